@@ -9,17 +9,20 @@
 //                            it and prints it back as source; its messages
 //                            go to stderr
 //     tes_orlin run [--interpret] FILE
-//                            compiles FILE and runs static int Main() of its
-//                            class Program as machine code (under the
-//                            interpreter with --interpret), printing its
-//                            result; a run-time failure is logged with the
-//                            script's trace and the status is 1
+//                            compiles FILE as the player compiles a script
+//                            (the built-in library and the waits there) and
+//                            runs static Main() of its class Program,
+//                            printing its int or string result; see
+//                            "tes_orlin run --help"
 // The exit status is 0 for a clean file, 1 when there were messages or the
 // file could not be stored or loaded, 2 for a bad command line or a file that
-// cannot be read.
+// cannot be read. tes_orlin_store, which stores the built-in library while
+// the program is built, is this tool without "run".
 
 #include "OrlinCheck.h"
+#ifdef TES_ORLIN_RUN
 #include "OrlinRun.h"
+#endif
 #include "OrlinStore.h"
 
 #include "orlin/codegen/EngineBindings.h"
@@ -31,11 +34,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
+#ifdef TES_ORLIN_RUN
+constexpr const char* kCommands = "check FILE | store FILE | dump UNIT | run [--interpret] FILE | run --help";
+#else
+constexpr const char* kCommands = "check FILE | store FILE | dump UNIT";
+#endif
+
 int Usage() {
-    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT | run [--interpret] FILE\n");
+    std::fprintf(stderr, "usage: tes_orlin %s\n", kCommands);
     return 2;
 }
 
@@ -66,12 +76,27 @@ int Store(const std::string& file, const std::string& text) {
     return stored.messages.empty() ? 0 : 1;
 }
 
+#ifdef TES_ORLIN_RUN
+int RunHelp() {
+    std::printf("usage: tes_orlin run [--interpret] FILE\n"
+                "Compiles FILE with the built-in library, as the player compiles a game's\n"
+                "scripts, and calls static int Main() or static string Main() of its class\n"
+                "Program; then steps the coroutines that wait until none is left. Prints what\n"
+                "the script prints, then Main's result. A script that does not compile prints\n"
+                "its errors as FILE:LINE: message; the status is 1 then and after a run-time\n"
+                "failure, which is logged with the script's trace.\n"
+                "  --interpret  run the code under the interpreter instead of as machine code\n"
+                "  --help       show this text\n");
+    return 0;
+}
+
 int Run(const std::string& file, const std::string& text, bool interpret) {
     SetScriptInterpretation(interpret ? 1 : 0);
     const OrlinRunResult run = RunOrlinText(file, text);
     std::fputs(run.output.c_str(), stdout);
     return run.status;
 }
+#endif
 
 int Dump(const std::string& file, const std::string& text) {
     // A damaged unit is told by the loader's own log line.
@@ -86,11 +111,19 @@ int Dump(const std::string& file, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool interpret = argc == 4 && std::string(argv[1]) == "run" && std::string(argv[2]) == "--interpret";
-    if (argc != 3 && !interpret) return Usage();
-    const std::string command = argv[1];
-    if (command != "check" && command != "store" && command != "dump" && command != "run") return Usage();
-    const std::string file = argv[argc - 1];
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    const std::string command = args.front();
+    bool interpret = false;
+#ifdef TES_ORLIN_RUN
+    if (command == "run" && args.size() == 2 && args[1] == "--help") return RunHelp();
+    interpret = command == "run" && args.size() == 3 && args[1] == "--interpret";
+    if (command != "run" && command != "check" && command != "store" && command != "dump") return Usage();
+#else
+    if (command != "check" && command != "store" && command != "dump") return Usage();
+#endif
+    if (args.size() != 2 && !interpret) return Usage();
+    const std::string& file = args.back();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "tes_orlin: cannot read %s\n", file.c_str());
@@ -100,6 +133,8 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     if (command == "store") return Store(file, text.str());
     if (command == "dump") return Dump(file, text.str());
+#ifdef TES_ORLIN_RUN
     if (command == "run") return Run(file, text.str(), interpret);
+#endif
     return Check(file, text.str());
 }

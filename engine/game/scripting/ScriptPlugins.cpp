@@ -8,6 +8,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/SourceCompilation.h"
 #include "orlin/codegen/ScriptClassConstruction.h"
 #include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
@@ -36,11 +37,11 @@ void* MakePlugin(ClassDef& owner, const TTesObjRef& component) {
 
 ScriptPlugin* LoadOrlinPlugin(const std::string& source, const TTesObjRef& component, const std::string& name) {
     LoadScriptLibrary();
-    if (!CompileGameScriptBatch({}, source)) {
+    ParsedScript parsed = ParseScriptSource(source);
+    if (parsed.Empty() || !CompileParsedUnit(parsed, source)) {
         LogPlugin(name, L"does not compile; it is not loaded");
         return nullptr;
     }
-    RunGameScriptConstructors();
     ClassDef* owner = LastCompiledClassDerivedFrom("EditorPlugin");
     if (owner == nullptr) {
         LogPlugin(name, L"has no class derived from EditorPlugin; it is not loaded");

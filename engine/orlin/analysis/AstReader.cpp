@@ -311,7 +311,7 @@ bool ReadIndexNode(IndexNode& node, AstReader& reader) {
     }
     if (CurrentAstVersion > 2 && !reader.ReadByte(node.isRef)) return false;
     node.wantsRef = node.isRef;
-    return true;
+    return CurrentAstVersion <= 6 || reader.ReadByte(node.isOptional);
 }
 
 bool ReadNewNode(NewNode& node, AstReader& reader) {
@@ -586,7 +586,7 @@ bool ReadDeclaration(INode& node, AstReader& reader) {
                reader.ReadByte(field.isVirtual) && reader.ReadByte(field.isOverride) &&
                reader.ReadByte(field.isStatic) && reader.ReadByte(field.isAuto) &&
                reader.ReadByte(field.isReadOnly) && reader.ReadNodeAs(field.getter) &&
-               reader.ReadNodeAs(field.setter);
+               reader.ReadNodeAs(field.setter) && (CurrentAstVersion <= 6 || reader.ReadNode(field.init));
     }
     case kTagVariableDef: {
         auto& variable = static_cast<VariableDef&>(node);

@@ -269,6 +269,7 @@ void WriteIndexNode(IndexNode& node, AstWriter& writer) {
     for (const bpType& arg : node.typeArgs)
         writer.WriteType(&arg);
     writer.WriteByte(node.isRef);
+    writer.WriteByte(node.isOptional);
 }
 
 void WriteLiteral(INode& node, AstWriter& writer) {
@@ -466,6 +467,9 @@ void WriteDeclaration(INode& node, AstWriter& writer) {
             writer.WriteByte(flag);
         writer.WriteNode(field.getter);
         writer.WriteNode(field.setter);
+        // The declaration pass moves an auto-property's initial value into
+        // its backing variable, which is not stored.
+        writer.WriteNode(field.init != nullptr || field.backing == nullptr ? field.init : field.backing->init);
         return;
     }
     case kTagVariableDef: {

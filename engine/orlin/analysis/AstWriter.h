@@ -19,7 +19,7 @@ struct SourceSpan;
 constexpr uint8_t kNoNodeByte = 100;
 constexpr size_t kMaxStoredListEntries = 255;
 // The format version this writer writes.
-constexpr int32_t kAstVersion = 6;
+constexpr int32_t kAstVersion = 7;
 
 class AstWriter {
 public:

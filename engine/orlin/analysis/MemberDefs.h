@@ -49,6 +49,9 @@ public:
     FunctionDef* getter = nullptr;
     FunctionDef* setter = nullptr;
     INode* init = nullptr;
+    // Borrowed: an automatic property's backing variable, which holds the
+    // initial value once the accessors are generated.
+    VariableDef* backing = nullptr;
     // Non-null: a native property, which the check passes by.
     void* nativeGetter = nullptr;
     void* nativeSetter = nullptr;

@@ -72,6 +72,7 @@ void GenerateAutoAccessors(FieldDef& property, ClassDef& owner, CompileContext& 
     variable->isGenerated = 1;
     variable->owner = &owner;
     owner.variables.push_back(variable);
+    property.backing = variable;
     variable->type->Resolve(context, &property);
     if (property.init != nullptr) {
         variable->init = property.init;

@@ -1,4 +1,5 @@
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/SourceCompilation.h"
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/DeclarationTables.h"
@@ -9,6 +10,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/codegen/CompileClass.h"
+#include "orlin/codegen/CompileErrorDisplay.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -31,6 +33,10 @@ namespace {
 // What a batch leaves behind lives as long as its classes run: until exit.
 // The classes the checks made go first, the context last.
 struct TKeptBatch {
+    // The source line of a token of the batch's own code, for traces; the
+    // stored units carry their tables to the records' spans, source text
+    // has its parse's.
+    TokenLineFunction lineOf = [](int32_t) { return 0; };
     std::unique_ptr<CompileContext> context;
     std::vector<std::unique_ptr<StoredUnit>> units;
     CompileResult batch;
@@ -133,33 +139,34 @@ private:
     std::vector<std::unique_ptr<FunctionDef>> m_outside;
 };
 
-void ReadSource(TKeptBatch& kept, std::string_view source) {
-    if (source.empty()) return;
-    CompileContext parseContext;
-    std::optional<CompileResult> parsed = BuildSyntaxTree(source, OrlinUnitRule::CompileUnit, parseContext);
-    if (!parsed) {
-        for (const CompileError& error : parseContext.errors) LogUtf8(0, error.message);
-        return;
-    }
-    for (ClassDef* found : parsed->classes) kept.batch.classes.push_back(found);
-    parsed->classes.clear();
+template <class T> void MoveInto(std::vector<T*>& from, std::vector<T*>& to) {
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+}
+
+void TakeParsed(TKeptBatch& kept, CompileResult& parsed) {
+    MoveInto(parsed.classes, kept.batch.classes);
+    MoveInto(parsed.enums, kept.batch.enums);
+    MoveInto(parsed.extensions, kept.batch.extensions);
 }
 
 // The classes of the batch, then those the checks made (state machines,
 // instances), each compiled once into one unit.
 bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     CompileUnit unit;
-    CompileUnitClassEmitter emitter(unit, [](int32_t) { return 0; });
+    CompileUnitClassEmitter emitter(unit, kept.lineOf);
     compiled = kept.batch.classes;
     for (const std::unique_ptr<ClassDef>& made : kept.made) compiled.push_back(made.get());
     for (ClassDef* found : compiled) found->EmitFunctions(emitter);
     // The classes whose functions the code calls (the library's) join the
-    // unit, and what they call in turn.
-    EmitUses(emitter, unit, 0, 0, compiled);
-    if (!emitter.Refused().empty()) {
-        LogUtf8(0, "the game's scripts are not run: code generation refused " + emitter.Refused().front());
-        return false;
-    }
+    // unit, and what they call in turn; their tokens are not the batch's.
+    CompileUnitClassEmitter uses(unit, [](int32_t) { return 0; });
+    EmitUses(uses, unit, 0, 0, compiled);
+    for (const CompileUnitClassEmitter* part : {&emitter, &uses})
+        if (!part->Refused().empty()) {
+            LogUtf8(0, "the game's scripts are not run: code generation refused " + part->Refused().front());
+            return false;
+        }
     unit.FinishAndLink();
     // The engine calls behaviours and scripts call virtual methods through
     // the tables; they hold the linked entries only from now on.
@@ -211,29 +218,35 @@ std::vector<ClassDef*>& LastClasses() {
 
 const std::vector<ClassDef*>& LastCompiledGameClasses() { return LastClasses(); }
 
-bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
-    PendingRun() = TPendingRun();
-    LastClasses().clear();
-    // The parts of a game loaded before are not this game's.
-    ReleaseActionPartFunctions();
-    if (containers.empty() && source.empty()) return false;
-    RegisterScriptApi();
-    InstallWaitNatives();
-    auto kept = std::make_unique<TKeptBatch>();
-    TBatchReader reader(*kept);
-    for (const TStoredScript& container : containers) reader.Read(container);
-    ReadSource(*kept, source);
+namespace {
+
+// Where a batch's declarations come from and how its names are published.
+struct TBatchSource {
+    // Game scripts are named in the game's class table; a unit compiled
+    // on its own (a plug-in) is not, so it cannot take a game class's name.
+    bool publishNames = true;
+    std::vector<std::unique_ptr<FunctionDef>>* outsideMethods = nullptr;
+    std::vector<std::pair<int32_t, FunctionDef*>> partFunctions;
+};
+
+// Checks and compiles the batch; the diagnostics of the check go to
+// errors. The batch is kept for the run either way: checked trees point
+// into the global tables.
+bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from, std::vector<CompileError>& errors) {
     if (kept->batch.classes.empty()) return false;
-    for (ClassDef* found : kept->batch.classes) GameClassTable().FindOrInsert(found->name) = found;
-    for (EnumDef* found : kept->batch.enums) GameEnumTable().FindOrInsert(found->name) = found;
-    AttachOutsideMethods(reader.OutsideMethods());
+    if (from.publishNames) {
+        for (ClassDef* found : kept->batch.classes) GameClassTable().FindOrInsert(found->name) = found;
+        for (EnumDef* found : kept->batch.enums) GameEnumTable().FindOrInsert(found->name) = found;
+    }
+    if (from.outsideMethods) AttachOutsideMethods(*from.outsideMethods);
     kept->context = std::make_unique<CompileContext>();
     kept->made = CheckUnitClasses(kept->batch, *kept->context);
     TKeptBatch& batch = *kept;
     KeptBatches().push_back(std::move(kept));
-    for (const std::unique_ptr<ClassDef>& made : batch.made) GameClassTable().FindOrInsert(made->name) = made.get();
+    if (from.publishNames)
+        for (const std::unique_ptr<ClassDef>& made : batch.made) GameClassTable().FindOrInsert(made->name) = made.get();
     if (!batch.context->errors.empty()) {
-        for (const CompileError& error : batch.context->errors) LogUtf8(0, error.message);
+        errors = batch.context->errors;
         return false;
     }
     std::vector<ClassDef*> compiled;
@@ -241,8 +254,78 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     for (ClassDef* found : compiled) RegisterResumableClass(found);
     SortCodeRangeTable();
     LastClasses() = batch.batch.classes;
-    PendingRun() = TPendingRun{std::move(compiled), reader.PartFunctions()};
+    PendingRun() = TPendingRun{std::move(compiled), std::move(from.partFunctions)};
     return true;
+}
+
+void ForgetLastBatch() {
+    PendingRun() = TPendingRun();
+    LastClasses().clear();
+}
+
+void PrepareApi() {
+    RegisterScriptApi();
+    InstallWaitNatives();
+}
+
+} // namespace
+
+ParsedScript::ParsedScript() : tokens(std::make_unique<TokenStreamNode>()) {}
+ParsedScript::ParsedScript(ParsedScript&&) noexcept = default;
+ParsedScript& ParsedScript::operator=(ParsedScript&&) noexcept = default;
+ParsedScript::~ParsedScript() = default;
+
+ParsedScript ParseScriptSource(std::string_view source, CompileContext* parseRecord) {
+    CompileContext ownRecord;
+    ParsedScript parsed;
+    std::optional<CompileResult> unit = BuildSyntaxTree(source, OrlinUnitRule::CompileUnit,
+                                                        parseRecord ? *parseRecord : ownRecord,
+                                                        OnSyntaxErrors::NoTree, &parsed.tokens->tokens);
+    if (unit) parsed.unit = std::move(*unit);
+    return parsed;
+}
+
+bool CompileParsedUnit(ParsedScript& unit, std::string_view source, std::vector<CompileError>* diagnostics) {
+    ForgetLastBatch();
+    PrepareApi();
+    auto kept = std::make_unique<TKeptBatch>();
+    TakeParsed(*kept, unit.unit);
+    kept->lineOf = [places = unit.tokens->tokens](int32_t token) {
+        return token >= 0 && static_cast<size_t>(token) < places.size() ? places[static_cast<size_t>(token)].line : 0;
+    };
+    TBatchSource from;
+    from.publishNames = false;
+    std::vector<CompileError> errors;
+    const bool compiled = CheckAndCompile(std::move(kept), from, errors);
+    if (diagnostics) *diagnostics = errors;
+    if (!errors.empty()) {
+        LogCompileErrors(source, unit.tokens->tokens, errors, "script");
+        return false;
+    }
+    if (compiled) RunGameScriptConstructors();
+    return compiled;
+}
+
+bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
+    ForgetLastBatch();
+    // The parts of a game loaded before are not this game's.
+    ReleaseActionPartFunctions();
+    if (containers.empty() && source.empty()) return false;
+    PrepareApi();
+    auto kept = std::make_unique<TKeptBatch>();
+    TBatchReader reader(*kept);
+    for (const TStoredScript& container : containers) reader.Read(container);
+    if (!source.empty()) {
+        ParsedScript parsed = ParseScriptSource(source);
+        TakeParsed(*kept, parsed.unit);
+    }
+    TBatchSource from;
+    from.outsideMethods = &reader.OutsideMethods();
+    from.partFunctions = reader.PartFunctions();
+    std::vector<CompileError> errors;
+    if (CheckAndCompile(std::move(kept), from, errors)) return true;
+    for (const CompileError& error : errors) LogUtf8(0, error.message);
+    return false;
 }
 
 void RunGameScriptConstructors() {

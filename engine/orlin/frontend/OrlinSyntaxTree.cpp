@@ -26,6 +26,17 @@ void ReportFailure(CompileContext& context, const std::string& message) {
     context.errors.push_back({message, 0, -1, -1});
 }
 
+void FillTokenPlaces(const TokenList& tokens, std::vector<TokenStreamNode::TokenPlace>& places) {
+    places.clear();
+    for (const auto& token : tokens) {
+        TokenStreamNode::TokenPlace place;
+        place.line = static_cast<int32_t>(token->getLine());
+        place.column = static_cast<int32_t>(token->getCharPositionInLine());
+        place.lengthMinusOne = static_cast<int32_t>(token->getStopIndex()) - static_cast<int32_t>(token->getStartIndex());
+        places.push_back(place);
+    }
+}
+
 } // namespace
 
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
@@ -53,11 +64,13 @@ antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context
 }
 
 std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule, CompileContext& context,
-                                             OnSyntaxErrors onErrors) {
+                                             OnSyntaxErrors onErrors,
+                                             std::vector<TokenStreamNode::TokenPlace>* places) {
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = nullptr;
     if (rule == OrlinUnitRule::CompileUnit) root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
     else root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
+    if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
     if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
     antlrcpp::Any tree = BuildTreeOf(root, context);
     if (!tree.is<CompileResult>()) return std::nullopt;

@@ -12,6 +12,7 @@
 //     if (!unit) ... context.errors says why
 
 #include "orlin/analysis/CompileResult.h"
+#include "orlin/analysis/StatementNodes.h"
 
 #include "support/Any.h"
 
@@ -35,8 +36,12 @@ enum class OnSyntaxErrors {
     BuildTree, // language services: the tree of what parsed
 };
 
+// places, when given, receives the line, column and length less one of each
+// token of the parse (also after syntax errors), by token index: what
+// compile errors are shown with.
 std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule, CompileContext& context,
-                                             OnSyntaxErrors onErrors = OnSyntaxErrors::NoTree);
+                                             OnSyntaxErrors onErrors = OnSyntaxErrors::NoTree,
+                                             std::vector<TokenStreamNode::TokenPlace>* places = nullptr);
 
 // The tree of a parse tree already made (any start rule), built under the
 // tree lock: the visit's result, or an empty result after a failure, which

@@ -1,4 +1,4 @@
-# Runs "tes_orlin store" on every unit of the library (UNITS, joined by
+# Runs "tes_orlin_store store" on every unit of the library (UNITS, joined by
 # commas), in order, and writes
 # the stored texts as C++ string literals, one {name, text} entry each.
 set(text "")

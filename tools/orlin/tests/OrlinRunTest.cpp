@@ -222,8 +222,52 @@ const RunCase kCases[] = {
      {"fail: division by zero\n"}},
     {"CheckMessagesAreShown", "class Program { static int Main() { return true; } }\n", 1, nullptr,
      {".or:1: unexpected type bool, expected int\n"}},
+    {"SyntaxErrorsAreShownWithTheirLine", "class Program {\n    static int Main() { return 1 }\n}\n", 1, nullptr,
+     {".or:2: "}},
+    {"StringMainPrintsItsText",
+     "class Program { static string Main() { string s = \"a\"; s += \"b\"; return s + \"c\"; } }\n", 0, "abc\n", {}},
+    // Coroutines derive their state machines from the library's classes: a
+    // Coroutine<T> resumes to each yield with the value in Current and ends
+    // false; an Enumerable<T> function and a coroutine are walked by
+    // foreach, each walk from the start.
+    {"CoroutinesResumeToTheirYields",
+     "class Program {\n"
+     "    static Coroutine<int> Two(int from) { yield return from; yield return from + 1; }\n"
+     "    static int Main() {\n"
+     "        Coroutine<int> c = Two(4);\n"
+     "        bool first = c.Resume(); int a = c.Current;\n"
+     "        bool second = c.Resume(); int b = c.Current;\n"
+     "        bool third = c.Resume();\n"
+     "        Print(\"${first} ${a} ${second} ${b} ${third} ${c.Resume()}\");\n"
+     "        return a * 10 + b; } }\n",
+     0, "true 4 true 5 false false\n45\n", {}},
+    {"ForeachWalksGenerators",
+     "class Program {\n"
+     "    static Enumerable<int> Tens(int n) { for (int i = 1; i <= n; i++) { yield return i * 10; } }\n"
+     "    static Enumerable<int> None() { yield break; }\n"
+     "    static Coroutine<int> Digits() { yield return 1; yield return 2; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        Enumerable<int> tens = Tens(3);\n"
+     "        for x in tens { total += x; }\n"
+     "        for x in tens { total += x; }\n"
+     "        for x in None() { total += 1000; }\n"
+     "        for d in Digits() { total = total * 10 + d; }\n"
+     "        return total; } }\n",
+     0, "12012\n", {}},
+    // A coroutine that waits runs on after Main has returned, as the main
+    // loop steps it; its locals and parameters live in its state machine.
+    {"WaitingCoroutinesRunAfterMain",
+     "class Program {\n"
+     "    static void Count(string name, int times) {\n"
+     "        for (int i = 0; i < times; i++) { Print(name + i.ToString()); NextFrame(); }\n"
+     "        Delay(5);\n"
+     "        Print(name + \" done\");\n"
+     "    }\n"
+     "    static int Main() { Count(\"a\", 2); Print(\"main\"); return 7; } }\n",
+     0, "a0\nmain\na1\na done\n7\n", {}},
     {"NoMain", "class Program { static int Other() { return 1; } }\n", 1, nullptr,
-     {".or: no class Program with a static int Main()\n"}},
+     {".or: no class Program with a static int or string Main()\n"}},
     {"InstanceMembersBesideStaticOnesAreLeftOutUncalled",
      "class Counter { int n; void Bump() { n++; } static int Twice(int x) { return x * 2; } }\n"
      "class Program { int unused; int Get() { return unused; } static int Main() { return Counter.Twice(21); } }\n",
@@ -965,7 +1009,8 @@ const RunCase kCases[] = {
      1, nullptr, {"nullcheck fail\n"}, true},
     // A map literal makes an empty map of its class and stores each pair
     // through the class's Newindex in order, key then value; an empty
-    // literal stores nothing. The class here is the script's own.
+    // literal stores nothing. The class here is the script's own, in
+    // place of the library's.
     {"MapLiteralsStorePairsThroughNewindex",
      "class Map<K, V> {\n"
      "    K[] keys = new K[](8);\n"
@@ -981,10 +1026,10 @@ const RunCase kCases[] = {
      "}\n"
      "class Program {\n"
      "    static int order;\n"
-     "    static string Key(string k) { order = order * 10 + 1; return k; }\n"
-     "    static int Value(int v) { order = order * 10 + 2; return v; }\n"
+     "    static string KeyOf(string k) { order = order * 10 + 1; return k; }\n"
+     "    static int ValueOf(int v) { order = order * 10 + 2; return v; }\n"
      "    static int Main() {\n"
-     "        Map<string, int> m = [Key(\"a\"): Value(1), Key(\"b\"): Value(2), Key(\"a\"): Value(3)];\n"
+     "        Map<string, int> m = [KeyOf(\"a\"): ValueOf(1), KeyOf(\"b\"): ValueOf(2), KeyOf(\"a\"): ValueOf(3)];\n"
      "        Map<string, int> e = [:];\n"
      "        Print(\"${m[\"a\"]} ${m[\"b\"]} ${m[\"c\"]} ${m.count} ${m.calls} ${e.calls} ${order}\");\n"
      "        return 0;\n"
@@ -1249,7 +1294,7 @@ const RunCase kCases[] = {
     {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
-      ".or: code generation refused Holder::.ctor()\n"}},
+      "code generation refused Holder::.ctor()\n"}},
     // The native classes' objects are made with new and their methods take
     // them first; a group that is not set reads as "".
     {"RegularExpressionsMatchReplaceAndSplit",
@@ -1436,14 +1481,14 @@ const RunCase kCases[] = {
      "}\n",
      0, "410\n", {}},
     {"EnumValuesCompareAndPrintAsNumbers",
-     "enum Color { Red, Green, Blue }\n"
+     "enum Shade { Red, Green, Blue }\n"
      "class Program { static int Main() {\n"
-     "    Color c = Color.Green; int n = 0;\n"
-     "    if (c == Color.Green) { n += 1; }\n"
-     "    if (c != Color.Red) { n += 10; }\n"
-     "    if (c == Color.Blue) { n += 100; }\n"
-     "    Color d = c;\n"
-     "    if (d == c && !(d != Color.Green)) { n += 1000; }\n"
+     "    Shade c = Shade.Green; int n = 0;\n"
+     "    if (c == Shade.Green) { n += 1; }\n"
+     "    if (c != Shade.Red) { n += 10; }\n"
+     "    if (c == Shade.Blue) { n += 100; }\n"
+     "    Shade d = c;\n"
+     "    if (d == c && !(d != Shade.Green)) { n += 1000; }\n"
      "    Print(c.ToString());\n"
      "    return n; } }\n",
      0, "1\n1011\n", {}},
@@ -1492,7 +1537,8 @@ std::vector<std::string> LinesBesideTrace(const std::string& output, int& traces
     static const std::regex time(R"(^[0-9]{1,2}:[0-9]{2}:[0-9]{2}\.[0-9]+: )");
     static const std::regex file(R"(/\S*tes_orlin_run_\w+\.or)");
     static const std::regex interpreted(R"(^\S* \S+\(.*\):-?[0-9]+$)");
-    static const std::regex native(R"(^\S*::\S+\+0x[0-9a-f]+ line -1\+0$)");
+    // A static initialiser has no name of its own.
+    static const std::regex native(R"(^\S*::\S*\+0x[0-9a-f]+ line -1\+0$)");
     std::vector<std::string> lines;
     std::istringstream in(output);
     traces = 0;
@@ -1578,6 +1624,27 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
     }
     std::filesystem::remove_all(dir);
+}
+
+// "run --help" prints the options to standard output and succeeds; a run
+// command line it does not know is refused with the usage.
+TEST(OrlinRun, CommandLineOfRun) {
+    const struct {
+        const char* arguments;
+        int status;
+        std::vector<const char*> parts;
+    } kLines[] = {
+        {"run --help", 0, {"usage: tes_orlin run [--interpret] FILE\n", "  --interpret ", "  --help "}},
+        {"run --fast x.or 2>&1", 2, {"usage: tes_orlin "}},
+        {"run 2>&1", 2, {"usage: tes_orlin "}},
+        {"run --help x.or 2>&1", 2, {"usage: tes_orlin "}},
+    };
+    for (const auto& line : kLines) {
+        SCOPED_TRACE(line.arguments);
+        const ToolRun run = RunToolCommand(std::string(TES_ORLIN_TOOL) + " " + line.arguments);
+        EXPECT_EQ(run.status, line.status) << run.output;
+        for (const char* part : line.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+    }
 }
 
 TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {

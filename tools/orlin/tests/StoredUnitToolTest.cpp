@@ -8,6 +8,7 @@
 
 #include "files/Base64.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExtensionDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -39,19 +41,12 @@ std::vector<std::string> Lines(const std::vector<OrlinCheckMessage>& messages) {
     return lines;
 }
 
-// Two faulty scripts lose their fault in the stored form, whose records keep
-// no optional mark of a member access and no initial value of a property
-// (the checked tree, which is what is stored, needs neither); the editors
-// store only scripts without errors.
-bool StoredFormDiffers(const std::string& name) {
-    return name == "optional-chaining.orl" || name == "property-default-value.orl";
-}
+std::filesystem::path Corpus() { return std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked"; }
 
 TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
-    const std::filesystem::path corpus = std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked";
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".orl" || StoredFormDiffers(entry.path().filename().string())) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(Corpus())) {
+        if (entry.path().extension() != ".orl") continue;
         ++files;
         const std::string text = ReadAll(entry.path());
         const OrlinStoredText stored = StoreOrlinText(text);
@@ -60,6 +55,79 @@ TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
         const OrlinLoadedUnit loaded = LoadAndCheckStored(stored.text);
         ASSERT_TRUE(loaded.loaded) << entry.path().filename();
         EXPECT_EQ(Lines(loaded.messages), Lines(CheckOrlinText(text))) << entry.path().filename();
+    }
+    EXPECT_GT(files, 0u);
+}
+
+// The classes as the printer shows them once checked, with the numbers of
+// the names the checker makes (which count on through a run) left out.
+std::string Printed(const std::vector<ClassDef*>& classes) {
+    static const std::regex made(R"((orStateMachineI?|FunctionNode|_backing_\w*_)[0-9a-f]+)");
+    std::string text;
+    for (ClassDef* found : classes)
+        if (found != nullptr) text += found->ToSource(0) + "\n";
+    return std::regex_replace(text, made, "$1#");
+}
+
+// A script's checked classes and those of its stored unit, read back and
+// checked, print alike: the stored form keeps everything the printer shows
+// (initial values of properties and variables, defaults, every statement),
+// also of scripts that do not check.
+void ExpectPrintedAlike(const std::string& name, const std::string& text) {
+    SCOPED_TRACE(name);
+    const OrlinCheckedUnit checked = CheckOrlinUnit(text);
+    const OrlinStoredText stored = StoreOrlinText(text);
+    ASSERT_FALSE(stored.text.empty()) << stored.error;
+    const OrlinLoadedUnit loaded = LoadAndCheckStored(stored.text);
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(Printed(loaded.stored.unit.classes), Printed(checked.unit.classes));
+}
+
+TEST(StoredUnits, ReadBackUnitsPrintAsTheirSource) {
+    ExpectPrintedAlike("every construct",
+                       "enum Kind { A, B = 5 }\n"
+                       "interface IShape { int Area(); int Sides { get; } }\n"
+                       "class Base { virtual int Size() { return 1; } }\n"
+                       "class Shape : Base, IShape {\n"
+                       "    int count = 2;\n"
+                       "    static string name = \"shape\";\n"
+                       "    int Count { get; set; } = 3;\n"
+                       "    static int Made { get; set; } = -1;\n"
+                       "    int Sides { get => count; }\n"
+                       "    int Width { get { return count; } set { count = newValue; } }\n"
+                       "    Shape() { }\n"
+                       "    Shape(int n) { count = n; }\n"
+                       "    Shape(int n, int m) : this(n) { count += m; }\n"
+                       "    ~Shape { }\n"
+                       "    static { Made = 0; }\n"
+                       "    int Area() { return count * Count; }\n"
+                       "    override int Size() { return default(int) + count; }\n"
+                       "    static T First<T>(T[] items) { return items.Len > 0 ? items[0] : default(T); }\n"
+                       "    void Each(Shape other) {\n"
+                       "        other?.Each(null);\n"
+                       "        Shape s = other ?? this;\n"
+                       "        if (s is Shape) { count++; } else { count--; }\n"
+                       "        Base b = s as Base;\n"
+                       "        int[] xs = [1, 2, 3];\n"
+                       "        for x in xs { count += x; }\n"
+                       "        for r in 0...3 { count += r; }\n"
+                       "        for (int i = 0; i < 3; i++) { if (i == 1) { continue; } if (i == 2) { break; } }\n"
+                       "        while (count > 10) { count -= 1; }\n"
+                       "        do { count++; } while (count < 0);\n"
+                       "        switch (count) { case 1, 2: count = 0; default: count = 1; }\n"
+                       "        Func<int, int> twice = (int v) => v * 2;\n"
+                       "        string t = \"n=${count|03d} ${name}\";\n"
+                       "        char c = 'x'; float f = 1.5; double d = 2.5d; long l = 7L;\n"
+                       "        Shape made = new Shape(4) { count = 5 };\n"
+                       "        Kind k = Kind.B;\n"
+                       "    }\n"
+                       "}\n"
+                       "extension Shape { int Twice() { return Area() * 2; } }\n");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Corpus())) {
+        if (entry.path().extension() != ".orl") continue;
+        ++files;
+        ExpectPrintedAlike(entry.path().filename().string(), ReadAll(entry.path()));
     }
     EXPECT_GT(files, 0u);
 }
@@ -97,7 +165,7 @@ TEST(StoredUnits, TokenTableComesFirstWithLineColumnAndLengthLessOne) {
     // column 0 (length 5), "A", and "{" at the start of line 2.
     const int32_t expected[] = {1, 0, 4, 1, 6, 0, 2, 0, 0};
     ASSERT_GE(bytes.size(), 10u + sizeof expected);
-    EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\x06\0\0\0\x2E", 6));
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\x07\0\0\0\x2E", 6));
     for (size_t i = 0; i < std::size(expected); ++i) {
         int32_t value = 0;
         std::memcpy(&value, bytes.data() + 10 + 4 * i, 4);

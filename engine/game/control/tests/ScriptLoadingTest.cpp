@@ -150,7 +150,8 @@ TEST_F(ScriptLoadingTest, AnInactivePluginIsPassedOverSilently) {
 
 // An Orlin plug-in: its folder's plugin.or compiles when the game loads, its
 // constructor takes the component's settings, Load runs once and the game
-// control keeps it for its per-frame Update; one that does not compile or
+// control keeps it for its per-frame Update; one that does not compile
+// (its errors logged with the source line and a marker under the fault) or
 // whose Load refuses is logged and not kept.
 TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
     const struct {
@@ -158,6 +159,7 @@ TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
         std::string source;
         const char* logged;
         size_t kept;
+        std::string shown = "";
     } kCases[] = {
         {"clockwork",
          "class Clockwork9610 : EditorPlugin { int frames = 0; int every = 0; "
@@ -167,7 +169,9 @@ TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
          "clockwork loaded", 1},
         {"idle", "class Idle9611 : EditorPlugin { }", "plugin 'idle' refused to load", 0},
         {"broken", "class Broken9612 : EditorPlugin { override bool Load() { return NoSuchName9612; } }",
-         "plugin 'broken' does not compile", 0},
+         "plugin 'broken' does not compile", 0,
+         "line 1: Can't resolve NoSuchName9612:\nclass Broken9612 : EditorPlugin { override bool Load() { return "
+         "NoSuchName9612; } }\n" + std::string(64, ' ') + std::string(14, '#') + "\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.dir);
@@ -184,6 +188,7 @@ TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
             plugins[0].SetLink(xn::PluginComponent, component, false);
         }));
         EXPECT_TRUE(Logged(c.logged)) << log->Text();
+        if (!c.shown.empty()) EXPECT_TRUE(Logged(c.shown)) << log->Text();
         EXPECT_FALSE(Logged("which this player does not run"));
         EXPECT_EQ(EvalLua("tostring(ran)"), "nil") << "the Lua side of the plug-in is not run";
         ASSERT_EQ(control->GetPlugins().size(), c.kept) << "a game loaded later keeps no plug-in of the one before";

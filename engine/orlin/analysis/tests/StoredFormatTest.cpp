@@ -86,6 +86,17 @@ std::string VarRecord(const char* name, int32_t first, int32_t last) {
 
 const std::string kNoSpan = Int32(-1) + Int32(-1);
 
+IndexNode* Optional(INode* object, const char* name) {
+    auto* access = new IndexNode();
+    access->isMember = 1;
+    access->isOptional = 1;
+    access->object = object;
+    auto* member = new StringVarNode();
+    member->name = InternSymbol(name);
+    access->index = member;
+    return access;
+}
+
 TEST(StoredFraming, EmptyUnitOldUnitsAndUnknownTagsInLists) {
     StoredUnit unit;
     CurrentAstVersion = 0;
@@ -150,7 +161,7 @@ TEST(StoredFraming, TokenTableStoresLineColumnAndLengthLessOne) {
     std::string error;
     ASSERT_TRUE(WriteUnitBytes(empty, &tokens, bytes, error));
     EXPECT_EQ(bytes,
-              Bytes({0xFF, 6, 0, 0, 0, kTagTokenStreamNode}) + Int32(1) + Int32(1) + Int32(0) + Int32(0));
+              Bytes({0xFF, kAstVersion, 0, 0, 0, kTagTokenStreamNode}) + Int32(1) + Int32(1) + Int32(0) + Int32(0));
 }
 
 TEST(StoredFraming, MissingTypeIsSevenZeroBytesAndBuiltinNamesKeepTheirIds) {
@@ -158,7 +169,7 @@ TEST(StoredFraming, MissingTypeIsSevenZeroBytesAndBuiltinNamesKeepTheirIds) {
     def.name = InternSymbol("string");
     const std::string bytes = Written(&def);
     EXPECT_EQ(bytes.substr(9, 7), std::string(7, '\0'));
-    std::unique_ptr<INode> read = ReadBack(bytes, 6);
+    std::unique_ptr<INode> read = ReadBack(bytes, kAstVersion);
     auto* back = As<VarDefNode>(read);
     ASSERT_NE(back->type, nullptr);
     EXPECT_EQ(back->type->kind, kTypeVoid);
@@ -189,7 +200,7 @@ TEST(StoredRecords, LiteralAndOperandOrder) {
     RangeNode range;
     range.from = Int(1);
     range.to = Int(9);
-    std::unique_ptr<INode> read = ReadBack(Written(&range), 6);
+    std::unique_ptr<INode> read = ReadBack(Written(&range), kAstVersion);
     EXPECT_EQ(static_cast<IntNode*>(As<RangeNode>(read)->from)->value, 1);
     EXPECT_EQ(static_cast<IntNode*>(As<RangeNode>(read)->to)->value, 9);
 }
@@ -209,7 +220,7 @@ TEST(StoredRecords, CheckedRewritesAreStoredInTheirSourceForm) {
     text.formats.push_back("");
     text.isChecked = 1;
     text.wrapped = {true};
-    std::unique_ptr<INode> read = ReadBack(Written(&text), 6);
+    std::unique_ptr<INode> read = ReadBack(Written(&text), kAstVersion);
     auto* back = As<StringNode>(read);
     ASSERT_EQ(back->parts.size(), 1u);
     ASSERT_EQ(back->parts[0]->tag, kTagVarNode);
@@ -224,7 +235,7 @@ TEST(StoredRecords, CheckedRewritesAreStoredInTheirSourceForm) {
     assign->target = Name("size");
     assign->value = Int(3);
     creation.initializers.push_back({InternSymbol("size"), assign});
-    read = ReadBack(Written(&creation), 6);
+    read = ReadBack(Written(&creation), kAstVersion);
     auto* newBack = As<NewNode>(read);
     ASSERT_EQ(newBack->initializers.size(), 1u);
     EXPECT_STREQ(SymbolName(newBack->initializers[0].name), "size");
@@ -235,7 +246,7 @@ TEST(StoredRecords, CheckedRewritesAreStoredInTheirSourceForm) {
     // A call read back has its hidden argument, if any, in place.
     FunctionCallNode plain;
     plain.callee = Name("Delay");
-    read = ReadBack(Written(&plain), 6);
+    read = ReadBack(Written(&plain), kAstVersion);
     EXPECT_EQ(As<FunctionCallNode>(read)->suspends, 1);
 }
 
@@ -275,6 +286,65 @@ TEST(StoredRecords, OldVersionsLackTheirLaterFields) {
     ASSERT_EQ(block->statements.size(), 2u);
     EXPECT_EQ(static_cast<IndexNode*>(block->statements[0])->isRef, 0);
     EXPECT_EQ(block->statements[1]->tag, kTagBreakNode);
+
+    // Version 6: a property ends after its setter, an index after its
+    // isRef; neither has an initial value or a "?.".
+    FieldDef property;
+    property.name = InternSymbol("Count");
+    property.type = bpType(kTypeInt);
+    property.isAuto = 1;
+    std::string record = Written(&property);
+    ASSERT_EQ(record.back(), static_cast<char>(kNoNodeByte));
+    record.pop_back();
+    std::unique_ptr<IndexNode> access(Optional(Name("b"), "N"));
+    std::string index = Written(access.get());
+    index.pop_back();
+    read = ReadBack(Bytes({kTagBlockNode}) + kNoSpan + Bytes({3}) + record + index + Bytes({kTagBreakNode}) + kNoSpan +
+                        Bytes({0}),
+                    6);
+    block = As<BlockNode>(read);
+    ASSERT_EQ(block->statements.size(), 3u);
+    ASSERT_EQ(block->statements[0]->tag, kTagFieldDef);
+    EXPECT_EQ(static_cast<FieldDef*>(block->statements[0])->init, nullptr);
+    EXPECT_EQ(static_cast<FieldDef*>(block->statements[0])->isAuto, 1);
+    ASSERT_EQ(block->statements[1]->tag, kTagIndexNode);
+    EXPECT_EQ(static_cast<IndexNode*>(block->statements[1])->isOptional, 0);
+    EXPECT_EQ(block->statements[2]->tag, kTagBreakNode);
+}
+
+// What the checker needs again after loading and does not rebuild: the
+// initial value of an automatic property (which the declaration pass moves
+// into the backing variable, not stored) and the "?." of a member access.
+TEST(StoredRecords, PropertyInitialValuesAndOptionalAccessAreKept) {
+    const struct {
+        const char* what;
+        bool moved; // the declaration pass gave the value to the backing variable
+    } kCases[] = {{"as written", false}, {"after the declaration pass", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        FieldDef property;
+        property.name = InternSymbol("Count");
+        property.type = bpType(kTypeInt);
+        property.isAuto = 1;
+        VariableDef backing;
+        backing.isGenerated = 1;
+        if (c.moved) {
+            backing.init = Int(3);
+            property.backing = &backing;
+        } else {
+            property.init = Int(3);
+        }
+        std::unique_ptr<INode> read = ReadBack(Written(&property), kAstVersion);
+        auto* back = As<FieldDef>(read);
+        ASSERT_NE(back->init, nullptr);
+        ASSERT_EQ(back->init->tag, kTagIntNode);
+        EXPECT_EQ(static_cast<IntNode*>(back->init)->value, 3);
+        EXPECT_EQ(back->backing, nullptr);
+    }
+
+    std::unique_ptr<IndexNode> access(Optional(Name("b"), "N"));
+    std::unique_ptr<INode> read = ReadBack(Written(access.get()), kAstVersion);
+    EXPECT_EQ(As<IndexNode>(read)->isOptional, 1);
 }
 
 TEST(StoredDeclarations, ClassHeaderOfALibraryUnit) {
@@ -290,7 +360,7 @@ TEST(StoredDeclarations, ClassHeaderOfALibraryUnit) {
     std::string bytes;
     std::string error;
     ASSERT_TRUE(WriteUnitBytes(unit, nullptr, bytes, error));
-    const std::string start = Bytes({0xFF, 6, 0, 0, 0, 0x08, 0, 0, 0, 0, 0x3D, 0, 0, 0}) +
+    const std::string start = Bytes({0xFF, kAstVersion, 0, 0, 0, 0x08, 0, 0, 0, 0, 0x3D, 0, 0, 0}) +
                               Str("StringBuilders") + Bytes({1, 0, 0, 0, 1, kTagFieldDef});
     EXPECT_EQ(bytes.substr(0, start.size()), start);
 }
@@ -311,7 +381,7 @@ TEST(StoredDeclarations, ParameterVariablesAndFunctions) {
         variable->isGenerated = 1;
         found.variables.push_back(variable);
     }
-    std::unique_ptr<INode> read = ReadBack(Written(&found), 6);
+    std::unique_ptr<INode> read = ReadBack(Written(&found), kAstVersion);
     EXPECT_TRUE(As<ClassDef>(read)->variables.empty());
 
     // A coroutine is stored with the body the source gave it.
@@ -324,7 +394,7 @@ TEST(StoredDeclarations, ParameterVariablesAndFunctions) {
     coroutine.originalBody = source;
     const std::string bytes = Written(&coroutine);
     EXPECT_EQ(bytes.substr(9 + 4 + 8, 4), Bytes({3, 0, 0, 0}));
-    read = ReadBack(bytes, 6);
+    read = ReadBack(bytes, kAstVersion);
     auto* back = As<FunctionDef>(read);
     EXPECT_EQ(back->virtualKind, 3);
     EXPECT_EQ(back->originalBody, nullptr);
@@ -349,7 +419,7 @@ TEST(StoredDeclarations, ExtensionSpanAndEnumEntries) {
     ExtensionDef extension;
     extension.declSpan = SourceSpan(121, 175);
     extension.typeName = "string";
-    std::unique_ptr<INode> read = ReadBack(Written(&extension), 6);
+    std::unique_ptr<INode> read = ReadBack(Written(&extension), kAstVersion);
     auto* back = As<ExtensionDef>(read);
     EXPECT_EQ(back->span.firstToken, 121);
     EXPECT_EQ(back->span.lastToken, 175);
@@ -362,7 +432,7 @@ TEST(StoredDeclarations, ExtensionSpanAndEnumEntries) {
     colors.entries.push_back(EnumValueEntry::Native("B", 5));
     const std::string bytes = Written(&colors);
     EXPECT_EQ(bytes.substr(9), Str("Colors") + Int32(2) + Str("A") + Int32(0) + Str("B") + Int32(5));
-    read = ReadBack(bytes, 6);
+    read = ReadBack(bytes, kAstVersion);
     auto* enumBack = As<EnumDef>(read);
     ASSERT_EQ(enumBack->entries.size(), 2u);
     EXPECT_EQ(enumBack->entries[1].name, "B");

@@ -373,7 +373,7 @@ std::string Write(INode* node) {
 }
 
 std::unique_ptr<INode> Read(const std::string& bytes, AstReader* keep = nullptr) {
-    CurrentAstVersion = 6;
+    CurrentAstVersion = kAstVersion;
     AstReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     INode* node = nullptr;
     EXPECT_TRUE(reader.ReadNode(node));
@@ -436,7 +436,7 @@ TEST(StoredRoundTrip, WholeUnitKeepsItsDeclarationsInOrder) {
     EXPECT_NE(read.unit.block, nullptr);
 }
 
-std::string Header(int version = 6) {
+std::string Header(int version = kAstVersion) {
     return std::string("\xFF", 1) + static_cast<char>(version) + std::string(3, '\0');
 }
 
@@ -471,7 +471,7 @@ TEST(StoredDamage, BadLengthsVersionsTagsAndCountsAreRefused) {
     const Case cases[] = {
         {"negative string length", Header() + static_cast<char>(kTagClassDef) + span + Le32(-5)},
         {"string past the end", Header() + static_cast<char>(kTagClassDef) + span + Le32(1000) + "abc"},
-        {"version above 6", Header(7) + static_cast<char>(kTagBlockNode) + span + '\0'},
+        {"version above the writer's", Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + span + '\0'},
         {"unknown top-level tag before a good record",
          Header() + '\x2F' + static_cast<char>(kTagBlockNode) + span + '\0'},
         {"100 at the top level", Header() + static_cast<char>(kNoNodeByte)},

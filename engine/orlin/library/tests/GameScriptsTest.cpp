@@ -6,8 +6,13 @@
 
 #include "orlin/library/LibraryUnits.h"
 
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptClassConstruction.h"
+#include "orlin/codegen/SourceCompilation.h"
 #include "orlin/codegen/ScriptFunctions.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWaits.h"
@@ -236,6 +241,46 @@ TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
     SetLogLevel(2);
 }
 
+// Source text compiled on its own (a plug-in's) after the game's scripts:
+// its static constructor runs once, its classes stay out of the game's
+// class table, and the game's part functions are still there. A unit that
+// does not check hands out its errors; text with a syntax error parses to
+// nothing.
+TEST_F(GameScriptsTest, ASourceUnitCompiledOnItsOwnLeavesTheGamesScripts) {
+    LogCapture log;
+    CompileGameScripts({Container(51, Stored("return true;", OrlinUnitRule::BlockEof), 9351, kIfOrlinCommand)}, "");
+    ASSERT_NE(PartFunction(9351), nullptr) << log.Text();
+
+    const std::string source = "class Plug9352 { static int n = 0; static { n = 7; Debug.Print(\"plug ready \" + "
+                               "n.ToString()); } }";
+    ParsedScript parsed = ParseScriptSource(source);
+    ASSERT_FALSE(parsed.Empty());
+    std::vector<CompileError> errors;
+    ASSERT_TRUE(CompileParsedUnit(parsed, source, &errors)) << log.Text();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Count(log.Text(), "plug ready 7"), 1) << log.Text();
+    ASSERT_EQ(LastCompiledGameClasses().size(), 1u);
+    EXPECT_STREQ(ScriptClassName(*LastCompiledGameClasses().front()), "Plug9352");
+    EXPECT_EQ(GameClassTable().Find(InternSymbol("Plug9352")), nullptr);
+    ASSERT_NE(PartFunction(9351), nullptr) << "the game's parts stay published";
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9351)->Call(result));
+    EXPECT_EQ(result, 1);
+
+    const std::string unresolved = "class Plug9353 {\n    int F() { return Nope9353; }\n}";
+    ParsedScript failing = ParseScriptSource(unresolved);
+    ASSERT_FALSE(failing.Empty());
+    EXPECT_FALSE(CompileParsedUnit(failing, unresolved, &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().message.find("Nope9353"), std::string::npos) << errors.front().message;
+    EXPECT_NE(log.Text().find("line 2: "), std::string::npos) << log.Text();
+    EXPECT_TRUE(LastCompiledGameClasses().empty());
+
+    CompileContext record;
+    EXPECT_TRUE(ParseScriptSource("class Plug9354 { int F() { return 1 } }", &record).Empty());
+    EXPECT_FALSE(record.errors.empty());
+}
+
 // A static constructor that fails ends with the failure logged; the class
 // counts as constructed and the batch's parts run.
 TEST_F(GameScriptsTest, AFailingStaticConstructorIsLoggedAndTheBatchGoesOn) {
@@ -295,6 +340,25 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
 
             "}\n");
         ExpectCheckHolds(51 + 2 * interpreted, unit, 9351 + interpreted, name + ".Run() == 10142", log);
+        ReleaseActionPartFunctions();
+    });
+}
+
+// The initial values of automatic properties, instance and static, come
+// back with the stored unit: the player's batch starts them where the
+// source does.
+TEST_F(GameScriptsTest, StoredPropertiesStartAtTheirInitialValues) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string name = "Counts" + std::to_string(9381 + interpreted);
+        const std::string unit = Stored("class " + name + " {\n"
+                                        "    int Count { get; set; } = 3;\n"
+                                        "    static string Label { get; set; } = \"ab\";\n"
+                                        "    int Fixed { get; } = 2 * 4;\n"
+                                        "    static int Run() { " + name + " c = new " + name + "(); "
+                                        "return c.Count * 100 + Label.Len() * 10 + c.Fixed; }\n"
+                                        "}\n");
+        ExpectCheckHolds(71 + 2 * interpreted, unit, 9381 + interpreted, name + ".Run() == 328", log);
+        ReleaseStaticScriptTexts(name);
         ReleaseActionPartFunctions();
     });
 }
