@@ -9,6 +9,7 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "objectlists/TActionDataProvider.h"
 #include "panels/EditorActionPartProperties.h"
@@ -52,6 +53,7 @@ void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     filter.Parse(data, "\\eTexts");
     texts->SetFilter(&filter, 1, L"");
     texts->SetFilterDialog(L"text");
+    texts->GetListCtrl()->textMode = true;
     manager.RegisterWindow("texts", tr("#TableTexts"), texts);
     auto* dialogs = new TesObjectTree();
     dialogs->SetModel(L"DialogParts");
