@@ -1,5 +1,7 @@
 #include "workspaces/GamePage.h"
 
+#include "application/TreeStateFile.h"
+
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -80,6 +82,8 @@ GamePageTree::GamePageTree() {
     link->SetTable(TDataLink::kAllTables, nullptr);
     link->SetHandler(this);
     onRenameDone.push_back([this] { Renamed(); });
+    onExpand.push_back([this](TreeItem* item) { RecordOpen(item, true); });
+    onCollapse.push_back([this](TreeItem* item) { RecordOpen(item, false); });
     canRename = [this](TreeItem* item) {
         TObjectId id;
         return ItemObject(item, id) && id.tableIndex >= 0;
@@ -170,10 +174,35 @@ void GamePageTree::Rebuild() {
                 AddObject(row, RowText(*data, child), child.GetRef());
         }
     }
-    ExpandAll();
+    // The game and its tables stay open; a scene shows its objects while
+    // the author keeps it open, which the tree-state file remembers.
+    SetExpanded(GetRoot(), true);
+    SetExpanded(gameRow, true);
+    for (TreeItem* tableRow : gameRow->children) {
+        SetExpanded(tableRow, true);
+        for (TreeItem* row : tableRow->children)
+            if (!row->children.empty() && IsRecordedOpen(row)) SetExpanded(row, true);
+    }
     if (hadSelection) Select(FindItem(selected));
     Layout();
     SetNeedsLayout();
+}
+
+bool GamePageTree::IsRecordedOpen(TreeItem* item) const {
+    TObjectId id;
+    if (!ItemObject(item, id)) return false;
+    const TreeNodeSets& sets = ExpandedTreeNodes();
+    const auto table = sets.find(id.tableIndex);
+    return table != sets.end() && table->second.count(id.objectId) != 0;
+}
+
+void GamePageTree::RecordOpen(TreeItem* item, bool open) {
+    TObjectId id;
+    if (!ItemObject(item, id) || id.tableIndex < 0) return;
+    if (open)
+        ExpandedTreeNodes()[id.tableIndex].insert(id.objectId);
+    else
+        ExpandedTreeNodes()[id.tableIndex].erase(id.objectId);
 }
 
 void GamePageTree::Renamed() {

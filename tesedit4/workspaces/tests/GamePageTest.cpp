@@ -1,7 +1,10 @@
 // The Game page on the demo: the game, the tables that hold the game's
 // objects, the scenes with their objects below; renaming a row runs setName,
-// and the tree follows the change notices of the command, its undo and redo.
+// and the tree follows the change notices of the command, its undo and redo;
+// a scene opened by the author stays open through rebuilds and in the next
+// tree, closed ones stay closed.
 
+#include "application/TreeStateFile.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -27,6 +30,7 @@ protected:
         InstallProjectFormatHooks();
         SetTessarline(root.get());
         InitEditorCommands(root.get());
+        ExpandedTreeNodes().clear();
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
         tree = std::make_unique<GamePageTree>();
@@ -35,6 +39,7 @@ protected:
 
     void TearDown() override {
         tree.reset();
+        ExpandedTreeNodes().clear();
         ShutdownEditorCommands();
         DiscardLinkNotifications();
         SetTessarline(nullptr);
@@ -66,7 +71,30 @@ TEST_F(GamePageTest, TheGameItsTablesAndTheScenesWithTheirObjects) {
     EXPECT_NE(Child(scenes, "Saves"), nullptr);
     EXPECT_NE(Child(garden, "Butterfly"), nullptr) << "the scene's objects below it";
     EXPECT_EQ(Child(game, "Buttons"), nullptr) << "buttons belong to their interface, not the game";
-    EXPECT_TRUE(garden->expanded);
+    EXPECT_TRUE(game->expanded && scenes->expanded && characters->expanded) << "the game and its tables are open";
+}
+
+TEST_F(GamePageTest, AScenesObjectsShowWhileTheAuthorKeepsItOpenAlsoInTheNextTree) {
+    ASSERT_NE(Garden(), nullptr);
+    EXPECT_FALSE(Garden()->expanded) << "nothing opened yet";
+    for (const auto& opened : tree->onExpand)
+        opened(Garden());
+    TObjectId garden;
+    ASSERT_TRUE(tree->ItemObject(Garden(), garden));
+    EXPECT_EQ(ExpandedTreeNodes()[garden.tableIndex].count(garden.objectId), 1u) << "kept for the tree-state file";
+    tree->Rebuild();
+    EXPECT_TRUE(Garden()->expanded) << "a change notice's rebuild keeps it open";
+    GamePageTree next;
+    next.Rebuild();
+    TreeItem* scenes = Child(next.GetRoot()->children.at(0), "Scenes");
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_TRUE(Child(scenes, "Garden")->expanded);
+    EXPECT_FALSE(Child(scenes, "Saves")->expanded) << "only the scene that was opened";
+    for (const auto& closed : tree->onCollapse)
+        closed(Garden());
+    tree->Rebuild();
+    EXPECT_FALSE(Garden()->expanded);
+    EXPECT_EQ(ExpandedTreeNodes()[garden.tableIndex].count(garden.objectId), 0u);
 }
 
 TEST_F(GamePageTest, RenamingARowRunsSetNameAndUndoAndRedoComeBackToTheTree) {

@@ -1,0 +1,121 @@
+// The editor as a new author meets it, on a scratch copy of the demo: a
+// scene opened in the Game page tree is open again when the saved project is
+// opened anew (the tree-state file beside it).
+
+#include "EditorDemoRun.h"
+#include "application/TreeStateFile.h"
+#include "data/schema/GameTables.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+
+// The index of the first row with the text; rows.size() when there is none.
+size_t RowIndex(const std::vector<std::string>& rows, const std::string& text) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == text) return i;
+    return rows.size();
+}
+
+// Where the rows shown under the Garden row have their letters, once the
+// tree shows them. The letters only: below a selected row they are drawn
+// brighter.
+std::vector<bool> BelowGarden(const playertest::TWindowShot& shot, size_t garden) {
+    const std::vector<std::pair<int, int>> bands = TextBands(shot);
+    std::vector<bool> letters;
+    if (bands.size() <= garden + 3) return letters;
+    for (int y = bands[garden + 1].first - 2; y <= bands[garden + 3].second + 2; ++y)
+        for (int x = 0; x < kTreeRight; ++x)
+            letters.push_back(IsText(shot.At(x, y)));
+    return letters;
+}
+
+// The same letters, but for a few of their edge pixels.
+bool SameLetters(const std::vector<bool>& a, const std::vector<bool>& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    size_t lit = 0, differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        lit += a[i] ? 1 : 0;
+        differing += a[i] != b[i] ? 1 : 0;
+    }
+    return differing * 4 <= lit;
+}
+
+TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsOpenedAnew) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::vector<std::string> rows = RowsOf(project);
+    const size_t garden = RowIndex(rows, "Garden");
+    ASSERT_LT(garden, rows.size()) << "the demo's tree shows the scene Garden";
+    ASSERT_EQ(RowIndex(rows, "Saves"), garden + 1) << "the scenes start closed";
+    std::vector<bool> closed, opened;
+    {
+        playertest::PlayerRun run = EditorRun(home, folder, {project});
+        run.timeoutMs = 90000;
+        bool done = false;
+        run.stopWhen = [&] {
+            if (done) return true;
+            done = true;
+            playertest::TWindowShot shot;
+            EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+                return TextBands(s).size() > garden + 3;
+            }, &shot)) << "the tree down below Garden";
+            playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
+            Pause(1500);
+            Capture(shot);
+            closed = BelowGarden(shot, garden);
+            const std::vector<std::pair<int, int>> bands = TextBands(shot);
+            if (bands.size() <= garden) return true;
+            // The expander stands left of the row's text.
+            const int gardenY = (bands[garden].first + bands[garden].second) / 2;
+            playertest::ClickInWindowTitled(kTitle, 5.5 / shot.width, (gardenY + 0.5) / shot.height);
+            playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
+            EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+                return !SameLetters(BelowGarden(s, garden), closed);
+            })) << "the scene's objects below Garden";
+            Pause(1500);
+            Capture(shot);
+            opened = BelowGarden(shot, garden);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (!std::filesystem::exists(project + ".session") && std::chrono::steady_clock::now() < until)
+                Pause(100);
+            return true;
+        };
+        playertest::RunPlayer(run);
+        EXPECT_EQ(run.status, 0) << run.output;
+    }
+    TreeNodeSets written;
+    ReadTreeStateFile(wxString::FromStdString(project), written);
+    EXPECT_EQ(written[eScenes].size(), 1u) << "the one opened scene in " << project << ".session: "
+                                           << playertest::FileText(project + ".session");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_FALSE(SameLetters(opened, closed));
+    playertest::PlayerRun again = EditorRun(home, folder, {project});
+    again.timeoutMs = 90000;
+    bool done = false;
+    again.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::PointInWindowTitled(kTitle, 1000, 1000);
+        playertest::TWindowShot shot;
+        EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            return SameLetters(BelowGarden(s, garden), opened);
+        }, &shot)) << "Garden open with its objects below it";
+        Capture(shot);
+        return true;
+    };
+    playertest::RunPlayer(again);
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+} // namespace
