@@ -62,7 +62,8 @@ TEST_F(EditorEnglishTexts, EveryKeyTheEditorsCodeLooksUpHasAText) {
     const std::regex hashKey(R"re(L?"(#[A-Za-z][A-Za-z0-9_%]*)")re");
     Missing missing;
     size_t seen = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TES_SOURCE_DIR) + "/tesedit4")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(TES_SOURCE_DIR) + "/tesedit4")) {
         const std::filesystem::path& path = entry.path();
         if (!entry.is_regular_file() || IsTestPath(path)) continue;
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
@@ -85,7 +86,8 @@ TEST_F(EditorEnglishTexts, EveryLabelKeyOfTheEditorsDataFilesHasAText) {
     const std::regex plainLabel(R"re(\b(?:label|pointlabel)="([^"#][^"]*)")re");
     Missing missing;
     size_t seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TES_SOURCE_DIR) + "/data/editor/xml")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TES_SOURCE_DIR) + "/data/editor/xml")) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".xml" || name.rfind("language.", 0) == 0) continue;
         const std::string text = FileText(entry.path());
@@ -108,7 +110,8 @@ TEST_F(EditorEnglishTexts, EveryFieldRowOfTheGamesTablesHasALabel) {
     TTessarlineGame root;
     SetTessarline(&root);
     const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-    ASSERT_TRUE(LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(
+        LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
     Missing missing;
     size_t fields = 0;
     for (int32_t table = -1; table < TTessarline::kTableCount; ++table) {
@@ -116,8 +119,8 @@ TEST_F(EditorEnglishTexts, EveryFieldRowOfTheGamesTablesHasALabel) {
         if (schema == nullptr) continue;
         for (const TFieldDef& def : schema->GetFields()) {
             if (!def.IsPresent() || !def.MatchesMode(false)) continue;
-            Check("#V" + std::string(GetXmlNameString(def.GetFieldId()).ToUtf8()), "table " + std::to_string(table),
-                  missing);
+            Check("#V" + std::string(GetXmlNameString(def.GetFieldId()).ToUtf8()),
+                  "table " + std::to_string(table), missing);
             ++fields;
         }
     }

@@ -1,6 +1,7 @@
 // The editor as a new author meets it, on a scratch copy of the demo: a
 // scene opened in the Game page tree is open again when the saved project is
-// opened anew (the tree-state file beside it).
+// opened anew (the tree-state file beside it); every workspace opens with
+// all its pictures.
 
 #include "EditorDemoRun.h"
 #include "application/TreeStateFile.h"
@@ -66,9 +67,10 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
             if (done) return true;
             done = true;
             playertest::TWindowShot shot;
-            EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > garden + 3;
-            }, &shot)) << "the tree down below Garden";
+            EXPECT_TRUE(CaptureUntil(
+                30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > garden + 3; },
+                &shot))
+                << "the tree down below Garden";
             playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
             Pause(1500);
             Capture(shot);
@@ -96,8 +98,8 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
     }
     TreeNodeSets written;
     ReadTreeStateFile(wxString::FromStdString(project), written);
-    EXPECT_EQ(written[eScenes].size(), 1u) << "the one opened scene in " << project << ".session: "
-                                           << playertest::FileText(project + ".session");
+    EXPECT_EQ(written[eScenes].size(), 1u) << "the one opened scene in " << project
+                                           << ".session: " << playertest::FileText(project + ".session");
     ASSERT_FALSE(opened.empty());
     EXPECT_FALSE(SameLetters(opened, closed));
     playertest::PlayerRun again = EditorRun(home, folder, {project});
@@ -108,14 +110,83 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
         done = true;
         playertest::PointInWindowTitled(kTitle, 1000, 1000);
         playertest::TWindowShot shot;
-        EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
-            return SameLetters(BelowGarden(s, garden), opened);
-        }, &shot)) << "Garden open with its objects below it";
+        EXPECT_TRUE(CaptureUntil(
+            30000,
+            [&](const playertest::TWindowShot& s) { return SameLetters(BelowGarden(s, garden), opened); },
+            &shot))
+            << "Garden open with its objects below it";
         Capture(shot);
         return true;
     };
     playertest::RunPlayer(again);
     EXPECT_EQ(again.status, 0) << again.output;
+}
+
+// The editor's log in the scratch data folder.
+std::string EditorLog(const playertest::PlayerRun& run) {
+    return playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.log");
+}
+
+// The buttons of the top bar right of the menu button: home, back,
+// forward and the workspaces, each drawn as light pixels with a gap between
+// them; the middle of each.
+std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 25; x < 480 && x < shot.width; ++x) {
+        bool lit = false;
+        for (int y = 4; y < 32 && !lit; ++y)
+            lit = IsText(shot.At(x, y));
+        if (!lit) continue;
+        if (spans.empty() || x - spans.back().second > 3)
+            spans.push_back({x, x});
+        else
+            spans.back().second = x;
+    }
+    std::vector<int> middles;
+    for (const auto& [left, right] : spans)
+        middles.push_back((left + right) / 2);
+    return middles;
+}
+
+TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 120000;
+    size_t opened = 0;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        EXPECT_TRUE(CaptureUntil(
+            30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
+            << "the Game page";
+        const std::vector<int> buttons = TopBarButtons(shot);
+        EXPECT_GE(buttons.size(), 14u) << "home, back, forward and the workspaces";
+        for (int x : buttons) {
+            playertest::TWindowShot before;
+            Capture(before);
+            playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, 18.5 / shot.height);
+            playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
+            // Each workspace heads its page with its own caption.
+            if (CaptureUntil(4000, [&](const playertest::TWindowShot& s) {
+                    return TreeArea(s, 36, 56) != TreeArea(before, 36, 56);
+                }))
+                ++opened;
+            Pause(300);
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(opened, 10u) << "the workspaces opened one after another";
+    const std::string log = EditorLog(run);
+    ASSERT_NE(log.find("Loading"), std::string::npos) << "the editor's log: " << run.dataHome;
+    size_t at = log.find("couldn't load");
+    for (int shown = 0; at != std::string::npos && shown < 10;
+         at = log.find("couldn't load", at + 1), ++shown)
+        ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
 }
 
 } // namespace
