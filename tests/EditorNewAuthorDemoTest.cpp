@@ -1,7 +1,8 @@
 // The editor as a new author meets it, on a scratch copy of the demo: a
 // scene opened in the Game page tree is open again when the saved project is
 // opened anew (the tree-state file beside it); every workspace opens with
-// all its pictures.
+// all its pictures; each colour scheme recolours the panels, lists and
+// fields.
 
 #include "EditorDemoRun.h"
 #include "application/TreeStateFile.h"
@@ -187,6 +188,69 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     for (int shown = 0; at != std::string::npos && shown < 10;
          at = log.find("couldn't load", at + 1), ++shown)
         ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
+}
+
+// The four squares at the right end of the status row choose the colour
+// scheme; each scheme's panels (the tree), fields (the game panel's boxes)
+// and lists (the Texts list) have their own background.
+constexpr uint32_t kSchemeSquares[4] = {0x202124, 0x1B2A3A, 0x2A2033, 0xD9DADD};
+
+TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 90000;
+    // Background points at 1920x1080: the tree right of its rows, an empty
+    // field of the game panel, the Texts list right of its rows.
+    const std::vector<std::pair<int, int>> points = {{270, 600}, {1300, 161}, {1300, 1000}};
+    std::vector<std::vector<uint32_t>> seen;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        EXPECT_TRUE(CaptureUntil(
+            30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
+            << "the Game page";
+        std::vector<int> squares;
+        for (uint32_t colour : kSchemeSquares) {
+            int found = -1;
+            for (int x = shot.width - 1; x > shot.width - 200 && found < 0; --x)
+                if (shot.At(x, shot.height - 12) == colour) found = x - 8;
+            squares.push_back(found);
+        }
+        for (size_t scheme = 0; scheme < squares.size(); ++scheme) {
+            EXPECT_GT(squares[scheme], 0) << "the square of scheme " << scheme;
+            if (squares[scheme] < 0) return true;
+        }
+        for (int scheme : {1, 2, 3, 0}) {
+            playertest::PointInWindowTitled(kTitle, 1000, 500);
+            Pause(300);
+            playertest::ClickInWindowTitled(kTitle, (squares[size_t(scheme)] + 0.5) / shot.width,
+                                            (shot.height - 11.5) / shot.height);
+            playertest::PointInWindowTitled(kTitle, 1000, 500);
+            // The rebuilt page, its tree rows drawn again.
+            Pause(1500);
+            playertest::TWindowShot schemed;
+            EXPECT_TRUE(CaptureUntil(
+                8000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &schemed));
+            std::vector<uint32_t> colours;
+            for (const auto& [x, y] : points)
+                colours.push_back(schemed.At(x * schemed.width / 1920, y * schemed.height / 1080));
+            seen.push_back(colours);
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(seen.size(), 4u);
+    const char* names[] = {"tree", "field", "list"};
+    for (size_t point = 0; point < points.size(); ++point)
+        for (size_t a = 0; a < seen.size(); ++a)
+            for (size_t b = a + 1; b < seen.size(); ++b)
+                EXPECT_NE(seen[a][point], seen[b][point])
+                    << names[point] << ": schemes " << (a + 1) % 4 << " and " << (b + 1) % 4 << " alike, "
+                    << std::hex << seen[a][point];
 }
 
 } // namespace
