@@ -59,7 +59,8 @@ protected:
 // captions, dialog titles).
 TEST_F(EditorEnglishTexts, EveryKeyTheEditorsCodeLooksUpHasAText) {
     const std::regex trLiteral(R"re(\btr\(\s*L?"((?:[^"\\]|\\.)*)"\s*\))re");
-    const std::regex hashKey(R"re(L?"(#[A-Za-z][A-Za-z0-9_%]*)")re");
+    // A literal with a name appended ("#Table" + name) is a key's start.
+    const std::regex hashKey(R"re(L?"(#[A-Za-z][A-Za-z0-9_%]*)"(?!\s*\+))re");
     Missing missing;
     size_t seen = 0;
     for (const auto& entry :
@@ -104,8 +105,8 @@ TEST_F(EditorEnglishTexts, EveryLabelKeyOfTheEditorsDataFilesHasAText) {
 }
 
 // A field row reads "#V" and the field's name, for every field the Game
-// page's panel shows of any table.
-TEST_F(EditorEnglishTexts, EveryFieldRowOfTheGamesTablesHasALabel) {
+// page's panel shows of any table; a table's row reads its "#Table" key.
+TEST_F(EditorEnglishTexts, EveryFieldAndTableRowOfTheGamesTablesHasALabel) {
     InstallProjectFormatHooks();
     TTessarlineGame root;
     SetTessarline(&root);
@@ -124,6 +125,9 @@ TEST_F(EditorEnglishTexts, EveryFieldRowOfTheGamesTablesHasALabel) {
             ++fields;
         }
     }
+    // The Game page's table rows read "#Table" and the table's name.
+    for (int32_t table = -1; table < TTessarline::kTableCount; ++table)
+        Check("#Table" + std::string(root.GetTableNameWx(table).ToUtf8()), "table row", missing);
     SetTessarline(nullptr);
     EXPECT_GT(fields, 300u);
     EXPECT_TRUE(missing.empty()) << Listed(missing);

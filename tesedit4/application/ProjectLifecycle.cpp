@@ -138,6 +138,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
+        TranslateInterfaceClassNames();
         AnnounceNewGame();
         RefreshTitle();
     });

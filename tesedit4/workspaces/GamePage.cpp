@@ -30,6 +30,15 @@ namespace {
 
 constexpr int32_t kGameWorkspace = -1;
 
+// A table's row reads its English name; a table without a text in the
+// language keeps its own name rather than show a key.
+std::string TableRowText(const TTessarline& root, int32_t table) {
+    const std::string name = root.GetTableNameWx(table).ToUtf8();
+    const std::string key = "#Table" + name;
+    const std::string text = tr(key);
+    return text != key ? text : name;
+}
+
 std::string RowText(const TTessarline& root, const TTesObjRef& object) {
     const std::string name = object.GetName().c_str();
     if (!name.empty()) return name;
@@ -147,7 +156,7 @@ void GamePageTree::Rebuild() {
     TTessarline* data = GetTessarline();
     if (data == nullptr) return;
     const TTesObjRef game = data->GetGameObject();
-    TreeItem* gameRow = AddObject(GetRoot(), "Game", game.GetRef());
+    TreeItem* gameRow = AddObject(GetRoot(), TableRowText(*data, -1), game.GetRef());
     // Each scene's own objects go below its row.
     std::map<const void*, std::vector<TTesObjRef>> sceneChildren;
     std::vector<std::pair<int32_t, std::vector<TTesObjRef>>> tables;
@@ -165,7 +174,7 @@ void GamePageTree::Rebuild() {
         if (!top.empty()) tables.emplace_back(table, std::move(top));
     }
     for (const auto& [table, objects] : tables) {
-        TreeItem* tableRow = AppendItem(gameRow, data->GetTableNameWx(table).ToUtf8(), -1, nullptr);
+        TreeItem* tableRow = AppendItem(gameRow, TableRowText(*data, table), -1, nullptr);
         for (const TTesObjRef& object : objects) {
             TreeItem* row = AddObject(tableRow, RowText(*data, object), object.GetRef());
             const auto below = sceneChildren.find(object.Get());

@@ -5,6 +5,7 @@
 // tree, closed ones stay closed.
 
 #include "application/TreeStateFile.h"
+#include "application/GuiLanguageTable.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,26 @@ TEST_F(GamePageTest, TheGameItsTablesAndTheScenesWithTheirObjects) {
     EXPECT_NE(Child(garden, "Butterfly"), nullptr) << "the scene's objects below it";
     EXPECT_EQ(Child(game, "Buttons"), nullptr) << "buttons belong to their interface, not the game";
     EXPECT_TRUE(game->expanded && scenes->expanded && characters->expanded) << "the game and its tables are open";
+}
+
+// The table rows read the tables' English names, not their identifiers.
+TEST_F(GamePageTest, TheTableRowsReadTheirEnglishNames) {
+    ASSERT_TRUE(LoadLanguageFile((std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml").c_str()));
+    InstallLanguageLookup();
+    tree->Rebuild();
+    TreeItem* game = tree->GetRoot()->children.at(0);
+    std::vector<std::string> rows;
+    for (TreeItem* child : game->children)
+        rows.push_back(child->text);
+    GuiTexts().Clear();
+    EXPECT_EQ(game->text, "Game");
+    EXPECT_NE(Child(game, "Particle containers"), nullptr);
+    EXPECT_NE(Child(game, "Interface classes"), nullptr);
+    for (const std::string& row : rows) {
+        EXPECT_NE(row[0], '#') << row;
+        EXPECT_EQ(row.find("Classes"), std::string::npos) << row;
+        EXPECT_EQ(row.find("Containers"), std::string::npos) << row;
+    }
 }
 
 TEST_F(GamePageTest, AScenesObjectsShowWhileTheAuthorKeepsItOpenAlsoInTheNextTree) {
