@@ -6,6 +6,7 @@
 // drop-down and schemes; a whole session of editing, saving, running the
 // player and closing.
 
+#include "EditorDemoRun.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
@@ -33,123 +34,11 @@
 
 namespace {
 
-constexpr const char* kTitle = "Tessarline Studio";
+using namespace editortest;
+
 constexpr unsigned kControlMask = 4;
-// The tree panel's rows: below the top bar and the panel's caption, left of
-// the panel's scroll bar (the game panel stands beside it from x 300).
-constexpr int kTreeTop = 56;
-constexpr int kTreeRight = 280;
-
-// Mesa keeps three allocations of its software driver for the process's
-// life; SDL unloads the driver before the leak check, which then cannot name
-// it. The editor's own leaks are checked by its libraries' tests.
-std::string EditorAsanOptions() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
-}
-
-// A scratch copy of the demo in the folder; its path.
-std::string CopyDemo(const ScratchDir& home) {
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder, std::filesystem::copy_options::recursive);
-    return folder;
-}
-
-// The editor run in the folder with the arguments, its data in the scratch
-// folder's "data".
-playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string& folder, std::vector<std::string> args) {
-    playertest::PlayerRun run;
-    run.args = std::move(args);
-    run.workDir = folder;
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
-    return run;
-}
-
-// The Game page's rows in order, as the editor builds them from the file.
-std::vector<std::string> RowsOf(const std::string& project) {
-    InstallProjectFormatHooks();
-    TTessarlineGame root;
-    SetTessarline(&root);
-    std::vector<std::string> rows;
-    if (LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr)) {
-        GamePageTree tree;
-        tree.Rebuild();
-        std::function<void(TreeItem*)> walk = [&](TreeItem* item) {
-            for (TreeItem* child : item->children) {
-                rows.push_back(child->text);
-                if (child->expanded) walk(child);
-            }
-        };
-        walk(tree.GetRoot());
-    }
-    SetTessarline(nullptr);
-    return rows;
-}
-
-bool IsText(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return r > 0x90 && g > 0x90 && b > 0x90;
-}
-
 bool IsSelection(uint32_t pixel) {
     return pixel == 0x3D7EEA;
-}
-
-// The vertical bands of the tree area that hold text pixels.
-std::vector<std::pair<int, int>> TextBands(const playertest::TWindowShot& shot) {
-    std::vector<std::pair<int, int>> bands;
-    bool inside = false;
-    for (int y = kTreeTop; y < shot.height; ++y) {
-        bool text = false;
-        for (int x = 0; x < kTreeRight && !text; ++x)
-            text = IsText(shot.At(x, y));
-        // A gap of a few pixels (the dot over an i) stays inside one row.
-        if (text && !inside && (bands.empty() || y - bands.back().second > 4)) bands.push_back({y, y});
-        if (text) bands.back().second = y;
-        inside = text;
-    }
-    return bands;
-}
-
-// The tree area, or one row band of it (top to bottom inclusive).
-std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop, int bottom = -1) {
-    std::vector<uint8_t> area;
-    if (bottom < 0) bottom = shot.height - 1;
-    for (int y = top; y <= bottom && y < shot.height; ++y)
-        for (int x = 0; x < kTreeRight; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
-bool Capture(playertest::TWindowShot& shot) {
-    return playertest::CaptureWindowTitled(kTitle, shot);
-}
-
-// Captures until the test holds, for at most timeoutMs.
-bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
-                  playertest::TWindowShot* kept = nullptr) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (Capture(shot) && test(shot)) {
-            if (kept != nullptr) *kept = shot;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    return false;
-}
-
-// Equal but for the glyphs' edge shading, which the font atlas may shift by
-// a few levels when it gains the new name's characters.
-bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(int(a[i]) - int(b[i])) > 24) return false;
-    return true;
 }
 
 // The saved project in the real player: its window opens and draws the game
@@ -181,10 +70,6 @@ bool PlayerDrawsProject(const std::string& folder, const std::string& dataHome) 
     int status = 0;
     waitpid(child, &status, 0);
     return drawn;
-}
-
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) {

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "commands/EditorCommands.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "files/XmlDocument.h"
 #include "platform/Log.h"
@@ -157,6 +161,16 @@ bool LoadLanguageText(char* text) {
 }
 
 void GetAllTextKeys(std::vector<std::string>& out) { GuiTexts().AppendKeys(out); }
+
+void TranslateInterfaceClassNames() {
+    TTessarline* data = GetTessarline();
+    TObjectVector classes;
+    if (data == nullptr || !data->GetObjects(eInterfaceClasses, classes, false)) return;
+    for (TTesObjRef item : classes) {
+        const std::string key = item.GetString(xn::InterfaceClassName).c_str();
+        item.SetName(TUtf8String(wxString::FromStdString(TranslateText(key))));
+    }
+}
 
 void InstallLanguageLookup() {
     SetTextLookup(&TranslateText);

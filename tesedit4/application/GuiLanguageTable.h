@@ -42,6 +42,9 @@ bool LoadLanguageFile(const char* path);
 // The same over text in memory, parsed in place.
 bool LoadLanguageText(char* text);
 void GetAllTextKeys(std::vector<std::string>& out);
+// The open project's interface classes take their built-in names ("#"-less
+// keys such as "MainInterface") in the interface language as their names.
+void TranslateInterfaceClassNames();
 
 // Makes tr (of the data layer and of the commands) use the table.
 void InstallLanguageLookup();

@@ -2,6 +2,7 @@
 
 #include "application/PathBoxDialog.h"
 #include "datalayer/EditorData.h"
+#include "files/FormatLog.h"
 #include "files/ProjectFiles.h"
 #include "platform/wxFileName.h"
 
@@ -48,6 +49,28 @@ void StartLoadSaveJob(BaseContainer* root, TTessarline* data, const wxString& pa
         Starter()(std::move(job));
     else
         RunHere(std::move(job));
+}
+
+std::shared_ptr<LoadErrorCapture> LoadErrorCapture::Start() {
+    auto capture = std::make_shared<LoadErrorCapture>();
+    // The sink holds the capture weakly: a capture dropped without Stop
+    // leaves a sink that does nothing, never one that writes freed memory.
+    SetFormatLogSink([weak = std::weak_ptr<LoadErrorCapture>(capture)](int level, const wxString& line) {
+        const std::shared_ptr<LoadErrorCapture> held = weak.lock();
+        if (held == nullptr || level != 0) return;
+        const std::lock_guard<std::mutex> guard(held->lock);
+        if (held->first.IsEmpty()) held->first = line;
+    });
+    return capture;
+}
+
+void LoadErrorCapture::Stop() {
+    SetFormatLogSink(nullptr);
+}
+
+wxString LoadErrorCapture::FirstError() const {
+    const std::lock_guard<std::mutex> guard(lock);
+    return first;
 }
 
 void SetFileChooser(FileChooser chooser) {

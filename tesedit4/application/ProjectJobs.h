@@ -9,6 +9,8 @@
 #include "platform/wxString.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
 class BaseContainer;
 class TTessarline;
@@ -30,6 +32,20 @@ void SetLoadSaveJobStarter(LoadSaveJobStarter starter);
 // through the registered starter.
 void StartLoadSaveJob(BaseContainer* root, TTessarline* data, const wxString& path, bool load,
                       std::function<void(bool ok)> done);
+
+// The first error line the project readers log from Start to Stop, on any
+// thread: why a load failed, in the words of the log. One capture at a time
+// (it holds the readers' only log sink).
+class LoadErrorCapture {
+public:
+    static std::shared_ptr<LoadErrorCapture> Start();
+    void Stop();
+    wxString FirstError() const;
+
+private:
+    mutable std::mutex lock;
+    wxString first;
+};
 
 struct FileChoice {
     std::string title;

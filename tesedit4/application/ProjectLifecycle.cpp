@@ -53,6 +53,14 @@ wxString FullProjectPath(const wxString& path) {
     return PathCollapseDots(absolute);
 }
 
+// Below the message: which file, and the reader's own words on what is wrong
+// with it, as the log has them.
+std::string LoadFailureDetail(const wxString& path, const wxString& reason) {
+    std::string detail = "\n\n" + path.ToUtf8();
+    if (reason.HasText()) detail += "\n" + reason.ToUtf8();
+    return detail;
+}
+
 void Remember(const wxString& path) {
     if (TConfigFile* settings = GetEditorSettings()) AddToLastOpened(*settings, path);
 }
@@ -99,19 +107,22 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
     if (jobRunning) return;
     const wxString full = FullProjectPath(path);
     if (!wxFileName::FileExists(full)) {
-        ShowMessage("#MsgFileNotExists", "#TitleLoadFailed");
+        if (GetLogLevel() >= 0) Log(0, L"the project %ls does not exist", full.wc_str());
+        ShowMessage("#MsgFileNotExists", "#TitleLoadFailed", LoadFailureDetail(full, wxString()));
         if (done) done(false);
         return;
     }
     jobRunning = true;
-    StartLoadSaveJob(root, GetTessarline(), full, true, [this, full, done = std::move(done)](bool loaded) {
+    std::shared_ptr<LoadErrorCapture> reason = LoadErrorCapture::Start();
+    StartLoadSaveJob(root, GetTessarline(), full, true, [this, full, reason, done = std::move(done)](bool loaded) {
         jobRunning = false;
+        reason->Stop();
         if (!loaded) {
             // The loader kept the open project as it was: its path, title,
             // history and unsaved changes stay, so a save cannot overwrite
             // the project with the remains of a broken file.
             if (GetLogLevel() >= 0) Log(0, L"the project %ls could not be loaded", full.wc_str());
-            ShowMessage("#MsgLoadFailed", "#TitleLoadFailed");
+            ShowMessage("#MsgLoadFailed", "#TitleLoadFailed", LoadFailureDetail(full, reason->FirstError()));
             if (done) done(false);
             return;
         }
@@ -127,6 +138,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
+        TranslateInterfaceClassNames();
         AnnounceNewGame();
         RefreshTitle();
     });

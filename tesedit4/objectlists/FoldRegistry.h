@@ -1,9 +1,9 @@
 #pragma once
 
-// The process-wide memory of folded rows and opened tree items: per table
-// index a set of object ids. The object lists read an id in their table's set
-// as a collapsed folder row, the object trees as an opened item. Never saved,
-// never cleared; UI thread only.
+// The process-wide memory of folded rows: per table index a set of object
+// ids. The object lists read an id in their table's set as a collapsed
+// folder row (the object trees keep their opened items in the project's tree
+// state instead). Never saved, never cleared; UI thread only.
 
 #include <cstdint>
 #include <unordered_set>

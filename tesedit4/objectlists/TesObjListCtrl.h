@@ -198,6 +198,7 @@ private:
     void StepFolderPass(int64_t row);
     void ApplySearch();
     void RebuildCollapsedRows();
+    float TextRowIndent(int64_t index, ItemStyle& style) const;
     bool TextOf(int64_t row, const TTesObjRef& language, std::string& out) const;
     std::string CurrentLanguageText(int64_t row) const;
     std::string CompareLanguageText(int64_t row) const;

@@ -94,6 +94,8 @@ const char* TesObjListCtrl::GetItemText(int64_t index) {
         const auto marked = matchedInCompareLanguage.find(index);
         itemTextBuffer = marked != matchedInCompareLanguage.end() && marked->second ? CompareLanguageText(index)
                                                                                   : CurrentLanguageText(index);
+        // A row has room for one line: the text's first.
+        itemTextBuffer = itemTextBuffer.substr(0, itemTextBuffer.find_first_of("\r\n"));
         return itemTextBuffer.c_str();
     }
     if (!rowLabels.empty()) return rowLabels[size_t(index)].c_str();
@@ -297,7 +299,7 @@ void TesObjListCtrl::DrawItem(int64_t index, const UiRect& row, ItemStyle& style
     const float scale = UiScale();
     if (!IsFolderRow(index)) {
         style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
-        DrawRowText(index, text, 0, float(textX), float(textY), style, textCache);
+        DrawRowText(index, text, 0, float(textX) + TextRowIndent(index, style), float(textY), style, textCache);
         return;
     }
     style.DrawBackground(true, false, true, false, int32_t(index), row);
@@ -305,6 +307,17 @@ void TesObjListCtrl::DrawItem(int64_t index, const UiRect& row, ItemStyle& style
     DrawSkinIcon(float(textX) - 1 + float(folderLevel) * 5, float(textY) + 2 * scale,
                  IsRowCollapsed(index) ? "treeclosed.png" : "treeopen.png");
     DrawRowText(index, text, 1, float(textX) + 15 * scale, float(textY), style, textCache);
+}
+
+// A text row's words start right of its status square and id, which the
+// overlay draws at the row's start: a column as wide as five digits, wider
+// only for the row whose id needs more.
+float TesObjListCtrl::TextRowIndent(int64_t index, ItemStyle& style) const {
+    const TTesObjRef object = GetObjectAt(index);
+    if (object.IsEmpty() || object.GetRef().tableIndex != eTexts || style.font == nullptr) return 0;
+    const std::string id = std::to_string(object.GetRef().objectId);
+    const std::string column = id.size() > 5 ? id : std::string("00000");
+    return 26 * UiScale() + float(style.font->MeasureWidth(column.data(), column.data() + column.size()));
 }
 
 void TesObjListCtrl::DrawItemOverlay(int64_t index, const UiRect& row, ItemStyle& style, bool, bool) {

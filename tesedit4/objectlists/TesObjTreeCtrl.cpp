@@ -1,5 +1,7 @@
 #include "objectlists/TesObjTreeCtrl.h"
 
+#include "application/TreeStateFile.h"
+
 #include "commands/DialogTreeActions.h"
 #include "commands/TreeListActions.h"
 #include "data/schema/GameTables.h"
@@ -13,7 +15,6 @@
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/AudioAddMenu.h"
-#include "objectlists/FoldRegistry.h"
 #include "objectlists/PasteText.h"
 #include "objectlists/SearchHighlight.h"
 #include "objectlists/TesObjectList.h"
@@ -73,19 +74,28 @@ bool IsOnBuildPath(const TTesObjRef& object) {
     return std::find(path.begin(), path.end(), object) != path.end();
 }
 
+bool IsRecordedOpen(const TObjectId& id) {
+    const TreeNodeSets& sets = ExpandedTreeNodes();
+    const auto table = sets.find(id.tableIndex);
+    return table != sets.end() && table->second.count(id.objectId) != 0;
+}
+
 } // namespace
 
 TesObjTreeCtrl::TesObjTreeCtrl() {
     dataLink = new TDataLink();
     onSelectionChanged.push_back([this] { OnSelectionChanged(); });
     onRenameDone.push_back([this] { OnRenamed(); });
+    // The opened items are the project's tree state, saved beside it; the
+    // object lists' folded rows stay apart in the fold registry, where an id
+    // means the opposite.
     onExpand.push_back([this](TreeItem* item) {
         if (TesObjTreeItemData* data = DataOf(item))
-            FoldRegistry::Insert(data->object.GetRef().tableIndex, data->object.GetRef().objectId);
+            ExpandedTreeNodes()[data->object.GetRef().tableIndex].insert(data->object.GetRef().objectId);
     });
     onCollapse.push_back([this](TreeItem* item) {
         if (TesObjTreeItemData* data = DataOf(item))
-            FoldRegistry::Erase(data->object.GetRef().tableIndex, data->object.GetRef().objectId);
+            ExpandedTreeNodes()[data->object.GetRef().tableIndex].erase(data->object.GetRef().objectId);
     });
     onFileDropped.push_back([this](TreeItem* item, const wxString& path) {
         TesObjTreeItemData* data = DataOf(item);
@@ -371,8 +381,7 @@ void TesObjTreeCtrl::MoveObjectItem(const TTesObjRef& object, int32_t count) {
 void TesObjTreeCtrl::OpenRecorded(TreeItem* item) {
     for (TreeItem* child : item->children) {
         TesObjTreeItemData* data = DataOf(child);
-        if (data != nullptr && !child->children.empty() &&
-            FoldRegistry::Contains(data->object.GetRef().tableIndex, data->object.GetRef().objectId))
+        if (data != nullptr && !child->children.empty() && IsRecordedOpen(data->object.GetRef()))
             SetExpanded(child, true);
         OpenRecorded(child);
     }

@@ -305,6 +305,7 @@ bool TreeView::KeyDown(int32_t key) {
     case kKeyLeft:
         if (item->parent != nullptr) {
             if (!item->children.empty() && item->expanded) {
+                Run(onCollapse, item);
                 SetExpanded(item, false);
                 Layout();
             } else {
@@ -314,7 +315,9 @@ bool TreeView::KeyDown(int32_t key) {
         }
         Ending();
         return true;
-    case kKeyRight:
+    case kKeyRight: {
+        // The handlers hear of every opening, by key as by click.
+        bool announced = false;
         if (item->hasChildren) {
             if (item->expanded) {
                 if (item->children.empty()) return true;
@@ -323,6 +326,7 @@ bool TreeView::KeyDown(int32_t key) {
                 return true;
             }
             Run(onExpand, item);
+            announced = true;
             // The handlers may have rebuilt the tree.
             item = selection;
             if (item == nullptr) return true;
@@ -331,11 +335,13 @@ bool TreeView::KeyDown(int32_t key) {
         if (item->expanded) {
             selection = item->children.front();
         } else {
+            if (!announced) Run(onExpand, item);
             SetExpanded(item, true);
             Layout();
         }
         Ending();
         return true;
+    }
     case kKeyUp: {
         TreeItem* parent = item->parent;
         if (parent == nullptr) return true;

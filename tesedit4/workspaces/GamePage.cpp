@@ -1,5 +1,7 @@
 #include "workspaces/GamePage.h"
 
+#include "application/TreeStateFile.h"
+
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -9,6 +11,7 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "objectlists/TActionDataProvider.h"
 #include "panels/EditorActionPartProperties.h"
@@ -26,6 +29,15 @@
 namespace {
 
 constexpr int32_t kGameWorkspace = -1;
+
+// A table's row reads its English name; a table without a text in the
+// language keeps its own name rather than show a key.
+std::string TableRowText(const TTessarline& root, int32_t table) {
+    const std::string name = root.GetTableNameWx(table).ToUtf8();
+    const std::string key = "#Table" + name;
+    const std::string text = tr(key);
+    return text != key ? text : name;
+}
 
 std::string RowText(const TTessarline& root, const TTesObjRef& object) {
     const std::string name = object.GetName().c_str();
@@ -52,6 +64,7 @@ void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     filter.Parse(data, "\\eTexts");
     texts->SetFilter(&filter, 1, L"");
     texts->SetFilterDialog(L"text");
+    texts->GetListCtrl()->textMode = true;
     manager.RegisterWindow("texts", tr("#TableTexts"), texts);
     auto* dialogs = new TesObjectTree();
     dialogs->SetModel(L"DialogParts");
@@ -78,6 +91,8 @@ GamePageTree::GamePageTree() {
     link->SetTable(TDataLink::kAllTables, nullptr);
     link->SetHandler(this);
     onRenameDone.push_back([this] { Renamed(); });
+    onExpand.push_back([this](TreeItem* item) { RecordOpen(item, true); });
+    onCollapse.push_back([this](TreeItem* item) { RecordOpen(item, false); });
     canRename = [this](TreeItem* item) {
         TObjectId id;
         return ItemObject(item, id) && id.tableIndex >= 0;
@@ -141,7 +156,7 @@ void GamePageTree::Rebuild() {
     TTessarline* data = GetTessarline();
     if (data == nullptr) return;
     const TTesObjRef game = data->GetGameObject();
-    TreeItem* gameRow = AddObject(GetRoot(), "Game", game.GetRef());
+    TreeItem* gameRow = AddObject(GetRoot(), TableRowText(*data, -1), game.GetRef());
     // Each scene's own objects go below its row.
     std::map<const void*, std::vector<TTesObjRef>> sceneChildren;
     std::vector<std::pair<int32_t, std::vector<TTesObjRef>>> tables;
@@ -159,7 +174,7 @@ void GamePageTree::Rebuild() {
         if (!top.empty()) tables.emplace_back(table, std::move(top));
     }
     for (const auto& [table, objects] : tables) {
-        TreeItem* tableRow = AppendItem(gameRow, data->GetTableNameWx(table).ToUtf8(), -1, nullptr);
+        TreeItem* tableRow = AppendItem(gameRow, TableRowText(*data, table), -1, nullptr);
         for (const TTesObjRef& object : objects) {
             TreeItem* row = AddObject(tableRow, RowText(*data, object), object.GetRef());
             const auto below = sceneChildren.find(object.Get());
@@ -168,10 +183,35 @@ void GamePageTree::Rebuild() {
                 AddObject(row, RowText(*data, child), child.GetRef());
         }
     }
-    ExpandAll();
+    // The game and its tables stay open; a scene shows its objects while
+    // the author keeps it open, which the tree-state file remembers.
+    SetExpanded(GetRoot(), true);
+    SetExpanded(gameRow, true);
+    for (TreeItem* tableRow : gameRow->children) {
+        SetExpanded(tableRow, true);
+        for (TreeItem* row : tableRow->children)
+            if (!row->children.empty() && IsRecordedOpen(row)) SetExpanded(row, true);
+    }
     if (hadSelection) Select(FindItem(selected));
     Layout();
     SetNeedsLayout();
+}
+
+bool GamePageTree::IsRecordedOpen(TreeItem* item) const {
+    TObjectId id;
+    if (!ItemObject(item, id)) return false;
+    const TreeNodeSets& sets = ExpandedTreeNodes();
+    const auto table = sets.find(id.tableIndex);
+    return table != sets.end() && table->second.count(id.objectId) != 0;
+}
+
+void GamePageTree::RecordOpen(TreeItem* item, bool open) {
+    TObjectId id;
+    if (!ItemObject(item, id) || id.tableIndex < 0) return;
+    if (open)
+        ExpandedTreeNodes()[id.tableIndex].insert(id.objectId);
+    else
+        ExpandedTreeNodes()[id.tableIndex].erase(id.objectId);
 }
 
 void GamePageTree::Renamed() {

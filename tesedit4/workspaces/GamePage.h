@@ -2,7 +2,8 @@
 
 // The Game page (workspace -1) as one tree: the game, each table that holds
 // objects of the game with its objects, and below each scene the objects of
-// the scene. The tree rebuilds itself from the data on every change notice;
+// the scene, shown while the author keeps the scene open (the project's tree
+// state). The tree rebuilds itself from the data on every change notice;
 // F2 (or a double click) renames an object with the setName command.
 
 #include "data/store/TObjectId.h"
@@ -34,6 +35,8 @@ private:
 
     TreeItem* AddObject(TreeItem* parent, const std::string& text, const TObjectId& id);
     void Renamed();
+    bool IsRecordedOpen(TreeItem* item) const;
+    void RecordOpen(TreeItem* item, bool open);
 };
 
 // The layout the Game page starts with: the tree at the left, the game

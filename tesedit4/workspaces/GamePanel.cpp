@@ -45,6 +45,12 @@ int32_t PathKindOf(const std::string& field) {
     return 0;
 }
 
+// A field's row reads its display name, the key "#V" and the field's name,
+// as the undo captions name it.
+std::string FieldLabelKey(const std::string& name) {
+    return "#V" + name;
+}
+
 } // namespace
 
 PropertyRows::PropertyRows() : Container("propertyrows") {}
@@ -109,12 +115,12 @@ void GamePanel::AddControl(Component* control, TesControl* bound, const std::str
 // An action field ("...Action": the object's own action) opens in the
 // action dialog; a field with valid links takes a chooser and drag-to-link;
 // any other link keeps its combo.
-void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& caption) {
+void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& name, const std::string& caption) {
     const int32_t field = def.GetFieldId();
     const std::string suffix = "Action";
-    if (caption.size() > suffix.size() && caption.compare(caption.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
         auto* action = new TesActionLinkCtrl;
-        action->description = wxString::FromStdString(caption).wc_str();
+        action->description = wxString::FromStdString(FieldLabelKey(name)).wc_str();
         AddControl(action, action, caption, field);
         return;
     }
@@ -144,7 +150,8 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
         const int32_t field = def.GetFieldId();
         // Fields the project file does not hold would change nothing saved.
         if (!def.IsPresent() || !def.MatchesMode(false) || object.GetFieldType(field) < 0) continue;
-        const std::string caption = GetXmlNameString(field).ToUtf8();
+        const std::string name = GetXmlNameString(field).ToUtf8();
+        const std::string caption = tr(FieldLabelKey(name));
         switch (def.GetType()) {
         case kTypeString:
         case kTypeFloat: {
@@ -165,7 +172,7 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
         }
         case kTypePath:
         case kTypeSprite: {
-            auto* path = new TesPathCtrl(PathKindOf(caption));
+            auto* path = new TesPathCtrl(PathKindOf(name));
             AddControl(path, path, caption, field);
             break;
         }
@@ -176,7 +183,7 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
                 AddControl(text, text, caption, field);
                 break;
             }
-            AddLinkControl(def, caption);
+            AddLinkControl(def, name, caption);
             break;
         }
         default:

@@ -59,5 +59,5 @@ private:
 
     void BuildRows(const TTesObjRef& object);
     void AddControl(Component* control, TesControl* bound, const std::string& caption, int32_t fieldId);
-    void AddLinkControl(const TFieldDef& def, const std::string& caption);
+    void AddLinkControl(const TFieldDef& def, const std::string& name, const std::string& caption);
 };

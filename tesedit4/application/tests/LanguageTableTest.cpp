@@ -1,17 +1,26 @@
 // The language table behind tr: lookups of "#" keys and bare words, the
-// escapes and empty texts of language files, and the loads that fail.
+// escapes and empty texts of language files, and the loads that fail; the
+// interface classes of the open project named in the interface language.
 
 #include <gtest/gtest.h>
 
 #include "application/GuiLanguageTable.h"
 #include "commands/EditorCommands.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "files/ProjectFiles.h"
 #include "datalayer/EditorTranslation.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxString.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +117,35 @@ TEST_F(LanguageTableTest, TheShippedEnglishFileLoadsWithTheStartUpKeys) {
     for (const char* key : {"#OK", "#ButtonYes", "#ButtonNo", "#MsgPathNotSaved", "#MsgPathIsAbsolute",
                             "#TitleSetPathFailed", "CmdSetValue%s%s", "CmdSelectObject%s"})
         EXPECT_NE(tr(key), key) << key;
+}
+
+// The demo's classes carry the built-in keys; their names follow the
+// language, and without a text a class is named by its key.
+TEST_F(LanguageTableTest, TheInterfaceClassesAreNamedInTheInterfaceLanguage) {
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    ASSERT_TRUE(LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    const auto names = [&] {
+        TObjectVector classes;
+        root.GetObjects(eInterfaceClasses, classes, false);
+        std::vector<std::string> out;
+        for (const TTesObjRef& item : classes)
+            out.push_back(std::string(item.GetString(xn::InterfaceClassName).c_str()) + "=" + item.GetName().c_str());
+        return out;
+    };
+    ASSERT_TRUE(LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"));
+    TranslateInterfaceClassNames();
+    const std::vector<std::string> english = names();
+    EXPECT_NE(std::find(english.begin(), english.end(), "MainInterface=Main interface"), english.end());
+    EXPECT_NE(std::find(english.begin(), english.end(), "OptionsInterface=Options"), english.end());
+    ASSERT_TRUE(Load(Entry("MainInterface", "Hauptinterface")));
+    TranslateInterfaceClassNames();
+    const std::vector<std::string> other = names();
+    EXPECT_NE(std::find(other.begin(), other.end(), "MainInterface=Hauptinterface"), other.end());
+    EXPECT_NE(std::find(other.begin(), other.end(), "OptionsInterface=OptionsInterface"), other.end());
+    SetTessarline(nullptr);
 }
 
 } // namespace

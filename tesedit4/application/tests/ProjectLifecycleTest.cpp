@@ -182,19 +182,45 @@ TEST_F(ProjectLifecycleTest, TheCloseQuestionAsksOnlyWithChangesAndEachAnswerDoe
     }
 }
 
-TEST_F(ProjectLifecycleTest, AMissingFileIsReportedAtOnceAndChangesNothing) {
+// A file that is not there, cut short or not a project at all: the box names
+// the file and the reader's own reason, and the open project stays.
+TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChangesNothing) {
     LoadDemo();
+    const std::string whole = Bytes(folder / "project" / "game.ked");
+    std::string noise(4000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no file
+        const char* message;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.ked", std::nullopt, "#MsgFileNotExists", ""},
+        {"cut.ked", whole.substr(0, 3000), "#MsgLoadFailed", "Failed to read buffer of project file. File is corrupt."},
+        {"noise.ked", noise, "#MsgLoadFailed", "File is corrupt."},
+    };
     const wxString path = frame->GetProjectPath();
     const std::string title = frame->GetTitleText();
-    std::vector<bool> results;
-    frame->LoadGame(Path("project/missing.ked"), [&](bool ok) { results.push_back(ok); });
-    EXPECT_EQ(results, std::vector<bool>{false});
-    const std::vector<std::string> texts = TopTexts();
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
-    EXPECT_EQ(texts[1], TranslateText("#MsgFileNotExists"));
-    EXPECT_EQ(frame->GetProjectPath(), path);
-    EXPECT_EQ(frame->GetTitleText(), title);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / c.name;
+        if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
+        std::vector<bool> results;
+        frame->LoadGame(wxString::FromStdString(file.string()), [&](bool ok) { results.push_back(ok); });
+        EXPECT_EQ(results, std::vector<bool>{false});
+        const std::vector<std::string> texts = TopTexts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
+        EXPECT_EQ(texts[1].rfind(TranslateText(c.message), 0), 0u) << texts[1];
+        EXPECT_NE(texts[1].find(file.string()), std::string::npos) << texts[1];
+        EXPECT_NE(texts[1].find(c.reason), std::string::npos) << texts[1];
+        CloseTop();
+        EXPECT_EQ(frame->GetProjectPath(), path);
+        EXPECT_EQ(frame->GetTitleText(), title);
+        EXPECT_EQ(fs::current_path(), folder / "project");
+    }
 }
 
 TEST_F(ProjectLifecycleTest, ALoadNormalisesThePathAndSetsTitleRecentFilesAndFolder) {
@@ -227,7 +253,7 @@ TEST_F(ProjectLifecycleTest, AFailedLoadKeepsTheEditedProjectAndASaveWritesItToI
     EXPECT_EQ(results, std::vector<bool>{false});
     const std::vector<std::string> texts = TopTexts();
     ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[1], TranslateText("#MsgLoadFailed"));
+    EXPECT_EQ(texts[1].rfind(TranslateText("#MsgLoadFailed"), 0), 0u) << texts[1];
     CloseTop();
     EXPECT_EQ(frame->GetProjectPath().ToUtf8(), own.string());
     EXPECT_EQ(frame->GetTitleText().back(), '*');

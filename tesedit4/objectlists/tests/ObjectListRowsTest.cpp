@@ -135,7 +135,7 @@ TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMiss
         text.SetRecordList(xn::TextTextLanguages, records, 0);
     };
     words(0, "Rose garden", "Rosengarten");
-    words(1, "Kite", "");
+    words(1, "Kite\nhigh in the sky", "");
     words(2, "Net", "Netz");
     list->compareLanguage = german;
     list->textMode = true;
@@ -144,6 +144,8 @@ TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMiss
     list->SetSearchText("netz");
     ASSERT_TRUE(list->IsItemVisible(2));
     EXPECT_EQ(list->GetItemText(2), std::string("Netz"));
+    list->SetSearchText("");
+    EXPECT_EQ(list->GetItemText(1), std::string("Kite")) << "a row shows the text's first line";
     const int32_t id = list->GetObjectAt(1).GetRef().objectId;
     list->SetSearchText(std::to_string(id));
     EXPECT_TRUE(list->IsItemVisible(1));

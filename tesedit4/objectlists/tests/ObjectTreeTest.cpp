@@ -4,10 +4,10 @@
 // of crafted cycles.
 
 #include "ObjectListFixture.h"
+#include "application/TreeStateFile.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "lua/ObjectReferences.h"
-#include "objectlists/FoldRegistry.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/tests/LogCapture.h"
 #include "window/Menu.h"
@@ -105,6 +105,8 @@ TEST_F(ObjectTreeTest, AnItemTheAuthorOpenedOpensAgainInEveryRebuild) {
     ASSERT_FALSE(outfit()->expanded);
     for (const auto& opened : tree->onExpand)
         opened(outfit());
+    const TObjectId opened = tree->DataOf(outfit())->object.GetRef();
+    EXPECT_EQ(ExpandedTreeNodes()[opened.tableIndex].count(opened.objectId), 1u) << "kept for the tree-state file";
     tree->Rebuild();
     EXPECT_TRUE(outfit()->expanded);
     tree->SetObject(Object(eCharacters, 1));
@@ -112,6 +114,7 @@ TEST_F(ObjectTreeTest, AnItemTheAuthorOpenedOpensAgainInEveryRebuild) {
     EXPECT_TRUE(outfit()->expanded);
     for (const auto& closed : tree->onCollapse)
         closed(outfit());
+    EXPECT_EQ(ExpandedTreeNodes()[opened.tableIndex].count(opened.objectId), 0u);
     tree->Rebuild();
     EXPECT_FALSE(outfit()->expanded);
 }

@@ -139,6 +139,23 @@ TEST_F(TreeViewTest, RightAsksTheOwnerForTheChildrenOfAnItemThatMayHaveSome) {
     EXPECT_EQ(tree->GetSelection(), a->children[0]);
 }
 
+// The owners keep what is open (the tree-state file): Right and Left tell
+// them as the expander does, once each.
+TEST_F(TreeViewTest, RightAndLeftOnAnItemWithChildrenTellTheOwnerAsTheExpanderDoes) {
+    TreeItem* a = Top("A");
+    tree->AppendItem(a, "A1", -1, nullptr);
+    std::vector<std::string> heard;
+    tree->onExpand.push_back([&](TreeItem* item) { heard.push_back("open " + item->text); });
+    tree->onCollapse.push_back([&](TreeItem* item) { heard.push_back("close " + item->text); });
+    tree->Select(a);
+    Key(kEventKeyDown, kKeyRight);
+    EXPECT_TRUE(a->expanded);
+    tree->Select(a);
+    Key(kEventKeyDown, kKeyLeft);
+    EXPECT_FALSE(a->expanded);
+    EXPECT_EQ(heard, (std::vector<std::string>{"open A", "close A"}));
+}
+
 TEST_F(TreeViewTest, ReleaseOnAnotherRowDropsEvenWhenTheCheckRefusedIt) {
     TreeItem* a = Top("A");
     TreeItem* b = Top("B");

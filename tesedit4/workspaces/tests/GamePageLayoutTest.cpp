@@ -2,7 +2,8 @@
 // side by side, the saved layout preferred to the default, an unreadable
 // one replaced by the default, edge drags saved; the game-name box writes
 // one command on Enter that a second bound control follows, and its undo
-// reaches both.
+// reaches both; the panel's rows read English labels and the Texts list the
+// texts themselves.
 
 #include "application/WorkspaceLayouts.h"
 #include "commands/EditorCommands.h"
@@ -25,13 +26,18 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "data/schema/GameTables.h"
 #include "datalayer/EditorLanguages.h"
+#include "text/TextLanguages.h"
 
+#include "application/GuiLanguageTable.h"
+#include "data/store/XmlNames.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <memory>
 #include <string>
@@ -114,6 +120,42 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     auto* name = dynamic_cast<TextBox*>(Panel()->GetRows()->FindControl(xn::GameGameName));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetText(), "Tessarline Demo") << "the panel shows the game first";
+}
+
+// The Texts list shows each text's words, not its id.
+TEST_F(GamePageLayoutTest, TheTextsListShowsTheTextsThemselves) {
+    TObjectVector languages;
+    root->GetObjects(eLanguages, languages, true);
+    ASSERT_FALSE(languages.empty());
+    SetCurrentLanguage(languages.front());
+    Open();
+    auto* texts = dynamic_cast<TesObjectList*>(page->GetRegisteredWindow("texts"));
+    ASSERT_NE(texts, nullptr);
+    TesObjListCtrl* list = texts->GetListCtrl();
+    int64_t first = 0;
+    while (first < list->RowCount() && !list->IsItemVisible(first)) ++first;
+    ASSERT_LT(first, list->RowCount());
+    EXPECT_EQ(std::string(list->GetItemText(first)), "What a lovely day.");
+    SetCurrentLanguage(TTesObjRef());
+}
+
+// The rows read English labels, looked up from each field's key, never the
+// field's own name or a key without its text.
+TEST_F(GamePageLayoutTest, TheGamePanelsRowsReadTheirEnglishLabels) {
+    ASSERT_TRUE(LoadLanguageFile((std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml").c_str()));
+    InstallLanguageLookup();
+    Open();
+    std::map<int32_t, std::string> labels;
+    for (const PropertyRows::Row& row : Panel()->GetRows()->GetRows())
+        labels[row.fieldId] = row.label->GetText();
+    GuiTexts().Clear();
+    EXPECT_EQ(labels[-1], "Name");
+    EXPECT_EQ(labels[xn::GameFirstScene], "First scene");
+    EXPECT_EQ(labels[xn::GameGameName], "Game name");
+    for (const auto& [field, label] : labels) {
+        EXPECT_NE(label, std::string(GetXmlNameString(field).ToUtf8())) << field;
+        EXPECT_NE(label.find_first_of("#"), 0u) << field << " " << label;
+    }
 }
 
 TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {

@@ -1,7 +1,11 @@
 // The Game page on the demo: the game, the tables that hold the game's
 // objects, the scenes with their objects below; renaming a row runs setName,
-// and the tree follows the change notices of the command, its undo and redo.
+// and the tree follows the change notices of the command, its undo and redo;
+// a scene opened by the author stays open through rebuilds and in the next
+// tree, closed ones stay closed.
 
+#include "application/TreeStateFile.h"
+#include "application/GuiLanguageTable.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -15,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,7 @@ protected:
         InstallProjectFormatHooks();
         SetTessarline(root.get());
         InitEditorCommands(root.get());
+        ExpandedTreeNodes().clear();
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
         tree = std::make_unique<GamePageTree>();
@@ -35,6 +41,7 @@ protected:
 
     void TearDown() override {
         tree.reset();
+        ExpandedTreeNodes().clear();
         ShutdownEditorCommands();
         DiscardLinkNotifications();
         SetTessarline(nullptr);
@@ -66,7 +73,50 @@ TEST_F(GamePageTest, TheGameItsTablesAndTheScenesWithTheirObjects) {
     EXPECT_NE(Child(scenes, "Saves"), nullptr);
     EXPECT_NE(Child(garden, "Butterfly"), nullptr) << "the scene's objects below it";
     EXPECT_EQ(Child(game, "Buttons"), nullptr) << "buttons belong to their interface, not the game";
-    EXPECT_TRUE(garden->expanded);
+    EXPECT_TRUE(game->expanded && scenes->expanded && characters->expanded) << "the game and its tables are open";
+}
+
+// The table rows read the tables' English names, not their identifiers.
+TEST_F(GamePageTest, TheTableRowsReadTheirEnglishNames) {
+    ASSERT_TRUE(LoadLanguageFile((std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml").c_str()));
+    InstallLanguageLookup();
+    tree->Rebuild();
+    TreeItem* game = tree->GetRoot()->children.at(0);
+    std::vector<std::string> rows;
+    for (TreeItem* child : game->children)
+        rows.push_back(child->text);
+    GuiTexts().Clear();
+    EXPECT_EQ(game->text, "Game");
+    EXPECT_NE(Child(game, "Particle containers"), nullptr);
+    EXPECT_NE(Child(game, "Interface classes"), nullptr);
+    for (const std::string& row : rows) {
+        EXPECT_NE(row[0], '#') << row;
+        EXPECT_EQ(row.find("Classes"), std::string::npos) << row;
+        EXPECT_EQ(row.find("Containers"), std::string::npos) << row;
+    }
+}
+
+TEST_F(GamePageTest, AScenesObjectsShowWhileTheAuthorKeepsItOpenAlsoInTheNextTree) {
+    ASSERT_NE(Garden(), nullptr);
+    EXPECT_FALSE(Garden()->expanded) << "nothing opened yet";
+    for (const auto& opened : tree->onExpand)
+        opened(Garden());
+    TObjectId garden;
+    ASSERT_TRUE(tree->ItemObject(Garden(), garden));
+    EXPECT_EQ(ExpandedTreeNodes()[garden.tableIndex].count(garden.objectId), 1u) << "kept for the tree-state file";
+    tree->Rebuild();
+    EXPECT_TRUE(Garden()->expanded) << "a change notice's rebuild keeps it open";
+    GamePageTree next;
+    next.Rebuild();
+    TreeItem* scenes = Child(next.GetRoot()->children.at(0), "Scenes");
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_TRUE(Child(scenes, "Garden")->expanded);
+    EXPECT_FALSE(Child(scenes, "Saves")->expanded) << "only the scene that was opened";
+    for (const auto& closed : tree->onCollapse)
+        closed(Garden());
+    tree->Rebuild();
+    EXPECT_FALSE(Garden()->expanded);
+    EXPECT_EQ(ExpandedTreeNodes()[garden.tableIndex].count(garden.objectId), 0u);
 }
 
 TEST_F(GamePageTest, RenamingARowRunsSetNameAndUndoAndRedoComeBackToTheTree) {

@@ -488,3 +488,49 @@ write_png("toolbar/stop16.png", 16, 16, stop_mark)
 write_png("toolbar/open.png", 16, 16, folder_mark)
 write_png("toolbar/zoomoriginal.png", 16, 16, wave_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomoriginal.svg"), 16, wave_mark)
+
+
+# The action part editor's buttons, 16 x 16: select_actionpart (a list with
+# a pointer at its middle row), zoomin (a magnifier holding a plus), selectpos
+# (cross hairs round a free centre); the text field's skip16 (a play mark
+# against a bar); and lang_none, the flag of a text without a language (an
+# empty flag on its pole).
+def select_part_mark(x, y):
+    rows = y in (3, 7, 11) and 6 <= x <= 13
+    pointer = 1 <= x <= 4 and abs(y - 7) <= (4 - x) * 0.8 + 0.3
+    return LIGHT if rows or pointer else CLEAR
+
+
+def zoom_in_mark(x, y):
+    d = (x - 6.5) ** 2 + (y - 6.5) ** 2
+    ring = 20 <= d <= 30
+    plus = (x in (6, 7) and 4 <= y <= 9) or (y in (6, 7) and 4 <= x <= 9)
+    handle = 10 <= x <= 14 and abs(x - y) <= 0.5
+    return LIGHT if ring or plus or handle else CLEAR
+
+
+def select_pos_mark(x, y):
+    d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+    ring = 20 <= d <= 30
+    hairs = (x in (7, 8) and (y <= 4 or y >= 11)) or (y in (7, 8) and (x <= 4 or x >= 11))
+    return LIGHT if ring or hairs else CLEAR
+
+
+def skip_mark(x, y):
+    triangle = 3 <= x <= 10 and abs(y - 7.5) <= (10 - x) * 0.6 + 0.5
+    bar = x in (11, 12) and 3 <= y <= 12
+    return LIGHT if triangle or bar else CLEAR
+
+
+def flag_none(x, y):
+    pole = x == 2 and 1 <= y <= 14
+    cloth = 3 <= x <= 13 and 2 <= y <= 9 and (x == 13 or y in (2, 9))
+    return LIGHT if pole or cloth else CLEAR
+
+
+write_png("toolbar/select_actionpart.png", 16, 16, select_part_mark)
+write_png("toolbar/zoomin.png", 16, 16, zoom_in_mark)
+write_png("toolbar/selectpos.png", 16, 16, select_pos_mark)
+write_png("toolbar/skip16.png", 16, 16, skip_mark)
+os.makedirs(os.path.join(HERE, "languages"), exist_ok=True)
+write_png("languages/lang_none.png", 16, 16, flag_none)
