@@ -1172,7 +1172,7 @@ private:
         owned = true;
         if (!node) return Refuse(node, "a missing value");
         const uint8_t kind = KindOf(node);
-        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && kind == kTypeWideText)
+        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && IsTextKind(kind))
             node = static_cast<FunctionCallNode*>(node)->ctorCall;
         if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
             out = NewTemporary(kind);
@@ -1180,6 +1180,7 @@ private:
             return true;
         }
         if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
+        if (node->tag == kTagNewNode && kind == kTypeString) return StringFromAddress(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         // A text cast to its own type (the check made any other value its text).
         if (node->tag == kTagAsNode && !static_cast<AsNode*>(node)->unboxes)
@@ -1220,6 +1221,17 @@ private:
         if (!StringValue(node->args[0], text, owned)) return false;
         out = NewTemporary(kTypeWideText);
         CallEntry("wstring::Init(string)", &ScriptWideFromString, MIR_T_P, {text}, out);
+        return true;
+    }
+
+    // string(address): the bytes up to the first zero; null gives the
+    // empty text.
+    bool StringFromAddress(NewNode* node, MIR_op_t& out) {
+        if (node->args.size() != 1 || KindOf(node->args[0]) != kTypeIntPtr) return Refuse(node, "this string");
+        MIR_op_t address;
+        if (!Value(node->args[0], address)) return false;
+        out = NewTemporary(kTypeString);
+        CallEntry("string::Init(IntPtr)", &ScriptStringInitChar, MIR_T_P, {address}, out);
         return true;
     }
 
@@ -2820,10 +2832,51 @@ private:
         return true;
     }
 
+    // text[i] and text[range]: the native reads the text as it is.
+    bool TextIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out) {
+        const std::vector<bpType>& signature = getter->type.args;
+        if (signature.size() != 3) return Refuse(access, "this indexer");
+        MIR_op_t self, index;
+        bool owned;
+        if (!StringValue(access->object, self, owned) || !NativeArgument(access->index, signature[1], index))
+            return false;
+        const bpType& returns = signature.back();
+        const uint8_t kind = CodeKind(&returns);
+        const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
+        CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, ValueTypeOf(returns), {self, index},
+                  result, {MIR_T_P, IsScalarKind(signature[1].kind) ? ValueTypeOf(signature[1]) : MIR_T_P});
+        if (out) *out = result;
+        return true;
+    }
+
+    // text[i] = c and text[range] = part change the holder's own text: a
+    // text it shares is copied first, so no other holder sees the change.
+    bool TextIndexerAssignment(IndexNode* access, FunctionDef* setter, INode* value) {
+        const std::vector<bpType>& signature = setter->type.args;
+        if (signature.size() != 4) return Refuse(access, "this indexer");
+        Place place;
+        if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(access, "this string change");
+        MIR_op_t index, stored;
+        if (!NativeArgument(access->index, signature[1], index) || !NativeArgument(value, signature[2], stored))
+            return false;
+        const MIR_op_t self = place.base ? Load(place) : m_c.Reg(place.reg);
+        UniqueText(place.kind, self);
+        if (place.base) Store(place, self);
+        const auto passed = [&](const bpType& type) { return IsScalarKind(type.kind) ? ValueTypeOf(type) : MIR_T_P; };
+        CallEntry(QualifiedFunctionName(setter).c_str(), setter->nativeEntry, MIR_T_UNDEF, {self, index, stored},
+                  MIR_op_t{}, {MIR_T_P, passed(signature[1]), passed(signature[2])});
+        return true;
+    }
+
+    static bool IsTextIndexer(IndexNode* access, FunctionDef* function) {
+        return function->nativeEntry && IsTextKind(KindOf(access->object));
+    }
+
     // object[index] through the class's Index (a class name's: static).
     bool IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* chosen = nullptr) {
         FunctionDef* getter = chosen ? chosen : MemberFunction(access->member);
         if (!getter) return Refuse(access, "this indexer");
+        if (!chosen && IsTextIndexer(access, getter)) return TextIndexerRead(access, getter, out);
         MIR_op_t receiver;
         const bool isStatic = getter->isStatic != 0;
         if (!isStatic && !CallReceiver(access, access, receiver)) return false;
@@ -2839,6 +2892,7 @@ private:
 
     bool IndexerAssignment(IndexNode* access, INode* value) {
         FunctionDef* setter = Chosen(access->member);
+        if (IsTextIndexer(access, setter)) return TextIndexerAssignment(access, setter, value);
         MIR_op_t receiver;
         const bool isStatic = setter->isStatic != 0;
         if (!isStatic && !CallReceiver(access, access, receiver)) return false;

@@ -258,10 +258,10 @@ std::vector<TMethodText> TextMethods(bool wide) {
         text("static Add(@, char): @"),
         text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
         text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
-        text("static Index(@ a, int i): char"),
-        text("static Newindex(& a, int i, char b): void"),
+        text("static Index(@ a, int i): char", N(TS::Index), N(TW::Index)),
+        text("static Newindex(& a, int i, char b): void", N(TS::Newindex), N(TW::Newindex)),
         text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
-        text("static Newindex(& a, range _r, @ repl): void"),
+        text("static Newindex(& a, range _r, @ repl): void", N(TS::NewindexRange), N(TW::NewindexRange)),
         text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
         text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
         text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
@@ -310,7 +310,7 @@ std::vector<TPropertyText> TextProperties(bool wide) {
             {"Lowercased: string", N(TS::Lowercased)},
             {"HexString: string", N(TS::HexString)},
             {"Trimmed: string", N(TS::Trimmed)},
-            {"IntPtr: IntPtr"}};
+            {"IntPtr: IntPtr", N(TS::Address)}};
 }
 
 std::vector<TMethodText> MathMethods() {
@@ -1074,22 +1074,27 @@ void RegisterScriptApi() {
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
         RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
-        // Strings keep their first members (Len a method, indexing by the
-        // compiler's own code) and gain the index's natives.
+        // Strings keep their first members (Len a method) and gain the
+        // index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString)) {
             // The index's AddAssign and Add pairs (a text or a character
-            // appended) replace the first ones, which take a text only.
+            // appended) and IndexOf pair (from the start or from an offset)
+            // replace the first ones, which take a text only.
             SetAsideMethods(**strings, "AddAssign");
             SetAsideMethods(**strings, "Add");
-            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
-                                 {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
+            SetAsideMethods(**strings, "IndexOf");
+            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone", "Range"});
+            AddNativeConstructors(**strings, *FindNativeClass("string"));
         }
-        // Wide strings: their character access stays the compiler's, as
-        // for strings.
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
-                                 {"Index", "Newindex", "CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
+                                 {"CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
             AddNativeConstructors(**wide, *FindNativeClass("wstring"));
+            // Wide literals reach the class through their shared type,
+            // never through a resolution that would declare it.
+            CompileContext context;
+            context.isLibraryUnit = true;
+            (*wide)->CheckDeclaration(context);
         }
         RegisterNativeEnums(kEaseEnum);
         RegisterEnumMembers();

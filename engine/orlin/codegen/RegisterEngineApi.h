@@ -173,6 +173,8 @@ inline void RegisterDeclarations() {
     // Its members are the native index's (RegisterScriptApi).
     ClassDef* wideStrings = NativeClass("wstring");
     wideStrings->isStruct = 1;
+    // Wide literals' shared type: their members are found through it.
+    WStringType.classDef = wideStrings;
     ClassDef* enums = NativeClass("__Enum");
     KindClassTable().FindOrInsert(kTypeEnum) = enums;
     ClassDef* pointers = NativeClass("__IntPtr");

@@ -4,6 +4,7 @@
 #include "files/Digests.h"
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <algorithm>
@@ -34,6 +35,29 @@ size_t SequenceLength(unsigned char lead, char32_t& code) {
     if (lead >= 0xE0 && lead < 0xF0) { code = lead & 0x0F; return 3; }
     if (lead >= 0xF0 && lead < 0xF5) { code = lead & 0x07; return 4; }
     return 0;
+}
+
+// The failure is raised once the store has returned, with none of its
+// objects left alive.
+template <class Text> int32_t CharacterAt(const Text* a, int32_t i) {
+    const Text& text = NativeText(a);
+    if (static_cast<uint32_t>(i) >= text.size()) RuntimeRangeFail();
+    if constexpr (sizeof(typename Text::value_type) == 1) return static_cast<int8_t>(text[static_cast<size_t>(i)]);
+    else return static_cast<int32_t>(text[static_cast<size_t>(i)]);
+}
+
+template <class Text> void StoreCharacter(Text* a, int32_t i, int32_t b) {
+    if (a == nullptr || !StringNatives::Newindex(*a, i, static_cast<char32_t>(b))) RuntimeRangeFail();
+}
+
+template <class Text> bool StoreSlice(Text& a, const ScriptRange& range, const Text* replacement) {
+    // The replacement may be the receiver's own text.
+    const Text copy = NativeText(replacement);
+    return StringNatives::Newindex(a, range, copy);
+}
+
+template <class Text> void StoreSliceOrFail(Text* a, const ScriptRange* range, const Text* replacement) {
+    if (a == nullptr || range == nullptr || !StoreSlice(*a, *range, replacement)) RuntimeRangeFail();
 }
 
 template <class Text> bool IsSpace(typename Text::value_type c) {
@@ -314,6 +338,13 @@ void Remove(std::string* a, int32_t pos, int32_t count) {
     if (a != nullptr) StringNatives::Remove(*a, pos, count);
 }
 
+int32_t Index(const std::string* a, int32_t i) { return CharacterAt(a, i); }
+void Newindex(std::string* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
+void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement) {
+    StoreSliceOrFail(a, range, replacement);
+}
+const char* Address(const std::string* s) { return NativeText(s).c_str(); }
+
 void* Split(const std::string* a, const std::string* separator) {
     static ClassDef* const strings = ArrayClassOfElement(StringType);
     const std::vector<std::string> pieces = TextNatives::Split(NativeText(a), NativeText(separator));
@@ -392,5 +423,8 @@ void Insert(Wide* a, int32_t pos, const Wide* b) {
 void Remove(Wide* a, int32_t pos, int32_t count) {
     if (a != nullptr) StringNatives::Remove(*a, pos, count);
 }
+int32_t Index(const Wide* a, int32_t i) { return CharacterAt(a, i); }
+void Newindex(Wide* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
+void NewindexRange(Wide* a, const ScriptRange* range, const Wide* replacement) { StoreSliceOrFail(a, range, replacement); }
 
 } // namespace TextNatives::WideScript

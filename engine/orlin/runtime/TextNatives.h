@@ -110,6 +110,16 @@ void AddAssignCode(std::string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::string* a, int32_t pos, const std::string* b);
 void Remove(std::string* a, int32_t pos, int32_t count);
+// The character at a position (a byte, sign-extended) and the stores of a
+// character and of a slice (a range whose start is not below its end fails
+// the range check); a position outside the text fails the range check and
+// leaves the text as it was. The stores are given a text their holder made
+// its own.
+int32_t Index(const std::string* a, int32_t i);
+void Newindex(std::string* a, int32_t i, int32_t b);
+void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement);
+// The address of the first character; null gives a static empty text's.
+const char* Address(const std::string* s);
 // A new string[] (count 1) of new texts.
 void* Split(const std::string* a, const std::string* separator);
 // The texts of a string[]; a null array joins nothing.
@@ -148,5 +158,9 @@ void AddAssignCode(std::u32string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::u32string* a, int32_t pos, const std::u32string* b);
 void Remove(std::u32string* a, int32_t pos, int32_t count);
+// As the narrow ones, with 32-bit characters.
+int32_t Index(const std::u32string* a, int32_t i);
+void Newindex(std::u32string* a, int32_t i, int32_t b);
+void NewindexRange(std::u32string* a, const ScriptRange* range, const std::u32string* replacement);
 
 } // namespace TextNatives::WideScript

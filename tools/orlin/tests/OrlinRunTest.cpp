@@ -1468,6 +1468,97 @@ const RunCase kCases[] = {
      "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
      "    return s.Len(); } }\n",
      0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
+    // A store by index or slice changes the holder's own text: the copy
+    // it shared, the caller's argument and the other holder of an object
+    // keep theirs. A byte reads sign-extended.
+    {"StringsIndexSliceAndStoreByIndex",
+     "class Holder { string text = \"hold\"; }\n"
+     "class Program {\n"
+     "    static void Shout(string p) { p[0] = 'Z'; Print(p); }\n"
+     "    static int Main() {\n"
+     "        string s = \"abcdef\";\n"
+     "        string kept = s;\n"
+     "        char c = s[1];\n"
+     "        s[1] = 'X';\n"
+     "        Print(s + \" \" + kept + \" \" + kept[1..<4] + \" \" + kept[1...3] + \" \" + kept[-2...] + \" \" + \"xyz\"[...1]);\n"
+     "        string e = \"abcdef\"; e[1...-1] = \"X\";\n"
+     "        string f = \"abcdef\"; f[2..<-1] = \"X\";\n"
+     "        string g = \"abcdef\"; g[..<2] = \"X\";\n"
+     "        string h = \"abc\"; h[0...1] = h;\n"
+     "        Print(e + \" \" + f + \" \" + g + \" \" + h);\n"
+     "        Holder o = new Holder(); Holder same = o;\n"
+     "        o.text[0] = 'c';\n"
+     "        Shout(kept);\n"
+     "        int high = \"\xC3\xA9\"[0];\n"
+     "        Print(same.text + \" \" + kept + \" \" + high.ToString());\n"
+     "        return c; } }\n",
+     0, "aXcdef abcdef bcd bcd ef xy\naX abXf Xcdef abcc\nZbcdef\ncold abcdef -61\n98\n", {}},
+    {"WideStringsIndexSliceAndStoreByIndex",
+     "class Program { static int Main() {\n"
+     "    wstring w = new wstring(\"h\xC3\xA9llo\");\n"
+     "    wstring kept = w;\n"
+     "    int e = w[1];\n"
+     "    w[1] = 'e';\n"
+     "    w[3...] = L\"p!\";\n"
+     "    wstring part = kept[1..<3];\n"
+     "    Print(w.ToString() + \" \" + kept.ToString() + \" \" + part.ToString() + \" \" + L\"abc\"[2].ToString());\n"
+     "    return e; } }\n",
+     0, "help! h\xC3\xA9llo \xC3\xA9l c\n233\n", {}},
+    // A position outside the text, and a slice store whose start is not
+    // below its end, end the call at their line.
+    {"StringReadPastItsStartFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    char c = t[-1];\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"StringStorePastItsEndFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    t[3] = 'x';\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"WideStringStorePastItsEndFails",
+     "class Program { static int Main() {\n"
+     "    wstring w = L\"ab\";\n"
+     "    w[2] = 'x';\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"EmptySliceStoreFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    t[2..<2] = \"x\";\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    // An offset outside the text finds nothing; an empty text is found at
+    // an offset up to the length.
+    {"IndexOfFromAnOffset",
+     "class Program { static int Main() {\n"
+     "    string s = \"hello world\";\n"
+     "    Print(s.IndexOf(\"o\").ToString() + \" \" + \"hello world\".IndexOf(\"o\", 5).ToString() + \" \" +\n"
+     "          s.IndexOf(\"o\", 20).ToString() + \" \" + s.IndexOf(\"o\", -1).ToString() + \" \" +\n"
+     "          \"abc\".IndexOf(\"\", 3).ToString() + \" \" + \"abc\".IndexOf(\"\", 4).ToString());\n"
+     "    Print(L\"hello\".IndexOf(L\"l\", 3).ToString() + \" \" + L\"hello\".IndexOf(L\"l\", 9).ToString());\n"
+     "    return 0; } }\n",
+     0, "4 7 -1 -1 3 -1\n3 -1\n0\n", {}},
+    {"MembersOfLiteralsOfEveryKind",
+     "class Program { static int Main() {\n"
+     "    Print(L\"abc\".Len.ToString() + \" \" + L\"abc\".Contains(L\"bc\").ToString() + \" \" + @\"a\\b\".Substring(1, 1) +\n"
+     "          \" \" + 'q'.ToString() + \" \" + [4, 5, 6].Len.ToString() + \" \" + \"abc\"[2].ToString() + \" \" +\n"
+     "          /b+/.Match(\"abb\").ToString());\n"
+     "    return 0; } }\n",
+     0, "3 true \\ q 3 c true\n0\n", {}},
+    // The address of a text's first character reads back as a text of its
+    // own: changing it leaves the first.
+    {"AStringsAddressMakesAStringOfItsBytes",
+     "class Program { static int Main() {\n"
+     "    string s = \"hello\";\n"
+     "    string t = new string(\"abc\".IntPtr);\n"
+     "    string u = string(s.IntPtr);\n"
+     "    u[0] = 'j';\n"
+     "    Print(t + \" \" + u + \" \" + s);\n"
+     "    return 0; } }\n",
+     0, "abc jello hello\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
