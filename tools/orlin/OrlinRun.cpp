@@ -60,7 +60,7 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
             classes.push_back(made.get());
     for (ClassDef* owner : classes) {
         owner->EmitFunctions(emitter);
-        if (!owner->staticData) continue;
+        if (!owner->staticInitializer) continue;
         initializers.push_back(owner->staticInitializer);
         if (owner->staticFinalizer) finalizers.insert(finalizers.begin(), owner->staticFinalizer);
     }

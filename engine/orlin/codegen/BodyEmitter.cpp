@@ -3273,8 +3273,10 @@ bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const Tok
 }
 
 bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf) {
+    // A class without static variables has an initializer only when it
+    // wrote one; that one runs all the same.
     FunctionDef* initializer = owner->staticInitializer;
-    if (!initializer || !owner->staticData) return true;
+    if (!initializer || (!owner->staticData && !initializer->body)) return true;
     EmitContext context;
     BeginMirFunction(unit, initializer, {VoidType}, context, false);
     BodyEmitter emitter(context, initializer, lineOf);

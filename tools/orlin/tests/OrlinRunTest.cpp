@@ -1559,6 +1559,13 @@ const RunCase kCases[] = {
      "    Print(t + \" \" + u + \" \" + s);\n"
      "    return 0; } }\n",
      0, "abc jello hello\n0\n", {}},
+    // Static constructors run before Main in the classes' order, also in
+    // a class that has no static variable.
+    {"StaticConstructorsRunAlsoWithoutStaticVariables",
+     "class Log { static string trail = \"start\"; static { trail += \" log\"; } }\n"
+     "class Quiet { static { Log.trail += \" quiet\"; } }\n"
+     "class Program { static int Main() { Print(Log.trail); return 0; } }\n",
+     0, "start log quiet\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
