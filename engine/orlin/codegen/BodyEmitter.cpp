@@ -92,21 +92,6 @@ bool IsScalarKind(uint8_t kind) {
            kind == kTypeIntPtr;
 }
 
-// A wstring value as the emitter holds it: the checker types it as the
-// native struct "wstring", the emitter as a text held by the address of its
-// own characters, like a string, through the "wstring::" entries.
-constexpr uint8_t kTypeWideText = 40;
-
-bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
-
-// The kind the emitter holds a value by: a range like a struct of its 16
-// plain bytes, a wstring as a wide text, others by their own kind.
-uint8_t CodeKind(const bpType* type) {
-    if (!type) return kTypeVoid;
-    if (type->kind == kTypeRange) return kTypeStruct;
-    return IsWideType(type) ? kTypeWideText : type->kind;
-}
-
 // The layout ranges are held by: start, end, stride, the exclusive flag.
 const ClassDef* RangeLayout() {
     static const ClassDef* const layout = [] {
@@ -230,7 +215,7 @@ public:
                 EmitStructCleanUp(m_c, variable->type->classDef, place.base, place.offset);
                 continue;
             }
-            if (!IsReferenceKind(kind) && kind != kTypeString) continue;
+            if (!IsReferenceKind(kind) && !IsTextKind(kind)) continue;
             Place place;
             if (!PlaceOfStatic(variable, variable, place)) return false;
             HeldValue held{m_c.NewRegister(MIR_T_I64, "tmp", false), place.weak, kind};
@@ -253,11 +238,9 @@ public:
     void PopLoop() override { m_loops.pop_back(); }
     void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
     void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
-    MIR_reg_t StringLocal() override { return NewObjectLocal(false, kTypeString); }
-    MIR_op_t CopyString(MIR_op_t text) override { return HoldString(text, false); }
-    void FreeString(MIR_op_t text) override {
-        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
-    }
+    MIR_reg_t StringLocal(uint8_t kind) override { return NewObjectLocal(false, kind); }
+    MIR_op_t CopyString(MIR_op_t text, uint8_t kind) override { return HoldString(text, false, kind); }
+    void FreeString(MIR_op_t text, uint8_t kind) override { FreeText(kind, text); }
     bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
         return ConstructDefault(layout, base, offset);
     }
@@ -610,7 +593,7 @@ private:
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
             place.type = variable->type;
-            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && !IsTextKind(place.kind) &&
                 !StructLayout(place.type))
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
@@ -690,6 +673,8 @@ private:
 
     static const ClassDef* StructLayout(const bpType* type) {
         if (type && type->kind == kTypeRange) return RangeLayout();
+        // A wstring is held as a text, not by its bytes.
+        if (IsWideType(type)) return nullptr;
         return type && type->kind == kTypeStruct && IsSupportedStruct(type->classDef) ? type->classDef : nullptr;
     }
 
@@ -1042,7 +1027,7 @@ private:
         ClassDef* arrayClass = node->type.classDef;
         const bpType& element = node->elementType;
         if (!arrayClass || !arrayClass->isArray ||
-            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString &&
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && !IsTextKind(CodeKind(&element)) &&
              !StructLayout(&element)))
             return Refuse(node, "arrays of this type");
         const int64_t count = static_cast<int64_t>(node->elements.size());
@@ -1487,7 +1472,7 @@ private:
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
         const uint8_t kind = CodeKind(variable->type);
-        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
+        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && !IsTextKind(kind) && !StructLayout(variable->type)) ||
             variable->offset < 0)
             return Refuse(access, "members of this type");
         // A member of a struct lies inside the struct's bytes: no null test.
@@ -1746,7 +1731,7 @@ private:
         place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.weak = variable->modifier == 2;
-        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && !IsTextKind(place.kind) &&
              !StructLayout(place.type)))
             return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
@@ -3216,6 +3201,14 @@ bool TakesKind(const FunctionDef* function) {
 }
 
 } // namespace
+
+bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
+
+uint8_t CodeKind(const bpType* type) {
+    if (!type) return kTypeVoid;
+    if (type->kind == kTypeRange) return kTypeStruct;
+    return IsWideType(type) ? kTypeWideText : type->kind;
+}
 
 // A coroutine's function only makes its state machine (and steps it, or
 // returns it to the caller); the machine's stepping method has the machine

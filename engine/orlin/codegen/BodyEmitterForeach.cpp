@@ -81,7 +81,8 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     ClassDef* arrayClass = node->collection->GetType()->classDef;
     const bpType& element = arrayClass->elementType;
     const bool reference = IsReferenceKind(element.kind);
-    const bool text = element.kind == kTypeString;
+    const uint8_t textKind = CodeKind(&element);
+    const bool text = textKind == kTypeString || textKind == kTypeWideText;
     if (!reference && !text && !IsScalarKindOf(element.kind))
         return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
@@ -101,17 +102,17 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
     const MIR_reg_t variable =
-        reference ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(element.kind);
+        reference ? host.ObjectLocal() : text ? host.StringLocal(textKind) : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
     if (text) {
         // The variable holds a copy; the previous pass's copy goes.
         const MIR_op_t element = c.ScratchRegister();
         c.EmitLoad(kTypeClass, address.u.reg, 0, element);
-        const MIR_op_t copy = host.CopyString(element);
+        const MIR_op_t copy = host.CopyString(element, textKind);
         const MIR_op_t old = c.ScratchRegister();
         AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
         AppendInsn(c, MIR_MOV, {c.Reg(variable), copy});
-        host.FreeString(old);
+        host.FreeString(old, textKind);
     } else if (reference) {
         Place place;
         place.kind = element.kind;
@@ -136,15 +137,15 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
 // with its reference, a text of its own (the previous pass's goes), a value.
 void BindElement(TBodyHost& host, ForeachNode* node, uint8_t kind, MIR_op_t element) {
     EmitContext& c = host.Context();
-    const bool text = kind == kTypeString;
+    const bool text = kind == kTypeString || kind == kTypeWideText;
     const MIR_reg_t variable =
-        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(kind);
+        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal(kind) : host.ValueRegister(kind);
     host.BindLocal(node, variable);
     if (text) {
         const MIR_op_t old = c.ScratchRegister();
         AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
         AppendInsn(c, MIR_MOV, {c.Reg(variable), element});
-        host.FreeString(old);
+        host.FreeString(old, kind);
     } else if (IsReferenceKind(kind)) {
         Place place;
         place.kind = kind;

@@ -24,6 +24,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/codegen/ScriptPrint.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -173,6 +174,12 @@ inline void RegisterDeclarations() {
     // Its members are the native index's (RegisterScriptApi).
     ClassDef* wideStrings = NativeClass("wstring");
     wideStrings->isStruct = 1;
+    // Held in memory as the word of its text's address, which members,
+    // statics and elements copy and release through these routines.
+    wideStrings->valueSize = 8;
+    wideStrings->valueRelease = &ScriptWideRelease;
+    wideStrings->valueClone = &ScriptWideCloneInto;
+    wideStrings->valueAssign = &ScriptWideAssignInto;
     // Wide literals' shared type: their members are found through it.
     WStringType.classDef = wideStrings;
     ClassDef* enums = NativeClass("__Enum");

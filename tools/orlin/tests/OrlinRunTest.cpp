@@ -1246,7 +1246,7 @@ const RunCase kCases[] = {
      "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
      "    return n; } }\n",
      0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
-    {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
+    {"RefusedConstructIsNamed", "class Holder { any w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
       ".or: code generation refused Holder::.ctor()\n"}},
@@ -1566,6 +1566,56 @@ const RunCase kCases[] = {
      "class Quiet { static { Log.trail += \" quiet\"; } }\n"
      "class Program { static int Main() { Print(Log.trail); return 0; } }\n",
      0, "start log quiet\n0\n", {}},
+    // A wide string held by an object, a struct, a static and an array
+    // element is that holder's own: a copy taken before a change keeps the
+    // old text, a struct copied or passed by value and an array's slice
+    // copy theirs, a member never set reads as empty.
+    {"WideStringsAsMembersStaticsAndElements",
+     "struct Pair { wstring a; int n; }\n"
+     "class Holder {\n"
+     "    wstring w = L\"held\";\n"
+     "    wstring empty;\n"
+     "    static wstring shared = L\"st\";\n"
+     "    static wstring none;\n"
+     "}\n"
+     "class Program {\n"
+     "    static Pair Grow(Pair p) { p.a += L\"+\"; return p; }\n"
+     "    static wstring[] Make() { wstring[] r = [L\"x\", L\"y\"]; return r; }\n"
+     "    static int Main() {\n"
+     "        Holder h = new Holder();\n"
+     "        Holder same = h;\n"
+     "        wstring kept = h.w;\n"
+     "        h.w += L\"!\";\n"
+     "        same.w[0] = 'H';\n"
+     "        Print(h.w.ToString() + \" \" + kept.ToString() + \" [\" + h.empty.ToString() + \"] \" + h.w.Len.ToString());\n"
+     "        Holder.shared += L\"atic\";\n"
+     "        wstring s = Holder.shared;\n"
+     "        Holder.shared = L\"other\";\n"
+     "        Print(s.ToString() + \" \" + Holder.shared.ToString() + \" [\" + Holder.none.ToString() + \"]\");\n"
+     "        Pair p;\n"
+     "        p.a = L\"pa\";\n"
+     "        Pair q = p;\n"
+     "        q.a += L\"q\";\n"
+     "        Pair g = Grow(p);\n"
+     "        Pair[] ps = new Pair[](2);\n"
+     "        ps[0] = g;\n"
+     "        ps[1].a = L\"e\";\n"
+     "        ps[0].a += L\"0\";\n"
+     "        Print(p.a.ToString() + \" \" + q.a.ToString() + \" \" + g.a.ToString() + \" \" + ps[0].a.ToString() + \" \" +\n"
+     "              ps[1].a.ToString());\n"
+     "        wstring[] arr = [L\"one\", L\"two\", L\"three\"];\n"
+     "        wstring first = arr[0];\n"
+     "        wstring[] part = arr[1..<3];\n"
+     "        arr[0] += L\"1\";\n"
+     "        arr[1] = arr[0];\n"
+     "        wstring[] more = new wstring[](2);\n"
+     "        more[1] = L\"m\";\n"
+     "        string all = \"\";\n"
+     "        for w in arr { all += w.ToString() + \",\"; }\n"
+     "        Print(first.ToString() + \" \" + all + \" \" + part[0].ToString() + part[1].ToString() + \" [\" +\n"
+     "              more[0].ToString() + \"] \" + more[1].ToString() + \" \" + Make()[1].ToString());\n"
+     "        return arr.Len; } }\n",
+     0, "Held! held [] 5\nstatic other []\npa paq pa+ pa+0 e\none one1,one1,three, twothree [] m y\n3\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
