@@ -1164,6 +1164,8 @@ private:
             InitText(kind, out);
             return true;
         }
+        if (node->tag == kTagNewNode && IsCharacterArgument(static_cast<NewNode*>(node)))
+            return TextFromCharacters(static_cast<NewNode*>(node), kind, out);
         if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
         if (node->tag == kTagNewNode && kind == kTypeString) return StringFromAddress(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
@@ -1206,6 +1208,25 @@ private:
         if (!StringValue(node->args[0], text, owned)) return false;
         out = NewTemporary(kTypeWideText);
         CallEntry("wstring::Init(string)", &ScriptWideFromString, MIR_T_P, {text}, out);
+        return true;
+    }
+
+    static bool IsCharacterArgument(NewNode* node) {
+        if (node->args.size() != 1 || !node->args[0]) return false;
+        const bpType* type = node->args[0]->GetType();
+        return type && type->kind == kTypeArray && type->classDef && type->classDef->isArray &&
+               type->classDef->elementType.kind == kTypeChar;
+    }
+
+    // A text of a char[]'s characters (a string's as UTF-8).
+    bool TextFromCharacters(NewNode* node, uint8_t kind, MIR_op_t& out) {
+        MIR_op_t characters;
+        if (!NativeArgument(node->args[0], *node->args[0]->GetType(), characters)) return false;
+        out = NewTemporary(kind);
+        if (kind == kTypeWideText)
+            CallEntry("wstring::Init(char[])", &TextNatives::WideScript::FromCharArray, MIR_T_P, {characters}, out);
+        else
+            CallEntry("string::Init(char[])", &TextNatives::Script::FromCharArray, MIR_T_P, {characters}, out);
         return true;
     }
 

@@ -242,10 +242,11 @@ std::vector<TMethodText> TextMethods(bool wide) {
     };
     std::vector<TMethodText> methods = {
         text("static Init(): @", N(ScriptStringInit), N(ScriptWideInit)),
-        text("static Init(char[] charArray): @"),
+        text("static Init(char[] charArray): @", N(TS::FromCharArray), N(TW::FromCharArray)),
         wide ? text("static Init(string s2): @", nullptr, N(ScriptWideFromString))
              : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
-        text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]"),
+        text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]", N(TS::ToCharArray),
+             N(TW::ToCharArray)),
         text("static CleanUp(@ s): void", N(ScriptStringCleanUp), N(ScriptWideCleanUp)),
         text("static Clone(@ a): @", N(ScriptStringCopy), N(ScriptWideCopy)),
         text("static Assign(& a, @ b): void"),
@@ -278,9 +279,10 @@ std::vector<TMethodText> TextMethods(bool wide) {
     if (!wide) methods.push_back(text("static FromHexString(@ input): @", N(TS::FromHexString)));
     methods.insert(methods.end(), {
         text("static Trim(@ a): void", N(TS::Trim), N(TW::Trim)),
-        text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split)),
-        text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join)),
-        text("static Join(@ sep, char[] strings): @"),
+        text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split), N(TW::Split)),
+        text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join),
+             N(TW::Join)),
+        text("static Join(@ sep, char[] strings): @", N(TS::JoinCharacters), N(TW::JoinCharacters)),
     });
     if (!wide) methods.push_back(text("static FromBase64(@ a): @", N(TS::FromBase64)));
     methods.insert(methods.end(), {
@@ -289,7 +291,7 @@ std::vector<TMethodText> TextMethods(bool wide) {
         text("static Ge(@, @): bool", N(TS::Ge), N(TW::Ge)),
         text("static Geq(@, @): bool", N(TS::Geq), N(TW::Geq)),
         wide ? text("static ToString(@ a): string", nullptr, N(ScriptWideToString))
-             : text("static Resize(@ s, int size): void"),
+             : text("static Resize(@ s, int size): void", N(TS::Resize)),
     });
     return methods;
 }
@@ -1088,7 +1090,7 @@ void RegisterScriptApi() {
         }
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
-                                 {"CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
+                                 {"CleanUp", "Clone", "Assign"});
             AddNativeConstructors(**wide, *FindNativeClass("wstring"));
             // Wide literals reach the class through their shared type,
             // never through a resolution that would declare it.

@@ -1616,6 +1616,54 @@ const RunCase kCases[] = {
      "              more[0].ToString() + \"] \" + more[1].ToString() + \" \" + Make()[1].ToString());\n"
      "        return arr.Len; } }\n",
      0, "Held! held [] 5\nstatic other []\npa paq pa+ pa+0 e\none one1,one1,three, twothree [] m y\n3\n", {}},
+    // The in-place edits clamp a count that reaches past the end, grow with
+    // zero bytes and leave a text's other holders theirs; a character
+    // appended to a string is its UTF-8 (code 0 none), stored into one its
+    // low byte. Character arrays are made from both widths and back, wide
+    // texts split and join, and a two-character separator's second
+    // character begins the next piece.
+    {"StringNativesEditSplitJoinAndMakeCharacterArrays",
+     "class Program { static int Main() {\n"
+     "    string r = \"abc\"; r.Remove(1, -1);\n"
+     "    string r3 = \"abc\"; r3.Remove(3, 7);\n"
+     "    string i = \"abc\"; i.Insert(3, \"d\");\n"
+     "    string z = \"abc\"; z.Resize(5);\n"
+     "    string y = \"abc\"; string keep = y; y.Resize(0);\n"
+     "    Print(r + \" \" + r3 + \" \" + i + \" \" + z.HexString + \" \" + z.Len().ToString() + \" [\" + y + \"] \" + keep);\n"
+     "    string u = \"a\"; u += '\xC3\xA9'; u += '\\0';\n"
+     "    string v = \"ab\"; v[0] = '\xC3\xA9';\n"
+     "    wstring w = L\"a\"; w += '\\0';\n"
+     "    string none = \"\";\n"
+     "    Print(u.HexString + \" \" + v.HexString + \" \" + w.Len.ToString() + \" \" + none.Contains(\"\").ToString());\n"
+     "    char[] cs = \"h\xC3\xA9!\".ToCharArray();\n"
+     "    string back = new string(cs);\n"
+     "    wstring wideBack = new wstring(cs);\n"
+     "    Print(cs.Len.ToString() + \" \" + back + \" \" + string.Join(\",\", cs) + \" \" + wideBack.ToString());\n"
+     "    string[] one = [\"a\"];\n"
+     "    string[] empty = new string[](0);\n"
+     "    Print(string.Join(\"|\", \"xabyab\".Split(\"ab\")) + \" \" + \"a,\".Split(\",\").Len.ToString() + \" \" + string.Join(\"|\", \",a\".Split(\",\")) + \" \" +\n"
+     "          string.Join(\",\", one) + \" [\" + string.Join(\",\", empty) + \"] [\" + \"   \".Trimmed + \"] [\" + \"4A6\".FromHexString() + \"] \" +\n"
+     "          \"abc\".LastIndexOf(\"\").ToString());\n"
+     "    wstring[] parts = L\"a,,b\".Split(L\",\");\n"
+     "    char[] wide = L\"h\xC3\xA9\".ToCharArray();\n"
+     "    char[] missing;\n"
+     "    wstring again = new wstring(wide);\n"
+     "    string nothing = new string(missing);\n"
+     "    Print(parts.Len.ToString() + \" \" + wstring.Join(L\"|\", parts).ToString() + \" \" + wide.Len.ToString() + \" \" +\n"
+     "          again.ToString() + \" \" + wstring.Join(L\".\", wide).ToString() + \" [\" + nothing + \"]\");\n"
+     "    return 0; } }\n",
+     0, "a abc abcd 6162630000 5 [] abc\n"
+     "61C3A9 E962 2 true\n"
+     "3 h\xC3\xA9! h,\xC3\xA9,! h\xC3\xA9!\n"
+     "x|by|b 1 |a a [] [] [] 3\n"
+     "3 a||b 2 h\xC3\xA9 h.\xC3\xA9 []\n"
+     "0\n", {}},
+    {"StringResizeBelowZeroFails",
+     "class Program { static int Main() {\n"
+     "    string s = \"abc\";\n"
+     "    s.Resize(-1);\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
