@@ -1305,6 +1305,24 @@ private:
         return true;
     }
 
+    // P += v of a text property: the getter's text copied, v appended to
+    // the copy, the copy given to the setter (the receiver evaluated once).
+    bool TextPropertyAppend(FunctionCallNode* call, IndexNode* property) {
+        const uint8_t kind = KindOf(property);
+        if (!IsTextKind(kind)) return Refuse(call, "this string assignment");
+        MIR_op_t receiver, current;
+        bool hasReceiver;
+        if (!PropertyReceiver(property, receiver, hasReceiver)) return false;
+        const MIR_op_t* self = hasReceiver ? &receiver : nullptr;
+        if (!AccessorCall(property, false, self, {}, nullptr, &current)) return false;
+        const MIR_op_t sum = NewTemporary(kind);
+        Append(MIR_MOV, {sum, HoldString(current, false, kind)});
+        UniqueText(kind, sum);
+        if (!AppendPart(sum, call->args[0], kind)) return false;
+        const std::vector<MIR_op_t> values{sum};
+        return AccessorCall(property, true, self, {}, &values, nullptr);
+    }
+
     // The methods of the string class.
     bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
         if (name == "Assign" || name == "AddAssign") {
@@ -1317,6 +1335,8 @@ private:
                 if (place.base) Store(place, text);
                 return AppendPart(text, call->args[0], place.kind);
             };
+            if (IndexNode* property = PropertyAccess(access->object); property && name == "AddAssign")
+                return TextPropertyAppend(call, property);
             // A member of a struct-valued property: changed in the getter's
             // copy, which the setter takes back.
             if (IndexNode* property = StructPropertyOf(access->object))

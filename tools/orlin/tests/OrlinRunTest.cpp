@@ -1664,6 +1664,47 @@ const RunCase kCases[] = {
      "    s.Resize(-1);\n"
      "    return 0; } }\n",
      1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    // A text property's += reads it once, appends to a copy and writes it
+    // back once (the receiver made once, the getter's text and other
+    // holders of it left as they were); statics of both widths, instance
+    // and hand-written properties alike. Interpolated parts with and
+    // without a format, and a switch on a text.
+    {"TextPropertiesAppendThroughTheirAccessors",
+     "class Counter {\n"
+     "    static int Count { get; set; } = 3;\n"
+     "    static string Name { get; set; } = \"counter\";\n"
+     "    static wstring Wide { get; set; } = L\"wi\";\n"
+     "    string Label { get; set; } = \"lab\";\n"
+     "    string stored = \"t\";\n"
+     "    int reads = 0;\n"
+     "    int writes = 0;\n"
+     "    string Text { get { reads++; return stored; } set { writes++; stored = newValue + \".\"; } }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Counter made = null;\n"
+     "    static Counter Make() { Print(\"made\"); made = new Counter(); return made; }\n"
+     "    static int Main() {\n"
+     "        string kept = Counter.Name;\n"
+     "        Counter.Count += 1;\n"
+     "        Counter.Name += \"!\";\n"
+     "        Counter.Name += 'c';\n"
+     "        Counter.Wide += L\"de\";\n"
+     "        Counter.Wide += \"s\";\n"
+     "        Counter c = new Counter();\n"
+     "        Counter same = c;\n"
+     "        c.Label += \"x\";\n"
+     "        same.Label += \"y\";\n"
+     "        c.Text += \"u\";\n"
+     "        Make().Label += \"z\";\n"
+     "        Print(Counter.Count.ToString() + \" \" + Counter.Name + \" \" + kept + \" \" + Counter.Wide.ToString() + \" \" + c.Label + \" \" +\n"
+     "              c.Text + \" \" + c.reads.ToString() + \" \" + c.writes.ToString() + \" \" + made.Label);\n"
+     "        string s = \"x\";\n"
+     "        int n = 7;\n"
+     "        wstring w = L\"${s}+${n}\";\n"
+     "        Print(\"${s}-${n}-${n|03d}-${2.5|.2f} \" + w.ToString());\n"
+     "        switch (s) { case \"y\": Print(\"y\"); break; case \"x\": Print(\"is x\"); break; default: Print(\"none\"); break; }\n"
+     "        return 0; } }\n",
+     0, "made\n4 counter!c counter wides labxy tu. 2 1 labz\nx-7-007-2.50 x+7\nis x\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
