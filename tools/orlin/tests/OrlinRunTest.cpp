@@ -1705,6 +1705,26 @@ const RunCase kCases[] = {
      "        switch (s) { case \"y\": Print(\"y\"); break; case \"x\": Print(\"is x\"); break; default: Print(\"none\"); break; }\n"
      "        return 0; } }\n",
      0, "made\n4 counter!c counter wides labxy tu. 2 1 labz\nx-7-007-2.50 x+7\nis x\n0\n", {}},
+    // A foreach over a text walks its bytes (sign-extended) as they were
+    // when the loop began, its length read once: replacing or growing the
+    // variable or member it came from changes neither this loop nor the
+    // text the next one walks; a literal too, an empty text no pass.
+    {"ForeachWalksATextsCharacters",
+     "class Holder { string text = \"xyz\"; }\n"
+     "class Program { static int Main() {\n"
+     "    string s = \"h\xC3\xA9\";\n"
+     "    int n = 0;\n"
+     "    for c in s { n = n * 1000 + c; s = \"replaced\"; }\n"
+     "    Print(n.ToString() + \" \" + s);\n"
+     "    string seen = \"\";\n"
+     "    for c in \"abcdef\" { if (c == 'b') { continue; } if (c == 'e') { break; } seen += c; }\n"
+     "    Holder h = new Holder();\n"
+     "    for round in 0...1 { for c in h.text { seen += c; h.text += \"!\"; } }\n"
+     "    int passes = 0;\n"
+     "    for c in \"\" { passes++; }\n"
+     "    Print(seen + \" \" + h.text + \" \" + passes.ToString());\n"
+     "    return 0; } }\n",
+     0, "103938913 replaced\nacdxyzxyz!!! xyz!!!!!!!!! 0\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
