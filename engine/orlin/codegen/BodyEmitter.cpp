@@ -1397,6 +1397,17 @@ private:
         return true;
     }
 
+    // A variable, a member variable or an array element: a holder whose
+    // text an in-place change writes.
+    static bool HoldsText(INode* node) {
+        if (!node) return false;
+        if (node->tag == kTagVarNode) return true;
+        if (node->tag != kTagIndexNode) return false;
+        auto* access = static_cast<IndexNode*>(node);
+        if (IsArrayAccess(access)) return KindOf(access->index) != kTypeRange;
+        return access->isMember && access->member && access->member->tag == kTagVariableDef;
+    }
+
     // A native method of strings: the string first, then the arguments as
     // its signature types them. One that changes the string in place gets
     // a text of the variable's own first (an empty one may be none yet).
@@ -1404,12 +1415,24 @@ private:
         const std::vector<bpType>& signature = target->type.args;
         if (signature.size() != call->args.size() + 2) return Refuse(call, "this call");
         MIR_op_t self;
-        if (signature.back().kind == kTypeVoid) {
+        if (signature.back().kind == kTypeVoid && HoldsText(access->object)) {
             Place place;
             if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(call, "this string change");
             self = place.base ? Load(place) : m_c.Reg(place.reg);
             UniqueText(place.kind, self);
             if (place.base) Store(place, self);
+        } else if (signature.back().kind == kTypeVoid) {
+            // A literal, a result: the change goes to a copy of its own,
+            // which the statement drops.
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+            const uint8_t kind = KindOf(access->object);
+            if (!owned) {
+                const MIR_op_t copy = NewTemporary(kind);
+                Append(MIR_MOV, {copy, HoldString(self, false, kind)});
+                self = copy;
+            }
+            UniqueText(kind, self);
         } else {
             bool owned;
             if (!StringValue(access->object, self, owned)) return false;

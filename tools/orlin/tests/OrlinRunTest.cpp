@@ -1725,6 +1725,30 @@ const RunCase kCases[] = {
      "    Print(seen + \" \" + h.text + \" \" + passes.ToString());\n"
      "    return 0; } }\n",
      0, "103938913 replaced\nacdxyzxyz!!! xyz!!!!!!!!! 0\n0\n", {}},
+    // A method called on a literal or a result answers as on a variable;
+    // one that changes its text in place changes a copy of a literal's or
+    // a result's text, which the statement drops, and a variable's or an
+    // element's own text (a copy taken before keeps its text).
+    {"MethodsCalledOnLiteralsAndResults",
+     "class Program {\n"
+     "    static string Give() { return \" given \"; }\n"
+     "    static int Main() {\n"
+     "        string s = \"abc\";\n"
+     "        Print(s.Reverse() + \"abc\".Reverse() + \" \" + s.IndexOf(\"c\").ToString() + \"abc\".IndexOf(\"c\").ToString() + \" \" +\n"
+     "              L\"abc\".IndexOf(L\"b\", 1).ToString() + \" \" + \"a-b\".Replace(\"-\", \"+\") + \" \" + \"abc\"[1..<3].Uppercased + \" \" +\n"
+     "              (\"a\" + \"b\").Reverse() + \" \" + \"x${1}y\".Reverse() + \" \" + \"ab\".ToCharArray().Len.ToString() + \" \" + (5).ToString());\n"
+     "        \"abc\".Trim();\n"
+     "        L\"abc\".Insert(0, L\"x\");\n"
+     "        string kept = \" k \";\n"
+     "        string copy = kept;\n"
+     "        copy.Trim();\n"
+     "        Give().Trim();\n"
+     "        s.Substring(0, 2).Remove(0, 1);\n"
+     "        string[] a = [\" x \"];\n"
+     "        a[0].Trim();\n"
+     "        Print(\"[\" + kept + \"][\" + copy + \"][\" + s + \"][\" + a[0] + \"][\" + Give() + \"]\");\n"
+     "        return 0; } }\n",
+     0, "cbacba 22 1 a+b BC ba y1x 2 5\n[ k ][k][abc][x][ given ]\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
