@@ -1092,6 +1092,11 @@ void RegisterScriptApi() {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
                                  {"CleanUp", "Clone", "Assign"});
             AddNativeConstructors(**wide, *FindNativeClass("wstring"));
+            // Members, statics and elements copy and release the word of
+            // the text's address through these.
+            (*wide)->valueRelease = &ScriptWideRelease;
+            (*wide)->valueClone = &ScriptWideCloneInto;
+            (*wide)->valueAssign = &ScriptWideAssignInto;
             // Wide literals reach the class through their shared type,
             // never through a resolution that would declare it.
             CompileContext context;

@@ -24,7 +24,6 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/codegen/ScriptPrint.h"
-#include "orlin/codegen/ScriptStrings.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -174,12 +173,9 @@ inline void RegisterDeclarations() {
     // Its members are the native index's (RegisterScriptApi).
     ClassDef* wideStrings = NativeClass("wstring");
     wideStrings->isStruct = 1;
-    // Held in memory as the word of its text's address, which members,
-    // statics and elements copy and release through these routines.
+    // Held in memory as the word of its text's address (its routines come
+    // with the native index's members, RegisterScriptApi).
     wideStrings->valueSize = 8;
-    wideStrings->valueRelease = &ScriptWideRelease;
-    wideStrings->valueClone = &ScriptWideCloneInto;
-    wideStrings->valueAssign = &ScriptWideAssignInto;
     // Wide literals' shared type: their members are found through it.
     WStringType.classDef = wideStrings;
     ClassDef* enums = NativeClass("__Enum");
