@@ -1085,7 +1085,7 @@ void RegisterScriptApi() {
             SetAsideMethods(**strings, "AddAssign");
             SetAsideMethods(**strings, "Add");
             SetAsideMethods(**strings, "IndexOf");
-            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone", "Range"});
+            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone"});
             AddNativeConstructors(**strings, *FindNativeClass("string"));
         }
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {

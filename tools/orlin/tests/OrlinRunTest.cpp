@@ -1246,6 +1246,16 @@ const RunCase kCases[] = {
      "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
      "    return n; } }\n",
      0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
+    // A string's range counts its bytes.
+    {"StringRangeCoversItsBytes",
+     "class Program { static int Main() {\n"
+     "    string s = \"h\xC3\xA9\";\n"
+     "    string e = \"\";\n"
+     "    int n = 0;\n"
+     "    for i in \"hello\".Range { n++; }\n"
+     "    Print(s.Range.ToString() + \" \" + e.Range.ToString() + \" \" + n.ToString() + \" \" + s.Range.Upper.ToString());\n"
+     "    return 0; } }\n",
+     0, "(0,2,1) (0,-1,1) 5 2\n0\n", {}},
     {"RefusedConstructIsNamed", "class Holder { any w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
