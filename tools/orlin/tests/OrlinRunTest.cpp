@@ -1759,6 +1759,17 @@ const RunCase kCases[] = {
      "        Print(\"[\" + kept + \"][\" + copy + \"][\" + s + \"][\" + a[0] + \"][\" + Give() + \"]\");\n"
      "        return 0; } }\n",
      0, "cbacba 22 1 a+b BC ba y1x 2 5\n[ k ][k][abc][x][ given ]\n0\n", {}},
+    // A text never set (a local, a member, an element of a new array) takes
+    // in-place edits as an empty text of its own.
+    {"InPlaceEditsOfTextsNeverSet",
+     "class H { wstring w; string s; }\n"
+     "class Program { static int Main() {\n"
+     "    string e; e.Resize(2);\n"
+     "    H h = new H(); h.w.Insert(0, L\"ab\"); h.s.Resize(1); h.w += 'c';\n"
+     "    wstring[] ws = new wstring[](1); ws[0].Insert(0, L\"q\"); ws[0][0] = 'Q';\n"
+     "    Print(e.HexString + \" \" + h.w.ToString() + \" \" + h.s.HexString + \" \" + ws[0].ToString());\n"
+     "    return 0; } }\n",
+     0, "0000 abc 00 Q\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
