@@ -352,7 +352,7 @@ INode* Indexer(ClassDef& owner, int16_t symbol, IndexNode& access, CompileContex
 bool CheckIndexing(IndexNode& access, CompileContext& context) {
     bpType* objectType = access.object->GetType();
     bpType* indexType = access.index->GetType();
-    ClassDef* owner = objectType != nullptr ? objectType->classDef : nullptr;
+    ClassDef* owner = ClassOfType(objectType);
     const std::string typeText = objectType != nullptr ? TypeToString(*objectType) : "void";
     if (owner == nullptr || indexType == nullptr) {
         context.AddError(&access, FormatMessage("type %s has no %s function", typeText, "Index"));
@@ -454,7 +454,7 @@ FunctionDef* FindNewindex(ClassDef& owner, const bpType& indexType, CompileConte
 bool CheckIndexedWrite(IndexNode& access, CompileContext& context, bool quiet) {
     const bpType* objectType = access.object->GetType();
     const bpType* indexType = access.index->GetType();
-    ClassDef* owner = objectType != nullptr ? objectType->classDef : nullptr;
+    ClassDef* owner = ClassOfType(objectType);
     FunctionDef* setter = owner != nullptr && indexType != nullptr ? FindNewindex(*owner, *indexType, context) : nullptr;
     if (setter == nullptr) {
         if (!quiet)

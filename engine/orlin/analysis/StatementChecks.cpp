@@ -7,6 +7,7 @@
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/LiteralNodes.h"
 #include "orlin/analysis/MemberDefs.h"
@@ -156,6 +157,10 @@ bool ForeachNode::Check(CompileContext& context) {
     const bpType* collectionType = collection->GetType();
     varType = collectionType != nullptr ? *collectionType : bpType();
     ClassDef* owner = varType.classDef;
+    // A literal's text has the shared string type, whose class is the
+    // kind's.
+    if (owner == nullptr && varType.kind == kTypeString)
+        if (ClassDef* const* strings = KindClassTable().Find(kTypeString)) owner = *strings;
     const bpType* declared = nullptr;
     switch (varType.kind) {
     case kTypeArray:

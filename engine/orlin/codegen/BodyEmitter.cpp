@@ -92,21 +92,6 @@ bool IsScalarKind(uint8_t kind) {
            kind == kTypeIntPtr;
 }
 
-// A wstring value as the emitter holds it: the checker types it as the
-// native struct "wstring", the emitter as a text held by the address of its
-// own characters, like a string, through the "wstring::" entries.
-constexpr uint8_t kTypeWideText = 40;
-
-bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
-
-// The kind the emitter holds a value by: a range like a struct of its 16
-// plain bytes, a wstring as a wide text, others by their own kind.
-uint8_t CodeKind(const bpType* type) {
-    if (!type) return kTypeVoid;
-    if (type->kind == kTypeRange) return kTypeStruct;
-    return IsWideType(type) ? kTypeWideText : type->kind;
-}
-
 // The layout ranges are held by: start, end, stride, the exclusive flag.
 const ClassDef* RangeLayout() {
     static const ClassDef* const layout = [] {
@@ -230,7 +215,7 @@ public:
                 EmitStructCleanUp(m_c, variable->type->classDef, place.base, place.offset);
                 continue;
             }
-            if (!IsReferenceKind(kind) && kind != kTypeString) continue;
+            if (!IsReferenceKind(kind) && !IsTextKind(kind)) continue;
             Place place;
             if (!PlaceOfStatic(variable, variable, place)) return false;
             HeldValue held{m_c.NewRegister(MIR_T_I64, "tmp", false), place.weak, kind};
@@ -253,11 +238,9 @@ public:
     void PopLoop() override { m_loops.pop_back(); }
     void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
     void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
-    MIR_reg_t StringLocal() override { return NewObjectLocal(false, kTypeString); }
-    MIR_op_t CopyString(MIR_op_t text) override { return HoldString(text, false); }
-    void FreeString(MIR_op_t text) override {
-        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
-    }
+    MIR_reg_t StringLocal(uint8_t kind) override { return NewObjectLocal(false, kind); }
+    MIR_op_t CopyString(MIR_op_t text, uint8_t kind) override { return HoldString(text, false, kind); }
+    void FreeString(MIR_op_t text, uint8_t kind) override { FreeText(kind, text); }
     bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
         return ConstructDefault(layout, base, offset);
     }
@@ -610,7 +593,7 @@ private:
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
             place.type = variable->type;
-            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && !IsTextKind(place.kind) &&
                 !StructLayout(place.type))
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
@@ -690,6 +673,8 @@ private:
 
     static const ClassDef* StructLayout(const bpType* type) {
         if (type && type->kind == kTypeRange) return RangeLayout();
+        // A wstring is held as a text, not by its bytes.
+        if (IsWideType(type)) return nullptr;
         return type && type->kind == kTypeStruct && IsSupportedStruct(type->classDef) ? type->classDef : nullptr;
     }
 
@@ -1042,7 +1027,7 @@ private:
         ClassDef* arrayClass = node->type.classDef;
         const bpType& element = node->elementType;
         if (!arrayClass || !arrayClass->isArray ||
-            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString &&
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && !IsTextKind(CodeKind(&element)) &&
              !StructLayout(&element)))
             return Refuse(node, "arrays of this type");
         const int64_t count = static_cast<int64_t>(node->elements.size());
@@ -1172,14 +1157,17 @@ private:
         owned = true;
         if (!node) return Refuse(node, "a missing value");
         const uint8_t kind = KindOf(node);
-        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && kind == kTypeWideText)
+        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && IsTextKind(kind))
             node = static_cast<FunctionCallNode*>(node)->ctorCall;
         if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
             out = NewTemporary(kind);
             InitText(kind, out);
             return true;
         }
+        if (node->tag == kTagNewNode && IsCharacterArgument(static_cast<NewNode*>(node)))
+            return TextFromCharacters(static_cast<NewNode*>(node), kind, out);
         if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
+        if (node->tag == kTagNewNode && kind == kTypeString) return StringFromAddress(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         // A text cast to its own type (the check made any other value its text).
         if (node->tag == kTagAsNode && !static_cast<AsNode*>(node)->unboxes)
@@ -1220,6 +1208,36 @@ private:
         if (!StringValue(node->args[0], text, owned)) return false;
         out = NewTemporary(kTypeWideText);
         CallEntry("wstring::Init(string)", &ScriptWideFromString, MIR_T_P, {text}, out);
+        return true;
+    }
+
+    static bool IsCharacterArgument(NewNode* node) {
+        if (node->args.size() != 1 || !node->args[0]) return false;
+        const bpType* type = node->args[0]->GetType();
+        return type && type->kind == kTypeArray && type->classDef && type->classDef->isArray &&
+               type->classDef->elementType.kind == kTypeChar;
+    }
+
+    // A text of a char[]'s characters (a string's as UTF-8).
+    bool TextFromCharacters(NewNode* node, uint8_t kind, MIR_op_t& out) {
+        MIR_op_t characters;
+        if (!NativeArgument(node->args[0], *node->args[0]->GetType(), characters)) return false;
+        out = NewTemporary(kind);
+        if (kind == kTypeWideText)
+            CallEntry("wstring::Init(char[])", &TextNatives::WideScript::FromCharArray, MIR_T_P, {characters}, out);
+        else
+            CallEntry("string::Init(char[])", &TextNatives::Script::FromCharArray, MIR_T_P, {characters}, out);
+        return true;
+    }
+
+    // string(address): the bytes up to the first zero; null gives the
+    // empty text.
+    bool StringFromAddress(NewNode* node, MIR_op_t& out) {
+        if (node->args.size() != 1 || KindOf(node->args[0]) != kTypeIntPtr) return Refuse(node, "this string");
+        MIR_op_t address;
+        if (!Value(node->args[0], address)) return false;
+        out = NewTemporary(kTypeString);
+        CallEntry("string::Init(IntPtr)", &ScriptStringInitChar, MIR_T_P, {address}, out);
         return true;
     }
 
@@ -1287,6 +1305,24 @@ private:
         return true;
     }
 
+    // P += v of a text property: the getter's text copied, v appended to
+    // the copy, the copy given to the setter (the receiver evaluated once).
+    bool TextPropertyAppend(FunctionCallNode* call, IndexNode* property) {
+        const uint8_t kind = KindOf(property);
+        if (!IsTextKind(kind)) return Refuse(call, "this string assignment");
+        MIR_op_t receiver, current;
+        bool hasReceiver;
+        if (!PropertyReceiver(property, receiver, hasReceiver)) return false;
+        const MIR_op_t* self = hasReceiver ? &receiver : nullptr;
+        if (!AccessorCall(property, false, self, {}, nullptr, &current)) return false;
+        const MIR_op_t sum = NewTemporary(kind);
+        Append(MIR_MOV, {sum, HoldString(current, false, kind)});
+        UniqueText(kind, sum);
+        if (!AppendPart(sum, call->args[0], kind)) return false;
+        const std::vector<MIR_op_t> values{sum};
+        return AccessorCall(property, true, self, {}, &values, nullptr);
+    }
+
     // The methods of the string class.
     bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
         if (name == "Assign" || name == "AddAssign") {
@@ -1299,6 +1335,8 @@ private:
                 if (place.base) Store(place, text);
                 return AppendPart(text, call->args[0], place.kind);
             };
+            if (IndexNode* property = PropertyAccess(access->object); property && name == "AddAssign")
+                return TextPropertyAppend(call, property);
             // A member of a struct-valued property: changed in the getter's
             // copy, which the setter takes back.
             if (IndexNode* property = StructPropertyOf(access->object))
@@ -1359,6 +1397,17 @@ private:
         return true;
     }
 
+    // A variable, a member variable or an array element: a holder whose
+    // text an in-place change writes.
+    static bool HoldsText(INode* node) {
+        if (!node) return false;
+        if (node->tag == kTagVarNode) return true;
+        if (node->tag != kTagIndexNode) return false;
+        auto* access = static_cast<IndexNode*>(node);
+        if (IsArrayAccess(access)) return KindOf(access->index) != kTypeRange;
+        return access->isMember && access->member && access->member->tag == kTagVariableDef;
+    }
+
     // A native method of strings: the string first, then the arguments as
     // its signature types them. One that changes the string in place gets
     // a text of the variable's own first (an empty one may be none yet).
@@ -1366,12 +1415,24 @@ private:
         const std::vector<bpType>& signature = target->type.args;
         if (signature.size() != call->args.size() + 2) return Refuse(call, "this call");
         MIR_op_t self;
-        if (signature.back().kind == kTypeVoid) {
+        if (signature.back().kind == kTypeVoid && HoldsText(access->object)) {
             Place place;
             if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(call, "this string change");
             self = place.base ? Load(place) : m_c.Reg(place.reg);
             UniqueText(place.kind, self);
             if (place.base) Store(place, self);
+        } else if (signature.back().kind == kTypeVoid) {
+            // A literal, a result: the change goes to a copy of its own,
+            // which the statement drops.
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+            const uint8_t kind = KindOf(access->object);
+            if (!owned) {
+                const MIR_op_t copy = NewTemporary(kind);
+                Append(MIR_MOV, {copy, HoldString(self, false, kind)});
+                self = copy;
+            }
+            UniqueText(kind, self);
         } else {
             bool owned;
             if (!StringValue(access->object, self, owned)) return false;
@@ -1475,7 +1536,7 @@ private:
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
         const uint8_t kind = CodeKind(variable->type);
-        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
+        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && !IsTextKind(kind) && !StructLayout(variable->type)) ||
             variable->offset < 0)
             return Refuse(access, "members of this type");
         // A member of a struct lies inside the struct's bytes: no null test.
@@ -1734,7 +1795,7 @@ private:
         place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.weak = variable->modifier == 2;
-        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && !IsTextKind(place.kind) &&
              !StructLayout(place.type)))
             return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
@@ -2820,10 +2881,51 @@ private:
         return true;
     }
 
+    // text[i] and text[range]: the native reads the text as it is.
+    bool TextIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out) {
+        const std::vector<bpType>& signature = getter->type.args;
+        if (signature.size() != 3) return Refuse(access, "this indexer");
+        MIR_op_t self, index;
+        bool owned;
+        if (!StringValue(access->object, self, owned) || !NativeArgument(access->index, signature[1], index))
+            return false;
+        const bpType& returns = signature.back();
+        const uint8_t kind = CodeKind(&returns);
+        const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
+        CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, ValueTypeOf(returns), {self, index},
+                  result, {MIR_T_P, IsScalarKind(signature[1].kind) ? ValueTypeOf(signature[1]) : MIR_T_P});
+        if (out) *out = result;
+        return true;
+    }
+
+    // text[i] = c and text[range] = part change the holder's own text: a
+    // text it shares is copied first, so no other holder sees the change.
+    bool TextIndexerAssignment(IndexNode* access, FunctionDef* setter, INode* value) {
+        const std::vector<bpType>& signature = setter->type.args;
+        if (signature.size() != 4) return Refuse(access, "this indexer");
+        Place place;
+        if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(access, "this string change");
+        MIR_op_t index, stored;
+        if (!NativeArgument(access->index, signature[1], index) || !NativeArgument(value, signature[2], stored))
+            return false;
+        const MIR_op_t self = place.base ? Load(place) : m_c.Reg(place.reg);
+        UniqueText(place.kind, self);
+        if (place.base) Store(place, self);
+        const auto passed = [&](const bpType& type) { return IsScalarKind(type.kind) ? ValueTypeOf(type) : MIR_T_P; };
+        CallEntry(QualifiedFunctionName(setter).c_str(), setter->nativeEntry, MIR_T_UNDEF, {self, index, stored},
+                  MIR_op_t{}, {MIR_T_P, passed(signature[1]), passed(signature[2])});
+        return true;
+    }
+
+    static bool IsTextIndexer(IndexNode* access, FunctionDef* function) {
+        return function->nativeEntry && IsTextKind(KindOf(access->object));
+    }
+
     // object[index] through the class's Index (a class name's: static).
     bool IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* chosen = nullptr) {
         FunctionDef* getter = chosen ? chosen : MemberFunction(access->member);
         if (!getter) return Refuse(access, "this indexer");
+        if (!chosen && IsTextIndexer(access, getter)) return TextIndexerRead(access, getter, out);
         MIR_op_t receiver;
         const bool isStatic = getter->isStatic != 0;
         if (!isStatic && !CallReceiver(access, access, receiver)) return false;
@@ -2839,6 +2941,7 @@ private:
 
     bool IndexerAssignment(IndexNode* access, INode* value) {
         FunctionDef* setter = Chosen(access->member);
+        if (IsTextIndexer(access, setter)) return TextIndexerAssignment(access, setter, value);
         MIR_op_t receiver;
         const bool isStatic = setter->isStatic != 0;
         if (!isStatic && !CallReceiver(access, access, receiver)) return false;
@@ -3163,6 +3266,14 @@ bool TakesKind(const FunctionDef* function) {
 
 } // namespace
 
+bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
+
+uint8_t CodeKind(const bpType* type) {
+    if (!type) return kTypeVoid;
+    if (type->kind == kTypeRange) return kTypeStruct;
+    return IsWideType(type) ? kTypeWideText : type->kind;
+}
+
 // A coroutine's function only makes its state machine (and steps it, or
 // returns it to the caller); the machine's stepping method has the machine
 // as its receiver.
@@ -3219,8 +3330,10 @@ bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const Tok
 }
 
 bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf) {
+    // A class without static variables has an initializer only when it
+    // wrote one; that one runs all the same.
     FunctionDef* initializer = owner->staticInitializer;
-    if (!initializer || !owner->staticData) return true;
+    if (!initializer || (!owner->staticData && !initializer->body)) return true;
     EmitContext context;
     BeginMirFunction(unit, initializer, {VoidType}, context, false);
     BodyEmitter emitter(context, initializer, lineOf);

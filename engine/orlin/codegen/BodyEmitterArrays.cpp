@@ -182,7 +182,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
-    place.kind = arrayClass->elementType.kind;
+    place.kind = CodeKind(&arrayClass->elementType);
     place.type = &arrayClass->elementType;
     place.base = address.u.reg;
     place.offset = 0;

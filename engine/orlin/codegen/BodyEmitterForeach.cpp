@@ -10,7 +10,9 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/TextNatives.h"
 
 #include <vector>
 
@@ -81,7 +83,8 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     ClassDef* arrayClass = node->collection->GetType()->classDef;
     const bpType& element = arrayClass->elementType;
     const bool reference = IsReferenceKind(element.kind);
-    const bool text = element.kind == kTypeString;
+    const uint8_t textKind = CodeKind(&element);
+    const bool text = textKind == kTypeString || textKind == kTypeWideText;
     if (!reference && !text && !IsScalarKindOf(element.kind))
         return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
@@ -101,17 +104,17 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
     const MIR_reg_t variable =
-        reference ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(element.kind);
+        reference ? host.ObjectLocal() : text ? host.StringLocal(textKind) : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
     if (text) {
         // The variable holds a copy; the previous pass's copy goes.
         const MIR_op_t element = c.ScratchRegister();
         c.EmitLoad(kTypeClass, address.u.reg, 0, element);
-        const MIR_op_t copy = host.CopyString(element);
+        const MIR_op_t copy = host.CopyString(element, textKind);
         const MIR_op_t old = c.ScratchRegister();
         AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
         AppendInsn(c, MIR_MOV, {c.Reg(variable), copy});
-        host.FreeString(old);
+        host.FreeString(old, textKind);
     } else if (reference) {
         Place place;
         place.kind = element.kind;
@@ -136,15 +139,15 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
 // with its reference, a text of its own (the previous pass's goes), a value.
 void BindElement(TBodyHost& host, ForeachNode* node, uint8_t kind, MIR_op_t element) {
     EmitContext& c = host.Context();
-    const bool text = kind == kTypeString;
+    const bool text = kind == kTypeString || kind == kTypeWideText;
     const MIR_reg_t variable =
-        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(kind);
+        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal(kind) : host.ValueRegister(kind);
     host.BindLocal(node, variable);
     if (text) {
         const MIR_op_t old = c.ScratchRegister();
         AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
         AppendInsn(c, MIR_MOV, {c.Reg(variable), element});
-        host.FreeString(old);
+        host.FreeString(old, kind);
     } else if (IsReferenceKind(kind)) {
         Place place;
         place.kind = kind;
@@ -188,6 +191,53 @@ bool IndexLoop(TBodyHost& host, ForeachNode* node) {
     c.Append(exit);
     host.Release(held);
     AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
+    return true;
+}
+
+// A 32-bit result of a run-time entry taking the text and, for the
+// character, its position.
+MIR_op_t TextEntryCall(TBodyHost& host, const char* name, void* entry, MIR_op_t text, const MIR_op_t* position) {
+    EmitContext& c = host.Context();
+    const MIR_op_t result = c.Reg(host.ValueRegister(kTypeInt));
+    std::vector<MIR_op_t> ops{MIR_op_t{}, c.ImportOperand(name, entry), result, text};
+    std::vector<MIR_type_t> types{MIR_T_P};
+    if (position) {
+        ops.push_back(*position);
+        types.push_back(MIR_T_I32);
+    }
+    c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                c.Prototype(MIR_T_I32, static_cast<int32_t>(types.size()), types.data(), false));
+    return result;
+}
+
+// A string's characters (its bytes, sign-extended) through its Len and
+// Index: the loop holds the text it started with, so the body may change
+// or replace the variable it came from; the length is read once.
+bool TextLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    MIR_op_t text;
+    if (!host.Value(node->collection, text)) return false;
+    const MIR_reg_t heldReg = host.StringLocal(kTypeString);
+    const MIR_op_t held = c.Reg(heldReg);
+    const MIR_op_t old = c.ScratchRegister();
+    AppendInsn(c, MIR_MOV, {old, held});
+    AppendInsn(c, MIR_MOV, {held, host.CopyString(text, kTypeString)});
+    host.FreeString(old, kTypeString);
+    const MIR_op_t upper =
+        TextEntryCall(host, "string::Len", reinterpret_cast<void*>(&ScriptStringLen), held, nullptr);
+    const MIR_op_t counter = c.Reg(host.ValueRegister(kTypeInt));
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {counter, IntOp(c, 0)});
+    AppendInsn(c, MIR_BGES, {LabelOp(c, exit), counter, upper});
+    c.Append(top);
+    const MIR_op_t element = TextEntryCall(host, "string::Index(int)",
+                                           reinterpret_cast<void*>(&TextNatives::Script::Index), held, &counter);
+    BindElement(host, node, kTypeChar, element);
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADDS, {counter, counter, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLTS, {LabelOp(c, top), counter, upper});
+    c.Append(exit);
     return true;
 }
 
@@ -248,5 +298,7 @@ bool EmitForeach(TBodyHost& host, ForeachNode* node) {
         return ArrayLoop(host, node);
     if (type && type->kind == kTypeClass && !node->getEnumeratorMember && node->lenMember && node->indexMember)
         return IndexLoop(host, node);
+    if (type && type->kind == kTypeString && !node->getEnumeratorMember && node->lenMember && node->indexMember)
+        return TextLoop(host, node);
     return host.Refuse(node, "foreach over this collection");
 }

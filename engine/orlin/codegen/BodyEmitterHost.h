@@ -58,11 +58,12 @@ public:
     // own on, any other value gains one.
     virtual void Hold(MIR_op_t object, bool owned) = 0;
     virtual void Release(MIR_op_t object) = 0;
-    // A string local (an empty text's place, freed at every return), a
-    // text of its own copied from a string, and the freeing of one.
-    virtual MIR_reg_t StringLocal() = 0;
-    virtual MIR_op_t CopyString(MIR_op_t text) = 0;
-    virtual void FreeString(MIR_op_t text) = 0;
+    // A text local of the kind (kTypeString or kTypeWideText: an empty
+    // text's place, freed at every return), a text of its own copied from
+    // one, and the freeing of one.
+    virtual MIR_reg_t StringLocal(uint8_t kind) = 0;
+    virtual MIR_op_t CopyString(MIR_op_t text, uint8_t kind) = 0;
+    virtual void FreeString(MIR_op_t text, uint8_t kind) = 0;
     // A struct's default value (initial values of its members) built in the
     // zero bytes at base + offset.
     virtual bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) = 0;
@@ -76,6 +77,15 @@ inline void AppendInsn(EmitContext& c, MIR_insn_code_t code, std::initializer_li
 
 bool IsScalarKindOf(uint8_t kind);
 bool IsReferenceKind(uint8_t kind);
+
+// A wstring value as the emitter holds it: the checker types it as the
+// native struct "wstring", the emitter as a text held by the address of its
+// own characters, like a string, through the "wstring::" entries.
+constexpr uint8_t kTypeWideText = 40;
+bool IsWideType(const bpType* type);
+// The kind the emitter holds a value by: a range like a struct of its 16
+// plain bytes, a wstring as a wide text, others by their own kind.
+uint8_t CodeKind(const bpType* type);
 
 // ---- arrays (BodyEmitterArrays.cpp)
 

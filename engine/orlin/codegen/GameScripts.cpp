@@ -183,7 +183,7 @@ bool HasCode(FunctionDef* function) {
 void RunStaticConstructors(const std::vector<ClassDef*>& classes) {
     for (ClassDef* found : classes) {
         FunctionDef* initializer = found->staticInitializer;
-        if (!found->staticData || !initializer || found->staticsInitialized || !HasCode(initializer)) continue;
+        if (!initializer || found->staticsInitialized || !HasCode(initializer)) continue;
         found->staticsInitialized = 1;
         int64_t ignored = 0;
         TryCallCompiledFunction(initializer, ignored);

@@ -242,10 +242,11 @@ std::vector<TMethodText> TextMethods(bool wide) {
     };
     std::vector<TMethodText> methods = {
         text("static Init(): @", N(ScriptStringInit), N(ScriptWideInit)),
-        text("static Init(char[] charArray): @"),
+        text("static Init(char[] charArray): @", N(TS::FromCharArray), N(TW::FromCharArray)),
         wide ? text("static Init(string s2): @", nullptr, N(ScriptWideFromString))
              : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
-        text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]"),
+        text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]", N(TS::ToCharArray),
+             N(TW::ToCharArray)),
         text("static CleanUp(@ s): void", N(ScriptStringCleanUp), N(ScriptWideCleanUp)),
         text("static Clone(@ a): @", N(ScriptStringCopy), N(ScriptWideCopy)),
         text("static Assign(& a, @ b): void"),
@@ -258,10 +259,10 @@ std::vector<TMethodText> TextMethods(bool wide) {
         text("static Add(@, char): @"),
         text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
         text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
-        text("static Index(@ a, int i): char"),
-        text("static Newindex(& a, int i, char b): void"),
+        text("static Index(@ a, int i): char", N(TS::Index), N(TW::Index)),
+        text("static Newindex(& a, int i, char b): void", N(TS::Newindex), N(TW::Newindex)),
         text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
-        text("static Newindex(& a, range _r, @ repl): void"),
+        text("static Newindex(& a, range _r, @ repl): void", N(TS::NewindexRange), N(TW::NewindexRange)),
         text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
         text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
         text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
@@ -278,9 +279,10 @@ std::vector<TMethodText> TextMethods(bool wide) {
     if (!wide) methods.push_back(text("static FromHexString(@ input): @", N(TS::FromHexString)));
     methods.insert(methods.end(), {
         text("static Trim(@ a): void", N(TS::Trim), N(TW::Trim)),
-        text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split)),
-        text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join)),
-        text("static Join(@ sep, char[] strings): @"),
+        text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split), N(TW::Split)),
+        text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join),
+             N(TW::Join)),
+        text("static Join(@ sep, char[] strings): @", N(TS::JoinCharacters), N(TW::JoinCharacters)),
     });
     if (!wide) methods.push_back(text("static FromBase64(@ a): @", N(TS::FromBase64)));
     methods.insert(methods.end(), {
@@ -289,7 +291,7 @@ std::vector<TMethodText> TextMethods(bool wide) {
         text("static Ge(@, @): bool", N(TS::Ge), N(TW::Ge)),
         text("static Geq(@, @): bool", N(TS::Geq), N(TW::Geq)),
         wide ? text("static ToString(@ a): string", nullptr, N(ScriptWideToString))
-             : text("static Resize(@ s, int size): void"),
+             : text("static Resize(@ s, int size): void", N(TS::Resize)),
     });
     return methods;
 }
@@ -310,7 +312,7 @@ std::vector<TPropertyText> TextProperties(bool wide) {
             {"Lowercased: string", N(TS::Lowercased)},
             {"HexString: string", N(TS::HexString)},
             {"Trimmed: string", N(TS::Trimmed)},
-            {"IntPtr: IntPtr"}};
+            {"IntPtr: IntPtr", N(TS::Address)}};
 }
 
 std::vector<TMethodText> MathMethods() {
@@ -1074,22 +1076,32 @@ void RegisterScriptApi() {
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
         RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
-        // Strings keep their first members (Len a method, indexing by the
-        // compiler's own code) and gain the index's natives.
+        // Strings keep their first members (Len a method) and gain the
+        // index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString)) {
             // The index's AddAssign and Add pairs (a text or a character
-            // appended) replace the first ones, which take a text only.
+            // appended) and IndexOf pair (from the start or from an offset)
+            // replace the first ones, which take a text only.
             SetAsideMethods(**strings, "AddAssign");
             SetAsideMethods(**strings, "Add");
-            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
-                                 {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
+            SetAsideMethods(**strings, "IndexOf");
+            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone"});
+            AddNativeConstructors(**strings, *FindNativeClass("string"));
         }
-        // Wide strings: their character access stays the compiler's, as
-        // for strings.
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
-                                 {"Index", "Newindex", "CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
+                                 {"CleanUp", "Clone", "Assign"});
             AddNativeConstructors(**wide, *FindNativeClass("wstring"));
+            // Members, statics and elements copy and release the word of
+            // the text's address through these.
+            (*wide)->valueRelease = &ScriptWideRelease;
+            (*wide)->valueClone = &ScriptWideCloneInto;
+            (*wide)->valueAssign = &ScriptWideAssignInto;
+            // Wide literals reach the class through their shared type,
+            // never through a resolution that would declare it.
+            CompileContext context;
+            context.isLibraryUnit = true;
+            (*wide)->CheckDeclaration(context);
         }
         RegisterNativeEnums(kEaseEnum);
         RegisterEnumMembers();

@@ -173,6 +173,11 @@ inline void RegisterDeclarations() {
     // Its members are the native index's (RegisterScriptApi).
     ClassDef* wideStrings = NativeClass("wstring");
     wideStrings->isStruct = 1;
+    // Held in memory as the word of its text's address (its routines come
+    // with the native index's members, RegisterScriptApi).
+    wideStrings->valueSize = 8;
+    // Wide literals' shared type: their members are found through it.
+    WStringType.classDef = wideStrings;
     ClassDef* enums = NativeClass("__Enum");
     KindClassTable().FindOrInsert(kTypeEnum) = enums;
     ClassDef* pointers = NativeClass("__IntPtr");

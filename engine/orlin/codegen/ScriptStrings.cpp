@@ -78,6 +78,33 @@ void ScriptWideAddAssignString(std::u32string* text, const std::string* more) {
 
 void ScriptWideCleanUp(std::u32string* text) { ScriptTextRelease(text); }
 
+namespace {
+
+std::u32string* WideAt(const void* value) {
+    std::u32string* text;
+    std::memcpy(&text, value, sizeof text);
+    return text;
+}
+
+void PutWide(void* value, std::u32string* text) { std::memcpy(value, &text, sizeof text); }
+
+} // namespace
+
+void ScriptWideRelease(void* value) {
+    ScriptTextRelease(WideAt(value));
+    PutWide(value, nullptr);
+}
+
+void ScriptWideCloneInto(void* destination, const void* source) { PutWide(destination, ScriptTextShare(WideAt(source))); }
+
+// The new text is held before the old one goes: a text assigned over
+// itself stays.
+void ScriptWideAssignInto(void* destination, const void* source) {
+    std::u32string* old = WideAt(destination);
+    PutWide(destination, ScriptTextShare(WideAt(source)));
+    ScriptTextRelease(old);
+}
+
 std::u32string* ScriptWideFromString(const std::string* text) {
     return ScriptTextNew(TextNatives::DecodedUtf8(TextOf(text)));
 }

@@ -46,6 +46,12 @@ void ScriptWideAddAssignString(std::u32string* text, const std::string* more);
 void ScriptWideCleanUp(std::u32string* text);
 std::u32string* ScriptWideFromString(const std::string* text);
 std::string* ScriptWideToString(const std::u32string* text);
+// A wstring held in memory (an object's or a struct's member, an array's
+// element) by the address of its word: released and left null, copied into
+// a word that holds nothing, assigned over the text a word holds.
+void ScriptWideRelease(void* value);
+void ScriptWideCloneInto(void* destination, const void* source);
+void ScriptWideAssignInto(void* destination, const void* source);
 
 // Lets arrays of strings free, copy and clone their elements' texts.
 void RegisterStringElementOps();

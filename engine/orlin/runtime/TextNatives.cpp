@@ -4,6 +4,7 @@
 #include "files/Digests.h"
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <algorithm>
@@ -34,6 +35,29 @@ size_t SequenceLength(unsigned char lead, char32_t& code) {
     if (lead >= 0xE0 && lead < 0xF0) { code = lead & 0x0F; return 3; }
     if (lead >= 0xF0 && lead < 0xF5) { code = lead & 0x07; return 4; }
     return 0;
+}
+
+// The failure is raised once the store has returned, with none of its
+// objects left alive.
+template <class Text> int32_t CharacterAt(const Text* a, int32_t i) {
+    const Text& text = NativeText(a);
+    if (static_cast<uint32_t>(i) >= text.size()) RuntimeRangeFail();
+    if constexpr (sizeof(typename Text::value_type) == 1) return static_cast<int8_t>(text[static_cast<size_t>(i)]);
+    else return static_cast<int32_t>(text[static_cast<size_t>(i)]);
+}
+
+template <class Text> void StoreCharacter(Text* a, int32_t i, int32_t b) {
+    if (a == nullptr || !StringNatives::Newindex(*a, i, static_cast<char32_t>(b))) RuntimeRangeFail();
+}
+
+template <class Text> bool StoreSlice(Text& a, const ScriptRange& range, const Text* replacement) {
+    // The replacement may be the receiver's own text.
+    const Text copy = NativeText(replacement);
+    return StringNatives::Newindex(a, range, copy);
+}
+
+template <class Text> void StoreSliceOrFail(Text* a, const ScriptRange* range, const Text* replacement) {
+    if (a == nullptr || range == nullptr || !StoreSlice(*a, *range, replacement)) RuntimeRangeFail();
 }
 
 template <class Text> bool IsSpace(typename Text::value_type c) {
@@ -142,6 +166,79 @@ template <class Compared, class Text> int32_t CompareOf(const Text& a, const Tex
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// A new array (count 1) of new texts; the element type's class names the
+// width.
+template <class Text> void* TextArray(const bpType& element, const std::vector<Text>& pieces) {
+    ClassDef* const texts = ArrayClassOfElement(element);
+    void* array = ArrayNew(texts, static_cast<int64_t>(pieces.size()));
+    const TElementOps ops = ElementOpsOf(texts);
+    uint8_t* at = ArrayElements(array);
+    for (const Text& piece : pieces) {
+        if (ops.cleanup != nullptr) ops.cleanup(at);
+        Text* text = ScriptTextNew(piece);
+        std::memcpy(at, &text, sizeof text);
+        at += sizeof text;
+    }
+    return array;
+}
+
+// The texts of a text array; a null array holds none.
+template <class Text> std::vector<Text> TextsOf(const void* array) {
+    std::vector<Text> texts;
+    if (array == nullptr) return texts;
+    const uint8_t* at = ArrayElements(const_cast<void*>(array));
+    for (uint64_t i = 0; i < ArrayLength(array); ++i, at += sizeof(Text*)) {
+        const Text* text;
+        std::memcpy(&text, at, sizeof text);
+        texts.push_back(NativeText(text));
+    }
+    return texts;
+}
+
+// A new char[] (count 1) of the characters.
+void* CharArray(const std::u32string& characters) {
+    static ClassDef* const chars = ArrayClassOfElement(CharType);
+    void* array = ArrayNew(chars, static_cast<int64_t>(characters.size()));
+    uint8_t* at = ArrayElements(array);
+    for (const char32_t c : characters) {
+        const auto code = static_cast<int32_t>(c);
+        std::memcpy(at, &code, sizeof code);
+        at += sizeof code;
+    }
+    return array;
+}
+
+// The characters of a char[]; a null array holds none.
+std::u32string CharactersOf(const void* array) {
+    std::u32string characters;
+    if (array == nullptr) return characters;
+    const uint8_t* at = ArrayElements(const_cast<void*>(array));
+    for (uint64_t i = 0; i < ArrayLength(array); ++i, at += sizeof(int32_t)) {
+        int32_t code;
+        std::memcpy(&code, at, sizeof code);
+        characters += static_cast<char32_t>(code);
+    }
+    return characters;
+}
+
+// Each character as UTF-8, appended the way a character is (code 0 adds
+// nothing).
+std::string EncodedUtf8(const std::u32string& characters) {
+    std::string bytes;
+    for (const char32_t c : characters) StringNatives::AddAssign(bytes, c);
+    return bytes;
+}
+
+// The characters one by one as texts of their own width.
+template <class Text> std::vector<Text> CharacterTexts(const std::u32string& characters) {
+    std::vector<Text> texts;
+    for (const char32_t c : characters) {
+        if constexpr (sizeof(typename Text::value_type) == 1) texts.push_back(EncodedUtf8(std::u32string(1, c)));
+        else texts.push_back(Text(1, c));
+    }
+    return texts;
 }
 
 } // namespace
@@ -313,34 +410,32 @@ void Insert(std::string* a, int32_t pos, const std::string* b) {
 void Remove(std::string* a, int32_t pos, int32_t count) {
     if (a != nullptr) StringNatives::Remove(*a, pos, count);
 }
+void Resize(std::string* s, int32_t size) {
+    if (s == nullptr || !StringNatives::Resize(*s, size)) RuntimeRangeFail();
+}
+
+int32_t Index(const std::string* a, int32_t i) { return CharacterAt(a, i); }
+void Newindex(std::string* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
+void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement) {
+    StoreSliceOrFail(a, range, replacement);
+}
+const char* Address(const std::string* s) { return NativeText(s).c_str(); }
 
 void* Split(const std::string* a, const std::string* separator) {
-    static ClassDef* const strings = ArrayClassOfElement(StringType);
-    const std::vector<std::string> pieces = TextNatives::Split(NativeText(a), NativeText(separator));
-    void* array = ArrayNew(strings, static_cast<int64_t>(pieces.size()));
-    const TElementOps ops = ElementOpsOf(strings);
-    uint8_t* element = ArrayElements(array);
-    for (const std::string& piece : pieces) {
-        if (ops.cleanup != nullptr) ops.cleanup(element);
-        auto* text = ScriptTextNew(piece);
-        std::memcpy(element, &text, sizeof text);
-        element += sizeof text;
-    }
-    return array;
+    return TextArray(StringType, TextNatives::Split(NativeText(a), NativeText(separator)));
 }
 
 std::string* Join(const std::string* separator, const void* pieces) {
-    std::vector<std::string> texts;
-    if (pieces != nullptr) {
-        const uint8_t* element = ArrayElements(const_cast<void*>(pieces));
-        for (uint64_t i = 0; i < ArrayLength(pieces); ++i, element += sizeof(std::string*)) {
-            const std::string* text;
-            std::memcpy(&text, element, sizeof text);
-            texts.push_back(NativeText(text));
-        }
-    }
-    return ScriptTextNew(TextNatives::Join(NativeText(separator), texts));
+    return ScriptTextNew(TextNatives::Join(NativeText(separator), TextsOf<std::string>(pieces)));
 }
+
+std::string* JoinCharacters(const std::string* separator, const void* characters) {
+    return ScriptTextNew(
+        TextNatives::Join(NativeText(separator), CharacterTexts<std::string>(CharactersOf(characters))));
+}
+
+void* ToCharArray(const std::string* s) { return CharArray(TextNatives::DecodedUtf8(NativeText(s))); }
+std::string* FromCharArray(const void* characters) { return ScriptTextNew(EncodedUtf8(CharactersOf(characters))); }
 
 } // namespace TextNatives::Script
 
@@ -392,5 +487,19 @@ void Insert(Wide* a, int32_t pos, const Wide* b) {
 void Remove(Wide* a, int32_t pos, int32_t count) {
     if (a != nullptr) StringNatives::Remove(*a, pos, count);
 }
+int32_t Index(const Wide* a, int32_t i) { return CharacterAt(a, i); }
+void Newindex(Wide* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
+void NewindexRange(Wide* a, const ScriptRange* range, const Wide* replacement) { StoreSliceOrFail(a, range, replacement); }
+void* Split(const Wide* a, const Wide* separator) {
+    return TextArray(WStringType, TextNatives::Split(NativeText(a), NativeText(separator)));
+}
+Wide* Join(const Wide* separator, const void* pieces) {
+    return ScriptTextNew(TextNatives::Join(NativeText(separator), TextsOf<Wide>(pieces)));
+}
+Wide* JoinCharacters(const Wide* separator, const void* characters) {
+    return ScriptTextNew(TextNatives::Join(NativeText(separator), CharacterTexts<Wide>(CharactersOf(characters))));
+}
+void* ToCharArray(const Wide* w) { return CharArray(NativeText(w)); }
+Wide* FromCharArray(const void* characters) { return ScriptTextNew(CharactersOf(characters)); }
 
 } // namespace TextNatives::WideScript

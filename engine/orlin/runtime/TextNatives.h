@@ -110,10 +110,29 @@ void AddAssignCode(std::string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::string* a, int32_t pos, const std::string* b);
 void Remove(std::string* a, int32_t pos, int32_t count);
+// Cut, or grown with zero bytes; a negative size fails the range check and
+// leaves the text as it was.
+void Resize(std::string* s, int32_t size);
+// The character at a position (a byte, sign-extended) and the stores of a
+// character and of a slice (a range whose start is not below its end fails
+// the range check); a position outside the text fails the range check and
+// leaves the text as it was. The stores are given a text their holder made
+// its own.
+int32_t Index(const std::string* a, int32_t i);
+void Newindex(std::string* a, int32_t i, int32_t b);
+void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement);
+// The address of the first character; null gives a static empty text's.
+const char* Address(const std::string* s);
 // A new string[] (count 1) of new texts.
 void* Split(const std::string* a, const std::string* separator);
-// The texts of a string[]; a null array joins nothing.
+// The texts of a string[], or the characters of a char[] each as UTF-8;
+// a null array joins nothing.
 std::string* Join(const std::string* separator, const void* pieces);
+std::string* JoinCharacters(const std::string* separator, const void* characters);
+// A new char[] of the characters the UTF-8 decodes to, and a new text of a
+// char[]'s characters as UTF-8 (a null array gives the empty text).
+void* ToCharArray(const std::string* s);
+std::string* FromCharArray(const void* characters);
 
 } // namespace TextNatives::Script
 
@@ -148,5 +167,16 @@ void AddAssignCode(std::u32string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::u32string* a, int32_t pos, const std::u32string* b);
 void Remove(std::u32string* a, int32_t pos, int32_t count);
+// As the narrow ones, with 32-bit characters.
+int32_t Index(const std::u32string* a, int32_t i);
+void Newindex(std::u32string* a, int32_t i, int32_t b);
+void NewindexRange(std::u32string* a, const ScriptRange* range, const std::u32string* replacement);
+// A new wstring[]; the texts of a wstring[] or the characters of a char[]
+// joined; a char[] of the characters, and back.
+void* Split(const std::u32string* a, const std::u32string* separator);
+std::u32string* Join(const std::u32string* separator, const void* pieces);
+std::u32string* JoinCharacters(const std::u32string* separator, const void* characters);
+void* ToCharArray(const std::u32string* w);
+std::u32string* FromCharArray(const void* characters);
 
 } // namespace TextNatives::WideScript

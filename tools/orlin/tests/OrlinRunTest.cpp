@@ -1291,7 +1291,17 @@ const RunCase kCases[] = {
      "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
      "    return n; } }\n",
      0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
-    {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
+    // A string's range counts its bytes.
+    {"StringRangeCoversItsBytes",
+     "class Program { static int Main() {\n"
+     "    string s = \"h\xC3\xA9\";\n"
+     "    string e = \"\";\n"
+     "    int n = 0;\n"
+     "    for i in \"hello\".Range { n++; }\n"
+     "    Print(s.Range.ToString() + \" \" + e.Range.ToString() + \" \" + n.ToString() + \" \" + s.Range.Upper.ToString());\n"
+     "    return 0; } }\n",
+     0, "(0,2,1) (0,-1,1) 5 2\n0\n", {}},
+    {"RefusedConstructIsNamed", "class Holder { any w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
       "code generation refused Holder::.ctor()\n"}},
@@ -1513,6 +1523,298 @@ const RunCase kCases[] = {
      "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
      "    return s.Len(); } }\n",
      0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
+    // A store by index or slice changes the holder's own text: the copy
+    // it shared, the caller's argument and the other holder of an object
+    // keep theirs. A byte reads sign-extended.
+    {"StringsIndexSliceAndStoreByIndex",
+     "class Holder { string text = \"hold\"; }\n"
+     "class Program {\n"
+     "    static void Shout(string p) { p[0] = 'Z'; Print(p); }\n"
+     "    static int Main() {\n"
+     "        string s = \"abcdef\";\n"
+     "        string kept = s;\n"
+     "        char c = s[1];\n"
+     "        s[1] = 'X';\n"
+     "        Print(s + \" \" + kept + \" \" + kept[1..<4] + \" \" + kept[1...3] + \" \" + kept[-2...] + \" \" + \"xyz\"[...1]);\n"
+     "        string e = \"abcdef\"; e[1...-1] = \"X\";\n"
+     "        string f = \"abcdef\"; f[2..<-1] = \"X\";\n"
+     "        string g = \"abcdef\"; g[..<2] = \"X\";\n"
+     "        string h = \"abc\"; h[0...1] = h;\n"
+     "        Print(e + \" \" + f + \" \" + g + \" \" + h);\n"
+     "        Holder o = new Holder(); Holder same = o;\n"
+     "        o.text[0] = 'c';\n"
+     "        Shout(kept);\n"
+     "        int high = \"\xC3\xA9\"[0];\n"
+     "        Print(same.text + \" \" + kept + \" \" + high.ToString());\n"
+     "        return c; } }\n",
+     0, "aXcdef abcdef bcd bcd ef xy\naX abXf Xcdef abcc\nZbcdef\ncold abcdef -61\n98\n", {}},
+    {"WideStringsIndexSliceAndStoreByIndex",
+     "class Program { static int Main() {\n"
+     "    wstring w = new wstring(\"h\xC3\xA9llo\");\n"
+     "    wstring kept = w;\n"
+     "    int e = w[1];\n"
+     "    w[1] = 'e';\n"
+     "    w[3...] = L\"p!\";\n"
+     "    wstring part = kept[1..<3];\n"
+     "    Print(w.ToString() + \" \" + kept.ToString() + \" \" + part.ToString() + \" \" + L\"abc\"[2].ToString());\n"
+     "    return e; } }\n",
+     0, "help! h\xC3\xA9llo \xC3\xA9l c\n233\n", {}},
+    // A position outside the text, and a slice store whose start is not
+    // below its end, end the call at their line.
+    {"StringReadPastItsStartFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    char c = t[-1];\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"StringStorePastItsEndFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    t[3] = 'x';\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"WideStringStorePastItsEndFails",
+     "class Program { static int Main() {\n"
+     "    wstring w = L\"ab\";\n"
+     "    w[2] = 'x';\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    {"EmptySliceStoreFails",
+     "class Program { static int Main() {\n"
+     "    string t = \"abc\";\n"
+     "    t[2..<2] = \"x\";\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    // An offset outside the text finds nothing; an empty text is found at
+    // an offset up to the length.
+    {"IndexOfFromAnOffset",
+     "class Program { static int Main() {\n"
+     "    string s = \"hello world\";\n"
+     "    Print(s.IndexOf(\"o\").ToString() + \" \" + \"hello world\".IndexOf(\"o\", 5).ToString() + \" \" +\n"
+     "          s.IndexOf(\"o\", 20).ToString() + \" \" + s.IndexOf(\"o\", -1).ToString() + \" \" +\n"
+     "          \"abc\".IndexOf(\"\", 3).ToString() + \" \" + \"abc\".IndexOf(\"\", 4).ToString());\n"
+     "    Print(L\"hello\".IndexOf(L\"l\", 3).ToString() + \" \" + L\"hello\".IndexOf(L\"l\", 9).ToString());\n"
+     "    return 0; } }\n",
+     0, "4 7 -1 -1 3 -1\n3 -1\n0\n", {}},
+    {"MembersOfLiteralsOfEveryKind",
+     "class Program { static int Main() {\n"
+     "    Print(L\"abc\".Len.ToString() + \" \" + L\"abc\".Contains(L\"bc\").ToString() + \" \" + @\"a\\b\".Substring(1, 1) +\n"
+     "          \" \" + 'q'.ToString() + \" \" + [4, 5, 6].Len.ToString() + \" \" + \"abc\"[2].ToString() + \" \" +\n"
+     "          /b+/.Match(\"abb\").ToString());\n"
+     "    return 0; } }\n",
+     0, "3 true \\ q 3 c true\n0\n", {}},
+    // The address of a text's first character reads back as a text of its
+    // own: changing it leaves the first.
+    {"AStringsAddressMakesAStringOfItsBytes",
+     "class Program { static int Main() {\n"
+     "    string s = \"hello\";\n"
+     "    string t = new string(\"abc\".IntPtr);\n"
+     "    string u = string(s.IntPtr);\n"
+     "    u[0] = 'j';\n"
+     "    Print(t + \" \" + u + \" \" + s);\n"
+     "    return 0; } }\n",
+     0, "abc jello hello\n0\n", {}},
+    // Static constructors run before Main in the classes' order, also in
+    // a class that has no static variable.
+    {"StaticConstructorsRunAlsoWithoutStaticVariables",
+     "class Log { static string trail = \"start\"; static { trail += \" log\"; } }\n"
+     "class Quiet { static { Log.trail += \" quiet\"; } }\n"
+     "class Program { static int Main() { Print(Log.trail); return 0; } }\n",
+     0, "start log quiet\n0\n", {}},
+    // A wide string held by an object, a struct, a static and an array
+    // element is that holder's own: a copy taken before a change keeps the
+    // old text, a struct copied or passed by value and an array's slice
+    // copy theirs, a member never set reads as empty.
+    {"WideStringsAsMembersStaticsAndElements",
+     "struct Pair { wstring a; int n; }\n"
+     "class Holder {\n"
+     "    wstring w = L\"held\";\n"
+     "    wstring empty;\n"
+     "    static wstring shared = L\"st\";\n"
+     "    static wstring none;\n"
+     "}\n"
+     "class Program {\n"
+     "    static Pair Grow(Pair p) { p.a += L\"+\"; return p; }\n"
+     "    static wstring[] Make() { wstring[] r = [L\"x\", L\"y\"]; return r; }\n"
+     "    static int Main() {\n"
+     "        Holder h = new Holder();\n"
+     "        Holder same = h;\n"
+     "        wstring kept = h.w;\n"
+     "        h.w += L\"!\";\n"
+     "        same.w[0] = 'H';\n"
+     "        Print(h.w.ToString() + \" \" + kept.ToString() + \" [\" + h.empty.ToString() + \"] \" + h.w.Len.ToString());\n"
+     "        Holder.shared += L\"atic\";\n"
+     "        wstring s = Holder.shared;\n"
+     "        Holder.shared = L\"other\";\n"
+     "        Print(s.ToString() + \" \" + Holder.shared.ToString() + \" [\" + Holder.none.ToString() + \"]\");\n"
+     "        Pair p;\n"
+     "        p.a = L\"pa\";\n"
+     "        Pair q = p;\n"
+     "        q.a += L\"q\";\n"
+     "        Pair g = Grow(p);\n"
+     "        Pair[] ps = new Pair[](2);\n"
+     "        ps[0] = g;\n"
+     "        ps[1].a = L\"e\";\n"
+     "        ps[0].a += L\"0\";\n"
+     "        Print(p.a.ToString() + \" \" + q.a.ToString() + \" \" + g.a.ToString() + \" \" + ps[0].a.ToString() + \" \" +\n"
+     "              ps[1].a.ToString());\n"
+     "        wstring[] arr = [L\"one\", L\"two\", L\"three\"];\n"
+     "        wstring first = arr[0];\n"
+     "        wstring[] part = arr[1..<3];\n"
+     "        arr[0] += L\"1\";\n"
+     "        arr[1] = arr[0];\n"
+     "        wstring[] more = new wstring[](2);\n"
+     "        more[1] = L\"m\";\n"
+     "        string all = \"\";\n"
+     "        for w in arr { all += w.ToString() + \",\"; }\n"
+     "        Print(first.ToString() + \" \" + all + \" \" + part[0].ToString() + part[1].ToString() + \" [\" +\n"
+     "              more[0].ToString() + \"] \" + more[1].ToString() + \" \" + Make()[1].ToString());\n"
+     "        return arr.Len; } }\n",
+     0, "Held! held [] 5\nstatic other []\npa paq pa+ pa+0 e\none one1,one1,three, twothree [] m y\n3\n", {}},
+    // The in-place edits clamp a count that reaches past the end, grow with
+    // zero bytes and leave a text's other holders theirs; a character
+    // appended to a string is its UTF-8 (code 0 none), stored into one its
+    // low byte. Character arrays are made from both widths and back, wide
+    // texts split and join, and a two-character separator's second
+    // character begins the next piece.
+    {"StringNativesEditSplitJoinAndMakeCharacterArrays",
+     "class Program { static int Main() {\n"
+     "    string r = \"abc\"; r.Remove(1, -1);\n"
+     "    string r3 = \"abc\"; r3.Remove(3, 7);\n"
+     "    string i = \"abc\"; i.Insert(3, \"d\");\n"
+     "    string z = \"abc\"; z.Resize(5);\n"
+     "    string y = \"abc\"; string keep = y; y.Resize(0);\n"
+     "    Print(r + \" \" + r3 + \" \" + i + \" \" + z.HexString + \" \" + z.Len().ToString() + \" [\" + y + \"] \" + keep);\n"
+     "    string u = \"a\"; u += '\xC3\xA9'; u += '\\0';\n"
+     "    string v = \"ab\"; v[0] = '\xC3\xA9';\n"
+     "    wstring w = L\"a\"; w += '\\0';\n"
+     "    string none = \"\";\n"
+     "    Print(u.HexString + \" \" + v.HexString + \" \" + w.Len.ToString() + \" \" + none.Contains(\"\").ToString());\n"
+     "    char[] cs = \"h\xC3\xA9!\".ToCharArray();\n"
+     "    string back = new string(cs);\n"
+     "    wstring wideBack = new wstring(cs);\n"
+     "    Print(cs.Len.ToString() + \" \" + back + \" \" + string.Join(\",\", cs) + \" \" + wideBack.ToString());\n"
+     "    string[] one = [\"a\"];\n"
+     "    string[] empty = new string[](0);\n"
+     "    Print(string.Join(\"|\", \"xabyab\".Split(\"ab\")) + \" \" + \"a,\".Split(\",\").Len.ToString() + \" \" + string.Join(\"|\", \",a\".Split(\",\")) + \" \" +\n"
+     "          string.Join(\",\", one) + \" [\" + string.Join(\",\", empty) + \"] [\" + \"   \".Trimmed + \"] [\" + \"4A6\".FromHexString() + \"] \" +\n"
+     "          \"abc\".LastIndexOf(\"\").ToString());\n"
+     "    wstring[] parts = L\"a,,b\".Split(L\",\");\n"
+     "    char[] wide = L\"h\xC3\xA9\".ToCharArray();\n"
+     "    char[] missing;\n"
+     "    wstring again = new wstring(wide);\n"
+     "    string nothing = new string(missing);\n"
+     "    Print(parts.Len.ToString() + \" \" + wstring.Join(L\"|\", parts).ToString() + \" \" + wide.Len.ToString() + \" \" +\n"
+     "          again.ToString() + \" \" + wstring.Join(L\".\", wide).ToString() + \" [\" + nothing + \"]\");\n"
+     "    return 0; } }\n",
+     0, "a abc abcd 6162630000 5 [] abc\n"
+     "61C3A9 E962 2 true\n"
+     "3 h\xC3\xA9! h,\xC3\xA9,! h\xC3\xA9!\n"
+     "x|by|b 1 |a a [] [] [] 3\n"
+     "3 a||b 2 h\xC3\xA9 h.\xC3\xA9 []\n"
+     "0\n", {}},
+    {"StringResizeBelowZeroFails",
+     "class Program { static int Main() {\n"
+     "    string s = \"abc\";\n"
+     "    s.Resize(-1);\n"
+     "    return 0; } }\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
+    // A text property's += reads it once, appends to a copy and writes it
+    // back once (the receiver made once, the getter's text and other
+    // holders of it left as they were); statics of both widths, instance
+    // and hand-written properties alike. Interpolated parts with and
+    // without a format, and a switch on a text.
+    {"TextPropertiesAppendThroughTheirAccessors",
+     "class Counter {\n"
+     "    static int Count { get; set; } = 3;\n"
+     "    static string Name { get; set; } = \"counter\";\n"
+     "    static wstring Wide { get; set; } = L\"wi\";\n"
+     "    string Label { get; set; } = \"lab\";\n"
+     "    string stored = \"t\";\n"
+     "    int reads = 0;\n"
+     "    int writes = 0;\n"
+     "    string Text { get { reads++; return stored; } set { writes++; stored = newValue + \".\"; } }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Counter made = null;\n"
+     "    static Counter Make() { Print(\"made\"); made = new Counter(); return made; }\n"
+     "    static int Main() {\n"
+     "        string kept = Counter.Name;\n"
+     "        Counter.Count += 1;\n"
+     "        Counter.Name += \"!\";\n"
+     "        Counter.Name += 'c';\n"
+     "        Counter.Wide += L\"de\";\n"
+     "        Counter.Wide += \"s\";\n"
+     "        Counter c = new Counter();\n"
+     "        Counter same = c;\n"
+     "        c.Label += \"x\";\n"
+     "        same.Label += \"y\";\n"
+     "        c.Text += \"u\";\n"
+     "        Make().Label += \"z\";\n"
+     "        Print(Counter.Count.ToString() + \" \" + Counter.Name + \" \" + kept + \" \" + Counter.Wide.ToString() + \" \" + c.Label + \" \" +\n"
+     "              c.Text + \" \" + c.reads.ToString() + \" \" + c.writes.ToString() + \" \" + made.Label);\n"
+     "        string s = \"x\";\n"
+     "        int n = 7;\n"
+     "        wstring w = L\"${s}+${n}\";\n"
+     "        Print(\"${s}-${n}-${n|03d}-${2.5|.2f} \" + w.ToString());\n"
+     "        switch (s) { case \"y\": Print(\"y\"); break; case \"x\": Print(\"is x\"); break; default: Print(\"none\"); break; }\n"
+     "        return 0; } }\n",
+     0, "made\n4 counter!c counter wides labxy tu. 2 1 labz\nx-7-007-2.50 x+7\nis x\n0\n", {}},
+    // A foreach over a text walks its bytes (sign-extended) as they were
+    // when the loop began, its length read once: replacing or growing the
+    // variable or member it came from changes neither this loop nor the
+    // text the next one walks; a literal too, an empty text no pass.
+    {"ForeachWalksATextsCharacters",
+     "class Holder { string text = \"xyz\"; }\n"
+     "class Program { static int Main() {\n"
+     "    string s = \"h\xC3\xA9\";\n"
+     "    int n = 0;\n"
+     "    for c in s { n = n * 1000 + c; s = \"replaced\"; }\n"
+     "    Print(n.ToString() + \" \" + s);\n"
+     "    string seen = \"\";\n"
+     "    for c in \"abcdef\" { if (c == 'b') { continue; } if (c == 'e') { break; } seen += c; }\n"
+     "    Holder h = new Holder();\n"
+     "    for round in 0...1 { for c in h.text { seen += c; h.text += \"!\"; } }\n"
+     "    int passes = 0;\n"
+     "    for c in \"\" { passes++; }\n"
+     "    Print(seen + \" \" + h.text + \" \" + passes.ToString());\n"
+     "    return 0; } }\n",
+     0, "103938913 replaced\nacdxyzxyz!!! xyz!!!!!!!!! 0\n0\n", {}},
+    // A method called on a literal or a result answers as on a variable;
+    // one that changes its text in place changes a copy of a literal's or
+    // a result's text, which the statement drops, and a variable's or an
+    // element's own text (a copy taken before keeps its text).
+    {"MethodsCalledOnLiteralsAndResults",
+     "class Program {\n"
+     "    static string Give() { return \" given \"; }\n"
+     "    static int Main() {\n"
+     "        string s = \"abc\";\n"
+     "        Print(s.Reverse() + \"abc\".Reverse() + \" \" + s.IndexOf(\"c\").ToString() + \"abc\".IndexOf(\"c\").ToString() + \" \" +\n"
+     "              L\"abc\".IndexOf(L\"b\", 1).ToString() + \" \" + \"a-b\".Replace(\"-\", \"+\") + \" \" + \"abc\"[1..<3].Uppercased + \" \" +\n"
+     "              (\"a\" + \"b\").Reverse() + \" \" + \"x${1}y\".Reverse() + \" \" + \"ab\".ToCharArray().Len.ToString() + \" \" + (5).ToString());\n"
+     "        \"abc\".Trim();\n"
+     "        L\"abc\".Insert(0, L\"x\");\n"
+     "        string kept = \" k \";\n"
+     "        string copy = kept;\n"
+     "        copy.Trim();\n"
+     "        Give().Trim();\n"
+     "        s.Substring(0, 2).Remove(0, 1);\n"
+     "        string[] a = [\" x \"];\n"
+     "        a[0].Trim();\n"
+     "        Print(\"[\" + kept + \"][\" + copy + \"][\" + s + \"][\" + a[0] + \"][\" + Give() + \"]\");\n"
+     "        return 0; } }\n",
+     0, "cbacba 22 1 a+b BC ba y1x 2 5\n[ k ][k][abc][x][ given ]\n0\n", {}},
+    // A text never set (a local, a member, an element of a new array) takes
+    // in-place edits as an empty text of its own.
+    {"InPlaceEditsOfTextsNeverSet",
+     "class H { wstring w; string s; }\n"
+     "class Program { static int Main() {\n"
+     "    string e; e.Resize(2);\n"
+     "    H h = new H(); h.w.Insert(0, L\"ab\"); h.s.Resize(1); h.w += 'c';\n"
+     "    wstring[] ws = new wstring[](1); ws[0].Insert(0, L\"q\"); ws[0][0] = 'Q';\n"
+     "    Print(e.HexString + \" \" + h.w.ToString() + \" \" + h.s.HexString + \" \" + ws[0].ToString());\n"
+     "    return 0; } }\n",
+     0, "0000 abc 00 Q\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",

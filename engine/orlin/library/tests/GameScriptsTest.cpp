@@ -299,6 +299,22 @@ TEST_F(GameScriptsTest, AFailingStaticConstructorIsLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(result, 1) << "the constructor stopped at the failure";
 }
 
+// A class with no static variable of its own runs the static constructor
+// it writes, once.
+TEST_F(GameScriptsTest, AStaticConstructorRunsInAClassWithoutStaticVariables) {
+    LogCapture log;
+    const std::string classes = Stored("class Counter9351 { static int runs = 0; static int Runs() { return runs; } } "
+                                       "class Noter9351 { static { Counter9351.runs += 1; } }");
+    CompileGameScripts({Container(51, classes),
+                        Container(52, Stored("return Counter9351.Runs() == 1;", OrlinUnitRule::BlockEof), 9351,
+                                  kIfOrlinCommand)},
+                       "");
+    ASSERT_NE(PartFunction(9351), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9351)->Call(result));
+    EXPECT_EQ(result, 1) << log.Text();
+}
+
 // The library's own functions run from a game's script.
 TEST_F(GameScriptsTest, ThePartsCallTheLibrarysGapSequence) {
     LogCapture log;
