@@ -1,0 +1,330 @@
+// The editor's controls on a scratch copy of the demo, driven through the X
+// server and read back from captures: the action-part chooser of the Game
+// page's action editor by mouse and keys.
+
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TTesObjRef.h"
+#include "datalayer/EditorData.h"
+#include "files/ProjectFiles.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "Tessarline Studio";
+constexpr unsigned kControlMask = 4;
+constexpr uint32_t kGroupButton = 0x3D7EEA;
+constexpr uint32_t kGroupButtonHovered = 0x5A94F0;
+constexpr uint32_t kMenuBackground = 0x2B2D31;
+constexpr uint32_t kDialogCloseButton = 0x6A6E77;
+constexpr int kGroupButtonHeight = 30;
+// The demo's fourth group is "Texts"; its second part "Change commentset".
+constexpr int kTextsGroup = 3;
+constexpr int kChangeCommentset = 52;
+
+// Mesa keeps allocations of its software driver for the process's life; the
+// editor's own leaks are checked by its libraries' tests.
+std::string EditorAsanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
+std::string CopyDemo(const ScratchDir& home) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder, std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool IsText(uint32_t pixel) {
+    return (pixel >> 16) > 0x90 && ((pixel >> 8) & 0xFF) > 0x90 && (pixel & 0xFF) > 0x90;
+}
+
+bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
+                  playertest::TWindowShot* kept = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) {
+            if (kept != nullptr) *kept = shot;
+            return true;
+        }
+        Pause(150);
+    }
+    return false;
+}
+
+void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::PointInWindowTitled(kTitle, x, y);
+    Pause(150);
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+}
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+int Count(const playertest::TWindowShot& shot, const Box& box, const std::function<bool(uint32_t)>& test) {
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            count += test(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+std::vector<uint8_t> Pixels(const playertest::TWindowShot& shot, const Box& box) {
+    std::vector<uint8_t> pixels;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            pixels.insert(pixels.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return pixels;
+}
+
+// The add tool of the action editor: the "+" right of the window's middle
+// in the top rows, a light bar across a light bar.
+bool FindAddTool(const playertest::TWindowShot& shot, int& cx, int& cy) {
+    for (int y = 45; y < 120; ++y)
+        for (int x = shot.width / 2; x < shot.width - 6; ++x) {
+            bool plus = true;
+            for (int d = -4; d <= 4 && plus; ++d)
+                plus = IsText(shot.At(x + d, y)) && IsText(shot.At(x, y + d));
+            if (!plus || IsText(shot.At(x + 3, y + 3)) || IsText(shot.At(x - 3, y - 3))) continue;
+            cx = x;
+            cy = y;
+            return true;
+        }
+    return false;
+}
+
+// The chooser's column of group buttons: the rows in the window's middle
+// half that hold a long run of the buttons' colour.
+Box GroupButtons(const playertest::TWindowShot& shot) {
+    const auto blue = [](uint32_t p) { return p == kGroupButton || p == kGroupButtonHovered; };
+    Box box;
+    for (int y = 0; y < shot.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x)
+            if (blue(shot.At(x, y))) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        const bool row = last - first > 150;
+        if (row && box.Empty()) box = {first, y, last + 1, y + 1};
+        if (row) box.bottom = y + 1;
+        if (!row && box.bottom - box.top >= 4 * kGroupButtonHeight) return box;
+        if (!row) box = Box();
+    }
+    return Box();
+}
+
+// Where a shown group menu stands: left of the buttons, from the top of
+// the clicked button down.
+Box MenuArea(const Box& buttons, int group) {
+    const int top = buttons.top + group * kGroupButtonHeight;
+    return {buttons.left - 200, top, buttons.left, top + 8 * 25};
+}
+
+bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
+    const Box area = MenuArea(buttons, group);
+    return Count(shot, {area.left, area.top, area.right, area.top + 4}, [](uint32_t p) {
+               return p == kMenuBackground;
+           }) > 150 && Count(shot, area, IsText) > 100;
+}
+
+// The rows of lit text in the box: their middles, top to bottom.
+std::vector<int> TextRows(const playertest::TWindowShot& shot, const Box& box) {
+    std::vector<int> rows;
+    int start = -1;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        const bool text = y < box.bottom && Count(shot, {box.left, y, box.right, y + 1}, IsText) > 0;
+        if (text && start < 0) start = y;
+        if (!text && start >= 0) {
+            // A gap of a pixel or two (the dot over an i) stays in its row.
+            if (!rows.empty() && start - rows.back() < 12) continue;
+            rows.push_back((start + y) / 2);
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+// The close button in the chooser's title row, above the group buttons.
+bool FindCloseButton(const playertest::TWindowShot& shot, const Box& buttons, int& cx, int& cy) {
+    long sx = 0, sy = 0, n = 0;
+    for (int y = std::max(0, buttons.top - 50); y < buttons.top; ++y)
+        for (int x = buttons.left; x < std::min(shot.width, buttons.right + 30); ++x)
+            if (shot.At(x, y) == kDialogCloseButton) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    if (n < 20) return false;
+    cx = int(sx / n);
+    cy = int(sy / n);
+    return true;
+}
+
+// The start action's parts in their order, from the saved project.
+std::vector<int32_t> StartActionCommands(const std::string& project) {
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    std::vector<int32_t> commands;
+    if (LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr)) {
+        TObjectVector parts;
+        root.GetGameObject().GetLink(xn::GameStartAction).GetLinkObjects(xn::ActionActionParts, 1, parts);
+        for (const TTesObjRef& part : parts)
+            commands.push_back(part.GetInt(xn::ActionPartCommand));
+    }
+    SetTessarline(nullptr);
+    return commands;
+}
+
+// The chooser opened by the action editor's add tool with its first part
+// selected: a group button's menu opens beside the button column, covering
+// no button, on its own background whatever the list shows under it;
+// Escape closes the menu and leaves the chooser, a second Escape closes the
+// chooser; the chooser's close button takes its open menu with it; and a
+// click on an entry adds that part after the selected one.
+TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::vector<int32_t> before = StartActionCommands(project);
+    ASSERT_GE(before.size(), 2u) << "the demo's start action has parts";
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot start;
+        int addX = 0, addY = 0;
+        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            return FindAddTool(s, addX, addY);
+        }, &start);
+        EXPECT_TRUE(shown) << "the action editor's add tool";
+        if (!shown) return true;
+        // The first part of the start action: the chooser adds after it.
+        ClickAt(start, addX + 50, addY + 31);
+        Pause(500);
+        Box buttons;
+        // The chooser unfolds as it opens: its place is the one that stays.
+        const auto openChooser = [&] {
+            ClickAt(start, addX, addY);
+            Box seen;
+            return CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+                const Box last = seen;
+                seen = GroupButtons(s);
+                buttons = seen;
+                return !seen.Empty() && seen.left == last.left && seen.top == last.top &&
+                       seen.bottom == last.bottom;
+            });
+        };
+        const auto groupY = [&] { return buttons.top + kTextsGroup * kGroupButtonHeight + kGroupButtonHeight / 2; };
+        const auto openTexts = [&](playertest::TWindowShot* kept) {
+            ClickAt(start, (buttons.left + buttons.right) / 2, groupY());
+            return CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+                return MenuShown(s, buttons, kTextsGroup);
+            }, kept);
+        };
+        EXPECT_TRUE(openChooser()) << "the chooser's group buttons";
+        if (buttons.Empty()) return true;
+        playertest::TWindowShot menu;
+        EXPECT_TRUE(openTexts(&menu)) << "the Texts menu left of the buttons, level with its button";
+        EXPECT_EQ(Count(menu, buttons, [](uint32_t p) { return p == kMenuBackground; }), 0)
+            << "nothing of the menu over the group buttons";
+        const Box area = MenuArea(buttons, kTextsGroup);
+        // Within a pixel; the button's rounded corner aside.
+        EXPECT_EQ(Count(menu, {area.left, area.top - 4, area.right - 8, area.top - 1}, [](uint32_t p) {
+                      return p == kMenuBackground;
+                  }), 0) << "the menu starts at its button's top";
+        const std::vector<uint8_t> overEmptyList = Pixels(menu, area);
+
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return !MenuShown(s, buttons, kTextsGroup);
+        })) << "Escape closes the menu";
+        Pause(500);
+        playertest::TWindowShot afterEscape;
+        playertest::CaptureWindowTitled(kTitle, afterEscape);
+        EXPECT_FALSE(GroupButtons(afterEscape).Empty()) << "the first Escape leaves the chooser open";
+
+        // The search box has the keys again: its rows fill the list under
+        // where the menu opens.
+        playertest::TypeTextInWindowTitled(kTitle, "e");
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return TextRows(s, area).size() >= 5;
+        })) << "the search's rows in the list";
+        EXPECT_TRUE(openTexts(&menu)) << "the Texts menu over the search's rows";
+        EXPECT_EQ(Pixels(menu, area), overEmptyList) << "no row of the list shows through the menu";
+
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        Pause(300);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return GroupButtons(s).Empty() && !MenuShown(s, buttons, kTextsGroup);
+        })) << "the second Escape closes the chooser";
+
+        // The close button closes the chooser and its menu.
+        EXPECT_TRUE(openChooser());
+        EXPECT_TRUE(openTexts(&menu));
+        int closeX = 0, closeY = 0;
+        EXPECT_TRUE(FindCloseButton(menu, buttons, closeX, closeY)) << "the chooser's close button";
+        ClickAt(start, closeX, closeY);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return GroupButtons(s).Empty() &&
+                   Count(s, area, [](uint32_t p) { return p == kMenuBackground; }) < area.right - area.left;
+        })) << "the chooser and its menu gone";
+
+        // A click on the menu's second entry adds its part.
+        EXPECT_TRUE(openChooser());
+        EXPECT_TRUE(openTexts(&menu));
+        const std::vector<int> entries = TextRows(menu, area);
+        EXPECT_GE(entries.size(), 2u) << "the Texts group's entries";
+        if (entries.size() < 2) return true;
+        ClickAt(start, area.left + 60, entries[1]);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return GroupButtons(s).Empty() && !MenuShown(s, buttons, kTextsGroup);
+        })) << "the chosen entry closes the chooser";
+        Pause(500);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (playertest::FileText(project).find("ActionPartCommand=\"" + std::to_string(kChangeCommentset) + "\"") ==
+                   std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            Pause(100);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<int32_t> expected = before;
+    expected.insert(expected.begin() + 1, kChangeCommentset);
+    EXPECT_EQ(StartActionCommands(project), expected) << "one part, the chosen one, after the selected part";
+}
+
+} // namespace
