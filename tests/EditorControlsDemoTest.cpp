@@ -1,6 +1,7 @@
 // The editor's controls on a scratch copy of the demo, driven through the X
 // server and read back from captures: the action-part chooser of the Game
-// page's action editor by mouse and keys.
+// page's action editor by mouse and keys, and the rename of the Game page's
+// dialog tree.
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -14,6 +15,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,20 +101,38 @@ std::vector<uint8_t> Pixels(const playertest::TWindowShot& shot, const Box& box)
     return pixels;
 }
 
-// The add tool of the action editor: the "+" right of the window's middle
-// in the top rows, a light bar across a light bar.
-bool FindAddTool(const playertest::TWindowShot& shot, int& cx, int& cy) {
-    for (int y = 45; y < 120; ++y)
-        for (int x = shot.width / 2; x < shot.width - 6; ++x) {
+// A tool's picture, enabled or greyed.
+bool IsTool(uint32_t pixel) {
+    return (pixel >> 16) >= 0x60 && ((pixel >> 8) & 0xFF) >= 0x60 && (pixel & 0xFF) >= 0x60;
+}
+
+// The add tools of the panels: each "+", a light bar across a light bar,
+// in the box, top to bottom.
+std::vector<std::pair<int, int>> AddTools(const playertest::TWindowShot& shot, const Box& box) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = box.top + 4; y < box.bottom - 4; ++y)
+        for (int x = box.left + 4; x < box.right - 4; ++x) {
             bool plus = true;
             for (int d = -4; d <= 4 && plus; ++d)
-                plus = IsText(shot.At(x + d, y)) && IsText(shot.At(x, y + d));
-            if (!plus || IsText(shot.At(x + 3, y + 3)) || IsText(shot.At(x - 3, y - 3))) continue;
-            cx = x;
-            cy = y;
-            return true;
+                plus = IsTool(shot.At(x + d, y)) && IsTool(shot.At(x, y + d));
+            if (!plus || IsTool(shot.At(x + 3, y + 3)) || IsTool(shot.At(x - 3, y - 3))) continue;
+            // A bar two pixels wide is one "+".
+            const bool seen = std::any_of(found.begin(), found.end(), [&](const std::pair<int, int>& at) {
+                return std::abs(at.first - x) < 10 && std::abs(at.second - y) < 10;
+            });
+            if (!seen) found.push_back({x, y});
         }
-    return false;
+    return found;
+}
+
+// The action editor's add tool: the "+" right of the window's middle in the
+// top rows.
+bool FindAddTool(const playertest::TWindowShot& shot, int& cx, int& cy) {
+    const auto found = AddTools(shot, {shot.width / 2, 41, shot.width - 2, 124});
+    if (found.empty()) return false;
+    cx = found.front().first;
+    cy = found.front().second;
+    return true;
 }
 
 // The chooser's column of group buttons: the rows in the window's middle
@@ -181,6 +201,24 @@ bool FindCloseButton(const playertest::TWindowShot& shot, const Box& buttons, in
     cx = int(sx / n);
     cy = int(sy / n);
     return true;
+}
+
+// The middles of the lit text rows of the box, top to bottom, and the
+// right end of each row's text.
+struct TextRow {
+    int middle = 0;
+    int right = 0;
+};
+std::vector<TextRow> TextRowsWithEnds(const playertest::TWindowShot& shot, const Box& box) {
+    std::vector<TextRow> rows;
+    for (int middle : TextRows(shot, box)) {
+        TextRow row{middle, 0};
+        for (int y = middle - 6; y <= middle + 6; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (IsText(shot.At(x, y))) row.right = std::max(row.right, x);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // The start action's parts in their order, from the saved project.
@@ -325,6 +363,82 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
     std::vector<int32_t> expected = before;
     expected.insert(expected.begin() + 1, kChangeCommentset);
     EXPECT_EQ(StartActionCommands(project), expected) << "one part, the chosen one, after the selected part";
+}
+
+
+// The dialog tree's label of a dialog part is the part's name, which the
+// Game page's Name field edits; the line the player shows is its text, the
+// DialogPartText field. F2 on the line "What a lovely day." renames the part
+// in one undoable command, and the saved project keeps the line as it was.
+TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string renamed = "<DialogPart name=\"What a lovely day. 2\" id=\"0\"";
+    const std::string original = "<DialogPart name=\"What a lovely day.\" id=\"0\"";
+    const std::string line = "<text Text=\"What a lovely day.\"";
+    ASSERT_NE(playertest::FileText(project).find(original), std::string::npos);
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 120000;
+    bool done = false;
+    bool savedRenamed = false;
+    bool savedUndone = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        // The Dialogs panel: the second "+" of the panels left of the
+        // middle (Characters, Dialogs, Texts); its rows below it, the
+        // dialog's first, then its parts.
+        playertest::TWindowShot shot;
+        Box tree;
+        std::vector<TextRow> rows;
+        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            const auto tools = AddTools(s, {200, 41, s.width / 2, s.height - 2});
+            if (tools.size() < 2) return false;
+            tree = {tools[1].first - 10, tools[1].second + 10, s.width / 2, tools[1].second + 100};
+            rows = TextRowsWithEnds(s, tree);
+            return rows.size() >= 3;
+        }, &shot);
+        EXPECT_TRUE(shown) << "the dialog tree with the dialog and its parts";
+        if (!shown) return true;
+        const TextRow part = rows[1];
+        ClickAt(shot, tree.left + 60, part.middle);
+        Pause(800);
+        playertest::PressKeyInWindowTitled(kTitle, XK_F2);
+        Pause(300);
+        playertest::TypeTextInWindowTitled(kTitle, " 2");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            const std::vector<TextRow> now = TextRowsWithEnds(s, tree);
+            return now.size() >= 2 && now[1].right > part.right + 8;
+        })) << "the tree's row shows the longer name";
+        const auto saveUntil = [&](const std::string& wanted) {
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (playertest::FileText(project).find(wanted) == std::string::npos &&
+                   std::chrono::steady_clock::now() < until)
+                Pause(100);
+            const std::string saved = playertest::FileText(project);
+            return saved.find(wanted) != std::string::npos && saved.find(line) != std::string::npos;
+        };
+        savedRenamed = saveUntil(renamed);
+        // Away from the tree: the keys go to the frame's shortcuts.
+        ClickAt(shot, shot.width / 2 + 100, 20);
+        Pause(500);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(800);
+        savedUndone = saveUntil(original);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(savedRenamed) << "the saved part has the new name and its line unchanged";
+    EXPECT_TRUE(savedUndone) << "one Ctrl+Z gives the old name back";
 }
 
 } // namespace
