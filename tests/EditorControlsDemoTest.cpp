@@ -106,6 +106,21 @@ bool IsTool(uint32_t pixel) {
     return (pixel >> 16) >= 0x60 && ((pixel >> 8) & 0xFF) >= 0x60 && (pixel & 0xFF) >= 0x60;
 }
 
+// The pixels of two equal boxes that differ by more than the glyphs' edge
+// shading, which the font atlas may shift by a few levels as it gains
+// characters.
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int differing = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        bool differs = false;
+        for (size_t c = i; c < i + 3; ++c)
+            differs = differs || std::abs(int(a[c]) - int(b[c])) > 24;
+        differing += differs ? 1 : 0;
+    }
+    return differing;
+}
+
 // The add tools of the panels: each "+", a light bar across a light bar,
 // in the box, top to bottom.
 std::vector<std::pair<int, int>> AddTools(const playertest::TWindowShot& shot, const Box& box) {
@@ -318,7 +333,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
             return TextRows(s, area).size() >= 5;
         })) << "the search's rows in the list";
         EXPECT_TRUE(openTexts(&menu)) << "the Texts menu over the search's rows";
-        EXPECT_EQ(Pixels(menu, area), overEmptyList) << "no row of the list shows through the menu";
+        EXPECT_EQ(Differing(Pixels(menu, area), overEmptyList), 0) << "no row of the list shows through the menu";
 
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         Pause(300);
