@@ -212,10 +212,11 @@ bool TesObjListCtrl::InsertRow(const TTesObjRef& object) {
     if (!Bound() || object.IsEmpty() || !searchText.empty() || subFilter != nullptr) return false;
     if (object.GetRef().tableIndex == eTexts || object.GetName().c_str()[0] == '-') return false;
     if (labelFunction != nullptr && rowLabels.size() != items.size()) return false;
-    if (IndexOfObjectId(object.GetRef().objectId) >= 0) return false;
+    // A listed object shares its own key: InsertionRow leaves it to the
+    // rebuild, so no walk over the rows looks for it first.
     const int64_t row = InsertionRow(object);
     if (row < 0) return false;
-    RememberSelection();
+    const std::vector<int64_t> selected = SelectedRows();
     const auto offset = ptrdiff_t(row);
     items.insert(items.begin() + offset, object);
     dashRows.insert(dashRows.begin() + offset, 0);
@@ -224,7 +225,17 @@ bool TesObjListCtrl::InsertRow(const TTesObjRef& object) {
         if (collapsed >= row) ++collapsed;
     ClearItemState(-1);
     ApplySearch();
-    RestoreSelection();
+    // The selected rows keep their objects: those from the new row on move
+    // down one, without a search for each object's row.
+    quiet = true;
+    ClearSelection();
+    int64_t last = -1;
+    for (int64_t selectedRow : selected) {
+        last = selectedRow >= row ? selectedRow + 1 : selectedRow;
+        SelectItem(last, false);
+    }
+    currentIndex = last;
+    quiet = false;
     SetNeedsLayout();
     return true;
 }

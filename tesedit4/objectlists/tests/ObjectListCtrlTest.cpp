@@ -202,12 +202,16 @@ TEST_F(ObjectListCtrlTest, AnAddedObjectsRowEqualsAFreshList) {
         const char* search;
         std::vector<const char*> added;
         bool undoDeleteOfFirst;
+        // The added objects sort before every listed one, the selected
+        // row's among them.
+        bool first = false;
     };
     const Case cases[] = {
         {"appended", 1, false, "", {"Ann"}, false},
         {"by object id", 2, false, "", {"Ann"}, false},
         {"with labels", 1, true, "", {"Ann"}, false},
         {"between rows by undo", 1, false, "", {"Ann", "Bea"}, true},
+        {"before the selected row", 1, false, "", {"Ann"}, false, true},
         {"while a search shows matches", 1, false, "n", {"Ann"}, false},
         {"a folder", 1, false, "", {"-Extras"}, false},
     };
@@ -235,6 +239,7 @@ TEST_F(ObjectListCtrlTest, AnAddedObjectsRowEqualsAFreshList) {
         for (const char* name : c.added) {
             added.push_back(game->CreateObject(eCharacters, gameObject, xn::GameCharacterLinks, true));
             added.back().SetName(TUtf8String::FromCStr(name));
+            if (c.first) added.back()->SetSortIndex(-1);
             DiscardLinkNotifications();
             PostChildAdded(gameObject, xn::GameCharacterLinks, added.back(), true);
             DispatchLinkEvents();
@@ -246,6 +251,9 @@ TEST_F(ObjectListCtrlTest, AnAddedObjectsRowEqualsAFreshList) {
             ASSERT_TRUE(Undo());
             added.front() = Object(eCharacters, first.objectId);
         }
+        // A second notice for a listed object adds no second row.
+        PostChildAdded(gameObject, xn::GameCharacterLinks, added.front(), true);
+        DispatchLinkEvents();
         const ListState shown = StateOf(*list);
         EXPECT_EQ(shown.ids.size(), 2 + c.added.size());
         EXPECT_EQ(shown.selected, std::vector<int32_t>{1}) << "the selection stays on Cube";
