@@ -2,7 +2,8 @@
 // frames, each scrolled one wheel step and drawn, then the search "7",
 // against the toolkit's list box over the same names in a plain string
 // provider that hides rows by the same case-ignoring test. Goal: at most
-// 1.5 ×. And one rebuild after an added object, alone: goal at most 5 ms.
+// 1.5 ×. And the row one added object gets in a list of 100,000 objects,
+// against rebuilding that list: goal at most 2 ms.
 // Needs a display: run under xvfb-run.
 
 #include "EditorBenchScreen.h"
@@ -134,23 +135,46 @@ void BM_ObjectListAgainstStringList(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectListAgainstStringList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The list rebuilt by the notice of one object added to its parent.
-void BM_ObjectListRebuildAfterAdd(benchmark::State& state) {
-    GeneratedProject project(QuickSize(10000, 200));
-    TesObjListCtrl list;
+// The notice of one object added to the list's parent inserts its row,
+// against the whole rebuild (keeping the selection) that the list did for it
+// before: one list of 100,000 objects with a row selected, an object added
+// before each run, with the notice for the insert and without it for the
+// rebuild.
+void BM_ObjectListInsertAgainstRebuild(benchmark::State& state) {
+    const int objects = QuickSize(100000, 200);
+    GeneratedProject project(objects);
     TTesObjFilter filter;
     filter.Parse(project.game.get(), "\\eScenes\\VSceneObjects\\eObjects");
+    TesObjListCtrl list;
     list.SetSource(&filter, 1, project.scene);
-    for (auto _ : state) {
-        state.PauseTiming();
-        TTesObjRef added = project.game->CreateObject(eObjects, project.scene, xn::SceneObjects, true);
+    list.SelectObject(list.GetObjectAt(objects / 2));
+    TTesObjRef added;
+    const auto add = [&](bool notify) {
+        added = project.game->CreateObject(eObjects, project.scene, xn::SceneObjects, true);
         DiscardLinkNotifications();
-        PostChildAdded(project.scene, xn::SceneObjects, added, true);
-        state.ResumeTiming();
-        DispatchLinkEvents();
-        if (list.IndexOfObjectId(added.GetRef().objectId) < 0) state.SkipWithError("the added object is not listed");
-    }
+        if (notify) PostChildAdded(project.scene, xn::SceneObjects, added, true);
+    };
+    const auto listed = [&] {
+        return list.IndexOfObjectId(added.GetRef().objectId) == list.RowCount() - 1 &&
+               list.GetSelectedObjects().size() == 1;
+    };
+    for (auto _ : state)
+        ComparePaired(state, "insert / rebuild",
+                      {"insert",
+                       [&] {
+                           DispatchLinkEvents();
+                           return true;
+                       },
+                       [&] { add(true); }, listed},
+                      {"rebuild",
+                       [&] {
+                           list.RememberSelection();
+                           list.Refresh(true, 0);
+                           list.RestoreSelection();
+                           return true;
+                       },
+                       [&] { add(false); }, listed});
 }
-BENCHMARK(BM_ObjectListRebuildAfterAdd)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectListInsertAgainstRebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

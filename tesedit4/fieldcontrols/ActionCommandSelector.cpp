@@ -259,18 +259,45 @@ void ActionCommandSelector::OnButtonOver(Button* button) {
     const std::vector<std::wstring>& groups = SharedGroupNames();
     if (index >= groups.size()) return;
     const std::string group = Utf8(groups[index]);
-    auto* menu = new Menu("", "", 0);
+    // One group's menu at a time: the one shown before goes, popup and all.
+    delete groupMenu;
+    groupMenu = new Menu("", "", 0);
     if (TDefinitionNode* parts = Definitions("ActionParts"))
         for (const TDefinitionNode& part : parts->children) {
             if (group != part.GetString("group", "")) continue;
-            const int32_t entry = menu->Add(tr(part.name), "");
+            const int32_t entry = groupMenu->Add(tr(part.name), "");
             const int32_t id = part.GetInt("id", 0);
-            menu->Handlers(entry).push_back([this, id] { Choose(id); });
+            groupMenu->Handlers(entry).push_back([this, id] { Choose(id); });
         }
-    button->GetParent()->AddChild(menu);
-    menu->SetRect({button->x, button->y, 1, 1});
-    Event open(kEventLeftDown, button);
-    menu->ProcessEvent(&open);
+    // Escape closes the menu alone; the next one is the search box's.
+    groupMenu->escapeHandlers.push_back([this] { FocusSearch(); });
+    AddChild(groupMenu);
+    // Only its popup is shown; the menu itself is no strip to click.
+    groupMenu->visible = false;
+    CloseMenuWithDialog();
+    groupMenu->Layout();
+    // Beside the button column, level with the button, so that the menu
+    // covers the list and none of the group buttons; on the right where
+    // the window has no room on the left.
+    int32_t left = 0;
+    int32_t top = 0;
+    button->LocalToScreen(left, top, false);
+    const int32_t popupWidth = int32_t(groupMenu->GetPopup()->width);
+    const int32_t x = left - popupWidth >= 0 ? left - popupWidth : left + int32_t(button->width);
+    groupMenu->OpenAt(x, top);
+}
+
+void ActionCommandSelector::CloseMenuWithDialog() {
+    if (closesWithDialog) return;
+    Container* parent = GetParent();
+    auto* dialog = parent != nullptr ? dynamic_cast<Dialog*>(parent->GetParent()) : nullptr;
+    if (dialog == nullptr) return;
+    closesWithDialog = true;
+    // The popup is the root's, not the dialog's: the dialog's close button
+    // leaves it open unless it is closed here.
+    dialog->closeHandlers.push_back([this] {
+        if (groupMenu != nullptr) groupMenu->Close();
+    });
 }
 
 void ActionCommandSelector::CloseDialog(bool ok) {

@@ -19,6 +19,7 @@ class Bitmap;
 class Button;
 class Label;
 class ListBox;
+class Menu;
 class TDefinitionNode;
 class TextBox;
 
@@ -64,6 +65,7 @@ public:
     TextBox* GetSearchBox() const { return searchBox; }
     Bitmap* GetClearButton() const { return clearButton; }
     const std::vector<Button*>& GetGroupButtons() const { return groupButtons; }
+    Menu* GetGroupMenu() const { return groupMenu; }
     const std::vector<std::string>& GetShownNames() const { return shownNames; }
     const std::vector<int32_t>& GetShownIds() const { return shownIds; }
     const std::vector<std::vector<std::pair<size_t, size_t>>>& GetMatchRanges() const { return matchRanges; }
@@ -80,6 +82,8 @@ private:
     std::vector<int32_t> shownIds;
     std::vector<std::vector<std::pair<size_t, size_t>>> matchRanges;
     std::vector<Button*> groupButtons;
+    Menu* groupMenu = nullptr; // a child while it exists
+    bool closesWithDialog = false;
     // The parts' names as searched, read once per selector: a selector
     // lives for one dialog, in which the language does not change.
     struct SearchName {
@@ -91,5 +95,6 @@ private:
     bool namesRead = false;
 
     void CloseDialog(bool ok);
+    void CloseMenuWithDialog();
     void ReadSearchNames();
 };

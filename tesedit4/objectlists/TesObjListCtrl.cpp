@@ -189,6 +189,57 @@ void TesObjListCtrl::Refresh(bool applyLabels, int32_t excludedId) {
     RebuildCollapsedRows();
 }
 
+// Where a rebuild would put the object, or -1 when only a rebuild can
+// tell: the order is found by the sort key only when the rows are sorted by
+// it and no row shares the new object's key (ties keep the walk's order).
+int64_t TesObjListCtrl::InsertionRow(const TTesObjRef& object) const {
+    if (pathDepth != 0 || (sortMode != 1 && sortMode != 2)) return -1;
+    const auto key = [this](const TTesObjRef& o) {
+        return sortMode == 1 ? int64_t(o.GetSortIndex()) : int64_t(o.GetRef().objectId);
+    };
+    const int64_t wanted = key(object);
+    const auto at = std::lower_bound(items.begin(), items.end(), wanted,
+                                     [&key](const TTesObjRef& o, int64_t k) { return key(o) < k; });
+    if (at != items.end() && key(*at) == wanted) return -1;
+    return int64_t(at - items.begin());
+}
+
+// One added object gets its row without rebuilding the list; the result
+// is what the rebuild gives. False, with nothing changed, where the rows
+// depend on more than the object itself: search matches, folders, texts,
+// a sub-filter, labels never applied.
+bool TesObjListCtrl::InsertRow(const TTesObjRef& object) {
+    if (!Bound() || object.IsEmpty() || !searchText.empty() || subFilter != nullptr) return false;
+    if (object.GetRef().tableIndex == eTexts || object.GetName().c_str()[0] == '-') return false;
+    if (labelFunction != nullptr && rowLabels.size() != items.size()) return false;
+    // A listed object shares its own key: InsertionRow leaves it to the
+    // rebuild, so no walk over the rows looks for it first.
+    const int64_t row = InsertionRow(object);
+    if (row < 0) return false;
+    const std::vector<int64_t> selected = SelectedRows();
+    const auto offset = ptrdiff_t(row);
+    items.insert(items.begin() + offset, object);
+    dashRows.insert(dashRows.begin() + offset, 0);
+    if (labelFunction != nullptr) rowLabels.insert(rowLabels.begin() + offset, labelFunction(object).ToUtf8());
+    for (int64_t& collapsed : collapsedRows)
+        if (collapsed >= row) ++collapsed;
+    ClearItemState(-1);
+    ApplySearch();
+    // The selected rows keep their objects: those from the new row on move
+    // down one, without a search for each object's row.
+    quiet = true;
+    ClearSelection();
+    int64_t last = -1;
+    for (int64_t selectedRow : selected) {
+        last = selectedRow >= row ? selectedRow + 1 : selectedRow;
+        SelectItem(last, false);
+    }
+    currentIndex = last;
+    quiet = false;
+    SetNeedsLayout();
+    return true;
+}
+
 TTesObjRef TesObjListCtrl::GetObjectAt(int64_t row) const {
     if (row < 0 || size_t(row) >= items.size()) return TTesObjRef();
     return items[size_t(row)];
@@ -403,7 +454,7 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
         SetNeedsLayout();
         break;
     case ON_ADD:
-        if (filter == nullptr || filter->Matches(object)) RebuildKeepingSelection(true, 0);
+        if ((filter == nullptr || filter->Matches(object)) && !InsertRow(object)) RebuildKeepingSelection(true, 0);
         break;
     case ON_REMOVE:
         RebuildKeepingSelection(true, event.secondId.objectId);

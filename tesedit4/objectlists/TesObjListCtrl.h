@@ -184,6 +184,8 @@ private:
     void OnSelectionEvent(const TesLinkEvent& event);
     bool HandleKeyRelease(const Event& event);
     void RebuildKeepingSelection(bool applyLabels, int32_t excludedId);
+    int64_t InsertionRow(const TTesObjRef& object) const;
+    bool InsertRow(const TTesObjRef& object);
     std::vector<int64_t> SelectedRows() const;
     void ShowMessage(const char* message, bool yesNo, std::function<void(char)> answer);
     void DeleteRows(std::vector<int64_t> rows);

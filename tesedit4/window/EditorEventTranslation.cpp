@@ -2,6 +2,7 @@
 
 #include "debug/ConsoleInput.h"
 #include "platform/wxString.h"
+#include "ui/toolkit/DoubleClick.h"
 
 #include <SDL.h>
 
@@ -82,7 +83,7 @@ int32_t LeftRelease(EditorInputState& state, uint32_t now) {
     const bool near =
         std::abs(state.lastReleaseX - state.pointerX) <= 1 && std::abs(state.lastReleaseY - state.pointerY) <= 1;
     state.left = false;
-    if (now - state.lastReleaseTime <= 999 && near) {
+    if (now - state.lastReleaseTime <= kDoubleClickMs && near) {
         // The timer starts again, so a third quick release is a plain one.
         state.lastReleaseTime = 0;
         return kEventDoubleClick;

@@ -4,6 +4,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/CssContainer.h"
 #include "ui/toolkit/FormSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ToolkitDrawing.h"
@@ -28,14 +29,30 @@ std::string WithoutAmpersands(const std::string& text) {
 } // namespace
 
 Menu::Menu(const std::string& titleText, const std::string& help, int32_t tagValue)
-    : Component("menu"), CssSkinnedObject(this), popup(new Container("menuoverlay")), popupSizer(new FormSizer),
+    : Component("menu"), CssSkinnedObject(this), popup(new CssContainer("menuoverlay")), popupSizer(new FormSizer),
       tag(tagValue), title(WithoutAmpersands(titleText)), helpText(help), titleBuffer(NewTrackedBuffer()) {
     popupSizer->SetMargin(0);
     popupSizer->SetSpacing(0);
     popup->SetSizer(popupSizer);
     SetMinSize(kUnsetSize, kMenuMinHeight);
     // Clicking elsewhere takes the focus from the popup: that closes the menu.
-    popup->AddHandler(kEventFocusLost, [this](Event* event) { return ProcessEvent(event); });
+    popup->AddHandler(kEventFocusLost, [this](Event*) {
+        Close();
+        SetNeedsLayout();
+        return false;
+    });
+    // On the release: the press would close the popup and leave its release
+    // to whatever takes the keyboard next, which may close on it too.
+    popup->AddHandler(kEventKeyUp, [this](Event* event) {
+        if (event->key != kKeyEscape || !IsOpen()) return false;
+        Close();
+        RunCallables(escapeHandlers);
+        return true;
+    });
+}
+
+Container* Menu::GetPopup() const {
+    return popup;
 }
 
 Menu::~Menu() {
@@ -101,14 +118,18 @@ void Menu::EnableItem(int32_t id, bool enable) {
 }
 
 void Menu::Open() {
-    BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) return;
-    Layout();
     // Below the menu, in the root's coordinates, which the popup lives in.
     int32_t px = 0;
     int32_t py = 0;
     LocalToScreen(px, py, false);
-    popup->SetPosition(px, py + int32_t(height));
+    OpenAt(px, py + int32_t(height));
+}
+
+void Menu::OpenAt(int32_t rootX, int32_t rootY) {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr || entries.empty()) return;
+    Layout();
+    popup->SetPosition(rootX, rootY);
     root->AddOverlay(popup);
     popup->RequestFocus();
     SetNeedsLayout();
@@ -129,23 +150,21 @@ void Menu::RunEntryHandlers(const Menu* item) {
     }
 }
 
-bool Menu::ProcessEvent(Event* event) {
+bool Menu::HandleEvent(Event* event) {
     if (!IsEnabledInTree()) return true;
     switch (event->type) {
     case kEventLeftDown:
+        // The popup takes the focus from the menu as it opens: only the
+        // popup's own loss of the focus closes it.
         if (!entries.empty()) Open();
         break;
     case kEventLeftUp:
         if (parentMenu != nullptr) {
-            Event lost(kEventFocusLost, nullptr);
-            parentMenu->ProcessEvent(&lost);
+            parentMenu->Close();
+            parentMenu->SetNeedsLayout();
             parentMenu->RunEntryHandlers(this);
         }
         Close();
-        break;
-    case kEventFocusLost:
-        Close();
-        SetNeedsLayout();
         break;
     case kEventEnter:
         SetNeedsLayout();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CssContainer;
 class FormSizer;
 class GLCharBuffer;
 class Menu;
@@ -35,7 +36,9 @@ public:
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    bool ProcessEvent(Event* event) override;
+    // Containers route events to their children through HandleEvent: an
+    // entry of the popup hears its click there.
+    bool HandleEvent(Event* event) override;
     void Draw() override;
     void UpdateSize() override;
     void Layout() override;
@@ -56,13 +59,23 @@ public:
     int32_t GetDepth() const { return depth; }
     Menu* GetParentMenu() const { return parentMenu; }
     const std::vector<MenuEntry>& GetEntries() const { return entries; }
-    Container* GetPopup() const { return popup; }
+    Container* GetPopup() const;
     bool IsOpen() const;
+    // Shows the popup with its top left corner at the point of the root;
+    // nothing for a menu without entries.
+    void OpenAt(int32_t rootX, int32_t rootY);
+    // Takes the popup off the screen; nothing when it is closed.
+    void Close();
 
     std::vector<std::function<void(Menu*)>> destroyCallbacks;
+    // Run after Escape closed the popup, whose focus went with it: the
+    // owner gives the keyboard back where it belongs.
+    std::vector<std::function<void()>> escapeHandlers;
 
 private:
-    Container* popup = nullptr; // owned; an overlay of the root while open
+    // Owned; an overlay of the root while open, on the skin's background so
+    // that nothing under it shows through the entries.
+    CssContainer* popup = nullptr;
     FormSizer* popupSizer = nullptr;
     std::vector<MenuEntry> entries;
     int32_t tag = 0;
@@ -73,7 +86,6 @@ private:
     std::unique_ptr<GLCharBuffer> titleBuffer;
 
     void Open();
-    void Close();
     void RunEntryHandlers(const Menu* item);
     MenuEntry* FindEntry(int32_t id);
 };

@@ -9,6 +9,8 @@
 
 TesFloatCtrl::TesFloatCtrl() {
     Attach(this);
+    SetSingleLine(true);
+    commitListeners.push_back([this] { ShowField(); });
     changeListeners.push_back([this] {
         if (!IsUnbound() && link->field >= 0) OnChanged();
     });
@@ -24,11 +26,14 @@ void TesFloatCtrl::SetErrorLook(bool on) {
 
 bool TesFloatCtrl::HandleEvent(Event* event) {
     if (HandleLinkEvent(event)) return true;
-    if (event->type == kEventFocusLost && showsError) {
-        SetErrorLook(false);
-        UpdateFromData();
-    }
+    if (event->type == kEventFocusLost && showsError) ShowField();
     return TextBox::HandleEvent(event);
+}
+
+void TesFloatCtrl::ShowField() {
+    SetErrorLook(false);
+    skipRefresh = false;
+    UpdateFromData();
 }
 
 void TesFloatCtrl::Draw() {

@@ -3,7 +3,8 @@
 // A text box for one float field, shown "%f". The author's text is written
 // while typing when it is a complete finite number; the refresh its own
 // write causes leaves the typed text alone. Any other text writes nothing
-// and takes the error look until the focus leaves, which shows the field.
+// and takes the error look until the focus leaves, which shows the field;
+// Return and Tab show it too.
 
 #include "ui/toolkit/TextBox.h"
 #include "window/TesControl.h"
@@ -26,4 +27,5 @@ private:
     bool showsError = false;
 
     void SetErrorLook(bool on);
+    void ShowField();
 };

@@ -30,6 +30,12 @@ float FieldValueOfSpin(int32_t value, int32_t decimals) {
 TesSpinCtrl::TesSpinCtrl(int32_t a, int32_t b, int32_t initial) : Spinner(a, b, initial) {
     Attach(this);
     valueHandlers.push_back([this](int32_t) { ApplyToData(); });
+    // Typing has written every value that fits; Return and Tab show the
+    // field as leaving it does, and drop a refused text with its message.
+    commitListeners.assign(1, [this] {
+        if (showsError) SetError(nullptr);
+        ShowField();
+    });
 }
 
 void TesSpinCtrl::SetError(const char* messageKey) {
@@ -89,11 +95,16 @@ bool TesSpinCtrl::ApplyToData() {
 
 bool TesSpinCtrl::UpdateFromData() {
     if (HasFocus()) return true;
+    return ShowField();
+}
+
+bool TesSpinCtrl::ShowField() {
     return RefreshFrame([this] {
         const int32_t type = link->object.GetFieldType(link->field);
         if (type == kTypeInt)
             SetValue(link->object.GetInt(link->field));
         else if (type == kTypeFloat)
             SetValue(SpinValueOfField(link->object.GetFloat(link->field), GetDecimals()));
+        UpdateText(true);
     });
 }

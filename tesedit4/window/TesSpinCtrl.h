@@ -8,7 +8,8 @@
 // While the spinner has the focus the field's changes are not shown (the
 // author's typing stays); losing the focus shows the field again. A typed
 // value outside the range, or a text that is no number, writes nothing:
-// the box takes the error look and the status line says why.
+// the box takes the error look and the status line says why. Return and
+// Tab show the field's value as leaving the box does.
 
 #include "ui/toolkit/Spinner.h"
 #include "window/TesControl.h"
@@ -37,5 +38,7 @@ private:
     // The typed text as a value within the range; false (with the error
     // look and its message) when it is none.
     bool TypedValueFits();
+    // The field's value in the box, also while the box has the focus.
+    bool ShowField();
     void SetError(const char* messageKey);
 };

@@ -57,7 +57,15 @@ std::string FieldTypeLabel(int32_t typeCode) {
 
 TesTextCtrl::TesTextCtrl() {
     Attach(this);
+    // One line unless an owner makes the box wrap (SetMultiLine).
+    SetSingleLine(true);
     changeListeners.push_back([this] { OnChanged(); });
+    commitListeners.push_back([this] { ShowField(); });
+}
+
+void TesTextCtrl::ShowField() {
+    SetErrorLook(false);
+    UpdateFromData();
 }
 
 void TesTextCtrl::SetErrorLook(bool on) {
@@ -70,10 +78,7 @@ void TesTextCtrl::SetErrorLook(bool on) {
 
 bool TesTextCtrl::HandleEvent(Event* event) {
     if (HandleLinkEvent(event)) return true;
-    if (event->type == kEventFocusLost && showsError) {
-        SetErrorLook(false);
-        UpdateFromData();
-    }
+    if (event->type == kEventFocusLost && showsError) ShowField();
     return TextBox::HandleEvent(event);
 }
 

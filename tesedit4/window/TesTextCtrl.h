@@ -6,6 +6,8 @@
 // is one undo step. A float field takes only a complete finite number: any
 // other text writes nothing, gives the box the error look and a message on
 // the status line, and losing the focus shows the field's value again.
+// The box holds one line unless its owner makes it wrap: there Return and
+// Tab show the field's value as losing the focus does.
 
 #include "ui/toolkit/TextBox.h"
 #include "window/TesControl.h"
@@ -29,6 +31,8 @@ private:
     bool showsError = false;
 
     void SetErrorLook(bool on);
+    // The field's value in the box, without the error look.
+    void ShowField();
     void WriteField(const TDataLink& bound, int32_t mark);
 };
 

@@ -5,6 +5,7 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Sizer.h"
 #include "ui/toolkit/ToolkitDrawing.h"
@@ -307,6 +308,7 @@ void Dialog::Draw() {
 }
 
 void Dialog::Close(char result) {
+    RunCallables(closeHandlers);
     if (resultHandler) resultHandler(result);
     AddRef();
     BaseContainer* root = GetBaseContainer();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GLCharBuffer;
 class Sizer;
@@ -61,6 +62,10 @@ public:
     bool WasDrawn() const { return drawn; }
     // The close button's rectangle in dialog coordinates.
     UiRect CloseRect() const;
+
+    // Run as the dialog closes, before the result handler: what the content
+    // put on the root beside the dialog (a popup) leaves with it.
+    std::vector<std::function<void()>> closeHandlers;
 
 private:
     std::string title;

@@ -1,9 +1,11 @@
 #include "ui/toolkit/ListBox.h"
 
+#include "platform/Clock.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/DoubleClick.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
@@ -14,7 +16,8 @@
 #include <algorithm>
 #include <cctype>
 
-ListBox::ListBox(DataProvider* value) : Container("listbox"), CssSkinnedObject(this), editor(new TextBox) {
+ListBox::ListBox(DataProvider* value)
+    : Container("listbox"), CssSkinnedObject(this), clock(GetTicksMs), editor(new TextBox) {
     EnableDoubleClick();
     editor->SetSingleLine(true);
     editor->SetVisible(false);
@@ -371,12 +374,25 @@ void ListBox::Release(Event* event) {
         } else {
             Drop();
         }
-    } else if (pressAnchor == hoveredItem) {
+    } else {
         event->amount = int32_t(ItemAt(event->y));
-        if (event->amount >= 0 && event->amount == GetSelection() && !provider->OnItemEvent(event))
+        const bool slow = IsSlowSecondClick(event->amount);
+        if (pressAnchor == hoveredItem && event->amount >= 0 && event->amount == GetSelection() &&
+            !provider->OnItemEvent(event) && slow)
             StartEditing();
     }
     SetNeedsLayout();
+}
+
+// The click that selects a row, or one that follows it within the double
+// click time, never opens the rename: the author would type into a name
+// while meaning to act on the row.
+bool ListBox::IsSlowSecondClick(int64_t row) {
+    const uint64_t now = clock ? clock() : 0;
+    const bool slow = row == clickedRow && now - clickedAt > kDoubleClickMs;
+    clickedRow = slow ? -1 : row;
+    clickedAt = now;
+    return slow;
 }
 
 bool ListBox::HandleEvent(Event* event) {

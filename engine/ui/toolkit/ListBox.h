@@ -65,6 +65,9 @@ public:
     // The text box of an inline edit.
     TextBox* GetEditBox() const { return editor; }
     void SetConfirmWithEnter(bool on) { confirmWithEnter = on; }
+    // The milliseconds that tell a slow second click from a double click;
+    // tests put their own clock here.
+    std::function<uint64_t()> clock;
 
     std::vector<std::function<void()>> editCancelledHandlers;
     std::vector<std::function<void()>> editCommittedHandlers;
@@ -79,6 +82,10 @@ protected:
 private:
     std::vector<int64_t> selection;
     int32_t pressAnchor = -1;
+    // The row and time of the last plain click released on a row: only a
+    // later, slow click on that same row renames it.
+    int64_t clickedRow = -1;
+    uint64_t clickedAt = 0;
     int32_t hoveredItem = -1;
     int32_t dragSource = -1;
     bool dragging = false;
@@ -98,6 +105,7 @@ private:
     void TypeAhead(uint32_t character);
     bool Press(Event* event);
     void Release(Event* event);
+    bool IsSlowSecondClick(int64_t row);
     void Drop();
     void DrawRow(int64_t index, const UiRect& row, float textX, float textY, bool hovered, bool selected,
                  bool custom);

@@ -32,7 +32,9 @@ Spinner::Spinner(int32_t a, int32_t b, int32_t initial)
 
 void Spinner::Init() {
     UpdateText();
+    SetSingleLine(true);
     changeListeners.push_back([this] { ParseText(); });
+    commitListeners.push_back([this] { CommitText(); });
     sizeHint.width = kDefaultWidth;
     minSize.width = kDefaultWidth;
 }
@@ -88,6 +90,14 @@ void Spinner::ParseText() {
     RunCallables(valueHandlers, value);
 }
 
+void Spinner::CommitText() {
+    int32_t v = 0;
+    if (!ReadText(v, true)) return;
+    value = Clamped(v);
+    UpdateText(true);
+    RunCallables(valueHandlers, value);
+}
+
 void Spinner::Step(int32_t direction) {
     Store(Clamped(int64_t(value) + direction));
 }
@@ -131,14 +141,7 @@ bool Spinner::HandleEvent(Event* event) {
         Step(event->key == kKeyUp ? 1 : -1);
         return true;
     }
-    if (event->type == kEventFocusLost) {
-        int32_t v = 0;
-        if (ReadText(v, true)) {
-            value = Clamped(v);
-            UpdateText();
-            RunCallables(valueHandlers, value);
-        }
-    }
+    if (event->type == kEventFocusLost) CommitText();
     return TextBox::HandleEvent(event);
 }
 

@@ -37,6 +37,9 @@ public:
     void UpdateText(bool force = false);
     // Reads the typed text into the value, clamped.
     void ParseText();
+    // Leaving the field, Return or Tab: the typed text (a trailing point
+    // allowed) becomes the value, clamped, and is shown as the value.
+    void CommitText();
 
     std::vector<std::function<void(int32_t)>> valueHandlers;
 

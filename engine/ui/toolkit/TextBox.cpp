@@ -44,6 +44,7 @@ void TextBox::SetText(const std::string& newText) {
 
 void TextBox::SetMultiLine(bool on) {
     multiLine = on;
+    if (on) singleLine = false;
     RebuildLines();
 }
 

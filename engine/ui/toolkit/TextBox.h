@@ -73,8 +73,10 @@ public:
     const std::string& GetText() const { return text; }
     bool IsEmpty() const { return text.empty(); }
     void SetPlaceholder(const std::string& value) { placeholder = value; }
-    // Typed line breaks are refused.
+    // Typed line breaks are refused; Return, keypad Enter and Tab commit.
     void SetSingleLine(bool on) { singleLine = on; }
+    bool IsSingleLine() const { return singleLine; }
+    // A wrapping box holds several lines: it takes line breaks again.
     void SetMultiLine(bool on);
     // int(pixels × the UI scale) becomes the preferred width.
     void SetPreferredWidth(int32_t pixels);
@@ -117,6 +119,9 @@ public:
     // Run after every change of the text by the user.
     std::vector<std::function<void()>> changeListeners;
     std::vector<std::function<void()>> caretListeners;
+    // Run when a single-line box takes Return, keypad Enter or Tab: the
+    // text as it stands is the author's entry.
+    std::vector<std::function<void()>> commitListeners;
     std::vector<std::function<void()>> drawListeners;
     std::function<bool()> enabledWhen;
 
@@ -163,6 +168,7 @@ private:
     void DrawSelectionOnLines(const TextCaret& caret, int32_t originX, int32_t originY);
 
     // Input (TextBoxInput.cpp).
+    bool IsCommitKey(const Event& event) const;
     bool HandleKey(Event* event);
     bool HandleCharacter(Event* event, uint32_t character);
     bool HandlePointer(Event* event);

@@ -157,7 +157,16 @@ void TextBox::MoveVertically(int32_t direction) {
     RestartBlink();
 }
 
+bool TextBox::IsCommitKey(const Event& event) const {
+    const bool key = event.key == kKeyEnter || event.key == kKeyPadEnter || event.key == kKeyTab;
+    return singleLine && key && !event.ctrl && !event.alt;
+}
+
 bool TextBox::HandleKey(Event* event) {
+    if (IsCommitKey(*event)) {
+        if (IsEnabledInTree()) RunCallables(commitListeners);
+        return true;
+    }
     const bool enabled = IsEnabledInTree();
     TextCaret& caret = carets.front();
     const uint64_t length = text.size();

@@ -1,7 +1,7 @@
 // The action-part selector: history and search modes, the highlight ranges,
 // keys, the usage history's order and the group buttons.
 
-#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+#include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorOptions.h"
@@ -17,6 +17,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/TextBox.h"
+#include "window/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,12 @@ constexpr const char* kStructures = R"(<Structures>
   <list name="Groups"><group name="flow"/><group name="texts"/></list>
   <list name="ActionParts">)";
 
-class ActionSelectorTest : public RootTest {
+// Measured with a real font, the group menus have the size they have on the
+// screen.
+class ActionSelectorTest : public WidgetTest {
 protected:
     void SetUp() override {
-        RootTest::SetUp();
+        WidgetTest::SetUp();
         EditorOptions().UsedActionParts.clear();
         Load({{"Script Call", 1, "flow"}, {"Show Script", 2, "texts"}, {"aaa", 4, "flow"}, {"Say", 5, "texts"}});
     }
@@ -42,7 +45,7 @@ protected:
         EditorOptions().UsedActionParts.clear();
         ActionPartNodes().clear();
         ActionPartTemplates().clear();
-        RootTest::TearDown();
+        WidgetTest::TearDown();
     }
 
     struct Part {
@@ -196,6 +199,91 @@ TEST_F(ActionSelectorTest, ButtonPicturesArePngAtScaleOneAndSvgElse) {
     EXPECT_FALSE(selector.GetClearButton()->enableCondition());
     Type(selector, "x");
     EXPECT_TRUE(selector.GetClearButton()->enableCondition());
+}
+
+// The group menus, driven through the root as the window drives them.
+class ActionSelectorMenuTest : public ActionSelectorTest {
+protected:
+    // A selector in a dialog at the owners' place and size.
+    std::unique_ptr<InDialog> OpenPlaced() {
+        auto shown = Open();
+        shown->dialog->SetRectScaled(200, 100, 500, 400);
+        root->Layout();
+        return shown;
+    }
+    void ClickAt(Component& target) {
+        int32_t x = int32_t(target.width / 2), y = int32_t(target.height / 2);
+        target.LocalToScreen(x, y, false);
+        for (int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp})
+            SendToRoot(PointerEvent(type, x, y));
+    }
+    void Escape() {
+        for (int32_t type : {kEventKeyDown, kEventKeyUp}) {
+            Event key(type, nullptr);
+            key.key = kKeyEscape;
+            root->ProcessEvent(&key);
+        }
+    }
+    static UiRect OnRoot(Component& c) {
+        int32_t x = 0, y = 0;
+        c.LocalToScreen(x, y, false);
+        return {float(x), float(y), c.width, c.height};
+    }
+    static bool Overlap(const UiRect& a, const UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    Container* Popup(ActionCommandSelector& selector) {
+        Menu* menu = selector.GetGroupMenu();
+        return menu != nullptr && menu->IsOpen() ? menu->GetPopup() : nullptr;
+    }
+};
+
+TEST_F(ActionSelectorMenuTest, AClickedEntryChoosesItsPartAndTheMenuCoversNoGroupButton) {
+    auto shown = OpenPlaced();
+    ActionCommandSelector& selector = *shown->selector;
+    ClickAt(*selector.GetGroupButtons().back());
+    Container* popup = Popup(selector);
+    ASSERT_NE(popup, nullptr) << "the texts group's menu";
+    ASSERT_EQ(popup->GetChildren().size(), 2u) << "Show Script and Say";
+    const UiRect shownAt = popup->GetRect();
+    for (Button* button : selector.GetGroupButtons())
+        EXPECT_FALSE(Overlap(shownAt, OnRoot(*button))) << button->GetLabel();
+    EXPECT_EQ(shownAt.y, OnRoot(*selector.GetGroupButtons().back()).y) << "level with its button";
+    ClickAt(*popup->GetChildren().back());
+    EXPECT_EQ(selector.chosenId, 5);
+    EXPECT_EQ(shown->result, 1);
+    EXPECT_EQ(Popup(selector), nullptr);
+    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{5, 1}}));
+}
+
+TEST_F(ActionSelectorMenuTest, EscapeClosesTheMenuThenTheChooser) {
+    auto shown = OpenPlaced();
+    ActionCommandSelector& selector = *shown->selector;
+    ClickAt(*selector.GetGroupButtons().front());
+    ASSERT_NE(Popup(selector), nullptr);
+    Escape();
+    EXPECT_EQ(Popup(selector), nullptr);
+    EXPECT_EQ(shown->result, -1) << "the chooser stays open";
+    EXPECT_TRUE(selector.GetSearchBox()->HasFocus());
+    Escape();
+    EXPECT_EQ(shown->result, 0) << "the second Escape closes the chooser without a choice";
+}
+
+TEST_F(ActionSelectorMenuTest, ClosingTheChooserOrAnotherGroupTakesTheMenuAway) {
+    auto shown = OpenPlaced();
+    ActionCommandSelector& selector = *shown->selector;
+    ClickAt(*selector.GetGroupButtons().front());
+    Container* first = Popup(selector);
+    ASSERT_NE(first, nullptr);
+    ClickAt(*selector.GetGroupButtons().back());
+    ASSERT_NE(Popup(selector), nullptr);
+    EXPECT_EQ(Popup(selector)->GetChildren().size(), 2u);
+    EXPECT_EQ(root->GetOverlays().size(), 2u) << "the dialog and one menu";
+    // The close button takes no focus from the popup: the dialog closes it.
+    shown->dialog->Close(0);
+    for (Component* overlay : root->GetOverlays())
+        EXPECT_EQ(overlay->GetSkinName(), std::string("dialog")) << "no menu is left on the screen";
+    EXPECT_EQ(shown->result, 0);
 }
 
 } // namespace

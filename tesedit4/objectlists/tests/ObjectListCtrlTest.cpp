@@ -1,9 +1,11 @@
 // The object list over the demo: binding results, rows and path labels, the
 // selection shared through linked contexts, and the rebuilds that the change
-// notices of commands, their undo and redo cause.
+// notices of commands, their undo and redo cause, and the row an added
+// object gets, checked against a list built afresh.
 
 #include "ObjectListFixture.h"
 
+#include "commands/CommandSupport.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/TDataLink.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -167,6 +169,111 @@ TEST_F(ObjectListCtrlTest, RenamesFollowTheirCommandsUndoAndRedo) {
     Undo();
     EXPECT_EQ(list->GetItemText(0), std::string("Robin"));
     EXPECT_EQ(Saved("after.ked"), before);
+}
+
+// The rows of a list as a rebuild would give them: object ids, texts, and
+// the ids of the selected rows.
+struct ListState {
+    std::vector<int32_t> ids;
+    std::vector<std::string> texts;
+    std::vector<int32_t> selected;
+};
+
+ListState StateOf(TesObjListCtrl& list) {
+    ListState state;
+    for (int64_t i = 0; i < list.RowCount(); ++i) {
+        state.ids.push_back(list.GetObjectAt(i).GetRef().objectId);
+        state.texts.emplace_back(list.GetItemText(i));
+    }
+    for (const TTesObjRef& object : list.GetSelectedObjects())
+        state.selected.push_back(object.GetRef().objectId);
+    return state;
+}
+
+// An object added to the shown list field gets its row in place; the list
+// then equals one built afresh over the same data, with the selection kept:
+// at the end, between rows (a deleted row brought back by undo), ordered by
+// id, with labels, and where the list rebuilds instead (a search, a folder).
+TEST_F(ObjectListCtrlTest, AnAddedObjectsRowEqualsAFreshList) {
+    struct Case {
+        const char* name;
+        int32_t sort;
+        bool labels;
+        const char* search;
+        std::vector<const char*> added;
+        bool undoDeleteOfFirst;
+        // The added objects sort before every listed one, the selected
+        // row's among them.
+        bool first = false;
+    };
+    const Case cases[] = {
+        {"appended", 1, false, "", {"Ann"}, false},
+        {"by object id", 2, false, "", {"Ann"}, false},
+        {"with labels", 1, true, "", {"Ann"}, false},
+        {"between rows by undo", 1, false, "", {"Ann", "Bea"}, true},
+        {"before the selected row", 1, false, "", {"Ann"}, false, true},
+        {"while a search shows matches", 1, false, "n", {"Ann"}, false},
+        {"a folder", 1, false, "", {"-Extras"}, false},
+    };
+    const auto characters = Filter("\\eGame\\VGameCharacterLinks\\eCharacters");
+    const auto label = [](const TTesObjRef& object) { return L"#" + object.GetName().ToWx(); };
+    const auto bind = [&](TesObjListCtrl& target, const Case& c) {
+        if (c.labels) target.SetLabelFunction(label);
+        ASSERT_TRUE(target.SetSource(characters.get(), c.sort, game->GetGameObject()));
+        if (c.labels) target.Refresh(true, 0);
+        target.SetSearchText(c.search);
+    };
+    const auto run = [](const wxString& command) {
+        const bool done = ExecuteCommandString(command, nullptr, 0, L"");
+        DispatchLinkEvents();
+        return done;
+    };
+    const TTesObjRef gameObject = game->GetGameObject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bind(*list, c);
+        ASSERT_EQ(list->RowCount(), 2);
+        const TTesObjRef cube = Object(eCharacters, 1);
+        list->SelectObject(cube);
+        std::vector<TTesObjRef> added;
+        for (const char* name : c.added) {
+            added.push_back(game->CreateObject(eCharacters, gameObject, xn::GameCharacterLinks, true));
+            added.back().SetName(TUtf8String::FromCStr(name));
+            if (c.first) added.back()->SetSortIndex(-1);
+            DiscardLinkNotifications();
+            PostChildAdded(gameObject, xn::GameCharacterLinks, added.back(), true);
+            DispatchLinkEvents();
+        }
+        if (c.undoDeleteOfFirst) {
+            const TObjectId first = added.front().GetRef();
+            ASSERT_TRUE(run(L"deleteObject('" + IdPairText(first) + L"')"));
+            ASSERT_EQ(list->RowCount(), 3);
+            ASSERT_TRUE(Undo());
+            added.front() = Object(eCharacters, first.objectId);
+        }
+        // A second notice for a listed object adds no second row.
+        PostChildAdded(gameObject, xn::GameCharacterLinks, added.front(), true);
+        DispatchLinkEvents();
+        const ListState shown = StateOf(*list);
+        EXPECT_EQ(shown.ids.size(), 2 + c.added.size());
+        EXPECT_EQ(shown.selected, std::vector<int32_t>{1}) << "the selection stays on Cube";
+        auto* fresh = new TesObjListCtrl;
+        fresh->SetRect({0, 0, 300, 400});
+        root->AddChild(fresh);
+        bind(*fresh, c);
+        fresh->SelectObject(cube);
+        const ListState rebuilt = StateOf(*fresh);
+        EXPECT_EQ(rebuilt.ids, shown.ids);
+        EXPECT_EQ(rebuilt.texts, shown.texts);
+        EXPECT_EQ(rebuilt.selected, shown.selected);
+        EXPECT_EQ(list->GetCurrentIndex(), fresh->GetCurrentIndex());
+        root->RemoveChild(fresh);
+        delete fresh;
+        // The next case starts from the demo's two characters again.
+        for (const TTesObjRef& object : added)
+            ASSERT_TRUE(run(L"deleteObject('" + IdPairText(object.GetRef()) + L"')"));
+        list->SetLabelFunction(nullptr);
+    }
 }
 
 } // namespace

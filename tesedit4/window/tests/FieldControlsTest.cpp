@@ -272,6 +272,46 @@ TEST_F(FieldControlsTest, ATypedSpinnerValueOutsideTheRangeWritesNothing) {
     EXPECT_FALSE(spin->ShowsError());
 }
 
+// Return (key, then character, as the window loop sends it) and Tab commit
+// a number field: no line break enters the text, the typed value stays
+// written and the box shows the field's value; a refused text gives way
+// to the field's value without its message.
+TEST_F(FieldControlsTest, ReturnAndTabCommitANumberFieldWithoutALineBreak) {
+    TTesObjRef font = Font();
+    struct Case {
+        const char* name;
+        int32_t key;
+        const char* typed;
+        float stored;
+        const char* shown;
+        bool spinner;
+    };
+    const Case cases[] = {
+        {"return in a spinner", kKeyEnter, "45", 45.0f, "45", true},
+        {"tab in a spinner", kKeyTab, "46", 46.0f, "46", true},
+        // Typing wrote the 7 before the letter was refused.
+        {"return after a refused text in a spinner", kKeyEnter, "7x", 7.0f, "7", true},
+        {"return in a float text", kKeyEnter, "1.5", 1.5f, "1.50", false},
+        {"keypad enter in a float text", kKeyPadEnter, "2.25", 2.25f, "2.25", false},
+        {"tab after a refused text in a float text", kKeyTab, "2x", 2.0f, "2.00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TextBox* box = c.spinner ? static_cast<TextBox*>(Add(new TesSpinCtrl(0, 500, 0), font, xn::FontSize))
+                                 : Add(new TesTextCtrl, font, xn::FontSize);
+        box->RequestFocus();
+        SelectAllAndType(*box, c.typed);
+        Event key(kEventKeyDown, nullptr);
+        key.key = c.key;
+        box->ProcessEvent(&key);
+        if (c.key == kKeyEnter) Type(*box, "\r");
+        EXPECT_EQ(box->GetText(), c.shown);
+        EXPECT_FLOAT_EQ(font.GetFloat(xn::FontSize), c.stored);
+        EXPECT_TRUE(messages.empty() || messages.back().empty()) << "no message stays on the status row";
+    }
+}
+
 class FaderTest : public FieldControlsTest {
 protected:
     TesFaderCtrl* fader = nullptr;

@@ -64,6 +64,47 @@ TEST_F(MenuTest, AReleasedEntryClosesTheMenuAndRunsItsOwnHandlersInOrder) {
     EXPECT_FALSE(menu->IsOpen());
 }
 
+// The root hands the popup's entries their events as any container does:
+// through the toolkit's routing, not by a call on the entry.
+TEST_F(MenuTest, AClickThroughTheRootOnAnEntryRunsItsHandlersAndClosesThePopup) {
+    menu->Add("Load", "");
+    const int32_t save = menu->Add("Save", "");
+    menu->Handlers(save).push_back([this] { ran.push_back("save"); });
+    for (int32_t type : {kEventMove, kEventLeftDown})
+        SendToRoot(PointerEvent(type, 15, 25));
+    ASSERT_TRUE(menu->IsOpen()) << "a press on the menu opens it";
+    Menu* entry = Entry(save);
+    int32_t x = int32_t(entry->width / 2), y = int32_t(entry->height / 2);
+    entry->LocalToScreen(x, y, false);
+    for (int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp})
+        SendToRoot(PointerEvent(type, x, y));
+    EXPECT_EQ(ran, std::vector<std::string>{"save"});
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(MenuTest, EscapeClosesThePopupOnItsReleaseAndRunsTheEscapeHandlers) {
+    menu->Add("Undo", "");
+    int escapes = 0;
+    menu->escapeHandlers.push_back([&escapes] { ++escapes; });
+    auto key = [](int32_t type, int32_t code) {
+        Event event(type, nullptr);
+        event.key = code;
+        return event;
+    };
+    menu->OpenAt(300, 200);
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->GetPopup()->x, 300);
+    EXPECT_EQ(menu->GetPopup()->y, 200);
+    SendToRoot(key(kEventKeyUp, kKeyEnter));
+    SendToRoot(key(kEventKeyDown, kKeyEscape));
+    EXPECT_TRUE(menu->IsOpen()) << "the press leaves it open, so that its release closes nothing behind it";
+    SendToRoot(key(kEventKeyUp, kKeyEscape));
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(escapes, 1);
+    SendToRoot(key(kEventKeyUp, kKeyEscape));
+    EXPECT_EQ(escapes, 1) << "a closed menu hears no keys";
+}
+
 TEST_F(MenuTest, UnknownIdsGetEmptyListsAndAreIgnored) {
     menu->Add("A", "");
     menu->Handlers(5).push_back([this] { ran.push_back("lost"); });

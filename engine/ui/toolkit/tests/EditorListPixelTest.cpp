@@ -1,7 +1,8 @@
 // The script editor and a long list drawn with skin 0 on OpenGL (Mesa under
 // Xvfb): a highlight rule's colour on the glyphs of its word, annotation
 // and hint boxes, line numbers only where a logical line starts, and one
-// wheel step over a 1,000-row list in a pane.
+// wheel step over a 1,000-row list in a pane, and the selected row marked
+// after the pointer and the focus have left the list.
 
 #include "SkinZeroPixelTest.h"
 
@@ -9,6 +10,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/StringVecDataProvider.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <cstdlib>
@@ -122,6 +124,41 @@ TEST_F(SkinZeroPixelTest, OneWheelStepOverAThousandRowListPutsRow3AtTheTop) {
     root->ProcessEvent(&wheel);
     DrawFrame();
     Expect(x, top, RgbOf(ColourRows::ColourOf(3)), "row 3 at the top after one step", 2);
+}
+
+// The selected row keeps the selection colour with the pointer elsewhere
+// and the focus in another widget; the other rows show the list's own
+// background.
+TEST_F(SkinZeroPixelTest, TheSelectedRowStaysMarkedWithoutPointerOrFocus) {
+    auto* provider = new StringVecDataProvider;
+    provider->SetItems({"Alice", "Bob", "Carol"});
+    auto* list = Placed(new ListBox(provider), 20, 20, 200, 120);
+    auto* other = Placed(new ListBox(new StringVecDataProvider), 240, 20, 100, 100);
+    root->AddChild(list);
+    root->AddChild(other);
+    list->UpdateSize();
+    other->UpdateSize();
+    root->Layout();
+    const int32_t row = list->RowHeight();
+    const int32_t x = 20 + 150;
+    const auto middle = [&](int64_t r) { return 20 + int32_t(list->paddingTop) + int32_t(r) * row + row / 2; };
+    for (int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp}) {
+        Event event = PointerEvent(type, x, middle(1));
+        root->ProcessEvent(&event);
+    }
+    for (int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp}) {
+        Event event = PointerEvent(type, 260, 40);
+        root->ProcessEvent(&event);
+    }
+    Event away = PointerEvent(kEventMove, 390, 290);
+    root->ProcessEvent(&away);
+    ASSERT_EQ(list->GetSelection(), 1);
+    ASSERT_FALSE(list->HasFocus());
+    // Past the rows' colour transitions, which advance by frames.
+    for (int frame = 0; frame < 30; ++frame)
+        DrawFrame();
+    Expect(x, middle(1), Rgb{0x3d, 0x7e, 0xea}, "the selected row", 2);
+    Expect(x, middle(0), Rgb{0x1c, 0x1d, 0x20}, "a row that is not selected", 2);
 }
 
 } // namespace

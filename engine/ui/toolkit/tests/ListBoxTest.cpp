@@ -5,6 +5,7 @@
 #include "WidgetTestSupport.h"
 
 #include "ui/toolkit/CheckListBox.h"
+#include "ui/toolkit/DoubleClick.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
@@ -47,6 +48,11 @@ protected:
         event.shift = shift;
         event.ctrl = ctrl;
         event.leftDown = type == kEventMove;
+        list->ProcessEvent(&event);
+    }
+    // The pointer over a row with no button held.
+    void Hover(int64_t row) {
+        Event event = PointerEvent(kEventMove, 20, int32_t(row) * rowHeight + rowHeight / 2);
         list->ProcessEvent(&event);
     }
 };
@@ -130,6 +136,55 @@ TEST_F(ListBoxTest, TheProviderNeverHearsIndicesOfRemovedItems) {
     Pointer(kEventLeftDown, 0, false, true);
     ASSERT_FALSE(provider->heard.empty());
     EXPECT_EQ(provider->heard.back(), (std::vector<uint64_t>{0, 1}));
+}
+
+// The in-place rename opens on F2, on a double click, or on a click on the
+// selected row that comes later than the double-click time after the click
+// before it on that row; never on the click that selects the row, so the
+// keys that follow it (Delete) act on the row and not on its name.
+TEST_F(ListBoxTest, OnlyASlowSecondClickOnTheSelectedRowOpensTheRename) {
+    struct Click {
+        int64_t row;
+        uint64_t at;
+    };
+    struct Case {
+        const char* name;
+        int64_t selectedBefore;
+        std::vector<Click> clicks;
+        bool renames;
+    };
+    const uint64_t slow = kDoubleClickMs + 1;
+    const std::vector<Case> cases = {
+        {"the click that selects", -1, {{1, 0}}, false},
+        {"a first click on a row selected without a click", 1, {{1, 5000}}, false},
+        {"a quick second click", -1, {{1, 0}, {1, kDoubleClickMs}}, false},
+        {"a slow second click", -1, {{1, 0}, {1, slow}}, true},
+        {"a slow click after a click on another row", -1, {{0, 0}, {1, slow}, {1, 2 * slow - 1}}, false},
+        {"a slow click on another row", -1, {{0, 0}, {1, slow}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make({"Alice", "Bob", "Carol"});
+        uint64_t now = 0;
+        list->clock = [&now] { return now; };
+        if (c.selectedBefore >= 0) list->SetSelection(c.selectedBefore);
+        for (const Click& click : c.clicks) {
+            now = click.at;
+            Hover(click.row);
+            Pointer(kEventLeftDown, click.row);
+            Pointer(kEventLeftUp, click.row);
+        }
+        EXPECT_EQ(list->IsEditing(), c.renames);
+        if (c.renames) continue;
+        Event del(kEventKeyDown, nullptr);
+        del.key = kKeyDelete;
+        list->ProcessEvent(&del);
+        EXPECT_EQ(provider->GetItems()[1], "Bob") << "Delete left the name alone";
+        Event f2(kEventKeyDown, nullptr);
+        f2.key = kKeyF1 + 1;
+        list->ProcessEvent(&f2);
+        EXPECT_TRUE(list->IsEditing()) << "F2 renames the selected row";
+    }
 }
 
 TEST_F(ListBoxTest, WheelEventsPassThrough) {

@@ -258,6 +258,42 @@ TEST_F(TextBoxTest, KeysEditTheTextAndMoveTheCaretAndSelection) {
     }
 }
 
+// Return, keypad Enter and Tab in a single-line box type nothing and tell
+// the owner that the entry is complete; a wrapping box takes them as text
+// even when it was single-line before.
+TEST_F(TextBoxTest, CommitKeysOfASingleLineBoxTypeNothingAndReachTheOwner) {
+    struct Case {
+        const char* name;
+        bool wraps;
+        std::vector<Stroke> strokes;
+        std::string after;
+        int commits;
+    };
+    // The window loop sends Return as the key and then as the character.
+    const std::vector<Stroke> enter = {{kKeyEnter}, Char('\r')};
+    const std::vector<Case> cases = {
+        {"return", false, enter, "ab", 1},
+        {"keypad enter", false, {{kKeyPadEnter}}, "ab", 1},
+        {"tab", false, {{kKeyTab}}, "ab", 1},
+        {"ctrl return is no commit", false, {{kKeyEnter, false, true}}, "ab", 0},
+        {"return in a wrapping box", true, enter, "a\nb", 0},
+        {"tab in a wrapping box", true, {{kKeyTab}}, "a  b", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int commits = 0;
+        box->commitListeners.assign(1, [&commits] { ++commits; });
+        box->SetSingleLine(true);
+        box->SetMultiLine(c.wraps);
+        box->SetText("ab");
+        Place(1, 1, 1);
+        for (const Stroke& stroke : c.strokes)
+            Press(stroke);
+        EXPECT_EQ(box->GetText(), c.after);
+        EXPECT_EQ(commits, c.commits);
+    }
+}
+
 TEST_F(TextBoxTest, DownIntoAShorterLineStopsBeforeItsEnd) {
     box->SetText("abcdef\nab\nabcdef");
     Place(4, 0, 0);
