@@ -158,7 +158,7 @@ void EmitContext::EmitCallN(int32_t n, MIR_op_t* ops, MIR_op_t prototype) {
     ops[0] = prototype;
     const MIR_insn_t call = MIR_new_insn_arr(ctx, MIR_CALL, static_cast<size_t>(n), ops);
     Append(call);
-    if (holdSource) {
+    if (holdSource && CallMayFail(ops[1])) {
         callSites.push_back({call, {}});
         holdSource->HoldsAtCall(callSites.back().holds);
     }

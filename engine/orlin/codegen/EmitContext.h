@@ -67,6 +67,10 @@ public:
     virtual void HoldsAtCall(std::vector<TCallHold>& holds) = 0;
 };
 
+// False for the run-time entries that never fail nor run script code (the
+// text entries, memset): calls of them need not note what they hold.
+bool CallMayFail(const MIR_op_t& callee);
+
 struct TCallSite {
     MIR_insn_t call;
     std::vector<TCallHold> holds;

@@ -6,7 +6,9 @@
 #include "orlin/codegen/EmitContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -54,6 +56,21 @@ void Put(std::vector<MIR_insn_t>& code, MIR_insn_t insn, int32_t line) {
 }
 
 } // namespace
+
+bool CallMayFail(const MIR_op_t& callee) {
+    if (callee.mode != MIR_OP_REF || callee.u.ref->item_type != MIR_import_item) return true;
+    static const char* const kNeverFail[] = {
+        "memset", "ScriptWeakTarget", "string::Init", "string::InitChar", "string::Copy", "string::Unique",
+        "string::AddAssign", "string::AddAssignChar", "string::CleanUp", "wstring::Init", "wstring::InitChar",
+        "wstring::Copy", "wstring::Unique", "wstring::AddAssign", "wstring::AddAssignChar", "wstring::AddAssignString",
+        "wstring::CleanUp", "int::ToString", "long::ToString", "float::ToString", "double::ToString", "bool::ToString",
+    };
+    // An overload's import carries "@" and its address after the name.
+    std::string_view name = callee.u.ref->name;
+    name = name.substr(0, name.find('@'));
+    return std::none_of(std::begin(kNeverFail), std::end(kNeverFail),
+                        [name](const char* entry) { return name == entry; });
+}
 
 void EmitContext::FinishFrameRecord() {
     const bool holds = std::any_of(callSites.begin(), callSites.end(), [](const TCallSite& s) { return !s.holds.empty(); });
