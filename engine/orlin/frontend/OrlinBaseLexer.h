@@ -3,7 +3,8 @@
 // The hand-written base of the generated OrlinLexer: what the lexer grammar's
 // short actions and predicates call. Whether a '/' starts a regular
 // expression depends on the token before it, so every default-channel token
-// is remembered here as it goes out.
+// is remembered here as it goes out. A text that the input stream ended at
+// a NUL byte is refused at that place, once, when the end is reached.
 
 #include "Lexer.h"
 
@@ -33,5 +34,8 @@ protected:
     size_t lastTokenType = 0;
 
 private:
+    void RefuseNul();
+
     size_t tokenCount = 0;
+    bool nulRefused = false;
 };
