@@ -1,6 +1,7 @@
 #include "orlin/frontend/OrlinBaseLexer.h"
 
 #include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/frontend/OrlinToken.h"
 
 #include "OrlinLexer.h"
 
@@ -17,6 +18,17 @@ std::unique_ptr<antlr4::Token> OrlinBaseLexer::nextToken() {
         lastTokenType = token->getType();
     }
     return token;
+}
+
+antlr4::Token* OrlinBaseLexer::emit() {
+    const size_t stop = getCharIndex() - 1;
+    if (!OrlinToken::Fits(type, channel, tokenStartCharIndex, stop, tokenStartLine, tokenStartCharPositionInLine))
+        return antlr4::Lexer::emit();
+    auto made = std::make_unique<OrlinToken>(this, _input, type, channel, tokenStartCharIndex, stop, tokenStartLine,
+                                             tokenStartCharPositionInLine);
+    if (!_text.empty()) made->setText(_text);
+    antlr4::Lexer::emit(std::move(made));
+    return token.get();
 }
 
 // The input ended at a NUL byte: the end is where the NUL was.
