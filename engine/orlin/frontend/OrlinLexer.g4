@@ -37,7 +37,10 @@ void CloseBrace() {
 }
 }
 
-REGEX : '/' RegularExpressionFirstChar RegularExpressionChar* {IsRegexAllowed()}? '/' [gimsu]? ;
+// The predicate comes right after the first '/': where no regular expression
+// may start, the rule ends there, instead of reading on to the next '/' of
+// the line at every division.
+REGEX : '/' {IsRegexAllowed()}? RegularExpressionFirstChar RegularExpressionChar* '/' [gimsu]? ;
 
 T0 : '^' ;
 T1 : '~' ;
