@@ -358,6 +358,9 @@ class BenchCalls {
     }
     static int Fails() { string text = "outer"; BenchItem item = new BenchItem(text); return Middle(7); }
     static int Returns() { string text = "outer"; BenchItem item = new BenchItem(text); return Middle(1); }
+    // The statics live in the code's memory, which the leak checker does
+    // not search.
+    static void Teardown() { three = null; }
 }
 )";
 
@@ -397,6 +400,8 @@ void BM_OrlinFailingCallsAgainstReturning(benchmark::State& state) {
         ComparePaired(state, "1,000 failing guarded calls, frames released / 1,000 returning ones (goal <= 3)",
                       {"failing", [&] { return ThousandCalls(fails, true); }},
                       {"returning", [&] { return ThousandCalls(returns, false); }});
+    int64_t ignored = 0;
+    if (FunctionDef* teardown = BenchCall("Teardown")) TryCallCompiledFunction(teardown, ignored);
     SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinFailingCallsAgainstReturning)->Iterations(1)->Unit(benchmark::kMillisecond);
