@@ -37,10 +37,7 @@ void CloseBrace() {
 }
 }
 
-// The predicate comes right after the first '/': where no regular expression
-// may start, the rule ends there, instead of reading on to the next '/' of
-// the line at every division.
-REGEX : '/' {IsRegexAllowed()}? RegularExpressionFirstChar RegularExpressionChar* '/' [gimsu]? ;
+REGEX : '/' RegularExpressionFirstChar RegularExpressionChar* {IsRegexAllowed()}? '/' [gimsu]? ;
 
 T0 : '^' ;
 T1 : '~' ;
