@@ -10,15 +10,27 @@
 // lexing and parsing it (goal: at most 1 times), and lexing, parsing and
 // building together against luaL_loadbuffer (goal: at most 30 times, warm).
 // Freeing a tree is left out of the timing, as the Lua side's collection is.
+// Large scripts: lexing, parsing and building the tree of 8 MB of
+// statements against 1 MB of them (goal: time at most 9 times, so the front
+// end stays linear; peak memory at most 100 bytes per byte of source, both
+// printed). Failing calls: 1,000 guarded calls of a script function that
+// fails two calls down, releasing what its frames held, against 1,000 that
+// return (goal: at most 3 times); the failures' log lines are off.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "PairedBench.h"
 #include "lua/LuaApi.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/CompileResult.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptGuard.h"
+#include "orlin/library/LibraryUnits.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
@@ -29,10 +41,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -238,5 +253,157 @@ void BM_OrlinTreeAndParseAgainstLuaLoad(benchmark::State& state) {
     SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinTreeAndParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- large scripts
+
+// Statements of the usual kinds, about 200 bytes a round, in methods of a
+// thousand rounds, until the script has the size.
+std::string StatementsScript(size_t bytes) {
+    std::string script = "class Large {\n";
+    for (int round = 0; script.size() < bytes; ++round) {
+        if (round % 1000 == 0)
+            script += (round == 0 ? "" : "    }\n") + std::string("    int Method") + std::to_string(round / 1000) +
+                      "(int a, List<int> items) {\n        var total = 0;\n";
+        const std::string i = std::to_string(round);
+        script += "        total += items[a % " + i + "] * " + i + ";\n"
+                  "        if total > " + i + " { total = total - a; } else { Log(\"total ${total|N2} of $a\"); }\n"
+                  "        while total > 1000 { total /= 2; }\n"
+                  "        var f = x => x * 2 + a;\n";
+    }
+    return script + "        return total;\n    }\n}\n";
+}
+
+// The resident set's peak since ResetPeakMemory, and the resident set now,
+// in bytes, from the kernel's accounts of this process.
+int64_t StatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::strlen(field))) * 1024;
+    return -1;
+}
+
+// Memory freed before is handed back first, so that the peak counts only
+// what the work itself touches.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct LargeRun {
+    double seconds = 0;
+    int64_t peakBytes = 0;
+    bool right = false;
+};
+
+LargeRun ParseLarge(const std::string& script) {
+    LargeRun run;
+    ResetPeakMemory();
+    const int64_t before = StatusBytes("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CompileContext context;
+        const std::optional<CompileResult> unit = BuildSyntaxTree(script, OrlinUnitRule::CompileUnit, context);
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.right = unit.has_value() && unit->classes.size() == 1 && context.errors.empty();
+        run.peakBytes = StatusBytes("VmHWM:") - before;
+    }
+    return run;
+}
+
+void BM_OrlinLargeScriptAgainstSmall(benchmark::State& state) {
+    SetLogLevel(0);
+    RegisterEngineApi();
+    const size_t small = QuickSize<size_t>(1 << 20, 1 << 14), large = 8 * small;
+    const std::string smallScript = StatementsScript(small), largeScript = StatementsScript(large);
+    for (auto _ : state) {
+        ParseLarge(smallScript); // the prediction caches filled
+        const LargeRun one = ParseLarge(smallScript), eight = ParseLarge(largeScript);
+        if (!one.right || !eight.right) {
+            state.SkipWithError("a large script did not parse");
+            break;
+        }
+        const double ratio = eight.seconds / one.seconds;
+        state.counters["time_ratio"] = ratio;
+        state.counters["peak_bytes_per_byte"] = double(eight.peakBytes) / double(largeScript.size());
+        std::printf("Orlin lex + parse + tree of %zu bytes of statements: %.4g ms, peak %.1f bytes per byte\n",
+                    smallScript.size(), one.seconds * 1e3, double(one.peakBytes) / double(smallScript.size()));
+        std::printf("Orlin lex + parse + tree of %zu bytes of statements: %.4g ms, peak %.1f bytes per byte\n",
+                    largeScript.size(), eight.seconds * 1e3, double(eight.peakBytes) / double(largeScript.size()));
+        std::printf("8 MB / 1 MB of statements: %.2f times the time (goal <= 9), %.1f bytes of peak memory per byte "
+                    "(goal <= 100)\n",
+                    ratio, double(eight.peakBytes) / double(largeScript.size()));
+    }
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinLargeScriptAgainstSmall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- failing calls
+
+// Both entries make an object and a text in each of three frames; Fails
+// ends with a range check in the innermost.
+const char kFailingScript[] = R"(
+class BenchItem { string name; BenchItem(string n) { name = n; } }
+class BenchCalls {
+    static int[] three;
+    static int Inner(BenchItem lent, string text, int at) {
+        BenchItem own = new BenchItem(text);
+        if (three == null) { three = new int[](3); }
+        return three[at] + own.name.Len();
+    }
+    static int Middle(int at) {
+        BenchItem local = new BenchItem("middle");
+        string text = local.name + "!";
+        return Inner(new BenchItem(text), text, at);
+    }
+    static int Fails() { string text = "outer"; BenchItem item = new BenchItem(text); return Middle(7); }
+    static int Returns() { string text = "outer"; BenchItem item = new BenchItem(text); return Middle(1); }
+    // The statics live in the code's memory, which the leak checker does
+    // not search.
+    static void Teardown() { three = null; }
+}
+)";
+
+FunctionDef* BenchCall(const char* name) {
+    static const std::vector<ClassDef*> classes = [] {
+        LoadScriptLibrary();
+        CompileGameScriptBatch({}, kFailingScript);
+        return LastCompiledGameClasses();
+    }();
+    for (ClassDef* owner : classes)
+        for (FunctionDef* method : owner->methods)
+            if (method->name == InternSymbol(name)) return method;
+    return nullptr;
+}
+
+// Machine code; the calls' results are checked: each failing call false,
+// each returning one true.
+bool ThousandCalls(FunctionDef* function, bool fail) {
+    bool right = true;
+    for (int i = 0; i < 1000; ++i) {
+        int64_t result = 0;
+        right = TryCallCompiledFunction(function, result) != fail && right;
+    }
+    return right;
+}
+
+void BM_OrlinFailingCallsAgainstReturning(benchmark::State& state) {
+    SetLogLevel(-1);
+    FunctionDef* fails = BenchCall("Fails");
+    FunctionDef* returns = BenchCall("Returns");
+    if (!fails || !returns) {
+        state.SkipWithError("the failing script was refused");
+        SetLogLevel(3);
+        return;
+    }
+    for (auto _ : state)
+        ComparePaired(state, "1,000 failing guarded calls, frames released / 1,000 returning ones (goal <= 3)",
+                      {"failing", [&] { return ThousandCalls(fails, true); }},
+                      {"returning", [&] { return ThousandCalls(returns, false); }});
+    int64_t ignored = 0;
+    if (FunctionDef* teardown = BenchCall("Teardown")) TryCallCompiledFunction(teardown, ignored);
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinFailingCallsAgainstReturning)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

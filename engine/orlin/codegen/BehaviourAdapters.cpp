@@ -311,9 +311,9 @@ bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
         return false;
     }
     const int32_t depth = ++guards.depth;
-    guards.chainTops[depth] = MIR_interp_top();
+    NoteGuardChains(guards, depth);
     if (setjmp(guards.buffers[depth])) {
-        MIR_interp_set_top(ThreadScriptGuards().chainTops[depth]);
+        RestoreGuardChains(ThreadScriptGuards(), depth);
         ThreadScriptGuards().depth = depth - 1;
         return false;
     }
@@ -338,13 +338,13 @@ void RunGuardedWalk(size_t count, void (*call)(void* context, size_t index), voi
     }
     const int32_t depth = ++guards.depth;
     const int32_t outerWalk = guards.walkDepth;
-    guards.chainTops[depth] = MIR_interp_top();
+    NoteGuardChains(guards, depth);
     // The call under way when a failure comes back here, the one that ended;
     // each step only stores it, so no step waits on the one before.
     volatile size_t under = 0;
     size_t first = 0;
     if (setjmp(guards.buffers[depth])) {
-        MIR_interp_set_top(ThreadScriptGuards().chainTops[depth]);
+        RestoreGuardChains(ThreadScriptGuards(), depth);
         ThreadScriptGuards().depth = depth;
         first = under + 1;
     }

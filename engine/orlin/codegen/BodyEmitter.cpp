@@ -165,15 +165,29 @@ std::string AssignedOperator(const std::string& name) {
     return name.substr(0, name.size() - length);
 }
 
-class BodyEmitter : public TBodyHost {
+class BodyEmitter : public TBodyHost, public TCallHoldSource {
 public:
     BodyEmitter(EmitContext& context, FunctionDef* function, const TokenLineFunction& lineOf)
         : m_c(context), m_function(function), m_where(function), m_body(function->body),
-          m_signature(&function->type.args), m_name(QualifiedFunctionName(function)), m_lineOf(lineOf) {}
+          m_signature(&function->type.args), m_name(QualifiedFunctionName(function)), m_lineOf(lineOf) {
+        m_c.holdSource = this;
+    }
     // A function literal: no special kind, named by its code name.
     BodyEmitter(EmitContext& context, FunctionNode* literal, const TokenLineFunction& lineOf)
         : m_c(context), m_where(literal), m_body(literal->body), m_signature(&literal->type.args),
-          m_name(LambdaCodeName(literal)), m_lineOf(lineOf) {}
+          m_name(LambdaCodeName(literal)), m_lineOf(lineOf) {
+        m_c.holdSource = this;
+    }
+    ~BodyEmitter() override { m_c.holdSource = nullptr; }
+
+    // What a failure during the call releases: the object locals and the
+    // temporaries made so far, but none whose release is being emitted.
+    void HoldsAtCall(std::vector<TCallHold>& holds) override {
+        for (const std::vector<HeldValue>* list : {&m_objectLocals, &m_temporaries})
+            for (const HeldValue& held : *list)
+                if (std::find(m_releasing.begin(), m_releasing.end(), held.reg) == m_releasing.end())
+                    holds.push_back(CallHold(held));
+    }
 
     bool Run() {
         if (m_function && m_function->functionKind == kFunctionStructCopy) return RunStructCopy();
@@ -222,6 +236,7 @@ public:
             Append(MIR_MOV, {m_c.Reg(held.reg), Load(place)});
             Store(place, Int(0));
             ReleaseHeld(held);
+            m_releasing.clear();
         }
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
@@ -264,6 +279,11 @@ private:
     // registers cleared at the start; each statement releases its own at
     // its end and clears them, returns release all.
     std::vector<HeldValue> m_temporaries;
+    // The held values whose releases are being emitted: a failure in one of
+    // those releases must not release them again.
+    std::vector<MIR_reg_t> m_releasing;
+    // The frame offsets of the struct slots, by their address registers.
+    std::unordered_map<MIR_reg_t, int32_t> m_structSlots;
     // The frame slots of variables passed by reference in the call being
     // emitted.
     std::vector<int32_t> m_spills;
@@ -292,11 +312,30 @@ private:
         return reg;
     }
 
-    // A new owned temporary of the current statement.
+    // A new owned temporary of the current statement. It is null here too:
+    // run again (in a loop), the register may still hold what a holder took
+    // over last time, which a failure before the new value must not release.
     MIR_op_t NewTemporary(uint8_t kind = kTypeClass) {
         const MIR_reg_t reg = NewClearedRegister();
         m_temporaries.push_back({reg, false, kind});
+        Append(MIR_MOV, {m_c.Reg(reg), Int(0)});
         return m_c.Reg(reg);
+    }
+
+    TCallHold CallHold(const HeldValue& held) const {
+        TCallHold hold;
+        if (held.kind == kTypeStruct) {
+            hold.slot = m_structSlots.at(held.reg);
+            hold.kind = TFrameHoldKind::Struct;
+            hold.layout = held.layout;
+            return hold;
+        }
+        hold.reg = held.reg;
+        hold.kind = held.kind == kTypeString     ? TFrameHoldKind::Text
+                    : held.kind == kTypeWideText ? TFrameHoldKind::WideText
+                    : held.weak                  ? TFrameHoldKind::WeakObject
+                                                 : TFrameHoldKind::Object;
+        return hold;
     }
 
     // Instructions run at the function's start, after its frame is made.
@@ -317,6 +356,7 @@ private:
     MIR_reg_t NewStructSlot(const ClassDef* layout) {
         const int32_t offset = m_c.AllocFrameSlot(layout->valueSize, false, MIR_op_t{});
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "st", false);
+        m_structSlots[reg] = offset;
         std::vector<MIR_insn_t> start{MIR_new_insn(m_c.ctx, MIR_ADD, m_c.Reg(reg), m_c.Reg(m_c.framePointer), Int(offset))};
         if (StructNeedsCleanUp(layout)) {
             for (int32_t done = 0; done < layout->valueSize;) {
@@ -331,9 +371,13 @@ private:
     }
 
     // A struct temporary of the current statement, cleaned up at its end.
+    // Its bytes are zero here too, as a temporary's register is null.
     MIR_reg_t NewStructTemporary(const ClassDef* layout) {
         const MIR_reg_t reg = NewStructSlot(layout);
-        if (StructNeedsCleanUp(layout)) m_temporaries.push_back({reg, false, kTypeStruct, layout});
+        if (StructNeedsCleanUp(layout)) {
+            m_temporaries.push_back({reg, false, kTypeStruct, layout});
+            EmitStructClear(m_c, layout->valueSize, reg, 0);
+        }
         return reg;
     }
 
@@ -346,7 +390,10 @@ private:
         if (found != m_temporaries.end()) m_temporaries.erase(found);
     }
 
+    // A struct's clean-up clears each member before releasing it, so a
+    // failure during it releases only the rest.
     void ReleaseHeld(const HeldValue& held) {
+        if (held.kind != kTypeStruct) m_releasing.push_back(held.reg);
         if (held.kind == kTypeStruct) EmitStructCleanUp(m_c, held.layout, held.reg, 0);
         else if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
         else if (held.kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
@@ -361,6 +408,12 @@ private:
 
     // Releases the temporaries above mark; with pop they are done with.
     void ReleaseTemporaries(size_t mark, bool pop) {
+        const size_t releasing = m_releasing.size();
+        ReleaseTemporariesAbove(mark, pop);
+        m_releasing.resize(releasing);
+    }
+
+    void ReleaseTemporariesAbove(size_t mark, bool pop) {
         for (size_t i = mark; i < m_temporaries.size(); ++i) {
             ReleaseHeld(m_temporaries[i]);
             if (pop) ResetHeld(m_temporaries[i]);
@@ -480,9 +533,13 @@ private:
         for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
+    // Code after the return belongs to other paths, which still hold
+    // everything.
     void ReleaseAtReturn() {
-        ReleaseTemporaries(0, false);
+        const size_t releasing = m_releasing.size();
+        ReleaseTemporariesAbove(0, false);
         ReleaseObjectLocals();
+        m_releasing.resize(releasing);
     }
 
     void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
@@ -3112,10 +3169,12 @@ private:
     void EndCondition(MIR_label_t otherwise, MIR_label_t exit, const std::vector<HeldValue>& made) {
         m_c.Append(otherwise);
         if (made.empty()) return;
+        const size_t releasing = m_releasing.size();
         for (const HeldValue& held : made) {
             ReleaseHeld(held);
             ResetHeld(held);
         }
+        m_releasing.resize(releasing);
         m_c.Append(exit);
     }
 
@@ -3298,6 +3357,7 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     BeginMirFunction(unit, function, function->type.args, context, false);
     BodyEmitter emitter(context, function, lineOf);
     const bool done = emitter.Run();
+    context.FinishFrameRecord();
     MIR_finish_func(context.ctx);
     if (done && function->functionKind == kFunctionConstructor && !function->owner->isStruct)
         EmitAllocatingEntry(unit, function);
@@ -3312,6 +3372,7 @@ bool EmitStaticFinalizer(CompileUnit& unit, ClassDef* owner) {
     const TokenLineFunction noLines;
     BodyEmitter emitter(context, finalizer, noLines);
     const bool done = emitter.RunStaticFinalizer(owner);
+    context.FinishFrameRecord();
     MIR_finish_func(context.ctx);
     return done;
 }
@@ -3325,6 +3386,7 @@ bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const Tok
     BeginMirFunction(unit, literal, literal->type.args, context);
     BodyEmitter emitter(context, literal, lineOf);
     const bool done = emitter.Run();
+    context.FinishFrameRecord();
     MIR_finish_func(context.ctx);
     return done;
 }
@@ -3338,6 +3400,7 @@ bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFu
     BeginMirFunction(unit, initializer, {VoidType}, context, false);
     BodyEmitter emitter(context, initializer, lineOf);
     const bool done = emitter.RunStaticInitializer(owner);
+    context.FinishFrameRecord();
     MIR_finish_func(context.ctx);
     return done;
 }

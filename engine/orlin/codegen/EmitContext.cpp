@@ -156,7 +156,12 @@ void EmitContext::EmitCall3(MIR_op_t* ops, MIR_op_t prototype) { EmitCallN(5, op
 
 void EmitContext::EmitCallN(int32_t n, MIR_op_t* ops, MIR_op_t prototype) {
     ops[0] = prototype;
-    Append(MIR_new_insn_arr(ctx, MIR_CALL, static_cast<size_t>(n), ops));
+    const MIR_insn_t call = MIR_new_insn_arr(ctx, MIR_CALL, static_cast<size_t>(n), ops);
+    Append(call);
+    if (holdSource && CallMayFail(ops[1])) {
+        callSites.push_back({call, {}});
+        holdSource->HoldsAtCall(callSites.back().holds);
+    }
     if (writeBacks.empty()) return;
     for (int32_t i = 2; i < n; ++i) {
         if (ops[i].mode != MIR_OP_REG) continue;

@@ -8,11 +8,13 @@
 // calls that reload variables passed by reference.
 
 #include "orlin/analysis/bpType.h"
+#include "orlin/codegen/FrameRecords.h"
 #include "orlin/ir/Mir.h"
 
 #include <cstdint>
 #include <vector>
 
+class ClassDef;
 class CompileUnit;
 class FunctionDef;
 class IntNode;
@@ -47,6 +49,31 @@ struct TOwnedValue {
     int32_t level;
     uint8_t temporaryBound;
     uint8_t weak;
+};
+
+// A value the function holds while a call runs: the register holding it,
+// or (reg 0) a struct's bytes at a frame slot.
+struct TCallHold {
+    MIR_reg_t reg = 0;
+    int32_t slot = -1;
+    TFrameHoldKind kind = TFrameHoldKind::Object;
+    const ClassDef* layout = nullptr;
+};
+
+// Whoever knows what the function being emitted holds at each point.
+class TCallHoldSource {
+public:
+    virtual ~TCallHoldSource() = default;
+    virtual void HoldsAtCall(std::vector<TCallHold>& holds) = 0;
+};
+
+// False for the run-time entries that never fail nor run script code (the
+// text entries, memset): calls of them need not note what they hold.
+bool CallMayFail(const MIR_op_t& callee);
+
+struct TCallSite {
+    MIR_insn_t call;
+    std::vector<TCallHold> holds;
 };
 
 // A function's variable: its register, name and signature type.
@@ -91,6 +118,9 @@ public:
     std::vector<TVariableEntry>* variables = nullptr;
     std::vector<TPooledRegister> pool;
     std::vector<TWriteBack> writeBacks;
+    // With a source, every call notes what the function holds during it.
+    TCallHoldSource* holdSource = nullptr;
+    std::vector<TCallSite> callSites;
 
     void Append(MIR_insn_t insn);
     MIR_op_t Reg(MIR_reg_t reg) const { return MIR_new_reg_op(ctx, reg); }
@@ -135,6 +165,15 @@ public:
     int32_t AllocFrameSlot(int32_t size, bool temporaryBound, MIR_op_t cleanup);
     // Makes the slot's units reusable; the frame never shrinks.
     void FreeFrameSlot(int32_t offset);
+    // Bytes at the frame's end that no slot ever shares.
+    int32_t GrowFrame(int32_t size);
+    // Once the body is emitted: when any call holds values, the frame gets
+    // its record (FrameRecords.h), linked at the start and unlinked before
+    // every return, and each call first stores what it holds there.
+    void FinishFrameRecord();
+
+private:
+    void EnsureFrame();
 };
 
 // Integer literal: a float constant when a float is expected (no move even

@@ -37,23 +37,41 @@ void EmitContext::FreeRegister(MIR_reg_t reg) {
         if (entry.reg == reg) entry.free = 1;
 }
 
-int32_t EmitContext::AllocFrameSlot(int32_t size, bool temporaryBound, MIR_op_t cleanup) {
-    if (!hasFrame) {
-        const std::string name = Numbered("fp", registerCounter);
-        MIR_new_func_reg(ctx, function->u.func, MIR_T_I64, name.c_str());
-        framePointer = static_cast<MIR_reg_t>(++registerCounter);
-        frameSizeInsn = MIR_new_insn(ctx, MIR_ALLOCA, Reg(framePointer), MIR_new_int_op(ctx, frameSize));
-        MIR_func* func = function->u.func;
-        if (func->insns.empty()) {
-            Append(frameSizeInsn);
-        } else {
-            const int32_t line = func->line;
-            func->line = 0;
-            MIR_insert_insn_before(ctx, function, func->insns.front(), frameSizeInsn);
-            func->line = line;
-        }
-        hasFrame = 1;
+void EmitContext::EnsureFrame() {
+    if (hasFrame) return;
+    const std::string name = Numbered("fp", registerCounter);
+    MIR_new_func_reg(ctx, function->u.func, MIR_T_I64, name.c_str());
+    framePointer = static_cast<MIR_reg_t>(++registerCounter);
+    frameSizeInsn = MIR_new_insn(ctx, MIR_ALLOCA, Reg(framePointer), MIR_new_int_op(ctx, frameSize));
+    MIR_func* func = function->u.func;
+    if (func->insns.empty()) {
+        Append(frameSizeInsn);
+    } else {
+        const int32_t line = func->line;
+        func->line = 0;
+        MIR_insert_insn_before(ctx, function, func->insns.front(), frameSizeInsn);
+        func->line = line;
     }
+    hasFrame = 1;
+}
+
+int32_t EmitContext::GrowFrame(int32_t size) {
+    EnsureFrame();
+    size = (size + 3) & ~3;
+    // Words at 8-byte boundaries; the gap stays free for small slots.
+    if (size % 8 == 0 && frameSize % 8 != 0) {
+        unitMap.push_back(true);
+        frameSize += 4;
+    }
+    const int32_t offset = frameSize;
+    unitMap.insert(unitMap.end(), static_cast<size_t>(size / 4), false);
+    frameSize += size;
+    frameSizeInsn->ops[1].u.i = frameSize;
+    return offset;
+}
+
+int32_t EmitContext::AllocFrameSlot(int32_t size, bool temporaryBound, MIR_op_t cleanup) {
+    EnsureFrame();
     size = (size + 3) & ~3;
     const int32_t units = size / 4;
     int32_t run = 0, offset = -1;

@@ -6,6 +6,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/FrameRecords.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
@@ -48,6 +49,8 @@ __attribute__((noinline)) void LogNoGuard() {
         LogNoGuard();
         std::_Exit(1);
     }
+    // The frames to be abandoned still lie below this one on the stack.
+    UnwindScriptFrames(g.frameTops[g.depth]);
     longjmp(g.buffers[g.depth], 1);
 }
 

@@ -89,9 +89,9 @@ bool Guarded(const Call& call, int64_t& result) {
         return false;
     }
     const int32_t depth = ++g.depth;
-    g.chainTops[depth] = MIR_interp_top();
+    NoteGuardChains(g, depth);
     if (setjmp(g.buffers[depth])) {
-        MIR_interp_set_top(threadScriptGuards.chainTops[depth]);
+        RestoreGuardChains(threadScriptGuards, depth);
         threadScriptGuards.depth = depth - 1;
         return false;
     }

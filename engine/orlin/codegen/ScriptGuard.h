@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class FunctionDef;
+struct TFrameRecord;
 
 constexpr int32_t kScriptGuardDepth = 10;
 
@@ -18,6 +19,11 @@ struct ScriptGuardStack {
     jmp_buf buffers[kScriptGuardDepth];
     // The interpreter's chain top when each guard was entered.
     MIRInterpFrame* chainTops[kScriptGuardDepth];
+    // The thread's chain of frame records (FrameRecords.h), and its top when
+    // each guard was entered: a failure releases what the records above
+    // that top hold.
+    TFrameRecord* frames = nullptr;
+    TFrameRecord* frameTops[kScriptGuardDepth];
     // Index of the innermost active guard; -1 with none.
     int32_t depth = -1;
     // An 8-byte-aligned address in the frame of the guard entered last; not
@@ -33,6 +39,17 @@ struct ScriptGuardStack {
 // them without a first-use check.
 extern constinit thread_local ScriptGuardStack threadScriptGuards;
 inline ScriptGuardStack& ThreadScriptGuards() { return threadScriptGuards; }
+
+// The chains a failure goes back to, noted as the guard of the depth is
+// entered; after the jump back they are those again.
+inline void NoteGuardChains(ScriptGuardStack& guards, int32_t depth) {
+    guards.chainTops[depth] = MIR_interp_top();
+    guards.frameTops[depth] = guards.frames;
+}
+inline void RestoreGuardChains(ScriptGuardStack& guards, int32_t depth) {
+    MIR_interp_set_top(guards.chainTops[depth]);
+    guards.frames = guards.frameTops[depth];
+}
 
 // The main entry without arguments: its 64-bit result, 0 after a failure.
 int64_t CallCompiledFunction(FunctionDef* function);

@@ -2,10 +2,13 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptStrings.h"
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -151,5 +154,27 @@ void EmitStructCleanUp(EmitContext& c, const ClassDef* layout, MIR_reg_t base, i
         c.EmitStore(kTypeClass, base, at, MIR_new_int_op(c.ctx, 0));
         if (kind == kTypeString) CallEntry(c, "string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp), MIR_T_UNDEF, {}, value);
         else EmitRelease(c, value, variable.modifier == 2);
+    });
+}
+
+void StructCleanUpAt(const ClassDef* layout, uint8_t* bytes) {
+    if (HasOwnRoutines(layout)) {
+        layout->valueRelease(bytes);
+        return;
+    }
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        uint8_t* at = bytes + variable.offset;
+        if (kind == kTypeStruct) {
+            if (StructNeedsCleanUp(variable.type->classDef)) StructCleanUpAt(variable.type->classDef, at);
+            return;
+        }
+        if (kind != kTypeString && !IsCounted(kind)) return;
+        void* value = nullptr;
+        std::memcpy(&value, at, sizeof value);
+        std::memset(at, 0, sizeof value);
+        if (kind == kTypeString) ScriptStringCleanUp(static_cast<std::string*>(value));
+        else if (variable.modifier == 2) ScriptObjectReleaseWeak(value);
+        else ScriptObjectRelease(value);
     });
 }

@@ -28,5 +28,8 @@ void EmitStructMove(EmitContext& c, int32_t size, MIR_reg_t target, int32_t targ
                     int32_t sourceOffset);
 // Releases the struct's texts and references, each left zero.
 void EmitStructCleanUp(EmitContext& c, const ClassDef* layout, MIR_reg_t base, int32_t offset);
+// The clean-up at run time, as the emitted one: each text and reference
+// left zero before it is released.
+void StructCleanUpAt(const ClassDef* layout, uint8_t* bytes);
 // Zero bytes.
 void EmitStructClear(EmitContext& c, int32_t size, MIR_reg_t base, int32_t offset);

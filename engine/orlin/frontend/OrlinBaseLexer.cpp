@@ -1,17 +1,46 @@
 #include "orlin/frontend/OrlinBaseLexer.h"
 
+#include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/frontend/OrlinToken.h"
+
 #include "OrlinLexer.h"
+
+#include <string>
 
 OrlinBaseLexer::OrlinBaseLexer(antlr4::CharStream* input) : antlr4::Lexer(input) {}
 
 std::unique_ptr<antlr4::Token> OrlinBaseLexer::nextToken() {
     std::unique_ptr<antlr4::Token> token = antlr4::Lexer::nextToken();
+    if (token->getType() == antlr4::Token::EOF) RefuseNul();
     ++tokenCount;
     if (token->getChannel() == antlr4::Token::DEFAULT_CHANNEL) {
         lastTokenSeen = true;
         lastTokenType = token->getType();
     }
     return token;
+}
+
+antlr4::Token* OrlinBaseLexer::emit() {
+    const size_t stop = getCharIndex() - 1;
+    if (!OrlinToken::Fits(type, channel, tokenStartCharIndex, stop, tokenStartLine, tokenStartCharPositionInLine))
+        return antlr4::Lexer::emit();
+    auto made = std::make_unique<OrlinToken>(this, _input, type, channel, tokenStartCharIndex, stop, tokenStartLine,
+                                             tokenStartCharPositionInLine);
+    if (!_text.empty()) made->setText(_text);
+    antlr4::Lexer::emit(std::move(made));
+    return token.get();
+}
+
+// The input ended at a NUL byte: the end is where the NUL was.
+void OrlinBaseLexer::RefuseNul() {
+    const auto* input = dynamic_cast<const OrlinInputStream*>(_input);
+    if (nulRefused || input == nullptr || !input->EndsAtNul()) return;
+    nulRefused = true;
+    const size_t line = getLine();
+    getErrorListenerDispatch().syntaxError(this, nullptr, line, getCharPositionInLine(),
+                                           "NUL byte at line " + std::to_string(line) +
+                                               ": a script text holds none, nothing from there on is read",
+                                           nullptr);
 }
 
 bool OrlinBaseLexer::IsRegexAllowed() const {

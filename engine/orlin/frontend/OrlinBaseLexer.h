@@ -3,7 +3,9 @@
 // The hand-written base of the generated OrlinLexer: what the lexer grammar's
 // short actions and predicates call. Whether a '/' starts a regular
 // expression depends on the token before it, so every default-channel token
-// is remembered here as it goes out.
+// is remembered here as it goes out. A text that the input stream ended at
+// a NUL byte is refused at that place, once, when the end is reached. The
+// tokens are OrlinTokens, which take half the memory.
 
 #include "Lexer.h"
 
@@ -15,6 +17,8 @@ public:
     explicit OrlinBaseLexer(antlr4::CharStream* input);
 
     std::unique_ptr<antlr4::Token> nextToken() override;
+    // Makes the token an OrlinToken.
+    antlr4::Token* emit() override;
 
     // The predicate of REGEX: a '/' may start a regular expression only
     // where the token before it cannot end an operand.
@@ -33,5 +37,8 @@ protected:
     size_t lastTokenType = 0;
 
 private:
+    void RefuseNul();
+
     size_t tokenCount = 0;
+    bool nulRefused = false;
 };

@@ -14,6 +14,9 @@ char32_t ScalarOrReplacement(int32_t code) {
 } // namespace
 
 OrlinInputStream::OrlinInputStream(std::string_view utf8) {
+    const size_t nul = utf8.find('\0');
+    endsAtNul = nul != std::string_view::npos;
+    utf8 = utf8.substr(0, nul);
     _data.reserve(utf8.size());
     const char* pos = utf8.data();
     const char* end = pos + utf8.size();

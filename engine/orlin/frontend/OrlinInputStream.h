@@ -4,6 +4,9 @@
 // runtime's own decoding throws on a malformed byte; here each malformed
 // sequence becomes U+FFFD, which no token outside a string or a comment
 // accepts, so bad bytes end in an ordinary lexical error at their place.
+// The text ends at its first NUL byte: no script holds one, and a text full
+// of them (a binary file) would otherwise cost one recovery per byte. The
+// lexer reports that end as an error of its own.
 
 #include "ANTLRInputStream.h"
 
@@ -12,4 +15,10 @@
 class OrlinInputStream : public antlr4::ANTLRInputStream {
 public:
     explicit OrlinInputStream(std::string_view utf8);
+
+    // True when the text went on past a NUL byte that ended it here.
+    bool EndsAtNul() const { return endsAtNul; }
+
+private:
+    bool endsAtNul = false;
 };

@@ -19,7 +19,8 @@ void SetPredictionMode(OrlinParser& parser, antlr4::atn::PredictionMode mode) {
 
 OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
     : input(std::make_unique<OrlinInputStream>(text)),
-      listener(std::make_unique<ErrorListener>(std::string(text), &context)),
+      // Nothing past a NUL byte is read, nor quoted in a message.
+      listener(std::make_unique<ErrorListener>(std::string(text.substr(0, text.find('\0'))), &context)),
       lexer(std::make_unique<OrlinLexer>(input.get())) {
     lexer->removeErrorListeners();
     lexer->addErrorListener(listener.get());

@@ -88,21 +88,35 @@ struct ShapeCase {
     const char* code;
 };
 
+// A body that holds an object or a text across a call that may fail links
+// its frame record first (the call of ScriptFrameChain and the words after
+// it), copies what it holds into the frame and points the record at the
+// list of it before each such call, and unlinks the record before it
+// returns. The text entries never fail: calls of them store nothing.
 const ShapeCase kShapes[] = {
     {"NewIntArrayOfThreeIsThirtySixClearedBytes", "class Use { static void F() { int[] a = new int[](3); } }",
-     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 addr\nMOV mem8 1\n"
-     "MOV mem16 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+     "ALLOCA r 40\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\n"
+     "ADD r r 0\nMOV mem0 r\nMOV r 0\nMOV r 0\nMOV r 0\nMOV mem24 r\nMOV mem32 r\nMOV mem8 addr\n"
+     "CALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 addr\nMOV mem8 1\n"
+     "MOV mem16 3\nMOV r r\nMOV r r\nMOV mem24 r\nMOV mem8 addr\nCALL proto_p StructDeref r\nMOV mem8 0\n"
+     "CALL proto_p StructDeref r\nMOV r mem16\nMOV r mem0\nMOV mem0 r\nRET\n"},
     {"NewArrayOfAVariableCountTestsItFirst", "class Use { static void F(int n) { int[] a = new int[](n); } }",
-     "MOV r 0\nMOV r 0\nEXT32 r r\nBGE L r 0\nCALL proto_ rangecheck_fail\nLABEL\nMUL r r 4\nADD r r 24\n"
-     "CALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\n"
-     "CALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+     "ALLOCA r 40\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\n"
+     "ADD r r 0\nMOV mem0 r\nMOV r 0\nMOV r 0\nEXT32 r r\nBGE L r 0\nMOV mem24 r\nMOV mem8 addr\n"
+     "CALL proto_ rangecheck_fail\nLABEL\nMUL r r 4\nADD r r 24\nMOV r 0\nMOV mem24 r\nMOV mem32 r\n"
+     "MOV mem8 addr\nCALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 addr\n"
+     "MOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\nMOV mem24 r\nMOV mem8 addr\nCALL proto_p StructDeref r\n"
+     "MOV mem8 0\nCALL proto_p StructDeref r\nMOV r mem16\nMOV r mem0\nMOV mem0 r\nRET\n"},
     {"ElementReadAfterTheNullAndRangeTests", "class Use { static int F(int[] a) { return a[2]; } }",
      "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r 2\nEXT32 r r\nMOV r mem16\nUBLT L r r\nCALL proto_ rangecheck_fail\n"
      "LABEL\nMUL r r 4\nADD r r 24\nADD r r r\nMOV r mem0\nRET r\n"},
     {"LenIsTheCountAtSixteen", "class Use { static int F(int[] a) { return a.Len; } }",
      "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r mem16\nRET r\n"},
     {"BoxOfAnIntIsTwentyEightBytes", "class Use { static object F() { return 5 as object; } }",
-     "MOV r 0\nCALL protopl operator new r 28\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 5\nRET r\n"},
+     "ALLOCA r 32\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\n"
+     "ADD r r 0\nMOV mem0 r\nMOV r 0\nMOV r 0\nMOV mem24 r\nMOV mem8 addr\n"
+     "CALL protopl operator new r 28\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 5\n"
+     "MOV r mem16\nMOV r mem0\nMOV mem0 r\nRET r\n"},
     {"StaticallyKnownTestEvaluatesNothing",
      "class Box { }\nclass Use { static int Calls; static Box Make() { Calls++; return null; }\n"
      "  static bool F() { return Make() is Box; } }", "RET 1\n"},
@@ -137,22 +151,27 @@ const ShapeCase kShapes[] = {
     // instruction; the variable's old value and, at the return, the variable
     // are released.
     {"ArrayLiteralOfThreeInts", "class Use { static void F() { int[] a = [1, 2, 3]; } }",
-     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 3\n"
-     "MOV mem24 1\nMOV mem28 2\nMOV mem32 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\n"
-     "CALL proto_p StructDeref r\nRET\n"},
+     "ALLOCA r 40\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\n"
+     "ADD r r 0\nMOV mem0 r\nMOV r 0\nMOV r 0\nMOV r 0\nMOV mem24 r\nMOV mem32 r\nMOV mem8 addr\n"
+     "CALL protopl operator new r 36\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 3\nMOV mem24 1\nMOV mem28 2\n"
+     "MOV mem32 3\nMOV r r\nMOV r r\nMOV mem24 r\nMOV mem8 addr\nCALL proto_p StructDeref r\nMOV mem8 0\n"
+     "CALL proto_p StructDeref r\nMOV r mem16\nMOV r mem0\nMOV mem0 r\nRET\n"},
     {"EmptyArrayLiteral", "class Use { static void F() { int[] a = []; } }",
-     "MOV r 0\nMOV r 0\nCALL protopl operator new r 24\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 0\n"
-     "MOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+     "ALLOCA r 40\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\n"
+     "ADD r r 0\nMOV mem0 r\nMOV r 0\nMOV r 0\nMOV r 0\nMOV mem24 r\nMOV mem32 r\nMOV mem8 addr\n"
+     "CALL protopl operator new r 24\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 0\nMOV r r\nMOV r r\n"
+     "MOV mem24 r\nMOV mem8 addr\nCALL proto_p StructDeref r\nMOV mem8 0\nCALL proto_p StructDeref r\n"
+     "MOV r mem16\nMOV r mem0\nMOV mem0 r\nRET\n"},
     {"EmptyStringIsOneInit", "class Use { static void F() { string s = \"\"; } }",
-     "MOV r 0\nMOV r 0\nCALL protop string::Init r\nMOV r r\nMOV r r\nCALL proto_p string::CleanUp r\n"
-     "CALL proto_p string::CleanUp r\nRET\n"},
+     "MOV r 0\nMOV r 0\nMOV r 0\nCALL protop string::Init r\nMOV r r\nMOV r r\n"
+     "CALL proto_p string::CleanUp r\nCALL proto_p string::CleanUp r\nRET\n"},
     // The interpolation's text goes into the sum; ToString's temporary is
     // freed at the statement's end.
     {"TextPlusIntPlusText", "class Use { static void F(int i) { string s = \"a\" + \"${i}\" + \"b\"; } }",
-     "MOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r addr\nCALL protopi int::ToString r r\n"
-     "CALL proto_pp string::AddAssign r r\nCALL proto_pp string::AddAssignChar r addr\nMOV r r\nMOV r r\n"
-     "CALL proto_p string::CleanUp r\nCALL proto_p string::CleanUp r\nMOV r 0\nCALL proto_p string::CleanUp r\n"
-     "RET\n"},
+     "MOV r 0\nMOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r addr\nMOV r 0\n"
+     "CALL protopi int::ToString r r\nCALL proto_pp string::AddAssign r r\n"
+     "CALL proto_pp string::AddAssignChar r addr\nMOV r r\nMOV r r\nCALL proto_p string::CleanUp r\n"
+     "CALL proto_p string::CleanUp r\nMOV r 0\nCALL proto_p string::CleanUp r\nRET\n"},
     {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
                                    "class Use { static void F() { Score.b = 7; } }",
      "MOV r Score::__s\nMOV mem4 7\nRET\n"},

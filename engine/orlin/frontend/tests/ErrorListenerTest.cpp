@@ -65,7 +65,7 @@ TEST(ErrorListener, RunOfBadBytesLogsInLinearSpace) {
     const size_t bad = 20000;
     LogCapture log;
     CompileContext context;
-    OrlinParse parse("x = " + std::string(bad, '\0') + ";", context);
+    OrlinParse parse("x = " + std::string(bad, '\x01') + ";", context);
     parse.Run(orlin_test::BlockEofRule());
     EXPECT_GE(context.errors.size(), bad);
     EXPECT_LT(log.Text().size(), bad * 300);

@@ -1,4 +1,5 @@
 #include "OrlinTestSupport.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,54 @@ TEST(LexerErrors, MalformedUtf8IsALexicalErrorNotACrash) {
     OrlinParse parse(std::string_view("a \xff\xfe b \"\xc3\x28\"", 11), context);
     EXPECT_TRUE(parse.HasErrors());
     EXPECT_EQ(parse.Tokens().back()->getType(), antlr4::Token::EOF);
+}
+
+std::string WithNul(const std::string& before, const std::string& after) {
+    return before + '\0' + after;
+}
+
+// A NUL byte ends the text: one error at its place naming its line, the
+// tokens before it as they were, none after, however many NULs follow.
+TEST(LexerErrors, TheFirstNulByteEndsTheTextWithOneErrorNamingItsLine) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> tokens; // what is lexed before the NUL
+        const char* named;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {WithNul("a b", "c d"), {"a", "b"}, "NUL byte at line 1:", "a b\n   #"},
+        {WithNul("x\ny = \"ab", "cd\";\nz"), {"x", "y", "=", "\"", "ab"}, "NUL byte at line 2:", nullptr},
+        {WithNul("", ""), {}, "NUL byte at line 1:", nullptr},
+        {"q\n\n" + std::string(1 << 20, '\0'), {"q"}, "NUL byte at line 3:", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        LogCapture log;
+        CompileContext context;
+        OrlinParse parse(c.text, context);
+        std::vector<std::string> lexed;
+        for (const auto& token : parse.Tokens())
+            if (token->getType() != antlr4::Token::EOF && token->getChannel() == antlr4::Token::DEFAULT_CHANNEL)
+                lexed.push_back(token->getText());
+        EXPECT_EQ(lexed, c.tokens);
+        size_t nulErrors = 0;
+        for (const CompileError& error : context.errors) {
+            if (error.message.find("NUL byte") == std::string::npos) continue;
+            ++nulErrors;
+            EXPECT_EQ(error.message.rfind(c.named, 0), 0u) << error.message;
+            EXPECT_EQ(error.firstToken, static_cast<int32_t>(parse.Tokens().size() - 1));
+        }
+        EXPECT_EQ(nulErrors, 1u);
+        EXPECT_EQ(log.Text().find('\0'), std::string::npos);
+        if (c.logged) EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+    }
+}
+
+TEST(LexerErrors, AScriptWithANulByteHasNoTree) {
+    CompileContext context;
+    const std::string text = WithNul("class A { int F() { return 1; } }", "class B {}");
+    EXPECT_FALSE(BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context).has_value());
+    ASSERT_FALSE(context.errors.empty());
+    EXPECT_EQ(context.errors.front().message.rfind("NUL byte at line 1:", 0), 0u) << context.errors.front().message;
 }
