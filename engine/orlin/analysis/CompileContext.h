@@ -67,6 +67,11 @@ struct CompileContext {
     // template that keeps instantiating deeper instances of itself stops at
     // a fixed depth instead of recursing without end.
     int32_t templateDepth = 0;
+    // The number of the last generated state-machine class. Each compilation
+    // numbers its own from 1: the language services check the same script
+    // on every edit, and a process-wide count would intern new names each
+    // time until the symbol table is full.
+    uint32_t generatedClassNumber = 0;
 
     // Appends a level-1 message at the node's tokens (-1 and -1 without a
     // node: a message that belongs to no token is not shown at the first).
