@@ -763,8 +763,7 @@ bool FunctionDef::BuildStateMachine(CompileContext& context) {
     const int16_t machineName = NextStateMachineClassName(context, false);
     const int16_t enumerableName = withEnumerable ? NextStateMachineClassName(context, true) : int16_t{0};
     if (machineName < 0 || enumerableName < 0) {
-        context.AddError(this, FormatMessage("Too many distinct names in scripts (at most %s)",
-                                             std::to_string(SymbolTable::kMaxSymbols)));
+        context.AddNamesExhausted(this);
         return false;
     }
     ClassDef* machineClass = coroutine_cut::GeneratedClass(machineName);
