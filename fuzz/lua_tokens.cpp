@@ -17,26 +17,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    {
-        LuaParse parse(text);
-        if (parse.Chunk() == nullptr || parse.Tokens().empty()) std::abort();
-        size_t previousStop = 0;
-        for (const auto& token : parse.Tokens()) {
-            if (token->getType() == antlr4::Token::EOF) break;
-            if (token->getStopIndex() < token->getStartIndex() || token->getStartIndex() < previousStop) std::abort();
-            previousStop = token->getStopIndex() + 1;
-        }
-        LuaLangVisitor visitor;
-        parse.Chunk()->accept(&visitor);
-        std::unique_ptr<LScopeNode> root = visitor.TakeRoot();
-        LookupVars(nullptr, root.get());
-        SearchIncludes(root.get());
+    // One parse for all three readers: the report and the string scan have
+    // their own entry points over a parse's tokens and tree.
+    LuaParse parse(text);
+    if (parse.Chunk() == nullptr || parse.Tokens().empty()) std::abort();
+    size_t previousStop = 0;
+    for (const auto& token : parse.Tokens()) {
+        if (token->getType() == antlr4::Token::EOF) break;
+        if (token->getStopIndex() < token->getStartIndex() || token->getStartIndex() < previousStop) std::abort();
+        previousStop = token->getStopIndex() + 1;
     }
+    LuaLangVisitor visitor;
+    parse.Chunk()->accept(&visitor);
+    std::unique_ptr<LScopeNode> root = visitor.TakeRoot();
     std::vector<std::string> modules;
-    GetGlobals(text, [&](const std::vector<const std::string*>& path, int32_t line, bool) {
+    ReportGlobals(parse.Tokens(), *root, [&](const std::vector<const std::string*>& path, int32_t line, bool) {
         if (path.empty() || line < 1) std::abort();
     }, modules);
-    LuaTokenize(text, [&](const std::string& literal) {
+    ReportStringLiterals(parse.Tokens(), [&](const std::string& literal) {
         if (literal.size() < 2) std::abort();
     });
     return 0;

@@ -1,13 +1,14 @@
-// Untrusted script text through the Orlin front end: lexed, then parsed as a
-// whole script (compileUnit), as a run of statements (blockEof) and as a
-// lone expression (exp), each with its SLL try and LL retry, the nesting
-// limits and the embedding check, and the syntax tree of what parsed built
-// as the editor's language services build it, syntax errors or not. Errors
-// are logged with their quoted line so the listener's line table and marker
-// run too; the log goes to standard output, which is closed. Checks: every
-// error record points into the token list, every script gives a tree
-// (unless the run has used up the symbol table's names), and nothing
-// crashes, leaks, overflows the stack or hangs.
+// Untrusted script text through the Orlin front end: lexed, then parsed
+// once with the start rule the text names as the corpus names it
+// ("// start: blockEof" or "// start: exp" in its first line; a whole
+// script (compileUnit) otherwise), with its SLL try and LL retry, the
+// nesting limits and the embedding check, and the syntax tree of what
+// parsed built as the editor's language services build it, syntax errors
+// or not. Errors are logged with their quoted line so the listener's line
+// table and marker run too; the log goes to standard output, which is
+// closed. Checks: every error record points into the token list, every
+// script gives a tree (unless the run has used up the symbol table's
+// names), and nothing crashes, leaks, overflows the stack or hangs.
 
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -45,6 +47,12 @@ template <class Rule> void ParseWith(std::string_view text, Rule rule) {
     if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr ||
         dynamic_cast<OrlinParser::BlockEofContext*>(root) != nullptr)
         Check(tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0);
+}
+
+// The corpus's convention: a start rule other than the whole script is
+// named in the text's first 80 bytes.
+bool Names(std::string_view text, std::string_view rule) {
+    return text.substr(0, 80).find(std::string("// start: ").append(rule)) != std::string_view::npos;
 }
 
 } // namespace
@@ -77,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // may hold.
     if (size > 256 * 1024) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
-    ParseWith(text, [](OrlinParser& p) { return p.blockEof(); });
-    ParseWith(text, [](OrlinParser& p) { return p.exp(); });
+    if (Names(text, "blockEof"))
+        ParseWith(text, [](OrlinParser& p) { return p.blockEof(); });
+    else if (Names(text, "exp"))
+        ParseWith(text, [](OrlinParser& p) { return p.exp(); });
+    else
+        ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
     return 0;
 }

@@ -4,13 +4,11 @@
 #include "orlin/analysis/MemberDefs.h"
 
 #include <algorithm>
-
-ClassDef::ClassDef(const SourceSpan& span)
-    : INode(kTagClassDef, 0, span), isNative(span.firstToken == -1 ? 1 : 0) {}
-
-ClassDef::ClassDef() : INode(kTagClassDef, 0), isNative(1) {}
+#include <atomic>
 
 namespace {
+
+std::atomic<size_t> liveClasses{0};
 
 ClassReleaseHook& ReleaseHook() {
     static ClassReleaseHook hook = nullptr;
@@ -19,9 +17,19 @@ ClassReleaseHook& ReleaseHook() {
 
 } // namespace
 
+ClassDef::ClassDef(const SourceSpan& span)
+    : INode(kTagClassDef, 0, span), isNative(span.firstToken == -1 ? 1 : 0) {
+    ++liveClasses;
+}
+
+ClassDef::ClassDef() : INode(kTagClassDef, 0), isNative(1) { ++liveClasses; }
+
+size_t ClassDef::LiveCount() { return liveClasses.load(); }
+
 void SetClassReleaseHook(ClassReleaseHook hook) { ReleaseHook() = hook; }
 
 ClassDef::~ClassDef() {
+    --liveClasses;
     if (ReleaseHook() != nullptr) ReleaseHook()(this);
     for (OverloadNode* set : overloadSets) {
         if (set == nullptr) continue;

@@ -100,6 +100,9 @@ public:
     // Engine classes, generated classes, the binary reader.
     ClassDef();
     ~ClassDef() override;
+    // The classes alive in the process: the generated classes of a
+    // compilation must go with it, and a lost one shows here.
+    static size_t LiveCount();
 
     // Bytes of an instance: the base class without its interface pointers,
     // the object header of a root class, the instance variables, one

@@ -36,6 +36,11 @@ void CompileContext::AddWarning(const INode* node, std::string message) {
     errors.push_back(MessageAt(node, std::move(message), 0));
 }
 
+void CompileContext::AddNamesExhausted(const INode* node) {
+    AddError(node, FormatMessage("Too many distinct names in scripts (at most %s)",
+                                 std::to_string(SymbolTable::kMaxSymbols)));
+}
+
 std::string FormatMessage(const char* format, const std::string& text) {
     std::string message(format);
     const size_t at = message.find("%s");

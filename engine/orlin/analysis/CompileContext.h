@@ -67,12 +67,21 @@ struct CompileContext {
     // template that keeps instantiating deeper instances of itself stops at
     // a fixed depth instead of recursing without end.
     int32_t templateDepth = 0;
+    // The numbers of the last generated class (state machines, closures)
+    // and of the last backing variable of an automatic property. Each
+    // compilation numbers its own from 1: the language services check the
+    // same script on every edit, and a process-wide count would intern new
+    // names each time until the symbol table is full.
+    uint32_t generatedClassNumber = 0;
+    uint32_t backingVariableNumber = 0;
 
     // Appends a level-1 message at the node's tokens (-1 and -1 without a
     // node: a message that belongs to no token is not shown at the first).
     void AddError(const INode* node, std::string message);
     // The same at level 0.
     void AddWarning(const INode* node, std::string message);
+    // The error of a generated name the full symbol table refused.
+    void AddNamesExhausted(const INode* node);
 
     // Logs each level-1 message as "<unknown>: message" when the log level is
     // above 1. Syntax errors and warnings are left out: the parse logged its

@@ -17,7 +17,6 @@
 #include "orlin/analysis/SymbolTable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -26,8 +25,6 @@ namespace coroutine_cut {
 constexpr int16_t kSymResume = 40;
 constexpr int16_t kSymReset = 41;
 constexpr int16_t kSymLowerCurrent = 42;
-
-std::atomic<uint32_t> stateMachineCounter{0};
 
 bool IsCoroutineTyped(const bpType& type) {
     return type.name == kSymCoroutineVoid || type.name == kSymCoroutine || type.name == kSymEnumerable;
@@ -744,8 +741,8 @@ StateMachine::~StateMachine() {
     DeleteAll(hoistedDecls);
 }
 
-int16_t NextStateMachineClassName(bool enumerable) {
-    const uint32_t number = ++coroutine_cut::stateMachineCounter;
+int16_t NextStateMachineClassName(CompileContext& context, bool enumerable) {
+    const uint32_t number = ++context.generatedClassNumber;
     char text[48];
     std::snprintf(text, sizeof text, enumerable ? "orStateMachineI%x" : "orStateMachine%x", number);
     return InternSymbol(text);
@@ -757,10 +754,19 @@ void BlockNode::CreateStateMachine(FunctionDef* def, CompileContext& vars, State
     coroutine_cut::StateCutter(*def, vars, *sm).Cut(*this, continueState, breakState, redirectJumps, nextState);
 }
 
-void FunctionDef::BuildStateMachine(CompileContext& context) {
+bool FunctionDef::BuildStateMachine(CompileContext& context) {
     const bool typed = coroutine_cut::IsCoroutineTyped(returnType);
     const bool enumerable = returnType.name == kSymEnumerable;
-    ClassDef* machineClass = coroutine_cut::GeneratedClass(NextStateMachineClassName(false));
+    const bool withEnumerable = enumerable && !returnType.args.empty();
+    // Both names before anything is built: a class without a name would
+    // share the table entry -1 with every other one and be lost there.
+    const int16_t machineName = NextStateMachineClassName(context, false);
+    const int16_t enumerableName = withEnumerable ? NextStateMachineClassName(context, true) : int16_t{0};
+    if (machineName < 0 || enumerableName < 0) {
+        context.AddNamesExhausted(this);
+        return false;
+    }
+    ClassDef* machineClass = coroutine_cut::GeneratedClass(machineName);
     FunctionDef* step = coroutine_cut::GeneratedMethod(*machineClass, enumerable ? kSymMoveNext : coroutine_cut::kSymResume,
                                         enumerable || typed ? 2 : 1, typed ? BoolType : VoidType);
     if (enumerable) coroutine_cut::GeneratedMethod(*machineClass, coroutine_cut::kSymReset, 2, VoidType);
@@ -773,8 +779,8 @@ void FunctionDef::BuildStateMachine(CompileContext& context) {
     hasStateMachine = 1;
     step->stateMachine = stateMachine;
     stateMachine->smClass = machineClass;
-    if (enumerable && !returnType.args.empty()) BuildEnumerableClass(context);
-    if (body == nullptr || body->tag != kTagBlockNode) return;
+    if (withEnumerable) BuildEnumerableClass(context, enumerableName);
+    if (body == nullptr || body->tag != kTagBlockNode) return true;
     static_cast<BlockNode*>(body)->CreateStateMachine(this, context, stateMachine, -1, -1, false, -1);
 
     auto* dispatch = new SwitchNode();
@@ -802,9 +808,10 @@ void FunctionDef::BuildStateMachine(CompileContext& context) {
         enumerableClass->CheckDeclaration(context);
         enumerableClass->Check(context);
     }
+    return true;
 }
 
-void FunctionDef::BuildEnumerableClass(CompileContext& context) {
+void FunctionDef::BuildEnumerableClass(CompileContext& context, int16_t name) {
     ClassDef& machineClass = *stateMachine->smClass;
     const bpType& element = returnType.args.front();
     coroutine_cut::Field(machineClass, coroutine_cut::kSymLowerCurrent, element);
@@ -821,7 +828,7 @@ void FunctionDef::BuildEnumerableClass(CompileContext& context) {
     machineClass.fields.push_back(current);
     if (!machineClass.bases.empty()) machineClass.bases.front().name = kSymEnumerator;
 
-    ClassDef* enumerableClass = coroutine_cut::GeneratedClass(NextStateMachineClassName(true));
+    ClassDef* enumerableClass = coroutine_cut::GeneratedClass(name);
     stateMachine->enumerableClass = enumerableClass;
     bpType enumeratorType = returnType;
     enumeratorType.name = kSymEnumerator;

@@ -202,5 +202,5 @@ public:
 private:
     bool CheckPlain(CompileContext& context);
     bool ReuseMethodValueClass(FunctionDef& method, CompileContext& context);
-    void BuildClosure(CompileContext& context, const std::string& methodValueName);
+    void BuildClosure(CompileContext& context, int16_t name);
 };

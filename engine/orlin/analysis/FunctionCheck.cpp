@@ -152,7 +152,7 @@ bool FunctionDef::Check(CompileContext& context) {
     if (isCoroutine == 0 || stateMachine != nullptr) return true;
     if (owner != nullptr && std::string_view(SymbolName(owner->name)).find("orStateMachine") != std::string_view::npos)
         return true;
-    BuildStateMachine(context);
+    if (!BuildStateMachine(context)) return false;
     // The body now only creates the state-machine object.
     isChecking = 0;
     return Check(context);

@@ -137,9 +137,10 @@ public:
 
 private:
     // The state-machine class (and an Enumerable coroutine's enumerable
-    // class), the cut body and the stepping method's dispatch.
-    void BuildStateMachine(CompileContext& context);
-    void BuildEnumerableClass(CompileContext& context);
+    // class), the cut body and the stepping method's dispatch; false, with
+    // the error reported, when the classes could not be named.
+    bool BuildStateMachine(CompileContext& context);
+    void BuildEnumerableClass(CompileContext& context, int16_t name);
 };
 
 // A set of same-named functions. Sets made by the front end and a class's

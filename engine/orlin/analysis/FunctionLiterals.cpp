@@ -58,11 +58,11 @@ int16_t FieldName(const bpCapture& capture) {
     return capture.name == kSymThis ? kThisField : capture.name;
 }
 
-int16_t ClosureClassName(const ClassDef& closure, const std::string& methodValueName) {
+// -1 when the symbol table is full.
+int16_t ClosureClassName(CompileContext& context, const std::string& methodValueName) {
     if (!methodValueName.empty()) return InternSymbol("FunctionNode" + methodValueName);
     char text[40];
-    std::snprintf(text, sizeof text, "FunctionNode%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&closure)));
+    std::snprintf(text, sizeof text, "FunctionNode%x", ++context.generatedClassNumber);
     return InternSymbol(text);
 }
 
@@ -177,7 +177,12 @@ bool FunctionNode::Check(CompileContext& context) {
         method = literal_forms::CalledMethod(body, methodValueName);
         if (method != nullptr && method->methodValueClass != nullptr) return ReuseMethodValueClass(*method, context);
     }
-    BuildClosure(context, methodValueName);
+    const int16_t closureName = literal_forms::ClosureClassName(context, methodValueName);
+    if (closureName < 0) {
+        context.AddNamesExhausted(this);
+        return false;
+    }
+    BuildClosure(context, closureName);
     if (method != nullptr) method->methodValueClass = closureClass;
     return true;
 }
@@ -229,7 +234,7 @@ bool FunctionNode::ReuseMethodValueClass(FunctionDef& method, CompileContext& co
     return true;
 }
 
-void FunctionNode::BuildClosure(CompileContext& context, const std::string& methodValueName) {
+void FunctionNode::BuildClosure(CompileContext& context, int16_t name) {
     auto* inner = new FunctionNode(span);
     inner->isInnerLiteral = 1;
     inner->body = body;
@@ -240,7 +245,7 @@ void FunctionNode::BuildClosure(CompileContext& context, const std::string& meth
 
     auto* closure = new ClassDef();
     closure->isNative = 0;
-    closure->name = literal_forms::ClosureClassName(*closure, methodValueName);
+    closure->name = name;
     closureClass = closure;
     auto* constructor = new FunctionDef(closure, kFunctionConstructor);
     constructor->body = new BlockNode(span);

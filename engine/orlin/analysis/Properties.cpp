@@ -18,9 +18,6 @@
 
 namespace {
 
-// Unique per property declaration within the run.
-uint32_t backingCounter = 0;
-
 int16_t Suffixed(int16_t name, const char* suffix) {
     return InternSymbol(std::string(SymbolName(name)) + suffix);
 }
@@ -61,10 +58,22 @@ FunctionDef* Accessor(FieldDef& property, ClassDef& owner, int16_t name, const b
     return accessor;
 }
 
-void GenerateAutoAccessors(FieldDef& property, ClassDef& owner, CompileContext& context) {
-    char text[64];
-    std::snprintf(text, sizeof text, "_%x", ++backingCounter);
-    const int16_t backing = InternSymbol("_backing_" + std::string(SymbolName(property.name)) + text);
+// Unique per property declaration: numbered within the compilation, and
+// named after the owner too, so a derived class of a later compilation that
+// declares the property again does not get its base's variable name.
+int16_t BackingName(const FieldDef& property, const ClassDef& owner, CompileContext& context) {
+    char text[16];
+    std::snprintf(text, sizeof text, "_%x", ++context.backingVariableNumber);
+    return InternSymbol("_backing_" + std::string(SymbolName(property.name)) + "_" + SymbolName(owner.name) +
+                        text);
+}
+
+bool GenerateAutoAccessors(FieldDef& property, ClassDef& owner, CompileContext& context) {
+    const int16_t backing = BackingName(property, owner, context);
+    if (backing < 0) {
+        context.AddNamesExhausted(&property);
+        return false;
+    }
     auto* variable = new VariableDef();
     variable->name = backing;
     variable->type = new bpType(property.type);
@@ -86,7 +95,7 @@ void GenerateAutoAccessors(FieldDef& property, ClassDef& owner, CompileContext& 
     auto* getterBody = new BlockNode();
     getterBody->statements.push_back(read);
     property.getter->body = getterBody;
-    if (property.isReadOnly != 0) return;
+    if (property.isReadOnly != 0) return true;
     delete property.setter;
     property.setter = Accessor(property, owner, Suffixed(property.name, "_set"), VoidType);
     property.setter->params.push_back(Param(kSymNewValue, property.type));
@@ -98,6 +107,7 @@ void GenerateAutoAccessors(FieldDef& property, ClassDef& owner, CompileContext& 
     auto* setterBody = new BlockNode();
     setterBody->statements.push_back(write);
     property.setter->body = setterBody;
+    return true;
 }
 
 void NameAccessor(FunctionDef* accessor, const FieldDef& property, ClassDef* owner, const char* suffix,
@@ -113,7 +123,7 @@ void NameAccessor(FunctionDef* accessor, const FieldDef& property, ClassDef* own
 void FieldDef::DeclareAccessors(CompileContext& context) {
     ClassDef* holder = context.classStack.empty() ? owner : context.classStack.back();
     if (nativeGetter == nullptr && nativeSetter == nullptr && holder != nullptr) {
-        if (isAuto != 0) GenerateAutoAccessors(*this, *holder, context);
+        if (isAuto != 0 && !GenerateAutoAccessors(*this, *holder, context)) return;
         NameAccessor(getter, *this, holder, "_get", context);
         NameAccessor(setter, *this, holder, "_set", context);
     }

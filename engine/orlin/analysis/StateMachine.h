@@ -14,6 +14,7 @@
 
 class BlockNode;
 class ClassDef;
+struct CompileContext;
 class bpParam;
 
 struct StateMachine {
@@ -40,6 +41,6 @@ struct StateMachine {
     ~StateMachine();
 };
 
-// The process-wide number of the next generated class ("orStateMachine%x"):
-// numbers go on across units and never restart.
-int16_t NextStateMachineClassName(bool enumerable);
+// The name of the compilation's next generated class ("orStateMachine%x",
+// "orStateMachineI%x"); -1 when the symbol table is full.
+int16_t NextStateMachineClassName(CompileContext& context, bool enumerable);

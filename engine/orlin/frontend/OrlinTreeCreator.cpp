@@ -15,6 +15,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/TreeResults.h"
 #include "orlin/frontend/TypeAtTokenTable.h"
+#include "orlin/frontend/TypeText.h"
 
 using namespace orlin_tree;
 
@@ -71,30 +72,14 @@ antlrcpp::Any OrlinTreeCreator::visitTypes(OrlinParser::TypesContext* context) {
 antlrcpp::Any OrlinTreeCreator::visitTypeList(OrlinParser::TypeListContext* context) {
     bpType result(kTypeFuncPtr);
     for (auto* type : context->type()) result.args.push_back(TypeOf(type));
-    std::string name = TextOf(context->NAME());
-    if (context->typelist() != nullptr) {
-        name += '<';
-        const std::vector<OrlinParser::TypeContext*> arguments = context->typelist()->type();
-        for (size_t i = 0; i < arguments.size(); ++i) {
-            if (i > 0) name += ',';
-            name += TypeToString(TypeOf(arguments[i]));
-        }
-        name += '>';
-    }
-    result.name = InternSymbol(name);
+    std::vector<bpType> typeArgs;
+    if (context->typelist() != nullptr)
+        for (auto* argument : context->typelist()->type()) typeArgs.push_back(TypeOf(argument));
+    result.name = SignatureName(TextOf(context->NAME()), context->typelist() != nullptr ? &typeArgs : nullptr);
     return antlrcpp::Any(std::move(result));
 }
 
 namespace {
-
-// A written name: a built-in type name gives its kind, any other a class
-// named by it.
-bpType NamedType(int16_t symbol) {
-    if (const uint8_t* kind = TypeNameTable().Find(symbol)) return bpType(*kind);
-    bpType type(kTypeClass);
-    type.name = symbol;
-    return type;
-}
 
 void EnterTypeAt(antlr4::tree::TerminalNode* name, const bpType& type) {
     TypeAtTokenTable().InsertOrAssign(SourceSpan::FromToken(name).firstToken, type);
@@ -105,15 +90,9 @@ void EnterTypeAt(antlr4::tree::TerminalNode* name, const bpType& type) {
 antlrcpp::Any OrlinTreeCreator::visitType(OrlinParser::TypeContext* context) {
     const uint8_t isRef = Present(context->isRef) ? 1 : 0;
     if (!Present(context->NAME())) return antlrcpp::Any(bpType(kTypeEnum, isRef));
-    const std::string text = TextOf(context->NAME());
-    bpType type = NamedType(InternSymbol(text));
-    for (auto* argument : context->type()) type.args.push_back(TypeOf(argument));
-    if (text == "Class" && type.args.size() == 1) {
-        type.kind = kTypeClassValue;
-        type.name = InternSymbol(TypeToString(type.args.front()));
-        type.args.clear();
-    }
-    for (size_t i = 0; i < context->arrs().size(); ++i) type = bpType(kTypeArray, std::move(type));
+    std::vector<bpType> args;
+    for (auto* argument : context->type()) args.push_back(TypeOf(argument));
+    bpType type = WrittenType(TextOf(context->NAME()), std::move(args), context->arrs().size(), false);
     EnterTypeAt(context->NAME(), type);
     type.isRef = isRef;
     return antlrcpp::Any(std::move(type));

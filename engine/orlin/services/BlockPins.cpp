@@ -11,6 +11,7 @@
 #include "orlin/frontend/ErrorListener.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
+#include "orlin/frontend/TypeText.h"
 #include "orlin/services/BlockModel.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -117,8 +118,11 @@ void LogUtf8(int level, const std::string& text) {
 
 } // namespace
 
+// A well-formed type text is read directly (TypeText.h); only a text with
+// a syntax error takes the generated parser, for its partial type.
 std::vector<bpType> ParseTypes(const std::string& text) {
     if (text.empty()) return {};
+    if (std::vector<bpType> read; ReadTypeListText(text, read)) return read;
     CompileContext context;
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.types(); });
@@ -128,6 +132,7 @@ std::vector<bpType> ParseTypes(const std::string& text) {
 
 bpType ParseType(const std::string& text) {
     if (text.empty()) return Kind(kTypeAny);
+    if (bpType read; ReadSignatureText(text, read)) return read;
     CompileContext context;
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.typeList(); });
@@ -140,6 +145,10 @@ bpType ParseTypeChecked(const std::string& text) {
     if (text.empty()) return Kind(kTypeAny);
     const bool byReference = StartsWith(text, "ref ");
     const std::string rest = byReference ? text.substr(4) : text;
+    if (bpType read; ReadTypeText(rest, read)) {
+        if (byReference) read.isRef = 1;
+        return read;
+    }
     CompileContext context;
     OrlinParse parse(rest, context);
     parse.Parser().getInterpreter<antlr4::atn::ParserATNSimulator>()->setPredictionMode(

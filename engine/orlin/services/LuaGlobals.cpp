@@ -49,16 +49,25 @@ void GetGlobals(std::string_view text, const LuaGlobalReport& report, std::vecto
     LuaLangVisitor visitor;
     parse.Chunk()->accept(&visitor);
     std::unique_ptr<LScopeNode> root = visitor.TakeRoot();
-    modules = SearchIncludes(root.get());
-    LookupVars(nullptr, root.get());
-    GlobalReporter reporter(parse.Tokens(), report);
-    for (const std::unique_ptr<LGlobal>& global : root->globals)
+    ReportGlobals(parse.Tokens(), *root, report, modules);
+}
+
+void ReportGlobals(const TokenList& tokens, LScopeNode& root, const LuaGlobalReport& report,
+                   std::vector<std::string>& modules) {
+    modules = SearchIncludes(&root);
+    LookupVars(nullptr, &root);
+    GlobalReporter reporter(tokens, report);
+    for (const std::unique_ptr<LGlobal>& global : root.globals)
         reporter.Global(*global);
 }
 
 void LuaTokenize(std::string_view text, const std::function<void(const std::string&)>& callback) {
     LuaLexed lexed(text);
-    for (const std::unique_ptr<antlr4::Token>& token : lexed.Tokens()) {
+    ReportStringLiterals(lexed.Tokens(), callback);
+}
+
+void ReportStringLiterals(const TokenList& tokens, const std::function<void(const std::string&)>& callback) {
+    for (const std::unique_ptr<antlr4::Token>& token : tokens) {
         const size_t type = token->getType();
         if (type == LuaLexer::NORMALSTRING || type == LuaLexer::CHARSTRING || type == LuaLexer::LONGSTRING)
             callback(token->getText());

@@ -259,3 +259,70 @@ TEST(CheckerTypes, ClassComesBeforeEnumOfTheSameName) {
     EXPECT_EQ(type->kind, kTypeClass);
     EXPECT_EQ(type->classDef, checked.Class("Mode"));
 }
+
+// The language service checks a script again on every edit: the names the
+// checker makes up (closure classes, backing variables of automatic
+// properties, state machines) come out as the last check's, so the symbol
+// table stays as it was after the first check.
+TEST(CheckerNames, CheckingAScriptAgainMakesTheSameNames) {
+    const struct {
+        const char* name;
+        const char* source;
+    } kScripts[] = {
+        {"automatic properties", "class Base { int Size { get; set; } = 2; static int Count { get; set; } }\n"
+                                 "class Derived : Base { string Label { get; } }"},
+        {"function literals", "class Use { int k; void F() { Func<int, int> f = x => x * 2;\n"
+                              "  Func<int, int> g = [this] (int a) => a + k; int r = f(g(1)); } }"},
+        {"all at once", "class Use { int Step { get; set; }\n"
+                        "  void Walk() { int s = Step; Func<int, int> f = [s] (int x) => x + s; Delay(f(1)); "
+                        "NextFrame(); } }"},
+    };
+    for (const auto& script : kScripts) {
+        SCOPED_TRACE(script.name);
+        std::vector<std::string> first;
+        size_t symbols = 0;
+        for (int round = 0; round < 3; ++round) {
+            const OrlinCheckedUnit checked = CheckOrlinUnit(script.source);
+            ASSERT_EQ(Messages(checked), "");
+            std::vector<std::string> names;
+            for (const auto& made : checked.made)
+                names.emplace_back(SymbolName(made->name));
+            for (ClassDef* found : checked.unit.classes)
+                for (const VariableDef* variable : found->variables)
+                    names.emplace_back(SymbolName(variable->name));
+            if (round == 0) {
+                first = names;
+                symbols = ProcessSymbolTable().Count();
+                continue;
+            }
+            EXPECT_EQ(names, first) << round;
+            EXPECT_EQ(ProcessSymbolTable().Count(), symbols) << round;
+        }
+    }
+}
+
+// In a child process: the test process's table must stay usable. The first
+// check interns every name the later scripts write; with the table then
+// full, the names only they would make up are refused with the message.
+TEST(CheckerNamesDeathTest, AFullSymbolTableRefusesMadeUpNamesWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const OrlinCheckedUnit known = CheckOrlinUnit(
+                "class Use { int f2; int Size { get; set; } void F() { Func<int, int> f = x => x; } }");
+            bool refused = Messages(known).empty();
+            SymbolTable& table = ProcessSymbolTable();
+            for (int i = 0; table.Count() < SymbolTable::kMaxSymbols; ++i)
+                table.Intern("filler" + std::to_string(i));
+            for (const char* source :
+                 {"class Use { void F() { Func<int, int> f = x => x; Func<int, int> f2 = x => x; } }",
+                  "class Use { int f2 { get; set; } int Size { get; set; } }"}) {
+                const OrlinCheckedUnit checked = CheckOrlinUnit(source);
+                refused =
+                    refused && Messages(checked).find("Too many distinct names in scripts (at most 32768)") !=
+                                   std::string::npos;
+            }
+            std::_Exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}

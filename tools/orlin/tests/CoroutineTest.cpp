@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -267,6 +268,41 @@ constexpr const char* kEnumeration =
     "class Enumerator<T> { virtual bool MoveNext() { return false; } virtual void Reset() { }\n"
     "  virtual T Current { get => default(T); } }\n"
     "class Enumerable<T> { virtual Enumerator<T> GetEnumerator() { return null; } }\n";
+
+// The language service checks a script again on every edit: each check
+// names its generated classes as the last one did, so the names do not pile
+// up in the symbol table, and no class is lost under another's name.
+TEST(StateMachines, CheckingAgainNamesTheGeneratedClassesAsBefore) {
+    const std::string source = std::string(kEnumeration) +
+                               "class Use { Enumerable<int> A(int n) { yield return n; }\n"
+                               "  void B() { Delay(1); } Enumerable<int> C() { yield return 3; } }";
+    std::vector<std::string> first;
+    size_t symbols = 0;
+    for (int round = 0; round < 3; ++round) {
+        OrlinCheckedUnit checked = CheckOrlinUnit(source);
+        ASSERT_EQ(Listed(checked.messages), "");
+        std::vector<std::string> names;
+        for (const char* name : {"A", "B", "C"}) {
+            const StateMachine* machine = Method(*checked.Class("Use"), name)->stateMachine;
+            ASSERT_NE(machine, nullptr) << name;
+            names.emplace_back(SymbolName(machine->smClass->name));
+            if (machine->enumerableClass != nullptr) names.emplace_back(SymbolName(machine->enumerableClass->name));
+        }
+        size_t generated = 0;
+        for (const auto& made : checked.made)
+            generated += std::string_view(SymbolName(made->name)).substr(0, 14) == "orStateMachine";
+        EXPECT_EQ(generated, 5u);
+        if (round == 0) {
+            first = names;
+            EXPECT_EQ(names, (std::vector<std::string>{"orStateMachine1", "orStateMachineI2", "orStateMachine3",
+                                                       "orStateMachine4", "orStateMachineI5"}));
+        } else {
+            EXPECT_EQ(names, first);
+        }
+        if (round == 0) symbols = ProcessSymbolTable().Count();
+        else EXPECT_EQ(ProcessSymbolTable().Count(), symbols);
+    }
+}
 
 TEST(StateMachines, AnEnumerableYieldsThroughCurrent) {
     OrlinCheckedUnit checked =

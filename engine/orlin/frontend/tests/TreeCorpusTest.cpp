@@ -1,8 +1,10 @@
 // The corpus through the tree creator: every good script's tree, dumped
-// field by field, matches the dump stored beside it (<name>.tree); every bad
+// field by field, matches its stored dump (trees/<name>.tree); every bad
 // script still gives a tree, as the editor's language services build it, and
 // neither crashes nor leaks. TES_UPDATE_TREE_DUMPS=1 rewrites the stored
-// dumps, to be read through before they are committed.
+// dumps, to be read through before they are committed. The dumps live apart
+// from the scripts because the script folders are the parse harness's seeds,
+// where a dump was fuzzed as a long script of errors.
 
 #include "CorpusFiles.h"
 #include "TreeTestSupport.h"
@@ -15,6 +17,8 @@ using namespace orlin_corpus;
 using namespace tree_test;
 
 namespace {
+
+fs::path TreeDumpDir() { return fs::path(TES_SOURCE_DIR) / "engine/orlin/frontend/tests/trees"; }
 
 std::string DumpResult(antlrcpp::Any& result) {
     if (result.is<CompileResult>()) return Dump(result.as<CompileResult>());
@@ -38,8 +42,7 @@ TEST(TreeCorpus, GoodScriptsBuildTheStoredTrees) {
         const std::string text = ReadFile(path);
         antlrcpp::Any result = Build(text, StartRules().at(Header(text, "start")));
         const std::string dump = DumpResult(result);
-        fs::path stored = path;
-        stored.replace_extension(".tree");
+        const fs::path stored = TreeDumpDir() / path.filename().replace_extension(".tree");
         if (update) {
             std::ofstream(stored, std::ios::binary) << dump;
             continue;

@@ -407,6 +407,40 @@ TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
     });
 }
 
+// Each batch numbers the classes it makes up from 1, so the one generator
+// and the one function literal of each batch here get the same class names
+// as the other batch's: each must still run its own body, the earlier
+// one's called from the later batch too where that is supported (machine
+// code; the interpreter does not call into an earlier batch yet).
+TEST_F(GameScriptsTest, MadeUpClassesOfTwoBatchesRunTheirOwnBodies) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string n = std::to_string(9371 + interpreted);
+        const std::string early = "EarlySteps" + n, late = "LateSteps" + n;
+        ExpectCheckHolds(71,
+                         Stored("class " + early + " {\n"
+                                "    static Enumerable<int> Steps() { yield return 1; yield return 2; }\n"
+                                "    static int Scaled(int v) { Func<int, int> f = x => x * 2; return f(v); }\n"
+                                "}\n"),
+                         9371, early + ".Scaled(5) == 10", log);
+        ReleaseActionPartFunctions();
+        const std::string unit = Stored("class " + late + " {\n"
+                                        "    static Enumerable<int> Steps() { yield return 10; yield return 20; }\n"
+                                        "    static int Scaled(int v) { Func<int, int> f = x => x * 3; return f(v); }\n"
+                                        "    static int Sum(Enumerable<int> steps) {\n"
+                                        "        int sum = 0;\n"
+                                        "        for s in steps { sum = sum * 100 + s; }\n"
+                                        "        return sum;\n"
+                                        "    }\n"
+                                        "}\n");
+        const std::string crossing =
+            interpreted ? "" : late + ".Sum(" + early + ".Steps()) == 102 && " + early + ".Scaled(5) == 10 && ";
+        ExpectCheckHolds(73, unit, 9373,
+                         crossing + late + ".Sum(" + late + ".Steps()) == 1020 && " + late + ".Scaled(5) == 15",
+                         log);
+        ReleaseActionPartFunctions();
+    });
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
