@@ -172,12 +172,16 @@ void TesWindow::Minimize() {
     if (MainSdlWindow() != nullptr) SDL_MinimizeWindow(MainSdlWindow());
 }
 
-void TesWindow::TakeFocusBack() {
+void TakeWindowFocus(SDL_Window* window) {
     if (window == nullptr) return;
     SDL_RaiseWindow(window);
     // Raising asks a window manager for the focus; without one only the
     // window itself can take it.
     SDL_SetWindowInputFocus(window);
+}
+
+void TesWindow::TakeFocusBack() {
+    TakeWindowFocus(window);
 }
 
 void TesWindow::ToggleMaximize() {

@@ -55,6 +55,9 @@ struct EditorWindowPlacement {
 };
 EditorWindowPlacement FitWindowToBounds(int32_t width, int32_t height, const EditorWindowPlacement& usable);
 
+// Raises the window and gives it the input focus.
+void TakeWindowFocus(SDL_Window* window);
+
 // The GL attributes of the editor's context (colour 8 bits a channel, alpha
 // 8, depth 16, double-buffered, accelerated); they take effect only when set
 // before the window is created.

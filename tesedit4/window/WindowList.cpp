@@ -190,6 +190,10 @@ void WindowList::MarkChanged() {
         window->changed = true;
 }
 
+void WindowList::AddPassWatch(std::function<bool()> watch) {
+    if (watch) watches.push_back(std::move(watch));
+}
+
 void WindowList::TakeAnimationRequest() {
     const int64_t within = TakeRedrawRequest();
     if (within >= 0) animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
@@ -204,6 +208,7 @@ int32_t WindowList::IdleWaitMs() const {
     for (const TesWindow* window : windows)
         if (window->changed) wait = std::min<int64_t>(wait, std::max(0, 750 - (now - window->lastDrawTime)));
     if (animationDue != 0) wait = std::min<int64_t>(wait, int64_t(animationDue) - int64_t(GetTicksMs()));
+    if (!watches.empty()) wait = std::min<int64_t>(wait, kWatchPollMs);
     return int32_t(std::max<int64_t>(wait, 0));
 }
 
@@ -235,6 +240,11 @@ bool WindowList::RunPass() {
     const bool notified = CountQueuedNotifications() > 0 && !IsDataRootBusy();
     DispatchLinkEvents();
     if (notified) MarkChanged();
+    // A watch may add another: the list is taken out while they run.
+    std::vector<std::function<bool()>> running;
+    running.swap(watches);
+    for (std::function<bool()>& watch : running)
+        if (watch()) watches.push_back(std::move(watch));
     return true;
 }
 

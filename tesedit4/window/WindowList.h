@@ -16,6 +16,7 @@
 #include "window/EditorEventTranslation.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TesWindow;
@@ -27,6 +28,7 @@ bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, 
 constexpr int kIdleSleepMs = 30;
 // The longest wait for an event: a pass now and then even without one.
 constexpr int kIdleWaitMs = 1000;
+constexpr int kWatchPollMs = 250;
 
 class WindowList {
 public:
@@ -45,6 +47,9 @@ public:
     int32_t IdleWaitMs() const;
     // Each window is drawn in the next pass its throttle allows.
     void MarkChanged();
+    // Runs at the end of every pass until it returns false; while any is
+    // kept the loop waits at most kWatchPollMs between passes.
+    void AddPassWatch(std::function<bool()> watch);
 
     const std::vector<TesWindow*>& Windows() const { return windows; }
     EditorInputState& Input() { return input; }
@@ -57,6 +62,7 @@ private:
     bool started = false;
     // When the widgets' soonest requested drawing is due; 0 for none.
     uint64_t animationDue = 0;
+    std::vector<std::function<bool()>> watches;
 
     // True when it translated any event.
     bool TranslatePending();
