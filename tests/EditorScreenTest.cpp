@@ -1,8 +1,9 @@
 // The real editor on a copy of the demo, as a new author meets it: on a
 // screen smaller than its default size the window lies inside the screen
-// with its top bar and the game panel's rows in reach; and after a window
-// of its own (the player of a test run, the desktop's file chooser) came and
-// went, the keys of the keyboard reach it again. The keyboard here is the X
+// with its top bar and the game panel's rows in reach; with nothing
+// happening it costs next to no processor time; and after a window of its
+// own (the player of a test run, the desktop's file chooser) came and went,
+// the keys of the keyboard reach it again. The keyboard here is the X
 // server's (XTest): its keys go where the input focus is, as a person's do.
 
 #include "DesktopDevices.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +115,20 @@ bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWin
     return false;
 }
 
+// Two captures a second apart show the same picture.
+bool Settled(int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    playertest::TWindowShot before;
+    while (std::chrono::steady_clock::now() < until) {
+        Pause(1000);
+        playertest::TWindowShot now;
+        if (!playertest::CaptureWindowTitled(kTitle, now)) continue;
+        if (now.width == before.width && now.height == before.height && now.rgb == before.rgb) return true;
+        before = std::move(now);
+    }
+    return false;
+}
+
 // The Game page drawn under the top bar: its tree's rows at the left.
 bool GamePageShown(const playertest::TWindowShot& shot) {
     return shot.At(5, 38) == kTopBar && shot.At(shot.width - 5, 38) == kTopBar &&
@@ -141,6 +157,53 @@ std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& pr
         found.push_back(pid_t(std::stoi(name)));
     }
     return found;
+}
+
+// User and system time of the process (or of one of its threads, by the
+// path of its folder in /proc) so far, in clock ticks.
+long ProcessorTicks(const std::string& folder) {
+    const std::string stat = playertest::FileText(folder + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < stat.size()) {
+        const size_t blank = stat.find(' ', at);
+        fields.push_back(stat.substr(at, blank - at));
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    // After the name: state (field 3) ... utime (14) and stime (15).
+    if (fields.size() < 13) return -1;
+    return std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+long ProcessorTicks(pid_t pid) {
+    return ProcessorTicks("/proc/" + std::to_string(pid));
+}
+
+// Each thread's name and ticks so far, to tell which one took the time.
+std::map<std::string, long> ThreadTicks(pid_t pid) {
+    std::map<std::string, long> ticks;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name = playertest::FileText(task.path().string() + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        ticks[name + " " + task.path().filename().string()] = ProcessorTicks(task.path().string());
+    }
+    return ticks;
+}
+
+// The threads that took time between the two readings.
+std::string BusyThreads(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+    std::string busy;
+    for (const auto& [thread, ticks] : after) {
+        const auto earlier = before.find(thread);
+        const long taken = ticks - (earlier != before.end() ? earlier->second : 0);
+        if (taken > 0) busy += thread + ": " + std::to_string(taken) + "; ";
+    }
+    return busy;
 }
 
 // This process's X calls go to the display while it lives.
@@ -227,6 +290,43 @@ TEST(EditorScreen, OnSmallScreensTheWindowAndTheGamePanelsRowsAreInReach) {
         EXPECT_TRUE(run.stopped) << run.output;
         EXPECT_EQ(run.status, 0) << run.output;
     }
+}
+
+// The editor once used about 1.6 processors with nothing changing, drawing
+// every pass. Once the project is shown and the start-up's workers are done,
+// ten idle seconds cost at most 2 % of one processor (the whole process:
+// the loop, its threads, the sound thread).
+TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
+    ScratchDir home;
+    const std::string project = CopyDemo(home) + "/game.ked";
+    playertest::PlayerRun run = EditorOn(home, project);
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        EXPECT_TRUE(CaptureUntil(30000, GamePageShown)) << "the Game page";
+        const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
+        EXPECT_EQ(editors.size(), 1u);
+        if (editors.size() != 1) return true;
+        // The pointer away from every control: nothing hovers, nothing animates.
+        playertest::PointInWindowTitled(kTitle, 1000, 700);
+        // The splash's animation runs for a number of drawn frames, longer
+        // where drawing is slow: until two captures a second apart agree.
+        EXPECT_TRUE(Settled(60000)) << "the window still changes";
+        Pause(1000);
+        const long before = ProcessorTicks(editors[0]);
+        const std::map<std::string, long> threadsBefore = ThreadTicks(editors[0]);
+        Pause(10000);
+        const long ticks = ProcessorTicks(editors[0]) - before;
+        EXPECT_GE(before, 0);
+        EXPECT_LE(double(ticks) / double(sysconf(_SC_CLK_TCK)), 0.02 * 10)
+            << ticks << " ticks in 10 s: " << BusyThreads(threadsBefore, ThreadTicks(editors[0]));
+        // And it still answers: the close button ends it.
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 // The rows of the frame's drop-down (the File header, Load, Save, Save As,
