@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,36 +110,61 @@ std::vector<std::string> SplitCommandArguments(const std::string& command) {
     return args;
 }
 
-int RunProcessArgs(const std::vector<std::string>& args) {
+int RunProcessArgs(const std::vector<std::string>& args, int* startedPid) {
+    if (startedPid != nullptr) *startedPid = 0;
     if (args.empty()) return -1;
     ArgumentVector argv(args);
     int errorPipe[2];
     if (!MakePipe(errorPipe)) return -1;
+    int pidPipe[2] = {-1, -1};
+    if (startedPid != nullptr && !MakePipe(pidPipe)) pidPipe[0] = pidPipe[1] = -1;
     // The child starts a grandchild and ends at once; we reap the child here
     // and the grandchild, orphaned, is reaped by the system. So a started
     // program never stays behind as a zombie although nobody waits for it.
     pid_t child = fork();
     if (child == 0) {
         close(errorPipe[0]);
+        CloseFd(pidPipe[0]);
         pid_t grandchild = fork();
         if (grandchild == 0) ExecOrReport(argv, errorPipe[1]);
         if (grandchild < 0) {
             int error = errno;
             ssize_t written = write(errorPipe[1], &error, sizeof error);
             (void)written;
+        } else if (pidPipe[1] >= 0) {
+            ssize_t written = write(pidPipe[1], &grandchild, sizeof grandchild);
+            (void)written;
         }
         _exit(0);
     }
     close(errorPipe[1]);
+    CloseFd(pidPipe[1]);
     int error = child < 0 ? errno : 0;
     if (child > 0) {
         WaitForChild(child);
         error = ReadExecError(errorPipe[0]);
+        pid_t grandchild = 0;
+        if (error == 0 && pidPipe[0] >= 0 && read(pidPipe[0], &grandchild, sizeof grandchild) == sizeof grandchild)
+            *startedPid = int(grandchild);
     }
     close(errorPipe[0]);
+    CloseFd(pidPipe[0]);
     if (error == 0) return 0;
     LogStartFailure(args[0], error);
     return -1;
+}
+
+bool ProcessIsRunning(int pid) {
+    if (pid <= 0) return false;
+    // The state follows the command name in parentheses, which may hold
+    // blanks and parentheses itself: after the last ')'.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    const char state = line[close + 2];
+    return state != 'Z' && state != 'X';
 }
 
 int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output, int* exitStatus) {

@@ -17,7 +17,13 @@ std::vector<std::string> SplitCommandArguments(const std::string& command);
 // Starts the program args[0] (searched on PATH) with args, without waiting.
 // Returns 0 when the program was started, -1 when it could not be (fork or
 // exec failed). The child is detached so that nothing is left to reap.
-int RunProcessArgs(const std::vector<std::string>& args);
+// startedPid, when given, receives the started program's process id (0
+// when it is unknown).
+int RunProcessArgs(const std::vector<std::string>& args, int* startedPid = nullptr);
+
+// Whether the process of the id still runs (a process that ended but was
+// not yet reaped does not).
+bool ProcessIsRunning(int pid);
 
 // Starts args like RunProcessArgs with standard output and standard error
 // joined into one pipe, waits for the program to end and stores the first

@@ -99,3 +99,7 @@ wxString wxCmdLineParser::Usage(const wxString& program) const {
     }
     return text;
 }
+
+bool wxCmdLineParser::IsHelpWord(const wxString& word) {
+    return word == wxString(L"--help") || word == wxString(L"-help") || word == wxString(L"-h");
+}

@@ -57,6 +57,8 @@ public:
     // switch and option row: "-name", an option's "<long name>", and the
     // description when there is one.
     wxString Usage(const wxString& program) const;
+    // "--help", "-help" or "-h": the words a program answers with its usage.
+    static bool IsHelpWord(const wxString& word);
 
 private:
     const wxString* FindValue(const wxString& name) const;

@@ -7,6 +7,7 @@
 #include "application/FirstFrameSignal.h"
 #include "application/MainFrame.h"
 #include "datalayer/EditorStartup.h"
+#include "platform/DisplayPresence.h"
 #include "platform/Log.h"
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
@@ -20,6 +21,9 @@
 #include <cstdio>
 
 namespace {
+
+// As the player's start failures.
+constexpr int kNoDisplayStatus = 255;
 
 // The exit status the command-line build leaves for the end of the run.
 int& PendingStatus() {
@@ -83,11 +87,15 @@ void DeleteMainGlContext() {
 int RunEditor(int argc, char** argv) {
     InstallCrashHandler();
     wxCmdLineParser parser;
-    ParseEditorCommandLine(argc, argv, parser);
-    if (parser.Found(wxString(L"v"))) {
-        std::fputs(EditorVersionText().ToUtf8().c_str(), stdout);
-        std::fflush(stdout);
-        return 0;
+    const EditorCommandLineOutcome outcome = ParseEditorCommandLine(argc, argv, parser);
+    if (outcome != EditorCommandLineOutcome::Run) return AnswerEditorCommandLine(outcome, parser);
+    // Without a display SDL would draw off screen: an editor nobody sees.
+    if (!DisplayIsNamed()) {
+        const wxString text = NoDisplayText();
+        if (GetLogLevel() >= 0) Log(0, L"%ls", text.wc_str());
+        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+        std::fflush(stderr);
+        return kNoDisplayStatus;
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -3,6 +3,9 @@
 #include "platform/Version.h"
 #include "platform/wxFileName.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 const TCmdLineEntryDesc kEntries[] = {
@@ -25,6 +28,8 @@ const BuildPlatform kPlatforms[kBuildPlatformCount] = {
     {"Android Project", "android.png"}, {"iOS", "ios.png"}, {"HTML5", "html5.png"}, {"TesFiles", "tes.png"},
 };
 
+constexpr int kBadCommandLine = 2;
+
 // The build's own data.
 constexpr int kEditorBuild = 1251;
 constexpr const char* kEditorBuildTime = "2026-08-03 12:10:45";
@@ -32,10 +37,39 @@ constexpr const char* kEditorEdition = "full";
 
 } // namespace
 
-void ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser) {
+EditorCommandLineOutcome ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser) {
     parser.SetArgs(argc, argv);
     parser.SetDesc(kEntries);
     parser.Parse();
+    const wxArrayString& unknown = parser.GetUnknownOptions();
+    if (!unknown.IsEmpty()) {
+        if (wxCmdLineParser::IsHelpWord(unknown[0])) return EditorCommandLineOutcome::Help;
+        if (unknown[0] == wxString(L"--version")) return EditorCommandLineOutcome::Version;
+        return EditorCommandLineOutcome::Refused;
+    }
+    return parser.Found(wxString(L"v")) ? EditorCommandLineOutcome::Version : EditorCommandLineOutcome::Run;
+}
+
+int AnswerEditorCommandLine(EditorCommandLineOutcome outcome, const wxCmdLineParser& parser) {
+    const std::string usage = parser.Usage(wxString(L"tesedit")).ToUtf8();
+    switch (outcome) {
+    case EditorCommandLineOutcome::Run:
+        return 0;
+    case EditorCommandLineOutcome::Help:
+        std::fputs(usage.c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case EditorCommandLineOutcome::Version:
+        std::fputs((EditorVersionText().ToUtf8() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case EditorCommandLineOutcome::Refused:
+        break;
+    }
+    std::fprintf(stderr, "tesedit: unknown option '%s'\n%s", parser.GetUnknownOptions()[0].ToUtf8().c_str(),
+                 usage.c_str());
+    std::fflush(stderr);
+    return kBadCommandLine;
 }
 
 int32_t FindBuildPlatform(const wxString& name) {

@@ -9,8 +9,24 @@
 
 #include <cstdint>
 
-// The parser filled from the arguments with the editor's table.
-void ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser);
+// What the command line asks of the editor before anything starts.
+enum class EditorCommandLineOutcome {
+    Run,
+    // "--help" ("-h", "-help") first among the words no entry matches.
+    Help,
+    // "-v", or "--version" first among the unmatched words.
+    Version,
+    // An option word that matches no entry.
+    Refused,
+};
+
+// The parser filled from the arguments with the editor's table, and what it
+// asks for.
+EditorCommandLineOutcome ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser);
+// The help on standard output, the version with a line end on standard
+// output, a refusal's word and the usage on standard error; the exit status
+// (0, or 2 for a refusal). Nothing for Run.
+int AnswerEditorCommandLine(EditorCommandLineOutcome outcome, const wxCmdLineParser& parser);
 
 // The project named on the command line, relative to the directory the
 // editor was started in: the start-up moves into the program's directory

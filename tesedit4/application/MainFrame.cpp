@@ -27,6 +27,7 @@
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ProgressDialog.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/TextBox.h"
@@ -36,6 +37,7 @@
 #include "window/FieldNumberText.h"
 #include "window/Menu.h"
 #include "window/Toolbar.h"
+#include "window/WindowList.h"
 
 #include <SDL.h>
 
@@ -465,7 +467,10 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
 void TMainFrame::OnFrame() {
     NoteFrameStart();
     // The update check's request moves on between frames.
-    if (RunningDownloadCount() > 0) PumpNetworkDownloads();
+    if (RunningDownloadCount() > 0) {
+        PumpNetworkDownloads();
+        RequestRedraw(kIdleSleepMs);
+    }
     if (root == nullptr) return;
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     if (root->IsLayoutNeeded()) {

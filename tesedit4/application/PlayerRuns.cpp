@@ -109,11 +109,12 @@ std::string SequenceSaveLabel(const std::string& caption, const wxString& nextPa
     return caption + " '" + name + "'";
 }
 
-bool StartPlayer(const std::vector<std::string>& arguments) {
+bool StartPlayer(const std::vector<std::string>& arguments, int* startedPid) {
+    if (startedPid != nullptr) *startedPid = 0;
     if (arguments.empty()) return false;
     const wxString program = wxString::FromStdString(arguments[0]);
     if (!wxFileName::FileExists(program) || access(arguments[0].c_str(), X_OK) != 0) return false;
-    return RunProcessArgs(arguments) == 0;
+    return RunProcessArgs(arguments, startedPid) == 0;
 }
 
 std::string DescribeArguments(const std::vector<std::string>& arguments) {

@@ -42,7 +42,8 @@ wxString NextSequencePath(const wxString& projectPath);
 std::string SequenceSaveLabel(const std::string& caption, const wxString& nextPath);
 
 // Starts the player without waiting. False, and nothing started, when the
-// program is missing or not executable, or the start failed.
-bool StartPlayer(const std::vector<std::string>& arguments);
+// program is missing or not executable, or the start failed. startedPid,
+// when given, receives the player's process id (0 when unknown).
+bool StartPlayer(const std::vector<std::string>& arguments, int* startedPid = nullptr);
 // The arguments as one line for a message, each holding a blank quoted.
 std::string DescribeArguments(const std::vector<std::string>& arguments);

@@ -17,6 +17,7 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/NotifyingOperations.h"
 #include "platform/Log.h"
+#include "platform/Process.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxFileName.h"
 #include "render/renderer/TRenderer.h"
@@ -28,6 +29,8 @@
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/TesWindow.h"
+#include "window/WindowList.h"
 
 #include <SDL.h>
 
@@ -241,7 +244,19 @@ void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene) {
     lastRunArguments = BuildPlayerArguments(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
                                             extraPlayerOptions, path.ToUtf8(), scene);
     extraPlayerOptions.clear();
-    if (StartPlayer(lastRunArguments)) return;
+    int player = 0;
+    if (StartPlayer(lastRunArguments, &player)) {
+        // The player's window takes the focus; when it closes, nobody gives
+        // it back without a window manager, and the keys would go nowhere.
+        // The main window is looked up when the player ends: the frame may
+        // be gone by then.
+        GetWindowList()->AddPassWatch([player] {
+            if (ProcessIsRunning(player)) return true;
+            TakeWindowFocus(MainSdlWindow());
+            return false;
+        });
+        return;
+    }
     if (GetLogLevel() >= 0) Log(0, L"the player could not be started");
     ShowMessage("#MsgRunFailed", "#TitleRunFailed", DescribeArguments(lastRunArguments));
 }

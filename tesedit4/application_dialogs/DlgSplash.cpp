@@ -3,6 +3,7 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "tween/Easing.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -84,5 +85,8 @@ void DlgSplash::Draw() {
                                  TRectF{offset.x + parts[i].x, offset.y + parts[i].y, float(w), float(h)}, false,
                                  parts[i].opacity, kUntinted, nullptr, false);
     SplashClock() += kClockStep;
-    if (SplashClock() > kClockEnd) Close(0);
+    if (SplashClock() > kClockEnd)
+        Close(0);
+    else
+        RequestRedraw();
 }

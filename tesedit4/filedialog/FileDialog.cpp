@@ -1,8 +1,10 @@
 #include "filedialog/FileDialog.h"
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
+#include "window/WindowList.h"
 
 #include <cstring>
 #include <utility>
@@ -11,6 +13,19 @@ namespace {
 
 const TFileDialogBackend gtkBackend{nfd_open_dialog, nfd_save_dialog, nfd_pick_folder, nfd_get_error, nfd_free};
 TFileDialogBackend backend = gtkBackend;
+
+// The chooser had the focus; without a window manager nobody gives it back
+// and the editor would hear no more keys. Its window goes in the desktop's
+// own time after the chooser returned, and the focus may go with it: taken
+// again over the next half second.
+void TakeFocusAfterChooser() {
+    TakeWindowFocus(MainSdlWindow());
+    const uint64_t until = GetTicksMs() + 500;
+    GetWindowList()->AddPassWatch([until] {
+        TakeWindowFocus(MainSdlWindow());
+        return GetTicksMs() < until;
+    });
+}
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -46,12 +61,14 @@ bool TFileDialog::Show() {
         ? backend.save(filters.c_str(), OrNull(defaultPath), OrNull(defaultName), MainSdlWindow(), &chosen)
         : backend.open(filters.c_str(), OrNull(defaultPath), OrNull(defaultName), OrNull(title), MainSdlWindow(),
                        &chosen);
+    TakeFocusAfterChooser();
     return Finish(result, chosen, path);
 }
 
 bool TFolderDialog::Show() {
     char* chosen = nullptr;
     const nfd_result result = backend.pickFolder(OrNull(defaultPath), MainSdlWindow(), &chosen);
+    TakeFocusAfterChooser();
     return Finish(result, chosen, path);
 }
 

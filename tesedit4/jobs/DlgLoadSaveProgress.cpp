@@ -11,6 +11,7 @@
 #include "render/renderer/TRenderer.h"
 #include "render/shaders/ShaderText.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/UiScale.h"
 
@@ -132,6 +133,8 @@ void DlgLoadSaveProgress::DrawRing(float left, float top, float s, float p) {
     shader->Use();
     shader->SetFloat("diffuseLoad", p == 0.0f || p >= kSegmentsFrom ? 1.0f : 0.0f);
     shader->SetFloat("time", float(GetTicksMs()) / 100.0f);
+    // The ring turns with the time.
+    RequestRedraw();
     shader->SetFloat("factor", kFactor);
     shader->SetFloat("offset", float((6.28 * double(p) - 3.1415) * double(kFactor)));
     shader->SetFloat("radius1", kOuterRadius * s);

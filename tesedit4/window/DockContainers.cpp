@@ -6,10 +6,14 @@
 #include "window/DockManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr float kCornerWidth = 27;
+// The property panels' field row, unscaled.
+constexpr float kPanelRowHeight = 30;
+constexpr float kMinimumRows = 3;
 
 // A leaf drawn on its own (the debug overlay) only names what it holds.
 std::string DebugLabel(const DockableContainer& c) {
@@ -17,6 +21,55 @@ std::string DebugLabel(const DockableContainer& c) {
 }
 
 } // namespace
+
+float DockPanelMinimumHeight() {
+    return (TabBar::kThickness + kMinimumRows * kPanelRowHeight) * UiScale();
+}
+
+std::vector<float> FitStaticHeights(float length, const std::vector<float>& wanted,
+                                    const std::vector<float>& minimumsAsked, float proportionalMinimum) {
+    // A part made smaller than the minimum by hand keeps its own height.
+    std::vector<float> minimums(wanted.size());
+    float wantedSum = 0, minimumSum = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        minimums[i] = std::min(minimumsAsked[i], wanted[i]);
+        wantedSum += wanted[i];
+        minimumSum += minimums[i];
+    }
+    const float room = std::max(0.0f, length - proportionalMinimum);
+    if (wantedSum <= room) return wanted;
+    std::vector<float> heights(wanted.size());
+    if (minimumSum >= room) {
+        const float all = minimumSum + proportionalMinimum;
+        const float scale = all > 0 ? std::max(0.0f, length) / all : 0.0f;
+        for (size_t i = 0; i < wanted.size(); ++i)
+            heights[i] = minimums[i] * scale;
+        return heights;
+    }
+    // Parts that would shrink below their minimum keep it; the others share
+    // what is left in proportion, until no more part reaches its minimum.
+    std::vector<bool> atMinimum(wanted.size(), false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        float left = room, shrinking = 0;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (atMinimum[i])
+                left -= minimums[i];
+            else
+                shrinking += wanted[i];
+        }
+        const float scale = shrinking > 0 ? left / shrinking : 0.0f;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (atMinimum[i]) continue;
+            heights[i] = wanted[i] * scale;
+            if (heights[i] < minimums[i]) {
+                atMinimum[i] = changed = true;
+                heights[i] = minimums[i];
+            }
+        }
+    }
+    return heights;
+}
 
 DockableContainer::DockableContainer() : Container("docktab"), CssSkinnedObject(this) {
     tabBar = new TabBar(0, "docktab", "dockbutton");
@@ -91,6 +144,10 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     if (currentTab >= 0 && size_t(currentTab) < windows.size()) windows[size_t(currentTab)]->SetVisible(true);
 }
 
+float DockableContainer::MinimumHeight() const {
+    return DockPanelMinimumHeight();
+}
+
 void DockableContainer::Draw() {
     const UiPoint& offset = DrawOffset();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, tabBar->height});
@@ -155,6 +212,13 @@ void DockingHierarchy::AddSubContainer(DockableContainer* c, DockableContainer* 
                      [](const DockableContainer* a, const DockableContainer* b) { return a->alignment < b->alignment; });
 }
 
+float DockingHierarchy::MinimumHeight() const {
+    float minimum = 0;
+    for (const DockableContainer* c : subContainers)
+        minimum = vertical ? minimum + c->MinimumHeight() : std::max(minimum, c->MinimumHeight());
+    return minimum;
+}
+
 void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea) {
     Component::UpdateSize();
     for (Component* child : children)
@@ -176,7 +240,13 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         }
     }
     if (remaining < 0) remaining = 0;
-    const float scale = float(staticSum) > length ? length / float(staticSum) : 1.0f;
+    const std::vector<float> staticSizes = StaticSizes(length, float(staticSum));
+    if (vertical) {
+        remaining = int32_t(length);
+        for (size_t i = 0; i < subContainers.size(); ++i)
+            if (subContainers[i]->staticSizing) remaining -= int32_t(staticSizes[i]);
+        remaining = std::max(remaining, 0);
+    }
     // Shares that add up to nothing would give no part any room (or divide
     // by zero in a drag): they count as equal shares then.
     const bool equalShares = proportionalSum == 0 && proportionalCount > 0;
@@ -194,7 +264,7 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         float size = 0;
         if (c->staticSizing && c->alignment == 1) break;
         if (c->staticSizing) {
-            size = float(c->prefSize) * scale;
+            size = staticSizes[i];
         } else if (vertical) {
             size = float(int64_t(share(c)) * remaining / (total != 0 ? total : 100));
         } else {
@@ -211,7 +281,7 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     for (size_t i = subContainers.size(); i-- > 0;) {
         const DockableContainer* c = subContainers[i];
         if (c->alignment != 1) break;
-        const float size = float(c->prefSize) * scale;
+        const float size = staticSizes[i];
         end = int32_t(float(end) - size);
         place(i, float(end), size);
     }
@@ -226,6 +296,33 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     }
     for (size_t i = 0; i < subContainers.size(); ++i)
         subContainers[i]->Arrange(rects[i].x, rects[i].y, rects[i].width, rects[i].height, freeArea);
+}
+
+std::vector<float> DockingHierarchy::StaticSizes(float length, float staticSum) const {
+    std::vector<float> sizes(subContainers.size(), 0.0f);
+    if (!vertical) {
+        // A row's static parts past its width shrink alike.
+        const float scale = staticSum > length ? length / staticSum : 1.0f;
+        for (size_t i = 0; i < subContainers.size(); ++i)
+            if (subContainers[i]->staticSizing) sizes[i] = float(subContainers[i]->prefSize) * scale;
+        return sizes;
+    }
+    // A column too short for its parts keeps each panel usable: a part
+    // without any height would hide its fields out of reach.
+    std::vector<float> wanted, minimums;
+    float proportionalMinimum = 0;
+    for (const DockableContainer* c : subContainers) {
+        if (!c->staticSizing) {
+            proportionalMinimum += c->MinimumHeight();
+            continue;
+        }
+        wanted.push_back(float(c->prefSize));
+        minimums.push_back(c->MinimumHeight());
+    }
+    const std::vector<float> fitted = FitStaticHeights(length, wanted, minimums, proportionalMinimum);
+    for (size_t i = 0, k = 0; i < subContainers.size(); ++i)
+        if (subContainers[i]->staticSizing) sizes[i] = std::floor(fitted[k++]);
+    return sizes;
 }
 
 void DockingHierarchy::Draw() {

@@ -21,6 +21,17 @@ class DockManager;
 class DockingHierarchy;
 class TabBar;
 
+// The height a docked panel keeps however small its column: its tab row and
+// three field rows, so its fields can still be reached and scrolled.
+float DockPanelMinimumHeight();
+
+// The heights of a column's static parts when the column is too short for
+// them all: the parts shrink in proportion, but none below its minimum, and
+// room is kept for the proportional parts' minimums (proportionalMinimum).
+// When not even the minimums fit, they all shrink in proportion.
+std::vector<float> FitStaticHeights(float length, const std::vector<float>& wanted,
+                                    const std::vector<float>& minimums, float proportionalMinimum);
+
 // The edge zone of a point in a rectangle: axis 0 = left or right edge,
 // 1 = top or bottom; side 0 = start, 1 = end. axis -1 tests both (top and
 // bottom first). False when the point is in no zone.
@@ -37,6 +48,9 @@ public:
     // Gives the node its rectangle (parent coordinates) and lays out what
     // is below it; split nodes may overwrite freeArea.
     virtual void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea);
+    // The least height the node can be arranged in and still show every
+    // panel below it usably.
+    virtual float MinimumHeight() const;
 
     // Adds a tab; spacing is an extra left margin of its button (unscaled).
     void SetContainer(Component* window, const std::string& id, const std::string& title, int32_t spacing);
@@ -77,6 +91,7 @@ public:
     void ApplySkin() override;
     void DrawDebug() override;
     void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea) override;
+    float MinimumHeight() const override;
 
     // Appends c, or puts it in front of before; keeps the list ordered by
     // alignment (start-aligned first, equal ones in their order).
@@ -85,4 +100,9 @@ public:
     bool vertical = false;
     bool holdsFreeArea = false;
     std::vector<DockableContainer*> subContainers; // owned
+
+private:
+    // Each sub-container's length along the split when static (0 for the
+    // proportional ones).
+    std::vector<float> StaticSizes(float length, float staticSum) const;
 };

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kBorder = 2;
@@ -25,6 +27,17 @@ int32_t Signed16(int32_t value) {
 
 void LogSdlError(const wchar_t* what) {
     if (GetLogLevel() >= 0) Log(0, L"%ls: %ls", what, wxString::FromCStr(SDL_GetError()).wc_str());
+}
+
+// A new window opens on the first display. Its usable bounds, or none when
+// SDL cannot tell them.
+EditorWindowPlacement UsableBounds() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+        LogSdlError(L"the display's usable bounds are unknown");
+        return {};
+    }
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
 } // namespace
@@ -71,6 +84,16 @@ EditorHit EditorHitTest(int32_t x, int32_t y, int32_t w, int32_t h, const Captio
     return y <= 10 && fx < rootWidth - 200 ? EditorHit::Draggable : EditorHit::Normal;
 }
 
+EditorWindowPlacement FitWindowToBounds(int32_t width, int32_t height, const EditorWindowPlacement& usable) {
+    if (usable.width <= 0 || usable.height <= 0) return {usable.x, usable.y, width, height};
+    EditorWindowPlacement placed;
+    placed.width = std::clamp(width, 1, usable.width);
+    placed.height = std::clamp(height, 1, usable.height);
+    placed.x = usable.x + (usable.width - placed.width) / 2;
+    placed.y = usable.y + (usable.height - placed.height) / 2;
+    return placed;
+}
+
 void SetEditorGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -89,8 +112,12 @@ TesWindow::TesWindow() {
     // Attributes set after the context exists would change nothing.
     SetEditorGlAttributes();
     EditorScreenSize& size = ScreenSize();
-    window = SDL_CreateWindow("Tessarline Studio", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
-                              size.height,
+    // A window larger than the screen would hide its top bar and its close
+    // button beyond the screen's edges, where nobody can reach them.
+    const EditorWindowPlacement placed = FitWindowToBounds(size.width, size.height, UsableBounds());
+    size.width = placed.width;
+    size.height = placed.height;
+    window = SDL_CreateWindow("Tessarline Studio", placed.x, placed.y, size.width, size.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                                   SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
@@ -143,6 +170,18 @@ EditorHit TesWindow::HitTest(int32_t x, int32_t y) {
 
 void TesWindow::Minimize() {
     if (MainSdlWindow() != nullptr) SDL_MinimizeWindow(MainSdlWindow());
+}
+
+void TakeWindowFocus(SDL_Window* window) {
+    if (window == nullptr) return;
+    SDL_RaiseWindow(window);
+    // Raising asks a window manager for the focus; without one only the
+    // window itself can take it.
+    SDL_SetWindowInputFocus(window);
+}
+
+void TesWindow::TakeFocusBack() {
+    TakeWindowFocus(window);
 }
 
 void TesWindow::ToggleMaximize() {

@@ -44,6 +44,20 @@ struct CaptionFillerShape {
 EditorHit EditorHitTest(int32_t x, int32_t y, int32_t w, int32_t h, const CaptionFillerShape& filler,
                         float rootWidth);
 
+// Where a window of the wanted size opens inside a display's usable bounds
+// (the desktop less its panels): no larger than they are, centred in them.
+// Bounds without an area leave the size as wanted, at the bounds' corner.
+struct EditorWindowPlacement {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+EditorWindowPlacement FitWindowToBounds(int32_t width, int32_t height, const EditorWindowPlacement& usable);
+
+// Raises the window and gives it the input focus.
+void TakeWindowFocus(SDL_Window* window);
+
 // The GL attributes of the editor's context (colour 8 bits a channel, alpha
 // 8, depth 16, double-buffered, accelerated); they take effect only when set
 // before the window is created.
@@ -51,7 +65,8 @@ void SetEditorGlAttributes();
 
 class TesWindow : public EventHandler {
 public:
-    // Creates, shows and maximises the window and its context; IsOpen tells
+    // Creates, shows and maximises the window and its context, at ScreenSize
+    // fitted into the usable bounds of the display it opens on; IsOpen tells
     // whether both exist.
     TesWindow();
     // Destroys the SDL window; the context stays (the renderer shares it).
@@ -75,10 +90,16 @@ public:
     EditorHit HitTest(int32_t x, int32_t y);
     void Minimize();
     void ToggleMaximize();
+    // Gives the window the input focus back, as after a window of the
+    // editor's own (the player of a test run, the desktop's file chooser)
+    // closed: without a window manager nobody else does.
+    void TakeFocusBack();
     // The editor debugger's breakpoint notice; nothing to do here.
     void NotifyBreak() {}
 
     int32_t lastDrawTime = 0;
+    // Something may have changed the window's look since its last drawing.
+    bool changed = true;
     bool pointerInside = false;
     bool focused = false;
     bool shown = false;

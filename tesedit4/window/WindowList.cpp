@@ -7,6 +7,7 @@
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/PostedEvents.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "window/TesWindow.h"
 
@@ -98,10 +99,27 @@ bool IsSdlUserEvent(uint32_t type) {
     return type >= SDL_USEREVENT && type <= SDL_USEREVENT + 2;
 }
 
+// The event a worker's post pushes to end the loop's wait; of a type no one
+// else uses (past the user events others push back), dropped unread.
+uint32_t WakeEventType() {
+    static const uint32_t type = [] {
+        const uint32_t first = SDL_RegisterEvents(4);
+        return first == uint32_t(-1) ? uint32_t(SDL_LASTEVENT) : first + 3;
+    }();
+    return type;
+}
+
+void WakeLoop() {
+    SDL_Event wake{};
+    wake.type = WakeEventType();
+    SDL_PushEvent(&wake);
+}
+
 } // namespace
 
-bool WindowSkipsDraw(bool focused, bool layoutDirty, int32_t now, int32_t lastDrawTime) {
-    return !focused && !layoutDirty && now - lastDrawTime <= 749;
+bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, int32_t lastDrawTime) {
+    if (layoutDirty) return false;
+    return !changed || (!focused && now - lastDrawTime <= 749);
 }
 
 WindowList* GetWindowList() {
@@ -150,17 +168,48 @@ void WindowList::CloseWindow(TesWindow* window) {
     SDL_PushEvent(&quit);
 }
 
-void WindowList::TranslatePending() {
+bool WindowList::TranslatePending() {
     WindowSink sink(windows, IsDataRootBusy());
     SDL_Event event;
+    bool translated = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, 0, 0xFFFF) == 1) {
+        if (event.type == WakeEventType()) continue;
         if (IsSdlUserEvent(event.type)) {
             // Someone else's: back into the queue, and this step ends.
             SDL_PushEvent(&event);
-            return;
+            return translated;
         }
         TranslateEditorEvent(event, input, SDL_GetTicks(), sink);
+        translated = true;
     }
+    return translated;
+}
+
+void WindowList::MarkChanged() {
+    for (TesWindow* window : windows)
+        window->changed = true;
+}
+
+void WindowList::AddPassWatch(std::function<bool()> watch) {
+    if (watch) watches.push_back(std::move(watch));
+}
+
+void WindowList::TakeAnimationRequest() {
+    const int64_t within = TakeRedrawRequest();
+    if (within >= 0) animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
+                                                      : std::min(animationDue, GetTicksMs() + uint64_t(within));
+}
+
+int32_t WindowList::IdleWaitMs() const {
+    // A worker's progress shows while it holds the data root.
+    if (IsDataRootBusy()) return 0;
+    int64_t wait = kIdleWaitMs;
+    const int32_t now = Now();
+    for (const TesWindow* window : windows)
+        if (window->changed) wait = std::min<int64_t>(wait, std::max(0, 750 - (now - window->lastDrawTime)));
+    if (animationDue != 0) wait = std::min<int64_t>(wait, int64_t(animationDue) - int64_t(GetTicksMs()));
+    if (!watches.empty()) wait = std::min<int64_t>(wait, kWatchPollMs);
+    return int32_t(std::max<int64_t>(wait, 0));
 }
 
 bool WindowList::RunPass() {
@@ -173,23 +222,42 @@ bool WindowList::RunPass() {
     for (TesWindow* window : closed)
         delete window;
     closed.clear();
-    if (!IsDataRootBusy()) DispatchPostedEvents();
+    bool changed = !IsDataRootBusy() && DispatchPostedEvents();
     SDL_PumpEvents();
-    TranslatePending();
+    changed = TranslatePending() || changed;
     if (input.quit) return false;
     const uint32_t now = SDL_GetTicks();
     FrameElapsedMs() = static_cast<int32_t>(now - lastPassTime);
     lastPassTime = now;
+    if (animationDue != 0 && GetTicksMs() >= animationDue) {
+        animationDue = 0;
+        changed = true;
+    }
+    if (changed || IsDataRootBusy()) MarkChanged();
     StepFrame();
-    // Notifications wait while a worker holds the data root.
+    // Notifications wait while a worker holds the data root; those delivered
+    // now change what the controls show in the next drawing.
+    const bool notified = CountQueuedNotifications() > 0 && !IsDataRootBusy();
     DispatchLinkEvents();
+    if (notified) MarkChanged();
+    // A watch may add another: the list is taken out while they run.
+    std::vector<std::function<bool()>> running;
+    running.swap(watches);
+    for (std::function<bool()>& watch : running)
+        if (watch()) watches.push_back(std::move(watch));
     return true;
 }
 
 void WindowList::RunEventLoop() {
     input.quit = false;
+    // Registered here, before any worker's post asks for it.
+    WakeEventType();
+    SetPostedEventWaker(WakeLoop);
     while (RunPass()) {
+        const int32_t wait = IdleWaitMs();
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
+    SetPostedEventWaker(nullptr);
 }
 
 void WindowList::StepFrame() {
@@ -197,10 +265,8 @@ void WindowList::StepFrame() {
         TesWindow* current = CurrentWindow();
         const bool dirty =
             current == nullptr || current->GetRoot() == nullptr || current->GetRoot()->IsLayoutNeeded();
-        if (WindowSkipsDraw(window->focused, dirty, Now(), window->lastDrawTime)) {
-            SleepMs(kIdleSleepMs);
-            continue;
-        }
+        if (WindowSkipsDraw(window->focused, window->changed, dirty, Now(), window->lastDrawTime)) continue;
+        window->changed = false;
         // The skins' animations advance by the time since this window's last draw.
         UiFrameInterval() = window->lastDrawTime == 0 ? 0 : Now() - window->lastDrawTime;
         window->lastDrawTime = Now();
@@ -216,5 +282,6 @@ void WindowList::StepFrame() {
             renderer->DrawFrame(false, true);
             renderer->PresentFrame();
         }
+        TakeAnimationRequest();
     }
 }

@@ -3,8 +3,12 @@
 // The editor's open windows and its event loop. Each pass deletes the
 // windows closed in the previous one, delivers the toolkit's posted events,
 // translates every waiting SDL event for the current window's main frame,
-// draws (a window in the background and idle only every 750 ms, sleeping
-// 30 ms instead) and then delivers the queued data-change notifications.
+// draws what changed (a window in the background at most every 750 ms) and
+// then delivers the queued data-change notifications. A window is drawn
+// only when something may have changed its look: an event, a posted event,
+// a notification, a layout to redo, a widget that animates (RedrawRequests.h)
+// or a worker holding the data root. Between passes with nothing to draw the
+// loop waits for the next event, so an idle editor costs no processor time.
 // While a worker holds the data root (IsDataRootBusy) a pass only draws:
 // input, shortcuts and notifications wait until the worker is done.
 // UI thread only.
@@ -12,14 +16,19 @@
 #include "window/EditorEventTranslation.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TesWindow;
 
-// A window's draw is skipped in this pass: it has no focus, the current
-// layout is clean and it was drawn at most 749 ms ago.
-bool WindowSkipsDraw(bool focused, bool layoutDirty, int32_t now, int32_t lastDrawTime);
+// A window's draw is skipped in this pass: the current layout is clean and
+// either nothing changed its look (changed false) or it has no focus and was
+// drawn at most 749 ms ago.
+bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, int32_t lastDrawTime);
 constexpr int kIdleSleepMs = 30;
+// The longest wait for an event: a pass now and then even without one.
+constexpr int kIdleWaitMs = 1000;
+constexpr int kWatchPollMs = 250;
 
 class WindowList {
 public:
@@ -27,11 +36,20 @@ public:
     // Out of the list, deleted at the start of the next pass; the last one
     // closed ends the loop.
     void CloseWindow(TesWindow* window);
-    // Passes until a quit event was translated.
+    // Passes until a quit event was translated, waiting between them while
+    // there is nothing to draw.
     void RunEventLoop();
     // One pass; false when it saw the quit event (and so drew nothing).
     bool RunPass();
     void StepFrame();
+    // The milliseconds the loop may wait for an event after this pass before
+    // it has something to draw (0: none); at most kIdleWaitMs.
+    int32_t IdleWaitMs() const;
+    // Each window is drawn in the next pass its throttle allows.
+    void MarkChanged();
+    // Runs at the end of every pass until it returns false; while any is
+    // kept the loop waits at most kWatchPollMs between passes.
+    void AddPassWatch(std::function<bool()> watch);
 
     const std::vector<TesWindow*>& Windows() const { return windows; }
     EditorInputState& Input() { return input; }
@@ -42,8 +60,13 @@ private:
     EditorInputState input;
     uint32_t lastPassTime = 0;
     bool started = false;
+    // When the widgets' soonest requested drawing is due; 0 for none.
+    uint64_t animationDue = 0;
+    std::vector<std::function<bool()>> watches;
 
-    void TranslatePending();
+    // True when it translated any event.
+    bool TranslatePending();
+    void TakeAnimationRequest();
 };
 
 // Made on the first call; start-up frees it after the loop with FreeWindowList.

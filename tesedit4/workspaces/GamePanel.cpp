@@ -30,6 +30,7 @@ namespace {
 constexpr float kRowHeight = 30.0f;
 constexpr float kLabelWidth = 300.0f;
 constexpr float kMargin = 8.0f;
+constexpr float kControlMinWidth = 100.0f;
 
 float Scaled(float pixels) {
     return pixels * UiScale();
@@ -85,8 +86,12 @@ void PropertyRows::UpdateSize() {
 
 void PropertyRows::Layout() {
     const float rowHeight = Scaled(kRowHeight);
-    const float controlX = Scaled(kLabelWidth);
-    const float controlWidth = std::max(width - controlX - Scaled(kMargin), Scaled(100));
+    // A narrow panel narrows the label column so that each control keeps
+    // its least width: a fixed column pushed every control past the panel's
+    // edge, out of reach.
+    const float controlX =
+        std::clamp(width - Scaled(kControlMinWidth + kMargin), Scaled(2 * kMargin), Scaled(kLabelWidth));
+    const float controlWidth = std::max(width - controlX - Scaled(kMargin), Scaled(kControlMinWidth));
     float top = Scaled(kMargin) / 2;
     for (const Row& row : rows) {
         row.label->SetRect({Scaled(kMargin), top + Scaled(4), controlX - Scaled(kMargin), rowHeight - Scaled(4)});

@@ -108,9 +108,7 @@ TCommandLineOutcome ParseCommandLine(int argc, char** argv, wxCmdLineParser& par
     parser.Parse();
     const wxArrayString& unknown = parser.GetUnknownOptions();
     if (unknown.IsEmpty()) return TCommandLineOutcome::Play;
-    const wxString& first = unknown[0];
-    const bool help = first == wxString(L"--help") || first == wxString(L"-help") || first == wxString(L"-h");
-    return help ? TCommandLineOutcome::Help : TCommandLineOutcome::Refused;
+    return wxCmdLineParser::IsHelpWord(unknown[0]) ? TCommandLineOutcome::Help : TCommandLineOutcome::Refused;
 }
 
 void AnswerCommandLine(TCommandLineOutcome outcome, const wxCmdLineParser& parser) {

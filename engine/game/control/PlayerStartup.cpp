@@ -27,6 +27,7 @@
 #include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
+#include "platform/DisplayPresence.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/TFileStream.h"
@@ -216,14 +217,8 @@ void ChooseWindowSize(TWorkingSettings& working, TPlayerState& state, int32_t& w
     state.windowFlags |= SDL_WINDOW_OPENGL;
 }
 
-bool Unset(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value == nullptr || value[0] == '\0';
-}
-
 wxString NoWindowCause() {
-    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
-        return wxString(L"There is no display to show the game on: DISPLAY is not set.");
+    if (!DisplayIsNamed()) return NoDisplayText();
     return L"No game window could be opened on the display: " + wxString::FromCStr(SDL_GetError());
 }
 
@@ -241,7 +236,7 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
     ChooseWindowSize(working, state, width, height);
     // Without a display SDL falls back to drawing off screen, where the game
     // would play unseen and never end.
-    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
+    if (!DisplayIsNamed()) {
         FailStart(state, NoWindowCause());
         return false;
     }

@@ -110,6 +110,24 @@ TEST(ProcessTest, StartedProgramsLeaveNoChildToReap) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+// The started program's id names it while it runs and no more once it
+// ended, though nobody waits for it here; a program that cannot start gives
+// no id.
+TEST(ProcessTest, TheStartedProgramsIdTellsWhetherItStillRuns) {
+    int pid = -1;
+    ASSERT_EQ(RunProcessArgs({"sleep", "1"}, &pid), 0);
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(ProcessIsRunning(pid));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ProcessIsRunning(pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(ProcessIsRunning(pid));
+    pid = -1;
+    EXPECT_EQ(RunProcessArgs({"no-such-program-tes"}, &pid), -1);
+    EXPECT_EQ(pid, 0);
+    EXPECT_FALSE(ProcessIsRunning(0));
+}
+
 // A fake xdg-open that records how many arguments it got and the first one.
 class OpenWithDefaultApplicationTest : public ::testing::Test {
 protected:

@@ -34,6 +34,7 @@ TPicturePreloadQueue::TPicturePreloadQueue() = default;
 TPicturePreloadQueue::~TPicturePreloadQueue() {
     for (TPicturePreloader* thread : m_threads)
         thread->Stop();
+    WakeThreads();
     for (TPicturePreloader* thread : m_threads) {
         thread->Wait();
         delete thread;
@@ -60,7 +61,9 @@ void TPicturePreloadQueue::Queue(TPictureIO* picture) {
     TMutexLocker lock(&m_queueMutex);
     picture->SetCancelRequested(false);
     picture->SetPreloadState(kPreloadQueued);
-    if (!Contains(m_queued, picture)) m_queued.push_back(picture);
+    if (Contains(m_queued, picture)) return;
+    m_queued.push_back(picture);
+    m_work.Signal();
 }
 
 void TPicturePreloadQueue::QueueMany(const std::vector<TPictureIO*>& pictures) {
@@ -70,7 +73,9 @@ void TPicturePreloadQueue::QueueMany(const std::vector<TPictureIO*>& pictures) {
         picture->SetPriority(999);
         picture->SetCancelRequested(false);
         picture->SetPreloadState(kPreloadQueued);
-        if (!Contains(m_queued, picture)) m_queued.push_back(picture);
+        if (Contains(m_queued, picture)) continue;
+        m_queued.push_back(picture);
+        m_work.Signal();
     }
 }
 
@@ -99,6 +104,15 @@ bool TPicturePreloadQueue::RemoveQueued(TPictureIO* picture) {
     if (found == m_queued.end()) return false;
     m_queued.erase(found);
     return true;
+}
+
+void TPicturePreloadQueue::WaitForWork() {
+    m_work.Wait();
+}
+
+void TPicturePreloadQueue::WakeThreads() {
+    for (size_t i = 0; i < m_threads.size(); ++i)
+        m_work.Signal();
 }
 
 TPictureIO* TPicturePreloadQueue::TakeNext() {

@@ -39,7 +39,10 @@ public:
     bool HasThreads() const { return !m_threads.empty(); }
     size_t ThreadCount() const { return m_threads.size(); }
     void Suspend() { m_suspended.store(true); }
-    void Resume() { m_suspended.store(false); }
+    void Resume() {
+        m_suspended.store(false);
+        WakeThreads();
+    }
     bool IsSuspended() const { return m_suspended.load(); }
 
     // Main thread.
@@ -60,6 +63,12 @@ public:
 
     // Preloader threads.
     TPictureIO* TakeNext();
+    // Blocks until a picture was queued, the queue resumed or the threads
+    // told to stop since the last wait: an idle thread takes no processor
+    // time, as polling the queue every 2 ms did.
+    void WaitForWork();
+    // Wakes each thread once (after a resume, to stop them).
+    void WakeThreads();
     void PushDecoded(TPictureIO* picture);
 
     // The hand-over list: decoded pictures taken from the queue that wait for
@@ -85,6 +94,9 @@ private:
     std::vector<TPictureIO*> m_awaiting;
     TMutex m_queueMutex;
     TMutex m_decodedMutex;
+    // One signal for each picture queued and for each thread at a resume
+    // or a stop.
+    TCondVar m_work;
     std::vector<TPicturePreloader*> m_threads;
     std::atomic<bool> m_suspended{true};
 };

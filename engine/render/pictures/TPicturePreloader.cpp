@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kIdleSleepMs = 2;
+constexpr int kBlockedSleepMs = 2;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void* TPicturePreloader::Entry() {
             continue;
         }
         TPictureZone zone(kZonePreloadWait, "Wait", m_index);
-        SleepMs(kIdleSleepMs);
+        m_queue->WaitForWork();
     }
     return nullptr;
 }
@@ -63,7 +63,7 @@ bool TPicturePreloader::WaitForRoom(TPictureIO* picture, int64_t bytes) {
             }
         }
         TPictureZone zone(kZonePreloadBlocked, "Blocked", m_index);
-        SleepMs(kIdleSleepMs);
+        SleepMs(kBlockedSleepMs);
     }
     m_blocked.store(0);
     return false;

@@ -1,4 +1,5 @@
 #include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 #include "platform/wxString.h"
 #include "text/TFreetypeFont.h"
@@ -383,6 +384,7 @@ void CssSkinnedObject::AdvanceTransitions(CssTransitionList& list) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [](const CssTransition& t) { return t.elapsed >= kTransitionMs; }),
                list.end());
+    if (!list.empty()) RequestRedraw();
 }
 
 void CssSkinnedObject::UpdateOwnState(bool enabled, bool hovered, bool down, bool active) {

@@ -4,6 +4,7 @@
 #include "ui/toolkit/Event.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -27,22 +28,34 @@ PostedQueue& Queue() {
     return *queue;
 }
 
+std::atomic<void (*)()>& Waker() {
+    static std::atomic<void (*)()> waker{nullptr};
+    return waker;
+}
+
 } // namespace
+
+void SetPostedEventWaker(void (*waker)()) {
+    Waker().store(waker);
+}
 
 void PostEvent(EventHandler* target, const Event& event) {
     std::unique_ptr<Event> clone(event.Clone());
     PostedQueue& queue = Queue();
-    TMutexLocker lock(&queue.mutex);
-    queue.entries.push_back({std::move(clone), target});
+    {
+        TMutexLocker lock(&queue.mutex);
+        queue.entries.push_back({std::move(clone), target});
+    }
+    if (void (*waker)() = Waker().load()) waker();
 }
 
-void DispatchPostedEvents() {
+bool DispatchPostedEvents() {
     PostedQueue& queue = Queue();
-    for (;;) {
+    for (bool delivered = false;; delivered = true) {
         PostedEntry entry;
         {
             TMutexLocker lock(&queue.mutex);
-            if (queue.entries.empty()) return;
+            if (queue.entries.empty()) return delivered;
             entry = std::move(queue.entries.front());
             queue.entries.pop_front();
         }

@@ -6,6 +6,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextLines.h"
 #include "ui/toolkit/UiDraw.h"
@@ -21,7 +22,10 @@ constexpr uint64_t kBlinkOnMs = 499;
 
 bool TextBox::CaretBlinkOn() {
     if (GetTicksMs() - blinkStart > kBlinkPeriodMs) RestartBlink();
-    return IsEnabledInTree() && GetTicksMs() - blinkStart <= kBlinkOnMs;
+    const uint64_t since = GetTicksMs() - blinkStart;
+    // The caret's next change of look is the next drawing it needs.
+    RequestRedraw(uint32_t(since <= kBlinkOnMs ? kBlinkOnMs + 1 - since : kBlinkPeriodMs + 1 - since));
+    return IsEnabledInTree() && since <= kBlinkOnMs;
 }
 
 void TextBox::Draw() {

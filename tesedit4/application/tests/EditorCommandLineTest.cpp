@@ -35,7 +35,7 @@ TEST(EditorVersion, DashVPrintsTheVersionAndEndsBeforeAnyWindow) {
     const char* args[] = {"tesedit", "-b", "-v", "game.ked"};
     testing::internal::CaptureStdout();
     const int status = RunEditor(4, const_cast<char**>(args));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), EditorVersionText().ToUtf8());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), EditorVersionText().ToUtf8() + "\n");
     EXPECT_EQ(status, 0);
 }
 

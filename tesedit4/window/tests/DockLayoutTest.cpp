@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,52 @@ TEST_F(DockTest, ProportionalShares) {
         for (const UiRect& r : Rects(*node))
             lengths.push_back(c.vertical ? r.height : r.width);
         EXPECT_EQ(lengths, c.lengths);
+    }
+}
+
+TEST(FitStaticHeights, ShrinkInProportionButKeepEachMinimumAndRoomForTheRest) {
+    struct Case {
+        const char* name;
+        float length;
+        std::vector<float> wanted;
+        std::vector<float> minimums;
+        float proportionalMinimum;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {"room enough: as wanted", 1000, {250, 250, 200}, {100, 100, 100}, 100, {250, 250, 200}},
+        {"short: in proportion", 500, {300, 100}, {50, 50}, 100, {300, 100}},
+        {"shorter: in proportion", 300, {300, 100}, {50, 50}, 100, {150, 50}},
+        {"the small part stays at its minimum", 260, {300, 100}, {60, 60}, 100, {100, 60}},
+        {"a part smaller than its minimum keeps its own", 200, {300, 20}, {60, 60}, 100, {80, 20}},
+        {"not even the minimums: all shrink alike", 150, {300, 300}, {100, 100}, 100, {50, 50}},
+        {"no length at all", 0, {300}, {100}, 100, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> heights = FitStaticHeights(c.length, c.wanted, c.minimums, c.proportionalMinimum);
+        for (float& height : heights)
+            height = std::round(height);
+        EXPECT_EQ(heights, c.heights);
+    }
+}
+
+// The Game page's middle column (the game panel over the characters, the
+// dialogs and the texts) on a 768 and a 600 pixel high screen: the game
+// panel, proportional, once got no height at all.
+TEST_F(DockTest, AShortColumnKeepsEveryPanelItsTitleAndThreeRows) {
+    for (const float length : {704.0f, 536.0f, 300.0f}) {
+        SCOPED_TRACE(length);
+        std::unique_ptr<DockingHierarchy> column(Split(true, {{false, 100}, {true, 250}, {true, 250}, {true, 200}}));
+        UiRect free{};
+        column->Arrange(0, 0, 800, length, free);
+        float bottom = 0;
+        for (const UiRect& r : Rects(*column)) {
+            if (length >= 4 * DockPanelMinimumHeight()) EXPECT_GE(r.height, DockPanelMinimumHeight()) << Text(r);
+            EXPECT_GE(r.y, bottom) << Text(r);
+            bottom = r.y + r.height;
+        }
+        EXPECT_LE(bottom, length);
     }
 }
 

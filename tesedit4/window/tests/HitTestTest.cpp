@@ -39,19 +39,19 @@ TEST(EditorHitTest, AWindowWithoutFillerIsNormalEverywhere) {
     EXPECT_EQ(EditorHitTest(500, 10, 1000, 800, none, 1000), EditorHit::Normal);
 }
 
-TEST(IdlePacing, OnlyAnUnfocusedCleanWindowDrawnWithin750MsIsSkipped) {
+TEST(IdlePacing, AWindowIsDrawnWhenChangedOrDirtyAndInTheBackgroundAtMostEvery750Ms) {
     struct Case {
-        bool focused, dirty;
+        bool focused, changed, dirty;
         int32_t since;
         bool skipped;
     };
     const Case cases[] = {
-        {false, false, 749, true}, {false, false, 750, false}, {true, false, 0, false}, {false, true, 0, false},
+        {false, true, false, 749, true},  {false, true, false, 750, false}, {true, true, false, 0, false},
+        {false, false, true, 0, false},   {true, false, false, 5000, true}, {false, false, false, 5000, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WindowSkipsDraw(c.focused, c.dirty, 10000 + c.since, 10000), c.skipped)
-            << c.focused << c.dirty << c.since;
-    EXPECT_EQ(kIdleSleepMs, 30);
+        EXPECT_EQ(WindowSkipsDraw(c.focused, c.changed, c.dirty, 10000 + c.since, 10000), c.skipped)
+            << c.focused << c.changed << c.dirty << c.since;
 }
 
 } // namespace

@@ -158,6 +158,46 @@ TEST_F(GamePageLayoutTest, TheGamePanelsRowsReadTheirEnglishLabels) {
     }
 }
 
+// On a laptop's screen the page gets what the window leaves below the top
+// bar and above the status row. Each field row of the game panel, scrolled
+// into view, lies inside the page and inside the panel, and the toolkit's
+// hit test at its centre finds the row's control: once the label column kept
+// its 300 pixels in a narrow panel and every control lay past the panel's
+// edge, under its neighbour.
+TEST_F(GamePageLayoutTest, OnSmallScreensTheHitTestFindsEveryFieldRowOfTheGamePanel) {
+    const auto within = [](Component* found, Component* control) {
+        for (; found != nullptr; found = found->GetParent())
+            if (found == control) return true;
+        return false;
+    };
+    for (const auto& [width, height] : {std::pair{1366, 768 - 64}, std::pair{1024, 600 - 64}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Open();
+        page->SetRect({0, 0, float(width), float(height)});
+        page->UpdateSize();
+        DockableContainer* game = page->FindContainer("game");
+        ASSERT_NE(game, nullptr);
+        int32_t gameX = 0, gameY = 0;
+        game->LocalToScreen(gameX, gameY, false);
+        PropertyRows* rows = Panel()->GetRows();
+        auto* pane = dynamic_cast<ScrollPane*>(rows->GetParent());
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GE(rows->GetRows().size(), 3u);
+        for (const PropertyRows::Row& row : rows->GetRows()) {
+            SCOPED_TRACE(row.label->GetText());
+            pane->ScrollTo(0, int32_t(row.control->y));
+            int32_t x = 0, y = 0;
+            row.control->LocalToScreen(x, y, false);
+            EXPECT_GE(x, gameX);
+            EXPECT_LE(x + row.control->width, gameX + game->width) << "the control's right edge";
+            EXPECT_GE(y, gameY);
+            EXPECT_LE(y + row.control->height, std::min(gameY + game->height, float(height)));
+            const float cx = float(x) + row.control->width / 2, cy = float(y) + row.control->height / 2;
+            EXPECT_TRUE(within(page->FindComponentAt(cx, cy), row.control)) << cx << "," << cy;
+        }
+    }
+}
+
 TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
     std::string saved = kGamePageLayout;
     saved.replace(saved.find("300"), 3, "420");

@@ -1,7 +1,8 @@
 #pragma once
 
 // An X server of the test's own: Xvfb on a display number it picks itself,
-// for a test that ends the server under a running player.
+// for a test that ends the server under a running player or needs a screen
+// of its own size ("widthxheightxdepth").
 
 #include <csignal>
 #include <poll.h>
@@ -13,14 +14,14 @@ namespace playertest {
 
 class PrivateXServer {
 public:
-    PrivateXServer() {
+    explicit PrivateXServer(const char* screen = "640x480x24") {
         int ends[2];
         if (pipe(ends) != 0) return;
         m_pid = fork();
         if (m_pid == 0) {
             close(ends[0]);
             const std::string fd = std::to_string(ends[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }

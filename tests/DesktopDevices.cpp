@@ -1,0 +1,119 @@
+#include "DesktopDevices.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace desktoptest {
+
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool HasTitle(Display* display, Window window, const std::string& title) {
+    XTextProperty name{};
+    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
+    const bool matches = name.format == 8 && title == std::string(reinterpret_cast<const char*>(name.value),
+                                                                  static_cast<size_t>(name.nitems));
+    XFree(name.value);
+    return matches;
+}
+
+Window FindTitled(Display* display, Window window, const std::string& title) {
+    if (HasTitle(display, window, title)) return window;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = FindTitled(display, children[i], title);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+template <class Act> bool WithDisplay(Act act) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const bool done = act(display);
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return done;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+bool ScreenRect(TScreenRect& screen) {
+    return WithDisplay([&](Display* display) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)) return false;
+        screen = {0, 0, attributes.width, attributes.height};
+        return true;
+    });
+}
+
+bool WindowRectTitled(const std::string& title, TScreenRect& rect) {
+    return WithDisplay([&](Display* display) {
+        const Window root = DefaultRootWindow(display);
+        const Window window = FindTitled(display, root, title);
+        XWindowAttributes attributes{};
+        if (window == 0 || !XGetWindowAttributes(display, window, &attributes)) return false;
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+        rect = {x, y, attributes.width, attributes.height};
+        return true;
+    });
+}
+
+bool WindowTitledHasFocus(const std::string& title) {
+    return WithDisplay([&](Display* display) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus != 0 && focus != PointerRoot && FindTitled(display, focus, title) != 0;
+    });
+}
+
+bool ClickAt(int x, int y) {
+    return WithDisplay([&](Display* display) {
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XFlush(display);
+        Pause(150);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+        Pause(30);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        return true;
+    });
+}
+
+bool TypeText(const std::string& text) {
+    return WithDisplay([&](Display* display) {
+        for (const char c : text) {
+            const KeySym keysym = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+            const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+            if (code == 0) return false;
+            for (const Bool down : {True, False}) {
+                XTestFakeKeyEvent(display, code, down, CurrentTime);
+                XFlush(display);
+                Pause(30);
+            }
+        }
+        return true;
+    });
+}
+
+} // namespace desktoptest

@@ -1,0 +1,32 @@
+#pragma once
+
+// The test's keyboard and mouse as a person's are: XTest events, which the
+// X server delivers to the window that has the input focus (the keys) or is
+// under the pointer (the clicks), unlike the helpers of WindowTitles.h that
+// send to a window by name and give it the focus first. And where a window
+// lies on the screen, read before anything moves it. Xlib stays in the
+// source file.
+
+#include <string>
+
+namespace desktoptest {
+
+struct TScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The root window's size on the display DISPLAY names.
+bool ScreenRect(TScreenRect& screen);
+// The window with the title, in root coordinates; false when there is none.
+bool WindowRectTitled(const std::string& title, TScreenRect& rect);
+// Whether the window with the title has the input focus.
+bool WindowTitledHasFocus(const std::string& title);
+// The pointer to the root point, then a left click there.
+bool ClickAt(int x, int y);
+// The text's characters (letters, digits, space) typed, one key each.
+bool TypeText(const std::string& text);
+
+} // namespace desktoptest

@@ -1,0 +1,434 @@
+// The real editor on a copy of the demo, as a new author meets it: on a
+// screen smaller than its default size the window lies inside the screen
+// with its top bar and the game panel's rows in reach; with nothing
+// happening it costs next to no processor time; and after a window of its
+// own (the player of a test run, the desktop's file chooser) came and went,
+// the keys of the keyboard reach it again. The keyboard here is the X
+// server's (XTest): its keys go where the input focus is, as a person's do.
+
+#include "DesktopDevices.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/PrivateXServer.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "Tessarline Studio";
+constexpr const char* kPlayerTitle = "Tessarline Demo";
+constexpr unsigned kControlMask = 4;
+constexpr uint32_t kTopBar = 0x2B2D31;
+constexpr uint32_t kOverlay = 0x2B2D31;
+// A docked panel's tab row and three field rows of 30 pixels, unscaled.
+constexpr int kPanelMinimum = 23 + 3 * 30;
+
+// Mesa keeps allocations of its software driver for the process's life;
+// the editor's own leaks are checked by its libraries' tests.
+std::string EditorAsanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
+std::string CopyDemo(const ScratchDir& home) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+playertest::PlayerRun EditorOn(const ScratchDir& home, const std::string& project) {
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = std::filesystem::path(project).parent_path().string();
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 120000;
+    return run;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool IsText(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return r > 0x90 && g > 0x90 && b > 0x90;
+}
+
+bool IsLightPicture(uint32_t pixel) {
+    return pixel == 0xDCDDE0;
+}
+
+// The rows of the rectangle that hold text, as bands of rows a few pixels
+// apart at most (the dot over an i stays in its band).
+std::vector<std::pair<int, int>> TextBands(const playertest::TWindowShot& shot, int left, int right, int top,
+                                           int bottom) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = top; y < bottom && y < shot.height; ++y) {
+        bool text = false;
+        for (int x = left; x < right && !text; ++x)
+            text = IsText(shot.At(x, y));
+        if (!text) continue;
+        if (bands.empty() || y - bands.back().second > 4)
+            bands.push_back({y, y});
+        else
+            bands.back().second = y;
+    }
+    return bands;
+}
+
+int CountTextPixels(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += IsText(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
+                  playertest::TWindowShot* kept = nullptr, const char* title = kTitle) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(title, shot) && test(shot)) {
+            if (kept != nullptr) *kept = shot;
+            return true;
+        }
+        if (kept != nullptr && shot.width > 0) *kept = shot;
+        Pause(150);
+    }
+    return false;
+}
+
+// Two captures a second apart show the same picture.
+bool Settled(int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    playertest::TWindowShot before;
+    while (std::chrono::steady_clock::now() < until) {
+        Pause(1000);
+        playertest::TWindowShot now;
+        if (!playertest::CaptureWindowTitled(kTitle, now)) continue;
+        if (now.width == before.width && now.height == before.height && now.rgb == before.rgb) return true;
+        before = std::move(now);
+    }
+    return false;
+}
+
+// The Game page drawn under the top bar: its tree's rows at the left.
+bool GamePageShown(const playertest::TWindowShot& shot) {
+    return shot.At(5, 38) == kTopBar && shot.At(shot.width - 5, 38) == kTopBar &&
+           TextBands(shot, 0, 280, 56, shot.height).size() > 8;
+}
+
+// With TES_SHOT_DIR set, the capture goes there as "<name>.ppm", for a
+// person to look at.
+void KeepShot(const playertest::TWindowShot& shot, const std::string& name) {
+    const char* dir = std::getenv("TES_SHOT_DIR");
+    if (dir == nullptr || dir[0] == '\0') return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+}
+
+// The processes of the program whose command line names the project.
+std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& project) {
+    std::vector<pid_t> found;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string cmdline = playertest::FileText(entry.path().string() + "/cmdline");
+        if (cmdline.find(program) == std::string::npos || cmdline.find(project) == std::string::npos)
+            continue;
+        found.push_back(pid_t(std::stoi(name)));
+    }
+    return found;
+}
+
+// User and system time of the process (or of one of its threads, by the
+// path of its folder in /proc) so far, in clock ticks.
+long ProcessorTicks(const std::string& folder) {
+    const std::string stat = playertest::FileText(folder + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < stat.size()) {
+        const size_t blank = stat.find(' ', at);
+        fields.push_back(stat.substr(at, blank - at));
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    // After the name: state (field 3) ... utime (14) and stime (15).
+    if (fields.size() < 13) return -1;
+    return std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+long ProcessorTicks(pid_t pid) {
+    return ProcessorTicks("/proc/" + std::to_string(pid));
+}
+
+// Each thread's name and ticks so far, to tell which one took the time.
+std::map<std::string, long> ThreadTicks(pid_t pid) {
+    std::map<std::string, long> ticks;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name = playertest::FileText(task.path().string() + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        ticks[name + " " + task.path().filename().string()] = ProcessorTicks(task.path().string());
+    }
+    return ticks;
+}
+
+// The threads that took time between the two readings.
+std::string BusyThreads(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+    std::string busy;
+    for (const auto& [thread, ticks] : after) {
+        const auto earlier = before.find(thread);
+        const long taken = ticks - (earlier != before.end() ? earlier->second : 0);
+        if (taken > 0) busy += thread + ": " + std::to_string(taken) + "; ";
+    }
+    return busy;
+}
+
+// This process's X calls go to the display while it lives.
+class DisplayOf {
+public:
+    explicit DisplayOf(const std::string& display) {
+        const char* old = std::getenv("DISPLAY");
+        if (old != nullptr) previous = old;
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~DisplayOf() {
+        if (previous.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previous.c_str(), 1);
+    }
+    DisplayOf(const DisplayOf&) = delete;
+    DisplayOf& operator=(const DisplayOf&) = delete;
+
+private:
+    std::string previous;
+};
+
+// At 1920x1080 the window used to open at its default size beyond the
+// screen's edges (at -277,-156 on a 1366x768 screen: top bar, menu and close
+// button out of reach), and the game panel, sharing its column with three
+// fixed panels, got no height. On each screen: the window inside it, the top
+// bar from the menu button to the close button, and the game panel its title
+// and at least three field rows above the next panel's title.
+TEST(EditorScreen, OnSmallScreensTheWindowAndTheGamePanelsRowsAreInReach) {
+    for (const char* screen : {"1366x768x24", "1024x600x24"}) {
+        SCOPED_TRACE(screen);
+        playertest::PrivateXServer server(screen);
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        const DisplayOf display(server.Display());
+        ScratchDir home;
+        const std::string project = CopyDemo(home) + "/game.ked";
+        playertest::PlayerRun run = EditorOn(home, project);
+        run.display = server.Display();
+        bool done = false;
+        run.stopWhen = [&] {
+            if (done) return true;
+            done = true;
+            desktoptest::TScreenRect whole, window;
+            EXPECT_TRUE(desktoptest::ScreenRect(whole));
+            EXPECT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000)) << "the editor's window";
+            // Read before any capture moves the window.
+            EXPECT_TRUE(desktoptest::WindowRectTitled(kTitle, window));
+            EXPECT_GE(window.x, 0);
+            EXPECT_GE(window.y, 0);
+            EXPECT_LE(window.x + window.width, whole.width) << window.width;
+            EXPECT_LE(window.y + window.height, whole.height) << window.height;
+            playertest::TWindowShot shot;
+            const bool shown = CaptureUntil(30000, GamePageShown, &shot);
+            EXPECT_TRUE(shown) << "the Game page";
+            if (!shown) KeepShot(shot, std::string("failed-") + screen);
+            if (!shown) return true;
+            Pause(1500);
+            playertest::CaptureWindowTitled(kTitle, shot);
+            KeepShot(shot, std::string("editor-") + screen);
+            EXPECT_GT(CountTextPixels(shot, 0, 0, 40, 38), 20)
+                << "the menu button at the left of the top bar";
+            int closeRight = -1;
+            for (int x = shot.width - 1; x > shot.width - 60 && closeRight < 0; --x)
+                for (int y = 5; y < 30 && closeRight < 0; ++y)
+                    if (IsLightPicture(shot.At(x, y))) closeRight = x;
+            EXPECT_GT(closeRight, 0) << "the close button's picture at the right end of the top bar";
+            EXPECT_LT(closeRight, shot.width - 2) << "the whole close button inside the window";
+            // The game panel stands beside the tree, which is 300 wide; its
+            // tab row has the colour of the row just under the top bar.
+            const int x = 320;
+            const uint32_t tabRow = shot.At(x, 42);
+            int nextTitle = -1;
+            for (int y = 42 + 23; y < shot.height && nextTitle < 0; ++y)
+                if (shot.At(x, y) == tabRow && shot.At(x + 100, y) == tabRow) nextTitle = y;
+            EXPECT_GE(nextTitle - 40, kPanelMinimum)
+                << "the game panel's height down to the next panel's title";
+            const size_t rows =
+                TextBands(shot, 305, 420, 40 + 23, nextTitle > 0 ? nextTitle : shot.height).size();
+            EXPECT_GE(rows, 3u) << "field rows of the game panel";
+            return true;
+        };
+        playertest::RunPlayer(run);
+        EXPECT_TRUE(run.stopped) << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
+    }
+}
+
+// The editor once used about 1.6 processors with nothing changing, drawing
+// every pass. Once the project is shown and the start-up's workers are done,
+// ten idle seconds cost at most 2 % of one processor (the whole process:
+// the loop, its threads, the sound thread).
+TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
+    ScratchDir home;
+    const std::string project = CopyDemo(home) + "/game.ked";
+    playertest::PlayerRun run = EditorOn(home, project);
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        EXPECT_TRUE(CaptureUntil(30000, GamePageShown)) << "the Game page";
+        const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
+        EXPECT_EQ(editors.size(), 1u);
+        if (editors.size() != 1) return true;
+        // The pointer away from every control: nothing hovers, nothing animates.
+        playertest::PointInWindowTitled(kTitle, 1000, 700);
+        // The splash's animation runs for a number of drawn frames, longer
+        // where drawing is slow: until two captures a second apart agree.
+        EXPECT_TRUE(Settled(60000)) << "the window still changes";
+        Pause(1000);
+        const long before = ProcessorTicks(editors[0]);
+        const std::map<std::string, long> threadsBefore = ThreadTicks(editors[0]);
+        Pause(10000);
+        const long ticks = ProcessorTicks(editors[0]) - before;
+        EXPECT_GE(before, 0);
+        EXPECT_LE(double(ticks) / double(sysconf(_SC_CLK_TCK)), 0.02 * 10)
+            << ticks << " ticks in 10 s: " << BusyThreads(threadsBefore, ThreadTicks(editors[0]));
+        // And it still answers: the close button ends it.
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The rows of the frame's drop-down (the File header, Load, Save, Save As,
+// Quit) as bands of the open overlay.
+std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {
+    std::vector<std::pair<int, int>> rows;
+    bool inside = false;
+    for (int y = 45; y < 400; ++y) {
+        if (open.At(3, y) != kOverlay) break;
+        bool text = false;
+        for (int x = 10; x < 120 && !text; ++x)
+            text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
+        if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
+        if (text) rows.back().second = y;
+        inside = text;
+    }
+    return rows;
+}
+
+// Without a window manager a window that opens takes the input focus for
+// itself and leaves it to nobody when it closes: the editor then silently
+// heard no more keys. After the player of a test run ended, and after the
+// desktop's file chooser was closed, a name typed on the keyboard reaches
+// the game object's name field.
+TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClosed) {
+    ScratchDir home;
+    const std::string project = CopyDemo(home) + "/game.ked";
+    playertest::PlayerRun run = EditorOn(home, project);
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        EXPECT_TRUE(CaptureUntil(30000, GamePageShown, &shot)) << "the Game page";
+        if (shot.width == 0) return true;
+        // The name field, the game panel's first row.
+        const auto nameField = [](const playertest::TWindowShot& s) {
+            return CountTextPixels(s, 600, 58, 1000, 82);
+        };
+        // Clicks into the name field and types with the mouse and the
+        // keyboard alone (a capture would give the editor the focus), then
+        // tells whether the field's text grew from what it was before.
+        const auto typed = [&](const char* text, int before, const char* after) {
+            desktoptest::ClickAt(800, 70);
+            Pause(300);
+            desktoptest::TypeText(text);
+            EXPECT_TRUE(CaptureUntil(
+                5000, [&](const playertest::TWindowShot& s) { return nameField(s) > before + 8; }))
+                << "the typed name after " << after;
+        };
+        Pause(1000);
+        playertest::CaptureWindowTitled(kTitle, shot);
+        const int empty = nameField(shot);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F8, kControlMask);
+        EXPECT_TRUE(playertest::WaitForWindowTitled(kPlayerTitle, 30000)) << "the player's window";
+        Pause(2000);
+        // The run from the scene plays a copy beside the project.
+        const std::string folder = std::filesystem::path(project).parent_path().string();
+        const std::vector<pid_t> players = ProcessesOf("tesplayer", folder);
+        EXPECT_EQ(players.size(), 1u) << "the player on the project's folder";
+        for (const pid_t player : players)
+            kill(player, SIGTERM);
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ProcessesOf("tesplayer", folder).empty() && std::chrono::steady_clock::now() < gone)
+            Pause(100);
+        Pause(1000);
+        EXPECT_TRUE(desktoptest::WindowTitledHasFocus(kTitle)) << "the focus back after the player ended";
+        typed("2", empty, "the player ended");
+        Pause(1000);
+        playertest::CaptureWindowTitled(kTitle, shot);
+        const int withTwo = nameField(shot);
+        // Saved, so that Load asks no question about the changes first.
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        Pause(2000);
+
+        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        playertest::TWindowShot open;
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
+            << "the drop-down under the top bar";
+        const std::vector<std::pair<int, int>> rows = MenuRows(open);
+        EXPECT_GE(rows.size(), 2u) << "the File header and Load";
+        if (rows.size() < 2) return true;
+        playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width,
+                                        ((rows[1].first + rows[1].second) / 2 + 0.5) / shot.height);
+        const bool chooser = playertest::WaitForWindowTitled("Open project", 30000);
+        EXPECT_TRUE(chooser) << "the file chooser";
+        if (!chooser) KeepShot(open, "failed-menu");
+        Pause(1500);
+        EXPECT_TRUE(playertest::WaitForWindowTitled("Open project", 1000, true));
+        const auto closed = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (playertest::WaitForWindowTitled("Open project", 50) &&
+               std::chrono::steady_clock::now() < closed)
+            Pause(100);
+        Pause(1000);
+        EXPECT_TRUE(desktoptest::WindowTitledHasFocus(kTitle)) << "the focus back after the chooser closed";
+        typed("3", withTwo, "the chooser closed");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+} // namespace
