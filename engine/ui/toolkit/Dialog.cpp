@@ -7,6 +7,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Sizer.h"
 #include "ui/toolkit/ToolkitDrawing.h"
 #include "ui/toolkit/TrackedSlots.h"
@@ -241,6 +242,9 @@ bool Dialog::HandleEvent(Event* event) {
 bool Dialog::ApplyAnimation(float (&saved)[16]) {
     if (animState == kIdle) return false;
     animTime += kFrameStep;
+    // A host that draws only on change would leave the fold half done, and a
+    // closing dialog on screen, until the next input.
+    RequestRedraw();
     const float e = float(EaseQuadOut(animTime / kAnimationSeconds));
     const float f = animState == kOpening ? e : 1 - e;
     TRenderer* renderer = GetRenderer();

@@ -6,6 +6,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,29 @@ TEST_F(DialogTest, ADrawnDialogClosesOver13FramesThenGoes) {
     root->Draw();
     EXPECT_EQ(dialog->GetAnimState(), Dialog::kIdle);
     SendToRoot(PointerEvent(kEventMove, 1, 1));
+}
+
+// The editor draws only when something changed or asked to be drawn: a
+// dialog folding open or shut asks for each of its frames, or it would stay
+// half folded (and a closed one on screen) until the next input.
+TEST_F(DialogTest, AFoldingDialogAsksForEachFrameAndNotAfter) {
+    auto* dialog = new Dialog("x");
+    dialog->ShowModal(root.get(), nullptr);
+    TakeRedrawRequest();
+    root->Draw();
+    EXPECT_EQ(TakeRedrawRequest(), 0) << "opening";
+    while (dialog->GetAnimState() != Dialog::kIdle)
+        root->Draw();
+    TakeRedrawRequest();
+    dialog->Close(1);
+    root->Draw();
+    EXPECT_EQ(TakeRedrawRequest(), 0) << "closing";
+    for (int frame = 0; frame < 12; ++frame)
+        root->Draw();
+    SendToRoot(PointerEvent(kEventMove, 1, 1));
+    TakeRedrawRequest();
+    root->Draw();
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "gone";
 }
 
 TEST_F(DialogTest, OnlyAReleaseOnTheCloseButtonCloses) {
