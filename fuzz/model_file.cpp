@@ -1,8 +1,11 @@
-// Untrusted 3D model files, under each name extension that is imported (the
+// Untrusted 3D model files under each name extension that is imported (the
 // extension picks the importer's reader): the import, then everything the
 // set-up and the animation do on the CPU with the imported scene, must
-// neither crash nor read out of bounds.
+// neither crash nor read out of bounds. The input's first byte picks the
+// extension, the rest is the file: each input is imported once, by one
+// reader.
 
+#include "FuzzInputSupport.h"
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModel.h"
 #include "animation/model/TModelAnimator.h"
@@ -11,10 +14,12 @@
 #include <assimp/scene.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
+
+constexpr const char* kExtensions[] = {".obj", ".gltf", ".glb", ".fbx"};
 
 void Walk(TModelAnimator& animator, const aiNode* node, int depth) {
     if (node == nullptr || depth > 64) return;
@@ -46,17 +51,20 @@ void ImportAndAnimate(const std::string& path) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A refused file is the expected outcome; its log line would cost more
+    // than many an import.
+    SetLogLevel(-1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16) return 0;
-    static const std::string stem = "/tmp/tes_fuzz_model_" + std::to_string(getpid());
-    for (const char* extension : {".obj", ".gltf", ".glb", ".fbx"}) {
-        const std::string path = stem + extension;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) return 0;
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-        ImportAndAnimate(path);
-        std::remove(path.c_str());
-    }
+    if (size == 0 || size > 1 << 16) return 0;
+    const char* extension = kExtensions[data[0] % std::size(kExtensions)];
+    const std::string path = FuzzInputPath("model_file", extension);
+    if (FuzzWriteInput(path, data + 1, size - 1)) ImportAndAnimate(path);
+    // The next input under another extension must not find this one as a
+    // side file of its own.
+    std::remove(path.c_str());
     return 0;
 }
