@@ -96,7 +96,7 @@ bool ParseInto(rapidjson::Document& document, const std::string& text) {
     return false;
 }
 
-// Empty when the writer refuses the value.
+// None when the writer refuses the value.
 std::optional<std::string> JsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
