@@ -97,44 +97,170 @@ write_png(os.path.join(SKIN, "treeclosed.png"), 6, 10, tree_closed)
 write_png(os.path.join(SKIN, "treeopen.png"), 6, 10, tree_open)
 
 
-# The other workspace buttons: one letter of a 3 x 5 pixel font, each font
-# pixel 3 x 3 picture pixels, centred.
-GLYPHS = {
-    "home25": "H", "scene25": "S", "character25": "C", "interface25": "I", "item25": "O",
-    "cursor25": "U", "font25": "F", "script25": "J", "particle25": "P", "text25": "T",
-    "shader25": "G", "audio25": "A", "block25": "B", "debug25": "D", "profiler25": "R",
-    "plugin25": "L", "back25": "<", "forward25": ">",
+# The other workspace buttons: a small picture of what each workspace holds,
+# drawn in strokes of about two pixels on the 25 x 25 grid.
+def _near_segment(x, y, x0, y0, x1, y1, width):
+    dx, dy = x1 - x0, y1 - y0
+    t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / float(dx * dx + dy * dy)))
+    return (x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= (width / 2.0) ** 2
+
+
+def _on_segments(x, y, points, width=2.0):
+    return any(_near_segment(x, y, *points[i], *points[i + 1], width) for i in range(len(points) - 1))
+
+
+def _on_ring(x, y, cx, cy, radius, width=2.0):
+    return abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - radius) <= width / 2.0
+
+
+def _in_disc(x, y, cx, cy, radius):
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+
+
+def _in_polygon(x, y, corners):
+    # Even-odd rule at the pixel's centre.
+    inside = False
+    px, py = x + 0.5, y + 0.5
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+        if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def _on_box(x, y, left, top, right, bottom):
+    inside = left <= x <= right and top <= y <= bottom
+    return inside and (x in (left, left + 1, right - 1, right) or y in (top, top + 1, bottom - 1, bottom))
+
+
+def home(x, y):
+    roof = _on_segments(x, y, [(3, 12), (12, 4), (21, 12)])
+    walls = _on_segments(x, y, [(6, 11), (6, 20), (18, 20), (18, 11)])
+    door = 10 <= x <= 13 and 14 <= y <= 20
+    return roof or walls or door
+
+
+def scene(x, y):
+    frame = _on_box(x, y, 2, 4, 22, 20)
+    hills = 3 <= x <= 21 and 6 <= y <= 18 and (y >= 18 - (x - 3) * 0.9 if x <= 10 else y >= 18 - (x - 6) * 0.5 + 0)
+    hills = hills and (y >= 11 + abs(x - 9) * 0.9 or y >= 13 + abs(x - 16) * 0.8)
+    sun = _in_disc(x, y, 17, 8.5, 2)
+    return frame or hills or sun
+
+
+def character(x, y):
+    head = _in_disc(x, y, 12, 7, 3.5)
+    body = 13 <= y <= 21 and abs(x - 12) <= 3 + (y - 13) * 0.5 and not (y >= 17 and abs(x - 12) <= 1.5 and False)
+    return head or body
+
+
+def interface(x, y):
+    return _on_box(x, y, 2, 4, 22, 20) or (2 <= x <= 22 and 4 <= y <= 8) or (13 <= x <= 19 and 15 <= y <= 17)
+
+
+def item(x, y):
+    chest = _on_box(x, y, 4, 11, 20, 20)
+    lid = 4 <= x <= 20 and 6 <= y <= 10 and (y <= 6 + 0 or x in (4, 5, 19, 20) or y >= 9) and y >= 5 + abs(x - 12) * 0.1
+    clasp = 11 <= x <= 13 and 10 <= y <= 14
+    return chest or lid or clasp
+
+
+def cursor(x, y):
+    return _in_polygon(x, y, [(6, 3), (6, 20), (10, 16), (13, 22), (16, 21), (13, 15), (18, 15)])
+
+
+def font(x, y):
+    # A letter's guidelines (cap height, x height dashed, base line) and a
+    # round glyph sitting on them, as a font specimen draws it.
+    guides = (y == 4 and 3 <= x <= 21) or (y == 9 and 3 <= x <= 21 and x % 3 != 2) or (y in (20, 21) and 3 <= x <= 21)
+    bowl = _on_ring(x, y, 11, 15.5, 3.3, 1.8)
+    stem = 15 <= x <= 16 and 11 <= y <= 19
+    return guides or bowl or stem
+
+
+def script(x, y):
+    left = _on_segments(x, y, [(9, 4), (7, 5), (7, 10), (4, 12), (7, 14), (7, 19), (9, 20)])
+    right = _on_segments(x, y, [(15, 4), (17, 5), (17, 10), (20, 12), (17, 14), (17, 19), (15, 20)])
+    return left or right or _in_disc(x, y, 12, 12, 1.2)
+
+
+def particle(x, y):
+    sparks = ((12, 12, 2.6), (5, 6, 1.6), (19, 5, 1.6), (20, 18, 1.6), (5, 19, 1.6), (12, 3, 1.2), (3, 12, 1.2),
+              (21, 12, 1.2), (12, 21, 1.2))
+    return any(_in_disc(x, y, cx, cy, r) for cx, cy, r in sparks)
+
+
+def text(x, y):
+    page = _on_segments(x, y, [(6, 3), (15, 3), (19, 7), (19, 21), (6, 21), (6, 3)])
+    fold = _on_segments(x, y, [(15, 3), (15, 7), (19, 7)], 1.5)
+    lines = y in (10, 13, 16) and 9 <= x <= 16 or (y == 19 and 9 <= x <= 13)
+    return page or fold or lines
+
+
+def shader(x, y):
+    ring = _on_ring(x, y, 12, 12, 8, 2)
+    half = _in_disc(x, y, 12, 12, 8) and x <= 12
+    return ring or half
+
+
+def audio(x, y):
+    speaker = (4 <= x <= 7 and 9 <= y <= 15) or (7 <= x <= 12 and abs(y - 12) <= 3 + (x - 7) * 1.1)
+    waves = x >= 14 and (_on_ring(x, y, 11, 12, 5, 1.8) or _on_ring(x, y, 11, 12, 9, 1.8)) and abs(y - 12) <= 7
+    return speaker or waves
+
+
+def block(x, y):
+    upper = _on_box(x, y, 3, 4, 14, 11)
+    lower = _on_box(x, y, 10, 14, 21, 21)
+    wire = _on_segments(x, y, [(14, 7), (17, 7), (17, 14)])
+    return upper or lower or wire
+
+
+def debug(x, y):
+    body = ((x - 12) / 4.5) ** 2 + ((y - 14) / 6.5) ** 2 <= 1
+    head = _in_disc(x, y, 12, 6, 2.5)
+    legs = any(_near_segment(x, y, x0, y0, x1, y1, 1.6) for x0, y0, x1, y1 in
+               ((8, 11, 3, 9), (8, 15, 3, 15), (8, 18, 3, 21), (16, 11, 21, 9), (16, 15, 21, 15), (16, 18, 21, 21)))
+    feelers = _near_segment(x, y, 11, 4, 9, 1, 1.4) or _near_segment(x, y, 13, 4, 15, 1, 1.4)
+    return body or head or legs or feelers
+
+
+def profiler(x, y):
+    bars = (4 <= x <= 7 and 13 <= y <= 20) or (10 <= x <= 13 and 5 <= y <= 20) or (16 <= x <= 19 and 9 <= y <= 20)
+    return bars or (y in (21, 22) and 2 <= x <= 22)
+
+
+def plugin(x, y):
+    prongs = (x in (9, 10) or x in (14, 15)) and 3 <= y <= 8
+    body = 6 <= x <= 18 and 8 <= y <= 15 and (y <= 13 or abs(x - 12) <= 4 + (15 - y))
+    cable = 11 <= x <= 13 and 15 <= y <= 22
+    return prongs or body or cable
+
+
+def back(x, y):
+    head = 4 <= x <= 11 and abs(y - 12) <= (x - 4) * 0.9 + 0.5
+    shaft = 10 <= x <= 20 and 11 <= y <= 13
+    return head or shaft
+
+
+def forward(x, y):
+    return back(24 - x, y)
+
+
+WORKSPACE_PICTURES = {
+    "home25": home, "scene25": scene, "character25": character, "interface25": interface, "item25": item,
+    "cursor25": cursor, "font25": font, "script25": script, "particle25": particle, "text25": text,
+    "shader25": shader, "audio25": audio, "block25": block, "debug25": debug, "profiler25": profiler,
+    "plugin25": plugin, "back25": back, "forward25": forward,
 }
-FONT = {
-    "H": ["101", "101", "111", "101", "101"], "S": ["111", "100", "111", "001", "111"],
-    "C": ["111", "100", "100", "100", "111"], "I": ["111", "010", "010", "010", "111"],
-    "O": ["111", "101", "101", "101", "111"], "U": ["101", "101", "101", "101", "111"],
-    "F": ["111", "100", "110", "100", "100"], "J": ["001", "001", "001", "101", "111"],
-    "P": ["111", "101", "111", "100", "100"], "T": ["111", "010", "010", "010", "010"],
-    "G": ["111", "100", "101", "101", "111"], "A": ["111", "101", "111", "101", "101"],
-    "B": ["110", "101", "110", "101", "110"], "D": ["110", "101", "101", "101", "110"],
-    "R": ["111", "101", "110", "101", "101"], "L": ["100", "100", "100", "100", "111"],
-    "<": ["001", "010", "100", "010", "001"], ">": ["100", "010", "001", "010", "100"],
-}
 
 
-def letter(char):
-    rows = FONT[char]
-    def pixel(x, y):
-        cx, cy = (x - 8) // 3, (y - 5) // 3
-        inside = 0 <= x - 8 < 9 and 0 <= y - 5 < 15
-        return LIGHT if inside and rows[cy][cx] == "1" else CLEAR
-    return pixel
+def lit(shape):
+    return lambda x, y: LIGHT if shape(x, y) else CLEAR
 
 
-def letter_svg(char):
-    return "".join('<rect x="%d" y="%d" width="3" height="3" fill="#dcdde0"/>' % (8 + 3 * cx, 5 + 3 * cy)
-                   for cy, row in enumerate(FONT[char]) for cx, bit in enumerate(row) if bit == "1")
-
-
-for name, char in GLYPHS.items():
-    write_png("workspaces/%s.png" % name, 25, 25, letter(char))
-    write_svg("workspaces/%s.svg" % name, 25, letter_svg(char))
+for name, shape in WORKSPACE_PICTURES.items():
+    write_png("workspaces/%s.png" % name, 25, 25, lit(shape))
+    picture_files.write_svg_pixels(os.path.join(HERE, "workspaces/%s.svg" % name), 25, lit(shape))
 
 write_png("workspaces/menu25.png", 25, 25, menu)
 write_png("workspaces/game25.png", 25, 25, game)
@@ -261,27 +387,55 @@ def outfits(x, y):
     return LIGHT if outfit(x, y) == LIGHT or (x == 14 and 3 <= y <= 11) or (y == 2 and 3 <= x <= 14) else CLEAR
 
 
-ANIM_FONT = {
-    "A": ["111", "101", "111", "101", "101"], "W": ["101", "101", "101", "111", "101"],
-    "T": ["111", "010", "010", "010", "010"], "S": ["111", "100", "111", "001", "111"],
-    "R": ["111", "101", "110", "101", "101"], "N": ["111", "101", "101", "101", "101"],
-}
-
-
-def film(char):
-    rows = ANIM_FONT[char]
+# The animations' icons: a film frame round a small picture of the kind of
+# animation (a play mark, a walking and a standing figure, a speech bubble,
+# a die, a turning arrow).
+def film(shape):
     def pixel(x, y):
         frame = 1 <= x <= 14 and 1 <= y <= 14 and (x in (1, 14) or y in (1, 14))
-        cx, cy = (x - 5) // 2, (y - 3) // 2
-        inside = 0 <= x - 5 < 6 and 0 <= y - 3 < 10
-        return LIGHT if frame or (inside and rows[cy][cx] == "1") else CLEAR
+        return LIGHT if frame or (3 <= x <= 12 and 3 <= y <= 12 and shape(x, y)) else CLEAR
     return pixel
 
 
+def _figure(x, y, legs):
+    head = _in_disc(x, y, 7.5, 4.5, 1.6)
+    body = x in (7, 8) and 6 <= y <= 9
+    return head or body or any(_near_segment(x, y, 7.5, 9, x1, 12, 1.6) for x1 in legs)
+
+
+def anim_play(x, y):
+    return 5 <= x <= 11 and abs(y - 7.5) <= (11 - x) * 0.6 + 0.3
+
+
+def anim_walk(x, y):
+    return _figure(x, y, (4.5, 10.5)) or _near_segment(x, y, 7.5, 7, 10, 9, 1.4)
+
+
+def anim_stand(x, y):
+    return _figure(x, y, (6.5, 8.5)) or (y == 7 and 5 <= x <= 10)
+
+
+def anim_talk(x, y):
+    body = 3 <= x <= 12 and 4 <= y <= 9 and (x in (3, 12) or y in (4, 9))
+    tail = 5 <= x <= 6 and 10 <= y <= 11
+    return body or tail
+
+
+def anim_random(x, y):
+    return any(_in_disc(x, y, cx, cy, 1.1) for cx, cy in ((4.5, 4.5), (7.5, 7.5), (10.5, 10.5)))
+
+
+def anim_turn(x, y):
+    arc = _on_ring(x, y, 7.5, 7.5, 4, 1.6) and not (x >= 8 and y <= 6)
+    head = 8 <= x <= 11 and 2 <= y <= 6 and x - 8 <= 6 - y
+    return arc or head
+
+
 for name, pixel in (("tree_dialog", bubble), ("tree_dialogpart", bubble_line), ("tree_outfit", outfit),
-                    ("tree_outfits", outfits), ("tree_characteranim", film("A")), ("tree_walkanim", film("W")),
-                    ("tree_talkanim", film("T")), ("tree_standinganim", film("S")),
-                    ("tree_randomanim", film("R")), ("tree_turnanimation", film("N"))):
+                    ("tree_outfits", outfits), ("tree_characteranim", film(anim_play)),
+                    ("tree_walkanim", film(anim_walk)), ("tree_talkanim", film(anim_talk)),
+                    ("tree_standinganim", film(anim_stand)), ("tree_randomanim", film(anim_random)),
+                    ("tree_turnanimation", film(anim_turn))):
     write_png("treeview/%s.png" % name, 16, 16, pixel)
 
 
