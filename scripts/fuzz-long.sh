@@ -8,7 +8,8 @@
 # leaves its input there too. The harness is built first in build/fuzz, with
 # the libraries' coverage that guides a long run (the test build leaves it
 # out); BUILD names another, already built folder instead. CPU pins the run to
-# that processor.
+# that processor. KEEP_LOG=1 keeps libFuzzer's log (its coverage figures) as
+# <build>/fuzz/<name>_long.log.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
   echo "usage: $0 HARNESS SECONDS" >&2
@@ -42,8 +43,14 @@ pin=()
 [ -n "${CPU:-}" ] && pin=(taskset -c "$CPU")
 
 mkdir -p "$work"
-log=$(mktemp) times=$(mktemp)
-trap 'rm -f "$log" "$times"' EXIT
+times=$(mktemp)
+if [ "${KEEP_LOG:-}" = 1 ]; then
+  log=$build/fuzz/${name}_long.log
+  trap 'rm -f "$times"' EXIT
+else
+  log=$(mktemp)
+  trap 'rm -f "$log" "$times"' EXIT
+fi
 status=0
 TIMEFORMAT='%U %S'
 # Crash inputs are written to the working folder: the work corpus's.
@@ -58,3 +65,4 @@ if [ $status -ne 0 ] || [ -z "$rate" ]; then
 fi
 perBusy=$(awk -v runs="$runs" '{ busy = $1 + $2; printf "%.0f", (busy > 0 ? runs / busy : 0) }' "$times")
 echo "fuzz_$name: $rate exec/s ($runs executions in $seconds s; $perBusy per second of processor time)"
+if [ "${KEEP_LOG:-}" = 1 ]; then echo "log: $log"; fi

@@ -114,25 +114,37 @@ public:
     explicit DockLayoutReader(DockManager& manager) : manager(manager) {}
 
     void ReadSplit(DockingHierarchy& node, const rapidjson::Value& v) {
+        ReadSplitOwn(node, v);
+        ReadSubContainers(node, v);
+    }
+
+private:
+    DockManager& manager;
+
+    void ReadSplitOwn(DockingHierarchy& node, const rapidjson::Value& v) {
         node.vertical = IsTrue(v, "vertical");
         ReadSizing(node, v);
         node.manager = &manager;
+    }
+
+    void ReadSubContainers(DockingHierarchy& node, const rapidjson::Value& v) {
         const rapidjson::Value* subs = ArrayMember(v, "subContainer");
         if (subs == nullptr) return;
         for (const rapidjson::Value& e : subs->GetArray()) {
             if (!e.IsObject()) continue;
             if (IsTrue(e, "hierarchy")) {
+                // Its alignment before the append, which orders the
+                // siblings by it: else end-aligned splits swap places at
+                // every restore.
                 auto* child = new DockingHierarchy;
+                ReadSplitOwn(*child, e);
                 node.AddSubContainer(child, nullptr);
-                ReadSplit(*child, e);
+                ReadSubContainers(*child, e);
                 continue;
             }
             ReadLeaf(node, e);
         }
     }
-
-private:
-    DockManager& manager;
 
     void Dock(DockableContainer& leaf, const std::string& id, Component* window, int32_t spacing) {
         const std::string* title = manager.GetRegisteredTitle(window);

@@ -1,6 +1,6 @@
 #include "animation/model/AssimpFunctions.h"
 #include "animation/model/GltfFormatCheck.h"
-#include "animation/model/GltfSkinCheck.h"
+#include "animation/model/GltfImportTraps.h"
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModelCache.h"
 #include "animation/model/TModelFileSystem.h"
@@ -129,6 +129,8 @@ const wchar_t* RefusalBeforeImport(const std::string& hint, const uint8_t* data,
         return L"not a glTF 2 file";
     if (GltfSkinLacksBindMatrices(data, size))
         return L"a skin has no inverse bind matrices, which the importer cannot read";
+    if (GltfChannelLacksTargetNode(data, size))
+        return L"an animation channel names no target node, which the importer cannot read";
     return nullptr;
 }
 

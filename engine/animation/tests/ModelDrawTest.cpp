@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "ModelFixtures.h"
 #include "ModelSceneSupport.h"
@@ -157,18 +158,30 @@ TEST_F(ModelDrawTest, AFileTheImporterRejectsIsLoggedAndNotLoaded) {
     EXPECT_NE(log.Text().find("Error reading model"), std::string::npos);
 }
 
-TEST_F(ModelDrawTest, ASkinWithoutInverseBindMatricesIsRefusedBeforeTheImporterReadsIt) {
-    const std::string gltf = WithoutBindMatrices(TwoBoneGltf());
-    ASSERT_NE(gltf, TwoBoneGltf());
-    dir.Write("unbound.gltf", gltf);
-    const std::string path = dir / "unbound.gltf";
-    model = std::make_shared<T3DModel>();
-    LogCapture log;
-    EXPECT_FALSE(model->Load(wxString::FromUtf8(path.c_str(), path.size()), outfit));
-    EXPECT_NE(log.Text().find("a skin has no inverse bind matrices, which the importer cannot read"),
-              std::string::npos)
-        << log.Text();
-    EXPECT_FALSE(model->SetUp());
+// Files the importer's glTF reader would crash on, though the format allows
+// them: each is refused with its reason.
+TEST_F(ModelDrawTest, GltfFilesTheImporterCannotReadAreRefusedBeforeItReadsThem) {
+    const struct {
+        const char* name;
+        std::string gltf;
+        const char* logged;
+    } cases[] = {
+        {"a skin without inverse bind matrices", WithoutBindMatrices(TwoBoneGltf()),
+         "a skin has no inverse bind matrices, which the importer cannot read"},
+        {"an animation channel without a target node",
+         std::regex_replace(TwoBoneGltf(), std::regex("\"target\":\\{\"node\":[0-9]+,"), "\"target\":{"),
+         "an animation channel names no target node, which the importer cannot read"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.gltf, TwoBoneGltf()) << c.name;
+        dir.Write("unreadable.gltf", c.gltf);
+        const std::string path = dir / "unreadable.gltf";
+        model = std::make_shared<T3DModel>();
+        LogCapture log;
+        EXPECT_FALSE(model->Load(wxString::FromUtf8(path.c_str(), path.size()), outfit)) << c.name;
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+        EXPECT_FALSE(model->SetUp()) << c.name;
+    }
 }
 
 TEST_F(ModelDrawTest, TheDrawRestoresTheCallersClearColourAndBlending) {

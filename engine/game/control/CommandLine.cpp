@@ -75,10 +75,13 @@ void TakeLogLevel(const wxString& value, TWorkingSettings& working) {
 // "host:port": the editor's host; the port is always the debugger's own. An
 // empty host means this machine: the editor listens on the loopback address,
 // and a debugger is never looked for on another machine unless it is named.
+// The host is judged in the form it is used in: units its UTF-8 form drops
+// (a lone surrogate) leave it as empty as no host at all.
 void TakeDebugger(const wxString& value, TPlayerState& state) {
     const int colon = value.Find(wxString(L":"));
     if (colon < 0) return;
-    state.debuggerHost = colon > 0 ? value.Left(colon).ToUtf8() : std::string("127.0.0.1");
+    const std::string host = value.Left(colon).ToUtf8();
+    state.debuggerHost = host.empty() ? std::string("127.0.0.1") : host;
     state.debuggerRequested = 1;
 }
 

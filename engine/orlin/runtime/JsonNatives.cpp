@@ -5,7 +5,11 @@
 #include "orlin/runtime/JsonNatives.h"
 
 #include "orlin/runtime/NativeObject.h"
+#include "orlin/runtime/RuntimeFailure.h"
 #include "platform/Log.h"
+
+#include <cmath>
+#include <optional>
 
 struct or_JsonDocument {
     ScriptObjectHeader header;
@@ -38,11 +42,72 @@ const rapidjson::Value* RootMember(const or_JsonDocument* self, const std::strin
     return nullptr;
 }
 
-std::string JsonText(const rapidjson::Value& value) {
+// The reader hands the document a number too large for a double as ±inf,
+// which no JSON text can hold: the parse refuses it where it starts.
+class FiniteNumbers {
+public:
+    explicit FiniteNumbers(rapidjson::Document& document) : m_document(document) {}
+    bool OutOfRange() const { return m_outOfRange; }
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned i) { return m_document.Uint(i); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t i) { return m_document.Uint64(i); }
+    bool Double(double d) {
+        m_outOfRange = !std::isfinite(d);
+        return !m_outOfRange && m_document.Double(d);
+    }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.RawNumber(str, length, copy);
+    }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) { return m_document.String(str, length, copy); }
+    bool StartObject() { return m_document.StartObject(); }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return m_document.Key(str, length, copy); }
+    bool EndObject(rapidjson::SizeType count) { return m_document.EndObject(count); }
+    bool StartArray() { return m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return m_document.EndArray(count); }
+
+private:
+    rapidjson::Document& m_document;
+    bool m_outOfRange = false;
+};
+
+// Parses into the document; logs the error and gives false for a text that
+// is not one JSON value.
+bool ParseInto(rapidjson::Document& document, const std::string& text) {
+    rapidjson::ParseResult result;
+    bool outOfRange = false;
+    auto parse = [&](rapidjson::Document& target) {
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        rapidjson::Reader reader;
+        FiniteNumbers handler(target);
+        result = reader.Parse(stream, handler);
+        outOfRange = handler.OutOfRange();
+        return !result.IsError();
+    };
+    document.Populate(parse);
+    if (!result.IsError()) return true;
+    if (GetLogLevel() < 0) return false;
+    if (outOfRange) Log(0, L"json parse error: number out of range, at %d", static_cast<int>(result.Offset()));
+    else Log(0, L"json parse error %d, at %d", static_cast<int>(result.Code()), static_cast<int>(result.Offset()));
+    return false;
+}
+
+// None when the writer refuses the value.
+std::optional<std::string> JsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
+    if (!value.Accept(writer)) return std::nullopt;
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+const rapidjson::Value* SerializedValue(void* object) {
+    if (IsNativeObject<or_JsonDocument>(object)) return &static_cast<or_JsonDocument*>(object)->document;
+    if (IsNativeObject<or_JsonObject>(object)) return static_cast<or_JsonObject*>(object)->value;
+    return nullptr;
 }
 
 } // namespace
@@ -51,19 +116,16 @@ or_JsonDocument* JsonParse(const std::string* json) {
     const std::string& text = ScriptText(json);
     or_JsonDocument* self = NewNativeObject<or_JsonDocument>();
     if (self == nullptr) return nullptr;
-    self->document.Parse(text.data(), text.size());
-    if (!self->document.HasParseError()) return self;
-    if (GetLogLevel() >= 0)
-        Log(0, L"json parse error %d, at %d", static_cast<int>(self->document.GetParseError()),
-            static_cast<int>(self->document.GetErrorOffset()));
+    if (ParseInto(self->document, text)) return self;
     ScriptObjectRelease(self);
     return nullptr;
 }
 
 void JsonSerialize(std::string** result, void* object) {
-    if (IsNativeObject<or_JsonDocument>(object)) SetScriptText(result, JsonText(static_cast<or_JsonDocument*>(object)->document));
-    else if (IsNativeObject<or_JsonObject>(object)) SetScriptText(result, JsonText(*static_cast<or_JsonObject*>(object)->value));
-    else SetScriptText(result, std::string());
+    const rapidjson::Value* value = SerializedValue(object);
+    std::optional<std::string> text = value != nullptr ? JsonText(*value) : std::string();
+    if (!text) RuntimeFailLater("Json.Serialize: the value holds what JSON cannot write");
+    SetScriptText(result, text.value_or(std::string()));
 }
 
 void* JsonDeserialize(const std::string* json) { return JsonParse(json); }

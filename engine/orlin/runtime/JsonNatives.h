@@ -11,9 +11,12 @@ struct or_JsonDocument;
 struct or_JsonObject;
 
 // Null for text that is not one JSON value (logged as
-// "json parse error <code>, at <offset>": 1 empty, 2 more than one value).
+// "json parse error <code>, at <offset>": 1 empty, 2 more than one value)
+// or that holds a number beyond a double ("json parse error: number out of
+// range, at <offset>").
 or_JsonDocument* JsonParse(const std::string* json);
-// The JSON text of a JsonDocument or JsonObject; "" for anything else.
+// The JSON text of a JsonDocument or JsonObject; "" for anything else. A
+// value the writer refuses fails the call (never a cut text).
 void JsonSerialize(std::string** result, void* object);
 // A JsonDocument of the text, as JsonParse.
 void* JsonDeserialize(const std::string* json);

@@ -378,6 +378,24 @@ TEST_F(DockTest, ALayoutTextRoundTripsAtScaleOne) {
     EXPECT_EQ(manager->SaveLayout(), kTwoLeaves);
 }
 
+// The append orders the siblings by alignment: a split whose alignment was
+// read after it swapped places with an end-aligned sibling at every restore.
+TEST_F(DockTest, EndAlignedSplitsKeepTheirOrderAcrossARestore) {
+    constexpr const char* kEndSplits =
+        R"({"hierarchy":[{"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":0,"vertical":false,)"
+        R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":180,"alignment":0,"name":"tree"},)"
+        R"({"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":1,"vertical":true,)"
+        R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":0,"alignment":0,"name":"a"}]},)"
+        R"({"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":1,"vertical":false,)"
+        R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":0,"alignment":0,"name":"b"}]}]}]})";
+    for (const char* id : {"tree", "a", "b"})
+        Register(id);
+    ASSERT_TRUE(manager->RestoreLayout(kEndSplits));
+    EXPECT_EQ(manager->SaveLayout(), kEndSplits);
+    ASSERT_TRUE(manager->RestoreLayout(manager->SaveLayout()));
+    EXPECT_EQ(manager->SaveLayout(), kEndSplits);
+}
+
 TEST_F(DockTest, AOneElementTabsArrayIsReadAndWrittenAsName) {
     Register("a");
     ASSERT_TRUE(manager->RestoreLayout(R"({"hierarchy":[{"hierarchy":true,"subContainer":[{"tabs":["a"]}]}]})"));

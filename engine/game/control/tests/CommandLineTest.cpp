@@ -102,6 +102,12 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
              EXPECT_EQ(p.state.debuggerHost, "127.0.0.1");
              EXPECT_EQ(p.state.debuggerRequested, 1);
          }},
+        {"-deb with a host that encodes to nothing connects to this machine",
+         {"-deb", "\xED\xA6\xA4:40001"},
+         [](const Parsed& p) {
+             EXPECT_EQ(p.state.debuggerHost, "127.0.0.1");
+             EXPECT_EQ(p.state.debuggerRequested, 1);
+         }},
         {"-deb with a host takes the host, never the port",
          {"-deb", "10.0.0.5:1234"},
          [](const Parsed& p) { EXPECT_EQ(p.state.debuggerHost, "10.0.0.5"); }},

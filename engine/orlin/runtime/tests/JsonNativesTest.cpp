@@ -29,6 +29,46 @@ TEST_F(Json, TextThatIsNotOneValueGivesNullAndItsCode) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A number beyond a double would be read as ±inf, which the writer refuses:
+// Serialize would give a cut text.
+TEST_F(Json, NumbersBeyondADoubleAreRefusedWhereTheyStart) {
+    struct Case {
+        const char* text;
+        const char* logged;
+    } const kCases[] = {
+        {"73e307", "json parse error: number out of range, at 0"},
+        {"1.8e308", "json parse error: number out of range, at 0"},
+        {R"({"a":-2e308})", "json parse error: number out of range, at 5"},
+        {"[1,2,73e307]", "json parse error: number out of range, at 5"},
+    };
+    for (const Case& c : kCases) {
+        const std::string before = LogText();
+        EXPECT_EQ(Parse(c.text), nullptr) << c.text;
+        const std::string added = LogText().substr(before.size());
+        EXPECT_NE(added.find(c.logged), std::string::npos) << added;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Json, NumbersADoubleHoldsStillParseAndWrite) {
+    struct Case {
+        const char* text;
+        const char* written;
+    } const kCases[] = {
+        {"[1.7976931348623157e308]", "[1.7976931348623157e308]"},
+        {"[-1.7976931348623157e308]", "[-1.7976931348623157e308]"},
+        {"[1e-400]", "[0.0]"},
+        {"[18446744073709551616]", "[18446744073709553000.0]"},
+    };
+    for (const Case& c : kCases) {
+        or_JsonDocument* document = Parse(c.text);
+        ASSERT_NE(document, nullptr) << c.text;
+        EXPECT_EQ(TextResult(JsonSerialize, static_cast<void*>(document)), c.written);
+        ScriptObjectRelease(document);
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(Json, MembersAreFoundByTheirExactName) {
     or_JsonDocument* document = Parse(R"({"name":"abc","Name":"upper","n":42,"long":"a text longer than sixteen","x":1.5})");
     ASSERT_NE(document, nullptr);
