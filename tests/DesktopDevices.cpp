@@ -1,5 +1,7 @@
 #include "DesktopDevices.h"
 
+#include "game/control/tests/player/XWindowSearch.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -12,30 +14,8 @@ namespace desktoptest {
 
 namespace {
 
-int IgnoreError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-bool HasTitle(Display* display, Window window, const std::string& title) {
-    XTextProperty name{};
-    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
-    const bool matches = name.format == 8 && title == std::string(reinterpret_cast<const char*>(name.value),
-                                                                  static_cast<size_t>(name.nitems));
-    XFree(name.value);
-    return matches;
-}
-
-Window FindTitled(Display* display, Window window, const std::string& title) {
-    if (HasTitle(display, window, title)) return window;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = FindTitled(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
-}
+using xwindowsearch::FindWindowTitled;
+using xwindowsearch::IgnoreError;
 
 template <class Act> bool WithDisplay(Act act) {
     Display* display = XOpenDisplay(nullptr);
@@ -66,7 +46,7 @@ bool ScreenRect(TScreenRect& screen) {
 bool WindowRectTitled(const std::string& title, TScreenRect& rect) {
     return WithDisplay([&](Display* display) {
         const Window root = DefaultRootWindow(display);
-        const Window window = FindTitled(display, root, title);
+        const Window window = FindWindowTitled(display, root, title);
         XWindowAttributes attributes{};
         if (window == 0 || !XGetWindowAttributes(display, window, &attributes)) return false;
         Window child = 0;
@@ -82,7 +62,7 @@ bool WindowTitledHasFocus(const std::string& title) {
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(display, &focus, &revert);
-        return focus != 0 && focus != PointerRoot && FindTitled(display, focus, title) != 0;
+        return focus != 0 && focus != PointerRoot && FindWindowTitled(display, focus, title) != 0;
     });
 }
 

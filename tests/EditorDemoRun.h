@@ -25,6 +25,8 @@
 namespace editortest {
 
 constexpr const char* kTitle = "Tessarline Studio";
+// The background of the frame's drop-down and the other overlays.
+constexpr uint32_t kOverlay = 0x2B2D31;
 
 // Mesa keeps three allocations of its software driver for the process's
 // life; SDL unloads the driver before the leak check, which then cannot name
@@ -138,6 +140,23 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     return false;
+}
+
+// The rows of the frame's drop-down (the File header, Load, Save, Save As,
+// Quit) as bands of the open overlay.
+inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {
+    std::vector<std::pair<int, int>> rows;
+    bool inside = false;
+    for (int y = 45; y < 400; ++y) {
+        if (open.At(3, y) != kOverlay) break;
+        bool text = false;
+        for (int x = 10; x < 120 && !text; ++x)
+            text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
+        if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
+        if (text) rows.back().second = y;
+        inside = text;
+    }
+    return rows;
 }
 
 inline void Pause(int ms) {

@@ -7,6 +7,7 @@
 // server's (XTest): its keys go where the input focus is, as a person's do.
 
 #include "DesktopDevices.h"
+#include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -29,45 +30,24 @@
 
 namespace {
 
-constexpr const char* kTitle = "Tessarline Studio";
+using editortest::CopyDemo;
+using editortest::EditorRun;
+using editortest::IsText;
+using editortest::kOverlay;
+using editortest::kTitle;
+using editortest::MenuRows;
+using editortest::Pause;
+
 constexpr const char* kPlayerTitle = "Tessarline Demo";
 constexpr unsigned kControlMask = 4;
 constexpr uint32_t kTopBar = 0x2B2D31;
-constexpr uint32_t kOverlay = 0x2B2D31;
 // A docked panel's tab row and three field rows of 30 pixels, unscaled.
 constexpr int kPanelMinimum = 23 + 3 * 30;
 
-// Mesa keeps allocations of its software driver for the process's life;
-// the editor's own leaks are checked by its libraries' tests.
-std::string EditorAsanOptions() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
-}
-
-std::string CopyDemo(const ScratchDir& home) {
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                          std::filesystem::copy_options::recursive);
-    return folder;
-}
-
 playertest::PlayerRun EditorOn(const ScratchDir& home, const std::string& project) {
-    playertest::PlayerRun run;
-    run.args = {project};
-    run.workDir = std::filesystem::path(project).parent_path().string();
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
+    playertest::PlayerRun run = EditorRun(home, std::filesystem::path(project).parent_path().string(), {project});
     run.timeoutMs = 120000;
     return run;
-}
-
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool IsText(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return r > 0x90 && g > 0x90 && b > 0x90;
 }
 
 bool IsLightPicture(uint32_t pixel) {
@@ -329,22 +309,6 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
-// The rows of the frame's drop-down (the File header, Load, Save, Save As,
-// Quit) as bands of the open overlay.
-std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {
-    std::vector<std::pair<int, int>> rows;
-    bool inside = false;
-    for (int y = 45; y < 400; ++y) {
-        if (open.At(3, y) != kOverlay) break;
-        bool text = false;
-        for (int x = 10; x < 120 && !text; ++x)
-            text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
-        if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
-        if (text) rows.back().second = y;
-        inside = text;
-    }
-    return rows;
-}
 
 // Without a window manager a window that opens takes the input focus for
 // itself and leaves it to nobody when it closes: the editor then silently

@@ -170,7 +170,6 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
 constexpr uint32_t kTopBar = 0x2B2D31;
 constexpr uint32_t kTopBarSkin2 = 0x3A2D47;
 constexpr uint32_t kSchemeButton2 = 0x2A2033;
-constexpr uint32_t kOverlay = 0x2B2D31;
 
 int CountTextPixels(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
     int count = 0;
@@ -217,18 +216,7 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; },
                                  &open))
             << "the drop-down under the top bar";
-        // The drop-down's rows: the File header, Load, Save, Save As, Quit.
-        std::vector<std::pair<int, int>> rows;
-        bool inside = false;
-        for (int y = 45; y < 400; ++y) {
-            if (open.At(3, y) != kOverlay) break;
-            bool text = false;
-            for (int x = 10; x < 120 && !text; ++x)
-                text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
-            if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
-            if (text) rows.back().second = y;
-            inside = text;
-        }
+        const std::vector<std::pair<int, int>> rows = MenuRows(open);
         EXPECT_GE(rows.size(), 5u) << "the File header and its four entries";
         if (rows.size() >= 3) {
             const int saveY = (rows[2].first + rows[2].second) / 2;

@@ -1,4 +1,5 @@
 #include "game/control/tests/player/WindowTitles.h"
+#include "game/control/tests/player/XWindowSearch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,35 +12,8 @@ namespace playertest {
 
 namespace {
 
-// Other tests open and close windows on the same display meanwhile: a window
-// that goes between listing and asking is skipped, not fatal.
-int IgnoreError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The title as its bytes, whatever type the window gave it: XFetchName
-// reads only Latin-1 titles, and SDL's message box names itself in UTF-8.
-bool HasTitle(Display* display, Window window, const std::string& title) {
-    XTextProperty name{};
-    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
-    const bool matches = name.format == 8 && title == std::string(reinterpret_cast<const char*>(name.value),
-                                                                  static_cast<size_t>(name.nitems));
-    XFree(name.value);
-    return matches;
-}
-
-// Depth first below window; 0 when no window has the title.
-Window FindWindowTitled(Display* display, Window window, const std::string& title) {
-    if (HasTitle(display, window, title)) return window;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = FindWindowTitled(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
-}
+using xwindowsearch::FindWindowTitled;
+using xwindowsearch::IgnoreError;
 
 // Windows of other tests on the display may cover this one: a covered part
 // reads as theirs, and without a window manager the focus follows the pointer
