@@ -66,8 +66,8 @@ void BM_SpeechTextsWithMarkupAgainstPlainGlyphs(benchmark::State& state) {
         state.SkipWithError("needs a display and DejaVu Sans");
         return;
     }
-    const bool runtime = TextSwitches().playerRuntime;
-    TextSwitches().playerRuntime = true;
+    const bool runtime = TextSwitches().PlayerRuntimeFlag;
+    TextSwitches().PlayerRuntimeFlag = true;
     {
         TTessarlineGame root;
         TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, true);
@@ -132,7 +132,7 @@ void BM_SpeechTextsWithMarkupAgainstPlainGlyphs(benchmark::State& state) {
                  }});
     }
     ReleaseTextDeviceObjects();
-    TextSwitches().playerRuntime = runtime;
+    TextSwitches().PlayerRuntimeFlag = runtime;
 }
 BENCHMARK(BM_SpeechTextsWithMarkupAgainstPlainGlyphs)->Iterations(1)->Unit(benchmark::kMillisecond);
 

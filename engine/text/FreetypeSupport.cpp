@@ -78,7 +78,7 @@ FT_Library FreetypeLibrary() {
 // The clip box is the one FreeType takes for an unclipped direct rendering,
 // the control box rounded out to whole pixels: passing it changes no span
 // and keeps every span on the grid.
-void RenderOutlineCoverage(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit) {
+void RenderOutlineSpans(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit) {
     coverage.ForgetSpans();
     FT_BBox clip;
     FT_Outline_Get_CBox(&outline, &clip);

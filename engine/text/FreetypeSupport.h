@@ -42,7 +42,8 @@ struct GlyphCoverage {
 };
 
 FT_Library FreetypeLibrary();
-// Renders the outline into coverage, replacing what it held. A grid larger
-// than gridLimit cells is measured first and then only the spanned part is
-// rendered, clipped; when even that is larger, only the extent is kept.
-void RenderOutlineCoverage(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit = size_t(1) << 22);
+// Renders the outline's anti-aliased spans into coverage, replacing what it
+// held. A grid larger than gridLimit cells is measured first and then only
+// the spanned part is rendered, clipped; when even that is larger, only the
+// extent is kept.
+void RenderOutlineSpans(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit = size_t(1) << 22);

@@ -249,7 +249,7 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
     }
     if (!useMatrix) position = Transformed(matrix, position);
     const auto& matrixSize = TextHooks().textMatrixSize;
-    if (clamp && TextSwitches().screenClamp && matrixSize && matrixSize() == 9) {
+    if (clamp && TextSwitches().ScreenClampSwitch && matrixSize && matrixSize() == 9) {
         TTextDrawHost& host = GetTextDrawHost();
         const float targetWidth = float(host.TargetWidth());
         const float targetHeight = float(host.TargetHeight());
@@ -310,7 +310,7 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
         const bool drawn = lineIndex == -1 || lineIndex == int32_t(i);
         if (record != nullptr) {
             record->positions.emplace_back(float(x), y);
-        } else if (drawn && TextSwitches().playerRuntime) {
+        } else if (drawn && TextSwitches().PlayerRuntimeFlag) {
             font.RenderString(float(x), y, lines[i].ToUtf8(), 1.0f, nullptr, true,
                               useMatrix ? matrix : nullptr, &regions, start, nullptr);
         }

@@ -141,12 +141,12 @@ void TFontManager::OnSignal(const SignalRecord& signal, int32_t& handled) {
         lines.push_back(line);
     }
     TTextSwitches& switches = TextSwitches();
-    switches.copyLinesOnQueue = true;
-    const bool clamp = switches.screenClamp;
-    switches.screenClamp = false;
+    switches.CopyLinesOnQueue = true;
+    const bool clamp = switches.ScreenClampSwitch;
+    switches.ScreenClampSwitch = false;
     if (m_current != nullptr)
         m_current->DrawLines(identity, lines, widths, 2, wxPoint(signal.x, signal.y), 1.0f, -1, true, false,
                              nullptr, nullptr, -1);
-    switches.copyLinesOnQueue = false;
-    switches.screenClamp = clamp;
+    switches.CopyLinesOnQueue = false;
+    switches.ScreenClampSwitch = clamp;
 }

@@ -114,7 +114,7 @@ bool TFreetypeFont::LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOw
         m_characters.Set(ch, int32_t(index));
         return true;
     }
-    if (owner == nullptr && !TextSwitches().playerRuntime) {
+    if (owner == nullptr && !TextSwitches().PlayerRuntimeFlag) {
         if (!m_fallback) {
             m_fallback = std::make_unique<TFreetypeFont>();
             m_fallback->lcdMode = lcdMode;
@@ -262,7 +262,7 @@ bool TFreetypeFont::RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, b
     GlyphCoverage& fill = FillCoverage();
     GlyphCoverage& border = BorderCoverage();
     fill.ForgetSpans();
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) RenderOutlineCoverage(slot->outline, fill);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) RenderOutlineSpans(slot->outline, fill);
     GlyphRecord record = MetricsRecord(glyphIndex, slot->metrics);
     if (!fill.HasSpans()) {
         m_glyphs.Set(glyphIndex, record);
@@ -346,7 +346,7 @@ void TFreetypeFont::StrokeBorder(GlyphCoverage& coverage) {
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
         if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-            RenderOutlineCoverage(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, coverage);
+            RenderOutlineSpans(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, coverage);
         FT_Done_Glyph(glyph);
     }
     FT_Stroker_Done(stroker);

@@ -328,10 +328,10 @@ void TTextLayout::StageWindow(int32_t window) {
     const int32_t first = window * m_windowQuads;
     const int32_t count = std::min(m_windowQuads, quads - first);
     TextVertexRing& ring = GetTextVertexRing();
-    Interleave(ring.Staging(), first, count);
+    Interleave(ring.TextStagingArea(), first, count);
     TBuffer* buffer = ring.NextBuffer();
     const int32_t floats = m_withSlots ? kEffectFloats : kPlainFloats;
-    if (buffer != nullptr) buffer->Upload(count * 4 * floats * int32_t(sizeof(float)), ring.Staging());
+    if (buffer != nullptr) buffer->Upload(count * 4 * floats * int32_t(sizeof(float)), ring.TextStagingArea());
     SetLayout();
     m_window = window;
 }
@@ -540,9 +540,9 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
         if (!charBuffer->buffer) charBuffer->buffer.reset(m_graphics->CreateBuffer(false, false, 0));
         charBuffer->buffer->Bind();
         if (charBuffer->count == 0) {
-            Interleave(ring.Staging(), 0, quads);
+            Interleave(ring.TextStagingArea(), 0, quads);
             const int32_t floats = effects ? kEffectFloats : kPlainFloats;
-            charBuffer->buffer->Upload(quads * 4 * floats * int32_t(sizeof(float)), ring.Staging());
+            charBuffer->buffer->Upload(quads * 4 * floats * int32_t(sizeof(float)), ring.TextStagingArea());
             charBuffer->count = 8 * quads;
         }
         m_fromCharBuffer = true;

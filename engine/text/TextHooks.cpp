@@ -15,7 +15,7 @@ TTextSwitches& TextSwitches() {
 }
 
 bool MultiresolutionTextOn() {
-    return TextSwitches().multiresolution && TextSwitches().playerRuntime;
+    return TextSwitches().multiresolution && TextSwitches().PlayerRuntimeFlag;
 }
 
 TTextHooks& TextHooks() {

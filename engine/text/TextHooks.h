@@ -14,11 +14,11 @@ class TShader;
 
 struct TTextSwitches {
     // Set once by the player's start-up; the editor never sets it.
-    bool playerRuntime = false;
+    bool PlayerRuntimeFlag = false;
     // Set by the frame drawing while texts are to be kept on the render target.
-    bool screenClamp = false;
+    bool ScreenClampSwitch = false;
     // Set while a queued draw must copy the caller's lines (subtitles).
-    bool copyLinesOnQueue = false;
+    bool CopyLinesOnQueue = false;
     // The game object's multi-resolution field, mirrored by game control.
     bool multiresolution = false;
 };

@@ -28,7 +28,7 @@ std::vector<ScaledFontEntry>& ScaledFontCache() {
     return *cache;
 }
 
-const float* g_inverse = nullptr;
+const float* TextInverseMatrix = nullptr;
 
 // "<path>_<size × scale>_<y or n>_<border size>", numbers in the %g form.
 std::string ScaledFontKey(const TTesObjRef& font, float scale) {
@@ -72,7 +72,7 @@ void DrawRecord(const QueuedText& record, float scale, const float screen[9]) {
     float inverse[9];
     std::memcpy(inverse, draw, sizeof(inverse));
     Matrix3Inverse(inverse);
-    g_inverse = inverse;
+    TextInverseMatrix = inverse;
     const float drawScale = record.scale / scale;
     auto advancesOf = [&](size_t i) { return i < record.advances.size() ? &record.advances[i] : nullptr; };
     if (!record.hasLines) {
@@ -90,7 +90,7 @@ void DrawRecord(const QueuedText& record, float scale, const float screen[9]) {
     }
     font->previousColour = font->colour;
     font->colour = uint32_t(object.GetInt(xn::FontColor));
-    g_inverse = nullptr;
+    TextInverseMatrix = nullptr;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ std::vector<QueuedText>& TextQueue() {
 }
 
 const float* GetTextInverseMatrix() {
-    return g_inverse;
+    return TextInverseMatrix;
 }
 
 void FlushTextQueue() {

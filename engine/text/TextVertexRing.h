@@ -20,7 +20,7 @@ class TextVertexRing {
 public:
     // The next buffer of the ring, bound.
     TBuffer* NextBuffer();
-    float* Staging() { return m_staging.data(); }
+    float* TextStagingArea() { return m_staging.data(); }
     // How many quads of a format (floats per vertex) the staging area holds.
     static int32_t StagingQuads(int32_t floatsPerVertex) {
         return kTextStagingBytes / (4 * floatsPerVertex * int32_t(sizeof(float)));

@@ -132,17 +132,23 @@ bool T3DModel::SetUp() {
     ComputeBounds(m_scene->mRootNode);
     if (!BuildMeshes()) return false;
     if (m_scene->mNumAnimations > 0) m_animator = std::make_unique<TModelAnimator>(m_scene, 0);
-    m_sceneTarget.reset(graphics->CreateFramebuffer());
-    if (!m_sceneTarget->CreateMultisampled(false, true, kPictureSize, kPictureSize)) {
-        if (GetLogLevel() >= 1) Log(1, L"Error setting up rendering targets for model \"%s\".", m_path.wc_str());
-        return false;
-    }
+    if (!CreateSceneTarget(*graphics)) return false;
     LoadTextures();
     if (!EnsureShader(kDiffuse)) return false;
     m_setUp = true;
     if (GetLogLevel() >= 2) Log(2, L"Model \"%s\" loaded successfully.", m_path.wc_str());
     Update(0);
     return true;
+}
+
+// The passes draw into it with 4 samples and depth before it is resolved
+// into the picture.
+bool T3DModel::CreateSceneTarget(TGraphicsSubSystem& graphics) {
+    m_sceneTarget.reset(graphics.CreateFramebuffer());
+    if (m_sceneTarget != nullptr && m_sceneTarget->CreateMultisampled(false, true, kPictureSize, kPictureSize))
+        return true;
+    if (GetLogLevel() >= 1) Log(1, L"Error setting up rendering targets for model \"%s\".", m_path.wc_str());
+    return false;
 }
 
 void T3DModel::ComputeBounds(const aiNode* node) {

@@ -28,6 +28,7 @@
 class T3DModelInstance;
 class TBuffer;
 class TFramebuffer;
+class TGraphicsSubSystem;
 class TModelAnimator;
 class TPictureIO;
 class TRect;
@@ -171,6 +172,7 @@ private:
 
     void Release();
     void ComputeBounds(const aiNode* node);
+    bool CreateSceneTarget(TGraphicsSubSystem& graphics);
     bool BuildMeshes();
     bool BuildMesh(uint32_t index, bool& fatal);
     void UpdateScreenBounds();

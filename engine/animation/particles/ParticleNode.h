@@ -29,8 +29,20 @@ struct ParticleFrame {
     float aspect = 1;
 };
 
-// The vertex the particle shader reads: 36 bytes, four per particle.
-inline constexpr int32_t kParticleVertexFloats = 9;
+// The vertex the particle shader reads, four per particle; the staging
+// vertices hold it as kParticleVertexFloats floats each.
+struct ParticleVertex {
+    float x, y;
+    float u, v;
+    // Premultiplied, red in the low byte; the shader takes the bytes unnormalised.
+    uint32_t colour;
+    // The particle's own position, rotation (radians) and scale.
+    float centerX, centerY;
+    float rotation;
+    float scale;
+};
+static_assert(sizeof(ParticleVertex) == 36);
+inline constexpr int32_t kParticleVertexFloats = int32_t(sizeof(ParticleVertex) / sizeof(float));
 inline constexpr int32_t kParticleBatch = 1000;
 
 class ParticleNode {

@@ -4,6 +4,7 @@
 // shader (or the system's script shader) over the renderer's quad indices.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "animation/particles/ParticleNode.h"
@@ -94,15 +95,8 @@ uint32_t VertexColour(const Particle& p, float alphaFactor) {
 }
 
 float* WriteVertex(float* out, float x, float y, float u, float v, uint32_t colour, const Particle& p) {
-    out[0] = x;
-    out[1] = y;
-    out[2] = u;
-    out[3] = v;
-    std::memcpy(&out[4], &colour, sizeof(colour));
-    out[5] = p.x;
-    out[6] = p.y;
-    out[7] = p.rotation;
-    out[8] = p.scale;
+    const ParticleVertex vertex = {x, y, u, v, colour, p.x, p.y, p.rotation, p.scale};
+    std::memcpy(out, &vertex, sizeof(vertex));
     return out + kParticleVertexFloats;
 }
 
@@ -192,12 +186,12 @@ void ParticleNode::DrawBatches(TShader& shader, int32_t count) {
         const int32_t batch = std::min(kParticleBatch, count - first);
         TBuffer* buffer = NextBuffer(device);
         buffer->Upload(batch * kParticleBytes, staging.data() + size_t(first) * 4 * kParticleVertexFloats);
-        graphics.SetVertexAttribute(colour, 4, kParticleVertexBytes, 16, 1);
-        graphics.SetVertexAttribute(position, 2, kParticleVertexBytes, 0, 4);
-        graphics.SetVertexAttribute(uv, 2, kParticleVertexBytes, 8, 4);
-        graphics.SetVertexAttribute(center, 2, kParticleVertexBytes, 20, 4);
-        graphics.SetVertexAttribute(rotation, 1, kParticleVertexBytes, 28, 4);
-        graphics.SetVertexAttribute(scale, 1, kParticleVertexBytes, 32, 4);
+        graphics.SetVertexAttribute(colour, 4, kParticleVertexBytes, offsetof(ParticleVertex, colour), 1);
+        graphics.SetVertexAttribute(position, 2, kParticleVertexBytes, offsetof(ParticleVertex, x), 4);
+        graphics.SetVertexAttribute(uv, 2, kParticleVertexBytes, offsetof(ParticleVertex, u), 4);
+        graphics.SetVertexAttribute(center, 2, kParticleVertexBytes, offsetof(ParticleVertex, centerX), 4);
+        graphics.SetVertexAttribute(rotation, 1, kParticleVertexBytes, offsetof(ParticleVertex, rotation), 4);
+        graphics.SetVertexAttribute(scale, 1, kParticleVertexBytes, offsetof(ParticleVertex, scale), 4);
         graphics.SetBlendMode(kBlendOne, additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
         renderer.EnsureQuadIndices(batch);
         graphics.DrawIndexedTriangles(0, batch * 6);

@@ -5,7 +5,7 @@
 // "xy"/"size"/"orig"/"offset") and the 4.x layout ("bounds"/"offsets") are
 // read; page pictures are never opened here.
 
-#include "animation/skeleton/RendererObject.h"
+#include "animation/skeleton/HasRendererObject.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ public:
     std::string name;
     int width = 0, height = 0;
     bool pma = false;
-    RendererObjectSlot rendererObject;
+    HasRendererObject rendererObject;
 };
 
 class AtlasRegion {

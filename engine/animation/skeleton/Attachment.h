@@ -3,7 +3,7 @@
 // What a slot shows: a textured rectangle placed on one bone, or a
 // triangle mesh whose vertices follow one bone or are weighted over several.
 
-#include "animation/skeleton/RendererObject.h"
+#include "animation/skeleton/HasRendererObject.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ public:
 
     std::string path;
     float color[4] = {1, 1, 1, 1};
-    RendererObjectSlot rendererObject;
+    HasRendererObject rendererObject;
 
 private:
     AttachmentType type;

@@ -410,7 +410,7 @@ int PlayerMain(int argc, char** argv) {
     // Project files reach the object store only through these hooks.
     InstallProjectFormatHooks();
     // TrueType texts render in the player (the editor previews them its own way).
-    TextSwitches().playerRuntime = true;
+    TextSwitches().PlayerRuntimeFlag = true;
     OpenLog(TStandardPaths().GetLogFileDir() + L"messages.log");
     wxCmdLineParser parser;
     const TCommandLineOutcome outcome =

@@ -286,7 +286,7 @@ TEST_F(FontObjects, BitmapTextAlignsEachLineByItsOwnWidth) {
 
 TEST_F(FontObjects, ClampingKeepsLinesOnTheTarget) {
     TextHooks().textMatrixSize = [] { return 9; };
-    TextSwitches().screenClamp = true;
+    TextSwitches().ScreenClampSwitch = true;
     host.pictureWidth = 20;
     host.pictureHeight = 20;
     host.pixels.assign(size_t(20 * 20 * 4), 255);
@@ -310,14 +310,14 @@ TEST_F(FontObjects, ClampingKeepsLinesOnTheTarget) {
         EXPECT_EQ(host.drawn[0].x, c.x) << c.alignment << " " << c.position.x;
         EXPECT_EQ(host.drawn[0].y, c.y) << c.alignment << " " << c.position.y;
     }
-    TextSwitches().screenClamp = false;
+    TextSwitches().ScreenClampSwitch = false;
     host.drawn.clear();
     font.DrawLines(nullptr, {L"a"}, {100}, 0, wxPoint(700, 10), 1.0f, -1, true, false, nullptr, nullptr, -1);
     EXPECT_EQ(host.drawn[0].x, 700) << "without the frame's clamp switch";
 }
 
 TEST_F(FontObjects, ATrueTypeDrawUsesTheGivenColourAndThenRestoresTheFontColour) {
-    TextSwitches().playerRuntime = true;
+    TextSwitches().PlayerRuntimeFlag = true;
     TFontManager fonts;
     fonts.LoadFonts(List({TrueTypeFont(kSans, 20)}));
     TCFont& font = *fonts.GetFonts()[0];
@@ -343,7 +343,7 @@ TEST_F(FontObjects, ATrueTypeFontFollowsChangesOfItsObject) {
 }
 
 TEST_F(FontObjects, TheRegistryDrawsNothingForAnEmptyText) {
-    TextSwitches().playerRuntime = true;
+    TextSwitches().PlayerRuntimeFlag = true;
     TFontManager fonts;
     fonts.LoadFonts(List({TrueTypeFont(kSans, 20)}));
     int32_t index = 0;
@@ -353,7 +353,7 @@ TEST_F(FontObjects, TheRegistryDrawsNothingForAnEmptyText) {
 }
 
 TEST_F(FontObjects, SubtitlesDrawCentredLinesWithTheirFont) {
-    TextSwitches().playerRuntime = true;
+    TextSwitches().PlayerRuntimeFlag = true;
     TFontManager fonts;
     const TTesObjRef object = TrueTypeFont(kSans, 20);
     fonts.LoadFonts(List({object}));

@@ -471,7 +471,7 @@ TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
     TArch arch;
     FT_Outline outline = arch.Outline();
     GlyphCoverage whole;
-    RenderOutlineCoverage(outline, whole);
+    RenderOutlineSpans(outline, whole);
     ASSERT_TRUE(whole.HasCells());
     const int32_t spannedCells = (whole.maxX - whole.minX + 1) * (whole.maxY - whole.minY + 1);
     ASSERT_LT(spannedCells, whole.gridWidth * whole.gridHeight / 3 * 2)
@@ -482,7 +482,7 @@ TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
     };
     for (const Case& c : {Case{size_t(spannedCells), true}, Case{size_t(spannedCells) - 1, false}}) {
         GlyphCoverage limited;
-        RenderOutlineCoverage(outline, limited, c.gridLimit);
+        RenderOutlineSpans(outline, limited, c.gridLimit);
         EXPECT_EQ(limited.minX, whole.minX) << c.gridLimit;
         EXPECT_EQ(limited.minY, whole.minY) << c.gridLimit;
         EXPECT_EQ(limited.maxX, whole.maxX) << c.gridLimit;

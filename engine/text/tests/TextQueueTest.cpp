@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         RecordingFixture::SetUp();
         TextSwitches() = TTextSwitches();
-        TextSwitches().playerRuntime = true;
+        TextSwitches().PlayerRuntimeFlag = true;
         TextSwitches().multiresolution = true;
         host.viewport = TRect(0, 0, 1280, 960); // twice the game's 640
     }

@@ -6,14 +6,14 @@
 
 namespace spine {
 
-class RendererObjectSlot {
+class HasRendererObject {
 public:
     using Disposer = void (*)(void*);
 
-    RendererObjectSlot() = default;
-    RendererObjectSlot(const RendererObjectSlot&) = delete;
-    RendererObjectSlot& operator=(const RendererObjectSlot&) = delete;
-    ~RendererObjectSlot() { Dispose(); }
+    HasRendererObject() = default;
+    HasRendererObject(const HasRendererObject&) = delete;
+    HasRendererObject& operator=(const HasRendererObject&) = delete;
+    ~HasRendererObject() { Dispose(); }
 
     void* Get() const { return object; }
     void Set(void* newObject, Disposer newDisposer) {
