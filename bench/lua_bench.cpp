@@ -61,7 +61,7 @@ void BM_LuaObjectUserdata(benchmark::State& state) {
     hall->SetLinkFieldEx(xn::SceneName, title.GetRef(), false);
     SetupLuaEnvironment(&root, L"", L"");
     lua_State* L = EngineLuaState();
-    PushObjectRef(L, hall);
+    LuaPushObject(L, hall);
     lua_setglobal(L, "obj");
     luaL_dostring(L, "t = {SceneName = obj.SceneName}");
     luaL_loadstring(L, kReadLoop);

@@ -75,9 +75,9 @@ void SetFieldIdGlobals(lua_State* L) {
 }
 
 void SetObjectGlobals(lua_State* L, TTessarline* root) {
-    PushObjectRef(L, root ? root->GetEmptyObject() : TTesObjRef());
+    LuaPushObject(L, root ? root->GetEmptyObject() : TTesObjRef());
     lua_setglobal(L, "emptyObject");
-    PushObjectRef(L, root ? root->GetGameObject() : TTesObjRef());
+    LuaPushObject(L, root ? root->GetGameObject() : TTesObjRef());
     lua_setglobal(L, "game");
 }
 

@@ -39,7 +39,7 @@ void SetLuaGlobalNumber(const char* name, double value) {
 }
 
 void SetLuaGlobalObject(const char* name, const TTesObjRef& object) {
-    AssignGlobalValue(name, [&object](lua_State* L) { PushObjectRef(L, object); });
+    AssignGlobalValue(name, [&object](lua_State* L) { LuaPushObject(L, object); });
 }
 
 void ReleaseLuaReference(int32_t reference) {

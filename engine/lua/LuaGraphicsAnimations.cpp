@@ -45,7 +45,7 @@ int GraphicsInstantiateAnimation(lua_State* L) {
         if (GetLogLevel() >= 0) Log(0, L"Can't start animation %s", ObjectIdText(object).wc_str());
         return 0;
     }
-    PushObjectRef(L, active);
+    LuaPushObject(L, active);
     return 1;
 }
 
@@ -80,7 +80,7 @@ int GraphicsGetAnimationInnerSize(lua_State* L) {
 }
 
 int GraphicsGetCurrentAnimation(lua_State* L) {
-    PushObjectRef(L, GetLuaGraphicsHost().CurrentAnimationObject(TakeObjectArg(L)));
+    LuaPushObject(L, GetLuaGraphicsHost().CurrentAnimationObject(TakeObjectArg(L)));
     return 1;
 }
 

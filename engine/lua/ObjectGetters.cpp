@@ -44,7 +44,7 @@ void PushSpriteField(lua_State* L, const TTesObjRef& o, int32_t id) {
     PushSprite(L, o.GetSprite(id));
 }
 void PushLink(lua_State* L, const TTesObjRef& o, int32_t id) {
-    PushObjectRef(L, o.GetLink(id));
+    LuaPushObject(L, o.GetLink(id));
 }
 void PushLinks(lua_State* L, const TTesObjRef& o, int32_t id) {
     PushLinkListTable(L, o, id);
@@ -139,7 +139,7 @@ int GetIdMethod(lua_State* L) {
 
 int GetParentMethod(lua_State* L) {
     TTesObjRef self = TakeObjectArg(L);
-    PushObjectRef(L, self.GetParent());
+    LuaPushObject(L, self.GetParent());
     return 1;
 }
 
@@ -150,7 +150,7 @@ int GetObjectMethod(lua_State* L) {
     wxString steps = wxString::FromCStr(lua_tostring(L, 1));
     TTesObjRef found = self;
     if (!ResolvePathFields(steps, found, OptBoolean(L, 2, true))) found.Reset();
-    PushObjectRef(L, found);
+    LuaPushObject(L, found);
     return 1;
 }
 

@@ -213,7 +213,7 @@ void DuplicateObjectTree(lua_State* L, const TTesObjRef& object, const TUtf8Stri
             root->DuplicateObject(child, TObjectId(), -1).SetMarked(true);
     root->RemapDuplicatedLinks(false);
     if (!copy.IsEmpty()) copy.SetName(name);
-    PushObjectRef(L, copy);
+    LuaPushObject(L, copy);
 }
 
 int ObjectCreate(lua_State* L) {
@@ -233,7 +233,7 @@ int ObjectCreate(lua_State* L) {
         created.SetMarked(true);
         PlaceBefore(created, L, 3);
     }
-    PushObjectRef(L, created);
+    LuaPushObject(L, created);
     return 1;
 }
 

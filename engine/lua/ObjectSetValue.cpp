@@ -167,7 +167,7 @@ int ObjectInfo(lua_State* L) {
     lua_pushinteger(L, self.GetRef().objectId);
     lua_setfield(L, -2, "id");
     lua_setfield(L, -2, "_Id");
-    PushObjectRef(L, self.GetParent());
+    LuaPushObject(L, self.GetParent());
     lua_setfield(L, -2, "_Parent");
     if (self.IsEmpty()) return 1;
     for (const TFieldDef& def : self->GetSchema()->GetFields())

@@ -262,7 +262,7 @@ void PushObject(lua_State* L, TTessarlineObject* object) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
 }
 
-void PushObjectRef(lua_State* L, const TTesObjRef& object) {
+void LuaPushObject(lua_State* L, const TTesObjRef& object) {
     PushObject(L, object.Get());
 }
 

@@ -24,7 +24,7 @@ void AddObjectMethod(const char* name, int (*method)(lua_State*));
 // Pushes the object's userdata, made on first use. Null, and an object that
 // has been removed, push the root's empty object.
 void PushObject(lua_State* state, TTessarlineObject* object);
-void PushObjectRef(lua_State* state, const TTesObjRef& object);
+void LuaPushObject(lua_State* state, const TTesObjRef& object);
 // The object pointer of the userdata at the index (Lua's standard argument
 // error for any other value); null for an object-less userdata.
 TTessarlineObject** CheckObjectArg(lua_State* state, int index);

@@ -314,7 +314,7 @@ bool PushValue(lua_State* L, const TTesObjRef& entry, int32_t type) {
     case kUserdataValue: {
         TTesObjRef object;
         ParseObjectReference(wxString::FromCStr(text.c_str()), object, true);
-        PushObjectRef(L, object);
+        LuaPushObject(L, object);
         return true;
     }
     default:

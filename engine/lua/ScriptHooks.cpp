@@ -54,7 +54,7 @@ void PushArgument(lua_State* L, const TScriptValue& value) {
         lua_pushnumber(L, value.GetFloat());
         return;
     case kScriptObject:
-        PushObjectRef(L, value.GetObject()); // no object: the empty object
+        LuaPushObject(L, value.GetObject()); // no object: the empty object
         return;
     default:
         break;

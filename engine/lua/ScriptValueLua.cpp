@@ -26,7 +26,7 @@ void PushHeapValue(lua_State* L, const TScriptValue& value) {
         PushLuaSpriteTable(L, value.GetSprite());
         break;
     case kScriptObject:
-        PushObjectRef(L, value.GetObject());
+        LuaPushObject(L, value.GetObject());
         break;
     case kScriptText:
         PushLuaTextRecord(L, value.GetText());
@@ -133,7 +133,7 @@ void PushObjectListTable(lua_State* L, const TObjectVector& list) {
     luaL_setmetatable(L, kTableMetatable);
     lua_Integer i = 1;
     for (const TTesObjRef& object : list) {
-        PushObjectRef(L, object);
+        LuaPushObject(L, object);
         lua_rawseti(L, -2, i++);
     }
 }

@@ -58,7 +58,7 @@ int TableGlobalIndex(lua_State* L, TTable* table) {
         }
         TTesObjRef object;
         table->FindObjectByName(wxString::FromCStr(name), object);
-        PushObjectRef(L, object);
+        LuaPushObject(L, object);
         return 1;
     }
     lua_Integer position = lua_tointegerx(L, 2, nullptr);

@@ -480,7 +480,7 @@ void TSoundFFMPEG::ListSounds(std::vector<wxString>& lines) {
     }
 }
 
-void TSoundFFMPEG::OnSignal(const TSoundRequest& signal, TSoundReply& result) {
+void TSoundFFMPEG::OnSignal(const SoundSignal& signal, SoundSignalResult& result) {
     result.code = 0;
     switch (signal.code) {
     case 0x1000:

@@ -38,7 +38,7 @@ public:
     // code: 0x1000 is the path playing, 0x1001 muted, 0x1002 mute, 0x1003
     // sound off, 0x1004 to 0x1007 the music, speech, movie and global
     // volumes, 0x1008 play, 0x100F stop, 0x1010 update, 0x1012 a device.
-    void OnSignal(const TSoundRequest& signal, TSoundReply& result) override;
+    void OnSignal(const SoundSignal& signal, SoundSignalResult& result) override;
 
     // Starting sounds. PlaySound is the usual way: music (kind 0) of the path
     // already playing goes on (-1), other music fades the old one out; kind 3

@@ -29,8 +29,8 @@ enum SoundKind : int32_t {
 
 class TSoundInterface : public TTextSoundSystem {
 public:
-    virtual void OnSignal(const TSoundRequest& signal, TSoundReply& result) = 0;
-    void Message(const TSoundRequest& request, TSoundReply& reply) override { OnSignal(request, reply); }
+    virtual void OnSignal(const SoundSignal& signal, SoundSignalResult& result) = 0;
+    void Message(const SoundSignal& request, SoundSignalResult& reply) override { OnSignal(request, reply); }
 
 protected:
     bool soundOff = false;

@@ -59,10 +59,10 @@ TSText::~TSText() = default;
 
 bool TSText::Ask(int32_t code, int32_t& value) const {
     if (m_sound == nullptr) return false;
-    TSoundRequest request;
+    SoundSignal request;
     request.code = code;
     request.path = m_speechPath;
-    TSoundReply reply;
+    SoundSignalResult reply;
     m_sound->Message(request, reply);
     value = reply.value;
     return reply.code == (code == kSoundOutputOpen || code == kSoundIsSwitchedOff ? code : kSoundIsPlaying);
@@ -103,12 +103,12 @@ void TSText::Start(int32_t mode, int32_t pan, const TTesObjRef& owner) {
     m_lipSync.clear();
     if (m_speechPath.HasText()) LoadLipSync(m_speechPath, m_lipSync);
     if (SpeechFileExists() && m_sound != nullptr) {
-        TSoundRequest request;
+        SoundSignal request;
         request.code = kSoundPlay;
         request.path = m_speechPath;
         request.balance = pan;
         request.owner = owner;
-        TSoundReply reply;
+        SoundSignalResult reply;
         m_sound->Message(request, reply);
         m_speechSoundId = reply.value;
     }
@@ -117,10 +117,10 @@ void TSText::Start(int32_t mode, int32_t pan, const TTesObjRef& owner) {
 void TSText::Stop() {
     if (SpeechFileExists()) {
         if (m_sound != nullptr) {
-            TSoundRequest request;
+            SoundSignal request;
             request.code = kSoundStop;
             request.path = m_speechPath;
-            TSoundReply reply;
+            SoundSignalResult reply;
             m_sound->Message(request, reply);
         }
         m_speechPath.Clear();

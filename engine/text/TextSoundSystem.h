@@ -18,7 +18,7 @@ enum TTextSoundCode : int32_t {
     kSoundOutputOpen = 4114,
 };
 
-struct TSoundRequest {
+struct SoundSignal {
     int32_t code = 0;
     wxString path;
     int32_t volume = 100;
@@ -28,7 +28,7 @@ struct TSoundRequest {
     TTesObjRef owner;
 };
 
-struct TSoundReply {
+struct SoundSignalResult {
     int32_t code = 0;
     int32_t value = 0;
 };
@@ -36,5 +36,5 @@ struct TSoundReply {
 class TTextSoundSystem {
 public:
     virtual ~TTextSoundSystem();
-    virtual void Message(const TSoundRequest& request, TSoundReply& reply) = 0;
+    virtual void Message(const SoundSignal& request, SoundSignalResult& reply) = 0;
 };

@@ -111,7 +111,7 @@ public:
     void Save(const std::vector<TTesObjRef>& objects) {
         for (const char* name : m_names) lua_getglobal(m_state, name);
         for (size_t i = 0; i < m_names.size(); ++i) {
-            PushObjectRef(m_state, objects[i]);
+            LuaPushObject(m_state, objects[i]);
             lua_setglobal(m_state, m_names[i]);
         }
         m_saved = true;

@@ -121,7 +121,7 @@ bool PushGameValue(lua_State* L, const std::string& key) {
     } else if (key == "isVideoPlaying") {
         lua_pushboolean(L, control->IsVideoPlaying());
     } else if (key == "cursor") {
-        PushObjectRef(L, control->GetCursorControl()->GetCurrentCursor());
+        LuaPushObject(L, control->GetCursorControl()->GetCurrentCursor());
     } else if (key == "savegamesCount") {
         lua_pushinteger(L, scene ? static_cast<lua_Integer>(scene->GetSavegames().size()) : 0);
     } else if (key == "selectedSavegame") {

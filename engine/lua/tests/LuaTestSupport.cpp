@@ -3,6 +3,6 @@
 #include "lua/ObjectUserdata.h"
 
 void LuaTest::SetGlobal(const char* name, const TTesObjRef& object) {
-    PushObjectRef(L, object);
+    LuaPushObject(L, object);
     lua_setglobal(L, name);
 }

@@ -23,8 +23,8 @@ protected:
 };
 
 TEST_F(ObjectUserdataTest, TheSameObjectIsTheSameValue) {
-    PushObjectRef(L, hall);
-    PushObjectRef(L, hall);
+    LuaPushObject(L, hall);
+    LuaPushObject(L, hall);
     EXPECT_TRUE(lua_rawequal(L, -1, -2));
     lua_settop(L, 0);
     EXPECT_TRUE(True("rawequal(Scenes.Hall, hall)"));
@@ -212,7 +212,7 @@ TEST_F(ObjectUserdataTest, IdAndRelativePaths) {
 // closes, objects forget their references, so a new state makes new userdata.
 TEST_F(ObjectUserdataTest, ReferencesEndWithTheObjectAndTheState) {
     TTesObjRef gone = MakeObject(root, eScenes, "Gone");
-    PushObjectRef(L, gone);
+    LuaPushObject(L, gone);
     lua_pop(L, 1);
     EXPECT_NE(gone->GetScriptRef(), 0);
     gone.DeleteObject();

@@ -109,13 +109,16 @@ TTesObjRef LinkedObject(const JsonValue& element, const TObjectVector& linked, c
     return object;
 }
 
+int32_t AppendObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids) {
+    ids.push_back(handle.GetRef());
+    return static_cast<int32_t>(ids.size() - 1);
+}
+
 int32_t IndexOfObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids) {
     if (handle.IsEmpty()) return -1;
-    const TObjectId& id = handle.GetRef();
-    const auto found = std::find(ids.begin(), ids.end(), id);
+    const auto found = std::find(ids.begin(), ids.end(), handle.GetRef());
     if (found != ids.end()) return static_cast<int32_t>(found - ids.begin());
-    ids.push_back(id);
-    return static_cast<int32_t>(ids.size() - 1);
+    return AppendObjectId(handle, ids);
 }
 
 namespace {

@@ -59,6 +59,8 @@ TTesObjRef LinkedObject(const JsonValue& element, const TObjectVector& linked, c
                         int32_t table);
 // The position of the handle's object in ids, appended when new; -1 for none.
 int32_t IndexOfObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids);
+// Appends the handle's object id (the handle is not empty); its new position.
+int32_t AppendObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids);
 
 struct AutomationRecord;
 // Appends the automation objects of the array to records.

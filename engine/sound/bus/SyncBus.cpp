@@ -34,12 +34,12 @@ void AddAudioEventListener(AudioEventListener listener) {
 bool SyncMarker::Holds() const {
     if (value.IsEmpty()) return true;
     switch (o) {
-    case 0: return currentValue == v;
-    case 1: return currentValue != v;
-    case 2: return currentValue <= v;
-    case 3: return currentValue < v;
-    case 4: return currentValue >= v;
-    case 5: return currentValue > v;
+    case OperatorEQ: return currentValue == v;
+    case OperatorNEQ: return currentValue != v;
+    case OperatorLE: return currentValue <= v;
+    case OperatorL: return currentValue < v;
+    case OperatorGE: return currentValue >= v;
+    case OperatorG: return currentValue > v;
     default: return false;
     }
 }
@@ -125,13 +125,13 @@ void SyncBus::Transition(const SyncMarker& area, double) {
     NextBeats(markers, std::max(position, area.p), next, measure);
     double moment = position;
     switch (area.beat) {
-    case SyncMarker::kNextBeat:
+    case SyncMarker::NextBeat:
         moment = next.time;
         break;
-    case SyncMarker::kNextMeasure:
+    case SyncMarker::NextMeasure:
         moment = measure.time;
         break;
-    case SyncMarker::kNextBeatToMatchingBeat:
+    case SyncMarker::NextBeatToMatchingBeat:
         moment = next.time;
         target += next.length * next.number;
         break;

@@ -22,7 +22,9 @@ struct SyncTrack {
 
 struct SyncMarker {
     enum Kind { kMark = 0, kJump = 1, kLoopToStart = 2, kTempo = 3, kTransition = 4, kEvent = 5 };
-    enum Transition { kInstantly = 0, kNextBeat = 1, kNextMeasure = 2, kNextBeatToMatchingBeat = 3 };
+    enum Transition { Instantly = 0, NextBeat = 1, NextMeasure = 2, NextBeatToMatchingBeat = 3 };
+    // How a condition compares the game value with v (the marker's o).
+    enum Comparison { OperatorEQ = 0, OperatorNEQ = 1, OperatorLE = 2, OperatorL = 3, OperatorGE = 4, OperatorG = 5 };
     int32_t typ = 0;
     double p = 0, len = 0;
     std::string n;

@@ -208,8 +208,8 @@ void ALeffect::GetParamf(int32_t param, float* value) const {
     if (const EffectParamSpec* spec = Find(param, false)) *value = params.F(spec->word);
 }
 
-std::unique_ptr<ALeffect> MakeEffect(int32_t type) {
-    std::unique_ptr<ALeffect> effect = MakeOfType(type);
+void SetEffectType(std::unique_ptr<ALeffect>& effect, int32_t type) {
+    effect = MakeOfType(type);
     for (const EffectParamSpec& spec : effect->Specs()) {
         if (spec.integer)
             effect->params.SetI(spec.word, static_cast<int32_t>(spec.def));
@@ -217,5 +217,4 @@ std::unique_ptr<ALeffect> MakeEffect(int32_t type) {
             effect->params.SetF(spec.word, spec.def);
     }
     effect->type = type;
-    return effect;
 }

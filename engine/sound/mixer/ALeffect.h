@@ -51,12 +51,13 @@ protected:
     virtual std::span<const EffectParamSpec> Specs() const { return {}; }
     const EffectParamSpec* Find(int32_t param, bool integer) const;
 
-    friend std::unique_ptr<ALeffect> MakeEffect(int32_t type);
+    friend void SetEffectType(std::unique_ptr<ALeffect>& effect, int32_t type);
 };
 
-// An effect of the parameter class of the type (the null class for a type
-// without one) with that class's defaults; the type is kept as given.
-std::unique_ptr<ALeffect> MakeEffect(int32_t type);
+// Replaces the effect by a new one of the parameter class of the type (the
+// null class for a type without one) with that class's defaults; the type is
+// kept as given.
+void SetEffectType(std::unique_ptr<ALeffect>& effect, int32_t type);
 
 class ALeffectState {
 public:

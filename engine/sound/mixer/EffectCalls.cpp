@@ -35,7 +35,7 @@ void alEffecti(ALuint id, ALenum param, ALint value) {
     if (effect == nullptr) return;
     // A new type resets every parameter, even the same type again.
     if (param == AL_EFFECT_TYPE) {
-        Mixer().effects.places[id - 1] = MakeEffect(value);
+        SetEffectType(Mixer().effects.places[id - 1], value);
         return;
     }
     effect->SetParami(param, value);

@@ -187,7 +187,11 @@ void alBufferData(ALuint id, ALenum format, const void* data, ALsizei size, ALsi
 }
 
 void alGenEffects(ALsizei n, ALuint* ids) {
-    Generate(Mixer().effects, n, ids, [] { return MakeEffect(AL_EFFECT_NULL); });
+    Generate(Mixer().effects, n, ids, [] {
+        std::unique_ptr<ALeffect> effect;
+        SetEffectType(effect, AL_EFFECT_NULL);
+        return effect;
+    });
 }
 
 void alDeleteEffects(ALsizei n, const ALuint* ids) {

@@ -335,7 +335,7 @@ Jump RenderUntilJump(SyncBus& bus) {
 
 TEST(SyncContainer, NextMeasureEnteredAt1_2JumpsAt2WithAFadeAndATail) {
     SyncBus bus;
-    const Jump jump = RenderUntilJump(TimedSync(bus, SyncMarker::kNextMeasure));
+    const Jump jump = RenderUntilJump(TimedSync(bus, SyncMarker::NextMeasure));
     ASSERT_GT(jump.landed, 9.0);
     EXPECT_LT(jump.from, 2.0);
     EXPECT_GE(jump.from + kMaxRenderSamples * 0.5 / kBusRate, 2.0);
@@ -348,10 +348,38 @@ TEST(SyncContainer, NextMeasureEnteredAt1_2JumpsAt2WithAFadeAndATail) {
 
 TEST(SyncContainer, NextBeatToMatchingBeatLandsOnTheSameBeat) {
     SyncBus bus;
-    const Jump jump = RenderUntilJump(TimedSync(bus, SyncMarker::kNextBeatToMatchingBeat));
+    const Jump jump = RenderUntilJump(TimedSync(bus, SyncMarker::NextBeatToMatchingBeat));
     // The next beat after 1.2 s is at 1.5 s, number 3: 10 + 3 * 0.5.
     EXPECT_LT(jump.from, 1.5);
     EXPECT_NEAR(jump.landed, 11.5, 0.05);
+}
+
+// Game value 5 against v by each operator; an operator outside the six is
+// never true, and a marker without a value object always holds.
+TEST_F(ContainerTest, MarkerConditionComparesTheGameValueSigned) {
+    struct Case {
+        int32_t o, v;
+        bool holds;
+    };
+    const Case cases[] = {
+        {SyncMarker::OperatorEQ, 5, true},  {SyncMarker::OperatorEQ, 4, false},
+        {SyncMarker::OperatorNEQ, 4, true}, {SyncMarker::OperatorNEQ, 5, false},
+        {SyncMarker::OperatorLE, 5, true},  {SyncMarker::OperatorLE, 4, false},
+        {SyncMarker::OperatorL, 6, true},   {SyncMarker::OperatorL, 5, false},
+        {SyncMarker::OperatorGE, 5, true},  {SyncMarker::OperatorGE, 6, false},
+        {SyncMarker::OperatorG, -1, true},  {SyncMarker::OperatorG, 5, false},
+        {6, 5, false},                      {-1, 5, false},
+    };
+    SyncMarker marker;
+    marker.o = 6;
+    EXPECT_TRUE(marker.Holds()) << "no value object";
+    marker.value = Object(kSyncBus, "");
+    marker.currentValue = 5;
+    for (const Case& c : cases) {
+        marker.o = c.o;
+        marker.v = c.v;
+        EXPECT_EQ(marker.Holds(), c.holds) << "o " << c.o << " v " << c.v;
+    }
 }
 
 TEST(SyncContainer, WithoutTracksAndMarkersItEndsAtOnce) {

@@ -19,7 +19,7 @@ namespace {
 
 class FakeSound : public TTextSoundSystem {
 public:
-    void Message(const TSoundRequest& request, TSoundReply& reply) override {
+    void Message(const SoundSignal& request, SoundSignalResult& reply) override {
         codes.push_back(request.code);
         reply.code = request.code == kSoundPlay ? kSoundIsPlaying : request.code;
         if (request.code == kSoundIsSwitchedOff) reply.value = switchedOff;

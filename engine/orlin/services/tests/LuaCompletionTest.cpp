@@ -295,7 +295,7 @@ protected:
 TEST_F(LuaEngineCompletion, AnObjectOffersItsIdentityAndItsFieldsWithoutPrefix) {
     TTesObjRef hall = game.CreateObject(eScenes, TTesObjRef(), -1, false);
     hall.SetName(TUtf8String::FromCStr("Hall"));
-    PushObjectRef(EngineLuaState(), hall);
+    LuaPushObject(EngineLuaState(), hall);
     lua_setglobal(EngineLuaState(), "hall");
     SetText("");
     Type("hall.");

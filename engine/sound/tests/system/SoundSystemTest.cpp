@@ -161,12 +161,12 @@ TEST_F(SoundSystemTest, WhileMutedEverySoundIsSilentUntilUnmuted) {
 }
 
 TEST_F(SoundSystemTest, Signal0x1008PlaysAndAnswersWithTheNewId) {
-    TSoundRequest signal;
+    SoundSignal signal;
     signal.code = kSoundPlay;
     signal.path = Tone("speech.wav", 1.0);
     signal.volume = 0;
     signal.type = kSoundSpeech;
-    TSoundReply result;
+    SoundSignalResult result;
     sound->OnSignal(signal, result);
     EXPECT_EQ(result.code, 0x1000);
     ASSERT_NE(Item(result.value), nullptr);
