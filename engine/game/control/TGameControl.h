@@ -355,6 +355,9 @@ public:
     bool IsSpeaking(const TTesObjRef& character) const;
     // The speech text shows the text object and is active.
     bool IsCurrentText(const TTesObjRef& text) const;
+    // An active speech text, or a dialog on screen, holds the current
+    // character where it is.
+    bool CanSkipText() const;
     bool HasTextWithoutOwner() const;
     // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
     // already speaking starts nothing; an owner's older text is replaced.
