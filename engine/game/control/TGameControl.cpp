@@ -254,7 +254,8 @@ void TGameControl::RemoveSceneBehaviour(const TTesObjRef& scene, SceneBehaviour*
 
 void TGameControl::RemoveInterfaceBehaviour(const TTesObjRef& interface, InterfaceBehaviour* behaviour) {
     if (interface.IsEmpty()) return;
-    if (THInterface* running = FindInterface(interface)) RemoveEveryBehaviour(running->GetBehaviours(), behaviour);
+    if (THInterface* running = FindInterface(interface))
+        RemoveEveryBehaviour(running->GetBehaviours(), behaviour);
 }
 
 void TGameControl::DelayCall(ScriptObject* object, double delay) {

@@ -79,7 +79,8 @@ void AttachGameBehaviour(void* script) {
 
 // A scene behaviour is not woken on attach.
 void AttachSceneBehaviour(const TTesObjRef& target, void* script) {
-    if (THScene* scene = ActiveSceneShowing(target)) scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
+    if (THScene* scene = ActiveSceneShowing(target))
+        scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
 }
 
 void AttachInterfaceBehaviour(const TTesObjRef& target, void* script) {
@@ -164,14 +165,16 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
             control->RemoveInterfaceBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Button:
-        if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind)) RemoveButtonBehaviour(target, behaviour);
+        if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind))
+            RemoveButtonBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Character:
         if (auto* behaviour = AttachedAs<CharacterBehaviour>(script, kind))
             RemoveCharacterBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Object:
-        if (auto* behaviour = AttachedAs<ObjectBehaviour>(script, kind)) RemoveObjectBehaviour(target, behaviour);
+        if (auto* behaviour = AttachedAs<ObjectBehaviour>(script, kind))
+            RemoveObjectBehaviour(target, behaviour);
         return;
     default:
         return;
