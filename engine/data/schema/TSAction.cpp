@@ -12,7 +12,7 @@ constexpr int32_t kFixedBlockCommands[] = {69,  79,  84,  92,  95,  103, 122, 12
 constexpr int32_t kFirstScriptCommand = 1000;
 constexpr int32_t kNoArgExecutionTypes[] = {1, 2, 7, 13, 15, 16, 18, 19, 20, 22, 24, 26, 28, 34, 35, 36};
 
-std::unordered_set<int32_t>& ScriptBlockCommands() {
+std::unordered_set<int32_t>& IfActionPartIds() {
     static std::unordered_set<int32_t> commands;
     return commands;
 }
@@ -31,11 +31,11 @@ constexpr std::array<bool, tsaction::kFixedTableSize> tsaction::kIsFixedBlockCom
 }();
 
 bool tsaction::IsScriptBlockCommand(int32_t command) {
-    return command >= kFirstScriptCommand && ScriptBlockCommands().count(command) != 0;
+    return command >= kFirstScriptCommand && IfActionPartIds().count(command) != 0;
 }
 
 void RegisterBlockCommand(int32_t command) {
-    ScriptBlockCommands().insert(command);
+    IfActionPartIds().insert(command);
 }
 
 bool IsNoArgExecutionType(int32_t executionType) {

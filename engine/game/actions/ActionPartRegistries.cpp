@@ -11,10 +11,10 @@ namespace {
 using TFunctionMap = std::unordered_map<int32_t, ScriptFunction*>;
 
 struct TRegistries {
-    std::unordered_map<int32_t, int32_t> luaParts;
-    TFunctionMap scriptParts;
-    TFunctionMap scriptHooks;
-    std::unordered_map<int32_t, std::string> luaHooks;
+    std::unordered_map<int32_t, int32_t> LuaActionParts;
+    TFunctionMap ScriptActionParts;
+    TFunctionMap ScriptActionPartHooks;
+    std::unordered_map<int32_t, std::string> LuaActionPartHooks;
 };
 
 TRegistries& Registries() {
@@ -38,7 +38,9 @@ void SetFunction(TFunctionMap& map, int32_t command, ScriptFunction* function) {
 }
 
 void UpdateHooksRegistered() {
-    actionPartHooksRegistered = !Registries().scriptHooks.empty() || !Registries().luaHooks.empty();
+    const TRegistries& registries = Registries();
+    actionPartHooksRegistered =
+        !registries.ScriptActionPartHooks.empty() || !registries.LuaActionPartHooks.empty();
 }
 
 ScriptFunction* FindFunction(const TFunctionMap& map, int32_t command) {
@@ -51,13 +53,13 @@ ScriptFunction* FindFunction(const TFunctionMap& map, int32_t command) {
 bool actionPartHooksRegistered = false;
 
 void RegisterLuaActionPart(int32_t command, int32_t reference) {
-    auto& parts = Registries().luaParts;
+    auto& parts = Registries().LuaActionParts;
     if (auto found = parts.find(command); found != parts.end()) ReleaseLuaReference(found->second);
     parts[command] = reference;
 }
 
 void RegisterScriptActionPart(int32_t command, ScriptFunction* function) {
-    SetFunction(Registries().scriptParts, command, function);
+    SetFunction(Registries().ScriptActionParts, command, function);
 }
 
 void RegisterIfActionPart(int32_t command) {
@@ -65,20 +67,20 @@ void RegisterIfActionPart(int32_t command) {
 }
 
 void RegisterScriptActionPartHook(int32_t command, ScriptFunction* function) {
-    SetFunction(Registries().scriptHooks, command, function);
+    SetFunction(Registries().ScriptActionPartHooks, command, function);
     UpdateHooksRegistered();
 }
 
 void RegisterLuaActionPartHook(int32_t command, const std::string& functionName) {
     if (functionName.empty())
-        Registries().luaHooks.erase(command);
+        Registries().LuaActionPartHooks.erase(command);
     else
-        Registries().luaHooks[command] = functionName;
+        Registries().LuaActionPartHooks[command] = functionName;
     UpdateHooksRegistered();
 }
 
 bool FindLuaActionPart(int32_t command, int32_t& reference) {
-    const auto& parts = Registries().luaParts;
+    const auto& parts = Registries().LuaActionParts;
     const auto found = parts.find(command);
     if (found == parts.end()) return false;
     reference = found->second;
@@ -86,28 +88,28 @@ bool FindLuaActionPart(int32_t command, int32_t& reference) {
 }
 
 ScriptFunction* FindScriptActionPart(int32_t command) {
-    return FindFunction(Registries().scriptParts, command);
+    return FindFunction(Registries().ScriptActionParts, command);
 }
 
 ScriptFunction* FindScriptActionPartHook(int32_t command) {
-    return FindFunction(Registries().scriptHooks, command);
+    return FindFunction(Registries().ScriptActionPartHooks, command);
 }
 
 const std::string* FindLuaActionPartHook(int32_t command) {
-    const auto& hooks = Registries().luaHooks;
+    const auto& hooks = Registries().LuaActionPartHooks;
     const auto found = hooks.find(command);
     return found == hooks.end() ? nullptr : &found->second;
 }
 
 void ClearActionPartRegistries() {
     TRegistries& registries = Registries();
-    for (const auto& [command, reference] : registries.luaParts)
+    for (const auto& [command, reference] : registries.LuaActionParts)
         ReleaseLuaReference(reference);
     TFunctionMap scriptParts, scriptHooks;
-    scriptParts.swap(registries.scriptParts);
-    scriptHooks.swap(registries.scriptHooks);
-    registries.luaParts.clear();
-    registries.luaHooks.clear();
+    scriptParts.swap(registries.ScriptActionParts);
+    scriptHooks.swap(registries.ScriptActionPartHooks);
+    registries.LuaActionParts.clear();
+    registries.LuaActionPartHooks.clear();
     UpdateHooksRegistered();
     for (const auto& [command, function] : scriptParts)
         function->Release();

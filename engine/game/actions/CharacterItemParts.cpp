@@ -9,19 +9,11 @@
 #include "game/actions/CharacterLinks.h"
 #include "game/control/TSceneControl.h"
 #include "game/scenes/CommandExecution.h"
-#include "game/scenes/THText.h"
 #include "game/scenes/TObjectUnderCursor.h"
 
 namespace {
 
 constexpr int32_t kItemWrite = TTessarlineObject::kSetChanged;
-
-// A speech text that is active, or a dialog on screen, holds the current
-// character where it is.
-bool SpeechOrDialogShown(const TGameControl& control, const TTesObjRef& game) {
-    const THText* speech = control.GetSpeechText();
-    return (speech != nullptr && speech->IsActive()) || !game.GetLink(xn::GameDialog).IsEmpty();
-}
 
 // A skipped cutscene leaves the switch to its end: the character becomes
 // current there, on its scene.
@@ -36,7 +28,7 @@ void ChangeCharacter(TPartContext& c) {
         c.record->Scene = running != nullptr ? running->GetLink(xn::CharacterScene) : TTesObjRef();
         return;
     }
-    if (SpeechOrDialogShown(*control, c.game)) return;
+    if (!control->CanSkipText()) return;
     control->SetCurrentCharacter(character, c.Int(xn::ActionPartInt) != 0, TTesObjRef());
 }
 

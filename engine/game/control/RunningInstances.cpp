@@ -199,6 +199,11 @@ bool TGameControl::IsCurrentText(const TTesObjRef& text) const {
     return m_speechText && m_speechText->GetTextObject() == text && m_speechText->IsActive();
 }
 
+bool TGameControl::CanSkipText() const {
+    if (m_speechText && m_speechText->IsActive()) return false;
+    return m_game == nullptr || m_game->GetGameObject().GetLink(xn::GameDialog).IsEmpty();
+}
+
 bool TGameControl::HasTextWithoutOwner() const {
     return std::any_of(m_texts.begin(), m_texts.end(), [](const auto& text) { return text->GetOwner() == nullptr; });
 }

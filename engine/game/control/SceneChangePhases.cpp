@@ -63,7 +63,7 @@ void TSceneControl::StartPhase(bool fadeIn) {
     m_phaseStart = m_control.GetTicks();
 }
 
-void TSceneControl::StartSceneChange() {
+void TSceneControl::ProcessSceneChange() {
     const TSceneChangeRequest request = m_queue.front();
     TTesObjRef game = Game(m_control);
     const int32_t effect = game.GetInt(xn::GameFadeEffect);
@@ -78,7 +78,7 @@ void TSceneControl::StartSceneChange() {
         if (TRenderer* renderer = GetRenderer()) renderer->CaptureScreen(true);
     if (!UsesFade(effect, request)) {
         m_control.GetSound()->FadeOutSounds(kQuickMusicFadeMs, 0);
-        ChangeScene();
+        SwitchScene();
         return;
     }
     if (const int32_t fade = MusicFadeMs(effect, delay)) m_control.GetSound()->FadeOutSounds(fade, 0);
@@ -86,10 +86,10 @@ void TSceneControl::StartSceneChange() {
     StartPhase(false);
     if (effect == 2 || effect == 3) return;
     if (effect != 1) m_keepOutgoingScene = true;
-    ChangeScene();
+    SwitchScene();
 }
 
-void TSceneControl::ChangeScene() {
+void TSceneControl::SwitchScene() {
     const TSceneChangeRequest request = m_queue.front();
     const int32_t effect = Game(m_control).GetInt(xn::GameFadeEffect);
     m_outgoingScene = std::move(m_currentScene);
@@ -129,7 +129,7 @@ void TSceneControl::FinishSceneChange() {
     m_control.MarkSceneSwitched();
     m_control.ScrollToCharacter(m_control.FindCharacterOrNull(game.GetLink(xn::GameScrollCharacter)));
     m_queue.erase(m_queue.begin());
-    if (!m_queue.empty()) StartSceneChange();
+    if (!m_queue.empty()) ProcessSceneChange();
 }
 
 void TSceneControl::UpdateTransition() {
@@ -154,12 +154,12 @@ void TSceneControl::UpdateTransition() {
         return;
     }
     if (effect == 2 || effect == 3) SetTransition(kKindFadeOut, progress);
-    if (progress >= 1.0f) ChangeScene();
+    if (progress >= 1.0f) SwitchScene();
 }
 
-void TSceneControl::CompleteSceneChange() {
+void TSceneControl::CompleteSceneChangeNow() {
     if (!m_changeInProgress) return;
-    if (!m_fadeIn) ChangeScene();
+    if (!m_fadeIn) SwitchScene();
     // The exchange may have finished the change already (effect 2).
     if (m_changeInProgress) FinishSceneChange();
 }

@@ -246,6 +246,18 @@ void TGameControl::RemoveGameBehaviour(GameBehaviour* behaviour) {
         behaviour->Release();
 }
 
+void TGameControl::RemoveSceneBehaviour(const TTesObjRef& scene, SceneBehaviour* behaviour) {
+    THScene* active = GetActiveScene();
+    if (active == nullptr || scene.IsEmpty() || active->GetDataObject() != scene) return;
+    RemoveEveryBehaviour(active->GetBehaviours(), behaviour);
+}
+
+void TGameControl::RemoveInterfaceBehaviour(const TTesObjRef& interface, InterfaceBehaviour* behaviour) {
+    if (interface.IsEmpty()) return;
+    if (THInterface* running = FindInterface(interface))
+        RemoveEveryBehaviour(running->GetBehaviours(), behaviour);
+}
+
 void TGameControl::DelayCall(ScriptObject* object, double delay) {
     object->AddRef();
     m_tweens.AddScriptTimer(delay, object);

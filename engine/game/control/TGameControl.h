@@ -30,8 +30,10 @@
 #include <vector>
 
 class GameBehaviour;
+class InterfaceBehaviour;
 class ScriptObject;
 class ScriptPlugin;
+class SceneBehaviour;
 class TComposedFile;
 class TConsoleGUI;
 class TCursorControl;
@@ -318,6 +320,10 @@ public:
     std::vector<GameBehaviour*>& GetGameBehaviours() { return m_gameBehaviours; }
     // Every occurrence goes, each releasing one reference.
     void RemoveGameBehaviour(GameBehaviour* behaviour);
+    // Only the shown scene and the running interfaces keep behaviours; each
+    // occurrence is destroyed and released.
+    void RemoveSceneBehaviour(const TTesObjRef& scene, SceneBehaviour* behaviour);
+    void RemoveInterfaceBehaviour(const TTesObjRef& interface, InterfaceBehaviour* behaviour);
     std::vector<ScriptPlugin*>& GetPlugins() { return m_plugins; }
     std::vector<TextScrollPane*>& GetTextScrollPanes() { return m_textPanes; }
 
@@ -349,6 +355,9 @@ public:
     bool IsSpeaking(const TTesObjRef& character) const;
     // The speech text shows the text object and is active.
     bool IsCurrentText(const TTesObjRef& text) const;
+    // An active speech text, or a dialog on screen, holds the current
+    // character where it is.
+    bool CanSkipText() const;
     bool HasTextWithoutOwner() const;
     // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
     // already speaking starts nothing; an owner's older text is replaced.

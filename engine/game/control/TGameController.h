@@ -76,11 +76,15 @@ private:
         int32_t effect = -1;
         _SDL_Haptic* device = nullptr; // null once its pad is closed
     };
+    // The pads in the order they were opened; the effects in creation order
+    // and never removed, as a new effect's id is one above their count.
+    using PadList = std::vector<TPadRecord>;
+    using HapticEffectList = std::vector<THapticEffectEntry>;
     bool RunEffects(int32_t id, bool start);
 
     TPadHaptics& m_haptics;
-    std::vector<TPadRecord> m_pads;
-    std::vector<THapticEffectEntry> m_effects;
+    PadList m_pads;
+    HapticEffectList m_effects;
     wxPoint m_cursorVelocity{0, 0};
     wxPoint m_walkDirection{0, 0};
     bool m_directionChanged = false;

@@ -69,7 +69,7 @@ void TSceneControl::RequestSceneChangeToPosition(const TTesObjRef& character, co
 
 void TSceneControl::QueueSceneChange(const TSceneChangeRequest& request) {
     m_queue.push_back(request);
-    if (!m_changeInProgress) StartSceneChange();
+    if (!m_changeInProgress) ProcessSceneChange();
 }
 
 THScene* TSceneControl::GetActiveScene() const {

@@ -69,7 +69,7 @@ public:
     // Called once per frame by the frame drawing while a change runs.
     void UpdateTransition();
     // Ends a running change at once (a video is about to play).
-    void CompleteSceneChange();
+    void CompleteSceneChangeNow();
 
     // Kept across changes; scene entering reads and writes them.
     wxPoint pendingScroll{-1, -1};
@@ -78,8 +78,8 @@ public:
     wxPoint lastNonMenuScroll;
 
 private:
-    void StartSceneChange();
-    void ChangeScene();
+    void ProcessSceneChange();
+    void SwitchScene();
     void FinishSceneChange();
     // Deletes the outgoing instance, remembering what it was.
     void DropOutgoingScene();

@@ -24,7 +24,7 @@ enum HandleSoundsEnum : int32_t { kPauseAudio = 0, kPauseAndResume = 1, kLeaveSo
 bool TGameControl::PlayAVI(const wxString& file, bool fullScreen, int32_t soundMode) {
     (void)fullScreen; // every video of the game control fills the screen
     if (!m_videosEnabled || file.IsEmpty()) return false;
-    m_sceneControl->CompleteSceneChange();
+    m_sceneControl->CompleteSceneChangeNow();
     m_moviePlayer->Create(false);
     const TTesObjRef game = m_game->GetGameObject();
     TTesObjRef font = game.GetLink(xn::GameVideoSubtitleFont);

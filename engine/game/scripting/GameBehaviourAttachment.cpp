@@ -72,7 +72,36 @@ THInterface* RunningInterface(const TTesObjRef& target) {
     return control != nullptr && !target.IsEmpty() ? control->FindInterface(target) : nullptr;
 }
 
-void AttachObject(const TTesObjRef& target, void* script) {
+void AttachGameBehaviour(void* script) {
+    if (TGameControl* control = GetGameControl())
+        AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
+}
+
+// A scene behaviour is not woken on attach.
+void AttachSceneBehaviour(const TTesObjRef& target, void* script) {
+    if (THScene* scene = ActiveSceneShowing(target))
+        scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
+}
+
+void AttachInterfaceBehaviour(const TTesObjRef& target, void* script) {
+    if (THInterface* interface = RunningInterface(target))
+        AwakeAndAppend(interface->GetBehaviours(), InterfaceBehaviourAdapter(script));
+}
+
+void AttachButtonBehaviour(const TTesObjRef& target, void* script) {
+    TButton* button = InstanceOnEntity<TButton>(target);
+    if (button == nullptr) return;
+    ButtonBehaviour* behaviour = ButtonBehaviourAdapter(script);
+    behaviour->Awake();
+    button->AddBehaviour(behaviour);
+}
+
+void AttachCharacterBehaviour(const TTesObjRef& target, void* script) {
+    if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
+        AwakeAndAppend(character->GetBehaviours(), CharacterBehaviourAdapter(script));
+}
+
+void AttachObjectBehaviour(const TTesObjRef& target, void* script) {
     TObject* object = InstanceOnEntity<TObject>(target);
     if (object == nullptr) return;
     ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
@@ -86,31 +115,17 @@ void AttachObject(const TTesObjRef& target, void* script) {
 void AttachTo(TBehaviourKind kind, const TTesObjRef& target, void* script) {
     switch (kind) {
     case TBehaviourKind::Game:
-        if (TGameControl* control = GetGameControl())
-            AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
-        return;
+        return AttachGameBehaviour(script);
     case TBehaviourKind::Scene:
-        if (THScene* scene = ActiveSceneShowing(target))
-            scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
-        return;
+        return AttachSceneBehaviour(target, script);
     case TBehaviourKind::Interface:
-        if (THInterface* interface = RunningInterface(target))
-            AwakeAndAppend(interface->GetBehaviours(), InterfaceBehaviourAdapter(script));
-        return;
+        return AttachInterfaceBehaviour(target, script);
     case TBehaviourKind::Button:
-        if (TButton* button = InstanceOnEntity<TButton>(target)) {
-            ButtonBehaviour* behaviour = ButtonBehaviourAdapter(script);
-            behaviour->Awake();
-            button->AddBehaviour(behaviour);
-        }
-        return;
+        return AttachButtonBehaviour(target, script);
     case TBehaviourKind::Character:
-        if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
-            AwakeAndAppend(character->GetBehaviours(), CharacterBehaviourAdapter(script));
-        return;
+        return AttachCharacterBehaviour(target, script);
     case TBehaviourKind::Object:
-        AttachObject(target, script);
-        return;
+        return AttachObjectBehaviour(target, script);
     default:
         return;
     }
@@ -121,34 +136,45 @@ template <class Behaviour> Behaviour* AttachedAs(void* script, TBehaviourKind ki
     return static_cast<Behaviour*>(FindBehaviourAdapter(script, kind));
 }
 
+void RemoveButtonBehaviour(const TTesObjRef& target, ButtonBehaviour* behaviour) {
+    if (TButton* button = InstanceOnEntity<TButton>(target)) button->RemoveBehaviour(behaviour);
+}
+
+void RemoveCharacterBehaviour(const TTesObjRef& target, CharacterBehaviour* behaviour) {
+    if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
+        RemoveEveryBehaviour(character->GetBehaviours(), behaviour);
+}
+
+void RemoveObjectBehaviour(const TTesObjRef& target, ObjectBehaviour* behaviour) {
+    if (TObject* object = InstanceOnEntity<TObject>(target)) object->RemoveBehaviour(behaviour);
+}
+
 void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
+    TGameControl* control = GetGameControl();
     switch (kind) {
     case TBehaviourKind::Game:
-        if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && GetGameControl())
-            GetGameControl()->RemoveGameBehaviour(behaviour);
+        if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && control)
+            control->RemoveGameBehaviour(behaviour);
         return;
     case TBehaviourKind::Scene:
-        if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind))
-            if (THScene* scene = ActiveSceneShowing(target))
-                RemoveEveryBehaviour(scene->GetBehaviours(), behaviour);
+        if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind); behaviour && control)
+            control->RemoveSceneBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Interface:
-        if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind))
-            if (THInterface* interface = RunningInterface(target))
-                RemoveEveryBehaviour(interface->GetBehaviours(), behaviour);
+        if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind); behaviour && control)
+            control->RemoveInterfaceBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Button:
         if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind))
-            if (TButton* button = InstanceOnEntity<TButton>(target)) button->RemoveBehaviour(behaviour);
+            RemoveButtonBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Character:
         if (auto* behaviour = AttachedAs<CharacterBehaviour>(script, kind))
-            if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
-                RemoveEveryBehaviour(character->GetBehaviours(), behaviour);
+            RemoveCharacterBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Object:
         if (auto* behaviour = AttachedAs<ObjectBehaviour>(script, kind))
-            if (TObject* object = InstanceOnEntity<TObject>(target)) object->RemoveBehaviour(behaviour);
+            RemoveObjectBehaviour(target, behaviour);
         return;
     default:
         return;

@@ -106,26 +106,26 @@ void DestroyPlainBase(void*) {}
 
 static_assert(sizeof(TTesObjRef) == 8, "the handle is one word of the script object");
 
-constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
+constexpr NativeParamInfo kNoParams[] = {{nullptr, 0}};
 // The constructors' first entry is the object they fill.
-constexpr NativeParamEntry kPlainInit[] = {{"this", kGameBehaviourType}, {nullptr, 0}};
+constexpr NativeParamInfo kPlainInit[] = {{"this", kGameBehaviourType}, {nullptr, 0}};
 const char* const kPlainInitNames[] = {"this"};
-constexpr NativeParamEntry kGameInit[] = {{"this", kGameBehaviourType}, {"obj", kAnyObject}, {nullptr, 0}};
-constexpr NativeParamEntry kBehaviourInit[] = {
+constexpr NativeParamInfo kGameInit[] = {{"this", kGameBehaviourType}, {"obj", kAnyObject}, {nullptr, 0}};
+constexpr NativeParamInfo kBehaviourInit[] = {
     {"this", kGameBehaviourType}, {"obj", kAnyObject}, {"ID", kInt}, {nullptr, 0}};
 const char* const kGameInitNames[] = {"this", "obj"};
 const char* const kBehaviourInitNames[] = {"this", "obj", "ID"};
-constexpr NativeFieldRecord kGameFields[] = {{"obj", kIntPtr, int32_t(kHandleOffset)}, {nullptr, 0, 0}};
-constexpr NativeFieldRecord kBehaviourFields[] = {
+constexpr NativeFieldInfo kGameFields[] = {{"obj", kIntPtr, int32_t(kHandleOffset)}, {nullptr, 0, 0}};
+constexpr NativeFieldInfo kBehaviourFields[] = {
     {"obj", kIntPtr, int32_t(kHandleOffset)}, {"ID", kInt, int32_t(kIdOffset)}, {nullptr, 0, 0}};
-constexpr NativeParamEntry kDelta[] = {{"delta", kFloat}, {nullptr, 0}};
-constexpr NativeParamEntry kMouse[] = {{"evt", kMouseEvent}, {nullptr, 0}};
-constexpr NativeParamEntry kKey[] = {{"evt", kKeyEvent}, {nullptr, 0}};
-constexpr NativeParamEntry kController[] = {{"evt", kControllerEvent}, {nullptr, 0}};
-constexpr NativeParamEntry kContactParam[] = {{"contact", kContact}, {nullptr, 0}};
-constexpr NativeParamEntry kBuffer[] = {{"buffer", kFloatArray}, {"count", kInt}, {nullptr, 0}};
-constexpr NativeParamEntry kCallback[] = {{"callback", kObjectCallback}, {nullptr, 0}};
-constexpr NativeParamEntry kIdCallback[] = {{"ID", kInt}, {"callback", kObjectCallback}, {nullptr, 0}};
+constexpr NativeParamInfo kDelta[] = {{"delta", kFloat}, {nullptr, 0}};
+constexpr NativeParamInfo kMouse[] = {{"evt", kMouseEvent}, {nullptr, 0}};
+constexpr NativeParamInfo kKey[] = {{"evt", kKeyEvent}, {nullptr, 0}};
+constexpr NativeParamInfo kController[] = {{"evt", kControllerEvent}, {nullptr, 0}};
+constexpr NativeParamInfo kContactParam[] = {{"contact", kContact}, {nullptr, 0}};
+constexpr NativeParamInfo kBuffer[] = {{"buffer", kFloatArray}, {"count", kInt}, {nullptr, 0}};
+constexpr NativeParamInfo kCallback[] = {{"callback", kObjectCallback}, {nullptr, 0}};
+constexpr NativeParamInfo kIdCallback[] = {{"ID", kInt}, {"callback", kObjectCallback}, {nullptr, 0}};
 const char* const kDeltaNames[] = {"delta"};
 const char* const kEventNames[] = {"evt"};
 const char* const kContactNames[] = {"contact"};
@@ -133,18 +133,18 @@ const char* const kBufferNames[] = {"buffer", "count"};
 const char* const kCallbackNames[] = {"callback"};
 const char* const kIdCallbackNames[] = {"ID", "callback"};
 
-constexpr NativeMethodRecord Hook(const char* name) { return {name, 0, 0, kVoid, kNoParams, 1, nullptr}; }
-constexpr NativeMethodRecord Update() { return {"Update", 0, 0, kVoid, kDelta, 1, kDeltaNames}; }
-constexpr NativeMethodRecord Mouse() { return {"MouseEvent", 0, 0, kVoid, kMouse, 1, kEventNames}; }
-constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
-const NativeMethodRecord kGameConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitGameBehaviour), kVoid,
-                                             kGameInit, 0, kGameInitNames};
-const NativeMethodRecord kPlainConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitPlainBase), kVoid,
-                                              kPlainInit, 0, kPlainInitNames};
-const NativeMethodRecord kConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitBehaviour), kVoid,
-                                         kBehaviourInit, 0, kBehaviourInitNames};
+constexpr NativeMethodInfo Hook(const char* name) { return {name, 0, 0, kVoid, kNoParams, 1, nullptr}; }
+constexpr NativeMethodInfo Update() { return {"Update", 0, 0, kVoid, kDelta, 1, kDeltaNames}; }
+constexpr NativeMethodInfo Mouse() { return {"MouseEvent", 0, 0, kVoid, kMouse, 1, kEventNames}; }
+constexpr NativeMethodInfo kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
+const NativeMethodInfo kGameConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitGameBehaviour), kVoid,
+                                           kGameInit, 0, kGameInitNames};
+const NativeMethodInfo kPlainConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitPlainBase), kVoid,
+                                            kPlainInit, 0, kPlainInitNames};
+const NativeMethodInfo kConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitBehaviour), kVoid,
+                                       kBehaviourInit, 0, kBehaviourInitNames};
 
-const NativeMethodRecord kGameMethods[] = {
+const NativeMethodInfo kGameMethods[] = {
     kGameConstructor,
     Hook("Awake"), Hook("OnDestroy"), Hook("FixedUpdate"), Update(), Hook("Render"), Mouse(),
     {"KeyboardEvent", 0, 0, kVoid, kKey, 1, kEventNames},
@@ -154,7 +154,7 @@ const NativeMethodRecord kGameMethods[] = {
 
 // The two statics follow the hooks and take no slot; their natives come
 // with the behaviour lists of the game.
-NativeMethodRecord objectMethods[] = {
+NativeMethodInfo objectMethods[] = {
     kConstructor,
     Hook("Awake"), Hook("OnDestroy"), Hook("FixedUpdate"), Update(), Hook("Render"), Mouse(),
     {"OnContact", 0, 0, kVoid, kContactParam, 1, kContactNames},
@@ -164,35 +164,35 @@ NativeMethodRecord objectMethods[] = {
     kEnd,
 };
 
-NativePropertyRecord objectProperties[] = {
+NativePropertyInfo objectProperties[] = {
     {"Body", 0, 1, nullptr, nullptr, kBody},
     {nullptr, 0, 0, nullptr, nullptr, 0},
 };
 
-const NativeMethodRecord kCharacterMethods[] = {
+const NativeMethodInfo kCharacterMethods[] = {
     kConstructor,
     Hook("Awake"), Hook("OnDestroy"), Hook("OnStateChange"), Mouse(), Hook("Render"), Update(),
     Hook("FixedUpdate"), kEnd,
 };
 
-const NativeMethodRecord kSceneMethods[] = {
+const NativeMethodInfo kSceneMethods[] = {
     kConstructor,
     Hook("BeginScene"), Hook("EndScene"), Mouse(), Hook("Render"), Update(), Hook("FixedUpdate"), kEnd,
 };
 
 // Buttons and interfaces have the same hooks.
-const NativeMethodRecord kPanelMethods[] = {
+const NativeMethodInfo kPanelMethods[] = {
     kConstructor,
     Hook("Awake"), Hook("OnDestroy"), Mouse(), Hook("Render"), Update(), Hook("FixedUpdate"), kEnd,
 };
 
-const NativeMethodRecord kAudioSourceMethods[] = {
+const NativeMethodInfo kAudioSourceMethods[] = {
     kPlainConstructor,
     {"FillBuffer", 0, 0, kVoid, kBuffer, 1, kBufferNames},
     kEnd,
 };
 
-const NativeMethodRecord kPluginMethods[] = {
+const NativeMethodInfo kPluginMethods[] = {
     kPlainConstructor,
     {"Load", 0, 0, kBool, kNoParams, 1, nullptr},
     Hook("Update"),
@@ -221,10 +221,10 @@ const char* TableBase(TBehaviourKind kind) {
 // its base part keeps the data object's handle where a wrapper keeps it,
 // so the table class's members read the behaviour's object. The plug-in
 // classes derive from object.
-NativeClassEntry Entry(const char* name, const NativeMethodRecord* methods, TBehaviourKind kind,
-                       const NativePropertyRecord* properties = nullptr) {
+NativeClassInfo Entry(const char* name, const NativeMethodInfo* methods, TBehaviourKind kind,
+                       const NativePropertyInfo* properties = nullptr) {
     const bool behaviour = kind != TBehaviourKind::AudioSource && kind != TBehaviourKind::EditorPlugin;
-    const NativeFieldRecord* fields = !behaviour ? nullptr : kind == TBehaviourKind::Game ? kGameFields : kBehaviourFields;
+    const NativeFieldInfo* fields = !behaviour ? nullptr : kind == TBehaviourKind::Game ? kGameFields : kBehaviourFields;
     void* destroy = reinterpret_cast<void*>(behaviour ? &DestroyBehaviour : &DestroyPlainBase);
     return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, TableBase(kind), TableOf(kind).data(), 0, 0};
 }
@@ -250,8 +250,8 @@ bool IsDefaultBehaviourSlot(TBehaviourKind kind, int32_t slot, const void* entry
     return behaviourbindings::TableOf(kind)[size_t(slot)] == entry;
 }
 
-std::span<const NativeClassEntry> BehaviourClassEntries() {
-    static const NativeClassEntry kClasses[] = {
+std::span<const NativeClassInfo> BehaviourClassEntries() {
+    static const NativeClassInfo kClasses[] = {
         (behaviourbindings::FillLaterNatives(), behaviourbindings::Entry("GameBehaviour", behaviourbindings::kGameMethods, TBehaviourKind::Game)),
         behaviourbindings::Entry("ObjectBehaviour", behaviourbindings::objectMethods, TBehaviourKind::Object, behaviourbindings::objectProperties),
         behaviourbindings::Entry("CharacterBehaviour", behaviourbindings::kCharacterMethods, TBehaviourKind::Character),

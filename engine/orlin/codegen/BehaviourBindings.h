@@ -54,4 +54,4 @@ void SetBehaviourBodyHook(void* (*bodyOf)(const TTesObjRef& object));
 void* ObjectBehaviourBody(void* behaviour);
 
 // The eight classes' entries, in the order the engine API declares them.
-std::span<const NativeClassEntry> BehaviourClassEntries();
+std::span<const NativeClassInfo> BehaviourClassEntries();

@@ -115,47 +115,47 @@ constexpr NativeEnumEntry kNativeEnums[] = {
 };
 
 
-constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
-constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"strs", kStringArray},
-                                                  {"widths", kIntArray},    {"point", kPoint},
-                                                  {"alignment", kTextAlignment}, {"alpha", kFloat},
-                                                  {nullptr, 0}};
-constexpr NativeParamEntry kTextTextParams[] = {{"text", kActiveText}, {nullptr, 0}};
-constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
-                                                  {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
+constexpr NativeParamInfo kNoParams[] = {{nullptr, 0}};
+constexpr NativeParamInfo kTextRenderParams[] = {{"text", kActiveText},    {"strs", kStringArray},
+                                                 {"widths", kIntArray},    {"point", kPoint},
+                                                 {"alignment", kTextAlignment}, {"alpha", kFloat},
+                                                 {nullptr, 0}};
+constexpr NativeParamInfo kTextTextParams[] = {{"text", kActiveText}, {nullptr, 0}};
+constexpr NativeParamInfo kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
+                                                 {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
 const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
 const char* const kTextRenderNames[] = {"text", "strs", "widths", "point", "alignment", "alpha"};
 const char* const kTextTextNames[] = {"text"};
 
 // The natives' entries are filled once, before the tables are read. The scene
 // object's own members; the data-table classes add its fields.
-NativeMethodRecord objectMethods[] = {
+NativeMethodInfo objectMethods[] = {
     {"GetBody", 0, 0, kBody, kNoParams, 0, nullptr},
     {"StartMovie", 0, 0, kVoid, kStartMovieParams, 0, kStartMovieNames},
     {"GetEntity", 0, 0, kInt, kNoParams, 0, nullptr},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
-NativePropertyRecord objectProperties[] = {
+NativePropertyInfo objectProperties[] = {
     {"Movie", 0, 1, nullptr, nullptr, kMovie},
     {nullptr, 0, 0, nullptr, nullptr, 0},
 };
 
-constexpr NativeMethodRecord kTextRenderHookMethods[] = {
+constexpr NativeMethodInfo kTextRenderHookMethods[] = {
     {"TextRender", 0, 0, kBool, kTextRenderParams, 1, kTextRenderNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
 // A change of a data object the script listens to: the field and the
 // object.
-constexpr NativeParamEntry kListenerParams[] = {{"field", kTesField}, {"ptr", kTesObjPtr}, {nullptr, 0}};
+constexpr NativeParamInfo kListenerParams[] = {{"field", kTesField}, {"ptr", kTesObjPtr}, {nullptr, 0}};
 const char* const kListenerNames[] = {"field", "ptr"};
-constexpr NativeMethodRecord kListenerMethods[] = {
+constexpr NativeMethodInfo kListenerMethods[] = {
     {"OnEvent", 0, 0, kVoid, kListenerParams, 1, kListenerNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
-constexpr NativeMethodRecord kTextTextHookMethods[] = {
+constexpr NativeMethodInfo kTextTextHookMethods[] = {
     {"TextText", 0, 0, kVoid, kTextTextParams, 1, kTextTextNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
@@ -167,8 +167,8 @@ void FillLaterNatives() {
     objectProperties[0].getter = NotBuiltNative("Object::Movie");
 }
 
-const NativeClassEntry* ClassTable(size_t& count) {
-    static const NativeClassEntry kClasses[] = {
+const NativeClassInfo* ClassTable(size_t& count) {
+    static const NativeClassInfo kClasses[] = {
         *FindNativeClass("Color"),
         *FindNativeClass("System"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
@@ -225,7 +225,7 @@ void RegisterArrayStatics() {
 // == compares the references, not the data objects as its table's class
 // would (and a null behaviour compares without a call on it).
 void RegisterBehaviourIdentity() {
-    for (const NativeClassEntry& entry : BehaviourClassEntries()) {
+    for (const NativeClassInfo& entry : BehaviourClassEntries()) {
         ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
         if (!made || std::strcmp(entry.base, "object") == 0) continue;
         engine_api_standin::AddMethod(**made, "Eq", 92, BoolType, {bpType::ClassNamed("object")});
@@ -243,11 +243,11 @@ void RegisterEngineBindings() {
         FillLaterNatives();
         RegisterNativeEnums(kNativeEnums);
         size_t count = 0;
-        const NativeClassEntry* classes = ClassTable(count);
-        const std::span<const NativeClassEntry> behaviours = BehaviourClassEntries();
-        const std::span<const NativeClassEntry> groups[] = {
+        const NativeClassInfo* classes = ClassTable(count);
+        const std::span<const NativeClassInfo> behaviours = BehaviourClassEntries();
+        const std::span<const NativeClassInfo> groups[] = {
             {classes, count}, EngineClassEntries(), PhysicsClassEntries(), behaviours};
-        for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
+        for (const std::span<const NativeClassInfo>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterBehaviourIdentity();
         // The library's own range checks (a list index past its end, a key
@@ -268,8 +268,8 @@ void RegisterEngineBindings() {
                    std::any_of(std::begin(kLater), std::end(kLater),
                                [name](const char* other) { return std::strcmp(name, other) == 0; });
         };
-        for (const std::span<const NativeClassEntry>& group : groups)
-            for (const NativeClassEntry& entry : group)
+        for (const std::span<const NativeClassInfo>& group : groups)
+            for (const NativeClassInfo& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
                     made && group.data() != behaviours.data() && !later(entry.name))
                     (*made)->CheckDeclaration(context);
@@ -284,7 +284,7 @@ void RegisterEngineBindings() {
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         for (const char* name : kLater)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
-        for (const NativeClassEntry& entry : behaviours)
+        for (const NativeClassInfo& entry : behaviours)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         InstallScriptStoreHooks();
         return true;

@@ -24,16 +24,16 @@ enum : int32_t {
     kPoint = 26,
 };
 
-constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
-constexpr NativeParamEntry kFile[] = {{"file", kString}, {nullptr, 0}};
-constexpr NativeParamEntry kArea[] = {{"x", kFloat}, {"y", kFloat}, {"w", kFloat}, {"h", kFloat}, {nullptr, 0}};
+constexpr NativeParamInfo kNoParams[] = {{nullptr, 0}};
+constexpr NativeParamInfo kFile[] = {{"file", kString}, {nullptr, 0}};
+constexpr NativeParamInfo kArea[] = {{"x", kFloat}, {"y", kFloat}, {"w", kFloat}, {"h", kFloat}, {nullptr, 0}};
 const char* const kFileNames[] = {"file"};
 const char* const kAreaNames[] = {"x", "y", "w", "h"};
 
-constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
-constexpr NativePropertyRecord kNoProperty = {nullptr, 0, 0, nullptr, nullptr, 0};
+constexpr NativeMethodInfo kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
+constexpr NativePropertyInfo kNoProperty = {nullptr, 0, 0, nullptr, nullptr, 0};
 
-NativeMethodRecord movieMethods[] = {
+NativeMethodInfo movieMethods[] = {
     {"Open", 1, 0, kMovie, kFile, 0, kFileNames},
     {"Draw", 0, 0, kBool, kNoParams, 0, nullptr},
     {"Draw", 0, 0, kBool, kArea, 0, kAreaNames},
@@ -50,7 +50,7 @@ struct TPropertyRow {
 };
 constexpr TPropertyRow kMovieRows[] = {{"Time", true},   {"Duration", false}, {"Loop", true},
                                        {"Blend", true},  {"Color", true},     {"Callback", true}};
-NativePropertyRecord movieProperties[] = {
+NativePropertyInfo movieProperties[] = {
     {"Time", 0, 1, nullptr, nullptr, kFloat},  {"Duration", 0, 1, nullptr, nullptr, kFloat},
     {"Loop", 0, 1, nullptr, nullptr, kBool},   {"Blend", 0, 1, nullptr, nullptr, kBool},
     {"Color", 0, 1, nullptr, nullptr, kColor}, {"Callback", 0, 1, nullptr, nullptr, kFunc},
@@ -59,31 +59,31 @@ NativePropertyRecord movieProperties[] = {
 
 // MouseEvent is a value with two methods: a behaviour takes the event for
 // itself or lets it pass.
-NativeMethodRecord mouseEventMethods[] = {
+NativeMethodInfo mouseEventMethods[] = {
     {"Capture", 0, 0, kVoid, kNoParams, 0, nullptr},
     {"Skip", 0, 0, kVoid, kNoParams, 0, nullptr},
     kEnd,
 };
 // Position (a point at 4) joins when the value structs are declared.
-constexpr NativeFieldRecord kMouseEventFields[] = {
+constexpr NativeFieldInfo kMouseEventFields[] = {
     {"Type", kEventType, 0}, {"Position", kPoint, 4}, {"Button", kInt, 12}, {nullptr, 0, 0}};
-constexpr NativeFieldRecord kControllerEventFields[] = {{"Type", kEventType, 0}, {"Value", kFloat, 4},
-                                                         {"Axis", kInt, 8},       {"Device", kInt, 12},
-                                                         {"Button", kInt, 16},    {nullptr, 0, 0}};
-constexpr NativeFieldRecord kKeyEventFields[] = {
+constexpr NativeFieldInfo kControllerEventFields[] = {{"Type", kEventType, 0}, {"Value", kFloat, 4},
+                                                       {"Axis", kInt, 8},       {"Device", kInt, 12},
+                                                       {"Button", kInt, 16},    {nullptr, 0, 0}};
+constexpr NativeFieldInfo kKeyEventFields[] = {
     {"Type", kEventType, 0}, {"KeyCode", kInt, 4}, {"Char", kString, 8}, {"Mod", kInt, 16}, {nullptr, 0, 0}};
 
-void Fill(NativeMethodRecord* records, const char* owner) {
-    for (NativeMethodRecord* record = records; record->name; ++record) {
+void Fill(NativeMethodInfo* records, const char* owner) {
+    for (NativeMethodInfo* record = records; record->name; ++record) {
         int overloads = 0;
-        for (const NativeMethodRecord* other = records; other->name; ++other)
+        for (const NativeMethodInfo* other = records; other->name; ++other)
             overloads += std::strcmp(other->name, record->name) == 0 ? 1 : 0;
         record->entry = reinterpret_cast<uint64_t>(MemberNative(owner, record->name, record->params, overloads > 1));
     }
 }
 
 template <size_t N>
-void Fill(NativePropertyRecord* records, const TPropertyRow (&rows)[N], const char* owner) {
+void Fill(NativePropertyInfo* records, const TPropertyRow (&rows)[N], const char* owner) {
     for (size_t i = 0; i < N; ++i) {
         const std::string name = std::string(owner) + "::" + rows[i].name;
         records[i].getter = NotBuiltNative(name.c_str());
@@ -97,8 +97,8 @@ void FillLaterNatives() {
     Fill(mouseEventMethods, "MouseEvent");
 }
 
-NativeClassEntry Entry(const char* name, int32_t size, const NativeMethodRecord* methods,
-                       const NativePropertyRecord* properties, const NativeFieldRecord* fields,
+NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* methods,
+                       const NativePropertyInfo* properties, const NativeFieldInfo* fields,
                        uint8_t nativePointer = 0) {
     return {name, size, nullptr, nullptr, nullptr, methods, properties, fields, nullptr, nullptr, nativePointer, 0};
 }
@@ -106,8 +106,8 @@ NativeClassEntry Entry(const char* name, int32_t size, const NativeMethodRecord*
 } // namespace
 } // namespace engineclassbindings
 
-std::span<const NativeClassEntry> EngineClassEntries() {
-    static const NativeClassEntry kClasses[] = {
+std::span<const NativeClassInfo> EngineClassEntries() {
+    static const NativeClassInfo kClasses[] = {
         (engineclassbindings::FillLaterNatives(), engineclassbindings::Entry("H_TesObj", 0, nullptr, nullptr, nullptr)),
         engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr),
         engineclassbindings::Entry("MouseEvent", 16, engineclassbindings::mouseEventMethods, nullptr, engineclassbindings::kMouseEventFields),

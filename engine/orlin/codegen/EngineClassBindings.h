@@ -8,4 +8,4 @@
 
 #include <span>
 
-std::span<const NativeClassEntry> EngineClassEntries();
+std::span<const NativeClassInfo> EngineClassEntries();

@@ -186,13 +186,13 @@ template <class T> T* Keep(T* node) {
     return node;
 }
 
-std::vector<bpType> ParameterTypes(const NativeParamEntry* params) {
+std::vector<bpType> ParameterTypes(const NativeParamInfo* params) {
     std::vector<bpType> types;
-    for (const NativeParamEntry* p = params; p && p->text; ++p) types.push_back(StaticType(p->type));
+    for (const NativeParamInfo* p = params; p && p->text; ++p) types.push_back(StaticType(p->type));
     return types;
 }
 
-std::vector<bpParam*> NamedParameters(const NativeMethodRecord& record, const std::vector<bpType>& types) {
+std::vector<bpParam*> NamedParameters(const NativeMethodInfo& record, const std::vector<bpType>& types) {
     std::vector<bpParam*> params;
     if (!record.paramNames) return params;
     for (size_t i = 0; i < types.size(); ++i) {
@@ -210,8 +210,8 @@ bpType SelfType(const ClassDef& owner) {
     return type;
 }
 
-void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtualIndex,
-               const NativeClassEntry& entry) {
+void AddMethod(ClassDef& owner, const NativeMethodInfo& record, int32_t& virtualIndex,
+               const NativeClassInfo& entry) {
     std::vector<bpType> types = ParameterTypes(record.params);
     const bpType result = StaticType(record.resultType);
     const bool constructor = std::string_view(record.name) == "Init";
@@ -267,7 +267,7 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
     }
 }
 
-void AddProperty(ClassDef& owner, const NativePropertyRecord& record) {
+void AddProperty(ClassDef& owner, const NativePropertyInfo& record) {
     auto* property = new FieldDef();
     property->owner = &owner;
     property->name = InternSymbol(record.name);
@@ -280,7 +280,7 @@ void AddProperty(ClassDef& owner, const NativePropertyRecord& record) {
     owner.fields.push_back(property);
 }
 
-void AddField(ClassDef& owner, const NativeFieldRecord& record) {
+void AddField(ClassDef& owner, const NativeFieldInfo& record) {
     auto* variable = new VariableDef();
     variable->owner = &owner;
     variable->type = new bpType(StaticType(record.type));
@@ -331,8 +331,8 @@ void RegisterNativeEnums(std::span<const NativeEnumEntry> enums) {
     }
 }
 
-void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
-    for (const NativeClassEntry& entry : classes) {
+void RegisterNativeClasses(std::span<const NativeClassInfo> classes) {
+    for (const NativeClassInfo& entry : classes) {
         auto* made = Keep(new ClassDef());
         made->name = InternSymbol(entry.name);
         BuiltinClassTable().FindOrInsert(made->name) = made;
@@ -348,9 +348,9 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
         if (entry.nativePointer) made->isHandle = 1;
         if (entry.base) made->bases.push_back(bpType::ClassNamed(entry.base));
         int32_t virtualIndex = 0;
-        for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) AddMethod(*made, *m, virtualIndex, entry);
-        for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p) AddProperty(*made, *p);
-        for (const NativeFieldRecord* f = entry.fields; f && f->name; ++f) AddField(*made, *f);
+        for (const NativeMethodInfo* m = entry.methods; m && m->name; ++m) AddMethod(*made, *m, virtualIndex, entry);
+        for (const NativePropertyInfo* p = entry.properties; p && p->name; ++p) AddProperty(*made, *p);
+        for (const NativeFieldInfo* f = entry.fields; f && f->name; ++f) AddField(*made, *f);
         // A class whose base part holds engine state releases it natively;
         // the destructors of derived script classes call it last.
         if (entry.size <= 0 && entry.destroy) {
@@ -363,7 +363,7 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
     }
 }
 
-ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
+ClassDef* RegisterNativeKindClass(const NativeClassInfo& entry, uint8_t kind) {
     auto* made = Keep(new ClassDef());
     made->name = InternSymbol(entry.name);
     KindClassTable().FindOrInsert(kind) = made;
@@ -371,14 +371,14 @@ ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
     return made;
 }
 
-void AddNativeConstructors(ClassDef& owner, const NativeClassEntry& entry) {
+void AddNativeConstructors(ClassDef& owner, const NativeClassInfo& entry) {
     int32_t virtualIndex = 0;
-    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m)
+    for (const NativeMethodInfo* m = entry.methods; m && m->name; ++m)
         if (std::string_view(m->name) == "Init") AddMethod(owner, *m, virtualIndex, entry);
 }
 
-void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
-                          std::initializer_list<const char*> leftOut) {
+void AddNativeKindMembers(ClassDef& owner, const NativeClassInfo& entry, uint8_t kind,
+                         std::initializer_list<const char*> leftOut) {
     const auto declared = [&](const char* name) {
         const int16_t symbol = InternSymbol(name);
         for (const FunctionDef* method : owner.methods)
@@ -391,7 +391,7 @@ void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_
     };
     std::vector<const char*> added;
     int32_t virtualIndex = 0;
-    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) {
+    for (const NativeMethodInfo* m = entry.methods; m && m->name; ++m) {
         if (std::string_view(m->name) == "Init") continue;
         if (std::find(added.begin(), added.end(), std::string_view(m->name)) == added.end()) {
             if (declared(m->name)) continue;
@@ -417,7 +417,7 @@ void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_
         method->owner = &owner;
         owner.methods.push_back(method);
     }
-    for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p)
+    for (const NativePropertyInfo* p = entry.properties; p && p->name; ++p)
         if (!declared(p->name)) AddProperty(owner, *p);
     if (owner.isDeclared == 0) return;
     // A class declared already collects its members again, the new ones

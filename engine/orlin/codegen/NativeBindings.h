@@ -12,24 +12,24 @@
 class bpType;
 class ClassDef;
 
-struct NativeParamEntry {
+struct NativeParamInfo {
     const char* text; // non-null for a present entry; the list ends with null
     int32_t type;
 };
 
-struct NativeMethodRecord {
+struct NativeMethodInfo {
     const char* name; // "Init": a constructor
     uint64_t isStatic;
     // The native's address, or an inline operation code below 2000; unused
     // for a virtual record.
     uint64_t entry;
     int32_t resultType;
-    const NativeParamEntry* params;
+    const NativeParamInfo* params;
     uint8_t isVirtual;
     const char* const* paramNames; // one per parameter, or null
 };
 
-struct NativePropertyRecord {
+struct NativePropertyInfo {
     const char* name;
     uint8_t isStatic;
     uint8_t objectReceiver;
@@ -38,21 +38,21 @@ struct NativePropertyRecord {
     int32_t type;
 };
 
-struct NativeFieldRecord {
+struct NativeFieldInfo {
     const char* name;
     int32_t type;
     int32_t offset;
 };
 
-struct NativeClassEntry {
+struct NativeClassInfo {
     const char* name;
     int32_t size; // above 0: a value type of this many bytes
     void* destroy;
     void* clone;
     void* assign;
-    const NativeMethodRecord* methods;       // ended by a null name, or null
-    const NativePropertyRecord* properties;  // ended by a null name, or null
-    const NativeFieldRecord* fields;         // ended by a null name, or null
+    const NativeMethodInfo* methods;       // ended by a null name, or null
+    const NativePropertyInfo* properties;  // ended by a null name, or null
+    const NativeFieldInfo* fields;         // ended by a null name, or null
     const char* base;
     // The engine's method table of default bodies: the k-th virtual record
     // takes entry k + 2 (the first two are the destructor's).
@@ -80,7 +80,7 @@ const bpType& StaticType(int32_t index);
 // built-in class table, enumerations the game's enumeration table; both
 // live until exit.
 void RegisterNativeEnums(std::span<const NativeEnumEntry> enums);
-void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
+void RegisterNativeClasses(std::span<const NativeClassInfo> classes);
 
 // A class of a basic kind (int, long, float, double, bool, char): entered
 // in the kind table under the kind, not by name. A static record whose
@@ -88,15 +88,15 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
 // its receiver that first parameter, so "a + b" reaches Add(int, int); the
 // other statics stay static (int.Parse). Its conversions ("Init") are the
 // language's casts, which it leaves to them.
-ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind);
+ClassDef* RegisterNativeKindClass(const NativeClassInfo& entry, uint8_t kind);
 // The same members added to a kind's class that has some already: a name
 // the class declares, or one left out, keeps the class's own members.
-void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
-                          std::initializer_list<const char*> leftOut);
+void AddNativeKindMembers(ClassDef& owner, const NativeClassInfo& entry, uint8_t kind,
+                         std::initializer_list<const char*> leftOut);
 
 // The conversions ("Init") of a class entry as the constructors of a class
 // that has its members otherwise (wstring's).
-void AddNativeConstructors(ClassDef& owner, const NativeClassEntry& entry);
+void AddNativeConstructors(ClassDef& owner, const NativeClassInfo& entry);
 
 // The entry of a native whose code comes with a later stage of the runtime:
 // a call ends the script call with "fail: <name> is not built yet", logged

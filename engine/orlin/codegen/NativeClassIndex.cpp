@@ -863,17 +863,17 @@ std::vector<std::string> Parameters(std::string_view list) {
 }
 
 struct TStorage {
-    std::deque<std::vector<NativeMethodRecord>> methods;
-    std::deque<std::vector<NativePropertyRecord>> properties;
-    std::deque<std::vector<NativeFieldRecord>> fields;
-    std::deque<std::vector<NativeParamEntry>> params;
+    std::deque<std::vector<NativeMethodInfo>> methods;
+    std::deque<std::vector<NativePropertyInfo>> properties;
+    std::deque<std::vector<NativeFieldInfo>> fields;
+    std::deque<std::vector<NativeParamInfo>> params;
     std::deque<std::vector<const char*>> names;
-    std::vector<NativeClassEntry> classes;
+    std::vector<NativeClassInfo> classes;
 };
 
-NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMethodText& text, bool overloaded) {
+NativeMethodInfo MethodRecord(TStorage& storage, const char* owner, const TMethodText& text, bool overloaded) {
     std::string_view signature = text.signature;
-    NativeMethodRecord record{};
+    NativeMethodInfo record{};
     if (signature.starts_with("static ")) {
         record.isStatic = 1;
         signature.remove_prefix(7);
@@ -889,7 +889,7 @@ NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMet
         rest = Trim(rest.substr(0, bracket));
     }
     record.resultType = StaticTypeIndex(Trim(rest.substr(1)).c_str());
-    std::vector<NativeParamEntry>& params = storage.params.emplace_back();
+    std::vector<NativeParamInfo>& params = storage.params.emplace_back();
     std::vector<const char*>& names = storage.names.emplace_back();
     for (const std::string& parameter : Parameters(signature.substr(open + 1, close - open - 1))) {
         // A parameter is a type alone, or a type and a name.
@@ -912,9 +912,9 @@ NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMet
     return record;
 }
 
-NativePropertyRecord PropertyRecord(const char* owner, TClassSort sort, const TPropertyText& text) {
+NativePropertyInfo PropertyRecord(const char* owner, TClassSort sort, const TPropertyText& text) {
     std::string_view signature = text.signature;
-    NativePropertyRecord record{};
+    NativePropertyInfo record{};
     if (signature.starts_with("static ")) {
         record.isStatic = 1;
         signature.remove_prefix(7);
@@ -945,15 +945,15 @@ const TStorage& Built() {
     static const TStorage storage = [] {
         TStorage made;
         for (const TClassText& text : ClassTexts()) {
-            std::vector<NativeMethodRecord>& methods = made.methods.emplace_back();
+            std::vector<NativeMethodInfo>& methods = made.methods.emplace_back();
             for (const TMethodText& method : text.methods)
                 methods.push_back(MethodRecord(made, text.name, method, Overloaded(text, method)));
             methods.push_back({});
-            std::vector<NativePropertyRecord>& properties = made.properties.emplace_back();
+            std::vector<NativePropertyInfo>& properties = made.properties.emplace_back();
             for (const TPropertyText& property : text.properties)
                 properties.push_back(PropertyRecord(text.name, text.sort, property));
             properties.push_back({});
-            std::vector<NativeFieldRecord>& fields = made.fields.emplace_back();
+            std::vector<NativeFieldInfo>& fields = made.fields.emplace_back();
             for (const TFieldText& field : text.fields)
                 fields.push_back({field.name, StaticTypeIndex(field.type), field.offset});
             fields.push_back({});
@@ -1013,12 +1013,12 @@ void RegisterEnumMembers() {
 
 } // namespace
 
-std::span<const NativeClassEntry> NativeClassIndex() { return Built().classes; }
+std::span<const NativeClassInfo> NativeClassIndex() { return Built().classes; }
 
-void* MemberNative(const char* owner, const char* name, const NativeParamEntry* params, bool overloaded) {
+void* MemberNative(const char* owner, const char* name, const NativeParamInfo* params, bool overloaded) {
     const std::string qualified = std::string(owner) + "::" + name;
     std::string typed = qualified + "(";
-    for (const NativeParamEntry* param = params; param && param->text; ++param) {
+    for (const NativeParamInfo* param = params; param && param->text; ++param) {
         if (typed.back() != '(') typed += ',';
         typed += WithoutSpaces(kTypeTexts[param->type]);
     }
@@ -1029,8 +1029,8 @@ void* MemberNative(const char* owner, const char* name, const NativeParamEntry* 
     return NotBuiltNative((overloaded ? typed : qualified).c_str());
 }
 
-const NativeClassEntry* FindNativeClass(const char* name) {
-    for (const NativeClassEntry& entry : NativeClassIndex())
+const NativeClassInfo* FindNativeClass(const char* name) {
+    for (const NativeClassInfo& entry : NativeClassIndex())
         if (std::strcmp(entry.name, name) == 0) return &entry;
     return nullptr;
 }

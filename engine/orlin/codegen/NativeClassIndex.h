@@ -14,15 +14,15 @@
 
 constexpr size_t kNativeClassCount = 96;
 
-std::span<const NativeClassEntry> NativeClassIndex();
+std::span<const NativeClassInfo> NativeClassIndex();
 // The entry of the class of that name, or null.
-const NativeClassEntry* FindNativeClass(const char* name);
+const NativeClassInfo* FindNativeClass(const char* name);
 
 // The runtime library's native of a member (RuntimeNatives.h) by its
 // qualified name: "Class::Name(type,type)" names one overload, the bare
 // "Class::Name" a member that has no other. A member the runtime has not
 // gets the entry that fails its call saying it is not built yet.
-void* MemberNative(const char* owner, const char* name, const NativeParamEntry* params, bool overloaded);
+void* MemberNative(const char* owner, const char* name, const NativeParamInfo* params, bool overloaded);
 
 // The index of a type written as the language prints it ("ref int",
 // "char[]", "Func<Regex,void>"), or -1.

@@ -156,10 +156,10 @@ const std::vector<TPhysicsClassText>& Texts() {
 // Type indexes of StaticType().
 enum : int32_t { kBool = 6, kFloat = 13, kVec2 = 19, kFixture = 77 };
 
-constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
-constexpr NativeParamEntry kTwoFixtures[] = {{"fixtureA", kFixture}, {"fixtureB", kFixture}, {nullptr, 0}};
-constexpr NativeParamEntry kOneFixture[] = {{"fixture", kFixture}, {nullptr, 0}};
-constexpr NativeParamEntry kRayHit[] = {
+constexpr NativeMethodInfo kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
+constexpr NativeParamInfo kTwoFixtures[] = {{"fixtureA", kFixture}, {"fixtureB", kFixture}, {nullptr, 0}};
+constexpr NativeParamInfo kOneFixture[] = {{"fixture", kFixture}, {nullptr, 0}};
+constexpr NativeParamInfo kRayHit[] = {
     {"fixture", kFixture}, {"point", kVec2}, {"normal", kVec2}, {"fraction", kFloat}, {nullptr, 0}};
 const char* const kTwoFixtureNames[] = {"fixtureA", "fixtureB"};
 const char* const kOneFixtureNames[] = {"fixture"};
@@ -167,14 +167,14 @@ const char* const kRayHitNames[] = {"fixture", "point", "normal", "fraction"};
 
 // The callback interfaces: a script class implementing one is handed to the
 // world, which calls the method on it.
-constexpr NativeMethodRecord kContactFilterMethods[] = {
+constexpr NativeMethodInfo kContactFilterMethods[] = {
     {"ShouldCollide", 0, 0, kBool, kTwoFixtures, 1, kTwoFixtureNames}, kEnd};
-constexpr NativeMethodRecord kQueryCallbackMethods[] = {
+constexpr NativeMethodInfo kQueryCallbackMethods[] = {
     {"ReportFixture", 0, 0, kBool, kOneFixture, 1, kOneFixtureNames}, kEnd};
-constexpr NativeMethodRecord kRayCastCallbackMethods[] = {
+constexpr NativeMethodInfo kRayCastCallbackMethods[] = {
     {"ReportFixture", 0, 0, kFloat, kRayHit, 1, kRayHitNames}, kEnd};
 
-NativeClassEntry Callback(const char* name, const NativeMethodRecord* methods) {
+NativeClassInfo Callback(const char* name, const NativeMethodInfo* methods) {
     return {name, 0, nullptr, nullptr, nullptr, methods, nullptr, nullptr, nullptr, nullptr, 0, 1};
 }
 
@@ -187,9 +187,9 @@ const TPhysicsClassText* FindPhysicsClassText(const char* name) {
     return nullptr;
 }
 
-std::span<const NativeClassEntry> PhysicsClassEntries() {
+std::span<const NativeClassInfo> PhysicsClassEntries() {
     using physicsclassbindings::Callback;
-    static const NativeClassEntry kClasses[] = {
+    static const NativeClassInfo kClasses[] = {
         *FindNativeClass("b2Transform"),
         *FindNativeClass("b2FixtureDef"),
         *FindNativeClass("b2Body"),

@@ -36,4 +36,4 @@ struct TPhysicsClassText {
 const TPhysicsClassText* FindPhysicsClassText(const char* name);
 
 // The physics classes in the order of the index, for registration.
-std::span<const NativeClassEntry> PhysicsClassEntries();
+std::span<const NativeClassInfo> PhysicsClassEntries();

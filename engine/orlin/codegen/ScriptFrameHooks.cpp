@@ -135,7 +135,7 @@ void DeclareTextHookLists() {
     CompileContext context;
     context.isLibraryUnit = true;
     for (const char* name : {"TextTextHookList", "TextRenderHookList"}) {
-        const NativeClassEntry* entry = FindNativeClass(name);
+        const NativeClassInfo* entry = FindNativeClass(name);
         if (entry == nullptr) continue;
         RegisterNativeClasses({entry, 1});
         if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);

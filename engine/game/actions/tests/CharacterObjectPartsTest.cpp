@@ -169,6 +169,16 @@ TEST_F(CharacterObjectParts, ChangeCharacterWaitsForNoSpeechTextAndTheActionGoes
     EXPECT_TRUE(control->GetCurrentCharacter()->GetDataObject() == friendly);
 }
 
+TEST_F(CharacterObjectParts, ChangeCharacterLeavesTheCharacterWhileADialogIsShown) {
+    TTesObjRef game = Game();
+    game.SetLink(xn::GameDialog, playertest::MakeObject(Root(), eDialogs, "Talk"), false);
+    RunOneFrame({.command = ac::ChangeCharacter, .link = friendly});
+    EXPECT_TRUE(control->GetCurrentCharacter()->GetDataObject() == hero);
+    game.ClearLink(xn::GameDialog, false);
+    RunOneFrame({.command = ac::ChangeCharacter, .link = friendly});
+    EXPECT_TRUE(control->GetCurrentCharacter()->GetDataObject() == friendly);
+}
+
 TEST_F(CharacterObjectParts, ChangeCharacterInASkippedCutsceneOnlyRecordsTheCharacterAndItsScene) {
     const TActionSkipRecord record = RunSkipped({.command = ac::ChangeCharacter, .link = friendly});
     EXPECT_TRUE(record.Character == friendly);

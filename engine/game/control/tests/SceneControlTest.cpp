@@ -65,6 +65,30 @@ TEST_F(SceneChanges, WithoutTransitionAChangeIsCompleteWhenTheRequestReturns) {
     }
 }
 
+struct DestroyCounter : SceneBehaviour {
+    int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+TEST_F(SceneChanges, ASceneBehaviourLeavesOnlyTheShownSceneAndEveryOccurrenceGoes) {
+    Fade(0, 0);
+    TTesObjRef hall = Scene("Hall");
+    Scenes().RequestSceneChange(hall, true, false);
+    auto* behaviour = new DestroyCounter;
+    std::vector<SceneBehaviour*>& list = control->GetActiveScene()->GetBehaviours();
+    for (int i = 0; i < 2; ++i) {
+        behaviour->AddRef();
+        list.push_back(behaviour);
+    }
+    control->RemoveSceneBehaviour(Scene("Cellar"), behaviour);
+    control->RemoveSceneBehaviour(TTesObjRef(), behaviour);
+    EXPECT_EQ(list.size(), 2u) << "a scene that is not shown keeps no behaviours to remove";
+    control->RemoveSceneBehaviour(hall, behaviour);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(behaviour->destroyed, 2);
+    behaviour->Release(); // the test's own reference; ASan sees any release too many
+}
+
 TEST_F(SceneChanges, EffectThreeFadesOutThenInOverHalfTheDelayEach) {
     Fade(3, 1000);
     Scenes().RequestSceneChange(Scene("Hall"), true, false);

@@ -20,34 +20,34 @@
 
 namespace {
 
-const NativeClassEntry& IndexEntry(const char* name) {
-    const NativeClassEntry* entry = FindNativeClass(name);
+const NativeClassInfo& IndexEntry(const char* name) {
+    const NativeClassInfo* entry = FindNativeClass(name);
     EXPECT_NE(entry, nullptr) << name;
-    static const NativeClassEntry none{};
+    static const NativeClassInfo none{};
     return entry ? *entry : none;
 }
 
-std::vector<const NativeMethodRecord*> IndexMethods(const char* owner, const char* name = nullptr) {
-    std::vector<const NativeMethodRecord*> found;
-    for (const NativeMethodRecord* m = IndexEntry(owner).methods; m && m->name; ++m)
+std::vector<const NativeMethodInfo*> IndexMethods(const char* owner, const char* name = nullptr) {
+    std::vector<const NativeMethodInfo*> found;
+    for (const NativeMethodInfo* m = IndexEntry(owner).methods; m && m->name; ++m)
         if (!name || std::strcmp(m->name, name) == 0) found.push_back(m);
     return found;
 }
 
-std::vector<int32_t> RecordTypes(const NativeMethodRecord& record) {
+std::vector<int32_t> RecordTypes(const NativeMethodInfo& record) {
     std::vector<int32_t> types;
-    for (const NativeParamEntry* p = record.params; p && p->text; ++p) types.push_back(p->type);
+    for (const NativeParamInfo* p = record.params; p && p->text; ++p) types.push_back(p->type);
     return types;
 }
 
-const NativePropertyRecord* IndexProperty(const char* owner, const char* name) {
-    for (const NativePropertyRecord* p = IndexEntry(owner).properties; p && p->name; ++p)
+const NativePropertyInfo* IndexProperty(const char* owner, const char* name) {
+    for (const NativePropertyInfo* p = IndexEntry(owner).properties; p && p->name; ++p)
         if (std::strcmp(p->name, name) == 0) return p;
     return nullptr;
 }
 
 TEST(NativeClassIndex, HoldsTheClassesInStoredOrderWithEndedLists) {
-    const std::span<const NativeClassEntry> classes = NativeClassIndex();
+    const std::span<const NativeClassInfo> classes = NativeClassIndex();
     ASSERT_EQ(classes.size(), kNativeClassCount);
     const struct {
         size_t index;
@@ -56,7 +56,7 @@ TEST(NativeClassIndex, HoldsTheClassesInStoredOrderWithEndedLists) {
                    {29, "H_TesObj"}, {43, "Picture"}, {46, "JsonObject"}, {49, "DynLib"},      {52, "b2Body"},
                    {66, "b2ContactFilter"}, {75, "GameBehaviour"}, {82, "EditorPlugin"}, {90, "ActionPartConfig"}};
     for (const auto& place : kPlaces) EXPECT_STREQ(classes[place.index].name, place.name);
-    for (const NativeClassEntry& entry : classes) {
+    for (const NativeClassInfo& entry : classes) {
         SCOPED_TRACE(entry.name);
         ASSERT_NE(entry.methods, nullptr) << "an empty list still has its end record";
         ASSERT_NE(entry.properties, nullptr);
@@ -71,20 +71,20 @@ TEST(NativeClassIndex, HoldsTheClassesInStoredOrderWithEndedLists) {
 }
 
 TEST(NativeClassIndex, EveryRecordNamesTableTypesAndAnEntry) {
-    for (const NativeClassEntry& entry : NativeClassIndex()) {
-        for (const NativeMethodRecord* m = entry.methods; m->name; ++m) {
+    for (const NativeClassInfo& entry : NativeClassIndex()) {
+        for (const NativeMethodInfo* m = entry.methods; m->name; ++m) {
             SCOPED_TRACE(std::string(entry.name) + "::" + m->name);
             EXPECT_GE(m->resultType, 0);
             for (int32_t type : RecordTypes(*m)) EXPECT_GE(type, 0);
             EXPECT_NE(m->entry, 0u);
         }
-        for (const NativePropertyRecord* p = entry.properties; p->name; ++p) {
+        for (const NativePropertyInfo* p = entry.properties; p->name; ++p) {
             SCOPED_TRACE(std::string(entry.name) + "::" + p->name);
             EXPECT_GE(p->type, 0);
             EXPECT_NE(p->getter, nullptr);
             EXPECT_EQ(p->objectReceiver, entry.base && !p->isStatic ? 1 : 0);
         }
-        for (const NativeFieldRecord* f = entry.fields; f->name; ++f) EXPECT_GE(f->type, 0) << entry.name;
+        for (const NativeFieldInfo* f = entry.fields; f->name; ++f) EXPECT_GE(f->type, 0) << entry.name;
     }
 }
 
@@ -98,7 +98,7 @@ TEST(NativeClassIndex, MemberCountsOfTheValueClasses) {
     for (const char* owner : {"int", "long"}) {
         SCOPED_TRACE(owner);
         for (const char* name : {"MaxValue", "MinValue"}) {
-            const NativePropertyRecord* limit = IndexProperty(owner, name);
+            const NativePropertyInfo* limit = IndexProperty(owner, name);
             ASSERT_NE(limit, nullptr);
             EXPECT_EQ(limit->isStatic, 1);
             EXPECT_EQ(limit->setter, nullptr);
@@ -121,7 +121,7 @@ TEST(NativeClassIndex, OperatorsCarryTheirInlineCodes) {
     };
     for (const auto& c : kCodes) {
         SCOPED_TRACE(std::string(c.owner) + "::" + c.name);
-        const std::vector<const NativeMethodRecord*> methods = IndexMethods(c.owner);
+        const std::vector<const NativeMethodInfo*> methods = IndexMethods(c.owner);
         ASSERT_LT(c.index, methods.size());
         EXPECT_STREQ(methods[c.index]->name, c.name);
         EXPECT_EQ(methods[c.index]->entry, c.code);
@@ -132,17 +132,17 @@ TEST(NativeClassIndex, OperatorsCarryTheirInlineCodes) {
 }
 
 TEST(NativeClassIndex, TextClassesKeepTheirOverloadsInOrder) {
-    const std::vector<const NativeMethodRecord*> inits = IndexMethods("string", "Init");
+    const std::vector<const NativeMethodInfo*> inits = IndexMethods("string", "Init");
     ASSERT_EQ(inits.size(), 3u);
     EXPECT_TRUE(RecordTypes(*inits[0]).empty());
     EXPECT_EQ(RecordTypes(*inits[1]), std::vector<int32_t>{StaticTypeIndex("char[]")});
     EXPECT_EQ(RecordTypes(*inits[2]), std::vector<int32_t>{StaticTypeIndex("IntPtr")});
     EXPECT_EQ(RecordTypes(*IndexMethods("wstring", "Init")[2]), std::vector<int32_t>{StaticTypeIndex("string")});
-    const std::vector<const NativeMethodRecord*> index = IndexMethods("string", "Index");
+    const std::vector<const NativeMethodInfo*> index = IndexMethods("string", "Index");
     ASSERT_EQ(index.size(), 2u);
     EXPECT_EQ(RecordTypes(*index[0])[1], StaticTypeIndex("int"));
     EXPECT_EQ(RecordTypes(*index[1])[1], StaticTypeIndex("range"));
-    const std::vector<const NativeMethodRecord*> newindex = IndexMethods("string", "Newindex");
+    const std::vector<const NativeMethodInfo*> newindex = IndexMethods("string", "Newindex");
     ASSERT_EQ(newindex.size(), 2u);
     EXPECT_EQ(RecordTypes(*newindex[0])[1], StaticTypeIndex("int"));
     EXPECT_EQ(RecordTypes(*newindex[1])[1], StaticTypeIndex("range"));
@@ -151,7 +151,7 @@ TEST(NativeClassIndex, TextClassesKeepTheirOverloadsInOrder) {
     EXPECT_STREQ(IndexMethods("wstring").back()->name, "ToString");
     EXPECT_STREQ(IndexMethods("string").back()->name, "Resize");
     EXPECT_EQ(IndexMethods("wstring", "AddAssign").size(), 3u) << "a further AddAssign of a string";
-    const NativePropertyRecord* length = IndexProperty("string", "Len");
+    const NativePropertyInfo* length = IndexProperty("string", "Len");
     ASSERT_NE(length, nullptr);
     EXPECT_EQ(length->setter, nullptr) << "read-only";
     EXPECT_EQ(IndexProperty("wstring", "Sha1"), nullptr);
@@ -162,7 +162,7 @@ TEST(NativeClassIndex, TextClassesKeepTheirOverloadsInOrder) {
 }
 
 TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
-    const std::vector<const NativeMethodRecord*> remove = IndexMethods("Graphics", "RemoveDrawFunc");
+    const std::vector<const NativeMethodInfo*> remove = IndexMethods("Graphics", "RemoveDrawFunc");
     ASSERT_EQ(remove.size(), 2u);
     EXPECT_EQ(RecordTypes(*remove[0]), std::vector<int32_t>{StaticTypeIndex("Func<void>")});
     EXPECT_TRUE(RecordTypes(*remove[1]).empty());
@@ -199,14 +199,14 @@ TEST(NativeClassIndex, MembersReachTheRuntimesNativesByName) {
     };
     for (const auto& bound : kBound) {
         SCOPED_TRACE(bound.native);
-        const std::vector<const NativeMethodRecord*> methods = IndexMethods(bound.owner, bound.name);
+        const std::vector<const NativeMethodInfo*> methods = IndexMethods(bound.owner, bound.name);
         ASSERT_LT(bound.overload, methods.size());
         ASSERT_NE(FindRuntimeNative(bound.native), nullptr);
         EXPECT_EQ(methods[bound.overload]->entry, reinterpret_cast<uint64_t>(FindRuntimeNative(bound.native)));
     }
     EXPECT_EQ(IndexProperty("Picture", "Scale")->setter, FindRuntimeNative("Picture::Scale="));
     EXPECT_EQ(IndexProperty("File", "IsOpened")->getter, FindRuntimeNative("File::IsOpened"));
-    const NativeMethodRecord* later = IndexMethods("Network", "DownloadMemory")[0];
+    const NativeMethodInfo* later = IndexMethods("Network", "DownloadMemory")[0];
     EXPECT_NE(later->entry, 0u);
     EXPECT_NE(later->entry, reinterpret_cast<uint64_t>(FindRuntimeNative("Network::DownloadMemory")));
     EXPECT_NE(IndexMethods("Picture", "Draw")[1]->entry, IndexMethods("Picture", "Draw")[0]->entry)
