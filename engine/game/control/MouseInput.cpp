@@ -280,7 +280,7 @@ void TGameControl::SkipText() {
     if (game.GetBool(xn::GameHideCursor) && !game.GetBool(xn::GameAlwaysAllowSkipText)) return;
     if (m_textSkipTimer < static_cast<uint32_t>(std::max(0, game.GetInt(xn::GameMinDelayBetweenTextSkips))))
         return;
-    if (game.GetBool(xn::GameSkipTextTransitionFirst) && m_speechText->CompleteTransitions()) {
+    if (game.GetBool(xn::GameSkipTextTransitionFirst) && m_speechText->SkipTransitions()) {
         QueueEngineEvent("TextTransitionSkipped", "");
         return;
     }
