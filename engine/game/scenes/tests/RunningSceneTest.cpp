@@ -11,6 +11,7 @@
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/EntityEvents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
@@ -150,6 +151,32 @@ TEST_F(RunningScenes, EntryActionsRunOnEnterAndExitActionsBeforeTheEnd) {
     scene.GetBehaviours().clear();
     probe->Release();
     DeleteAllActions();
+}
+
+// Counts the registry's calls as the scene's behaviour hears them.
+struct UpdateProbe : SceneBehaviour {
+    float seconds = 0.0f;
+    int32_t fixedSteps = 0;
+    void Update(float elapsed) override { seconds += elapsed; }
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+TEST_F(RunningScenes, TheRegistrysUpdatePassesReachTheScenesBehaviours) {
+    THScene scene;
+    scene.SetDataObject(MakeScene("Garden"));
+    auto* probe = new UpdateProbe;
+    scene.GetBehaviours().push_back(probe);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.SendEvent<TFrameUpdateEvent>(scene.GetEntity(), 0.25f);
+    registry.SendEvent<TFixedUpdateEvent>(scene.GetEntity());
+    registry.SendEvent<TFixedUpdateEvent>(scene.GetEntity());
+    EXPECT_FLOAT_EQ(probe->seconds, 0.25f);
+    EXPECT_EQ(probe->fixedSteps, 2);
+    scene.SetDataObject(MakeScene("Pond"));
+    registry.SendEvent<TFrameUpdateEvent>(scene.GetEntity(), 0.5f);
+    EXPECT_FLOAT_EQ(probe->seconds, 0.75f) << "showing another scene keeps the hooks";
+    scene.GetBehaviours().clear();
+    probe->Release();
 }
 
 TEST_F(RunningScenes, TheScrollAreaOfNoExtentIsTheWholeBackground) {
