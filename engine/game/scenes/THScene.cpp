@@ -108,23 +108,26 @@ void TGScene::RunFixedUpdate(void* instance) {
 
 TGScene::~TGScene() {
     DestroyParticleSystem();
+    ClearRunningObjects();
+    TEntityRegistry::Get().Destroy(m_entity);
+}
+
+// The characters list stays: UpdateCharacters rebuilds it.
+void TGScene::ClearRunningObjects() {
     m_objects.clear();
     for (TGCharacter* character : m_characters)
         if (EParent* parent = TEntityRegistry::Get().Find<EParent>(character->GetEntity());
             parent != nullptr && parent->parent == int32_t(m_entity))
             parent->parent = -1;
-    TEntityRegistry::Get().Destroy(m_entity);
+    ClearSavegames();
 }
 
 void TGScene::SetDataObject(const TTesObjRef& scene) {
-    m_objects.clear();
+    ClearRunningObjects();
     m_scene = scene;
     BuildRoot();
     CreateObjects();
-    if (IsMenu())
-        SetUpSavegameMenu();
-    else
-        ClearSavegames();
+    if (IsMenu()) SetUpSavegameMenu();
 }
 
 // The root is drawn like any entity, before its children: the background

@@ -124,6 +124,9 @@ protected:
     void OnFieldChanged(int32_t fieldId);
 
 private:
+    // The objects and savegame slots of a former use go; the characters
+    // standing on the scene leave it.
+    void ClearRunningObjects();
     void BuildRoot();
     void CreateObjects();
     void SyncObjects();

@@ -245,6 +245,23 @@ TEST_F(RunningScenes, ACharacterMovedToAnotherSceneStandsAtItsFirstObject) {
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem).IsEmpty()) << "the item in hand is dropped";
 }
 
+// Showing another scene in the same running scene leaves nothing of the
+// former one drawn: its objects go and its characters lose their parent.
+TEST_F(RunningScenes, ShowingAnotherSceneClearsTheObjectsAndCharactersOfTheFormer) {
+    TTesObjRef garden = MakeScene("Garden");
+    AddObject(garden, wxPoint(15, 25));
+    THCharacter& hero = MakeCurrentCharacter(garden, wxPoint(100, 100));
+    THScene scene;
+    scene.SetDataObject(garden);
+    scene.UpdateCharacters();
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    ASSERT_EQ(registry.Find<EParent>(hero.GetEntity())->parent, int32_t(scene.GetEntity()));
+    ASSERT_EQ(scene.GetObjects().size(), 1u);
+    scene.SetDataObject(MakeScene("Hall"));
+    EXPECT_TRUE(scene.GetObjects().empty());
+    EXPECT_EQ(registry.Find<EParent>(hero.GetEntity())->parent, -1);
+}
+
 TEST_F(RunningScenes, APositionOnTheSameSceneIsWrittenToTheCharacter) {
     TTesObjRef garden = MakeScene("Garden");
     THCharacter& hero = MakeCurrentCharacter(garden, wxPoint(100, 100));
