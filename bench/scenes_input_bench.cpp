@@ -51,7 +51,7 @@ void BM_InputFrameAgainstHitTest(benchmark::State& state) {
                        [&] {
                            for (int frame = 0; frame < kInputFrames; ++frame) {
                                control.UpdateHover(kPointer);
-                               if (IsCursorLookActive(control.GetObjectUnderCursor()))
+                               if (IsObjectUnderCursorInteractive(control.GetObjectUnderCursor()))
                                    cursor.SetActive();
                                else
                                    cursor.SetInactive();

@@ -65,13 +65,13 @@ void TGameControl::AttachTextToEntity(int32_t entity, THText* text) {
     const uint32_t id = static_cast<uint32_t>(entity);
     TEntityRegistry& registry = TEntityRegistry::Get();
     if (RText* drawn = registry.Find<RText>(id)) {
-        if (drawn->text != nullptr) drawn->text->DetachFromEntity(entity);
+        if (drawn->text != nullptr) drawn->text->ClearEntity(entity);
         drawn->text = text;
     } else {
         registry.Emplace(id, RText{text});
     }
     if (registry.Find<ERenderable>(id) == nullptr) registry.Emplace(id, ERenderable());
-    if (text != nullptr) text->AttachToEntity(entity);
+    if (text != nullptr) text->SetEntity(entity);
 }
 
 void TGameControl::ReattachBackgroundText() {

@@ -23,7 +23,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     TTesObjRef game = m_game->GetGameObject();
     switch (fieldId) {
     case xn::GameSavedObject:
-        SyncSavedObjectFromGame(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameSavedObject)));
+        RestoreSavedObject(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameSavedObject)));
         break;
     case xn::GameScrollPosition: {
         const wxPoint position = game.GetPoint(xn::GameScrollPosition);

@@ -162,7 +162,7 @@ void TGameControl::UpdateCharacters(int32_t frameTime) {
 void TGameControl::ChooseCursorLook() {
     Trace("CursorLook");
     const bool active = m_dialogDisplay->IsShown() ? m_dialogDisplay->HasActiveOption()
-                                                   : IsCursorLookActive(m_objectUnderCursor);
+                                                   : IsObjectUnderCursorInteractive(m_objectUnderCursor);
     if (active)
         m_cursorControl->SetActive();
     else

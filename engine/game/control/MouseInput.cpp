@@ -99,17 +99,6 @@ bool IsClickCode(int32_t code) {
     }
 }
 
-// The point in the scene under a point of the screen: through the inverse
-// of the scene root's transform (scroll and scale), truncated.
-wxPoint ToScenePoint(const THScene& scene, const wxPoint& position) {
-    const RTransform* transform = TEntityRegistry::Get().Find<RTransform>(scene.GetEntity());
-    if (transform == nullptr) return position;
-    const auto& m = transform->inverse;
-    const float x = float(position.x), y = float(position.y);
-    return wxPoint(static_cast<int32_t>(m[0] * x + m[3] * y + m[6]),
-                   static_cast<int32_t>(m[1] * x + m[4] * y + m[7]));
-}
-
 // The first active text on the scene, from the last of the active list,
 // that takes the click.
 bool ClickSceneText(const wxPoint& position) {
@@ -270,7 +259,7 @@ void TGameControl::WalkCurrentCharacterTo(const wxPoint& position) {
     TTesObjRef character = m_currentCharacter->GetDataObject();
     const TTesObjRef onScene = character.GetLink(xn::CharacterScene);
     if (onScene.IsEmpty() || onScene != scene->GetDataObject()) return;
-    character.SetPoint(xn::CharacterDestination, ToScenePoint(*scene, position), 0);
+    character.SetPoint(xn::CharacterDestination, scene->ScreenToScene(position), 0);
 }
 
 void TGameControl::SkipText() {
@@ -280,7 +269,7 @@ void TGameControl::SkipText() {
     if (game.GetBool(xn::GameHideCursor) && !game.GetBool(xn::GameAlwaysAllowSkipText)) return;
     if (m_textSkipTimer < static_cast<uint32_t>(std::max(0, game.GetInt(xn::GameMinDelayBetweenTextSkips))))
         return;
-    if (game.GetBool(xn::GameSkipTextTransitionFirst) && m_speechText->CompleteTransitions()) {
+    if (game.GetBool(xn::GameSkipTextTransitionFirst) && m_speechText->SkipTransitions()) {
         QueueEngineEvent("TextTransitionSkipped", "");
         return;
     }

@@ -86,7 +86,7 @@ void TGameControl::RefreshHover() {
 
 void TGameControl::ResetInteraction() {
     ChangeObjectUnderCursor(m_objectUnderCursor, -1);
-    SyncSavedObjectFromGame(m_objectUnderCursor, -1);
+    RestoreSavedObject(m_objectUnderCursor, -1);
     TTesObjRef game = m_game->GetGameObject();
     game.ClearLink(xn::GameSavedObject, false);
     DropUsedItem(game);

@@ -210,7 +210,7 @@ void TGameControl::RestoreRunningState() {
     RestoreAnimations();
     for (const std::unique_ptr<THCharacter>& character : m_characters) character->Restore();
     for (const std::unique_ptr<THInterface>& interface : m_interfaces) interface->ApplyState();
-    SyncSavedObjectFromGame(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameSavedObject)));
+    RestoreSavedObject(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameSavedObject)));
     SyncInterfaces();
     // The loaded items replace the shown ones without a field notice.
     if (m_currentCharacter != nullptr) ShowCharacterItems(*m_currentCharacter);

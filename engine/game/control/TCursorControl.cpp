@@ -167,7 +167,7 @@ void TCursorControl::ClearItemCursor() {
     if (m_itemCursor == nullptr) return;
     m_itemCursor.reset();
     TGameControl* control = GetGameControl();
-    SwitchLook(control != nullptr && IsCursorLookActive(control->GetObjectUnderCursor()));
+    SwitchLook(control != nullptr && IsObjectUnderCursorInteractive(control->GetObjectUnderCursor()));
 }
 
 wxPoint TCursorControl::GetTextAnchor() const {

@@ -31,7 +31,7 @@ void NothingToConstruct(uint32_t) {}
 void DetachText(uint32_t entity) {
     const RText* record = Registry().Find<RText>(entity);
     if (record == nullptr || record->text == nullptr) return;
-    if (record->text->GetEntity() == int32_t(entity)) record->text->AttachToEntity(-1);
+    record->text->ClearEntity(int32_t(entity));
 }
 
 void DestroyParticles(uint32_t entity) {

@@ -27,10 +27,10 @@ void ButtonAnimationStarted(void* button, TCAnimation* animation) {
     ButtonOf(button).OnAnimationStarted(animation);
 }
 void ButtonFixedUpdate(void* button) {
-    ButtonOf(button).DispatchFixedUpdate();
+    ButtonOf(button).FixedStepHook();
 }
 void ButtonFrameUpdate(void* button, float seconds) {
-    ButtonOf(button).DispatchUpdate(seconds);
+    ButtonOf(button).UpdateHook(seconds);
 }
 
 float ButtonOpacity(int32_t percent) {
@@ -277,10 +277,10 @@ void TButton::RemoveBehaviour(ButtonBehaviour* behaviour) {
 }
 
 // A behaviour's hook may attach or detach behaviours, itself included.
-void TButton::DispatchUpdate(float seconds) {
+void TButton::UpdateHook(float seconds) {
     CallEachBehaviour(m_behaviours, [seconds](ButtonBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
-void TButton::DispatchFixedUpdate() {
+void TButton::FixedStepHook() {
     CallEachBehaviour(m_behaviours, [](ButtonBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }

@@ -65,8 +65,8 @@ public:
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
     void OnAnimationStarted(TCAnimation* animation);
     void OnAnimationStopped(TCAnimation* animation);
-    void DispatchUpdate(float seconds);
-    void DispatchFixedUpdate();
+    void UpdateHook(float seconds);
+    void FixedStepHook();
 
 private:
     void Activate();

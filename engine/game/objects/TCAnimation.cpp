@@ -88,13 +88,17 @@ void TCAnimation::BuildModel(const TTesObjRef& outfit) {
             outfit.GetPaths(xn::OutfitModelTextures, textures);
             model->SetTexturePaths(std::vector<TPathString>(textures.begin(), textures.end()));
         }
-    m_model = cache.GetInstance(path, m_animation.GetInt(xn::AnimationModelAnimIndex));
+    SetModelAnimation(cache.GetInstance(path, m_animation.GetInt(xn::AnimationModelAnimIndex)));
     if (m_model == nullptr) return;
     const auto rate = static_cast<int32_t>(m_model->GetEffectiveTicksPerSecond(GetModelSpeed()));
     if (rate != m_animation.GetInt(xn::AnimationModelAnimSpeed))
         m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kChanged);
     m_modelFrame = 0;
-    m_modelPicture = m_model->GetPicture();
+}
+
+void TCAnimation::SetModelAnimation(T3DModelInstance* model) {
+    m_model = model;
+    if (m_model != nullptr) m_modelPicture = m_model->GetPicture();
 }
 
 double TCAnimation::GetModelSpeed() const {

@@ -100,6 +100,8 @@ public:
     int32_t GetTrack() const { return m_track; }
     bool IsOutfitAnimation() const { return m_outfitAnimation; }
     T3DModelInstance* GetModelAnimation() const { return m_model; }
+    // Draws the instance's picture from now on; null: no model.
+    void SetModelAnimation(T3DModelInstance* model);
     // 0 for a frame outside the model animation's length.
     void SetModelFrame(int32_t frame);
     int32_t GetModelFrame() const { return m_modelFrame; }

@@ -202,10 +202,7 @@ void TGCharacter::Restore() {
         SetOutfit(outfit);
     }
     SetCommentSet(GetLink(xn::CharacterCurrentCommentSet));
-    TEntityRegistry& registry = TEntityRegistry::Get();
-    const bool active = GetBool(xn::CharacterActive);
-    if (active && registry.Find<EActive>(m_entity) == nullptr) registry.Emplace(m_entity, EActive());
-    if (!active) registry.Remove<EActive>(m_entity);
+    SetActiveComponent(GetBool(xn::CharacterActive));
     const wxPoint position = GetPoint(xn::CharacterPosition);
     SetPosition(position);
     m_hasBorders = m_waySystem.Load(GetScene().GetLink(xn::SceneCurrentWaySystem));
@@ -213,7 +210,7 @@ void TGCharacter::Restore() {
     if (m_state == kStateWalking) WalkTo(GetPoint(xn::CharacterDestination), false, false, false);
     if (GetInt(xn::CharacterAnimState) == kAnimRandom)
         SetInt(xn::CharacterAnimState, kAnimStanding, kChanged);
-    if (RColor* color = registry.Find<RColor>(m_entity))
+    if (RColor* color = TEntityRegistry::Get().Find<RColor>(m_entity))
         color->a = float(GetInt(xn::CharacterVisibility)) / 100.0f;
     FadeEntityAlpha(m_entity, GetInt(xn::CharacterDestVisibility), GetInt(xn::CharacterTimeToDestVisibility));
     m_actionAreas.clear();
@@ -255,6 +252,12 @@ void TGCharacter::SetActive(bool active) {
         animation->ReleaseOwner(m_entity);
         registry.Remove<RAnimation>(m_entity);
     }
+    SetActiveComponent(active);
+}
+
+void TGCharacter::SetActiveComponent(bool active) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const bool isActive = registry.Find<EActive>(m_entity) != nullptr;
     if (active && !isActive) registry.Emplace(m_entity, EActive());
     if (!active && isActive) registry.Remove<EActive>(m_entity);
 }

@@ -120,6 +120,8 @@ public:
     int32_t GiveItem(const TTesObjRef& receiver, const TTesObjRef& item);
     void GiveAllItems(const TTesObjRef& receiver);
     void SetActive(bool active);
+    // EActive alone; the current animation is left as it is.
+    void SetActiveComponent(bool active);
     void ReleaseAllAnimations();
     // The current picture relative to the position, scaled by the size.
     TRect GetAnimationSize();

@@ -65,7 +65,7 @@ wxPoint TGWaySystem::ClampToWalkable(const wxPoint& point) const {
     for (const WalkTriangle& triangle : m_walkableTriangles) {
         if (!triangle.ContainsWithin(point.x, point.y, kLooseTolerance)) continue;
         double x, y;
-        triangle.ClosestPoint(point.x, point.y, x, y);
+        triangle.ClosestPointOnTriangle(point.x, point.y, x, y);
         const double distance = (x - point.x) * (x - point.x) + (y - point.y) * (y - point.y);
         if (distance >= best) continue;
         best = distance;

@@ -42,17 +42,17 @@
 namespace {
 
 enum TComponentKind : int32_t {
-    kTransformComponent = 0,
-    kTextComponent = 1,
-    kParticleComponent = 2,
-    kBodyComponent = 3,
-    kShaderComponent = 7,
-    kBehaviourComponent = 8,
-    kMovieComponent = 9,
-    kBoxFixtureComponent = 100,
-    kCircleFixtureComponent = 101,
-    kEdgesFixtureComponent = 102,
-    kTileMapComponent = 103,
+    TransformComponent = 0,
+    TextComponent = 1,
+    ParticleComponent = 2,
+    Box2DBodyComponent = 3,
+    ShaderComponent = 7,
+    BehaviourComponent = 8,
+    MovieComponent = 9,
+    Box2DFixtureBoxComponent = 100,
+    Box2DFixtureCircleComponent = 101,
+    Box2DFixtureEdgesComponent = 102,
+    TMXComponent = 103,
 };
 
 constexpr std::string_view kGamePathPrefix = "tespath:";
@@ -210,7 +210,7 @@ void TObject::AttachComponents() {
 
 void TObject::AttachComponent(const TTesObjRef& component, TComponentState& state) {
     const int32_t kind = component.GetInt(xn::ComponentType);
-    if (kind == kBehaviourComponent) {
+    if (kind == BehaviourComponent) {
         AttachBehaviour(component);
         return;
     }
@@ -223,30 +223,30 @@ void TObject::AttachComponent(const TTesObjRef& component, TComponentState& stat
     TObjectVector links;
     component.GetLinks(xn::ComponentLinks, 0, links);
     switch (kind) {
-    case kTransformComponent:
+    case TransformComponent:
         ReadTransformComponent(settings, state);
         break;
-    case kTextComponent:
+    case TextComponent:
         ShowComponentText(settings, links);
         break;
-    case kParticleComponent:
+    case ParticleComponent:
         AttachParticles(settings.Link("pt", links));
         break;
-    case kBodyComponent:
+    case Box2DBodyComponent:
         AttachBody(settings, state);
         break;
-    case kShaderComponent:
+    case ShaderComponent:
         AttachShader(settings, links);
         break;
-    case kMovieComponent:
+    case MovieComponent:
         ReadMovieComponent(settings, links);
         break;
-    case kBoxFixtureComponent:
-    case kCircleFixtureComponent:
-    case kEdgesFixtureComponent:
+    case Box2DFixtureBoxComponent:
+    case Box2DFixtureCircleComponent:
+    case Box2DFixtureEdgesComponent:
         AddFixtureComponent(kind, settings, state);
         break;
-    case kTileMapComponent:
+    case TMXComponent:
         AttachTileMap(settings, state);
         break;
     default:
@@ -347,12 +347,12 @@ void TObject::AttachBody(TSettingsReader& settings, TComponentState& state) {
 
 void TObject::AddFixtureComponent(int32_t kind, TSettingsReader& settings, TComponentState& state) {
     std::vector<TFixtureRecord> records;
-    if (kind == kBoxFixtureComponent) {
+    if (kind == Box2DFixtureBoxComponent) {
         TSettingsReader box(settings.Object("b"));
         records.push_back(BoxFixtureRecord(int32_t(box.Number("x")), int32_t(box.Number("y")),
                                            int32_t(box.Number("w")), int32_t(box.Number("h"))));
         settings.Adopt(box);
-    } else if (kind == kCircleFixtureComponent) {
+    } else if (kind == Box2DFixtureCircleComponent) {
         TFixtureRecord record;
         record.kind = TFixtureRecord::kCircle;
         const wxPoint centre = settings.Point("p");

@@ -55,7 +55,7 @@ TGText::~TGText() {
         SetScriptErrorContext(L"TextHoverHandler");
         CallLuaHook(hover->link.c_str(), arguments, {});
     }
-    DetachFromEntityRecord();
+    DetachFromEntity();
     if (IsActive()) CallStoppedHandler();
     TSText::Stop();
     if (m_speaker != nullptr) m_speaker->StopTalking();
@@ -131,7 +131,7 @@ void TGText::Stop() {
         m_speaker = nullptr;
         m_activeText.ClearLink(xn::TextOwner, false);
     }
-    DetachFromEntityRecord();
+    DetachFromEntity();
 }
 
 void TGText::Update(int32_t delta) {
@@ -207,7 +207,7 @@ bool TGText::TextClickHandler(const wxPoint& position) {
     return false;
 }
 
-bool TGText::CompleteTransitions() {
+bool TGText::SkipTransitions() {
     bool running = false;
     for (const std::unique_ptr<FXTag>& tag : m_markup.tags) {
         if (tag->kind != kTagTransition) continue;
@@ -234,12 +234,12 @@ void TGText::RestoreFromData(TGCharacter* speaker) {
     PrepareText();
 }
 
-void TGText::DetachFromEntity(int32_t entity) {
+void TGText::ClearEntity(int32_t entity) {
     if (m_entity == entity) m_entity = -1;
 }
 
 // An entity must never keep drawing a text that is gone.
-void TGText::DetachFromEntityRecord() {
+void TGText::DetachFromEntity() {
     if (m_entity == -1) return;
     const int32_t entity = m_entity;
     m_entity = -1;

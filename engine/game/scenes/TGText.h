@@ -56,7 +56,7 @@ public:
     // one took the click.
     virtual bool TextClickHandler(const wxPoint& position);
     // Ends the running transitions at once; true when there were any.
-    virtual bool CompleteTransitions();
+    virtual bool SkipTransitions();
     void SaveElapsed();
     void RestoreFromData(TGCharacter* speaker);
     // The speaker's speech pan in percent (-factor at the left edge of the
@@ -65,12 +65,12 @@ public:
 
     // The entity whose text component points at this text; -1 none.
     int32_t GetEntity() const { return m_entity; }
-    void AttachToEntity(int32_t entity) { m_entity = entity; }
-    void DetachFromEntity(int32_t entity);
+    void SetEntity(int32_t entity) { m_entity = entity; }
+    void ClearEntity(int32_t entity);
 
 protected:
     void PrepareText();
-    void DetachFromEntityRecord();
+    void DetachFromEntity();
     void CallStoppedHandler();
 
     bool m_positionLocked = false;

@@ -35,10 +35,10 @@ TGInterface& InterfaceOf(void* interface) {
     return *static_cast<TGInterface*>(interface);
 }
 void InterfaceFrameUpdate(void* interface, float seconds) {
-    InterfaceOf(interface).DispatchUpdate(seconds);
+    InterfaceOf(interface).UpdateHook(seconds);
 }
 void InterfaceFixedUpdate(void* interface) {
-    InterfaceOf(interface).DispatchFixedUpdate();
+    InterfaceOf(interface).FixedStepHook();
 }
 
 bool IsCommandType(int32_t type) {
@@ -293,11 +293,11 @@ void TGInterface::LoadComponents() {
 }
 
 // A behaviour's hook may attach or detach behaviours, itself included.
-void TGInterface::DispatchUpdate(float seconds) {
+void TGInterface::UpdateHook(float seconds) {
     CallEachBehaviour(m_behaviours, [seconds](InterfaceBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
-void TGInterface::DispatchFixedUpdate() {
+void TGInterface::FixedStepHook() {
     CallEachBehaviour(m_behaviours, [](InterfaceBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 

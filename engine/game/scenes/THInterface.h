@@ -81,8 +81,8 @@ public:
     const std::vector<TItem*>& GetItems() const { return m_items; }
     TButton* GetActiveCommandButton() const { return m_activeCommandButton; }
     std::vector<InterfaceBehaviour*>& GetBehaviours() { return m_behaviours; }
-    void DispatchUpdate(float seconds);
-    void DispatchFixedUpdate();
+    void UpdateHook(float seconds);
+    void FixedStepHook();
 
 protected:
     void SynchroniseButtons();

@@ -10,6 +10,8 @@
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/EntityEvents.h"
+#include "game/entities/EntityIndexFamilies.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/AnimationPersistence.h"
@@ -74,27 +76,58 @@ void RemoveCharacterFromDrawing(TGCharacter& character) {
 
 } // namespace
 
-TGScene::TGScene() : m_entity(TEntityRegistry::Get().Create()), m_particleEntity(TEntityRegistry::kNoEntity) {}
+// Through the inverse of the root's transform (scroll and scale), truncated.
+wxPoint TGScene::ScreenToScene(const wxPoint& point) const {
+    const RTransform* transform = TEntityRegistry::Get().Find<RTransform>(m_entity);
+    if (transform == nullptr) return point;
+    const auto& m = transform->inverse;
+    const float x = float(point.x), y = float(point.y);
+    return wxPoint(static_cast<int32_t>(m[0] * x + m[3] * y + m[6]),
+                   static_cast<int32_t>(m[1] * x + m[4] * y + m[7]));
+}
+
+// The registry's update passes reach the scene's behaviours through the
+// class hooks, as they reach those of interfaces, buttons and objects.
+TGScene::TGScene() : m_entity(TEntityRegistry::Get().Create()), m_particleEntity(TEntityRegistry::kNoEntity) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const uint32_t type = ClassIndex<TGScene>();
+    registry.AttachObject(m_entity, type, this);
+    registry.SetComponentPointer<TFrameUpdateEvent>(type, RunUpdate);
+    registry.SetComponentPointer<TFixedUpdateEvent>(type, RunFixedUpdate);
+}
+
+void TGScene::RunUpdate(void* instance, float seconds) {
+    CallEachBehaviour(static_cast<TGScene*>(instance)->m_behaviours,
+                      [seconds](SceneBehaviour& behaviour) { behaviour.Update(seconds); });
+}
+
+void TGScene::RunFixedUpdate(void* instance) {
+    CallEachBehaviour(static_cast<TGScene*>(instance)->m_behaviours,
+                      [](SceneBehaviour& behaviour) { behaviour.FixedUpdate(); });
+}
 
 TGScene::~TGScene() {
     DestroyParticleSystem();
+    ClearRunningObjects();
+    TEntityRegistry::Get().Destroy(m_entity);
+}
+
+// The characters list stays: UpdateCharacters rebuilds it.
+void TGScene::ClearRunningObjects() {
     m_objects.clear();
     for (TGCharacter* character : m_characters)
         if (EParent* parent = TEntityRegistry::Get().Find<EParent>(character->GetEntity());
             parent != nullptr && parent->parent == int32_t(m_entity))
             parent->parent = -1;
-    TEntityRegistry::Get().Destroy(m_entity);
+    ClearSavegames();
 }
 
 void TGScene::SetDataObject(const TTesObjRef& scene) {
-    m_objects.clear();
+    ClearRunningObjects();
     m_scene = scene;
     BuildRoot();
     CreateObjects();
-    if (IsMenu())
-        SetUpSavegameMenu();
-    else
-        ClearSavegames();
+    if (IsMenu()) SetUpSavegameMenu();
 }
 
 // The root is drawn like any entity, before its children: the background

@@ -43,9 +43,15 @@ public:
     // The entity of its objects or characters under a point of the screen,
     // for the game's active command; -1 when none.
     int32_t HitTest(const wxPoint& point) const;
+    // The point of the scene under a point of the screen.
+    wxPoint ScreenToScene(const wxPoint& point) const;
 
     std::vector<TGCharacter*>& GetCharacters() { return m_characters; }
     std::vector<SceneBehaviour*>& GetBehaviours() { return m_behaviours; }
+    // The class hooks of the registry's per-frame and fixed-step passes:
+    // Update or FixedUpdate of every behaviour.
+    static void RunUpdate(void* instance, float seconds);
+    static void RunFixedUpdate(void* instance);
 
     // --- Light map (SceneLightMap.cpp) ---
     // (Re)loads the picture of SceneLightMap; with a fade set before, the
@@ -118,6 +124,9 @@ protected:
     void OnFieldChanged(int32_t fieldId);
 
 private:
+    // The objects and savegame slots of a former use go; the characters
+    // standing on the scene leave it.
+    void ClearRunningObjects();
     void BuildRoot();
     void CreateObjects();
     void SyncObjects();

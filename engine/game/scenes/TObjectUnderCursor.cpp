@@ -12,11 +12,11 @@ void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     SetObjectUnderCursor(state, entity);
 }
 
-void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity) {
+void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
     state.saved = entity;
 }
 
-bool IsCursorLookActive(const TObjectUnderCursor& state) {
+bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {
     if (state.current == -1) return false;
     TTessarlineObject* data = GetEntityDataObject(static_cast<uint32_t>(state.current));
     if (data == nullptr) return true;

@@ -24,10 +24,10 @@ struct TObjectUnderCursor {
 // Makes the entity the current one; nothing when it already is.
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
 // The saved entity becomes the given one (-1 for none).
-void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity);
+void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity);
 // True when an entity is set and is not a button, or a button whose
 // ButtonType is not 0 (a command button).
-bool IsCursorLookActive(const TObjectUnderCursor& state);
+bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state);
 // The action text shown for the object under the cursor: composed from the
 // running game's state, then offered to the registered hook.
 wxString GetActionTextHook(TObjectUnderCursor& state);

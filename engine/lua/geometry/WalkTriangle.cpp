@@ -32,7 +32,7 @@ bool WalkTriangle::ContainsWithin(double px, double py, double tolerance) const 
 
 // The usual closest-point search over the Voronoi regions of the corners and
 // edges; it holds for either orientation.
-void WalkTriangle::ClosestPoint(double px, double py, double& cx, double& cy) const {
+void WalkTriangle::ClosestPointOnTriangle(double px, double py, double& cx, double& cy) const {
     const double ax = m_x[0], ay = m_y[0], bx = m_x[1], by = m_y[1], qx = m_x[2], qy = m_y[2];
     const double abx = bx - ax, aby = by - ay, acx = qx - ax, acy = qy - ay;
     auto set = [&](double x, double y) {

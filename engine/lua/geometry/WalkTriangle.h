@@ -20,7 +20,7 @@ public:
     bool ContainsWithin(double px, double py, double tolerance) const;
     bool Contains(const wxPoint& p) const { return ContainsWithin(p.x, p.y, 0); }
     // The point of the triangle (edges included) nearest to (px, py).
-    void ClosestPoint(double px, double py, double& cx, double& cy) const;
+    void ClosestPointOnTriangle(double px, double py, double& cx, double& cy) const;
 
 private:
     double m_x[3] = {0, 0, 0};

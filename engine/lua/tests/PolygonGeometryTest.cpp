@@ -217,7 +217,7 @@ TEST(WalkTriangleTest, ClosestPointByRegion) {
     } cases[] = {{-3, -4, 0, 0}, {5, -5, 5, 0}, {8, 8, 5, 5}, {2, 2, 2, 2}, {12, -1, 10, 0}, {-2, 5, 0, 5}};
     for (const Case& c : cases) {
         double x, y;
-        triangle.ClosestPoint(c.px, c.py, x, y);
+        triangle.ClosestPointOnTriangle(c.px, c.py, x, y);
         EXPECT_DOUBLE_EQ(x, c.cx) << c.px << "," << c.py;
         EXPECT_DOUBLE_EQ(y, c.cy) << c.px << "," << c.py;
     }

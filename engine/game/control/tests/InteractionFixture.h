@@ -63,7 +63,7 @@ struct FakeText : THText {
     bool transitions = false;
     int32_t parts = 1;
     bool TextClickHandler(const wxPoint&) override { return takesClick; }
-    bool CompleteTransitions() override { return std::exchange(transitions, false); }
+    bool SkipTransitions() override { return std::exchange(transitions, false); }
     void NextPart() override {
         if (--parts <= 0) THText::NextPart();
     }

@@ -96,7 +96,7 @@ TEST_F(ComponentHooksTest, TextLetsGoOnlyOfItsOwnEntity) {
     const uint32_t first = registry.Create(), second = registry.Create();
     registry.Emplace(first, RText{&text});
     registry.Emplace(second, RText{&text});
-    text.AttachToEntity(int32_t(second));
+    text.SetEntity(int32_t(second));
     registry.Destroy(first);
     EXPECT_EQ(text.GetEntity(), int32_t(second)) << "the text belongs to another entity now";
     registry.Destroy(second);

@@ -441,10 +441,10 @@ TEST_F(RunningInterfaces, BehavioursDetachedOrAttachedDuringTheUpdateWalkAreWalk
     first->detach = second;
     first->attach = true;
     third->detach = third;
-    interface.DispatchUpdate(0.02f);
+    interface.UpdateHook(0.02f);
     EXPECT_EQ(calls, "ac") << "the detached one is not called, the attached one not yet";
     calls.clear();
-    interface.DispatchUpdate(0.02f);
+    interface.UpdateHook(0.02f);
     EXPECT_EQ(calls, "a+");
 }
 

@@ -11,6 +11,7 @@
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/EntityEvents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
@@ -152,6 +153,32 @@ TEST_F(RunningScenes, EntryActionsRunOnEnterAndExitActionsBeforeTheEnd) {
     DeleteAllActions();
 }
 
+// Counts the registry's calls as the scene's behaviour hears them.
+struct UpdateProbe : SceneBehaviour {
+    float seconds = 0.0f;
+    int32_t fixedSteps = 0;
+    void Update(float elapsed) override { seconds += elapsed; }
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+TEST_F(RunningScenes, TheRegistrysUpdatePassesReachTheScenesBehaviours) {
+    THScene scene;
+    scene.SetDataObject(MakeScene("Garden"));
+    auto* probe = new UpdateProbe;
+    scene.GetBehaviours().push_back(probe);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.SendEvent<TFrameUpdateEvent>(scene.GetEntity(), 0.25f);
+    registry.SendEvent<TFixedUpdateEvent>(scene.GetEntity());
+    registry.SendEvent<TFixedUpdateEvent>(scene.GetEntity());
+    EXPECT_FLOAT_EQ(probe->seconds, 0.25f);
+    EXPECT_EQ(probe->fixedSteps, 2);
+    scene.SetDataObject(MakeScene("Pond"));
+    registry.SendEvent<TFrameUpdateEvent>(scene.GetEntity(), 0.5f);
+    EXPECT_FLOAT_EQ(probe->seconds, 0.75f) << "showing another scene keeps the hooks";
+    scene.GetBehaviours().clear();
+    probe->Release();
+}
+
 TEST_F(RunningScenes, TheScrollAreaOfNoExtentIsTheWholeBackground) {
     work.Write("back.png", GradientPng(800, 400));
     struct Case {
@@ -216,6 +243,23 @@ TEST_F(RunningScenes, ACharacterMovedToAnotherSceneStandsAtItsFirstObject) {
     EXPECT_EQ(registry.Find<ECharacterOnScene>(hero.GetEntity()), nullptr);
     EXPECT_EQ(registry.Find<ERenderable>(hero.GetEntity()), nullptr);
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem).IsEmpty()) << "the item in hand is dropped";
+}
+
+// Showing another scene in the same running scene leaves nothing of the
+// former one drawn: its objects go and its characters lose their parent.
+TEST_F(RunningScenes, ShowingAnotherSceneClearsTheObjectsAndCharactersOfTheFormer) {
+    TTesObjRef garden = MakeScene("Garden");
+    AddObject(garden, wxPoint(15, 25));
+    THCharacter& hero = MakeCurrentCharacter(garden, wxPoint(100, 100));
+    THScene scene;
+    scene.SetDataObject(garden);
+    scene.UpdateCharacters();
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    ASSERT_EQ(registry.Find<EParent>(hero.GetEntity())->parent, int32_t(scene.GetEntity()));
+    ASSERT_EQ(scene.GetObjects().size(), 1u);
+    scene.SetDataObject(MakeScene("Hall"));
+    EXPECT_TRUE(scene.GetObjects().empty());
+    EXPECT_EQ(registry.Find<EParent>(hero.GetEntity())->parent, -1);
 }
 
 TEST_F(RunningScenes, APositionOnTheSameSceneIsWrittenToTheCharacter) {
