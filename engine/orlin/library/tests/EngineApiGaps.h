@@ -57,7 +57,8 @@ inline constexpr TApiGap kUndeclaredGaps[] = {
 
 // Names of the reference list that nothing declares.
 inline constexpr TApiGap kMissingGaps[] = {
-    {"class ArrayEnumerator", "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
+    {"class ArrayEnumerator",
+     "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
     {"class Player", kPlayer},
     {"class any", "the any kind has no members, and no class is made for it"},
     {"class byte", "the byte kind has no class: its Eq, Neq and ToString need natives of their own"},
@@ -76,13 +77,14 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method float::Init", kCasts},
     {"method int::Init", kCasts},
     {"method long::Init", kCasts},
-    {"method object::ToString", "the text form of an object is not declared on object"},
+    {"method object::ToString",
+     "a native ToString on object would answer in place of a script class's own ToString where the value is typed "
+     "object: it needs a virtual slot of every class"},
     {"method range::Init", "a range is made by its literal (a..b), which the class leaves to it"},
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
     {"method wstring::CleanUp", kValueRoutines},
     {"property Scene::ActiveObjects", "a scene's active objects as a link list need the scene's running state"},
-    {"property Tes::Platform", "not declared"},
     {"property b2Body::Object", "the scene object of a body needs the physics entities' links back"},
     {"property string::Len", kLenMethod},
 };
