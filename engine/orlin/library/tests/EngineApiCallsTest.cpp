@@ -19,6 +19,14 @@ namespace {
 const char kApiCallsSource[] = R"(
 class ApiCalls@ {
     static int PlatformIsLinux() { return Tes.Platform == "linux" ? 1 : 0; }
+    // Two texts' addresses: equal to themselves, unequal to each other.
+    static int AddressesCompare() {
+        string a = "one";
+        string b = "two";
+        IntPtr p = a.IntPtr;
+        IntPtr q = b.IntPtr;
+        return (p == p ? 1 : 0) + (p != q ? 10 : 0) + (p == q ? 100 : 0) + (p != p ? 1000 : 0);
+    }
     static int PlatformLength() { string p = Tes.Platform; return p.Len(); }
 }
 )";
@@ -31,6 +39,7 @@ struct TApiCall {
 const TApiCall kCalls[] = {
     {"PlatformIsLinux", 1},
     {"PlatformLength", 5},
+    {"AddressesCompare", 11},
 };
 
 class EngineApiCalls : public LibraryModeTest {};

@@ -65,8 +65,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
-    {"method IntPtr::Eq", "native addresses compare through pobject's word comparison; the IntPtr class has no members"},
-    {"method IntPtr::Neq", "native addresses compare through pobject's word comparison; the IntPtr class has no members"},
     {"method IntPtr::ToString", "the text form of a native address has no native yet"},
     {"method Tes::Debug", "an object's dump in the log needs the object inspector"},
     {"method Tes::SetDelay", "a delayed callback needs a timer list in the main loop"},
