@@ -334,7 +334,8 @@ void AddTesWindowStatics(ClassDef& tes) {
     } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&SystemGetCursorPos), Entry(&SystemSetCursorPos)},
                     {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr},
                     {"SystemLanguage", StringType, Entry(&TesGetSystemLanguage), nullptr},
-                    {"SystemLanguageCode", StringType, Entry(&TesGetSystemLanguageCode), nullptr}};
+                    {"SystemLanguageCode", StringType, Entry(&TesGetSystemLanguageCode), nullptr},
+                    {"Platform", StringType, Entry(&TesGetPlatform), nullptr}};
     for (const auto& entry : kStatics) {
         auto* property = new FieldDef();
         property->owner = &tes;

@@ -313,6 +313,7 @@ template <size_t I> int64_t NotBuiltStub() {
 template <size_t... I> constexpr std::array<int64_t (*)(), sizeof...(I)> StubTable(std::index_sequence<I...>) {
     return {&NotBuiltStub<I>...};
 }
+constexpr auto kNotBuiltEntries = StubTable(std::make_index_sequence<kNotBuiltStubs>());
 
 } // namespace
 
@@ -431,9 +432,14 @@ void AddNativeKindMembers(ClassDef& owner, const NativeClassInfo& entry, uint8_t
 
 void* NotBuiltNative(const char* name) {
     if (void* built = FindRuntimeNative(name)) return built;
-    static constexpr auto kStubs = StubTable(std::make_index_sequence<kNotBuiltStubs>());
     // Past the stubs, the natives share the last one's name.
     const size_t index = notBuiltUsed < kNotBuiltStubs ? notBuiltUsed++ : kNotBuiltStubs - 1;
     NotBuiltNames()[index].message = std::string(name) + " is not built yet";
-    return reinterpret_cast<void*>(kStubs[index]);
+    return reinterpret_cast<void*>(kNotBuiltEntries[index]);
+}
+
+const char* NotBuiltNativeName(const void* entry) {
+    for (size_t index = 0; index < notBuiltUsed; ++index)
+        if (reinterpret_cast<const void*>(kNotBuiltEntries[index]) == entry) return NotBuiltNames()[index].message.c_str();
+    return nullptr;
 }

@@ -103,3 +103,6 @@ void AddNativeConstructors(ClassDef& owner, const NativeClassInfo& entry);
 // the first time only. A native the runtime library has by that name
 // (RuntimeNatives.h) is its own entry.
 void* NotBuiltNative(const char* name);
+// The message a not-built entry fails with ("<name> is not built yet"),
+// or null for any other entry.
+const char* NotBuiltNativeName(const void* entry);

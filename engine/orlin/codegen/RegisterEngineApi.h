@@ -181,6 +181,9 @@ inline void RegisterDeclarations() {
     ClassDef* enums = NativeClass("__Enum");
     KindClassTable().FindOrInsert(kTypeEnum) = enums;
     ClassDef* pointers = NativeClass("__IntPtr");
+    // Native addresses compare as the 64-bit words they are.
+    AddMethod(*pointers, "Eq", 92, BoolType, {bpType(kTypeIntPtr)});
+    AddMethod(*pointers, "Neq", 93, BoolType, {bpType(kTypeIntPtr)});
     KindClassTable().FindOrInsert(kTypeIntPtr) = pointers;
     IntPtrType.classDef = pointers;
     AnyEnumType.classDef = enums;
@@ -207,6 +210,7 @@ inline void RegisterDeclarations() {
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
     debug->CheckDeclaration(context);
+    pointers->CheckDeclaration(context);
 
 }
 

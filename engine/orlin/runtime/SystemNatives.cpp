@@ -48,6 +48,8 @@ std::string* TesGetSystemLanguageCode() {
     return ScriptTextNew(GetLanguageCodeByIndex(DetectUserLanguage()).ToUtf8());
 }
 
+std::string* TesGetPlatform() { return ScriptTextNew("linux"); }
+
 void SetSyntheticEventPoster(TSyntheticEventPoster poster) { eventPoster = poster; }
 
 void TesCreateEvent(int32_t type) { TesCreateEventWith(type, nullptr, 0, 0); }

@@ -39,6 +39,8 @@ void TesExecuteObject();
 // names none the engine knows.
 std::string* TesGetSystemLanguage();
 std::string* TesGetSystemLanguageCode();
+// Tes.Platform: the system the player runs on, always "linux".
+std::string* TesGetPlatform();
 
 // Tes.CreateEvent: a synthetic input event of a type numbered as
 // CreateEventType, at a point, with two integers (the key or button and

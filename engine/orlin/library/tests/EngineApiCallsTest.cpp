@@ -1,0 +1,73 @@
+// Members of the engine API bound where the census found them missing,
+// each called from a script, as machine code and interpreted.
+
+#include "LibraryModeTest.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/GameScripts.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// "@" becomes the mode, so each mode compiles a class of its own.
+const char kApiCallsSource[] = R"(
+class ApiCalls@ {
+    static int PlatformIsLinux() { return Tes.Platform == "linux" ? 1 : 0; }
+    // Two texts' addresses: equal to themselves, unequal to each other.
+    static int AddressesCompare() {
+        string a = "one";
+        string b = "two";
+        IntPtr p = a.IntPtr;
+        IntPtr q = b.IntPtr;
+        return (p == p ? 1 : 0) + (p != q ? 10 : 0) + (p == q ? 100 : 0) + (p != p ? 1000 : 0);
+    }
+    static int PlatformLength() { string p = Tes.Platform; return p.Len(); }
+}
+)";
+
+struct TApiCall {
+    const char* function;
+    int64_t expected;
+};
+
+const TApiCall kCalls[] = {
+    {"PlatformIsLinux", 1},
+    {"PlatformLength", 5},
+    {"AddressesCompare", 11},
+};
+
+class EngineApiCalls : public LibraryModeTest {};
+
+TEST_P(EngineApiCalls, BoundMembersAnswerAsDeclared) {
+    std::string source = kApiCallsSource;
+    for (size_t at = source.find('@'); at != std::string::npos; at = source.find('@', at))
+        source.replace(at, 1, std::to_string(GetParam()));
+    LogCapture log;
+    ASSERT_TRUE(CompileGameScriptBatch({}, source)) << log.Text();
+    const int16_t owner = InternSymbol("ApiCalls" + std::to_string(GetParam()));
+    for (const TApiCall& call : kCalls) {
+        SCOPED_TRACE(call.function);
+        FunctionDef* function = nullptr;
+        for (ClassDef* made : LastCompiledGameClasses())
+            if (made->name == owner)
+                for (FunctionDef* method : made->methods)
+                    if (method->name == InternSymbol(call.function)) function = method;
+        ASSERT_NE(function, nullptr);
+        int64_t result = -1;
+        ASSERT_TRUE(TryCallCompiledFunction(function, result)) << log.Text();
+        EXPECT_EQ(static_cast<int32_t>(result), call.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, EngineApiCalls, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param ? "Interpreted" : "MachineCode";
+                         });
+
+} // namespace
