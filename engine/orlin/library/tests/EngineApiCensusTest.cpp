@@ -152,18 +152,19 @@ TEST(EngineApiCensus, EveryDeclaredMemberHasABodyOrIsListedAsNotBuilt) {
 }
 
 // The records of every binding table, with the class they belong to.
-std::vector<const NativeClassEntry*> TableClasses() {
-    std::vector<const NativeClassEntry*> entries;
-    for (const std::span<const NativeClassEntry> group :
+std::vector<const NativeClassInfo*> TableClasses() {
+    std::vector<const NativeClassInfo*> entries;
+    for (const std::span<const NativeClassInfo> group :
          {NativeClassIndex(), EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()})
-        for (const NativeClassEntry& entry : group) entries.push_back(&entry);
+        for (const NativeClassInfo& entry : group)
+            entries.push_back(&entry);
     return entries;
 }
 
 TEST(EngineApiCensus, EveryBindingRecordIsDeclaredOrListedAsUndeclared) {
     const std::map<std::string, const ClassDef*> classes = DeclaredClasses();
     std::set<std::string> undeclared;
-    for (const NativeClassEntry* entry : TableClasses()) {
+    for (const NativeClassInfo* entry : TableClasses()) {
         const auto owner = classes.find(entry->name);
         if (owner == classes.end()) {
             undeclared.insert(std::string("class ") + entry->name);
@@ -173,9 +174,12 @@ TEST(EngineApiCensus, EveryBindingRecordIsDeclaredOrListedAsUndeclared) {
             if (!Declares(classes, *owner->second, kind, name))
                 undeclared.insert(std::string(kind) + " " + entry->name + "::" + name);
         };
-        for (const NativeMethodRecord* m = entry->methods; m && m->name; ++m) check("method", m->name);
-        for (const NativePropertyRecord* p = entry->properties; p && p->name; ++p) check("property", p->name);
-        for (const NativeFieldRecord* f = entry->fields; f && f->name; ++f) check("field", f->name);
+        for (const NativeMethodInfo* m = entry->methods; m && m->name; ++m)
+            check("method", m->name);
+        for (const NativePropertyInfo* p = entry->properties; p && p->name; ++p)
+            check("property", p->name);
+        for (const NativeFieldInfo* f = entry->fields; f && f->name; ++f)
+            check("field", f->name);
     }
     const std::string differences = Differences(undeclared, Listed(kUndeclaredGaps, std::size(kUndeclaredGaps)));
     EXPECT_TRUE(differences.empty()) << differences;
