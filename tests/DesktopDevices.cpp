@@ -18,7 +18,7 @@ using xwindowsearch::FindWindowTitled;
 using xwindowsearch::IgnoreError;
 
 template <class Act> bool WithDisplay(Act act) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = xwindowsearch::OpenDisplayWithin(5000);
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const bool done = act(display);

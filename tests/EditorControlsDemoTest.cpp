@@ -250,16 +250,22 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         Pause(500);
         Box buttons;
         // The chooser unfolds as it opens: its place is the one that stays.
+        // A click while a closed chooser still folds shut goes to it: on a
+        // slow machine the add tool is clicked again.
         const auto openChooser = [&] {
-            ClickAt(start, addX, addY);
-            Box seen;
-            return CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
-                const Box last = seen;
-                seen = GroupButtons(s);
-                buttons = seen;
-                return !seen.Empty() && seen.left == last.left && seen.top == last.top &&
-                       seen.bottom == last.bottom;
-            });
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                ClickAt(start, addX, addY);
+                Box seen;
+                if (CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+                        const Box last = seen;
+                        seen = GroupButtons(s);
+                        buttons = seen;
+                        return !seen.Empty() && seen.left == last.left && seen.top == last.top &&
+                               seen.bottom == last.bottom;
+                    }))
+                    return true;
+            }
+            return false;
         };
         const auto groupY = [&] { return buttons.top + kTextsGroup * kGroupButtonHeight + kGroupButtonHeight / 2; };
         const auto openTexts = [&](playertest::TWindowShot* kept) {

@@ -31,7 +31,7 @@ void PutOnTop(Display* display, Window window, bool moveTopLeft) {
 } // namespace
 
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = xwindowsearch::OpenDisplayWithin(timeoutMs);
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

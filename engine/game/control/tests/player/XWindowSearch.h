@@ -7,9 +7,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace xwindowsearch {
+
+// The display DISPLAY names, tried again until the time is up: on a loaded
+// machine a private X server busy with a program starting there may refuse a
+// connection for a moment. Null when it never answered.
+inline Display* OpenDisplayWithin(int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        if (std::chrono::steady_clock::now() >= until) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 // Other tests open and close windows on the same display meanwhile: a window
 // that goes between listing and asking is skipped, not fatal.
