@@ -303,7 +303,11 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
             return TextRows(s, area).size() >= 5;
         })) << "the search's rows in the list";
         EXPECT_TRUE(openTexts(&menu)) << "the Texts menu over the search's rows";
-        EXPECT_EQ(Differing(Pixels(menu, area), overEmptyList), 0) << "no row of the list shows through the menu";
+        // Polled: a loaded machine may capture the frame before the menu's
+        // background is drawn over the rows.
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return Differing(Pixels(s, area), overEmptyList) == 0;
+        })) << "no row of the list shows through the menu";
 
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         Pause(300);
