@@ -39,7 +39,7 @@ inline bool EndRun(TRunning& run) {
 // Starts argv in the folder with the extra variables and waits for the byte
 // of its first frame; false (and the program ended) when none came in time.
 inline bool RunToFirstFrame(TRunning& run, std::vector<std::string> argv, const std::string& folder,
-                            std::vector<std::string> variables) {
+                            std::vector<std::string> variables, int waitMs = kWaitMs) {
     int ends[2];
     if (pipe(ends) != 0) return false;
     variables.push_back("TES_FIRST_FRAME_FD=" + std::to_string(ends[1]));
@@ -67,7 +67,7 @@ inline bool RunToFirstFrame(TRunning& run, std::vector<std::string> argv, const 
     if (!started) run.child = -1;
     pollfd wanted{run.frames, POLLIN, 0};
     char byte = 0;
-    const bool presented = started && poll(&wanted, 1, kWaitMs) == 1 && read(run.frames, &byte, 1) == 1;
+    const bool presented = started && poll(&wanted, 1, waitMs) == 1 && read(run.frames, &byte, 1) == 1;
     if (!presented) EndRun(run);
     return presented;
 }

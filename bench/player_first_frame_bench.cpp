@@ -10,6 +10,7 @@
 // the script compiler and loading the built-in library, timed in a fresh
 // child process each (it happens once per process).
 
+#include "FirstFrameRun.h"
 #include "PairedBench.h"
 #include "orlin/library/LibraryUnits.h"
 
@@ -34,69 +35,28 @@ namespace {
 constexpr int kStarts = 10;
 constexpr int kWaitMs = 30000;
 
-// One started program: its process and the reading end of its probe's pipe.
-struct TStart {
-    pid_t child = -1;
-    int frames = -1;
-};
+using first_frame_run::EndRun;
+using first_frame_run::TRunning;
 
-// Ends the program with SIGTERM, waits for it and closes its pipe.
-bool End(TStart& start) {
-    if (start.child > 0) {
-        kill(start.child, SIGTERM);
-        int status = 0;
-        waitpid(start.child, &status, 0);
-    }
-    if (start.frames >= 0) close(start.frames);
-    start = TStart{};
-    return true;
-}
-
-// Starts the program in the folder and waits for its first frame; false when
-// none came in time, and then the program is ended here.
-bool StartToFirstFrame(TStart& start, const char* program, const char* folder) {
-    int ends[2];
-    if (pipe(ends) != 0) return false;
-    std::vector<std::string> variables{"LD_PRELOAD=" TES_FIRST_FRAME_PROBE,
-                                       "TES_FIRST_FRAME_FD=" + std::to_string(ends[1]),
-                                       "SDL_AUDIODRIVER=dummy", "TESSARLINE_NO_MESSAGE_BOX=1"};
-    std::vector<char*> env;
-    for (std::string& variable : variables)
-        env.push_back(variable.data());
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    const bool started = posix_spawn(&start.child, program, &actions, nullptr, argv, env.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    start.frames = ends[0];
-    if (!started) start.child = -1;
-    pollfd wanted{start.frames, POLLIN, 0};
-    char byte = 0;
-    const bool presented = started && poll(&wanted, 1, kWaitMs) == 1 && read(start.frames, &byte, 1) == 1;
-    if (!presented) End(start);
-    return presented;
+// The program started in the folder through the first-frame probe.
+bool StartToFirstFrame(TRunning& run, const char* program, const char* folder) {
+    return first_frame_run::RunToFirstFrame(run, {program}, folder, {"LD_PRELOAD=" TES_FIRST_FRAME_PROBE},
+                                            kWaitMs);
 }
 
 void BM_PlayerStartToFirstFrame(benchmark::State& state) {
     const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo";
     for (auto _ : state) {
-        TStart player, window;
+        TRunning player, window;
         TPairResult result =
             RunPaired({"tesplayer",
                        [&] { return StartToFirstFrame(player, TES_PLAYER, demo.c_str()); },
                        {},
-                       [&] { return End(player); }},
+                       [&] { return EndRun(player); }},
                       {"window",
                        [&] { return StartToFirstFrame(window, TES_FIRST_FRAME_WINDOW, demo.c_str()); },
                        {},
-                       [&] { return End(window); }},
+                       [&] { return EndRun(window); }},
                       kStarts);
         if (!ReportPaired(state, "tesplayer on the demo / bare GL window, start to first frame", result))
             break;
