@@ -274,10 +274,23 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
                 return MenuShown(s, buttons, kTextsGroup);
             }, kept);
         };
+        const auto settled = [&](playertest::TWindowShot* kept) {
+            const Box area = MenuArea(buttons, kTextsGroup);
+            std::vector<uint8_t> last = Pixels(*kept, area);
+            return CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+                std::vector<uint8_t> now = Pixels(s, area);
+                const bool same = now == last;
+                last = std::move(now);
+                return same;
+            }, kept);
+        };
         EXPECT_TRUE(openChooser()) << "the chooser's group buttons";
         if (buttons.Empty()) return true;
         playertest::TWindowShot menu;
         EXPECT_TRUE(openTexts(&menu)) << "the Texts menu left of the buttons, level with its button";
+        // A capture may catch the window while its new frame is only partly
+        // copied in: the menu is judged on two captures in a row that agree.
+        EXPECT_TRUE(settled(&menu)) << "the Texts menu drawn to the end";
         EXPECT_EQ(Count(menu, buttons, [](uint32_t p) { return p == kMenuBackground; }), 0)
             << "nothing of the menu over the group buttons";
         const Box area = MenuArea(buttons, kTextsGroup);
