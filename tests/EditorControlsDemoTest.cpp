@@ -306,7 +306,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         })) << "Escape closes the menu";
         Pause(500);
         playertest::TWindowShot afterEscape;
-        playertest::CaptureWindowTitled(kTitle, afterEscape);
+        Capture(afterEscape);
         EXPECT_FALSE(GroupButtons(afterEscape).Empty()) << "the first Escape leaves the chooser open";
 
         // The search box has the keys again: its rows fill the list under

@@ -123,7 +123,13 @@ inline bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) 
     return true;
 }
 
+// The virtual display may put back an older frame of a window that has
+// stopped drawing, without telling it (the editor draws only on change):
+// the editor is asked to draw its whole window first, and given the time
+// to draw it.
 inline bool Capture(playertest::TWindowShot& shot) {
+    playertest::ExposeWindowTitled(kTitle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return playertest::CaptureWindowTitled(kTitle, shot);
 }
 

@@ -168,6 +168,22 @@ bool ClickInWindowTitled(const std::string& title, double x, double y) {
     });
 }
 
+bool ExposeWindowTitled(const std::string& title) {
+    return WithWindowTitled(title, [](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return false;
+        XEvent event{};
+        event.xexpose.type = Expose;
+        event.xexpose.display = display;
+        event.xexpose.window = window;
+        event.xexpose.width = attributes.width;
+        event.xexpose.height = attributes.height;
+        XSendEvent(display, window, False, ExposureMask, &event);
+        XFlush(display);
+        return true;
+    });
+}
+
 bool PointInWindowTitled(const std::string& title, int x, int y) {
     return WithWindowTitled(title, [x, y](Display* display, Window window) {
         PutOnTop(display, window, true);

@@ -36,6 +36,10 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 // when there is no such window.
 bool ClickInWindowTitled(const std::string& title, double x, double y);
 
+// Tells the window its whole area needs drawing again, as the X server does
+// when it loses what a window showed.
+bool ExposeWindowTitled(const std::string& title);
+
 // Moves the window with the title to the top left corner, raised and with the
 // input focus, then the pointer into it, at a point in its pixels; false when
 // there is no such window.
