@@ -236,7 +236,7 @@ void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemSt
     style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
     TFreetypeFont* font = style.font;
     if (font == nullptr) return;
-    const uint32_t background = style.effectiveBackgroundColor != kCssNoColor ? style.effectiveBackgroundColor
+    const uint32_t background = style.effectiveBackgroundColor != CssNoColor ? style.effectiveBackgroundColor
                                                                                : font->lcdBackground;
     font->lcdBackground = background;
     const uint32_t glyphs = font->colour;

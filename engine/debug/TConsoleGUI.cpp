@@ -39,7 +39,7 @@ std::string& BaseDirUtf8() {
     return dir;
 }
 
-wxString& BaseDirWide() {
+wxString& ConsoleBaseDir() {
     static wxString dir;
     return dir;
 }
@@ -51,7 +51,7 @@ int32_t& SkinNumber() {
 
 void SetBaseDirectories() {
     const wxString directory = GetPathDirectory(GetProgramDataDir());
-    BaseDirWide() = directory + L"/";
+    ConsoleBaseDir() = directory + L"/";
     wxString normalized = directory + L"/";
     NormalizePath(normalized);
     BaseDirUtf8() = normalized.ToUtf8();
@@ -154,7 +154,7 @@ std::string SkinPngDirectory() {
 }
 
 std::string GetConsoleBaseDir() {
-    return Utf8(PathCollapseDots(BaseDirWide()));
+    return Utf8(PathCollapseDots(ConsoleBaseDir()));
 }
 
 // What exists once the window is built.

@@ -155,6 +155,9 @@ private:
     void RunSlot(bool load);
     bool RunSetting();
     void PrintHelp();
+    void PrintAnimations();
+    void PrintPreloadedAnimations();
+    void PrintAnimationListing(bool preloadedOnly);
     void PrintLog();
     void ClearLog();
 

@@ -300,6 +300,18 @@ void TTextConsole::RunClearTrace() {
     Answer(L"Trace Cleared");
 }
 
+void TTextConsole::PrintAnimations() { PrintAnimationListing(false); }
+
+void TTextConsole::PrintPreloadedAnimations() { PrintAnimationListing(true); }
+
+// Both listings end with the memory line the animation viewer also shows.
+void TTextConsole::PrintAnimationListing(bool preloadedOnly) {
+    TConsoleHost& host = ConsoleHost();
+    host.DumpRunningAnimations(outputLines, preloadedOnly);
+    outputLines.push_back(wxString());
+    outputLines.push_back(FormatAnimationMemoryText(host.GetRunningAnimationMemory()));
+}
+
 void TTextConsole::RunPrint() {
     TConsoleHost& host = ConsoleHost();
     TTessarline* root = Root();
@@ -308,10 +320,9 @@ void TTextConsole::RunPrint() {
     case kActions:
         return host.DumpRunningActions(lines);
     case kAnimations:
+        return PrintAnimations();
     case kPreloadedAnimations:
-        host.DumpRunningAnimations(lines, subCommand == kPreloadedAnimations);
-        lines.push_back(wxString());
-        return lines.push_back(FormatAnimationMemoryText(host.GetRunningAnimationMemory()));
+        return PrintPreloadedAnimations();
     case kCharacters:
         if (root != nullptr) TSCharacter::DumpAll(lines, *root);
         return;

@@ -430,7 +430,7 @@ void TMainFrame::DrawTitle() {
     // The title has no background of its own: its sub-pixel edges blend
     // against the bar's, not against whatever the last widget left.
     const uint32_t lastBackground = font->lcdBackground;
-    if (topBar != nullptr && topBar->effectiveBackgroundColor != kCssNoColor)
+    if (topBar != nullptr && topBar->effectiveBackgroundColor != CssNoColor)
         font->lcdBackground = topBar->effectiveBackgroundColor & 0xFFFFFF;
     font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
                        nullptr, false, nullptr, nullptr, 0, nullptr);

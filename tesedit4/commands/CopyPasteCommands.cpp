@@ -100,11 +100,12 @@ bool CmdCopyObjects::Run() {
 int CmdPasteObjects::LuaEntry(lua_State* state) {
     return RunCommandEntry(state, std::make_unique<CmdPasteObjects>(false), "pasteObjects");
 }
-int CmdPasteObjects::LuaEntryFromString(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdPasteObjects>(true), "pasteObjectsFromString");
-}
 void CmdPasteObjects::DefineSyntax(TCommandSyntax& syntax) { DefinePasteSyntax(syntax, false, L"pasteObjects"); }
-void CmdPasteObjects::DefineSyntaxFromString(TCommandSyntax& syntax) {
+
+int CmdPasteObjectsFromString::LuaEntry(lua_State* state) {
+    return RunCommandEntry(state, std::make_unique<CmdPasteObjectsFromString>(), "pasteObjectsFromString");
+}
+void CmdPasteObjectsFromString::DefineSyntax(TCommandSyntax& syntax) {
     DefinePasteSyntax(syntax, true, L"pasteObjectsFromString");
 }
 
@@ -236,6 +237,6 @@ void RegisterCmdPasteObjects() {
     RegisterEditorCommand("pasteObjects", &CmdPasteObjects::LuaEntry, &CmdPasteObjects::DefineSyntax);
 }
 void RegisterCmdPasteObjectsFromString() {
-    RegisterEditorCommand("pasteObjectsFromString", &CmdPasteObjects::LuaEntryFromString,
-                          &CmdPasteObjects::DefineSyntaxFromString);
+    RegisterEditorCommand("pasteObjectsFromString", &CmdPasteObjectsFromString::LuaEntry,
+                          &CmdPasteObjectsFromString::DefineSyntax);
 }

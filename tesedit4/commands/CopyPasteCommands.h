@@ -38,9 +38,7 @@ public:
     // fromString: the text is the call's second argument.
     explicit CmdPasteObjects(bool fromString) : m_fromString(fromString) {}
     static int LuaEntry(lua_State* state);
-    static int LuaEntryFromString(lua_State* state);
     static void DefineSyntax(TCommandSyntax& syntax);
-    static void DefineSyntaxFromString(TCommandSyntax& syntax);
 
     bool IsUndoable() override { return true; }
     bool Run() override;
@@ -62,6 +60,15 @@ private:
     std::vector<TObjectId> m_pasted;
     std::vector<TObjectId> m_stored;
     std::vector<int32_t> m_nextIds;
+};
+
+// The paste whose object text comes with the call instead of from the
+// clipboard, so a script can paste what it built.
+class CmdPasteObjectsFromString : public CmdPasteObjects {
+public:
+    CmdPasteObjectsFromString() : CmdPasteObjects(true) {}
+    static int LuaEntry(lua_State* state);
+    static void DefineSyntax(TCommandSyntax& syntax);
 };
 
 void RegisterCmdCopyObjects();

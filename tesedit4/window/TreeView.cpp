@@ -514,7 +514,7 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
     // The font blends its subpixels against the colour under the text: a row
     // without a background of its own stands on the tree's, not on the
     // selection's that the row above may have left in the shared font.
-    if (!ownBackground && itemStyle.font != nullptr && effectiveBackgroundColor != kCssNoColor)
+    if (!ownBackground && itemStyle.font != nullptr && effectiveBackgroundColor != CssNoColor)
         itemStyle.font->lcdBackground = effectiveBackgroundColor & 0xFFFFFF;
     if (!child->children.empty() || child->hasChildren) {
         if (Skin* skin = CurrentSkin())

@@ -173,6 +173,10 @@ public:
     void LoadGame(int32_t slot) override { calls.push_back("load bookmark " + std::to_string(slot)); }
     void SaveGame(int32_t slot) override { calls.push_back("save bookmark " + std::to_string(slot)); }
     void LoadFromSavegame(int32_t slot) override { calls.push_back("load savegame " + std::to_string(slot)); }
+    void DumpRunningAnimations(std::vector<wxString>& lines, bool preloadedOnly) override {
+        lines.push_back(preloadedOnly ? L"preloaded only" : L"every animation");
+    }
+    int64_t GetRunningAnimationMemory() override { return 512; }
 
     static std::string Name(const TTesObjRef& object) { return object.GetName().c_str(); }
 };

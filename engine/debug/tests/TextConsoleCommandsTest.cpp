@@ -318,6 +318,16 @@ TEST_F(ConsoleTest, WithoutALogFileTheLogCommandsSaySo) {
     EXPECT_EQ(Answer(L"CLEAR LOG"), "Failed To Clear Log");
 }
 
+TEST_F(ConsoleTest, EachAnimationListingAsksForItsOwnKindAndEndsWithTheMemoryLine) {
+    const std::string memory = "Total size of all active animations in graphics memory: 512 Bytes";
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"PRINT ANIMATIONS", "every animation"},
+        {L"PRINT PRELOADEDANIMATIONS", "preloaded only"},
+    };
+    for (const auto& [line, listing] : cases)
+        EXPECT_EQ(Run(line), (std::vector<std::string>{listing, "", memory})) << wxString(line).ToUtf8();
+}
+
 TEST(AnimationMemoryText, ScalesBytesToKilobytesAndMegabytes) {
     const std::string prefix = "Total size of all active animations in graphics memory: ";
     EXPECT_EQ(FormatAnimationMemoryText(9999).ToUtf8(), prefix + "9999 Bytes");

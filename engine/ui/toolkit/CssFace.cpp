@@ -18,7 +18,7 @@ const CssValue* FirstOfType(CssValues values, CssValueType type) {
 void ApplyBorder(CssValues values, uint32_t& color, float& width) {
     const CssValue* firstColor = FirstOfType(values, CssValueType::Color);
     const CssValue* firstNumber = FirstOfType(values, CssValueType::Number);
-    color = firstColor != nullptr ? firstColor->color : kCssNoColor;
+    color = firstColor != nullptr ? firstColor->color : CssNoColor;
     width = firstNumber != nullptr ? float(firstNumber->number) : 0.0f;
 }
 
@@ -85,14 +85,14 @@ void CssFace::Reset() {
     backgroundRepeat = false;
     backgroundPicture.reset();
     gradientStops.clear();
-    borderLeftColor = borderRightColor = borderBottomColor = borderTopColor = kCssNoColor;
-    left = right = bottom = top = kCssNoPosition;
+    borderLeftColor = borderRightColor = borderBottomColor = borderTopColor = CssNoColor;
+    left = right = bottom = top = CssNoPosition;
     borderRadius = 0;
     shadowSoftness = 0;
     shadowOffsetX = shadowOffsetY = 0;
     shadowColor = 0;
     borderLeftWidth = borderRightWidth = borderBottomWidth = borderTopWidth = 0;
-    backgroundColor = color = textBackgroundColor = kCssNoColor;
+    backgroundColor = color = textBackgroundColor = CssNoColor;
     opacity = 1.0f;
     width = height = -1;
     imageColor = imageColor2 = -1;
@@ -172,7 +172,7 @@ void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaratio
         break;
     case kCssTextBackgroundColor: {
         const CssValue* firstColor = FirstOfType(values, CssValueType::Color);
-        textBackgroundColor = firstColor != nullptr ? firstColor->color : kCssNoColor;
+        textBackgroundColor = firstColor != nullptr ? firstColor->color : CssNoColor;
         break;
     }
     case kCssImageColor:
@@ -195,10 +195,10 @@ void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaratio
 
 UiRect CssFace::PlaceRect(const UiRect& parent) const {
     UiRect r = parent;
-    if (right != kCssNoPosition) r.x = r.x + r.width - float(right) - float(width);
-    if (top != kCssNoPosition) r.y = r.y + float(top);
-    if (bottom != kCssNoPosition) r.y = r.y + parent.height - float(bottom) - float(height);
-    if (left != kCssNoPosition) r.x = r.x + float(left);
+    if (right != CssNoPosition) r.x = r.x + r.width - float(right) - float(width);
+    if (top != CssNoPosition) r.y = r.y + float(top);
+    if (bottom != CssNoPosition) r.y = r.y + parent.height - float(bottom) - float(height);
+    if (left != CssNoPosition) r.x = r.x + float(left);
     r.width = width != -1 ? float(width) : parent.width;
     r.height = height != -1 ? float(height) : parent.height;
     return r;

@@ -74,7 +74,7 @@ void SetColorUniform(TShader& shader, const char* name, uint32_t color, float al
     shader.SetVec4(name, UnitChannel(color, 0), UnitChannel(color, 8), UnitChannel(color, 16), alpha);
 }
 
-void DrawRoundedRect(const CssFace& face, const RectD& r) {
+void DrawSkinRoundedRect(const CssFace& face, const RectD& r) {
     TRenderer* renderer = GetRenderer();
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     TShader* shader = RoundedRectShader();
@@ -99,7 +99,7 @@ void DrawRoundedRect(const CssFace& face, const RectD& r) {
     shader->SetFloat("u_shadowSoftness", float(soft));
     shader->SetVec2("u_shadowOffset", float(face.shadowOffsetX * k), float(face.shadowOffsetY * k));
     shader->SetVec4("u_colorBg", 0, 0, 0, 0);
-    if (face.backgroundColor == kCssNoColor) {
+    if (face.backgroundColor == CssNoColor) {
         shader->SetVec4("u_colorRect", 0, 0, 0, 0);
     } else {
         const float a = UnitChannel(face.backgroundColor, 24);
@@ -108,7 +108,7 @@ void DrawRoundedRect(const CssFace& face, const RectD& r) {
                         a);
     }
     SetColorUniform(*shader, "u_colorBorder", face.borderTopColor,
-                    face.borderTopColor == kCssNoColor ? 0.0f : 1.0f);
+                    face.borderTopColor == CssNoColor ? 0.0f : 1.0f);
     SetColorUniform(*shader, "u_colorShadow", face.shadowColor, UnitChannel(face.shadowColor, 24));
 
     TBuffer* buffer = renderer->NextVertexBuffer();
@@ -192,9 +192,9 @@ void DrawLine(TRenderer& renderer, double x0, double y0, double x1, double y1, u
 }
 
 void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
-    if (face.borderTopColor != kCssNoColor)
+    if (face.borderTopColor != CssNoColor)
         DrawLine(renderer, r.x, r.y, r.x + r.w, r.y, face.borderTopColor, face.opacity);
-    if (face.borderBottomColor != kCssNoColor) {
+    if (face.borderBottomColor != CssNoColor) {
         if (face.borderBottomWidth == 1.0f)
             DrawLine(renderer, r.x, r.y + r.h, r.x + r.w, r.y + r.h, face.borderBottomColor, face.opacity);
         else
@@ -202,9 +202,9 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
                                float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
                                face.borderBottomWidth, face.opacity);
     }
-    if (face.borderLeftColor != kCssNoColor)
+    if (face.borderLeftColor != CssNoColor)
         DrawLine(renderer, r.x, r.y, r.x, r.y + r.h, face.borderLeftColor, face.opacity);
-    if (face.borderRightColor != kCssNoColor)
+    if (face.borderRightColor != CssNoColor)
         DrawLine(renderer, r.x + r.w, r.y, r.x + r.w, r.y + r.h, face.borderRightColor, face.opacity);
 }
 
@@ -232,17 +232,17 @@ void DrawFace(CssFace& face, RectD r) {
     TPictureIO* picture = face.backgroundPicture && face.backgroundPicture->SpriteHandleRef()
                               ? face.backgroundPicture.get()
                               : nullptr;
-    if (face.left != kCssNoPosition || face.right != kCssNoPosition || face.top != kCssNoPosition ||
-        face.bottom != kCssNoPosition) {
+    if (face.left != CssNoPosition || face.right != CssNoPosition || face.top != CssNoPosition ||
+        face.bottom != CssNoPosition) {
         if (face.width == -1 && face.height == -1 && picture != nullptr) {
             face.width = int32_t(picture->GetWidth() * k);
             face.height = int32_t(picture->GetHeight() * k);
         }
-        if (face.right != kCssNoPosition) r.x = r.x + r.w - face.right - face.width;
+        if (face.right != CssNoPosition) r.x = r.x + r.w - face.right - face.width;
     }
-    if (face.top != kCssNoPosition) r.y += face.top;
-    if (face.bottom != kCssNoPosition) r.y = r.y + r.h - face.bottom - face.height;
-    if (face.left != kCssNoPosition) r.x += face.left;
+    if (face.top != CssNoPosition) r.y += face.top;
+    if (face.bottom != CssNoPosition) r.y = r.y + r.h - face.bottom - face.height;
+    if (face.left != CssNoPosition) r.x += face.left;
     if (face.width != -1) r.w = face.width;
     if (face.height != -1) r.h = face.height;
 
@@ -253,12 +253,12 @@ void DrawFace(CssFace& face, RectD r) {
                                           face.gradientStops[1].color & 0xffffff, face.opacity, face.opacity);
         else if (face.gradientStops.size() == 1)
             renderer->FillRect(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
-        else if (face.backgroundColor != kCssNoColor)
+        else if (face.backgroundColor != CssNoColor)
             FillUnlessClear(*renderer, whole, face.backgroundColor, face.opacity);
     }
     if (picture != nullptr) DrawPicture(*renderer, face, *picture, r);
     if (face.borderRadius > 0)
-        DrawRoundedRect(face, r);
+        DrawSkinRoundedRect(face, r);
     else
         DrawEdges(*renderer, face, r);
 }
@@ -305,18 +305,18 @@ void CssSkinnedObject::PrepareTextColours() {
     effectiveBackgroundColor = background;
     if (font == nullptr) return;
     auto over = [&](uint32_t color) {
-        return (underColor != kCssNoColor ? BlendColorOver(underColor, color) : color) & 0xffffff;
+        return (underColor != CssNoColor ? BlendColorOver(underColor, color) : color) & 0xffffff;
     };
-    if (face.textBackgroundColor != kCssNoColor) {
+    if (face.textBackgroundColor != CssNoColor) {
         effectiveBackgroundColor = face.textBackgroundColor;
         font->lcdBackground = over(face.textBackgroundColor);
-    } else if (background == kCssNoColor) {
-        if (underColor != kCssNoColor) font->lcdBackground = underColor & 0xffffff;
+    } else if (background == CssNoColor) {
+        if (underColor != CssNoColor) font->lcdBackground = underColor & 0xffffff;
     } else {
         font->lcdBackground = over(background);
     }
     font->previousColour = font->colour;
-    if (face.color != kCssNoColor) font->colour = face.color & 0xffffff;
+    if (face.color != CssNoColor) font->colour = face.color & 0xffffff;
     font->opacity = opacity;
 }
 

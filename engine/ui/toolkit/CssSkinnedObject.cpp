@@ -157,13 +157,13 @@ void ApplyList(CssFace& face, const CssStyleSheet& sheet, const DeclarationList&
 
 // Kept for the whole process, past the static destructors: widgets share
 // fonts by family and size, and may still hold one at exit.
-std::map<std::string, std::unique_ptr<TFreetypeFont>>& FontCache() {
+std::map<std::string, std::unique_ptr<TFreetypeFont>>& SkinFontCache() {
     static auto* cache = new std::map<std::string, std::unique_ptr<TFreetypeFont>>;
     return *cache;
 }
 
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
-    return color == kCssNoColor ? (other & 0xffffff) : color;
+    return color == CssNoColor ? (other & 0xffffff) : color;
 }
 
 } // namespace
@@ -244,7 +244,7 @@ void CssSkinnedObject::BuildFaces() {
     if (!declarations->glyph2.empty()) ApplyList(glyph2Face, sheet, declarations->glyph2, true);
     if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, sheet, declarations->glyphChecked, true);
 
-    if (effectiveBackgroundColor == kCssNoColor)
+    if (effectiveBackgroundColor == CssNoColor)
         effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,
                                                                                  face.gradientStops[1].color)
                                                                   : face.backgroundColor;
@@ -268,7 +268,7 @@ void CssSkinnedObject::ResolveFont() {
     }
     char key[512];
     std::snprintf(key, sizeof key, "%.400s;%f", face.fontFamily.c_str(), face.fontSize);
-    std::unique_ptr<TFreetypeFont>& cached = FontCache()[key];
+    std::unique_ptr<TFreetypeFont>& cached = SkinFontCache()[key];
     if (cached == nullptr) {
         cached = std::make_unique<TFreetypeFont>();
         const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
@@ -282,7 +282,7 @@ void CssSkinnedObject::ResolveFont() {
 }
 
 void CssSkinnedObject::ApplySkinDefaults() {
-    effectiveBackgroundColor = kCssNoColor;
+    effectiveBackgroundColor = CssNoColor;
     textColor = -1;
     font = UIFont();
     ResolveSkin();

@@ -25,7 +25,7 @@ class TFreetypeFont;
 class TShader;
 
 // The skin's "not set" colour: the colour is then inherited.
-constexpr uint32_t kSkinColorUnset = kCssNoColor;
+constexpr uint32_t kSkinColorUnset = CssNoColor;
 
 // The declarations that reach one widget, by state; they point into the
 // sheet, which this record keeps alive.
@@ -99,8 +99,8 @@ public:
     CssFace glyphFace;
     CssFace glyphCheckedFace;
     CssFace glyph2Face;
-    uint32_t underColor = kCssNoColor;
-    uint32_t effectiveBackgroundColor = kCssNoColor;
+    uint32_t underColor = CssNoColor;
+    uint32_t effectiveBackgroundColor = CssNoColor;
     // The skin's own text colour (kSkinColorUnset = inherit from above).
     uint32_t skinTextColor = kSkinColorUnset;
     // The current state's text colour, -1 = the font's.

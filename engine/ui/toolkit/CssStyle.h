@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-constexpr uint32_t kCssNoColor = 0xfefefefc;
-constexpr int32_t kCssNoPosition = -90000;
+constexpr uint32_t CssNoColor = 0xfefefefc;
+constexpr int32_t CssNoPosition = -90000;
 
 enum CssState : int32_t {
     kCssStateNone = 0,

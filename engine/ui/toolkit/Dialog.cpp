@@ -54,7 +54,7 @@ void Dialog::SetRectScaled(float rx, float ry, float rw, float rh) {
     SetRect({rx * k, ry * k, rw * k, rh * k});
 }
 
-void Dialog::CentreIn(BaseContainer& root) {
+void Dialog::CenterIn(BaseContainer& root) {
     x = 0.5f * root.width - 0.5f * width;
     y = 0.5f * root.height - 0.5f * height;
 }
@@ -62,7 +62,7 @@ void Dialog::CentreIn(BaseContainer& root) {
 void Dialog::Show(BaseContainer* root) {
     if (root == nullptr) return;
     root->AddOverlay(this);
-    CentreIn(*root);
+    CenterIn(*root);
 }
 
 void Dialog::ShowModal(BaseContainer* root, std::function<void(char)> handler) {
@@ -70,7 +70,7 @@ void Dialog::ShowModal(BaseContainer* root, std::function<void(char)> handler) {
     if (root == nullptr) return;
     root->AddModalOverlay(this);
     UpdateSize();
-    CentreIn(*root);
+    CenterIn(*root);
 }
 
 UiRect Dialog::ContentRect() const {

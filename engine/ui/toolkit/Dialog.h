@@ -85,7 +85,7 @@ private:
     int32_t animState = kOpening;
     BaseContainer* closingRoot = nullptr;
 
-    void CentreIn(BaseContainer& root);
+    void CenterIn(BaseContainer& root);
     UiRect ContentRect() const;
     void PlaceContent();
     bool Press(float px, float py);

@@ -197,7 +197,7 @@ void TextBox::UpdateSize() {
     Container::UpdateSize();
     selectionStyle.SetParent(this);
     selectionStyle.UpdateSize();
-    if (selectionStyle.face.color != kCssNoColor) selectionColor = selectionStyle.face.color & 0xFFFFFF;
+    if (selectionStyle.face.color != CssNoColor) selectionColor = selectionStyle.face.color & 0xFFFFFF;
     selectionOpacity = selectionStyle.face.opacity;
     if (minSizeFixed) {
         if (multiLine) RebuildLines();

@@ -21,15 +21,15 @@ struct FaceExtent {
 
 FaceExtent ExtentOf(const CssFace& face) {
     FaceExtent extent;
-    const bool placed = face.left != kCssNoPosition || face.right != kCssNoPosition ||
-                        face.top != kCssNoPosition || face.bottom != kCssNoPosition || face.width != -1 ||
+    const bool placed = face.left != CssNoPosition || face.right != CssNoPosition ||
+                        face.top != CssNoPosition || face.bottom != CssNoPosition || face.width != -1 ||
                         face.height != -1;
     if (placed || !face.backgroundImage.empty() || face.backgroundPicture) {
         extent.known = false;
         return extent;
     }
-    const bool edges = face.borderLeftColor != kCssNoColor || face.borderRightColor != kCssNoColor ||
-                       face.borderTopColor != kCssNoColor || face.borderBottomColor != kCssNoColor;
+    const bool edges = face.borderLeftColor != CssNoColor || face.borderRightColor != CssNoColor ||
+                       face.borderTopColor != CssNoColor || face.borderBottomColor != CssNoColor;
     const float scale = UiScale();
     if (edges) {
         // The right and bottom edge lines lie just outside the box.

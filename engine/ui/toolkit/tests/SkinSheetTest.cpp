@@ -271,7 +271,7 @@ TEST(SkinFaceTest, DeclarationsSetTheirFaceFields) {
     EXPECT_EQ(border.borderBottomColor, 0x800000ffu);
     const CssFace none = FaceOf("border-bottom: none;");
     EXPECT_EQ(none.borderBottomWidth, 0.0f);
-    EXPECT_EQ(none.borderBottomColor, kCssNoColor);
+    EXPECT_EQ(none.borderBottomColor, CssNoColor);
 
     const CssFace colours = FaceOf("color: #123456; background-color: #123456;");
     EXPECT_EQ(colours.color, 0x00563412u);

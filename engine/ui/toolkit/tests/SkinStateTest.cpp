@@ -143,7 +143,7 @@ TEST_F(SkinStateTest, AWidgetOutsideTheRootStaysUnresolved) {
     loose.ResolveSkin();
     EXPECT_FALSE(loose.IsResolved());
     loose.UpdateOwnState(true, true, false, false);
-    EXPECT_EQ(loose.face.color, kCssNoColor);
+    EXPECT_EQ(loose.face.color, CssNoColor);
 }
 
 // A new skin used to free the sheet that resolved widgets point into; a
