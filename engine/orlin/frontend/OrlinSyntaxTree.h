@@ -18,6 +18,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace antlr4::tree {
@@ -51,6 +52,11 @@ antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context
 // one that fails on purpose).
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
                           antlr4::tree::ParseTreeVisitor& builder);
+
+// The build under the tree lock: the visit's result in result and the empty
+// text, or (result untouched) the failure as BuildTreeOf reports it.
+std::string BuildUnderTreeLock(antlr4::tree::ParseTree* root, antlr4::tree::ParseTreeVisitor& builder,
+                               antlrcpp::Any& result);
 
 // Held around every tree build: the builds share the process-wide symbol
 // table and the types-at-tokens table. Readers of those tables on another
