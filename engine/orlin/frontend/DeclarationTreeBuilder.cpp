@@ -8,6 +8,8 @@
 #include <utility>
 
 antlrcpp::Any PrebuiltTreeCreator::visit(antlr4::tree::ParseTree* tree) {
+    // Every node of a declaration comes here while it is built.
+    if (built.empty()) return OrlinTreeCreator::visit(tree);
     auto found = built.find(tree);
     if (found == built.end()) return OrlinTreeCreator::visit(tree);
     antlrcpp::Any result = std::move(found->second);

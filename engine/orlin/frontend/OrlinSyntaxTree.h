@@ -1,7 +1,10 @@
 #pragma once
 
 // The one way from script text to its syntax tree: parse with a start rule,
-// then build the tree with OrlinTreeCreator under the tree lock. Syntax
+// then build the tree with OrlinTreeCreator under the tree lock. A compile
+// unit's declarations are built while it parses, each as the parser closes
+// it, and their parse nodes freed (DeclarationTreeBuilder.h): a long
+// script's whole parse tree never lives beside its whole syntax tree. Syntax
 // errors are kind-0 messages in the compile context. Script loading wants no
 // tree from a text with syntax errors; the editor's language services build
 // one anyway. A build that fails (a result of an unexpected kind, a symbol
