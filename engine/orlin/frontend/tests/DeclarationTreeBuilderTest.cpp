@@ -77,6 +77,23 @@ TEST(DeclarationTreeBuilder, CorpusUnitsBuildTheTreeOfTheirWholeParse) {
     }
 }
 
+// Broken copies of the good units: cut short, or with one byte left out,
+// at points spread over the text, so that the parser recovers from errors
+// inside and between declarations and leaves declarations open.
+TEST(DeclarationTreeBuilder, BrokenCorpusUnitsBuildTheTreeOfTheirWholeParse) {
+    constexpr size_t kPoints = 9;
+    for (const fs::path& path : Files("good")) {
+        const std::string text = ReadFile(path);
+        if (text.empty() || !Header(text, "start").empty()) continue;
+        for (size_t point = 1; point < kPoints; ++point) {
+            const size_t at = text.size() * point / kPoints;
+            const std::string name = path.filename().string() + " at " + std::to_string(at);
+            ExpectSameTree(text.substr(0, at), name + ", cut");
+            ExpectSameTree(text.substr(0, at) + text.substr(at + 1), name + ", a byte left out");
+        }
+    }
+}
+
 struct Case {
     const char* name;
     const char* text;
