@@ -57,14 +57,16 @@ DeclarationTreeBuilder::DeclarationTreeBuilder(antlr4::Parser& parser_, std::fun
     : parser(parser_), hasErrors(std::move(hasErrors_)), buildAfterErrors(buildAfterErrors_) {}
 
 DeclarationTreeBuilder::~DeclarationTreeBuilder() {
-    // A parse left off inside declarations: the parser gets back the nodes
-    // it made before them.
-    while (!open.empty()) {
-        kept.push_back(std::move(parser.getTreeTracker()));
-        parser.getTreeTracker() = std::move(open.back().outer);
-        open.pop_back();
-    }
+    while (!open.empty()) kept.push_back(CloseInnermost());
     for (antlr4::tree::ParseTreeTracker& nodes : kept) nodes.reset();
+}
+
+antlr4::tree::ParseTreeTracker DeclarationTreeBuilder::CloseInnermost() {
+    antlr4::tree::ParseTreeTracker inner;
+    std::swap(inner, parser.getTreeTracker());
+    std::swap(parser.getTreeTracker(), open.back().outer);
+    open.pop_back();
+    return inner;
 }
 
 void DeclarationTreeBuilder::Restart() {
@@ -93,12 +95,13 @@ void DeclarationTreeBuilder::enterEveryRule(antlr4::ParserRuleContext* context) 
 }
 
 void DeclarationTreeBuilder::exitEveryRule(antlr4::ParserRuleContext* context) {
+    // A declaration whose rule never got to its end (a listener after this
+    // one stopped the parse as the rule began) closes with its parent.
+    while (!open.empty() && open.back().context != context && open.back().context->parent == context)
+        kept.push_back(CloseInnermost());
     if (open.empty() || open.back().context != context) return;
-    antlr4::tree::ParseTreeTracker inner;
-    std::swap(inner, parser.getTreeTracker());
-    std::swap(parser.getTreeTracker(), open.back().outer);
     const std::vector<antlr4::ParserRuleContext*> builtInside = std::move(open.back().builtInside);
-    open.pop_back();
+    antlr4::tree::ParseTreeTracker inner = CloseInnermost();
     if (!Builds() || !Build(context)) {
         kept.push_back(std::move(inner));
         return;

@@ -79,6 +79,9 @@ private:
         std::vector<antlr4::ParserRuleContext*> builtInside;
     };
 
+    // Gives the parser back the nodes it held when the innermost open
+    // declaration began, and returns those made since.
+    antlr4::tree::ParseTreeTracker CloseInnermost();
     void Restart();
     bool Builds() const;
     // False after a failure, which Failure() then gives.

@@ -135,4 +135,39 @@ TEST(DeclarationTreeBuilder, ScriptLoadingGetsNoTreeAfterASyntaxError) {
     }
 }
 
+// Stops the first parse as its first method begins, the way the nesting
+// guard stops a too deep one.
+class StopAtFirstMethod : public antlr4::tree::ParseTreeListener {
+public:
+    void enterEveryRule(antlr4::ParserRuleContext* context) override {
+        if (stopped || context->getRuleIndex() != OrlinParser::RuleFunction) return;
+        stopped = true;
+        throw antlr4::ParseCancellationException("stopped");
+    }
+    void exitEveryRule(antlr4::ParserRuleContext*) override {}
+    void visitTerminal(antlr4::tree::TerminalNode*) override {}
+    void visitErrorNode(antlr4::tree::ErrorNode*) override {}
+
+private:
+    bool stopped = false;
+};
+
+// The builder saw the method begin, its rule never ends: the parse tried
+// again gets the parser's nodes back and builds the whole unit.
+TEST(DeclarationTreeBuilder, ADeclarationStoppedAsItBeginsLeavesTheNextParseWhole) {
+    const std::string text = "class A { int x; int F() { return 1; } int G() { return 2; } } enum E { X }";
+    CompileContext context;
+    OrlinParse parse(text, context);
+    DeclarationTreeBuilder early(parse.Parser(), [&] { return parse.HasErrors(); });
+    StopAtFirstMethod stop;
+    parse.Parser().addParseListener(&early);
+    parse.Parser().addParseListener(&stop);
+    antlr4::ParserRuleContext* root = parse.Run(orlin_test::CompileUnitRule());
+    parse.Parser().removeParseListeners();
+    ASSERT_FALSE(parse.HasErrors());
+    ASSERT_EQ(early.Failure(), "");
+    antlrcpp::Any tree = BuildTreeOf(root, context, early.Creator());
+    EXPECT_EQ(DumpOf(tree), AfterTheParse(text).dump);
+}
+
 } // namespace
