@@ -1,8 +1,10 @@
 // Large scripts keep their memory bounded: while a script's syntax tree is
-// built, its tokens, its parse tree and the syntax tree itself are alive at
-// once, and together they take a fixed number of bytes per byte of text,
-// however long the script. Counted from the address sanitizer's own tally of
-// the bytes asked for (the test build's); without it the test is skipped.
+// built from a parse kept whole, its tokens, its parse tree and the syntax
+// tree itself are alive at once, and together they take a fixed number of
+// bytes per byte of text, however long the script; built from the text, a
+// unit frees the parse of each declaration as it is built and peaks lower.
+// Counted from the address sanitizer's own tally of the bytes asked for (the
+// test build's); without it the tests are skipped.
 
 #include "OrlinTestSupport.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
