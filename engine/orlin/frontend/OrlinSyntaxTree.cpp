@@ -2,6 +2,7 @@
 
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/frontend/DeclarationTreeBuilder.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinTreeCreator.h"
 
@@ -39,21 +40,29 @@ void FillTokenPlaces(const TokenList& tokens, std::vector<TokenStreamNode::Token
 
 } // namespace
 
-antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
-                          antlr4::tree::ParseTreeVisitor& builder) {
+std::string BuildUnderTreeLock(antlr4::tree::ParseTree* root, antlr4::tree::ParseTreeVisitor& builder,
+                               antlrcpp::Any& result) {
     std::lock_guard<std::mutex> hold(SyntaxTreeLock());
     const uint64_t refusals = ProcessSymbolTable().Refusals();
-    std::string failure;
     try {
-        antlrcpp::Any result = builder.visit(root);
-        if (ProcessSymbolTable().Refusals() == refusals) return result;
-        // result goes out of scope here, freeing the tree with its unnamed parts.
-        failure = "The syntax tree was not built: the scripts use more than " +
-                  std::to_string(SymbolTable::kMaxSymbols) + " distinct names";
+        antlrcpp::Any built = builder.visit(root);
+        // Dropped here, a result frees the tree with its unnamed parts.
+        if (ProcessSymbolTable().Refusals() != refusals)
+            return "The syntax tree was not built: the scripts use more than " +
+                   std::to_string(SymbolTable::kMaxSymbols) + " distinct names";
+        result = std::move(built);
+        return std::string();
     } catch (const std::exception& error) {
         // What the visits had built is freed: their results hold owners.
-        failure = std::string("The syntax tree could not be built: ") + error.what();
+        return std::string("The syntax tree could not be built: ") + error.what();
     }
+}
+
+antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
+                          antlr4::tree::ParseTreeVisitor& builder) {
+    antlrcpp::Any result;
+    const std::string failure = BuildUnderTreeLock(root, builder, result);
+    if (failure.empty()) return result;
     ReportFailure(context, failure);
     return antlrcpp::Any();
 }
@@ -68,11 +77,29 @@ std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRul
                                              std::vector<TokenStreamNode::TokenPlace>* places) {
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = nullptr;
-    if (rule == OrlinUnitRule::CompileUnit) root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
-    else root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
-    if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
-    if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
-    antlrcpp::Any tree = BuildTreeOf(root, context);
+    antlrcpp::Any tree;
+    if (rule == OrlinUnitRule::CompileUnit) {
+        // A unit's declarations are built while it parses: its whole parse
+        // tree beside its whole syntax tree is most of the memory a long
+        // script takes.
+        DeclarationTreeBuilder early(parse.Parser(), [&] { return parse.HasErrors(); },
+                                     onErrors == OnSyntaxErrors::BuildTree);
+        parse.Parser().addParseListener(&early);
+        root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
+        parse.Parser().removeParseListener(&early);
+        if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
+        if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
+        if (!early.Failure().empty()) {
+            ReportFailure(context, early.Failure());
+            return std::nullopt;
+        }
+        tree = BuildTreeOf(root, context, early.Creator());
+    } else {
+        root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
+        if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
+        if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
+        tree = BuildTreeOf(root, context);
+    }
     if (!tree.is<CompileResult>()) return std::nullopt;
     return std::move(tree.as<CompileResult>());
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // The one way from script text to its syntax tree: parse with a start rule,
-// then build the tree with OrlinTreeCreator under the tree lock. Syntax
+// then build the tree with OrlinTreeCreator under the tree lock. A compile
+// unit's declarations are built while it parses, each as the parser closes
+// it, and their parse nodes freed (DeclarationTreeBuilder.h): a long
+// script's whole parse tree never lives beside its whole syntax tree. Syntax
 // errors are kind-0 messages in the compile context. Script loading wants no
 // tree from a text with syntax errors; the editor's language services build
 // one anyway. A build that fails (a result of an unexpected kind, a symbol
@@ -18,6 +21,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace antlr4::tree {
@@ -51,6 +55,11 @@ antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context
 // one that fails on purpose).
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
                           antlr4::tree::ParseTreeVisitor& builder);
+
+// The build under the tree lock: the visit's result in result and the empty
+// text, or (result untouched) the failure as BuildTreeOf reports it.
+std::string BuildUnderTreeLock(antlr4::tree::ParseTree* root, antlr4::tree::ParseTreeVisitor& builder,
+                               antlrcpp::Any& result);
 
 // Held around every tree build: the builds share the process-wide symbol
 // table and the types-at-tokens table. Readers of those tables on another

@@ -1,14 +1,17 @@
 // Large scripts keep their memory bounded: while a script's syntax tree is
-// built, its tokens, its parse tree and the syntax tree itself are alive at
-// once, and together they take a fixed number of bytes per byte of text,
-// however long the script. Counted from the address sanitizer's own tally of
-// the bytes asked for (the test build's); without it the test is skipped.
+// built from a parse kept whole, its tokens, its parse tree and the syntax
+// tree itself are alive at once, and together they take a fixed number of
+// bytes per byte of text, however long the script; built from the text, a
+// unit frees the parse of each declaration as it is built and peaks lower.
+// Counted from the address sanitizer's own tally of the bytes asked for (the
+// test build's); without it the tests are skipped.
 
 #include "OrlinTestSupport.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #if defined(__has_feature)
@@ -21,16 +24,20 @@
 
 #ifdef TES_HEAP_TALLY
 #include <sanitizer/allocator_interface.h>
+
+#include <atomic>
 #endif
 
 namespace {
 
-// Statements of the usual kinds, in methods of a thousand rounds each.
-std::string StatementsScript(size_t bytes) {
+// Statements of the usual kinds, in methods of a thousand rounds each
+// unless told.
+std::string StatementsScript(size_t bytes, int roundsPerMethod = 1000) {
     std::string script = "class Large {\n";
     for (int round = 0; script.size() < bytes; ++round) {
-        if (round % 1000 == 0)
-            script += (round == 0 ? "" : "    }\n") + std::string("    int Method") + std::to_string(round / 1000) +
+        if (round % roundsPerMethod == 0)
+            script += (round == 0 ? "" : "    }\n") + std::string("    int Method") +
+                      std::to_string(round / roundsPerMethod) +
                       "(int a, List<int> items) {\n        var total = 0;\n";
         const std::string i = std::to_string(round);
         script += "        total += items[a % " + i + "] * " + i + ";\n"
@@ -55,6 +62,38 @@ double LiveBytesPerByte(const std::string& script) {
     const size_t live = __sanitizer_get_current_allocated_bytes() - before;
     return double(live) / double(script.size());
 }
+
+// The most bytes alive at once while peakTally runs, from the sanitizer's
+// hook on every allocation.
+std::atomic<bool> peakTally{false};
+std::atomic<size_t> peakBytes{0};
+
+void NotePeak(const volatile void*, size_t) {
+    if (!peakTally.load(std::memory_order_relaxed)) return;
+    const size_t now = __sanitizer_get_current_allocated_bytes();
+    size_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// The peak of the bytes alive while the script's syntax tree is built the
+// one way from text to tree, per byte of the script.
+double PeakBytesPerByte(const std::string& script) {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NotePeak, IgnoreFree) != 0;
+    EXPECT_TRUE(hooked);
+    const size_t before = __sanitizer_get_current_allocated_bytes();
+    peakBytes = before;
+    peakTally = true;
+    {
+        CompileContext context;
+        const std::optional<CompileResult> unit = BuildSyntaxTree(script, OrlinUnitRule::CompileUnit, context);
+        EXPECT_TRUE(unit.has_value() && context.errors.empty());
+    }
+    peakTally = false;
+    return double(peakBytes.load() - before) / double(script.size());
+}
 #endif
 
 TEST(LargeScripts, TokensParseAndTreeTakeAFixedNumberOfBytesPerByteOfText) {
@@ -69,6 +108,25 @@ TEST(LargeScripts, TokensParseAndTreeTakeAFixedNumberOfBytesPerByteOfText) {
     LiveBytesPerByte(StatementsScript(20 << 10));
     const double small = LiveBytesPerByte(StatementsScript(100 << 10));
     const double large = LiveBytesPerByte(StatementsScript(400 << 10));
+    EXPECT_LE(small, kMostPerByte);
+    EXPECT_LE(large, kMostPerByte);
+    EXPECT_LE(large, small * 1.05) << "the memory per byte grows with the script";
+#endif
+}
+
+// The parse tree of a unit's declarations is freed as each is built, so
+// that the parse tree of the whole script is never alive beside its syntax
+// tree.
+TEST(LargeScripts, BuildingATreeFromTextPeaksAtAHundredBytesPerByteOfText) {
+#ifndef TES_HEAP_TALLY
+    GTEST_SKIP() << "needs the address sanitizer's tally of the heap";
+#else
+    constexpr double kMostPerByte = 100;
+    // Methods of 20 kB, a few in the small script and many in the large.
+    constexpr int kRounds = 100;
+    PeakBytesPerByte(StatementsScript(20 << 10, kRounds));
+    const double small = PeakBytesPerByte(StatementsScript(100 << 10, kRounds));
+    const double large = PeakBytesPerByte(StatementsScript(400 << 10, kRounds));
     EXPECT_LE(small, kMostPerByte);
     EXPECT_LE(large, kMostPerByte);
     EXPECT_LE(large, small * 1.05) << "the memory per byte grows with the script";

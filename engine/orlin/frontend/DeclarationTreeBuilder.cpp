@@ -1,0 +1,124 @@
+#include "orlin/frontend/DeclarationTreeBuilder.h"
+
+#include "orlin/frontend/OrlinSyntaxTree.h"
+
+#include "OrlinParser.h"
+
+#include <exception>
+#include <utility>
+
+antlrcpp::Any PrebuiltTreeCreator::visit(antlr4::tree::ParseTree* tree) {
+    // Every node of a declaration comes here while it is built.
+    if (built.empty()) return OrlinTreeCreator::visit(tree);
+    auto found = built.find(tree);
+    if (found == built.end()) return OrlinTreeCreator::visit(tree);
+    antlrcpp::Any result = std::move(found->second);
+    built.erase(found);
+    return result;
+}
+
+void PrebuiltTreeCreator::Keep(antlr4::ParserRuleContext* context, antlrcpp::Any&& result) {
+    built.insert_or_assign(context, std::move(result));
+}
+
+void PrebuiltTreeCreator::Drop(antlr4::ParserRuleContext* context) {
+    built.erase(context);
+}
+
+namespace {
+
+// The rules whose contexts the tree creator reaches only through visit(),
+// and only where they stand: a type of the unit, or a member of a type.
+bool IsDeclaration(antlr4::ParserRuleContext* context) {
+    if (context->parent == nullptr) return false;
+    const size_t rule = context->getRuleIndex();
+    switch (static_cast<antlr4::RuleContext*>(context->parent)->getRuleIndex()) {
+    case OrlinParser::RuleCompileUnit:
+        return rule == OrlinParser::RuleEnumDef || rule == OrlinParser::RuleInterfaceDef ||
+               rule == OrlinParser::RuleClassDef || rule == OrlinParser::RuleExtensionDef ||
+               rule == OrlinParser::RuleStructDef;
+    case OrlinParser::RuleClassDef:
+    case OrlinParser::RuleStructDef:
+    case OrlinParser::RuleInterfaceDef:
+    case OrlinParser::RuleExtensionDef:
+        return rule == OrlinParser::RuleVariable || rule == OrlinParser::RuleClassfield ||
+               rule == OrlinParser::RuleFunction || rule == OrlinParser::RuleTplfunction ||
+               rule == OrlinParser::RuleConstructor || rule == OrlinParser::RuleIfunction ||
+               rule == OrlinParser::RuleIclassfield;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DeclarationTreeBuilder::DeclarationTreeBuilder(antlr4::Parser& parser_, std::function<bool()> hasErrors_,
+                                               bool buildAfterErrors_)
+    : parser(parser_), hasErrors(std::move(hasErrors_)), buildAfterErrors(buildAfterErrors_) {}
+
+DeclarationTreeBuilder::~DeclarationTreeBuilder() {
+    while (!open.empty()) kept.push_back(CloseInnermost());
+    for (antlr4::tree::ParseTreeTracker& nodes : kept) nodes.reset();
+}
+
+antlr4::tree::ParseTreeTracker DeclarationTreeBuilder::CloseInnermost() {
+    antlr4::tree::ParseTreeTracker inner;
+    std::swap(inner, parser.getTreeTracker());
+    std::swap(parser.getTreeTracker(), open.back().outer);
+    open.pop_back();
+    return inner;
+}
+
+void DeclarationTreeBuilder::Restart() {
+    creator.Clear();
+    for (antlr4::tree::ParseTreeTracker& nodes : kept) nodes.reset();
+    kept.clear();
+    failure.clear();
+}
+
+bool DeclarationTreeBuilder::Builds() const {
+    // An abandoned parse calls the exits of its open rules while it unwinds.
+    if (std::uncaught_exceptions() > 0 || !failure.empty()) return false;
+    return buildAfterErrors || !hasErrors();
+}
+
+void DeclarationTreeBuilder::enterEveryRule(antlr4::ParserRuleContext* context) {
+    if (context->parent == nullptr && context->getRuleIndex() == OrlinParser::RuleCompileUnit) {
+        Restart();
+        return;
+    }
+    if (!IsDeclaration(context)) return;
+    // The context itself was made before its rule began: it stays with the
+    // nodes of its parent.
+    open.push_back({context, {}, {}});
+    std::swap(open.back().outer, parser.getTreeTracker());
+}
+
+void DeclarationTreeBuilder::exitEveryRule(antlr4::ParserRuleContext* context) {
+    // A declaration whose rule never got to its end (a listener after this
+    // one stopped the parse as the rule began) closes with its parent.
+    while (!open.empty() && open.back().context != context && open.back().context->parent == context)
+        kept.push_back(CloseInnermost());
+    if (open.empty() || open.back().context != context) return;
+    const std::vector<antlr4::ParserRuleContext*> builtInside = std::move(open.back().builtInside);
+    antlr4::tree::ParseTreeTracker inner = CloseInnermost();
+    if (!Builds() || !Build(context)) {
+        kept.push_back(std::move(inner));
+        return;
+    }
+    // The inner declarations' results went into this one's; whatever of them
+    // the visit did not take goes with their contexts.
+    for (antlr4::ParserRuleContext* declaration : builtInside) creator.Drop(declaration);
+    if (!open.empty()) open.back().builtInside.push_back(context);
+    context->children.clear();
+    context->children.shrink_to_fit();
+    inner.reset();
+}
+
+bool DeclarationTreeBuilder::Build(antlr4::ParserRuleContext* context) {
+    antlrcpp::Any result;
+    failure = BuildUnderTreeLock(context, creator, result);
+    if (!failure.empty()) return false;
+    creator.Keep(context, std::move(result));
+    return true;
+}
