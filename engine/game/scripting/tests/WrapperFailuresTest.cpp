@@ -18,6 +18,8 @@
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjServices.h"
+#include "tween/TTween.h"
 
 #include "ScriptTestMode.h"
 
@@ -36,6 +38,7 @@ class KeepProbe : ObjectBehaviour {
     static Scene place;
     static Condition test;
     static Text words;
+    static Component[] parts;
     KeepProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
         thing = Objects.Index("doomed");
@@ -43,6 +46,7 @@ class KeepProbe : ObjectBehaviour {
         place = Scenes.Index(0);
         test = Conditions.Index(0);
         words = Texts.Index(0);
+        parts = thing.Components.ToArray();
         Debug.Print("kept ${thing.IsEmpty} ${part.IsEmpty} ${place.IsEmpty} ${test.IsEmpty} ${words.IsEmpty}");
     }
 }
@@ -78,6 +82,15 @@ class StaleProbe : ObjectBehaviour {
         text[] records = words.TextLanguages;
         words.TextLanguages = records;
         words.SetText("lost");
+        Component first = KeepProbe.parts[0];
+        ComponentList parts = gone.Components;
+        parts.Add(first);
+        parts.Remove(first);
+        ComponentList rebuilt = new ComponentList(KeepProbe.parts);
+        rebuilt.Add(first);
+        int walked = 0;
+        for each in rebuilt { walked++; }
+        Debug.Print("list ${parts.Len()|d} ${first.IsEmpty} ${rebuilt.Len()|d} ${walked|d} ${rebuilt.Index(0) == null}");
         Debug.Print("values " + sprite.GetPath(look) + "|${areas.Len|d} ${negate.Len|d} ${records.Len|d} [" + words.GetText() + "]");
         TesObj made = gone.Create(TesField.ObjectComponents, "leg");
         Debug.Print("not reached");
@@ -91,6 +104,7 @@ class LetGoProbe : ObjectBehaviour {
         KeepProbe.place = null;
         KeepProbe.test = null;
         KeepProbe.words = null;
+        KeepProbe.parts = null;
         Debug.Print("let go");
     }
 }
@@ -164,6 +178,21 @@ class CallbackProbe : ObjectBehaviour {
         Debug.Print("callbacks done");
     }
 }
+class FailingVisitProbe : ObjectBehaviour {
+    static int seen;
+    FailingVisitProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ObjectBehaviour.GetBehaviours((ObjectBehaviour b) {
+            seen++;
+            if (seen == 1) {
+                Fin none = null;
+                int id = none.ID;
+            }
+            Debug.Print("visited ${b.ID|d}");
+        });
+        Debug.Print("after ${seen|d}");
+    }
+}
 class BodyProbe : ObjectBehaviour {
     BodyProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
     override void Update(float delta) {
@@ -224,13 +253,19 @@ protected:
     // Every member of every kept wrapper once its objects are gone: empty
     // values, refused writes, the logged failures, and the next call runs.
     void ExpectStaleWrappersReadEmpty() {
+        static int tweens = 0;
+        tweens = 0;
+        SetObjectTweenHook([](const TTween&, const TTween&, const TTesObjRef&, int32_t) { ++tweens; });
         Run("StaleProbe");
+        SetObjectTweenHook(nullptr);
+        EXPECT_EQ(tweens, 0) << "nothing to tween";
         EXPECT_TRUE(Logged("gone true -1 -1 -1 true")) << log.Text();
         EXPECT_TRUE(Logged(",-1,-1")) << "the text form of an empty handle: " << log.Text();
         EXPECT_TRUE(Logged("fields -1 0 0 [] 0")) << "reads are the empty handle's, writes refused: " << log.Text();
         EXPECT_TRUE(Logged("twin true")) << log.Text();
         EXPECT_TRUE(Logged("can't remove an object which is not temporary")) << log.Text();
         EXPECT_TRUE(Logged("part true -1 true")) << log.Text();
+        EXPECT_TRUE(Logged("list 0 true 0 0 true")) << "empty elements are skipped: " << log.Text();
         EXPECT_TRUE(Logged("values |0 0 0 []")) << log.Text();
         EXPECT_TRUE(Logged("don't know which table the field " + std::to_string(xn::ObjectComponents) + " has"))
             << log.Text();
@@ -347,6 +382,24 @@ TEST_F(WrapperFailures, NullCallbacksVisitNothing) {
     SetBehaviourAttachment({});
     EXPECT_TRUE(Logged("callbacks done")) << log.Text();
     EXPECT_EQ(asked, 1) << "only the call with a function reaches the game";
+}
+
+// A callback that fails ends its own call; the other behaviours are
+// visited and the script that asked goes on.
+TEST_F(WrapperFailures, AFailingBehaviourCallbackEndsOnlyItsCall) {
+    static std::vector<ObjectBehaviour*> attached;
+    for (int32_t id : {5, 6}) attached.push_back(FindScriptClass("Fin")->constructFromSettings(object, id, "{}", {}));
+    SetBehaviourAttachment({nullptr, nullptr, [](int32_t, void (*each)(ObjectBehaviour*, void*), void* context) {
+                                for (ObjectBehaviour* behaviour : attached) each(behaviour, context);
+                            }});
+    Run("FailingVisitProbe");
+    SetBehaviourAttachment({});
+    for (ObjectBehaviour* behaviour : attached) behaviour->Release();
+    attached.clear();
+    EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
+    EXPECT_FALSE(Logged("visited 5")) << log.Text();
+    EXPECT_TRUE(Logged("visited 6")) << log.Text();
+    EXPECT_TRUE(Logged("after 2")) << log.Text();
 }
 
 // A behaviour's body is what the game keeps for its object; none without
