@@ -17,12 +17,14 @@
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "orlin/runtime/PhysicsNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjServices.h"
 #include "tween/TTween.h"
 
 #include "ScriptTestMode.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -191,6 +193,15 @@ class FailingVisitProbe : ObjectBehaviour {
             Debug.Print("visited ${b.ID|d}");
         });
         Debug.Print("after ${seen|d}");
+    }
+}
+class BodyObjectProbe : ObjectBehaviour {
+    BodyObjectProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
+    override void Update(float delta) {
+        b2Body body = Body;
+        Object owner = body.Object;
+        Debug.Print("owner ${owner == null} of ${body.EntityID|d}");
+        if (owner != null) { Debug.Print("owner " + owner.Name); }
     }
 }
 class BodyProbe : ObjectBehaviour {
@@ -400,6 +411,41 @@ TEST_F(WrapperFailures, AFailingBehaviourCallbackEndsOnlyItsCall) {
     EXPECT_FALSE(Logged("visited 5")) << log.Text();
     EXPECT_TRUE(Logged("visited 6")) << log.Text();
     EXPECT_TRUE(Logged("after 2")) << log.Text();
+}
+
+// A body's object is the scene object of the body's entity; a body of
+// another kind of object, or of none, has none; no body fails the call.
+TEST_F(WrapperFailures, ABodyLeadsBackToItsSceneObject) {
+    static b2World world(b2Vec2(0.0f, 0.0f));
+    static b2Body* body = nullptr;
+    static TTesObjRef owners[2];
+    b2BodyDef definition;
+    definition.userData.pointer = 42;
+    body = world.CreateBody(&definition);
+    owners[0] = object;
+    owners[1] = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    SetBehaviourBodyHook([](const TTesObjRef&) -> void* { return body; });
+    SetBodyObjectHook([](uint32_t entity) { return entity == 42 ? owners[0].Get() : entity == 43 ? owners[1].Get() : nullptr; });
+    Run("BodyObjectProbe");
+    EXPECT_TRUE(Logged("owner false of 42")) << log.Text();
+    EXPECT_TRUE(Logged("owner bee")) << log.Text();
+    body->GetUserData().pointer = 43;
+    Run("BodyObjectProbe");
+    EXPECT_TRUE(Logged("owner true of 43")) << "a scene is no scene object: " << log.Text();
+    body->GetUserData().pointer = 44;
+    Run("BodyObjectProbe");
+    EXPECT_TRUE(Logged("owner true of 44")) << log.Text();
+    SetBodyObjectHook(nullptr);
+    body->GetUserData().pointer = 42;
+    const size_t from = log.Text().size();
+    Run("BodyObjectProbe");
+    EXPECT_TRUE(Logged("owner true of 42", from)) << "no game: " << log.Text();
+    SetBehaviourBodyHook([](const TTesObjRef&) -> void* { return nullptr; });
+    Run("BodyObjectProbe");
+    EXPECT_TRUE(Logged("nullcheck fail", from)) << log.Text();
+    SetBehaviourBodyHook(nullptr);
+    world.DestroyBody(body);
+    owners[0] = owners[1] = TTesObjRef();
 }
 
 // A behaviour's body is what the game keeps for its object; none without
