@@ -281,6 +281,8 @@ void AddListMembers(ClassDef& list, const bpType& element) {
     // codes), so a missing list compares with null.
     Native(list, "Eq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{92}));
     Native(list, "Neq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{93}));
+    // Its base is no object's: assigned as one (the counting assignment).
+    Native(list, "Assign", {self}, VoidType, false, reinterpret_cast<void*>(uintptr_t{90}));
 }
 
 void AddListClass(int32_t table) {

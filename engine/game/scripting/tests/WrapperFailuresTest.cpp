@@ -41,6 +41,7 @@ class KeepProbe : ObjectBehaviour {
     static Condition test;
     static Text words;
     static Component[] parts;
+    static ComponentList list;
     KeepProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
         thing = Objects.Index("doomed");
@@ -49,6 +50,7 @@ class KeepProbe : ObjectBehaviour {
         test = Conditions.Index(0);
         words = Texts.Index(0);
         parts = thing.Components.ToArray();
+        list = thing.Components;
         Debug.Print("kept ${thing.IsEmpty} ${part.IsEmpty} ${place.IsEmpty} ${test.IsEmpty} ${words.IsEmpty}");
     }
 }
@@ -93,6 +95,13 @@ class StaleProbe : ObjectBehaviour {
         int walked = 0;
         for each in rebuilt { walked++; }
         Debug.Print("list ${parts.Len()|d} ${first.IsEmpty} ${rebuilt.Len()|d} ${walked|d} ${rebuilt.Index(0) == null}");
+        ComponentList kept = KeepProbe.list;
+        kept.Add(first);
+        walked = 0;
+        for each in kept {
+            if (each.IsEmpty) { walked++; }
+        }
+        Debug.Print("kept list ${kept.Len()|d} ${walked|d} ${kept.Index(0).IsEmpty} ${kept.ToArray().Len|d}");
         Debug.Print("values " + sprite.GetPath(look) + "|${areas.Len|d} ${negate.Len|d} ${records.Len|d} [" + words.GetText() + "]");
         TesObj made = gone.Create(TesField.ObjectComponents, "leg");
         Debug.Print("not reached");
@@ -107,6 +116,7 @@ class LetGoProbe : ObjectBehaviour {
         KeepProbe.test = null;
         KeepProbe.words = null;
         KeepProbe.parts = null;
+        KeepProbe.list = null;
         Debug.Print("let go");
     }
 }
@@ -277,6 +287,7 @@ protected:
         EXPECT_TRUE(Logged("can't remove an object which is not temporary")) << log.Text();
         EXPECT_TRUE(Logged("part true -1 true")) << log.Text();
         EXPECT_TRUE(Logged("list 0 true 0 0 true")) << "empty elements are skipped: " << log.Text();
+        EXPECT_TRUE(Logged("kept list 1 1 true 1")) << "a list made before keeps its element: " << log.Text();
         EXPECT_TRUE(Logged("values |0 0 0 []")) << log.Text();
         EXPECT_TRUE(Logged("don't know which table the field " + std::to_string(xn::ObjectComponents) + " has"))
             << log.Text();
