@@ -126,6 +126,8 @@ class RemovedProbe : ObjectBehaviour {
     override void Update(float delta) {
         TesObj leg = me.Create(TesField.ObjectComponents, "leg");
         TesObj held = me.Components.Index(1);
+        TesObj named = me.Components.Index("leg");
+        Debug.Print("found ${named == leg} ${me.Components.Index("arm") == null} ${me.Components.Index(2) == null}");
         leg.Remove();
         Debug.Print("removed ${leg.IsEmpty} ${held.IsEmpty} ${leg.ParentField} ${me.Components.Len()|d}");
         leg.Remove();
@@ -332,6 +334,7 @@ TEST_F(WrapperFailures, WrappersOutliveTheirWholeGameData) {
 // logs.
 TEST_F(WrapperFailures, AWrapperOfARemovedObjectIsEmpty) {
     Run("RemovedProbe");
+    EXPECT_TRUE(Logged("found true true true")) << "a list finds by name and by position: " << log.Text();
     EXPECT_TRUE(Logged("removed true true -1 1")) << log.Text();
     EXPECT_TRUE(Logged("can't remove an object which is not temporary")) << log.Text();
     EXPECT_TRUE(Logged("again true true")) << log.Text();
