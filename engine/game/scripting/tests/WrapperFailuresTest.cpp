@@ -207,6 +207,33 @@ class FailingVisitProbe : ObjectBehaviour {
         Debug.Print("after ${seen|d}");
     }
 }
+class PointerKeeper : TessarlineListener {
+    static TesObjPtr kept;
+    void OnEvent(TesField field, TesObjPtr ptr) {
+        kept = ptr;
+        TesObj now = TesObjPtr.GetObj(ptr);
+        Debug.Print("heard " + now.Name);
+    }
+}
+class KeepPointerProbe : ObjectBehaviour {
+    KeepPointerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        PointerKeeper keeper = new PointerKeeper();
+        Object doomed = Objects.Index("doomed");
+        doomed.AddListener(keeper);
+        doomed.Visibility = 33;
+        doomed.RemoveListener(keeper);
+        TesObj later = TesObjPtr.GetObj(PointerKeeper.kept);
+        Debug.Print("later ${later.IsEmpty}");
+    }
+}
+class UsePointerProbe : ObjectBehaviour {
+    UsePointerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        TesObj gone = TesObjPtr.GetObj(PointerKeeper.kept);
+        Debug.Print("gone pointer ${gone.IsEmpty}");
+    }
+}
 class BodyObjectProbe : ObjectBehaviour {
     BodyObjectProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
     override void Update(float delta) {
@@ -425,6 +452,23 @@ TEST_F(WrapperFailures, AFailingBehaviourCallbackEndsOnlyItsCall) {
     EXPECT_FALSE(Logged("visited 5")) << log.Text();
     EXPECT_TRUE(Logged("visited 6")) << log.Text();
     EXPECT_TRUE(Logged("after 2")) << log.Text();
+}
+
+// The pointer a listener call hands out counts no reference: kept past its
+// call it reads as an empty wrapper, also once its object and game data are
+// freed.
+TEST_F(WrapperFailures, APointerKeptPastItsCallReadsEmpty) {
+    auto data = std::make_unique<TTessarlineGame>();
+    FillDoomed(*data);
+    shown = data.get();
+    Run("KeepPointerProbe");
+    shown = &root;
+    EXPECT_TRUE(Logged("heard doomed")) << log.Text();
+    EXPECT_TRUE(Logged("later true")) << log.Text();
+    EXPECT_TRUE(Logged("TesObjPtr.GetObj: the object was handed out by a call that has ended")) << log.Text();
+    data.reset();
+    Run("UsePointerProbe");
+    EXPECT_TRUE(Logged("gone pointer true")) << log.Text();
 }
 
 // A body's object is the scene object of the body's entity; a body of
