@@ -130,7 +130,9 @@ std::set<std::string> DeclaredHoles() {
             // A script's own property, or an abstract one an enumerator fills.
             if (field->fromSource || field->getter || field->isVirtual) continue;
             note(Hole(name.c_str(), SymbolName(field->name), field->nativeGetter));
-            if (field->nativeSetter) note(Hole(name.c_str(), SymbolName(field->name), field->nativeSetter));
+            // A property scripts may write has its setter's body too.
+            if (field->nativeSetter || !field->isReadOnly)
+                note(Hole(name.c_str(), (std::string(SymbolName(field->name)) + "=").c_str(), field->nativeSetter));
         }
     }
     return holes;
