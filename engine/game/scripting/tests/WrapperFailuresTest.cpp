@@ -179,6 +179,7 @@ class BadInputProbe : ObjectBehaviour {
         case 13: Text words = Texts.Index(0); text[] records = words.TextLanguages; text far = records[1]; break;
         case 14: Fin missing = this.GetComponent<Fin>(); Debug.Print("component ${missing == null}"); int id = missing.ID; break;
         case 15: Game g = game; Debug.Print("game ${g.IsEmpty}"); TesObj p = g.Parent; Debug.Print("parent ${p.IsEmpty}"); string s = g.Duplicate("again").Name; break;
+        case 16: TesObj made = me.Create(TesField.ObjectPosition, "leg"); break;
         }
         Debug.Print("not reached");
     }
@@ -413,6 +414,7 @@ TEST_F(WrapperFailures, BadInputFailsTheOneCall) {
         {13, "rangecheck fail", nullptr},
         {14, "nullcheck fail", "component true"},
         {15, "can't duplicate the game object", "parent true"},
+        {16, "don't know which table the field", nullptr},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
