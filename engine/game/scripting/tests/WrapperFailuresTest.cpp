@@ -18,8 +18,10 @@
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/runtime/PhysicsNatives.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjServices.h"
+#include "sound/TMoviePlayer.h"
 #include "tween/TTween.h"
 
 #include "ScriptTestMode.h"
@@ -233,6 +235,28 @@ class UsePointerProbe : ObjectBehaviour {
     override void Update(float delta) {
         TesObj gone = TesObjPtr.GetObj(PointerKeeper.kept);
         Debug.Print("gone pointer ${gone.IsEmpty}");
+    }
+}
+class KeepMovieProbe : ObjectBehaviour {
+    static Movie kept;
+    Object me;
+    KeepMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        kept = me.Movie;
+        kept.Loop = true;
+        Debug.Print("kept movie ${kept.Loop}");
+    }
+}
+class UseMovieProbe : ObjectBehaviour {
+    UseMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Movie kept = KeepMovieProbe.kept;
+        kept.Loop = true;
+        kept.Time = 2.0;
+        kept.Pause();
+        kept.Finish();
+        Debug.Print("old movie ${kept.Loop} ${kept.Time == 0.0} ${kept.Draw()}");
+        KeepMovieProbe.kept = null;
     }
 }
 class BodyObjectProbe : ObjectBehaviour {
@@ -471,6 +495,30 @@ TEST_F(WrapperFailures, APointerKeptPastItsCallReadsEmpty) {
     data.reset();
     Run("UsePointerProbe");
     EXPECT_TRUE(Logged("gone pointer true")) << log.Text();
+}
+
+// A scene object's movie is the object's: once the object plays another one
+// (or none), a Movie kept from before reads as a finished movie and leaves
+// the new one alone, the old player being gone.
+TEST_F(WrapperFailures, AMovieKeptPastItsPlayerReadsFinished) {
+    static TMoviePlayer* playing = nullptr;
+    auto first = std::make_unique<TMoviePlayer>();
+    first->Create(true);
+    playing = first.get();
+    SetSceneObjectAccess({nullptr, [](const TTesObjRef&) { return playing; }, nullptr});
+    Run("KeepMovieProbe");
+    EXPECT_TRUE(Logged("kept movie true")) << log.Text();
+    EXPECT_TRUE(first->GetLoop());
+    TMoviePlayer second;
+    second.Create(true);
+    playing = &second;
+    first.reset();
+    Run("UseMovieProbe");
+    EXPECT_TRUE(Logged("old movie false true false")) << log.Text();
+    EXPECT_FALSE(second.GetLoop()) << "the new movie is not the kept one's";
+    EXPECT_FALSE(second.IsPaused());
+    second.Close();
+    SetSceneObjectAccess({});
 }
 
 // A body's object is the scene object of the body's entity; a body of
