@@ -42,12 +42,14 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
             return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
         if (target->isStatic) return ScriptCall(call, target, nullptr, out);
         MIR_op_t receiver;
-        // A wrapper's == and != answer for a null one too (x == null).
-        const bool nullable = IsIdentityTest(access, SymbolName(target->name));
+        // A wrapper's native == and != answer for a null one too (x ==
+        // null); a script's own Eq runs on its object and is checked.
+        const bool native = reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0;
+        const bool nullable = native && IsIdentityTest(access, SymbolName(target->name));
         if (!CallReceiver(access, call, receiver, !nullable)) return false;
         // A native method that is not virtual: its address, the receiver
         // first.
-        if (reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0)
+        if (native)
             return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out,
                               &receiver);
         return ScriptCall(call, target, &receiver, out);

@@ -157,6 +157,10 @@ class ListsProbe : ObjectBehaviour {
 class Fin : ObjectBehaviour {
     Fin(Object obj, int ID) : ObjectBehaviour(null, ID) {}
 }
+class Pair {
+    int a = 1;
+    bool Eq(Pair other) { return other != null && a == other.a; }
+}
 class BadInputProbe : ObjectBehaviour {
     Object me;
     BadInputProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
@@ -182,6 +186,7 @@ class BadInputProbe : ObjectBehaviour {
         case 14: Fin missing = this.GetComponent<Fin>(); Debug.Print("component ${missing == null}"); int id = missing.ID; break;
         case 15: Game g = game; Debug.Print("game ${g.IsEmpty}"); TesObj p = g.Parent; Debug.Print("parent ${p.IsEmpty}"); string s = g.Duplicate("again").Name; break;
         case 16: TesObj made = me.Create(TesField.ObjectPosition, "leg"); break;
+        case 17: Pair none = null; Pair one = new Pair(); Debug.Print("pair ${one == one}"); bool same = none == one; break;
         }
         Debug.Print("not reached");
     }
@@ -439,6 +444,8 @@ TEST_F(WrapperFailures, BadInputFailsTheOneCall) {
         {14, "nullcheck fail", "component true"},
         {15, "can't duplicate the game object", "parent true"},
         {16, "don't know which table the field", nullptr},
+        // A script's own == runs on its object: a null one is checked.
+        {17, "nullcheck fail", "pair true"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
