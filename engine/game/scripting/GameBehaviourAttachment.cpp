@@ -11,6 +11,7 @@
 #include "game/control/TGameControl.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/ObjectScriptOperations.h"
 #include "game/objects/RunningAnimations.h"
@@ -29,6 +30,7 @@
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
+#include "orlin/runtime/PhysicsNatives.h"
 #include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
@@ -364,6 +366,7 @@ void RegisterGameBehaviourAttachment() {
     SetRunningObjectHooks({&StartScriptAction, &StopScriptAction, &IsActionRunning, &ActiveActionOf,
                            &PlayScriptAnimation, &HideAnimation});
     SetScriptPhysicsWorldSource(&ScenePhysicsWorld);
+    SetBodyObjectHook(&GetEntityDataObject);
     SetSyntheticEventPoster(&PostScriptEvent);
     SetDialogDisplayHooks({&DisplayActiveOption, &DisplaySetActiveOption, &DisplayScrollPosition,
                            &DisplaySetScrollPosition, &DisplayOptionCount});

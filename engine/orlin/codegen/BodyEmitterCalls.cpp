@@ -42,10 +42,14 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
             return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
         if (target->isStatic) return ScriptCall(call, target, nullptr, out);
         MIR_op_t receiver;
-        if (!CallReceiver(access, call, receiver)) return false;
+        // A wrapper's native == and != answer for a null one too (x ==
+        // null); a script's own Eq runs on its object and is checked.
+        const bool native = reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0;
+        const bool nullable = native && IsIdentityTest(access, SymbolName(target->name));
+        if (!CallReceiver(access, call, receiver, !nullable)) return false;
         // A native method that is not virtual: its address, the receiver
         // first.
-        if (reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0)
+        if (native)
             return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out,
                               &receiver);
         return ScriptCall(call, target, &receiver, out);
@@ -303,7 +307,7 @@ bool BodyEmitter::InterfaceCall(FunctionCallNode* call, IndexNode* access, IFunc
 
 // The object a method is called on, tested for null before the
 // arguments are evaluated.
-bool BodyEmitter::CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver) {
+bool BodyEmitter::CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver, bool checked) {
     bool owned;
     // A struct's method works on the struct's own bytes.
     if (KindOf(access->object) == kTypeStruct) {
@@ -324,7 +328,7 @@ bool BodyEmitter::CallReceiver(IndexNode* access, INode* call, MIR_op_t& receive
         Append(MIR_MOV, {reg, receiver});
         receiver = reg;
     }
-    NullCheck(receiver);
+    if (checked) NullCheck(receiver);
     return true;
 }
 

@@ -431,7 +431,8 @@ private:
     bool PointerCall(FunctionCallNode* call, INode* callee, MIR_op_t* out);
     bool LiteralCall(FunctionCallNode* call, FunctionNode* literal, MIR_op_t* out);
     bool InterfaceCall(FunctionCallNode* call, IndexNode* access, IFunctionDef* method, MIR_op_t* out);
-    bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver);
+    // Without checked, a null receiver is the callee's to answer.
+    bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver, bool checked = true);
 
     // signature from first: the visible parameters, then the result;
     // values, when given, are the arguments already evaluated.

@@ -245,8 +245,8 @@ void RegisterEngineBindings() {
         size_t count = 0;
         const NativeClassInfo* classes = ClassTable(count);
         const std::span<const NativeClassInfo> behaviours = BehaviourClassEntries();
-        const std::span<const NativeClassInfo> groups[] = {
-            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), behaviours};
+        const std::span<const NativeClassInfo> physics = PhysicsClassEntries();
+        const std::span<const NativeClassInfo> groups[] = {{classes, count}, EngineClassEntries(), physics, behaviours};
         for (const std::span<const NativeClassInfo>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterBehaviourIdentity();
@@ -259,14 +259,17 @@ void RegisterEngineBindings() {
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
         // class (ActionPart), the listener the fields' enumeration
-        // (TesField) and TesObjPtr a wrapper (TesObj), and the behaviour
-        // classes derive from the tables' classes: they come after them, as
-        // a class is declared once, and a base missing then stays missing.
+        // (TesField), TesObjPtr a wrapper (TesObj) and a body its scene
+        // object (Object, which the physics classes reach through b2Body),
+        // and the behaviour classes derive from the tables' classes: they
+        // come after them, as a class is declared once, and a base missing
+        // then stays missing.
         static constexpr const char* kLater[] = {"System", "TessarlineListener", "TesObjPtr"};
-        auto later = [](const char* name) {
-            return std::strcmp(name, "Object") == 0 ||
-                   std::any_of(std::begin(kLater), std::end(kLater),
-                               [name](const char* other) { return std::strcmp(name, other) == 0; });
+        auto later = [physics](const char* name) {
+            auto named = [name](const char* other) { return std::strcmp(name, other) == 0; };
+            return named("Object") || std::any_of(std::begin(kLater), std::end(kLater), named) ||
+                   std::any_of(physics.begin(), physics.end(),
+                               [&named](const NativeClassInfo& entry) { return named(entry.name); });
         };
         for (const std::span<const NativeClassInfo>& group : groups)
             for (const NativeClassInfo& entry : group)
@@ -284,6 +287,8 @@ void RegisterEngineBindings() {
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         for (const char* name : kLater)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
+        for (const NativeClassInfo& entry : physics)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         for (const NativeClassInfo& entry : behaviours)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         InstallScriptStoreHooks();

@@ -76,7 +76,10 @@ public:
         void* entry = (*static_cast<void* const* const*>(m_view))[slot];
         if (entry == nullptr) return;
         TListenerCall call{entry, m_view, fieldId, object};
+        // The object's TesObjPtr is good for this call only.
+        LendDataObject(object);
         RunGuardedScriptCall(&CallOnEvent, &call);
+        EndDataObjectLoan(object);
     }
 
 private:

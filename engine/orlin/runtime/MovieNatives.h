@@ -11,6 +11,8 @@
 #include <string>
 
 class TMoviePlayer;
+class TTesObjRef;
+class TTessarlineObject;
 struct TMovieOptions;
 
 struct or_Movie {
@@ -20,9 +22,19 @@ struct or_Movie {
     // A movie the script opened owns its player: Finish or the last
     // release closes and deletes it.
     bool ownsPlayer = false;
+    // A movie of a scene object borrows the object's player, which goes
+    // when the object's movie ends or is replaced: the object (one
+    // reference) to look it up again by.
+    TTessarlineObject* owner = nullptr;
 
     ~or_Movie();
 };
+
+// How a borrowed movie finds its object's player now; it answers only while
+// that is still the player it was handed (none without the look-up).
+void SetBorrowedMovieLookup(TMoviePlayer* (*lookup)(const TTesObjRef& object));
+// A new Movie (one reference for the caller) borrowing the object's player.
+or_Movie* MovieBorrow(TTessarlineObject* owner, TMoviePlayer* player);
 
 // The running game gives its video settings for movies scripts open;
 // without it they play with the player's defaults.

@@ -229,6 +229,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"b2Body::AngularVelocity=", Entry(&b2BodySetAngularVelocity)},
     {"b2Body::Transform", Entry(&b2BodyGetTransform)},
     {"b2Body::EntityID", Entry(&b2BodyGetEntityID)},
+    {"b2Body::Object", Entry(&b2BodyGetObject)},
     {"b2Fixture::GetAABB", Entry(&b2FixtureGetAABB)},
     {"b2Contact::ResetFriction", Entry(&b2ContactResetFriction)},
     {"b2Contact::ResetRestitution", Entry(&b2ContactResetRestitution)},

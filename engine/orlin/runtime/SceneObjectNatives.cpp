@@ -17,18 +17,19 @@ TTesObjRef ObjectOf(void* self) { return TTesObjRef(self != nullptr ? TesObjObje
 
 } // namespace
 
-void SetSceneObjectAccess(const TSceneObjectAccess& access) { sceneObjects = access; }
+void SetSceneObjectAccess(const TSceneObjectAccess& access) {
+    sceneObjects = access;
+    SetBorrowedMovieLookup(access.movie);
+}
 
 b2Body* ObjectGetBody(void* self) {
     return sceneObjects.body != nullptr ? sceneObjects.body(ObjectOf(self)) : nullptr;
 }
 
 or_Movie* ObjectGetMovie(void* self) {
-    TMoviePlayer* player = sceneObjects.movie != nullptr ? sceneObjects.movie(ObjectOf(self)) : nullptr;
-    if (player == nullptr) return nullptr;
-    or_Movie* movie = NewNativeObject<or_Movie>();
-    if (movie != nullptr) movie->player = player;
-    return movie;
+    const TTesObjRef object = ObjectOf(self);
+    TMoviePlayer* player = sceneObjects.movie != nullptr ? sceneObjects.movie(object) : nullptr;
+    return player != nullptr ? MovieBorrow(object.Get(), player) : nullptr;
 }
 
 // Script values lie unpadded: the path and the point are copied, not

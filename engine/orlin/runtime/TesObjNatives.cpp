@@ -11,7 +11,9 @@
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TesObjRecords.h"
 #include "orlin/runtime/VectorNatives.h"
+#include "platform/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -307,9 +309,30 @@ void TesObjListen(void* self, TEventHandlerInterface* listener, bool add) {
         object.RemoveListener(listener);
 }
 
+namespace {
+
+// The objects lent to running calls, innermost last.
+std::vector<const void*>& Loans() {
+    static std::vector<const void*> lent;
+    return lent;
+}
+
+} // namespace
+
+void LendDataObject(TTessarlineObject* object) { Loans().push_back(object); }
+
+void EndDataObjectLoan(TTessarlineObject* object) {
+    const auto found = std::find(Loans().rbegin(), Loans().rend(), object);
+    if (found != Loans().rend()) Loans().erase(std::next(found).base());
+}
+
 void* TesObjPtrGetObj(const void* const* pointer) {
-    auto* object = pointer != nullptr ? static_cast<TTessarlineObject*>(const_cast<void*>(*pointer)) : nullptr;
-    return TesObjWrap(TTesObjRef(object));
+    const void* object = pointer != nullptr ? *pointer : nullptr;
+    if (object != nullptr && std::find(Loans().begin(), Loans().end(), object) == Loans().end()) {
+        if (GetLogLevel() >= 1) Log(1, L"TesObjPtr.GetObj: the object was handed out by a call that has ended");
+        object = nullptr;
+    }
+    return TesObjWrap(TTesObjRef(static_cast<TTessarlineObject*>(const_cast<void*>(object))));
 }
 
 TTessarlineObject* TesObjObject(const void* wrapper) {

@@ -47,8 +47,13 @@ TTessarlineObject* TesObjObject(const void* wrapper);
 // (counted by the store's hooks), or removes it; nothing for an empty one.
 void TesObjListen(void* self, TEventHandlerInterface* listener, bool add);
 // TesObjPtr.GetObj: the wrapper of the pointed-to object (an empty one for
-// a null pointer).
+// a null pointer). The pointer counts no reference: it is good while the
+// call that handed it out runs, which lends the object for that time; a
+// pointer kept past its call (its object may be gone) gives an empty
+// wrapper and a warning instead of being read.
 void* TesObjPtrGetObj(const void* const* pointer);
+void LendDataObject(TTessarlineObject* object);
+void EndDataObjectLoan(TTessarlineObject* object);
 
 // The members of TesObj.
 std::string* TesObjGetName(void* self);

@@ -4,9 +4,11 @@
 // a declaration; and every class and member of the reference list
 // (engine-api/names.txt) is declared. What stays out today is named below
 // with the reason, and an entry there that has since been built fails too,
-// so the list only shrinks.
+// so the list only shrinks. The census runs with the script world in each
+// mode, as the game's scripts do.
 
 #include "EngineApiGaps.h"
+#include "LibraryModeTest.h"
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/DeclarationTables.h"
@@ -66,6 +68,12 @@ bool Declares(const std::map<std::string, const ClassDef*>& classes, const Class
             if (Named(method->name, name)) return true;
         if (name == "Init" && owner.constructors && !owner.constructors->functions.empty()) return true;
     }
+    // A property scripts may write: its setter is a native or written in
+    // Orlin.
+    if (kind == "setter") {
+        for (const FieldDef* field : owner.fields)
+            if (Named(field->name, name) && !field->isReadOnly && (field->nativeSetter || field->setter)) return true;
+    }
     if (kind == "property" || kind == "field") {
         for (const FieldDef* field : owner.fields)
             if (Named(field->name, name)) return true;
@@ -122,7 +130,9 @@ std::set<std::string> DeclaredHoles() {
             // A script's own property, or an abstract one an enumerator fills.
             if (field->fromSource || field->getter || field->isVirtual) continue;
             note(Hole(name.c_str(), SymbolName(field->name), field->nativeGetter));
-            if (field->nativeSetter) note(Hole(name.c_str(), SymbolName(field->name), field->nativeSetter));
+            // A property scripts may write has its setter's body too.
+            if (field->nativeSetter || !field->isReadOnly)
+                note(Hole(name.c_str(), (std::string(SymbolName(field->name)) + "=").c_str(), field->nativeSetter));
         }
     }
     return holes;
@@ -145,7 +155,9 @@ std::string Differences(const std::set<std::string>& found, const std::set<std::
     return out;
 }
 
-TEST(EngineApiCensus, EveryDeclaredMemberHasABodyOrIsListedAsNotBuilt) {
+class EngineApiCensus : public LibraryModeTest {};
+
+TEST_P(EngineApiCensus, EveryDeclaredMemberHasABodyOrIsListedAsNotBuilt) {
     const std::set<std::string> holes = DeclaredHoles();
     const std::string differences = Differences(holes, Listed(kNotBuiltGaps, std::size(kNotBuiltGaps)));
     EXPECT_TRUE(differences.empty()) << differences;
@@ -161,7 +173,7 @@ std::vector<const NativeClassInfo*> TableClasses() {
     return entries;
 }
 
-TEST(EngineApiCensus, EveryBindingRecordIsDeclaredOrListedAsUndeclared) {
+TEST_P(EngineApiCensus, EveryBindingRecordIsDeclaredOrListedAsUndeclared) {
     const std::map<std::string, const ClassDef*> classes = DeclaredClasses();
     std::set<std::string> undeclared;
     for (const NativeClassInfo* entry : TableClasses()) {
@@ -185,6 +197,26 @@ TEST(EngineApiCensus, EveryBindingRecordIsDeclaredOrListedAsUndeclared) {
     EXPECT_TRUE(differences.empty()) << differences;
 }
 
+// Every native function a record names is behind some declaration: an
+// overload whose record no declaration took would be a native scripts
+// cannot reach, though its name is declared.
+TEST_P(EngineApiCensus, EveryRecordedNativeIsDeclaredOrListedAsUnreached) {
+    std::set<uint64_t> declared;
+    auto note = [&](const FunctionDef* function) { declared.insert(reinterpret_cast<uint64_t>(function->nativeEntry)); };
+    for (const auto& [name, owner] : DeclaredClasses()) {
+        for (const FunctionDef* method : owner->methods) note(method);
+        if (owner->constructors)
+            for (const FunctionDef* constructor : owner->constructors->functions) note(constructor);
+    }
+    std::set<std::string> unreached;
+    for (const NativeClassInfo* entry : TableClasses())
+        for (const NativeMethodInfo* m = entry->methods; m && m->name; ++m)
+            if (m->entry >= 2000 && !declared.count(m->entry))
+                unreached.insert(std::string("native ") + entry->name + "::" + m->name);
+    const std::string differences = Differences(unreached, Listed(kUnreachedGaps, std::size(kUnreachedGaps)));
+    EXPECT_TRUE(differences.empty()) << differences;
+}
+
 struct TNameEntry {
     std::string kind;
     std::string owner;
@@ -204,7 +236,7 @@ std::vector<TNameEntry> ReferenceNames() {
     return names;
 }
 
-TEST(EngineApiCensus, EveryReferenceNameIsDeclaredOrListedAsMissing) {
+TEST_P(EngineApiCensus, EveryReferenceNameIsDeclaredOrListedAsMissing) {
     const std::vector<TNameEntry> names = ReferenceNames();
     ASSERT_GT(names.size(), 900u) << "the reference list is missing or cut short";
     const std::map<std::string, const ClassDef*> classes = DeclaredClasses();
@@ -221,5 +253,10 @@ TEST(EngineApiCensus, EveryReferenceNameIsDeclaredOrListedAsMissing) {
     const std::string differences = Differences(missing, Listed(kMissingGaps, std::size(kMissingGaps)));
     EXPECT_TRUE(differences.empty()) << differences;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, EngineApiCensus, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? std::string("MachineCode") : std::string("Interpreted");
+                         });
 
 } // namespace

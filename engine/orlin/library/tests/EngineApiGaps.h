@@ -85,6 +85,22 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"property Scene::ActiveObjects", "a scene's active objects as a link list need the scene's running state"},
     {"method TesObjList::Init",
      "the list of any wrappers is declared without a constructor; the tables' list classes have one (the same native)"},
-    {"property b2Body::Object", "the scene object of a body needs the physics entities' links back"},
     {"property string::Len", kLenMethod},
+};
+
+// Natives of the binding tables that no declaration carries as its entry:
+// the code generator reaches them, or does their work, itself.
+constexpr const char* kTextEmitter =
+    "the text emitter emits the call itself, through its own entry, where a script names the declared member";
+inline constexpr TApiGap kUnreachedGaps[] = {
+    {"native char::Init", kCasts},
+    {"native range::Init", "a range is made by its literal (a..b), which the class leaves to it"},
+    {"native string::Assign", kValueRoutines},
+    {"native string::CleanUp", kValueRoutines},
+    {"native string::Clone", kValueRoutines},
+    {"native string::Eq", kTextEmitter},
+    {"native string::Substring", kTextEmitter},
+    {"native wstring::Assign", kValueRoutines},
+    {"native wstring::CleanUp", kValueRoutines},
+    {"native wstring::Clone", kValueRoutines},
 };
