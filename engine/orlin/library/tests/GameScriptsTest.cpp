@@ -441,6 +441,60 @@ TEST_F(GameScriptsTest, MadeUpClassesOfTwoBatchesRunTheirOwnBodies) {
     });
 }
 
+// A method no class overrides is called directly; a later batch that adds
+// an override sends the earlier batch's call back through the table, so
+// the object made there runs the new method. The first batch's part asks
+// the object it holds for its speed again after the second batch loaded.
+TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string n = std::to_string(9391 + interpreted);
+        const std::string mover = "Mover" + n, racer = "Racer" + n;
+        const std::string base = Stored("class " + mover + " {\n"
+                                        "    static " + mover + " held = null;\n"
+                                        "    static int want = 1;\n"
+                                        "    int steps = 0;\n"
+                                        "    virtual int Speed() { return 1; }\n"
+                                        "    int Walk() { steps += Speed(); return steps; }\n"
+                                        "    static bool Probe() {\n"
+                                        "        if (held == null) { held = new " + mover + "(); }\n"
+                                        "        int before = held.steps;\n"
+                                        "        return held.Speed() == want && held.Walk() == before + want;\n"
+                                        "    }\n"
+                                        "}\n");
+        const int32_t probe = 9391 + 3 * interpreted, container = 81 + 5 * interpreted;
+        CompileGameScripts({Container(container, base),
+                            Container(container + 1, Stored("return " + mover + ".Probe();", OrlinUnitRule::BlockEof),
+                                      probe, kIfOrlinCommand)},
+                           "");
+        ScriptFunction* first = PartFunction(probe);
+        ASSERT_NE(first, nullptr) << log.Text();
+        first->AddRef();
+        int64_t result = 0;
+        EXPECT_TRUE(first->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1) << "the method of the only class";
+
+        const std::string late = Stored("class " + racer + " : " + mover + " {\n"
+                                        "    override int Speed() { return 7; }\n"
+                                        "}\n");
+        const std::string swap = Stored(mover + ".held = new " + racer + "(); " + mover + ".want = 7; return true;",
+                                        OrlinUnitRule::BlockEof);
+        const std::string drop = Stored(mover + ".held = null; return true;", OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(container + 2, late),
+                            Container(container + 3, swap, probe + 1, kIfOrlinCommand),
+                            Container(container + 4, drop, probe + 2, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(probe + 1), nullptr) << log.Text();
+        EXPECT_TRUE(PartFunction(probe + 1)->Call(result)) << log.Text();
+        result = 0;
+        EXPECT_TRUE(first->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1) << "the later batch's override, called from the earlier batch's code";
+        ASSERT_NE(PartFunction(probe + 2), nullptr) << log.Text();
+        EXPECT_TRUE(PartFunction(probe + 2)->Call(result)) << log.Text();
+        first->Release();
+        ReleaseActionPartFunctions();
+    });
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
