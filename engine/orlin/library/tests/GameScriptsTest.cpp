@@ -495,6 +495,37 @@ TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
     });
 }
 
+// A method that can fail is called directly but never copied into its
+// caller: the trace of its failure still names it beside its caller.
+TEST_F(GameScriptsTest, AFailureInAMethodCalledDirectlyNamesItInTheTrace) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string hero = "Hero" + std::to_string(9401 + interpreted);
+        const std::string unit = Stored("class " + hero + " {\n"
+                                        "    int[] steps = new int[](2);\n"
+                                        "    virtual int Walk(int at) { return steps[at]; }\n"
+                                        "    static bool Run() { " + hero + " h = new " + hero + "(); return h.Walk(5) == 0; }\n"
+                                        "}\n");
+        const int32_t part = 9401 + interpreted;
+        CompileGameScripts({Container(101 + 2 * interpreted, unit),
+                            Container(102 + 2 * interpreted, Stored("return " + hero + ".Run();", OrlinUnitRule::BlockEof),
+                                      part, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(part), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_FALSE(PartFunction(part)->Call(result));
+        const std::string text = log.Text();
+        EXPECT_NE(text.find("rangecheck fail"), std::string::npos) << text;
+        // Machine code lists the outermost call first, the interpreter the
+        // innermost.
+        const std::string walk = hero + "::Walk" + (interpreted ? "(int):" : "+0x");
+        const std::string run = hero + "::Run" + (interpreted ? "():" : "+0x");
+        ASSERT_NE(text.find(walk), std::string::npos) << text;
+        ASSERT_NE(text.find(run), std::string::npos) << text;
+        EXPECT_EQ(text.find(run) < text.find(walk), !interpreted) << text;
+        ReleaseActionPartFunctions();
+    });
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
