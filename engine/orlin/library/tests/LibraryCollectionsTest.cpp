@@ -80,6 +80,12 @@ const LibraryCase kCases[] = {
      "string t = \"\"; for v in a { t += \"${v},\"; }\n"
      "return t + \" \" + s[0] + s[1] + s[2] + \" ${f[0]} ${b[0]} ${b[1]} ${c[0]} ${c[3]}\";",
      "0,1,2,3,4,5,6,7,8,9,10,11,12,13, applefigpear 0.5 true false false true"},
+    // A method overridden in the same batch, called through the base.
+    {"AnOverrideOfTheSameBatchIsCalledThroughItsBase",
+     "Cell c = new CellFast(); Cell d = new Cell(); return \"${c.Speed()} ${d.Speed()} ${c.Twice()}\";", "5 1 10",
+     nullptr,
+     "class Cell { virtual int Speed() { return 1; } int Twice() { return 2 * Speed(); } }\n"
+     "class CellFast : Cell { override int Speed() { return 5; } }"},
     // A walk over a local array: a body that only reads it, one that
     // replaces the variable (the walk goes on over the array it started
     // with, which the variable no longer keeps alive), one that replaces it
