@@ -2,6 +2,7 @@
 
 #include "orlin/ir/MirContext.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -180,25 +181,33 @@ bool MirIsInlinableLeaf(const MIR_func* func) {
 
 size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
     size_t replaced = 0;
-    std::unordered_map<const MIR_func*, bool> leaves;
-    const auto isLeaf = [&](const MIR_func* func) {
-        const auto found = leaves.find(func);
+    // By callee item: the leaf it reaches, or null; each looked at once.
+    std::unordered_map<const MIR_item*, MIR_func*> leaves;
+    const auto leafOf = [&](const MIR_op_t& callee) -> MIR_func* {
+        if (callee.mode != MIR_OP_REF) return nullptr;
+        const auto found = leaves.find(callee.u.ref);
         if (found != leaves.end()) return found->second;
-        return leaves[func] = MirIsInlinableLeaf(func);
+        MIR_func* func = DirectTarget(ctx, callee);
+        return leaves[callee.u.ref] = MirIsInlinableLeaf(func) ? func : nullptr;
     };
     for (MIR_item_t item : module->items) {
         if (item->item_type != MIR_func_item) continue;
         MIR_func* caller = item->u.func;
+        // Made at the first call replaced: most functions keep their code.
         std::vector<MIR_insn_t> code;
         bool changed = false;
         TInliner inliner(ctx, caller);
-        for (MIR_insn_t insn : caller->insns) {
-            MIR_func* callee = insn->code == MIR_CALL && insn->ops.size() >= 2 ? DirectTarget(ctx, insn->ops[1]) : nullptr;
-            if (callee == nullptr || callee == caller || !isLeaf(callee) || !CallMatches(insn, callee)) {
-                code.push_back(insn);
+        for (size_t i = 0; i < caller->insns.size(); ++i) {
+            MIR_insn_t insn = caller->insns[i];
+            MIR_func* callee = insn->code == MIR_CALL && insn->ops.size() >= 2 ? leafOf(insn->ops[1]) : nullptr;
+            if (callee == nullptr || callee == caller || !CallMatches(insn, callee)) {
+                if (changed) code.push_back(insn);
                 continue;
             }
-            if (!changed) code.reserve(caller->insns.size() + 16);
+            if (!changed) {
+                code.reserve(caller->insns.size() + 16);
+                code.assign(caller->insns.begin(), caller->insns.begin() + static_cast<std::ptrdiff_t>(i));
+            }
             inliner.Expand(insn, callee, code);
             changed = true;
             ++replaced;
