@@ -195,12 +195,14 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
 }
 
 // A method with a body of its own that no class overrides yet, reachable
-// from this unit; a by-reference argument's write-back follows a single
-// call only, so such calls stay as they are.
+// from this unit. A by-reference argument's variable is reloaded after a
+// single call, so a method taking one keeps its table call.
 bool BodyEmitter::DirectCallOf(FunctionDef* target, TDirectCall& direct) {
     if (MirOptimizationLevel() < 2 || target->virtualKind == 3 || target->nativeEntry || !TakesFunctionBody(target))
         return false;
     if (IsOverridden(target) || !m_c.writeBacks.empty()) return false;
+    for (const bpType& parameter : target->type.args)
+        if (parameter.isRef) return false;
     const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
     if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule() && !runtime->mainEntry)
         return false;

@@ -509,7 +509,8 @@ private:
         } else if (!ArgumentsOf(signature, args, first, ops, argTypes)) {
             return false;
         }
-        if (direct) {
+        // A by-reference argument's variable is reloaded after one call only.
+        if (direct && m_c.writeBacks.empty()) {
             const MIR_op_t prototype =
                 m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
             EmitGuardedCall(*direct, ops, prototype, callee);

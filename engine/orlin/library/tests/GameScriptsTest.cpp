@@ -455,10 +455,13 @@ TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
                                         "    int steps = 0;\n"
                                         "    virtual int Speed() { return 1; }\n"
                                         "    int Walk() { steps += Speed(); return steps; }\n"
+                                        "    virtual void Step(ref int total) { total += 1; }\n"
                                         "    static bool Probe() {\n"
                                         "        if (held == null) { held = new " + mover + "(); }\n"
                                         "        int before = held.steps;\n"
-                                        "        return held.Speed() == want && held.Walk() == before + want;\n"
+                                        "        int total = 0;\n"
+                                        "        held.Step(ref total);\n"
+                                        "        return held.Speed() == want && held.Walk() == before + want && total == want;\n"
                                         "    }\n"
                                         "}\n");
         const int32_t probe = 9391 + 3 * interpreted, container = 81 + 5 * interpreted;
@@ -475,6 +478,7 @@ TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
 
         const std::string late = Stored("class " + racer + " : " + mover + " {\n"
                                         "    override int Speed() { return 7; }\n"
+                                        "    override void Step(ref int total) { total += 7; }\n"
                                         "}\n");
         const std::string swap = Stored(mover + ".held = new " + racer + "(); " + mover + ".want = 7; return true;",
                                         OrlinUnitRule::BlockEof);
