@@ -123,8 +123,9 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
         return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
     bool owned;
-    const bool borrowed = VariableOutlivesBody(host, node);
     if (!host.ObjectValue(node->collection, array, owned)) return false;
+    // An owned value has no variable to outlive the body: the loop takes it.
+    const bool borrowed = !owned && VariableOutlivesBody(host, node);
     if (!borrowed) host.Hold(array, owned);
     const MIR_op_t held = c.Reg(borrowed ? c.NewRegister(MIR_T_I64, "a", false) : host.ObjectLocal());
     AppendInsn(c, MIR_MOV, {held, array});
