@@ -158,6 +158,32 @@ TEST_F(MirInlineTest, ACopiedLeafGivesWhatItsCallGave) {
     }
 }
 
+// An earlier batch's leaf, called through an import of its machine code
+// under its name (an overload's with "@" and the address after it), is
+// copied as well.
+TEST_F(MirInlineTest, ALeafOfAnEarlierBatchIsCopiedThroughItsImport) {
+    if (mirtest::Interpreting()) GTEST_SKIP() << "machine code only";
+    const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}};
+    Module("earlier");
+    MIR_item_t leaf = Func("Cell::Triple(int)", {MIR_T_I64}, args);
+    Emit(leaf, MIR_MUL, {R(1), R(1), I(3)});
+    Ret(leaf, {R(1)});
+    End();
+    Link();
+    void* entry = MIR_gen(ctx, 0, leaf);
+    Natives()["Cell::Triple(int)@1"] = entry;
+    Module("later");
+    MIR_item_t proto = Proto("p", {MIR_T_I64}, args);
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(caller, "v");
+    Emit(caller, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "Cell::Triple(int)@1")), R(v), I(14)});
+    Ret(caller, {R(v)});
+    End();
+    size_t copied = 0;
+    EXPECT_EQ(LinkAndRun(caller, copied), 42);
+    EXPECT_EQ(copied, 1u);
+}
+
 int64_t Twice(int64_t v) { return 2 * v; }
 
 // A function that calls anything (a native here; a run-time check is such a
