@@ -18,10 +18,16 @@
 // LuaJIT runs the machine-code cases' Lua as a second baseline in the same
 // run (in a program of its own beside this one, LuaJitPeer.h): the goal is
 // a ratio of at most 1 on fib and the array sum, the virtual call and the
-// string building are reported.
+// string building are reported. The same four as machine code are timed
+// against C compiled with -O2 too (AnchorKernels.c), the physical anchor:
+// the goal is a ratio of at most 2 on fib and the array sum. Two kernels
+// that no part of the compiler was tuned for, as machine code against Lua
+// and LuaJIT: n-body in float (5 bodies, 100,000 steps) and a word count
+// of 1 MiB of text in a Map<string,int>.
 
 #include <benchmark/benchmark.h>
 
+#include "AnchorKernels.h"
 #include "OrlinCheck.h"
 #include "LuaJitPeer.h"
 #include "OrlinStore.h"
@@ -108,11 +114,17 @@ void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const 
                            rounds));
 }
 
+// The C kernel of the same work, and the label of its ratio.
+struct TAnchor {
+    std::function<int64_t()> run;
+    const char* label;
+};
+
 // Times the Orlin side (true when it gave the right result) against the
 // Lua chunk (which returns the function to time; it must give expected),
-// and against LuaJIT too when jitLabel is given.
+// against LuaJIT too when jitLabel is given and against C when anchor is.
 void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun, const char* lua, int64_t expected,
-                 const char* label, int rounds, const char* jitLabel = nullptr) {
+                 const char* label, int rounds, const char* jitLabel = nullptr, const TAnchor* anchor = nullptr) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     luaL_dostring(L, lua);
@@ -131,6 +143,9 @@ void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun,
                                              rounds);
         ReportPaired(state, label, result);
         if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
+        if (anchor)
+            ReportPaired(state, anchor->label,
+                         RunPaired(orlin, {"C -O2", [&] { return anchor->run() == expected; }}, rounds));
     }
     lua_close(L);
 }
@@ -138,7 +153,7 @@ void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun,
 // Runs Main of the class against the Lua chunk; both must give expected.
 void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
                    int64_t expected, const char* label, bool interpret, int rounds = 3,
-                   const char* jitLabel = nullptr) {
+                   const char* jitLabel = nullptr, const TAnchor* anchor = nullptr) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(script);
@@ -146,22 +161,28 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
     if (!main) state.SkipWithError("the script was refused");
     else
         PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, rounds,
-                    jitLabel);
+                    jitLabel, anchor);
     SetScriptInterpretation(interpretation);
 }
 
 constexpr const char kLuaFib[] = "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                                  "return function() return fib(27) end";
 
-void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label, const char* jitLabel = nullptr) {
-    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5, jitLabel);
+// Read at run time, so the C compiler cannot fold the kernels' work.
+volatile int32_t anchorFibArgument = 27;
+volatile int32_t anchorTable = 0;
+
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label, const char* jitLabel = nullptr,
+                     const TAnchor* anchor = nullptr) {
+    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5, jitLabel, anchor);
 }
 void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorFib(anchorFibArgument); }, "fib(27) Orlin machine code / C -O2 (goal <= 2)"};
     Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua",
-                    "fib(27) Orlin machine code / LuaJIT (goal <= 1)");
+                    "fib(27) Orlin machine code / LuaJIT (goal <= 1)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
@@ -206,8 +227,10 @@ constexpr const char kLuaStringConcat[] =
     "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end";
 
 void BM_OrlinNativeStringBuildingAgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorStringBuilding(); }, "strings Orlin machine code / C -O2 (reported)"};
     RunAgainstLua(state, kStringScript, "StringBench", kLuaStringConcat, kStringLength,
-                  "strings Orlin machine code / Lua ..", false, 5, "strings Orlin machine code / LuaJIT .. (reported)");
+                  "strings Orlin machine code / Lua ..", false, 5, "strings Orlin machine code / LuaJIT .. (reported)",
+                  &anchor);
 }
 BENCHMARK(BM_OrlinNativeStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -224,9 +247,10 @@ void BM_OrlinIntArraySumAgainstLua(benchmark::State& state) {
 BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeIntArraySumAgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorIntArraySum(); }, "int array sum Orlin machine code / C -O2 (goal <= 2)"};
     RunAgainstLua(state, kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult,
-                  "int array sum Orlin machine code / Lua", false, 3,
-                  "int array sum Orlin machine code / LuaJIT (goal <= 1)");
+                  "int array sum Orlin machine code / Lua", false, 5,
+                  "int array sum Orlin machine code / LuaJIT (goal <= 1)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -254,11 +278,165 @@ void BM_OrlinVirtualFieldUpdateAgainstLua(benchmark::State& state) {
 BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorVirtualBump(1000000, anchorTable); },
+                         "virtual call and field update Orlin machine code / C -O2 (reported)"};
     RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
-                  "virtual call and field update Orlin machine code / Lua", false, 3,
-                  "virtual call and field update Orlin machine code / LuaJIT (reported)");
+                  "virtual call and field update Orlin machine code / Lua", false, 5,
+                  "virtual call and field update Orlin machine code / LuaJIT (reported)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Sun and the four giant planets (positions in AU, velocities in AU a
+// day made AU a year, masses in Sun masses made 4 pi^2), momentum offset on
+// the Sun, 100,000 steps of 0.01 years; the result is the energy after
+// them, -0.169..., times -1000 and rounded: float and Lua's double agree on
+// it.
+const char kNBodyScript[] =
+    "class NBodyBench {\n"
+    "    static int Main() {\n"
+    "        float pi = 3.141592653589793;\n"
+    "        float solar = 4.0 * pi * pi;\n"
+    "        float days = 365.24;\n"
+    "        float[] x = [0.0, 4.84143144246472090, 8.34336671824457987, 12.8943695621391310, 15.3796971148509165];\n"
+    "        float[] y = [0.0, -1.16032004402742839, 4.12479856412430479, -15.1111514016986312, -25.9193146099879641];\n"
+    "        float[] z = [0.0, -0.103622044471123109, -0.403523417114321381, -0.223307578892655734, 0.179258772950371181];\n"
+    "        float[] vx = [0.0, 0.00166007664274403694, -0.00276742510726862411, 0.00296460137564761618, 0.00268067772490389322];\n"
+    "        float[] vy = [0.0, 0.00769901118419740425, 0.00499852801234917238, 0.00237847173959480950, 0.00162824170038242295];\n"
+    "        float[] vz = [0.0, -0.0000690460016972063023, 0.0000230417297573763929, -0.0000296589568540237556, -0.0000951592254519715870];\n"
+    "        float[] m = [1.0, 0.000954791938424326609, 0.000285885980666130812, 0.0000436624404335156298, 0.0000515138902046611451];\n"
+    "        float px = 0.0; float py = 0.0; float pz = 0.0;\n"
+    "        for (int i = 0; i < 5; i++) {\n"
+    "            vx[i] = vx[i] * days; vy[i] = vy[i] * days; vz[i] = vz[i] * days; m[i] = m[i] * solar;\n"
+    "            px += vx[i] * m[i]; py += vy[i] * m[i]; pz += vz[i] * m[i];\n"
+    "        }\n"
+    "        vx[0] = -px / solar; vy[0] = -py / solar; vz[0] = -pz / solar;\n"
+    "        float dt = 0.01;\n"
+    "        for (int step = 0; step < 100000; step++) {\n"
+    "            for (int i = 0; i < 5; i++) {\n"
+    "                for (int j = i + 1; j < 5; j++) {\n"
+    "                    float dx = x[i] - x[j]; float dy = y[i] - y[j]; float dz = z[i] - z[j];\n"
+    "                    float d2 = dx * dx + dy * dy + dz * dz;\n"
+    "                    float mag = dt / (d2 * Math.Sqrt(d2));\n"
+    "                    float mi = m[i] * mag; float mj = m[j] * mag;\n"
+    "                    vx[i] = vx[i] - dx * mj; vy[i] = vy[i] - dy * mj; vz[i] = vz[i] - dz * mj;\n"
+    "                    vx[j] = vx[j] + dx * mi; vy[j] = vy[j] + dy * mi; vz[j] = vz[j] + dz * mi;\n"
+    "                }\n"
+    "            }\n"
+    "            for (int i = 0; i < 5; i++) { x[i] = x[i] + dt * vx[i]; y[i] = y[i] + dt * vy[i]; z[i] = z[i] + dt * vz[i]; }\n"
+    "        }\n"
+    "        float e = 0.0;\n"
+    "        for (int i = 0; i < 5; i++) {\n"
+    "            e += 0.5 * m[i] * (vx[i] * vx[i] + vy[i] * vy[i] + vz[i] * vz[i]);\n"
+    "            for (int j = i + 1; j < 5; j++) {\n"
+    "                float dx = x[i] - x[j]; float dy = y[i] - y[j]; float dz = z[i] - z[j];\n"
+    "                e -= m[i] * m[j] / Math.Sqrt(dx * dx + dy * dy + dz * dz);\n"
+    "            }\n"
+    "        }\n"
+    "        return int(-e * 1000.0 + 0.5);\n"
+    "    }\n"
+    "}\n";
+
+constexpr int64_t kNBodyResult = 169;
+
+const char kLuaNBody[] =
+    "local sqrt = math.sqrt "
+    "return function() "
+    "local pi = 3.141592653589793 local solar = 4 * pi * pi local days = 365.24 "
+    "local x = {0.0, 4.84143144246472090, 8.34336671824457987, 12.8943695621391310, 15.3796971148509165} "
+    "local y = {0.0, -1.16032004402742839, 4.12479856412430479, -15.1111514016986312, -25.9193146099879641} "
+    "local z = {0.0, -0.103622044471123109, -0.403523417114321381, -0.223307578892655734, 0.179258772950371181} "
+    "local vx = {0.0, 0.00166007664274403694, -0.00276742510726862411, 0.00296460137564761618, 0.00268067772490389322} "
+    "local vy = {0.0, 0.00769901118419740425, 0.00499852801234917238, 0.00237847173959480950, 0.00162824170038242295} "
+    "local vz = {0.0, -0.0000690460016972063023, 0.0000230417297573763929, -0.0000296589568540237556, -0.0000951592254519715870} "
+    "local m = {1.0, 0.000954791938424326609, 0.000285885980666130812, 0.0000436624404335156298, 0.0000515138902046611451} "
+    "local px, py, pz = 0, 0, 0 "
+    "for i = 1, 5 do vx[i] = vx[i] * days vy[i] = vy[i] * days vz[i] = vz[i] * days m[i] = m[i] * solar "
+    "  px = px + vx[i] * m[i] py = py + vy[i] * m[i] pz = pz + vz[i] * m[i] end "
+    "vx[1] = -px / solar vy[1] = -py / solar vz[1] = -pz / solar "
+    "local dt = 0.01 "
+    "for step = 1, 100000 do "
+    "  for i = 1, 5 do for j = i + 1, 5 do "
+    "    local dx, dy, dz = x[i] - x[j], y[i] - y[j], z[i] - z[j] "
+    "    local d2 = dx * dx + dy * dy + dz * dz local mag = dt / (d2 * sqrt(d2)) "
+    "    local mi, mj = m[i] * mag, m[j] * mag "
+    "    vx[i] = vx[i] - dx * mj vy[i] = vy[i] - dy * mj vz[i] = vz[i] - dz * mj "
+    "    vx[j] = vx[j] + dx * mi vy[j] = vy[j] + dy * mi vz[j] = vz[j] + dz * mi "
+    "  end end "
+    "  for i = 1, 5 do x[i] = x[i] + dt * vx[i] y[i] = y[i] + dt * vy[i] z[i] = z[i] + dt * vz[i] end "
+    "end "
+    "local e = 0 "
+    "for i = 1, 5 do e = e + 0.5 * m[i] * (vx[i] * vx[i] + vy[i] * vy[i] + vz[i] * vz[i]) "
+    "  for j = i + 1, 5 do local dx, dy, dz = x[i] - x[j], y[i] - y[j], z[i] - z[j] "
+    "    e = e - m[i] * m[j] / sqrt(dx * dx + dy * dy + dz * dz) end end "
+    "return math.floor(-e * 1000 + 0.5) end";
+
+void BM_OrlinNativeNBodyAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kNBodyScript, "NBodyBench", kLuaNBody, kNBodyResult, "n-body float Orlin machine code / Lua",
+                  false, 5, "n-body float Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeNBodyAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A text of at least 1 MiB: words "w0" to "w999" in a scattered order, each
+// followed by a space; the words are counted in a map. The result is the
+// number of different words times 1,000,000 plus the count of "w7".
+const char kWordCountScript[] =
+    "class WordCountBench {\n"
+    "    static int Main() {\n"
+    "        string text = \"\";\n"
+    "        int i = 0;\n"
+    "        while (text.Len() < 1048576) { text += \"w${(i * 7919) % 1000} \"; i++; }\n"
+    "        string[] words = text.Split(\" \");\n"
+    "        Map<string, int> counts = new Map<string, int>();\n"
+    "        for w in words { if (w.Len() > 0) { counts[w] = counts.GetValueOrDefault(w) + 1; } }\n"
+    "        return counts.Len * 1000000 + counts[\"w7\"];\n"
+    "    }\n"
+    "}\n";
+
+const char kLuaWordCount[] =
+    "return function() local parts = {} local length = 0 local i = 0 "
+    "while length < 1048576 do local w = 'w' .. ((i * 7919) % 1000) .. ' ' parts[#parts + 1] = w "
+    "  length = length + #w i = i + 1 end "
+    "local text = table.concat(parts) local counts = {} local different = 0 "
+    "for w in text:gmatch('%S+') do local c = counts[w] if c then counts[w] = c + 1 "
+    "  else counts[w] = 1 different = different + 1 end end "
+    "return different * 1000000 + counts['w7'] end";
+
+// What both sides must give: the same text made and counted here.
+int64_t WordCountResult() {
+    std::string text;
+    int64_t i = 0, w7 = 0;
+    while (text.size() < 1048576) {
+        const int64_t word = (i * 7919) % 1000;
+        text += "w" + std::to_string(word) + " ";
+        if (word == 7) ++w7;
+        ++i;
+    }
+    return (i < 1000 ? i : 1000) * 1000000 + w7;
+}
+
+// The map is the built-in library's: the script is compiled as a game's
+// stored unit, which brings the instances it uses.
+void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
+    LoadScriptLibrary();
+    TStoredScript container;
+    container.containerId = 991;
+    container.code = StoreOrlinText(kWordCountScript).text;
+    CompileGameScripts({container}, "");
+    FunctionDef* main = nullptr;
+    for (ClassDef* owner : LastCompiledGameClasses())
+        for (FunctionDef* method : owner->methods)
+            if (method->name == InternSymbol("Main")) main = method;
+    const int64_t expected = WordCountResult();
+    if (!main) state.SkipWithError("the script was refused");
+    else
+        PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, kLuaWordCount, expected,
+                    "1 MiB word count Map<string,int> Orlin machine code / Lua", 5,
+                    "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinNativeWordCountAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

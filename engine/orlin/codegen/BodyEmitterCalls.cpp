@@ -4,9 +4,13 @@
 #include "orlin/codegen/BodyEmitterClass.h"
 
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DevirtualisedCalls.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/runtime/RuntimeNatives.h"
+
+#include <cstdio>
 
 namespace orlin_body {
 
@@ -188,7 +192,40 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
         return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
                          : m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
     };
-    return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+    TDirectCall direct;
+    const bool isDirect = slot >= 0 && DirectCallOf(target, direct);
+    return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out, nullptr,
+                          isDirect ? &direct : nullptr);
+}
+
+// A method with a body of its own that no class overrides yet, reachable
+// from this unit. A by-reference argument's variable is reloaded after a
+// single call, so a method taking one keeps its table call.
+bool BodyEmitter::DirectCallOf(FunctionDef* target, TDirectCall& direct) {
+    if (MirOptimizationLevel() < 2 || target->virtualKind == 3 || target->nativeEntry || !TakesFunctionBody(target))
+        return false;
+    if (IsOverridden(target) || !m_c.writeBacks.empty()) return false;
+    for (const bpType& parameter : target->type.args)
+        if (parameter.isRef) return false;
+    const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
+    if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule() && !runtime->mainEntry)
+        return false;
+    int64_t* word = OverrideWord(target);
+    char name[40];
+    std::snprintf(name, sizeof name, "override_word@%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)));
+    direct.word = m_c.ImportOperand(name, word);
+    direct.target = m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+    return true;
+}
+
+// Loads the method's word; the label returned is where the table call goes.
+MIR_label_t BodyEmitter::EmitOverrideTest(const TDirectCall& direct) {
+    const MIR_op_t word = m_c.Reg(m_c.NewRegister(MIR_T_I64, "w", false));
+    Append(MIR_MOV, {word, direct.word});
+    Append(MIR_MOV, {word, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 0, word.u.reg, 0, 1)});
+    const MIR_label_t table = MIR_new_label(m_c.ctx);
+    Append(MIR_BNE, {Label(table), word, Int(0)});
+    return table;
 }
 
 // The member access of a property the node is or is rewritten to.

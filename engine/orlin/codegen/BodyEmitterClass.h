@@ -112,6 +112,7 @@ public:
     MIR_reg_t ObjectLocal() override { return NewObjectLocal(false); }
     MIR_op_t ObjectTemporary() override { return NewTemporary(); }
     void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
+    bool IsRegisterLocal(const INode* declaration) const override { return m_locals.count(declaration) != 0; }
     void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
         m_loops.push_back({node, continueLabel, breakLabel, m_temporaries.size()});
     }
@@ -434,12 +435,35 @@ private:
     // Without checked, a null receiver is the callee's to answer.
     bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver, bool checked = true);
 
+    // A virtual method no class overrides yet: called directly while its
+    // override word reads 0, through the table once it reads 1.
+    struct TDirectCall {
+        MIR_op_t word;   // the word's address
+        MIR_op_t target; // the method itself
+    };
+    bool DirectCallOf(FunctionDef* target, TDirectCall& direct);
+    MIR_label_t EmitOverrideTest(const TDirectCall& direct);
+    template <typename Callee>
+    void EmitGuardedCall(const TDirectCall& direct, std::vector<MIR_op_t>& ops, MIR_op_t prototype,
+                         const Callee& callee) {
+        const MIR_label_t table = EmitOverrideTest(direct);
+        const MIR_label_t done = MIR_new_label(m_c.ctx);
+        ops[1] = direct.target;
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        Append(MIR_JMP, {Label(done)});
+        m_c.Append(table);
+        ops[1] = callee();
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        m_c.Append(done);
+    }
+
     // signature from first: the visible parameters, then the result;
-    // values, when given, are the arguments already evaluated.
+    // values, when given, are the arguments already evaluated; direct, when
+    // given, the virtual method's direct form.
     template <typename Callee>
     bool EmitScriptCall(INode* call, const std::vector<INode*>& args, const std::vector<bpType>& signature,
                         size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out,
-                        const std::vector<MIR_op_t>* values = nullptr) {
+                        const std::vector<MIR_op_t>* values = nullptr, const TDirectCall* direct = nullptr) {
         const bpType& returnType = signature.back();
         if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
@@ -486,10 +510,17 @@ private:
         } else if (!ArgumentsOf(signature, args, first, ops, argTypes)) {
             return false;
         }
-        ops[1] = callee();
-        const MIR_op_t prototype =
-            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
-        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        // A by-reference argument's variable is reloaded after one call only.
+        if (direct && m_c.writeBacks.empty()) {
+            const MIR_op_t prototype =
+                m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
+            EmitGuardedCall(*direct, ops, prototype, callee);
+        } else {
+            ops[1] = callee();
+            const MIR_op_t prototype =
+                m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
+            m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        }
         for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
         m_spills.resize(spills);
         if (hidden && !structResult) {

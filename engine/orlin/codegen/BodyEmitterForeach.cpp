@@ -4,6 +4,7 @@
 // class's Len and Index. Break leaves the loop, continue
 // goes to the step.
 
+#include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -11,6 +12,7 @@
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TextNatives.h"
 
@@ -75,6 +77,38 @@ bool RangeValueLoop(TBodyHost& host, ForeachNode* node) {
     return CountedPasses(host, node, index, upper);
 }
 
+// An element or a property of the array: the name is read, not written.
+bool ReadsThrough(const INode* parent, const INode* name) {
+    if (parent == nullptr || parent->tag != kTagIndexNode) return false;
+    const auto* access = static_cast<const IndexNode*>(parent);
+    if (access->object != name) return false;
+    return access->isMember == 0 || (access->member != nullptr && access->member->tag == kTagFieldDef);
+}
+
+// A local array variable that the body only reads elements and properties
+// of needs no reference of the loop's own: nothing in the body can write
+// the variable, and no call can reach a register of this function. A
+// closure, a wait or a yield in the body keeps the reference, as does any
+// other use of the name.
+bool VariableOutlivesBody(TBodyHost& host, ForeachNode* node) {
+    if (MirOptimizationLevel() < 2 || node->collection->tag != kTagVarNode || node->body == nullptr) return false;
+    const auto* name = static_cast<const VarNode*>(node->collection);
+    if (name->rewrite || name->isRef || name->throughRef || name->wantsRef || !name->decl ||
+        !host.IsRegisterLocal(name->decl))
+        return false;
+    bool outlives = true;
+    node->body->Visit(node, [&](INode* parent, INode* child) {
+        if (child->tag == kTagFunctionNode) outlives = false;
+        if (child->tag == kTagReturnNode && static_cast<ReturnNode*>(child)->isYield) outlives = false;
+        if (child->tag != kTagVarNode) return;
+        const auto* use = static_cast<const VarNode*>(child);
+        if (use->suspendsCaller) outlives = false;
+        if (use->decl == name->decl && (use->rewrite || use->isRef || use->wantsRef || !ReadsThrough(parent, child)))
+            outlives = false;
+    });
+    return outlives;
+}
+
 // The array is held by a reference of the loop's own for the walk, so the
 // body may drop or replace the variable that named it; each element is a
 // copy (a reference element gains its own reference).
@@ -90,8 +124,10 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     MIR_op_t array;
     bool owned;
     if (!host.ObjectValue(node->collection, array, owned)) return false;
-    host.Hold(array, owned);
-    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    // An owned value has no variable to outlive the body: the loop takes it.
+    const bool borrowed = !owned && VariableOutlivesBody(host, node);
+    if (!borrowed) host.Hold(array, owned);
+    const MIR_op_t held = c.Reg(borrowed ? c.NewRegister(MIR_T_I64, "a", false) : host.ObjectLocal());
     AppendInsn(c, MIR_MOV, {held, array});
     host.NullCheck(held);
     const MIR_op_t index = c.ScratchRegister(), upper = c.ScratchRegister(), address = c.ScratchRegister();
@@ -130,6 +166,7 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_ADD, {index, index, IntOp(c, 1)});
     AppendInsn(c, MIR_BLT, {LabelOp(c, top), index, upper});
     c.Append(exit);
+    if (borrowed) return true;
     host.Release(held);
     AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
     return true;

@@ -50,6 +50,8 @@ public:
     // An owned object temporary of the current statement.
     virtual MIR_op_t ObjectTemporary() = 0;
     virtual void BindLocal(const INode* declaration, MIR_reg_t reg) = 0;
+    // The declaration's variable lives in a register of this function.
+    virtual bool IsRegisterLocal(const INode* declaration) const = 0;
     virtual void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) = 0;
     virtual void PopLoop() = 0;
     virtual MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) = 0;

@@ -7,6 +7,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/codegen/DevirtualisedCalls.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/ir/Mir.h"
 
@@ -128,6 +129,8 @@ void** InterfaceDispatchTable(const ClassDef* owner, size_t index) {
 void BuildDispatchTables(ClassDef& owner) {
     void** primary = PrimaryDispatchTable(&owner);
     if (primary == nullptr || !owner.typeParams.empty()) return;
+    // Before any object of the class exists, so no direct call can meet one.
+    NoteOverrides(owner);
     // The word before each table leads the run-time cast to the class's
     // records: the class's own locator, then one per interface.
     owner.BuildTypeRecord();

@@ -13,6 +13,7 @@
 #include "orlin/codegen/CompileErrorDisplay.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
+#include "orlin/codegen/DevirtualisedCalls.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/OutsideMethods.h"
@@ -157,6 +158,10 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     CompileUnitClassEmitter emitter(unit, kept.lineOf);
     compiled = kept.batch.classes;
     for (const std::unique_ptr<ClassDef>& made : kept.made) compiled.push_back(made.get());
+    // The batch's own overrides are known before its calls are emitted: a
+    // call of a method that one of them replaces goes through the table.
+    for (ClassDef* found : compiled)
+        if (found->typeParams.empty()) NoteOverrides(*found);
     for (ClassDef* found : compiled) found->EmitFunctions(emitter);
     // The classes whose functions the code calls (the library's) join the
     // unit, and what they call in turn; their tokens are not the batch's.

@@ -441,6 +441,95 @@ TEST_F(GameScriptsTest, MadeUpClassesOfTwoBatchesRunTheirOwnBodies) {
     });
 }
 
+// A method no class overrides is called directly; a later batch that adds
+// an override sends the earlier batch's call back through the table, so
+// the object made there runs the new method. The first batch's part asks
+// the object it holds for its speed again after the second batch loaded.
+TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string n = std::to_string(9391 + interpreted);
+        const std::string mover = "Mover" + n, racer = "Racer" + n;
+        const std::string base = Stored("class " + mover + " {\n"
+                                        "    static " + mover + " held = null;\n"
+                                        "    static int want = 1;\n"
+                                        "    int steps = 0;\n"
+                                        "    virtual int Speed() { return 1; }\n"
+                                        "    int Walk() { steps += Speed(); return steps; }\n"
+                                        "    virtual void Step(ref int total) { total += 1; }\n"
+                                        "    static bool Probe() {\n"
+                                        "        if (held == null) { held = new " + mover + "(); }\n"
+                                        "        int before = held.steps;\n"
+                                        "        int total = 0;\n"
+                                        "        held.Step(ref total);\n"
+                                        "        return held.Speed() == want && held.Walk() == before + want && total == want;\n"
+                                        "    }\n"
+                                        "}\n");
+        const int32_t probe = 9391 + 3 * interpreted, container = 81 + 5 * interpreted;
+        CompileGameScripts({Container(container, base),
+                            Container(container + 1, Stored("return " + mover + ".Probe();", OrlinUnitRule::BlockEof),
+                                      probe, kIfOrlinCommand)},
+                           "");
+        ScriptFunction* first = PartFunction(probe);
+        ASSERT_NE(first, nullptr) << log.Text();
+        first->AddRef();
+        int64_t result = 0;
+        EXPECT_TRUE(first->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1) << "the method of the only class";
+
+        const std::string late = Stored("class " + racer + " : " + mover + " {\n"
+                                        "    override int Speed() { return 7; }\n"
+                                        "    override void Step(ref int total) { total += 7; }\n"
+                                        "}\n");
+        const std::string swap = Stored(mover + ".held = new " + racer + "(); " + mover + ".want = 7; return true;",
+                                        OrlinUnitRule::BlockEof);
+        const std::string drop = Stored(mover + ".held = null; return true;", OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(container + 2, late),
+                            Container(container + 3, swap, probe + 1, kIfOrlinCommand),
+                            Container(container + 4, drop, probe + 2, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(probe + 1), nullptr) << log.Text();
+        EXPECT_TRUE(PartFunction(probe + 1)->Call(result)) << log.Text();
+        result = 0;
+        EXPECT_TRUE(first->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1) << "the later batch's override, called from the earlier batch's code";
+        ASSERT_NE(PartFunction(probe + 2), nullptr) << log.Text();
+        EXPECT_TRUE(PartFunction(probe + 2)->Call(result)) << log.Text();
+        first->Release();
+        ReleaseActionPartFunctions();
+    });
+}
+
+// A method that can fail is called directly but never copied into its
+// caller: the trace of its failure still names it beside its caller.
+TEST_F(GameScriptsTest, AFailureInAMethodCalledDirectlyNamesItInTheTrace) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string hero = "Hero" + std::to_string(9401 + interpreted);
+        const std::string unit = Stored("class " + hero + " {\n"
+                                        "    int[] steps = new int[](2);\n"
+                                        "    virtual int Walk(int at) { return steps[at]; }\n"
+                                        "    static bool Run() { " + hero + " h = new " + hero + "(); return h.Walk(5) == 0; }\n"
+                                        "}\n");
+        const int32_t part = 9401 + interpreted;
+        CompileGameScripts({Container(101 + 2 * interpreted, unit),
+                            Container(102 + 2 * interpreted, Stored("return " + hero + ".Run();", OrlinUnitRule::BlockEof),
+                                      part, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(part), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_FALSE(PartFunction(part)->Call(result));
+        const std::string text = log.Text();
+        EXPECT_NE(text.find("rangecheck fail"), std::string::npos) << text;
+        // Machine code lists the outermost call first, the interpreter the
+        // innermost.
+        const std::string walk = hero + "::Walk" + (interpreted ? "(int):" : "+0x");
+        const std::string run = hero + "::Run" + (interpreted ? "():" : "+0x");
+        ASSERT_NE(text.find(walk), std::string::npos) << text;
+        ASSERT_NE(text.find(run), std::string::npos) << text;
+        EXPECT_EQ(text.find(run) < text.find(walk), !interpreted) << text;
+        ReleaseActionPartFunctions();
+    });
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.

@@ -80,6 +80,27 @@ const LibraryCase kCases[] = {
      "string t = \"\"; for v in a { t += \"${v},\"; }\n"
      "return t + \" \" + s[0] + s[1] + s[2] + \" ${f[0]} ${b[0]} ${b[1]} ${c[0]} ${c[3]}\";",
      "0,1,2,3,4,5,6,7,8,9,10,11,12,13, applefigpear 0.5 true false false true"},
+    // A method overridden in the same batch, called through the base.
+    {"AnOverrideOfTheSameBatchIsCalledThroughItsBase",
+     "Cell c = new CellFast(); Cell d = new Cell(); return \"${c.Speed()} ${d.Speed()} ${c.Twice()}\";", "5 1 10",
+     nullptr,
+     "class Cell { virtual int Speed() { return 1; } int Twice() { return 2 * Speed(); } }\n"
+     "class CellFast : Cell { override int Speed() { return 5; } }"},
+    // A walk over a local array: a body that only reads it, one that
+    // replaces the variable (the walk goes on over the array it started
+    // with, which the variable no longer keeps alive), one that replaces it
+    // through a reference, and a walk inside a walk over the same array.
+    {"AWalkOverALocalArrayReadsItsElements",
+     "int[] a = [1, 2, 3, 4]; int s = 0; for v in a { s += v * a[0] + a.Len; } return \"${s}\";", "26"},
+    {"AWalkGoesOnOverItsArrayWhenTheBodyReplacesTheVariable",
+     "int[] a = [1, 2, 3]; int s = 0; for v in a { a = [10, 20]; s = s * 10 + v; } return \"${s} ${a.Len}\";",
+     "123 2"},
+    {"AWalkGoesOnOverItsArrayWhenACallReplacesTheVariable",
+     "string[] a = [\"x\", \"y\"]; string s = \"\"; for v in a { Cell.Replace(ref a); s += v + a[0]; }\n"
+     "return s + \" ${a.Len}\";",
+     "xzyz 1", nullptr, "class Cell { static void Replace(ref string[] x) { x = [\"z\"]; } }"},
+    {"AWalkInsideAWalkOverOneArray",
+     "int[] a = [1, 2, 3]; int s = 0; for v in a { for w in a { s += v * w; } } return \"${s}\";", "36"},
     {"ListsSortACopyOfTheirElements",
      "List<int> l = new List<int>(); l.Add(3); l.Add(1); l.Add(2); l.Sort();\n"
      "List<int> d = new List<int>(); d.Add(3); d.Add(1); d.Add(2); d.Sort((int x, int y) => x > y);\n"

@@ -1,0 +1,27 @@
+#pragma once
+
+// The script benchmark's first four kernels written in C and compiled with
+// -O2 whatever the build (AnchorKernels.c): the physical anchor the
+// compiled scripts are measured against. Each does the script's work,
+// allocation included, and returns the script's result.
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int64_t AnchorFib(int32_t n);
+// 100 passes over 100,000 ints holding i % 10 at i.
+int64_t AnchorIntArraySum(void);
+// A field bumped through a function pointer read from the object's table,
+// the given number of times; which table is chosen at run time, so the
+// compiler cannot call the function directly.
+int64_t AnchorVirtualBump(int32_t times, int32_t tableChoice);
+// The length of a text of 10,000 appends of "x" and of the decimal form of
+// the count, grown by doubling.
+int64_t AnchorStringBuilding(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,220 @@
+#include "orlin/ir/MirInline.h"
+
+#include "orlin/ir/MirContext.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The move that gives a value of the type as the call would have: calls
+// and returns hand narrow integers on normalised to their type.
+MIR_insn_code_t MoveOf(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: return MIR_EXT8;
+    case MIR_T_U8: return MIR_UEXT8;
+    case MIR_T_I16: return MIR_EXT16;
+    case MIR_T_U16: return MIR_UEXT16;
+    case MIR_T_I32: return MIR_EXT32;
+    case MIR_T_U32: return MIR_UEXT32;
+    case MIR_T_F: return MIR_FMOV;
+    case MIR_T_D: return MIR_DMOV;
+    default: return MIR_MOV;
+    }
+}
+
+// Types a call passes alike (a pointer as a 64-bit integer).
+bool PassedAlike(MIR_type_t a, MIR_type_t b) { return MoveOf(a) == MoveOf(b); }
+
+bool SameTypes(const std::vector<MIR_type_t>& a, const std::vector<MIR_type_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!PassedAlike(a[i], b[i])) return false;
+    return true;
+}
+
+bool SameArgs(const std::vector<MIR_var_t>& a, const std::vector<MIR_var_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!PassedAlike(a[i].type, b[i].type)) return false;
+    return true;
+}
+
+// The function a direct call reaches; null for a call through a register
+// or of anything but generated script code.
+MIR_func* DirectTarget(MIR_context_t ctx, const MIR_op_t& callee) {
+    if (callee.mode != MIR_OP_REF || callee.u.ref == nullptr) return nullptr;
+    MIR_item_t item = callee.u.ref;
+    if (item->item_type == MIR_forward_item) item = item->u.forward;
+    if (item != nullptr && item->item_type == MIR_func_item) return item->u.func;
+    if (item == nullptr || item->item_type != MIR_import_item || item->u.address == nullptr) return nullptr;
+    // An earlier batch's function imported by its machine code's address:
+    // the import's name, less an overload's "@address", names it.
+    std::string name = item->name;
+    const size_t at = name.rfind('@');
+    if (at != std::string::npos) name.resize(at);
+    const auto found = ctx->loadedFuncs.find(name);
+    if (found == ctx->loadedFuncs.end()) return nullptr;
+    MIR_func* func = found->second->u.func;
+    return func->generated && func->machine_code == item->u.address && func->code_size > 0 ? func : nullptr;
+}
+
+// Copies callee's body in place of the call, into out.
+class TInliner {
+public:
+    TInliner(MIR_context_t ctx, MIR_func* caller) : m_ctx(ctx), m_caller(caller) {}
+
+    void Expand(const MIR_insn* call, const MIR_func* callee, std::vector<MIR_insn_t>& out) {
+        m_out = &out;
+        m_line = call->line;
+        m_regs.assign(callee->regs.size() + 1, 0);
+        for (size_t i = 0; i < callee->regs.size(); ++i) m_regs[i + 1] = NewRegister(callee->regs[i].type);
+        m_labels.clear();
+        const size_t results = callee->res_types.size();
+        for (size_t i = 0; i < callee->vars.size(); ++i)
+            Emit(MoveOf(callee->vars[i].type), {Reg(m_regs[i + 1]), call->ops[2 + results + i]});
+        const MIR_insn_t end = MIR_new_label(m_ctx);
+        for (const MIR_insn* insn : callee->insns) {
+            if (insn->code == MIR_RET) {
+                for (size_t i = 0; i < results; ++i)
+                    Emit(MoveOf(callee->res_types[i]), {call->ops[2 + i], Mapped(insn->ops[i])});
+                Emit(MIR_JMP, {MIR_new_label_op(m_ctx, end)});
+                continue;
+            }
+            if (insn->code == MIR_LABEL) {
+                Place(LabelFor(insn));
+                continue;
+            }
+            std::vector<MIR_op_t> ops(insn->ops.begin(), insn->ops.end());
+            for (MIR_op_t& op : ops) op = Mapped(op);
+            Emit(insn->code, ops);
+        }
+        Place(end);
+    }
+
+private:
+    MIR_reg_t NewRegister(MIR_type_t type) {
+        m_caller->regs.push_back({type, "inl." + std::to_string(m_caller->regs.size() + 1)});
+        return static_cast<MIR_reg_t>(m_caller->regs.size());
+    }
+    MIR_op_t Reg(MIR_reg_t reg) { return MIR_new_reg_op(m_ctx, reg); }
+    MIR_insn_t LabelFor(const MIR_insn* label) {
+        MIR_insn_t& mapped = m_labels[label];
+        if (mapped == nullptr) mapped = MIR_new_label(m_ctx);
+        return mapped;
+    }
+    MIR_op_t Mapped(MIR_op_t op) {
+        switch (op.mode) {
+        case MIR_OP_REG: op.u.reg = m_regs[op.u.reg]; break;
+        case MIR_OP_MEM:
+            if (op.u.mem.base != 0) op.u.mem.base = m_regs[op.u.mem.base];
+            if (op.u.mem.index != 0) op.u.mem.index = m_regs[op.u.mem.index];
+            break;
+        case MIR_OP_LABEL: op.u.label = LabelFor(op.u.label); break;
+        default: break;
+        }
+        return op;
+    }
+    void Emit(MIR_insn_code_t code, const std::vector<MIR_op_t>& ops) {
+        Place(MIR_new_insn_arr(m_ctx, code, ops.size(), ops.data()));
+    }
+    void Place(MIR_insn_t insn) {
+        insn->line = m_line;
+        m_out->push_back(insn);
+    }
+
+    MIR_context_t m_ctx;
+    MIR_func* m_caller;
+    std::vector<MIR_insn_t>* m_out = nullptr;
+    int32_t m_line = 0;
+    std::vector<MIR_reg_t> m_regs; // the callee's register n is the caller's m_regs[n]
+    std::unordered_map<const MIR_insn*, MIR_insn_t> m_labels;
+};
+
+bool CallMatches(const MIR_insn* call, const MIR_func* callee) {
+    const MIR_op_t& prototype = call->ops[0];
+    if (prototype.mode != MIR_OP_REF || prototype.u.ref == nullptr || prototype.u.ref->item_type != MIR_proto_item)
+        return false;
+    const MIR_proto* proto = prototype.u.ref->u.proto;
+    if (!SameTypes(proto->res_types, callee->res_types) || !SameArgs(proto->args, callee->vars)) return false;
+    if (call->ops.size() != 2 + callee->res_types.size() + callee->vars.size()) return false;
+    for (size_t i = 0; i < callee->res_types.size(); ++i)
+        if (call->ops[2 + i].mode != MIR_OP_REG) return false;
+    return true;
+}
+
+bool IsScalar(MIR_type_t type) { return type <= MIR_T_D || type == MIR_T_P; }
+
+// A reference to a function's item would name it from another module.
+bool RefersToFunction(const MIR_insn* insn) {
+    for (const MIR_op_t& op : insn->ops)
+        if (op.mode == MIR_OP_REF && op.u.ref != nullptr &&
+            (op.u.ref->item_type == MIR_func_item || op.u.ref->item_type == MIR_forward_item))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool MirIsInlinableLeaf(const MIR_func* func) {
+    if (func == nullptr || !func->finished || func->insns.empty()) return false;
+    for (const MIR_var_t& var : func->vars)
+        if (!IsScalar(var.type)) return false;
+    for (MIR_type_t type : func->res_types)
+        if (!IsScalar(type)) return false;
+    // Falling off the end of a function with a result is reported by the
+    // machine code; such a function keeps its call.
+    if (!func->res_types.empty() && func->insns.back()->code != MIR_RET) return false;
+    size_t count = 0;
+    for (const MIR_insn* insn : func->insns) {
+        switch (insn->code) {
+        case MIR_CALL: case MIR_INLINE: case MIR_ALLOCA: case MIR_SWITCH: return false;
+        case MIR_LABEL: continue;
+        default:
+            if (++count > kMirInlineLimit || RefersToFunction(insn)) return false;
+        }
+    }
+    return true;
+}
+
+size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
+    size_t replaced = 0;
+    // By callee item: the leaf it reaches, or null; each looked at once.
+    std::unordered_map<const MIR_item*, MIR_func*> leaves;
+    const auto leafOf = [&](const MIR_op_t& callee) -> MIR_func* {
+        if (callee.mode != MIR_OP_REF) return nullptr;
+        const auto found = leaves.find(callee.u.ref);
+        if (found != leaves.end()) return found->second;
+        MIR_func* func = DirectTarget(ctx, callee);
+        return leaves[callee.u.ref] = MirIsInlinableLeaf(func) ? func : nullptr;
+    };
+    for (MIR_item_t item : module->items) {
+        if (item->item_type != MIR_func_item) continue;
+        MIR_func* caller = item->u.func;
+        // Made at the first call replaced: most functions keep their code.
+        std::vector<MIR_insn_t> code;
+        bool changed = false;
+        TInliner inliner(ctx, caller);
+        for (size_t i = 0; i < caller->insns.size(); ++i) {
+            MIR_insn_t insn = caller->insns[i];
+            MIR_func* callee = insn->code == MIR_CALL && insn->ops.size() >= 2 ? leafOf(insn->ops[1]) : nullptr;
+            if (callee == nullptr || callee == caller || !CallMatches(insn, callee)) {
+                if (changed) code.push_back(insn);
+                continue;
+            }
+            if (!changed) {
+                code.reserve(caller->insns.size() + 16);
+                code.assign(caller->insns.begin(), caller->insns.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            inliner.Expand(insn, callee, code);
+            changed = true;
+            ++replaced;
+        }
+        if (!changed) continue;
+        caller->insns = std::move(code);
+        MirVerifyFunc(caller);
+    }
+    return replaced;
+}

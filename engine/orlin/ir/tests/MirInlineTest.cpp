@@ -1,0 +1,226 @@
+// Leaf functions copied into their callers before machine code is made:
+// the copy gives what the call gave (narrow values cut to their types,
+// every return, floats, memory through an argument), and functions that
+// call, or are too long, keep their calls. Under the interpreter nothing is
+// copied and the same programs give the same results, the table's oracle.
+
+#include "MirTestSupport.h"
+
+#include "orlin/ir/MirInline.h"
+
+#include <functional>
+#include <string>
+
+using mirtest::MirTest;
+using mirtest::Natives;
+
+namespace {
+
+class MirInlineTest : public MirTest {
+public:
+    // The cases of the table build with these.
+    using MirTest::ctx;
+    using MirTest::D;
+    using MirTest::Emit;
+    using MirTest::End;
+    using MirTest::F;
+    using MirTest::Func;
+    using MirTest::I;
+    using MirTest::L;
+    using MirTest::Mem;
+    using MirTest::Place;
+    using MirTest::Proto;
+    using MirTest::R;
+    using MirTest::Reg;
+    using MirTest::Ret;
+
+protected:
+    MirInlineTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
+
+    // Links, copies the leaves in for machine code and runs the caller.
+    int64_t LinkAndRun(MIR_item_t caller, size_t& copied) {
+        Link();
+        copied = mirtest::Interpreting() ? 0 : MirInlineLeafCalls(ctx, module);
+        return RunInt(caller);
+    }
+
+public:
+    void Call(MIR_item_t func, MIR_item_t proto, const char* callee, std::vector<MIR_op_t> rest) {
+        std::vector<MIR_op_t> ops{Ref(proto), Ref(MIR_new_forward(ctx, callee))};
+        ops.insert(ops.end(), rest.begin(), rest.end());
+        Emit(func, MIR_CALL, ops);
+    }
+};
+
+struct InlineCase {
+    const char* name;
+    // Builds the module: the leaf "leaf" and the caller it returns.
+    std::function<MIR_item_t(MirInlineTest&)> build;
+    int64_t result;
+    size_t copies; // calls replaced in machine code
+};
+
+TEST_F(MirInlineTest, ACopiedLeafGivesWhatItsCallGave) {
+    const InlineCase cases[] = {
+        {"narrow arguments and result are cut to their types",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_I32, "a"}, {MIR_T_U16, "b"}};
+             MIR_item_t proto = t.Proto("p", {MIR_T_I32}, args);
+             MIR_item_t leaf = t.Func("leaf", {MIR_T_I32}, args);
+             const MIR_reg_t s = t.Reg(leaf, "s");
+             t.Emit(leaf, MIR_ADD, {t.R(s), t.R(1), t.R(2)});
+             t.Emit(leaf, MIR_ADD, {t.R(s), t.R(s), t.I(0x100000000LL)});
+             t.Ret(leaf, {t.R(s)});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t v = t.Reg(caller, "v");
+             t.Call(caller, proto, "leaf", {t.R(v), t.I(0x1ffffffffLL), t.I(0x1ffff)});
+             t.Ret(caller, {t.R(v)});
+             t.End();
+             return caller;
+         },
+         65534, 1},
+        {"every return of a leaf with branches, copied at two places",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}, {MIR_T_I64, "b"}};
+             MIR_item_t proto = t.Proto("p", {MIR_T_I64}, args);
+             MIR_item_t leaf = t.Func("leaf", {MIR_T_I64}, args);
+             MIR_label_t first = MIR_new_label(t.ctx);
+             t.Emit(leaf, MIR_BGT, {t.L(first), t.R(1), t.R(2)});
+             t.Ret(leaf, {t.R(2)});
+             t.Place(leaf, first);
+             t.Ret(leaf, {t.R(1)});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t v = t.Reg(caller, "v"), w = t.Reg(caller, "w");
+             t.Call(caller, proto, "leaf", {t.R(v), t.I(3), t.I(9)});
+             t.Call(caller, proto, "leaf", {t.R(w), t.I(7), t.R(v)});
+             t.Emit(caller, MIR_MUL, {t.R(v), t.R(v), t.I(10)});
+             t.Emit(caller, MIR_ADD, {t.R(v), t.R(v), t.R(w)});
+             t.Ret(caller, {t.R(v)});
+             t.End();
+             return caller;
+         },
+         99, 2},
+        {"float and double arguments and a double result",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_F, "x"}, {MIR_T_D, "y"}};
+             MIR_item_t proto = t.Proto("p", {MIR_T_D}, args);
+             MIR_item_t leaf = t.Func("leaf", {MIR_T_D}, args);
+             const MIR_reg_t s = t.Reg(leaf, "s", MIR_T_D);
+             t.Emit(leaf, MIR_F2D, {t.R(s), t.R(1)});
+             t.Emit(leaf, MIR_DADD, {t.R(s), t.R(s), t.R(2)});
+             t.Ret(leaf, {t.R(s)});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t d = t.Reg(caller, "d", MIR_T_D), v = t.Reg(caller, "v");
+             t.Call(caller, proto, "leaf", {t.R(d), t.F(1.5f), t.D(2.25)});
+             t.Emit(caller, MIR_DMUL, {t.R(d), t.R(d), t.D(100.0)});
+             t.Emit(caller, MIR_D2I, {t.R(v), t.R(d)});
+             t.Ret(caller, {t.R(v)});
+             t.End();
+             return caller;
+         },
+         375, 1},
+        {"memory through an argument, and a caller's value the leaf's registers do not touch",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_P, "p"}};
+             MIR_item_t proto = t.Proto("p", {}, args);
+             MIR_item_t leaf = t.Func("leaf", {}, args);
+             const MIR_reg_t n = t.Reg(leaf, "n");
+             t.Emit(leaf, MIR_MOV, {t.R(n), t.Mem(MIR_T_I32, 4, 1)});
+             t.Emit(leaf, MIR_ADD, {t.R(n), t.R(n), t.I(1)});
+             t.Emit(leaf, MIR_MOV, {t.Mem(MIR_T_I32, 4, 1), t.R(n)});
+             t.Ret(leaf, {});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t slot = t.Reg(caller, "slot"), n2 = t.Reg(caller, "n"), keep = t.Reg(caller, "keep");
+             t.Emit(caller, MIR_ALLOCA, {t.R(slot), t.I(16)});
+             t.Emit(caller, MIR_MOV, {t.Mem(MIR_T_I32, 4, slot), t.I(41)});
+             t.Emit(caller, MIR_MOV, {t.R(keep), t.I(1000)});
+             t.Call(caller, proto, "leaf", {t.R(slot)});
+             t.Emit(caller, MIR_MOV, {t.R(n2), t.Mem(MIR_T_I32, 4, slot)});
+             t.Emit(caller, MIR_ADD, {t.R(n2), t.R(n2), t.R(keep)});
+             t.Ret(caller, {t.R(n2)});
+             t.End();
+             return caller;
+         },
+         1042, 1},
+    };
+    int serial = 0;
+    for (const InlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Module(("m" + std::to_string(serial++)).c_str());
+        MIR_item_t caller = c.build(*this);
+        size_t copied = 0;
+        EXPECT_EQ(LinkAndRun(caller, copied), c.result);
+        EXPECT_EQ(copied, mirtest::Interpreting() ? 0 : c.copies);
+    }
+}
+
+// An earlier batch's leaf, called through an import of its machine code
+// under its name (an overload's with "@" and the address after it), is
+// copied as well.
+TEST_F(MirInlineTest, ALeafOfAnEarlierBatchIsCopiedThroughItsImport) {
+    if (mirtest::Interpreting()) GTEST_SKIP() << "machine code only";
+    const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}};
+    Module("earlier");
+    MIR_item_t leaf = Func("Cell::Triple(int)", {MIR_T_I64}, args);
+    Emit(leaf, MIR_MUL, {R(1), R(1), I(3)});
+    Ret(leaf, {R(1)});
+    End();
+    Link();
+    void* entry = MIR_gen(ctx, 0, leaf);
+    Natives()["Cell::Triple(int)@1"] = entry;
+    Module("later");
+    MIR_item_t proto = Proto("p", {MIR_T_I64}, args);
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(caller, "v");
+    Emit(caller, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "Cell::Triple(int)@1")), R(v), I(14)});
+    Ret(caller, {R(v)});
+    End();
+    size_t copied = 0;
+    EXPECT_EQ(LinkAndRun(caller, copied), 42);
+    EXPECT_EQ(copied, 1u);
+}
+
+int64_t Twice(int64_t v) { return 2 * v; }
+
+// A function that calls anything (a native here; a run-time check is such a
+// call) keeps its call, so a failure in it still shows its own frame; so
+// does one longer than the limit.
+TEST_F(MirInlineTest, FunctionsThatCallOrAreLongKeepTheirCalls) {
+    Natives()["twice"] = reinterpret_cast<void*>(&Twice);
+    Module("kept");
+    const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}};
+    MIR_item_t proto = Proto("p", {MIR_T_I64}, args);
+    MIR_item_t calling = Func("calling", {MIR_T_I64}, args);
+    {
+        const MIR_reg_t t = Reg(calling, "t");
+        Emit(calling, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "twice")), R(t), R(1)});
+        Ret(calling, {R(t)});
+        End();
+    }
+    MIR_item_t longer = Func("longer", {MIR_T_I64}, args);
+    {
+        for (size_t i = 0; i < kMirInlineLimit; ++i) Emit(longer, MIR_ADD, {R(1), R(1), I(1)});
+        Ret(longer, {R(1)});
+        End();
+    }
+    EXPECT_FALSE(MirIsInlinableLeaf(calling->u.func));
+    EXPECT_FALSE(MirIsInlinableLeaf(longer->u.func));
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    {
+        const MIR_reg_t v = Reg(caller, "v"), w = Reg(caller, "w");
+        Call(caller, proto, "calling", {R(v), I(20)});
+        Call(caller, proto, "longer", {R(w), I(1)});
+        Emit(caller, MIR_ADD, {R(v), R(v), R(w)});
+        Ret(caller, {R(v)});
+        End();
+    }
+    size_t copied = 0;
+    EXPECT_EQ(LinkAndRun(caller, copied), 40 + 1 + int64_t(kMirInlineLimit));
+    EXPECT_EQ(copied, 0u);
+}
+
+} // namespace
