@@ -274,11 +274,13 @@ void AddListMembers(ClassDef& list, const bpType& element) {
     Native(list, "Len", {}, IntType, false, length);
     Native(list, "ToArray", {}, bpType(kTypeArray, element), false, toArray);
     Native(list, "GetEnumerator", {}, Generic("Enumerator", element), false, enumerate)->virtualKind = 2;
-    // A list is one object: == and != compare the references (object's
-    // codes), so a missing list compares with null.
+    // A list is one object: == and != compare the references and = stores
+    // one (object's codes), so a missing list compares with null and a list
+    // variable takes another list or null.
     const bpType self = Class(SymbolName(list.name));
     Native(list, "Eq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{92}));
     Native(list, "Neq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{93}));
+    Native(list, "Assign", {self}, VoidType, false, reinterpret_cast<void*>(uintptr_t{90}));
 }
 
 void AddListClass(int32_t table) {

@@ -82,11 +82,13 @@ TEST(DataTableClasses, OnlyTheTablesGetCollectionAndListClasses) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isSealed);
     ASSERT_NE(list->constructors, nullptr);
-    // After the seven list members come the two comparisons.
-    ASSERT_EQ(list->methods.size(), 9u);
+    // After the seven list members come the two comparisons and the
+    // assignment.
+    ASSERT_EQ(list->methods.size(), 10u);
     FunctionDef* enumerate = list->methods[6];
     EXPECT_EQ(enumerate->name, InternSymbol("GetEnumerator"));
     EXPECT_EQ(list->methods[7]->name, InternSymbol("Eq"));
+    EXPECT_EQ(list->methods[9]->name, InternSymbol("Assign"));
     EXPECT_GE(reinterpret_cast<uintptr_t>(enumerate->nativeEntry), 2000u) << "an entry, not the number 17";
     ASSERT_NE(Declared("TesObjList"), nullptr);
     EXPECT_EQ(Declared("TesObjList")->constructors, nullptr);
