@@ -203,6 +203,21 @@ class SceneWalkProbe : ObjectBehaviour {
         scene.Objects = new ObjectList(reversed);
     }
 }
+class NullWalkProbe : ObjectBehaviour {
+    NullWalkProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ObjectList objects = Scenes.Index(0).Objects;
+        object past = objects.Index(objects.Len());
+        object named = objects.Index("nothing of that name");
+        object found = objects.Index(0);
+        Debug.Print("past the end ${past == null} ${named == null} ${found == null}");
+        objects = null;
+        for o in objects {
+            Debug.Print("walked a missing list");
+        }
+        Debug.Print("not reached");
+    }
+}
 class HookProbe : ObjectBehaviour {
     HookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -958,6 +973,20 @@ TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
     EXPECT_EQ(left[1], placed[1]);
     EXPECT_EQ(scene.GetListCount(xn::SceneObjects), 2);
     EXPECT_EQ(placed[1].GetParent(), scene);
+}
+
+// A missing list ends the script call with the null check's failure; the
+// caller goes on. The element past the end and one of a name none has are
+// null.
+TEST_F(DataObjectWrappers, AWalkOverAMissingListFailsTheNullCheck) {
+    TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    Run("NullWalkProbe");
+    EXPECT_TRUE(Logged("past the end true true false")) << log.Text();
+    EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
+    EXPECT_FALSE(Logged("walked a missing list"));
+    EXPECT_FALSE(Logged("not reached"));
+    EXPECT_EQ(scene.GetListCount(xn::SceneObjects), 1);
 }
 
 // A script's function value becomes the hook of its command, a second
