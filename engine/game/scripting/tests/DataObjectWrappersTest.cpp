@@ -176,6 +176,7 @@ class SceneWalkProbe : ObjectBehaviour {
             names += o.Name + " ";
         }
         Debug.Print("walked " + names);
+        Debug.Print("indexed " + scene.Objects[1].Name + " " + scene.Objects["c"].Name + " " + scene.Objects.Index(0).Name);
         string broken = "";
         for o in scene.Objects {
             if (o.Name == "b") {
@@ -962,6 +963,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
     }
     Run("SceneWalkProbe");
     EXPECT_TRUE(Logged("walked a b c \n")) << log.Text();
+    EXPECT_TRUE(Logged("indexed b c a\n")) << "by position and by name, as index and as call: " << log.Text();
     EXPECT_TRUE(Logged("broken at a, returned ab, abc all")) << log.Text();
     EXPECT_TRUE(Logged("seen a (a) c \n")) << "the loop goes on from its place in the shorter list: " << log.Text();
     // The scene owns its objects: a rewrite of the whole field must not
