@@ -182,6 +182,11 @@ const LibraryCase kCases[] = {
      "two/b,one/a,two/b,one/a,pic.png,other.png,{text='',sound='',language=-1} 1 true", nullptr,
      "class Cell { static void PutP(ref path v, path o) { v = o; } static void PutS(ref sprite v, sprite o) { v = o; }\n"
      "  static void PutT(ref text v, text o) { v = o; } }"},
+    {"DatesKeptInAMapAreReadAndWrittenThroughTheirPlace",
+     "DateTime a = DateTime(2024, 2, 28); Map<int, DateTime> m = new Map<int, DateTime>(); m[1] = a;\n"
+     "Cell.Put(ref m[2], DateTime.AddDays(a, 1));\n"
+     "return DateTime.ToString(m[1], \"%Y-%m-%d\") + \" \" + DateTime.ToString(m[2], \"%Y-%m-%d\") + \" ${m[2].Day} ${DateTime.Diff(m[2], m[1])}\";",
+     "2024-02-28 2024-02-29 29 86400", nullptr, "class Cell { static void Put(ref DateTime v, DateTime o) { v = o; } }"},
     // Elements that do not compare still make lists and maps; only Contains
     // and ContainsValue need ==.
     {"ListsAndMapsHoldElementsWithoutEquality",
