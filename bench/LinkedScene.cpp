@@ -35,6 +35,7 @@ int64_t TLinkedScene::SumByCppLoop() const {
     TObjectVector objects;
     m_data->scene.GetLinkObjects(xn::SceneObjects, 1, objects);
     int64_t sum = 0;
-    for (const TTesObjRef& object : objects) sum += object.GetInt(xn::ObjectVisibility);
+    for (const TTesObjRef& object : objects)
+        sum += object.GetInt(xn::ObjectVisibility);
     return sum;
 }

@@ -130,30 +130,37 @@ FunctionDef* SceneWalkFunction(bool interpreted) {
     if (!CompileGameScriptBatch({}, source)) return nullptr;
     for (ClassDef* owner : LastCompiledGameClasses())
         for (FunctionDef* method : owner != nullptr ? owner->methods : std::vector<FunctionDef*>())
-            if (method != nullptr && std::strcmp(SymbolName(method->name), "Visibilities") == 0) return method;
+            if (method != nullptr && std::strcmp(SymbolName(method->name), "Visibilities") == 0)
+                return method;
     return nullptr;
 }
 
 void CompareSceneWalks(benchmark::State& state, bool interpreted) {
     const TLinkedScene walked(QuickSize(10000, 100));
     FunctionDef* walk = SceneWalkFunction(interpreted);
-    const std::string label = std::string("for over 10,000 linked objects reading a field / C++ loop (goal 3, ") +
-                              (interpreted ? "interpreted)" : "machine code)");
+    const std::string label =
+        std::string("for over 10,000 linked objects reading a field / C++ loop (goal 3, ") +
+        (interpreted ? "interpreted)" : "machine code)");
     for (auto _ : state)
         ComparePaired(state, label.c_str(),
                       {"script for loop",
                        [&] {
                            int64_t sum = -1;
-                           return walk != nullptr && TryCallCompiledFunction(walk, sum) && int32_t(sum) == walked.Expected();
+                           return walk != nullptr && TryCallCompiledFunction(walk, sum) &&
+                                  int32_t(sum) == walked.Expected();
                        }},
                       {"C++ loop", [&] { return walked.SumByCppLoop() == walked.Expected(); }});
     SetScriptInterpretation(0);
 }
 
-void BM_ScriptForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) { CompareSceneWalks(state, false); }
+void BM_ScriptForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) {
+    CompareSceneWalks(state, false);
+}
 BENCHMARK(BM_ScriptForOverLinkedObjectsAgainstCppLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_InterpretedForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) { CompareSceneWalks(state, true); }
+void BM_InterpretedForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) {
+    CompareSceneWalks(state, true);
+}
 BENCHMARK(BM_InterpretedForOverLinkedObjectsAgainstCppLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

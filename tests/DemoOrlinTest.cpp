@@ -105,9 +105,10 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     EXPECT_NE(log.find(walked), std::string::npos) << log;
     EXPECT_LT(log.find(planted), log.find(walked));
     // The demo holds no condition: the bool lists are read over none.
-    const std::string fields = "Demo Orlin: the garden pictures/garden.png, " + std::to_string(garden.corners) +
-                               " corners, model pictures/kite.json, 4 savegame areas, 1 help record of 291 bytes, "
-                               "0 negated conditions\n";
+    const std::string fields =
+        "Demo Orlin: the garden pictures/garden.png, " + std::to_string(garden.corners) +
+        " corners, model pictures/kite.json, 4 savegame areas, 1 help record of 291 bytes, "
+        "0 negated conditions\n";
     EXPECT_NE(log.find(fields), std::string::npos) << log;
     // Attached from the script, the clock's Awake runs at once.
     const std::string awake = "Demo Orlin: the garden clock is awake\n";

@@ -182,10 +182,12 @@ bool BodyEmitter::TextIndexerAssignment(IndexNode* access, FunctionDef* setter, 
 bool BodyEmitter::NativeIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out) {
     const std::vector<bpType>& signature = getter->type.args;
     const size_t listed = signature.size() == 3 ? 1 : 0;
-    if (signature.size() != 2 + listed || !IsReferenceKind(signature.back().kind)) return Refuse(access, "this indexer");
+    if (signature.size() != 2 + listed || !IsReferenceKind(signature.back().kind))
+        return Refuse(access, "this indexer");
     const bpType& indexType = signature[listed];
     MIR_op_t receiver, index;
-    if (!CallReceiver(access, access, receiver) || !NativeArgument(access->index, indexType, index)) return false;
+    if (!CallReceiver(access, access, receiver) || !NativeArgument(access->index, indexType, index))
+        return false;
     const MIR_op_t result = NewTemporary();
     CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, MIR_T_P, {receiver, index}, result,
               {MIR_T_P, IsScalarKind(indexType.kind) && !indexType.isRef ? ValueTypeOf(indexType) : MIR_T_P});
@@ -198,7 +200,8 @@ bool BodyEmitter::IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* cho
     FunctionDef* getter = chosen ? chosen : MemberFunction(access->member);
     if (!getter) return Refuse(access, "this indexer");
     if (!chosen && IsTextIndexer(access, getter)) return TextIndexerRead(access, getter, out);
-    if (!chosen && getter->isStatic == 0 && IsNativeAddress(getter->nativeEntry) && KindOf(access->object) == kTypeClass)
+    if (!chosen && getter->isStatic == 0 && IsNativeAddress(getter->nativeEntry) &&
+        KindOf(access->object) == kTypeClass)
         return NativeIndexerRead(access, getter, out);
     MIR_op_t receiver;
     const bool isStatic = getter->isStatic != 0;

@@ -31,7 +31,9 @@ ScriptDateTime Made(std::tm fields) {
     return value;
 }
 
-ScriptDateTime Shifted(const ScriptDateTime* tt, int64_t seconds) { return DateTimeNatives::FromTime(Load(tt).time + seconds); }
+ScriptDateTime Shifted(const ScriptDateTime* tt, int64_t seconds) {
+    return DateTimeNatives::FromTime(Load(tt).time + seconds);
+}
 
 ScriptDateTime MonthsLater(const ScriptDateTime* tt, int64_t n) {
     std::tm fields = Load(tt).fields;
@@ -99,7 +101,9 @@ ScriptDateTime FromFields(int32_t year, int32_t month, int32_t day, int32_t hour
 
 } // namespace DateTimeNatives
 
-void DateTimeInit(ScriptDateTime* result) { Store(result, Made(std::tm{})); }
+void DateTimeInit(ScriptDateTime* result) {
+    Store(result, Made(std::tm{}));
+}
 
 void DateTimeInitDate(ScriptDateTime* result, int32_t year, int32_t month, int32_t day) {
     Store(result, DateTimeNatives::FromFields(year, month, day, 0, 0, 0));
@@ -129,12 +133,24 @@ double DateTimeDiff(const ScriptDateTime* a, const ScriptDateTime* b) {
 uint8_t DateTimeIsLeapYear(int32_t year) { return DateTimeNatives::IsLeapYear(year) ? 1 : 0; }
 int32_t DateTimeDaysInMonth(int32_t year, int32_t month) { return DateTimeNatives::DaysInMonth(year, month); }
 
-void DateTimeAddSeconds(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, Shifted(tt, n)); }
-void DateTimeAddMinutes(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, Shifted(tt, int64_t{n} * 60)); }
-void DateTimeAddHours(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, Shifted(tt, int64_t{n} * 3600)); }
-void DateTimeAddDays(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, Shifted(tt, int64_t{n} * 86400)); }
-void DateTimeAddMonths(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, MonthsLater(tt, n)); }
-void DateTimeAddYears(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { Store(result, MonthsLater(tt, int64_t{n} * 12)); }
+void DateTimeAddSeconds(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, n));
+}
+void DateTimeAddMinutes(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 60));
+}
+void DateTimeAddHours(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 3600));
+}
+void DateTimeAddDays(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 86400));
+}
+void DateTimeAddMonths(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, MonthsLater(tt, n));
+}
+void DateTimeAddYears(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, MonthsLater(tt, int64_t{n} * 12));
+}
 
 void DateTimeToString(std::string** result, const ScriptDateTime* t) { SetScriptText(result, Formatted(t, "%c")); }
 
@@ -142,15 +158,33 @@ void DateTimeToStringFormat(std::string** result, const ScriptDateTime* t, const
     SetScriptText(result, Formatted(t, ScriptText(format).c_str()));
 }
 
-void DateTimeNow(ScriptDateTime* result) { Store(result, DateTimeNatives::FromTime(static_cast<int64_t>(std::time(nullptr)))); }
+void DateTimeNow(ScriptDateTime* result) {
+    Store(result, DateTimeNatives::FromTime(static_cast<int64_t>(std::time(nullptr))));
+}
 
 int32_t DateTimeCurrentMilliseconds() { return static_cast<int32_t>(static_cast<uint32_t>(GetTicksMs())); }
 
-int32_t DateTimeSeconds(const ScriptDateTime* t) { return Load(t).fields.tm_sec; }
-int32_t DateTimeMinutes(const ScriptDateTime* t) { return Load(t).fields.tm_min; }
-int32_t DateTimeHours(const ScriptDateTime* t) { return Load(t).fields.tm_hour; }
-int32_t DateTimeDay(const ScriptDateTime* t) { return Load(t).fields.tm_mday; }
-int32_t DateTimeWeekDay(const ScriptDateTime* t) { return Load(t).fields.tm_wday + 1; }
-int32_t DateTimeYearDay(const ScriptDateTime* t) { return Load(t).fields.tm_yday + 1; }
-int32_t DateTimeMonth(const ScriptDateTime* t) { return Load(t).fields.tm_mon + 1; }
-int32_t DateTimeYear(const ScriptDateTime* t) { return Load(t).fields.tm_year + 1900; }
+int32_t DateTimeSeconds(const ScriptDateTime* t) {
+    return Load(t).fields.tm_sec;
+}
+int32_t DateTimeMinutes(const ScriptDateTime* t) {
+    return Load(t).fields.tm_min;
+}
+int32_t DateTimeHours(const ScriptDateTime* t) {
+    return Load(t).fields.tm_hour;
+}
+int32_t DateTimeDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_mday;
+}
+int32_t DateTimeWeekDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_wday + 1;
+}
+int32_t DateTimeYearDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_yday + 1;
+}
+int32_t DateTimeMonth(const ScriptDateTime* t) {
+    return Load(t).fields.tm_mon + 1;
+}
+int32_t DateTimeYear(const ScriptDateTime* t) {
+    return Load(t).fields.tm_year + 1900;
+}

@@ -78,13 +78,17 @@ private:
 
 } // namespace
 
-void PathInit(ScriptPathValue* f) { Store(f, ScriptPathValue()); }
+void PathInit(ScriptPathValue* f) {
+    Store(f, ScriptPathValue());
+}
 void PathInitText(ScriptPathValue* f, const std::string* path) {
     ScriptPathValue made;
     made.text = ScriptTextShare(path);
     Store(f, made);
 }
-void PathCleanUp(ScriptPathValue* s) { Release(TPlace(s)->text); }
+void PathCleanUp(ScriptPathValue* s) {
+    Release(TPlace(s)->text);
+}
 
 void PathClone(ScriptPathValue* to, const ScriptPathValue* i) {
     const ScriptPathValue from = Load(i);
@@ -94,8 +98,12 @@ void PathClone(ScriptPathValue* to, const ScriptPathValue* i) {
     Store(to, made);
 }
 
-void PathAssign(ScriptPathValue* a, const ScriptPathValue* b) { Replace(TPlace(a)->text, Load(b).text); }
-std::string* PathToString(const ScriptPathValue* i) { return Owned(View(Load(i).text)); }
+void PathAssign(ScriptPathValue* a, const ScriptPathValue* b) {
+    Replace(TPlace(a)->text, Load(b).text);
+}
+std::string* PathToString(const ScriptPathValue* i) {
+    return Owned(View(Load(i).text));
+}
 
 void SpriteInit(ScriptSpriteValue* f) {
     ScriptSpriteValue made;
@@ -138,8 +146,12 @@ std::string* SpriteToString(const ScriptSpriteValue* i) {
     return Owned(head + tail);
 }
 
-std::string* SpriteGetPath(const ScriptSpriteValue* i) { return Owned(View(Load(i).path)); }
-void SpriteSetPath(ScriptSpriteValue* i, const std::string* path) { Replace(TPlace(i)->path, path); }
+std::string* SpriteGetPath(const ScriptSpriteValue* i) {
+    return Owned(View(Load(i).path));
+}
+void SpriteSetPath(ScriptSpriteValue* i, const std::string* path) {
+    Replace(TPlace(i)->path, path);
+}
 
 void TextInit(ScriptTextValue* f) {
     ScriptTextValue made;
@@ -173,8 +185,8 @@ void TextAssign(ScriptTextValue* a, const ScriptTextValue* b) {
 
 std::string* TextToString(const ScriptTextValue* i) {
     const ScriptTextValue held = Load(i);
-    return Owned(TextForms::TextValue(TextNatives::DecodedUtf8(View(held.text)), TextNatives::DecodedUtf8(View(held.sound)),
-                                      held.language));
+    return Owned(TextForms::TextValue(TextNatives::DecodedUtf8(View(held.text)),
+                                      TextNatives::DecodedUtf8(View(held.sound)), held.language));
 }
 
 namespace {

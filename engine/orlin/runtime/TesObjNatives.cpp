@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 #include <map>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tesobjnatives {
@@ -153,9 +153,11 @@ bool Holds(const TObjectVector& elements, const TTesObjRef& wanted) {
 // keeps too, and link the ids of deleted objects: only the children the
 // list leaves out are removed (and go, as a removed child goes), the new
 // objects are appended, and the links then take the list's order.
-void WriteOwned(TTesObjRef& owner, int32_t field, const TObjectVector& elements, const TObjectVector& current) {
+void WriteOwned(TTesObjRef& owner, int32_t field, const TObjectVector& elements,
+                const TObjectVector& current) {
     for (const TTesObjRef& child : current)
-        if (OwnedBy(child, owner, field) && !Holds(elements, child)) owner.RemoveLink(field, child.GetRef(), false);
+        if (OwnedBy(child, owner, field) && !Holds(elements, child))
+            owner.RemoveLink(field, child.GetRef(), false);
     TObjectVector kept;
     owner.GetLinks(field, 0, kept);
     for (const TTesObjRef& element : elements) {
@@ -166,7 +168,8 @@ void WriteOwned(TTesObjRef& owner, int32_t field, const TObjectVector& elements,
         }
         owner.SetLink(field, element, false);
     }
-    for (size_t i = 0; i < elements.size(); ++i) owner.Get()->MoveLinkTo(field, elements[i].GetRef(), i);
+    for (size_t i = 0; i < elements.size(); ++i)
+        owner.Get()->MoveLinkTo(field, elements[i].GetRef(), i);
     owner.NotifyChanged(field);
 }
 
