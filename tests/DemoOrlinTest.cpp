@@ -75,6 +75,7 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     run.stopWhenLogged = "Demo Orlin: a first visit by the script";
     playertest::RunPlayer(run);
     EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << "what the scripts made is let go: " << run.output;
     const std::string log = FileText(run.logFile);
     const long waits = LoggedAt(log, "Demo Orlin: the garden waits");
     const long later = LoggedAt(log, "Demo Orlin: half a second later");
