@@ -397,6 +397,10 @@ class HandlerOrderProbe : ObjectBehaviour {
         Tes.IIEvent.Call(3, 4);
         list += third;
         list -= first;
+        // A missing handler is neither added nor looked for.
+        Func<int, int, void> none = null;
+        list += none;
+        list -= none;
         Debug.Print("handler |");
         list.Call(0, 0);
         list -= third;
@@ -1296,7 +1300,7 @@ TEST_F(DataObjectWrappers, HandlerListsCallAndRemoveTheirHandlers) {
 
 // Handlers run in the order they were added; one that takes a later one
 // (and itself) out while the list runs keeps the later one from running in
-// that call and after.
+// that call and after; null is ignored.
 TEST_F(DataObjectWrappers, HandlerListsRunInOrderAsTheyChange) {
     Run("HandlerOrderProbe");
     std::string calls;
