@@ -1,11 +1,22 @@
 // The natives of scripts' regular expressions and JSON documents against
 // their libraries used directly: Regex.Match walking the matches of a 1 MiB
 // text against a plain pcre2_match loop (goal 1.5), and Json.Parse of a
-// 1 MiB document against RapidJSON's own parse (goal 1.2).
+// 1 MiB document against RapidJSON's own parse (goal 1.2). A script's for
+// loop over a scene's 10,000 objects reading one field of each against a
+// C++ loop over the same link list reading the same field (goal 3, machine
+// code; interpreted for comparison).
 
 #include <benchmark/benchmark.h>
 
+#include "LinkedScene.h"
 #include "PairedBench.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/JsonNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 
@@ -13,6 +24,7 @@
 #include <pcre2.h>
 #include <rapidjson/document.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -96,5 +108,59 @@ void BM_JsonParseAgainstRapidJson(benchmark::State& state) {
                        }});
 }
 BENCHMARK(BM_JsonParseAgainstRapidJson)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char* const kSceneWalk = R"(
+class BenchSceneWalk@ {
+    static int Visibilities() {
+        Scene scene = Scenes.Index(0);
+        int sum = 0;
+        for o in scene.Objects {
+            sum += o.Visibility;
+        }
+        return sum;
+    }
+}
+)";
+
+FunctionDef* SceneWalkFunction(bool interpreted) {
+    SetScriptInterpretation(interpreted ? 1 : 0);
+    LoadScriptLibrary();
+    std::string source = kSceneWalk;
+    source.replace(source.find('@'), 1, interpreted ? "Interpreted" : "Compiled");
+    if (!CompileGameScriptBatch({}, source)) return nullptr;
+    for (ClassDef* owner : LastCompiledGameClasses())
+        for (FunctionDef* method : owner != nullptr ? owner->methods : std::vector<FunctionDef*>())
+            if (method != nullptr && std::strcmp(SymbolName(method->name), "Visibilities") == 0)
+                return method;
+    return nullptr;
+}
+
+void CompareSceneWalks(benchmark::State& state, bool interpreted) {
+    const TLinkedScene walked(QuickSize(10000, 100));
+    FunctionDef* walk = SceneWalkFunction(interpreted);
+    const std::string label =
+        std::string("for over 10,000 linked objects reading a field / C++ loop (goal 3, ") +
+        (interpreted ? "interpreted)" : "machine code)");
+    for (auto _ : state)
+        ComparePaired(state, label.c_str(),
+                      {"script for loop",
+                       [&] {
+                           int64_t sum = -1;
+                           return walk != nullptr && TryCallCompiledFunction(walk, sum) &&
+                                  int32_t(sum) == walked.Expected();
+                       }},
+                      {"C++ loop", [&] { return walked.SumByCppLoop() == walked.Expected(); }});
+    SetScriptInterpretation(0);
+}
+
+void BM_ScriptForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) {
+    CompareSceneWalks(state, false);
+}
+BENCHMARK(BM_ScriptForOverLinkedObjectsAgainstCppLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InterpretedForOverLinkedObjectsAgainstCppLoop(benchmark::State& state) {
+    CompareSceneWalks(state, true);
+}
+BENCHMARK(BM_InterpretedForOverLinkedObjectsAgainstCppLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

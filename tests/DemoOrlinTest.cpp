@@ -2,11 +2,16 @@
 // load with the game, the start action's ExecOrlin part waits half a second
 // between its two lines, logs the script's lines and hangs the net in the
 // sky by a draw function, and its IfOrlin part asks the script's static
-// counter, which the class's static constructor set once. The ExecOrlin
-// part ends by attaching a clock behaviour to the game. A bee flies by an
-// Orlin behaviour its component's settings make.
+// counter, which the class's static constructor set once; on the way the
+// script walks the garden's objects and reads a field of each kind. The
+// ExecOrlin part ends by attaching a clock behaviour to the game. A bee
+// flies by an Orlin behaviour its component's settings make.
 
 #include "DemoRun.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -38,12 +43,39 @@ long LoggedAt(const std::string& log, const std::string& text) {
     return ((hours * 60L + minutes) * 60L + seconds) * 1000L + milliseconds;
 }
 
+// What the script's walk over the garden must find, from the checked-in
+// game itself: "N objects, first NAME" and the corners of their outlines.
+struct TGardenObjects {
+    std::string line;
+    size_t corners = 0;
+};
+
+TGardenObjects GardenObjectsAsStored() {
+    TTessarlineGame root;
+    TTesObjRef garden;
+    TObjectVector objects;
+    if (!LoadProject(&root, wxString::FromStdString(demotest::kDemo + "/game.ked"), wxString(), 0, 2, nullptr,
+                     nullptr, nullptr) ||
+        !root.FindObjectByName(garden, eScenes, wxString(L"Garden")) ||
+        !garden.GetLinkObjects(xn::SceneObjects, 1, objects) || objects.empty())
+        return {};
+    TGardenObjects found;
+    found.line = std::to_string(objects.size()) + " objects, first " + objects.front().GetName().c_str();
+    for (const TTesObjRef& object : objects) {
+        TPointList outline;
+        object.GetPoints(xn::ObjectPolygon, outline);
+        found.corners += outline.size();
+    }
+    return found;
+}
+
 TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.stopWhenLogged = "Demo Orlin: a first visit by the script";
     playertest::RunPlayer(run);
     EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << "what the scripts made is let go: " << run.output;
     const std::string log = FileText(run.logFile);
     const long waits = LoggedAt(log, "Demo Orlin: the garden waits");
     const long later = LoggedAt(log, "Demo Orlin: half a second later");
@@ -65,6 +97,20 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     const std::string planted = "Demo Orlin: the r*s*s of 3 beds were planted on 2024-02-29\n";
     EXPECT_NE(log.find(planted), std::string::npos) << log;
     EXPECT_LT(log.find(line), log.find(planted));
+    // The garden's objects walked in order by the script, and one field of
+    // each other kind read from the game's data.
+    const TGardenObjects garden = GardenObjectsAsStored();
+    ASSERT_FALSE(garden.line.empty());
+    EXPECT_EQ(garden.line, "6 objects, first Path") << "the demo's garden as its description makes it";
+    const std::string walked = "Demo Orlin: " + garden.line + "\n";
+    EXPECT_NE(log.find(walked), std::string::npos) << log;
+    EXPECT_LT(log.find(planted), log.find(walked));
+    // The demo holds no condition: the bool lists are read over none.
+    const std::string fields =
+        "Demo Orlin: the garden pictures/garden.png, " + std::to_string(garden.corners) +
+        " corners, model pictures/kite.json, 4 savegame areas, 1 help record of 291 bytes, "
+        "0 negated conditions\n";
+    EXPECT_NE(log.find(fields), std::string::npos) << log;
     // Attached from the script, the clock's Awake runs at once.
     const std::string awake = "Demo Orlin: the garden clock is awake\n";
     EXPECT_NE(log.find(awake), std::string::npos) << log;

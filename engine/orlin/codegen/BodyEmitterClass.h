@@ -586,6 +586,7 @@ private:
     static FunctionDef* ReferenceIndexer(IndexNode* access);
     bool PlaceThroughRefindex(IndexNode* access, FunctionDef* refindex, Place& place);
     bool TextIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out);
+    bool NativeIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out);
     bool TextIndexerAssignment(IndexNode* access, FunctionDef* setter, INode* value);
 
     static bool IsTextIndexer(IndexNode* access, FunctionDef* function) {

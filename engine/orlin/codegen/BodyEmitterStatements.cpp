@@ -176,11 +176,33 @@ bool BodyEmitter::TextIndexerAssignment(IndexNode* access, FunctionDef* setter, 
     return true;
 }
 
+// object[index] through an engine class's native Index (a link list's
+// element by position or by name): the receiver, then the index, as the
+// call l.Index(i) passes them; the result is the statement's to release.
+bool BodyEmitter::NativeIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out) {
+    const std::vector<bpType>& signature = getter->type.args;
+    const size_t listed = signature.size() == 3 ? 1 : 0;
+    if (signature.size() != 2 + listed || !IsReferenceKind(signature.back().kind))
+        return Refuse(access, "this indexer");
+    const bpType& indexType = signature[listed];
+    MIR_op_t receiver, index;
+    if (!CallReceiver(access, access, receiver) || !NativeArgument(access->index, indexType, index))
+        return false;
+    const MIR_op_t result = NewTemporary();
+    CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, MIR_T_P, {receiver, index}, result,
+              {MIR_T_P, IsScalarKind(indexType.kind) && !indexType.isRef ? ValueTypeOf(indexType) : MIR_T_P});
+    if (out) *out = result;
+    return true;
+}
+
 // object[index] through the class's Index (a class name's: static).
 bool BodyEmitter::IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* chosen) {
     FunctionDef* getter = chosen ? chosen : MemberFunction(access->member);
     if (!getter) return Refuse(access, "this indexer");
     if (!chosen && IsTextIndexer(access, getter)) return TextIndexerRead(access, getter, out);
+    if (!chosen && getter->isStatic == 0 && IsNativeAddress(getter->nativeEntry) &&
+        KindOf(access->object) == kTypeClass)
+        return NativeIndexerRead(access, getter, out);
     MIR_op_t receiver;
     const bool isStatic = getter->isStatic != 0;
     if (!isStatic && !CallReceiver(access, access, receiver)) return false;

@@ -269,19 +269,19 @@ void AddListMembers(ClassDef& list, const bpType& element) {
     list.bases.push_back(Generic("Enumerable", element));
     Native(list, "Add", {element}, VoidType, false, add);
     Native(list, "Remove", {element}, VoidType, false, remove);
-    // The two overloads are told apart with the receiver among the
-    // arguments.
+    // The two Index forms are chosen between with the receiver first, as
+    // every overloaded method's signature starts.
     const bpType self = Class(SymbolName(list.name));
     Native(list, "Index", {self, IntType}, element, false, Entry(&TesLinksIndex));
     Native(list, "Index", {self, StringType}, element, false, Entry(&TesLinksIndexByName));
     Native(list, "Len", {}, IntType, false, length);
     Native(list, "ToArray", {}, bpType(kTypeArray, element), false, toArray);
     Native(list, "GetEnumerator", {}, Generic("Enumerator", element), false, enumerate)->virtualKind = 2;
-    // A list is one object: == and != compare the references (object's
-    // codes), so a missing list compares with null.
+    // A list is one object: == and != compare the references and = stores
+    // one (object's codes), so a missing list compares with null and a list
+    // variable takes another list or null.
     Native(list, "Eq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{92}));
     Native(list, "Neq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{93}));
-    // Its base is no object's: assigned as one (the counting assignment).
     Native(list, "Assign", {self}, VoidType, false, reinterpret_cast<void*>(uintptr_t{90}));
 }
 

@@ -7,6 +7,18 @@
 
 namespace {
 
+// A date held in a map's entry after its int key lies at any address: the
+// natives read and write the value through aligned copies.
+ScriptDateTime Load(const ScriptDateTime* at) {
+    ScriptDateTime value;
+    std::memcpy(static_cast<void*>(&value), static_cast<const void*>(at), sizeof value);
+    return value;
+}
+
+void Store(ScriptDateTime* at, const ScriptDateTime& value) {
+    std::memcpy(static_cast<void*>(at), static_cast<const void*>(&value), sizeof value);
+}
+
 constexpr int32_t kCommonDaysBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int32_t kLeapDaysBefore[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
@@ -19,10 +31,12 @@ ScriptDateTime Made(std::tm fields) {
     return value;
 }
 
-ScriptDateTime Shifted(const ScriptDateTime* tt, int64_t seconds) { return DateTimeNatives::FromTime(tt->time + seconds); }
+ScriptDateTime Shifted(const ScriptDateTime* tt, int64_t seconds) {
+    return DateTimeNatives::FromTime(Load(tt).time + seconds);
+}
 
 ScriptDateTime MonthsLater(const ScriptDateTime* tt, int64_t n) {
-    std::tm fields = tt->fields;
+    std::tm fields = Load(tt).fields;
     const int64_t month = fields.tm_mon + n;
     int64_t years = month / 12;
     int64_t newMonth = month % 12;
@@ -40,13 +54,14 @@ ScriptDateTime MonthsLater(const ScriptDateTime* tt, int64_t n) {
 bool ParseInto(ScriptDateTime* result, const std::string& date, const char* format) {
     std::tm fields{};
     const bool parsed = strptime(date.c_str(), format, &fields) != nullptr;
-    *result = Made(fields);
+    Store(result, Made(fields));
     return parsed;
 }
 
 std::string Formatted(const ScriptDateTime* t, const char* format) {
     char buffer[100];
-    const size_t written = std::strftime(buffer, sizeof buffer, format, &t->fields);
+    const ScriptDateTime held = Load(t);
+    const size_t written = std::strftime(buffer, sizeof buffer, format, &held.fields);
     return written == 0 ? std::string() : std::string(buffer, written);
 }
 
@@ -86,15 +101,17 @@ ScriptDateTime FromFields(int32_t year, int32_t month, int32_t day, int32_t hour
 
 } // namespace DateTimeNatives
 
-void DateTimeInit(ScriptDateTime* result) { *result = Made(std::tm{}); }
+void DateTimeInit(ScriptDateTime* result) {
+    Store(result, Made(std::tm{}));
+}
 
 void DateTimeInitDate(ScriptDateTime* result, int32_t year, int32_t month, int32_t day) {
-    *result = DateTimeNatives::FromFields(year, month, day, 0, 0, 0);
+    Store(result, DateTimeNatives::FromFields(year, month, day, 0, 0, 0));
 }
 
 void DateTimeInitTime(ScriptDateTime* result, int32_t year, int32_t month, int32_t day, int32_t hours, int32_t minutes,
                       int32_t seconds) {
-    *result = DateTimeNatives::FromFields(year, month, day, hours, minutes, seconds);
+    Store(result, DateTimeNatives::FromFields(year, month, day, hours, minutes, seconds));
 }
 
 void DateTimeParse(ScriptDateTime* result, const std::string* date) {
@@ -110,18 +127,30 @@ uint8_t DateTimeTryParse(const std::string* date, const std::string* format, Scr
 }
 
 double DateTimeDiff(const ScriptDateTime* a, const ScriptDateTime* b) {
-    return std::difftime(static_cast<std::time_t>(a->time), static_cast<std::time_t>(b->time));
+    return std::difftime(static_cast<std::time_t>(Load(a).time), static_cast<std::time_t>(Load(b).time));
 }
 
 uint8_t DateTimeIsLeapYear(int32_t year) { return DateTimeNatives::IsLeapYear(year) ? 1 : 0; }
 int32_t DateTimeDaysInMonth(int32_t year, int32_t month) { return DateTimeNatives::DaysInMonth(year, month); }
 
-void DateTimeAddSeconds(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = Shifted(tt, n); }
-void DateTimeAddMinutes(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = Shifted(tt, int64_t{n} * 60); }
-void DateTimeAddHours(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = Shifted(tt, int64_t{n} * 3600); }
-void DateTimeAddDays(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = Shifted(tt, int64_t{n} * 86400); }
-void DateTimeAddMonths(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = MonthsLater(tt, n); }
-void DateTimeAddYears(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) { *result = MonthsLater(tt, int64_t{n} * 12); }
+void DateTimeAddSeconds(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, n));
+}
+void DateTimeAddMinutes(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 60));
+}
+void DateTimeAddHours(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 3600));
+}
+void DateTimeAddDays(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, Shifted(tt, int64_t{n} * 86400));
+}
+void DateTimeAddMonths(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, MonthsLater(tt, n));
+}
+void DateTimeAddYears(ScriptDateTime* result, const ScriptDateTime* tt, int32_t n) {
+    Store(result, MonthsLater(tt, int64_t{n} * 12));
+}
 
 void DateTimeToString(std::string** result, const ScriptDateTime* t) { SetScriptText(result, Formatted(t, "%c")); }
 
@@ -129,15 +158,33 @@ void DateTimeToStringFormat(std::string** result, const ScriptDateTime* t, const
     SetScriptText(result, Formatted(t, ScriptText(format).c_str()));
 }
 
-void DateTimeNow(ScriptDateTime* result) { *result = DateTimeNatives::FromTime(static_cast<int64_t>(std::time(nullptr))); }
+void DateTimeNow(ScriptDateTime* result) {
+    Store(result, DateTimeNatives::FromTime(static_cast<int64_t>(std::time(nullptr))));
+}
 
 int32_t DateTimeCurrentMilliseconds() { return static_cast<int32_t>(static_cast<uint32_t>(GetTicksMs())); }
 
-int32_t DateTimeSeconds(const ScriptDateTime* t) { return t->fields.tm_sec; }
-int32_t DateTimeMinutes(const ScriptDateTime* t) { return t->fields.tm_min; }
-int32_t DateTimeHours(const ScriptDateTime* t) { return t->fields.tm_hour; }
-int32_t DateTimeDay(const ScriptDateTime* t) { return t->fields.tm_mday; }
-int32_t DateTimeWeekDay(const ScriptDateTime* t) { return t->fields.tm_wday + 1; }
-int32_t DateTimeYearDay(const ScriptDateTime* t) { return t->fields.tm_yday + 1; }
-int32_t DateTimeMonth(const ScriptDateTime* t) { return t->fields.tm_mon + 1; }
-int32_t DateTimeYear(const ScriptDateTime* t) { return t->fields.tm_year + 1900; }
+int32_t DateTimeSeconds(const ScriptDateTime* t) {
+    return Load(t).fields.tm_sec;
+}
+int32_t DateTimeMinutes(const ScriptDateTime* t) {
+    return Load(t).fields.tm_min;
+}
+int32_t DateTimeHours(const ScriptDateTime* t) {
+    return Load(t).fields.tm_hour;
+}
+int32_t DateTimeDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_mday;
+}
+int32_t DateTimeWeekDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_wday + 1;
+}
+int32_t DateTimeYearDay(const ScriptDateTime* t) {
+    return Load(t).fields.tm_yday + 1;
+}
+int32_t DateTimeMonth(const ScriptDateTime* t) {
+    return Load(t).fields.tm_mon + 1;
+}
+int32_t DateTimeYear(const ScriptDateTime* t) {
+    return Load(t).fields.tm_year + 1900;
+}

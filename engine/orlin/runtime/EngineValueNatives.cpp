@@ -5,6 +5,7 @@
 #include "orlin/runtime/TextNatives.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace EngineValueNatives {
@@ -46,84 +47,146 @@ std::string Normalised(std::string_view path) {
     return out;
 }
 
-} // namespace
-
-void PathInit(ScriptPathValue* f) { f->text = nullptr; }
-void PathInitText(ScriptPathValue* f, const std::string* path) { f->text = ScriptTextShare(path); }
-void PathCleanUp(ScriptPathValue* s) { Release(s->text); }
-
-void PathClone(ScriptPathValue* to, const ScriptPathValue* i) {
-    const std::string_view path = View(i->text);
-    to->text = NeedsNormalising(path) ? ScriptTextNew(Normalised(path)) : ScriptTextShare(i->text);
+// Scripts lay out struct members without padding: a value held in a map's
+// entry after its int key lies at any address. Every entry works on an
+// aligned copy of the value and writes it back.
+template <class T> T Load(const T* at) {
+    T value;
+    std::memcpy(static_cast<void*>(&value), static_cast<const void*>(at), sizeof(T));
+    return value;
 }
 
-void PathAssign(ScriptPathValue* a, const ScriptPathValue* b) { Replace(a->text, b->text); }
-std::string* PathToString(const ScriptPathValue* i) { return Owned(View(i->text)); }
+template <class T> void Store(T* at, const T& value) {
+    std::memcpy(static_cast<void*>(at), static_cast<const void*>(&value), sizeof(T));
+}
+
+// The value at an address for the length of one entry, written back at its
+// end.
+template <class T> class TPlace {
+public:
+    explicit TPlace(T* at) : at_(at), value_(Load(at)) {}
+    ~TPlace() { Store(at_, value_); }
+    TPlace(const TPlace&) = delete;
+    TPlace& operator=(const TPlace&) = delete;
+    T* operator->() { return &value_; }
+    T& operator*() { return value_; }
+
+private:
+    T* at_;
+    T value_;
+};
+
+} // namespace
+
+void PathInit(ScriptPathValue* f) {
+    Store(f, ScriptPathValue());
+}
+void PathInitText(ScriptPathValue* f, const std::string* path) {
+    ScriptPathValue made;
+    made.text = ScriptTextShare(path);
+    Store(f, made);
+}
+void PathCleanUp(ScriptPathValue* s) {
+    Release(TPlace(s)->text);
+}
+
+void PathClone(ScriptPathValue* to, const ScriptPathValue* i) {
+    const ScriptPathValue from = Load(i);
+    const std::string_view path = View(from.text);
+    ScriptPathValue made;
+    made.text = NeedsNormalising(path) ? ScriptTextNew(Normalised(path)) : ScriptTextShare(from.text);
+    Store(to, made);
+}
+
+void PathAssign(ScriptPathValue* a, const ScriptPathValue* b) {
+    Replace(TPlace(a)->text, Load(b).text);
+}
+std::string* PathToString(const ScriptPathValue* i) {
+    return Owned(View(Load(i).text));
+}
 
 void SpriteInit(ScriptSpriteValue* f) {
-    *f = ScriptSpriteValue();
-    f->pause = -1;
+    ScriptSpriteValue made;
+    made.pause = -1;
+    Store(f, made);
 }
 
 void SpriteCleanUp(ScriptSpriteValue* s) {
-    Release(s->path);
-    Release(s->name);
-    *s = ScriptSpriteValue();
+    ScriptSpriteValue held = Load(s);
+    Release(held.path);
+    Release(held.name);
+    Store(s, ScriptSpriteValue());
 }
 
 void SpriteClone(ScriptSpriteValue* to, const ScriptSpriteValue* i) {
-    *to = *i;
-    to->path = ScriptTextShare(i->path);
-    to->name = ScriptTextShare(i->name);
+    ScriptSpriteValue made = Load(i);
+    made.path = ScriptTextShare(made.path);
+    made.name = ScriptTextShare(made.name);
+    Store(to, made);
 }
 
 void SpriteAssign(ScriptSpriteValue* a, const ScriptSpriteValue* b) {
     if (a == b) return;
-    std::string* const path = a->path;
-    std::string* const name = a->name;
-    *a = *b;
-    a->path = path;
-    a->name = name;
-    Replace(a->path, b->path);
-    Replace(a->name, b->name);
+    const ScriptSpriteValue from = Load(b);
+    TPlace place(a);
+    std::string* const path = place->path;
+    std::string* const name = place->name;
+    *place = from;
+    place->path = path;
+    place->name = name;
+    Replace(place->path, from.path);
+    Replace(place->name, from.name);
 }
 
 std::string* SpriteToString(const ScriptSpriteValue* i) {
-    const std::string head = "{path='" + std::string(View(i->path)) + "',position=";
+    const ScriptSpriteValue held = Load(i);
+    const std::string head = "{path='" + std::string(View(held.path)) + "',position=";
     char tail[96];
-    std::snprintf(tail, sizeof tail, "{x=%d,y=%d},pause=%d}", i->x, i->y, i->pause);
+    std::snprintf(tail, sizeof tail, "{x=%d,y=%d},pause=%d}", held.x, held.y, held.pause);
     return Owned(head + tail);
 }
 
-std::string* SpriteGetPath(const ScriptSpriteValue* i) { return Owned(View(i->path)); }
-void SpriteSetPath(ScriptSpriteValue* i, const std::string* path) { Replace(i->path, path); }
+std::string* SpriteGetPath(const ScriptSpriteValue* i) {
+    return Owned(View(Load(i).path));
+}
+void SpriteSetPath(ScriptSpriteValue* i, const std::string* path) {
+    Replace(TPlace(i)->path, path);
+}
 
 void TextInit(ScriptTextValue* f) {
-    *f = ScriptTextValue();
-    f->language = -1;
+    ScriptTextValue made;
+    made.language = -1;
+    Store(f, made);
 }
 
 void TextCleanUp(ScriptTextValue* s) {
-    Release(s->text);
-    Release(s->sound);
-    *s = ScriptTextValue();
+    ScriptTextValue held = Load(s);
+    Release(held.text);
+    Release(held.sound);
+    Store(s, ScriptTextValue());
 }
 
 void TextClone(ScriptTextValue* to, const ScriptTextValue* i) {
-    *to = ScriptTextValue();
-    to->text = ScriptTextShare(i->text);
-    to->sound = ScriptTextShare(i->sound);
-    to->language = i->language;
+    const ScriptTextValue from = Load(i);
+    ScriptTextValue made;
+    made.text = ScriptTextShare(from.text);
+    made.sound = ScriptTextShare(from.sound);
+    made.language = from.language;
+    Store(to, made);
 }
 
 void TextAssign(ScriptTextValue* a, const ScriptTextValue* b) {
-    Replace(a->text, b->text);
-    Replace(a->sound, b->sound);
-    a->language = b->language;
+    const ScriptTextValue from = Load(b);
+    TPlace place(a);
+    Replace(place->text, from.text);
+    Replace(place->sound, from.sound);
+    place->language = from.language;
 }
 
 std::string* TextToString(const ScriptTextValue* i) {
-    return Owned(TextForms::TextValue(TextNatives::DecodedUtf8(View(i->text)), TextNatives::DecodedUtf8(View(i->sound)), i->language));
+    const ScriptTextValue held = Load(i);
+    return Owned(TextForms::TextValue(TextNatives::DecodedUtf8(View(held.text)),
+                                      TextNatives::DecodedUtf8(View(held.sound)), held.language));
 }
 
 namespace {

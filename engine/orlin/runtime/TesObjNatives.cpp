@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 #include <map>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tesobjnatives {
@@ -141,9 +141,51 @@ TLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
     return new (block) TLinks{LinksTable(), {1}, {}, owner, field};
 }
 
+bool OwnedBy(const TTesObjRef& element, const TTesObjRef& owner, int32_t field) {
+    return !element.IsEmpty() && element.GetParentField() == field && element.GetParent() == owner;
+}
+
+bool Holds(const TObjectVector& elements, const TTesObjRef& wanted) {
+    return std::find(elements.begin(), elements.end(), wanted) != elements.end();
+}
+
+// A field that owns its objects (a scene's objects, an object's components)
+// rewritten whole would delete every child it clears, the ones the list
+// keeps too, and link the ids of deleted objects: only the children the
+// list leaves out are removed (and go, as a removed child goes), the new
+// objects are appended, and the links then take the list's order.
+void WriteOwned(TTesObjRef& owner, int32_t field, const TObjectVector& elements,
+                const TObjectVector& current) {
+    for (const TTesObjRef& child : current)
+        if (OwnedBy(child, owner, field) && !Holds(elements, child))
+            owner.RemoveLink(field, child.GetRef(), false);
+    TObjectVector kept;
+    owner.GetLinks(field, 0, kept);
+    for (const TTesObjRef& element : elements) {
+        const auto at = std::find(kept.begin(), kept.end(), element);
+        if (at != kept.end()) {
+            kept.Erase(size_t(at - kept.begin()));
+            continue;
+        }
+        owner.SetLink(field, element, false);
+    }
+    for (size_t i = 0; i < elements.size(); ++i)
+        owner.Get()->MoveLinkTo(field, elements[i].GetRef(), i);
+    owner.NotifyChanged(field);
+}
+
+void WriteLinks(TTesObjRef& owner, int32_t field, const TObjectVector& elements) {
+    TObjectVector current;
+    owner.GetLinks(field, 0, current);
+    const bool owns = std::any_of(current.begin(), current.end(),
+                                  [&](const TTesObjRef& child) { return OwnedBy(child, owner, field); });
+    if (owns) return WriteOwned(owner, field, elements, current);
+    owner.SetLinks(field, elements, true);
+}
+
 void WriteBack(TLinks* links) {
     if (links->field < 0) return;
-    links->owner.SetLinks(links->field, links->elements, true);
+    WriteLinks(links->owner, links->field, links->elements);
 }
 
 // The handle a script value stands for; empty for null.
@@ -487,7 +529,7 @@ void* FieldGetLinks(void* self, int32_t field) {
 
 void FieldSetLinks(void* self, void* value, int32_t field) {
     if (value == nullptr) return RuntimeFailLater("links is null");
-    AsWrapper(self)->handle.SetLinks(field, AsLinks(value)->elements, true);
+    WriteLinks(AsWrapper(self)->handle, field, AsLinks(value)->elements);
 }
 
 void TesLinksAdd(void* self, void* object) {

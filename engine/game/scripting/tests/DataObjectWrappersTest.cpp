@@ -157,6 +157,68 @@ class ListProbe : ObjectBehaviour {
         Debug.Print("lists ${parts != null} ${parts == parts} ${none == null} ${none != parts}");
     }
 }
+class SceneWalkProbe : ObjectBehaviour {
+    SceneWalkProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Func<Scene, string, string> upTo = (Scene walked, string last) {
+            string names = "";
+            for o in walked.Objects {
+                names += o.Name;
+                if (o.Name == last) {
+                    return names;
+                }
+            }
+            return names + " all";
+        };
+        Scene scene = Scenes.Index(0);
+        string names = "";
+        for o in scene.Objects {
+            names += o.Name + " ";
+        }
+        Debug.Print("walked " + names);
+        Debug.Print("indexed " + scene.Objects[1].Name + " " + scene.Objects["c"].Name + " " + scene.Objects.Index(0).Name);
+        string broken = "";
+        for o in scene.Objects {
+            if (o.Name == "b") {
+                break;
+            }
+            broken += o.Name;
+        }
+        Debug.Print("broken at " + broken + ", returned " + upTo(scene, "b") + ", " + upTo(scene, "z"));
+        // The walked list loses an element and the script's reference to it
+        // while the loop runs: the loop holds its own.
+        ObjectList objects = scene.Objects;
+        string seen = "";
+        for o in objects {
+            seen += o.Name + " ";
+            if (objects != null) {
+                objects.Remove(o);
+                objects = null;
+                seen += "(" + o.Name + ") ";
+            }
+        }
+        Debug.Print("seen " + seen);
+        // Written whole, the list keeps the scene's objects and their order.
+        Object[] kept = scene.Objects.ToArray();
+        Object[] reversed = [kept[1], kept[0]];
+        scene.Objects = new ObjectList(reversed);
+    }
+}
+class NullWalkProbe : ObjectBehaviour {
+    NullWalkProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ObjectList objects = Scenes.Index(0).Objects;
+        object past = objects.Index(objects.Len());
+        object named = objects.Index("nothing of that name");
+        object found = objects.Index(0);
+        Debug.Print("past the end ${past == null} ${named == null} ${found == null}");
+        objects = null;
+        for o in objects {
+            Debug.Print("walked a missing list");
+        }
+        Debug.Print("not reached");
+    }
+}
 class HookProbe : ObjectBehaviour {
     HookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -310,6 +372,41 @@ class HandlerProbe : ObjectBehaviour {
         bump = null;
         unstored += bump;
         Debug.Print("not reached");
+    }
+}
+class HandlerOrderProbe : ObjectBehaviour {
+    static Func<int, int, void> first;
+    static Func<int, int, void> dropper;
+    static Func<int, int, void> third;
+    HandlerOrderProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        first = (int a, int b) { Debug.Print("handler first ${a + b|d}"); };
+        // Takes the third handler out, and itself, while the list runs.
+        dropper = (int a, int b) {
+            Debug.Print("handler dropper");
+            Tes.IIEvent -= third;
+            Tes.IIEvent -= dropper;
+        };
+        third = (int a, int b) { Debug.Print("handler third"); };
+        IIEventHandler list = Tes.IIEvent;
+        list += first;
+        list += dropper;
+        list += third;
+        list.Call(1, 2);
+        Debug.Print("handler |");
+        Tes.IIEvent.Call(3, 4);
+        list += third;
+        list -= first;
+        // A missing handler is neither added nor looked for.
+        Func<int, int, void> none = null;
+        list += none;
+        list -= none;
+        Debug.Print("handler |");
+        list.Call(0, 0);
+        list -= third;
+        first = null;
+        dropper = null;
+        third = null;
     }
 }
 struct Picture2 {
@@ -857,6 +954,47 @@ TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     EXPECT_TRUE(Logged("lists true true true true")) << "a list compares as one object: " << log.Text();
 }
 
+// A scene's objects walk in their order; a break or a return leaves the
+// loop, and a list changed and let go by the script while it is walked is
+// still whole under the loop (ASan would see a read of a freed list). The
+// scene's field, written back, keeps the objects the list keeps.
+TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
+    TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    std::vector<TTesObjRef> placed;
+    for (const char* name : {"a", "b", "c"}) {
+        placed.push_back(root.CreateObject(eObjects, scene, xn::SceneObjects, true));
+        placed.back().SetName(TUtf8String::FromCStr(name));
+    }
+    Run("SceneWalkProbe");
+    EXPECT_TRUE(Logged("walked a b c \n")) << log.Text();
+    EXPECT_TRUE(Logged("indexed b c a\n")) << "by position and by name, as index and as call: " << log.Text();
+    EXPECT_TRUE(Logged("broken at a, returned ab, abc all")) << log.Text();
+    EXPECT_TRUE(Logged("seen a (a) c \n")) << "the loop goes on from its place in the shorter list: " << log.Text();
+    // The scene owns its objects: a rewrite of the whole field must not
+    // take the kept ones with the removed one.
+    TObjectVector left;
+    scene.GetLinks(xn::SceneObjects, 0, left);
+    ASSERT_EQ(left.size(), 2u) << "the removal was written into the scene";
+    EXPECT_EQ(left[0], placed[2]);
+    EXPECT_EQ(left[1], placed[1]);
+    EXPECT_EQ(scene.GetListCount(xn::SceneObjects), 2);
+    EXPECT_EQ(placed[1].GetParent(), scene);
+}
+
+// A missing list ends the script call with the null check's failure; the
+// caller goes on. The element past the end and one of a name none has are
+// null.
+TEST_F(DataObjectWrappers, AWalkOverAMissingListFailsTheNullCheck) {
+    TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    Run("NullWalkProbe");
+    EXPECT_TRUE(Logged("past the end true true false")) << log.Text();
+    EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
+    EXPECT_FALSE(Logged("walked a missing list"));
+    EXPECT_FALSE(Logged("not reached"));
+    EXPECT_EQ(scene.GetListCount(xn::SceneObjects), 1);
+}
+
 // A script's function value becomes the hook of its command, a second
 // registration replacing the first; the hook gets the part's wrapper and
 // its result says the part is done; null removes it.
@@ -1158,6 +1296,18 @@ TEST_F(DataObjectWrappers, HandlerListsCallAndRemoveTheirHandlers) {
     EXPECT_TRUE(Logged("total 14")) << log.Text();
     EXPECT_TRUE(Logged("rangecheck fail")) << log.Text();
     EXPECT_FALSE(Logged("not reached"));
+}
+
+// Handlers run in the order they were added; one that takes a later one
+// (and itself) out while the list runs keeps the later one from running in
+// that call and after; null is ignored.
+TEST_F(DataObjectWrappers, HandlerListsRunInOrderAsTheyChange) {
+    Run("HandlerOrderProbe");
+    std::string calls;
+    const std::string text = log.Text();
+    for (size_t at = text.find("handler "); at != std::string::npos; at = text.find("handler ", at + 1))
+        calls += text.substr(at + 8, text.find('\n', at) - at - 8) + ", ";
+    EXPECT_EQ(calls, "first 3, dropper, |, first 7, |, third, ") << text;
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),

@@ -171,8 +171,10 @@ const LibraryCase kCases[] = {
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
      "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
      "7 true 2.5 1.25"},
-    {"TheAverageOfNoElementsFails", "kept = new List<int>(); double a = kept.Average(); return \"${a}\";", nullptr,
-     "rangecheck fail", "", "static List<int> kept;"},
+    {"TheAverageOfNoElementsIsNotANumber",
+     "List<int> l = new List<int>(); double a = l.Average(); List<float> f = new List<float>();\n"
+     "return \"${a == a} ${a != a} ${f.Average() != f.Average()} ${l.Sum()}\";",
+     "false true true 0"},
     {"ToMapKeysEachElementBySelector",
      "List<string> l = new List<string>(); l.Add(\"pear\"); l.Add(\"fig\");\n"
      "Map<int, string> m = l.ToMap((string s) => s.Len()); return m[4] + m[3] + \"${m.Len}\";",
@@ -188,6 +190,31 @@ const LibraryCase kCases[] = {
      "Map<int, string> t = new Map<int, string>(); t[1] += \"x\"; t[1] += \"y\";\n"
      "return \"${l[0]} ${l[1]} \" + w[0] + \" ${m[a]} ${m[\"b\"]} ${m.Len} \" + t[1];",
      "6 6 abcde 5 1 2 xy", nullptr, "class Cell { static void Twice(ref int v) { v *= 2; } }"},
+    // The engine's value structs held in lists and maps: a map's entry lays
+    // its value right after the int key, at an address no wider than four.
+    {"EngineValuesChangeThroughTheirPlaceInListsAndMaps",
+     "path a = path(\"one/a\"); path b = path(\"two\\\\b\"); List<path> l = new List<path>(); l.Add(a); l.Add(a);\n"
+     "Cell.PutP(ref l[0], b); Map<int, path> m = new Map<int, path>(); m[1] = a; Cell.PutP(ref m[1], b); Cell.PutP(ref m[2], a);\n"
+     "sprite s; sprite.SetPath(s, \"pic.png\"); List<sprite> ls = new List<sprite>(); sprite e; ls.Add(e); Cell.PutS(ref ls[0], s);\n"
+     "Map<int, sprite> ms = new Map<int, sprite>(); Cell.PutS(ref ms[4], s); sprite.SetPath(ms[4], \"other.png\");\n"
+     "text t; Map<int, text> mt = new Map<int, text>(); Cell.PutT(ref mt[3], t); List<text> lt = new List<text>(); lt.Add(mt[3]);\n"
+     "return l[0].ToString() + \",\" + l[1].ToString() + \",\" + m[1].ToString() + \",\" + m[2].ToString() + \",\" +\n"
+     "       sprite.GetPath(ls[0]) + \",\" + sprite.GetPath(ms[4]) + \",\" + mt[3].ToString() + \" ${lt.Len} ${ms.ContainsKey(4)}\";",
+     "two/b,one/a,two/b,one/a,pic.png,other.png,{text='',sound='',language=-1} 1 true", nullptr,
+     "class Cell { static void PutP(ref path v, path o) { v = o; } static void PutS(ref sprite v, sprite o) { v = o; }\n"
+     "  static void PutT(ref text v, text o) { v = o; } }"},
+    {"DatesKeptInAMapAreReadAndWrittenThroughTheirPlace",
+     "DateTime a = DateTime(2024, 2, 28); Map<int, DateTime> m = new Map<int, DateTime>(); m[1] = a;\n"
+     "Cell.Put(ref m[2], DateTime.AddDays(a, 1));\n"
+     "return DateTime.ToString(m[1], \"%Y-%m-%d\") + \" \" + DateTime.ToString(m[2], \"%Y-%m-%d\") + \" ${m[2].Day} ${DateTime.Diff(m[2], m[1])}\";",
+     "2024-02-28 2024-02-29 29 86400", nullptr, "class Cell { static void Put(ref DateTime v, DateTime o) { v = o; } }"},
+    // Elements that do not compare still make lists and maps; only Contains
+    // and ContainsValue need ==.
+    {"ListsAndMapsHoldElementsWithoutEquality",
+     "List<rect> r = new List<rect>(); r.Add(rect(1, 2, 3, 4)); r[0].w += 5; Map<string, rect> m = new Map<string, rect>();\n"
+     "m[\"a\"] = r[0]; m[\"a\"].h++; List<int> n = new List<int>(); n.Add(3);\n"
+     "return \"${r[0].w} ${m[\"a\"].h} ${r.Len} ${n.Contains(3)} ${n.Contains(4)}\";",
+     "8 5 1 true false"},
     {"ARefindexPastTheListsArrayFails",
      "kept = new List<int>(); kept.Add(1); kept[8] += 1; return \"changed\";", nullptr,
      "rangecheck fail", "", "static List<int> kept;"},

@@ -190,6 +190,58 @@ class Pull9702@ {
     EXPECT_EQ(joint->GetTarget(), b2Vec2(4.0f, 5.0f));
 }
 
+// The world's and the bodies' lists walk through their Next members: the
+// contacts of two overlapping boxes, a joint's edge on each of its bodies,
+// the bodies themselves; each list ends in null.
+TEST_P(ScriptPhysics, TheWorldsListsWalkToTheirEnds) {
+    LogCapture log;
+    ASSERT_TRUE(Compile(R"(
+class Walks9706@ {
+    static int Contacts() {
+        int count = 0;
+        for (b2Contact c = b2World.Instance.ContactList; c != null; c = c.Next) {
+            if (c.IsTouching && c.FixtureA != null && c.FixtureB != null) {
+                count++;
+            }
+        }
+        return count;
+    }
+    static int Edges() {
+        b2World w = b2World.Instance;
+        int found = 0;
+        for (b2Body b = w.BodyList; b != null; b = b.Next) {
+            found += 1000;
+            for (b2JointEdge e = b.JointList; e != null; e = e.Next) {
+                if (e.OtherBody != b && e.Joint != null && e.Joint.BodyA != null) {
+                    found += 10;
+                }
+            }
+            if (b.ContactList != null) {
+                found += 1;
+            }
+        }
+        return found;
+    }
+}
+)")) << log.Text();
+    b2BodyDef definition;
+    definition.type = b2_dynamicBody;
+    b2Body* first = world.CreateBody(&definition);
+    definition.position.Set(0.5f, 0.0f);
+    b2Body* second = world.CreateBody(&definition);
+    AddBox(first, 0.5f);
+    AddBox(second, 0.5f);
+    b2DistanceJointDef joined;
+    joined.Initialize(first, second, first->GetPosition(), second->GetPosition());
+    joined.collideConnected = true;
+    world.CreateJoint(&joined);
+    world.SetGravity(b2Vec2(0.0f, 0.0f));
+    world.Step(1.0f / 60.0f, 8, 3);
+    ASSERT_NE(world.GetContactList(), nullptr) << "the boxes overlap";
+    EXPECT_EQ(Run("Walks9706", "Contacts"), world.GetContactCount()) << log.Text();
+    EXPECT_EQ(Run("Walks9706", "Edges"), 2022) << "two bodies, each with the joint's edge and the contact";
+}
+
 const char* const kCallbacks = R"(
 class Finder9703@ : b2QueryCallback {
     int found = 0;
