@@ -27,6 +27,7 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/codegen/ScriptTimers.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/PhysicsWorldNatives.h"
@@ -278,6 +279,20 @@ void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& 
     control->AddObjectTween(record);
 }
 
+// Scripts' Tes.SetDelay and Tes.Tween: records of the game's lists, which
+// own the call from here on.
+void AddScriptDelay(double milliseconds, ScriptObject* call) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return call->Release();
+    control->GetTweenLists().AddScriptTimer(milliseconds, call);
+}
+
+void AddScriptTween(const TTween& tween, ScriptObject* call) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return call->Release();
+    control->GetTweenLists().AddScriptTween(tween, call);
+}
+
 bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
     TGameControl* control = GetGameControl();
     THCharacter* running = control != nullptr && !character.IsEmpty() ? control->GetCharacter(character) : nullptr;
@@ -360,6 +375,7 @@ void RegisterGameBehaviourAttachment() {
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();
     SetObjectTweenHook(&AddFieldTween);
+    SetScriptTimerLists({&AddScriptDelay, &AddScriptTween});
     SetCharacterPictureHook(&CharacterPicture);
     SetRunningObjectHooks({&StartScriptAction, &StopScriptAction, &IsActionRunning, &ActiveActionOf,
                            &PlayScriptAnimation, &HideAnimation});

@@ -67,8 +67,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"field range::stride", kRangeFields},
     {"method IntPtr::ToString", "the text form of a native address has no native yet"},
     {"method Tes::Debug", "an object's dump in the log needs the object inspector"},
-    {"method Tes::SetDelay", "a delayed callback needs a timer list in the main loop"},
-    {"method Tes::Tween", "a tween of a plain value with a callback needs the engine's value tweens"},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method enum::Index", "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
