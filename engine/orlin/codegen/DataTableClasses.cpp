@@ -22,6 +22,7 @@
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjServices.h"
@@ -477,6 +478,18 @@ void AddRunningObjectMembers() {
     Native(*animation, "Stop", {}, VoidType, false, Entry(&AnimationStop));
 }
 
+// The way from a body back to its scene object. The physics classes are
+// declared before the data-table class it names is there; the property
+// joins the declared class's members once the tables' classes are declared.
+void AddBodyObject(CompileContext& context) {
+    ClassDef* body = FindOrMakeClass("b2Body");
+    AddReadOnlyProperty(*body, "Object", Class("Object"), Entry(&b2BodyGetObject));
+    if (body->isDeclared == 0) return;
+    FieldDef* property = body->fields.back();
+    property->DeclareAccessors(context);
+    body->members.FindOrInsert(property->name) = property;
+}
+
 // The game's dialog-option display, reached through any Dialog object.
 void AddDialogMembers() {
     ClassDef* dialog = FindOrMakeClass("Dialog");
@@ -537,6 +550,8 @@ void RegisterDataTableClasses() {
         AddFontMembers();
         AddTextMembers();
         AddRunningObjectMembers();
+        AddReadOnlyProperty(*FindOrMakeClass("Scene"), "ActiveObjects", Class("TesObjList"),
+                            Entry(&SceneGetActiveObjects));
         AddDialogMembers();
         AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
@@ -549,6 +564,7 @@ void RegisterDataTableClasses() {
         FindOrMakeClass("Tes")->CheckDeclaration(context);
         for (ClassDef* owner : made) owner->CheckDeclaration(context);
         for (ClassDef* owner : collections) owner->CheckDeclaration(context);
+        AddBodyObject(context);
         SetDataObjectClasses(TableClasses().data(), int32_t(TableClasses().size()), FindOrMakeClass("TesObj"));
         return true;
     }();

@@ -43,3 +43,15 @@ void ObjectStartMovie(void* self, const ScriptPathValue* path, uint8_t additive,
     if (offset != nullptr) std::memcpy(&at, offset, sizeof at);
     sceneObjects.startMovie(ObjectOf(self), ScriptText(file.text), additive != 0, scale, at.x, at.y, loop != 0);
 }
+
+void* b2BodyGetObject(b2Body* body) {
+    if (body == nullptr || sceneObjects.objectOfBody == nullptr) return nullptr;
+    const TTesObjRef object = sceneObjects.objectOfBody(body);
+    return object.IsEmpty() ? nullptr : TesObjWrap(object);
+}
+
+void* SceneGetActiveObjects(void* self) {
+    std::vector<TTesObjRef> objects;
+    if (sceneObjects.activeObjects != nullptr && self != nullptr) sceneObjects.activeObjects(ObjectOf(self), objects);
+    return TesLinksOf(objects);
+}

@@ -80,9 +80,7 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
     {"method wstring::CleanUp", kValueRoutines},
-    {"property Scene::ActiveObjects", "a scene's active objects as a link list need the scene's running state"},
     {"method TesObjList::Init",
      "the list of any wrappers is declared without a constructor; the tables' list classes have one (the same native)"},
-    {"property b2Body::Object", "the scene object of a body needs the physics entities' links back"},
     {"property string::Len", kLenMethod},
 };
