@@ -65,7 +65,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
-    {"method IntPtr::ToString", "the text form of a native address has no native yet"},
     {"method Tes::Debug", "an object's dump in the log needs the object inspector"},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
