@@ -381,6 +381,8 @@ b2World* ScenePhysicsWorld() { return &GetPhysicsSystem().GetWorld(); }
 
 } // namespace
 
+void RegisterScriptDownloads() { SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile}); }
+
 void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove, &VisitObjectBehaviours});
     SetEntityOfObjectHook(&EntityOf);
@@ -388,7 +390,7 @@ void RegisterGameBehaviourAttachment() {
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
     SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn, &SceneObjectOfBody, &ActiveSceneObjects});
-    SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
+    RegisterScriptDownloads();
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();
     SetObjectTweenHook(&AddFieldTween);
