@@ -1,6 +1,8 @@
 #include "orlin/codegen/EngineClassBindings.h"
 
 #include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/ScriptMovieCallbacks.h"
+#include "orlin/runtime/MovieNatives.h"
 
 #include <cstring>
 #include <cstdint>
@@ -94,6 +96,14 @@ void Fill(NativePropertyInfo* records, const TPropertyRow (&rows)[N], const char
 void FillLaterNatives() {
     Fill(movieMethods, "Movie");
     Fill(movieProperties, kMovieRows, "Movie");
+    // The end call is a script's function value: its natives are this
+    // layer's, and so is what becomes of it when a script's movie ends.
+    for (NativePropertyInfo* record = movieProperties; record->name; ++record) {
+        if (std::strcmp(record->name, "Callback") != 0) continue;
+        record->getter = reinterpret_cast<void*>(&MovieGetCallback);
+        record->setter = reinterpret_cast<void*>(&MovieSetCallback);
+    }
+    SetMovieEndCalls({&RunMovieEndCall, &DropMovieEndCall});
     Fill(mouseEventMethods, "MouseEvent");
 }
 

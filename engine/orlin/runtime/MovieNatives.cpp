@@ -11,11 +11,13 @@ namespace {
 constexpr int32_t kMovieAdditiveBlend = 1;
 
 TMovieOptions (*movieOptions)() = nullptr;
+TMovieEndCalls endCalls;
 
 void ClosePlayer(or_Movie& movie) {
     if (movie.player == nullptr) return;
     movie.player->Close();
     if (!movie.ownsPlayer) return;
+    if (movie.player->finishObject != nullptr && endCalls.dropped != nullptr) endCalls.dropped(*movie.player);
     delete movie.player;
     movie.player = nullptr;
 }
@@ -32,6 +34,8 @@ or_Movie::~or_Movie() {
 
 void SetScriptMovieOptions(TMovieOptions (*options)()) { movieOptions = options; }
 
+void SetMovieEndCalls(const TMovieEndCalls& calls) { endCalls = calls; }
+
 or_Movie* MovieOpen(const std::string* file) {
     const std::string path = WithoutTespath(ScriptText(file).c_str());
     or_Movie* movie = NewNativeObject<or_Movie>();
@@ -44,8 +48,14 @@ or_Movie* MovieOpen(const std::string* file) {
 
 uint8_t MovieDraw(or_Movie* self) { return MovieDrawRect(self, 0.0f, 0.0f, -1.0f, -1.0f); }
 
+// A player of a scene object ends with its entity's drawing, which makes
+// that end's call; only a movie the script opened ends here.
 uint8_t MovieDrawRect(or_Movie* self, float x, float y, float w, float h) {
-    return self->player != nullptr && self->player->StartInRect(x, y, w, h) ? 1 : 0;
+    if (self->player == nullptr) return 0;
+    if (self->player->StartInRect(x, y, w, h)) return 1;
+    if (self->ownsPlayer && self->player->finishObject != nullptr && endCalls.ended != nullptr)
+        endCalls.ended(*self->player);
+    return 0;
 }
 
 void MoviePause(or_Movie* self) {
