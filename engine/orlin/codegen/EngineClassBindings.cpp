@@ -93,6 +93,10 @@ void Fill(NativePropertyInfo* records, const TPropertyRow (&rows)[N], const char
     }
 }
 
+// A behaviour's input chain takes no notice of them: an event captured or
+// skipped goes on as any other.
+void MouseEventLeftAlone(const void*) {}
+
 void FillLaterNatives() {
     Fill(movieMethods, "Movie");
     Fill(movieProperties, kMovieRows, "Movie");
@@ -104,7 +108,8 @@ void FillLaterNatives() {
         record->setter = reinterpret_cast<void*>(&MovieSetCallback);
     }
     SetMovieEndCalls({&RunMovieEndCall, &DropMovieEndCall});
-    Fill(mouseEventMethods, "MouseEvent");
+    for (NativeMethodInfo* record = mouseEventMethods; record->name; ++record)
+        record->entry = reinterpret_cast<uint64_t>(&MouseEventLeftAlone);
 }
 
 NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* methods,

@@ -24,8 +24,6 @@ constexpr const char* kLenMethod =
 
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"MouseEvent::Capture", "a captured event needs the input chain of the behaviours to stop at it"},
-    {"MouseEvent::Skip", "a skipped event needs the input chain of the behaviours to pass it on"},
     {"Picture::Draw(mat4,float,int)",
      "drawing a picture as a quad through a 4 x 4 matrix needs the renderer's sprite shader and vertex buffers"},
     {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
