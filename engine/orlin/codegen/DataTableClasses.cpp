@@ -20,6 +20,7 @@
 #include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/codegen/ScriptTimers.h"
 #include "orlin/runtime/CharacterNatives.h"
+#include "orlin/runtime/DebugNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/SceneObjectNatives.h"
@@ -331,6 +332,7 @@ void AddTesWindowStatics(ClassDef& tes) {
     Native(tes, "SetDelay", {FloatType, plainCall}, VoidType, true, Entry(&TesSetDelay));
     Native(tes, "Tween", {FloatType, FloatType, FloatType, EnumNamed("Ease"), valueCall}, VoidType, true,
            Entry(&TesTween));
+    Native(tes, "Debug", {Class("object")}, VoidType, true, Entry(&TesDebug));
     const bpType event = EnumNamed("CreateEventType"), at = StructNamed("point");
     Native(tes, "CreateEvent", {event}, VoidType, true, Entry(&TesCreateEvent));
     Native(tes, "CreateEvent", {event, at}, VoidType, true, Entry(&TesCreateEventAt));

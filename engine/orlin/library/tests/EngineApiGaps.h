@@ -61,7 +61,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
-    {"method Tes::Debug", "an object's dump in the log needs the object inspector"},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method enum::Index", "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
