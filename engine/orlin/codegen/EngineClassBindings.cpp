@@ -114,8 +114,8 @@ void FillLaterNatives() {
 
 NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* methods,
                        const NativePropertyInfo* properties, const NativeFieldInfo* fields,
-                       uint8_t nativePointer = 0) {
-    return {name, size, nullptr, nullptr, nullptr, methods, properties, fields, nullptr, nullptr, nativePointer, 0};
+                       const char* base = nullptr) {
+    return {name, size, nullptr, nullptr, nullptr, methods, properties, fields, base, nullptr, 0, 0};
 }
 
 } // namespace
@@ -124,7 +124,9 @@ NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* me
 std::span<const NativeClassInfo> EngineClassEntries() {
     static const NativeClassInfo kClasses[] = {
         (engineclassbindings::FillLaterNatives(), engineclassbindings::Entry("H_TesObj", 0, nullptr, nullptr, nullptr)),
-        engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr),
+        // A counted object like any other: held, compared with null, passed as object.
+        engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr,
+                                   "object"),
         engineclassbindings::Entry("MouseEvent", 16, engineclassbindings::mouseEventMethods, nullptr, engineclassbindings::kMouseEventFields),
         engineclassbindings::Entry("ControllerEvent", 20, nullptr, nullptr, engineclassbindings::kControllerEventFields),
         engineclassbindings::Entry("KeyEvent", 24, nullptr, nullptr, engineclassbindings::kKeyEventFields),

@@ -5,6 +5,7 @@
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,10 +27,35 @@ uint8_t ColorByte(float channel) { return static_cast<uint8_t>(std::clamp(channe
 
 float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
 
+// The movies over players they do not own, so none keeps a player's address
+// past the player.
+// Kept past the end of the program: a player may go after the statics.
+std::vector<or_Movie*>& BorrowingMovies() {
+    static auto* movies = new std::vector<or_Movie*>();
+    return *movies;
+}
+
+void ForgetPlayer(TMoviePlayer* player) {
+    for (or_Movie* movie : BorrowingMovies())
+        if (movie->player == player) movie->player = nullptr;
+}
+
 } // namespace
 
 or_Movie::~or_Movie() {
     if (ownsPlayer) ClosePlayer(*this);
+    std::vector<or_Movie*>& movies = BorrowingMovies();
+    movies.erase(std::remove(movies.begin(), movies.end(), this), movies.end());
+}
+
+or_Movie* NewBorrowedMovie(TMoviePlayer* player) {
+    or_Movie* movie = NewNativeObject<or_Movie>();
+    if (movie == nullptr) return nullptr;
+    movie->player = player;
+    static const bool hooked = (SetMoviePlayerGoneHook(&ForgetPlayer), true);
+    (void)hooked;
+    BorrowingMovies().push_back(movie);
+    return movie;
 }
 
 void SetScriptMovieOptions(TMovieOptions (*options)()) { movieOptions = options; }

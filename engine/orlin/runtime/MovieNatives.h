@@ -37,6 +37,11 @@ struct TMovieEndCalls {
 };
 void SetMovieEndCalls(const TMovieEndCalls& calls);
 
+// A new movie (one reference for the caller) over a player it does not own
+// (a scene object's); when that player is destroyed, the movie is left
+// without one and its natives do nothing.
+or_Movie* NewBorrowedMovie(TMoviePlayer* player);
+
 // A new movie (one reference for the caller) playing the file (a leading
 // "tespath:" dropped); a file that does not open gives a movie that draws
 // nothing and reads as zero.

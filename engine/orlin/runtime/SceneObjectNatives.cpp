@@ -25,10 +25,7 @@ b2Body* ObjectGetBody(void* self) {
 
 or_Movie* ObjectGetMovie(void* self) {
     TMoviePlayer* player = sceneObjects.movie != nullptr ? sceneObjects.movie(ObjectOf(self)) : nullptr;
-    if (player == nullptr) return nullptr;
-    or_Movie* movie = NewNativeObject<or_Movie>();
-    if (movie != nullptr) movie->player = player;
-    return movie;
+    return player != nullptr ? NewBorrowedMovie(player) : nullptr;
 }
 
 // Script values lie unpadded: the path and the point are copied, not

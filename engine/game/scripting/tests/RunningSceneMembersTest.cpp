@@ -12,6 +12,7 @@
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/TesObjServices.h"
 #include "platform/tests/LogCapture.h"
+#include "sound/TMoviePlayer.h"
 
 #include "ScriptTestMode.h"
 
@@ -42,6 +43,18 @@ class NullBodyProbe : ObjectBehaviour {
         Debug.Print("not reached");
     }
 }
+class ReplacedMovieProbe : ObjectBehaviour {
+    Object me;
+    ReplacedMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Movie first = me.Movie;
+        me.StartMovie(path("videos/next.ogv"), false, 1.0, point(0, 0), false);
+        Debug.Print("first lasts ${first.Duration} drawn ${first.Draw()} loops ${first.Loop}");
+        first.Finish();
+        object next = me.Movie;
+        Debug.Print("next there ${next != null}");
+    }
+}
 class ActiveObjectsProbe : ObjectBehaviour {
     ActiveObjectsProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -57,6 +70,7 @@ class ActiveObjectsProbe : ObjectBehaviour {
 }
 )";
 
+TMoviePlayer* playing = nullptr;
 b2World* world = nullptr;
 b2Body* owned = nullptr;
 b2Body* madeByAScript = nullptr;
@@ -84,7 +98,12 @@ protected:
         definition.userData.pointer = 4;
         madeByAScript = world->CreateBody(&definition);
         bodyOwner = object;
-        SetSceneObjectAccess({[](const TTesObjRef&) { return given; }, nullptr, nullptr,
+        SetSceneObjectAccess({[](const TTesObjRef&) { return given; }, [](const TTesObjRef&) { return playing; },
+                              // As the game does: the new movie's player takes the old one's place.
+                              [](const TTesObjRef&, const std::string&, bool, float, int32_t, int32_t, bool) {
+                                  delete playing;
+                                  playing = new TMoviePlayer;
+                              },
                               [](b2Body* body) { return body == owned ? bodyOwner : TTesObjRef(); },
                               [](const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
                                   if (scene == runningScene) objects = activeObjects;
@@ -92,6 +111,8 @@ protected:
     }
     void TearDown() override {
         SetSceneObjectAccess({});
+        delete playing;
+        playing = nullptr;
         delete world;
         world = nullptr;
         bodyOwner = runningScene = TTesObjRef();
@@ -124,6 +145,16 @@ TEST_F(RunningSceneMembers, TheOwnerOfANullBodyFailsTheCall) {
     Run("NullBodyProbe");
     EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
     EXPECT_FALSE(Logged("not reached"));
+}
+
+// A script's Movie of an object whose player the game has since replaced
+// holds no player any more: it reads as nothing and draws nothing, and
+// never reaches the freed player (the address sanitizer watches that).
+TEST_F(RunningSceneMembers, AMovieOfAReplacedPlayerIsLeftWithout) {
+    playing = new TMoviePlayer;
+    Run("ReplacedMovieProbe");
+    EXPECT_TRUE(Logged("first lasts 0 drawn false loops false")) << log.Text();
+    EXPECT_TRUE(Logged("next there true")) << log.Text();
 }
 
 // The running scene lists its active objects in order, without empty
