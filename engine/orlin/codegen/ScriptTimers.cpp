@@ -3,6 +3,8 @@
 #include "orlin/codegen/ScriptClosureCalls.h"
 #include "tween/Easing.h"
 
+#include <cmath>
+
 namespace {
 
 TScriptTimerLists lists;
@@ -17,9 +19,12 @@ void TesSetDelay(float seconds, void* closure) {
     lists.delay(double(seconds) * 1000.0, NewClosureCall(closure));
 }
 
+// A duration that is no number would never end the tween: it ends at once,
+// as one of 0 does.
 void TesTween(float seconds, float start, float end, int32_t ease, void* closure) {
     if (closure == nullptr || lists.tween == nullptr) return;
     TTween tween;
-    tween.Init(EaseByIndex(ease), false, false, start, end, double(seconds) * 1000.0);
+    const double duration = std::isfinite(seconds) ? double(seconds) * 1000.0 : 0.0;
+    tween.Init(EaseByIndex(ease), false, false, start, end, duration);
     lists.tween(tween, NewClosureCall(closure));
 }

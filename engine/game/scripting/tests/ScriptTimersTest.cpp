@@ -41,6 +41,14 @@ class TweenProbe : ObjectBehaviour {
         Tes.Tween(0.2, 0.0, 1.0, Ease.QuadOut, null);
     }
 }
+class EndlessTweenProbe : ObjectBehaviour {
+    EndlessTweenProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        float zero = 0.0;
+        Tes.Tween(zero / zero, 0.0, 4.0, Ease.LinearIn, (float v) { Debug.Print("endless ${v}"); });
+        Tes.Tween(1.0 / zero, 0.0, 4.0, Ease.LinearIn, (float v) { Debug.Print("endless ${v}"); });
+    }
+}
 class FailingDelayProbe : ObjectBehaviour {
     FailingDelayProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -111,6 +119,16 @@ TEST_F(ScriptTimers, ValueTweensCallTheirFunctionWithEachValue) {
     timerLists.Advance(150);
     EXPECT_TRUE(Logged("value 20")) << log.Text();
     EXPECT_TRUE(timerLists.scriptTweens.empty()) << "the tween ends with its last value";
+}
+
+// A duration that is no number ends the tween at its first step, with the
+// end value, instead of holding the function for ever.
+TEST_F(ScriptTimers, ATweenOfNoDurationEndsAtOnce) {
+    Run("EndlessTweenProbe");
+    ASSERT_EQ(timerLists.scriptTweens.size(), 2u) << log.Text();
+    timerLists.Advance(16);
+    EXPECT_TRUE(Logged("endless 4")) << log.Text();
+    EXPECT_TRUE(timerLists.scriptTweens.empty());
 }
 
 // A delayed call that fails ends with its failure logged; the calls after
