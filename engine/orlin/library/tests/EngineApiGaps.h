@@ -25,7 +25,8 @@ constexpr const char* kLenMethod =
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
     {"Picture::Draw(mat4,float,int)",
-     "drawing a picture as a quad through a 4 x 4 matrix needs the renderer's sprite shader and vertex buffers"},
+     "a picture's quad through a 4 x 4 matrix needs a draw of the picture host that passes the matrix and the "
+     "sprite part to the renderer; the host offers drawing through a 3 x 3 transform only"},
     {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
     {"string::Add(string,char)", kTextSum},
     {"string::Add(string,string)", kTextSum},
