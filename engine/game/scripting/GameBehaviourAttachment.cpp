@@ -300,13 +300,19 @@ void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& 
 // own the call from here on.
 void AddScriptDelay(double milliseconds, ScriptObject* call) {
     TGameControl* control = GetGameControl();
-    if (control == nullptr) return call->Release();
+    if (control == nullptr) {
+        call->Release();
+        return;
+    }
     control->GetTweenLists().AddScriptTimer(milliseconds, call);
 }
 
 void AddScriptTween(const TTween& tween, ScriptObject* call) {
     TGameControl* control = GetGameControl();
-    if (control == nullptr) return call->Release();
+    if (control == nullptr) {
+        call->Release();
+        return;
+    }
     control->GetTweenLists().AddScriptTween(tween, call);
 }
 

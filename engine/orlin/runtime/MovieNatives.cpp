@@ -28,8 +28,8 @@ uint8_t ColorByte(float channel) { return static_cast<uint8_t>(std::clamp(channe
 float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
 
 // The movies over players they do not own, so none keeps a player's address
-// past the player.
-// Kept past the end of the program: a player may go after the statics.
+// past the player; kept past the end of the program, as a player may go
+// after the statics.
 std::vector<or_Movie*>& BorrowingMovies() {
     static auto* movies = new std::vector<or_Movie*>();
     return *movies;
@@ -43,7 +43,10 @@ void ForgetPlayer(TMoviePlayer* player) {
 } // namespace
 
 or_Movie::~or_Movie() {
-    if (ownsPlayer) ClosePlayer(*this);
+    if (ownsPlayer) {
+        ClosePlayer(*this);
+        return;
+    }
     std::vector<or_Movie*>& movies = BorrowingMovies();
     movies.erase(std::remove(movies.begin(), movies.end(), this), movies.end());
 }
