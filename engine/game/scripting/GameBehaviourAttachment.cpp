@@ -240,15 +240,6 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 }
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
-// The entity a body names is its scene object's only when that entity's
-// body is this one: a body a script made names entity 0 as well.
-TTesObjRef SceneObjectOfBody(b2Body* body) {
-    const auto entity = static_cast<uint32_t>(body->GetUserData().pointer);
-    if (GetEntityBody(entity) != body) return TTesObjRef();
-    TObject** object = TEntityRegistry::Get().Find<TObject*>(entity);
-    return object != nullptr && *object != nullptr ? (*object)->GetDataObject() : TTesObjRef();
-}
-
 void ActiveSceneObjects(const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
     TGameControl* control = GetGameControl();
     const THScene* running = control != nullptr ? control->GetActiveScene() : nullptr;
@@ -395,7 +386,7 @@ void RegisterGameBehaviourAttachment() {
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
-    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn, &SceneObjectOfBody, &ActiveSceneObjects});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn, &GetBodyObject, &ActiveSceneObjects});
     RegisterScriptDownloads();
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();
