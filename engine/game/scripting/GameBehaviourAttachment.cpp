@@ -243,9 +243,7 @@ void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 void ActiveSceneObjects(const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
     TGameControl* control = GetGameControl();
     const THScene* running = control != nullptr ? control->GetActiveScene() : nullptr;
-    if (running == nullptr || scene.IsEmpty() || running->GetDataObject() != scene) return;
-    for (const std::unique_ptr<TObject>& object : running->GetObjects())
-        if (object != nullptr && object->IsActive()) objects.push_back(object->GetDataObject());
+    if (running != nullptr && !scene.IsEmpty() && running->GetDataObject() == scene) objects = running->GetActiveObjects();
 }
 
 void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
