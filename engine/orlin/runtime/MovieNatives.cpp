@@ -14,11 +14,13 @@ constexpr int32_t kMovieAdditiveBlend = 1;
 TMovieOptions (*movieOptions)() = nullptr;
 TMovieEndCalls endCalls;
 
+// A movie closed goes without its end call, whoever owns the player: the
+// video did not end by itself.
 void ClosePlayer(or_Movie& movie) {
     if (movie.player == nullptr) return;
+    if (movie.player->finishObject != nullptr && endCalls.dropped != nullptr) endCalls.dropped(*movie.player);
     movie.player->Close();
     if (!movie.ownsPlayer) return;
-    if (movie.player->finishObject != nullptr && endCalls.dropped != nullptr) endCalls.dropped(*movie.player);
     delete movie.player;
     movie.player = nullptr;
 }

@@ -55,6 +55,15 @@ class ReplacedMovieProbe : ObjectBehaviour {
         Debug.Print("next there ${next != null}");
     }
 }
+class FinishedMovieProbe : ObjectBehaviour {
+    Object me;
+    FinishedMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Movie shown = me.Movie;
+        shown.Callback = () { Debug.Print("never called"); };
+        shown.Finish();
+    }
+}
 class ActiveObjectsProbe : ObjectBehaviour {
     ActiveObjectsProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -155,6 +164,15 @@ TEST_F(RunningSceneMembers, AMovieOfAReplacedPlayerIsLeftWithout) {
     Run("ReplacedMovieProbe");
     EXPECT_TRUE(Logged("first lasts 0 drawn false loops false")) << log.Text();
     EXPECT_TRUE(Logged("next there true")) << log.Text();
+}
+
+// A scene object's movie that a script finishes has not ended by itself:
+// its end call goes, uncalled.
+TEST_F(RunningSceneMembers, AFinishedMovieOfAnObjectLetsItsEndCallGo) {
+    playing = new TMoviePlayer;
+    Run("FinishedMovieProbe");
+    EXPECT_EQ(playing->finishObject, nullptr);
+    EXPECT_FALSE(Logged("never called"));
 }
 
 // The running scene lists its active objects in order, without empty
