@@ -27,6 +27,8 @@ bool& PauseAllowed() {
     return allowed;
 }
 
+void (*playerGone)(TMoviePlayer* player) = nullptr;
+
 void Unlist(TMoviePlayer* player) {
     auto& players = PlayerList();
     const auto found = std::find(players.begin(), players.end(), player);
@@ -37,6 +39,10 @@ void Unlist(TMoviePlayer* player) {
 
 const std::vector<TMoviePlayer*>& MoviePlayers() {
     return PlayerList();
+}
+
+void SetMoviePlayerGoneHook(void (*gone)(TMoviePlayer* player)) {
+    playerGone = gone;
 }
 
 void SetMoviePauseAllowed(bool allowed) {
@@ -60,6 +66,7 @@ TMoviePlayer::TMoviePlayer() {
 }
 
 TMoviePlayer::~TMoviePlayer() {
+    if (playerGone != nullptr) playerGone(this);
     Unlist(this);
     delete m_state;
 }

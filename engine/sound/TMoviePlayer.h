@@ -143,6 +143,9 @@ private:
 
 // Every constructed player not yet closed, in construction order.
 const std::vector<TMoviePlayer*>& MoviePlayers();
+// Called with each player as it is destroyed, for those that keep its
+// address (the script movies of a scene object's player).
+void SetMoviePlayerGoneHook(void (*gone)(TMoviePlayer* player));
 // The "moviePauseAllowed" option of the script system table: Space pauses.
 void SetMoviePauseAllowed(bool allowed);
 bool IsMoviePauseAllowed();

@@ -155,8 +155,19 @@ uint8_t ChannelByte(float value) {
     return static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f) & 0xFF);
 }
 
-// The current frame into the entity's place; a video that has ended loses its
-// component, unless a callback put another player there meanwhile.
+// The end call of a video that ended by itself, taken from the player first:
+// the call may end the player.
+void RunEndCall(TMoviePlayer& player) {
+    ScriptObject* call = player.finishObject;
+    player.finishObject = nullptr;
+    if (call == nullptr) return;
+    call->Invoke();
+    call->Release();
+}
+
+// The current frame into the entity's place; a video that has ended makes
+// its end call and loses its component, unless the call put another player
+// there meanwhile.
 void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transform, const RColor& color,
                TPassBatch& batch) {
     const RMovie* movie = registry.Find<RMovie>(entity);
@@ -168,6 +179,7 @@ void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transfor
     const float width = float(player->GetWidth()) * transform[0] * movie->scale;
     const float height = float(player->GetHeight()) * transform[4] * movie->scale;
     if (player->StartInRect(at.x, at.y, width, height)) return;
+    RunEndCall(*player);
     const RMovie* still = registry.Find<RMovie>(entity);
     if (still != nullptr && still->player == player) registry.Remove<RMovie>(entity);
 }

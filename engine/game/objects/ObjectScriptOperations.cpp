@@ -68,3 +68,11 @@ b2Body* GetObjectBody(const TTesObjRef& object) {
     const int32_t entity = EntityOfObject(object);
     return entity < 0 ? nullptr : GetEntityBody(uint32_t(entity));
 }
+
+TTesObjRef GetBodyObject(b2Body* body) {
+    if (body == nullptr) return TTesObjRef();
+    const auto entity = static_cast<uint32_t>(body->GetUserData().pointer);
+    if (GetEntityBody(entity) != body) return TTesObjRef();
+    TObject** object = TEntityRegistry::Get().Find<TObject*>(entity);
+    return object != nullptr && *object != nullptr ? (*object)->GetDataObject() : TTesObjRef();
+}

@@ -24,6 +24,10 @@ TMoviePlayer* StartObjectMovie(const TTesObjRef& object, const std::string& path
 TMoviePlayer* GetObjectMovie(const TTesObjRef& object);
 // Null without a body or a running instance.
 b2Body* GetObjectBody(const TTesObjRef& object);
+// The data object of the running scene object whose body it is; empty for
+// any other body. The entity a body names is its object's only when that
+// entity's body is this one: a body a script made names entity 0 as well.
+TTesObjRef GetBodyObject(b2Body* body);
 
 // Plays path (a leading "tespath:" dropped) on the entity in place of the
 // movie playing there, which closes without its finish callbacks.

@@ -180,6 +180,13 @@ int32_t TGScene::FindEntityOfObject(const TTesObjRef& object) const {
     return -1;
 }
 
+std::vector<TTesObjRef> TGScene::GetActiveObjects() const {
+    std::vector<TTesObjRef> active;
+    for (const std::unique_ptr<TObject>& running : m_objects)
+        if (running->IsActive()) active.push_back(running->GetDataObject());
+    return active;
+}
+
 bool TGScene::IsMenu() const {
     return m_scene.GetBool(xn::SceneIsMenu);
 }

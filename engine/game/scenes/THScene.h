@@ -40,6 +40,8 @@ public:
     // The entity of one of its objects; -1 when none.
     int32_t FindEntityOfObject(const TTesObjRef& object) const;
     const std::vector<std::unique_ptr<TObject>>& GetObjects() const { return m_objects; }
+    // The data objects of its active objects, in the order of GetObjects.
+    std::vector<TTesObjRef> GetActiveObjects() const;
     // The entity of its objects or characters under a point of the screen,
     // for the game's active command; -1 when none.
     int32_t HitTest(const wxPoint& point) const;

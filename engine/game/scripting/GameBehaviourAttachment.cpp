@@ -28,6 +28,7 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/codegen/ScriptTimers.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/PhysicsNatives.h"
@@ -241,6 +242,12 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 }
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
+void ActiveSceneObjects(const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
+    TGameControl* control = GetGameControl();
+    const THScene* running = control != nullptr ? control->GetActiveScene() : nullptr;
+    if (running != nullptr && !scene.IsEmpty() && running->GetDataObject() == scene) objects = running->GetActiveObjects();
+}
+
 void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
     const TViewport& viewport = PlayerState().viewport;
     x = viewport.x;
@@ -278,6 +285,26 @@ void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& 
     record.object = object;
     record.fieldId = field;
     control->AddObjectTween(record);
+}
+
+// Scripts' Tes.SetDelay and Tes.Tween: records of the game's lists, which
+// own the call from here on.
+void AddScriptDelay(double milliseconds, ScriptObject* call) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) {
+        call->Release();
+        return;
+    }
+    control->GetTweenLists().AddScriptTimer(milliseconds, call);
+}
+
+void AddScriptTween(const TTween& tween, ScriptObject* call) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) {
+        call->Release();
+        return;
+    }
+    control->GetTweenLists().AddScriptTween(tween, call);
 }
 
 bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
@@ -351,22 +378,24 @@ b2World* ScenePhysicsWorld() { return &GetPhysicsSystem().GetWorld(); }
 
 } // namespace
 
+void RegisterScriptDownloads() { SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile}); }
+
 void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove, &VisitObjectBehaviours});
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
-    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn});
-    SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn, &GetBodyObject, &ActiveSceneObjects});
+    RegisterScriptDownloads();
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();
     SetObjectTweenHook(&AddFieldTween);
+    SetScriptTimerLists({&AddScriptDelay, &AddScriptTween});
     SetCharacterPictureHook(&CharacterPicture);
     SetRunningObjectHooks({&StartScriptAction, &StopScriptAction, &IsActionRunning, &ActiveActionOf,
                            &PlayScriptAnimation, &HideAnimation});
     SetScriptPhysicsWorldSource(&ScenePhysicsWorld);
-    SetBodyObjectHook(&GetEntityDataObject);
     SetSyntheticEventPoster(&PostScriptEvent);
     SetDialogDisplayHooks({&DisplayActiveOption, &DisplaySetActiveOption, &DisplayScrollPosition,
                            &DisplaySetScrollPosition, &DisplayOptionCount});

@@ -9,3 +9,7 @@
 // Registers the functions (and the action-part hook registry) with the
 // script runtime; called before the game's scripts run.
 void RegisterGameBehaviourAttachment();
+
+// Network downloads of scripts over the game's transfers, which the main
+// loop moves on (part of the registration above).
+void RegisterScriptDownloads();

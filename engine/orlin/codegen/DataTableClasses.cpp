@@ -18,9 +18,12 @@
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/ScriptListeners.h"
 #include "orlin/codegen/ScriptFrameHooks.h"
+#include "orlin/codegen/ScriptTimers.h"
 #include "orlin/runtime/CharacterNatives.h"
+#include "orlin/runtime/DebugNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjServices.h"
@@ -326,6 +329,14 @@ void AddReadOnlyProperty(ClassDef& owner, const char* name, const bpType& type, 
 // display rectangle, and the execution of the object under the cursor.
 void AddTesWindowStatics(ClassDef& tes) {
     Native(tes, "ExecuteObject", {}, VoidType, true, Entry(&TesExecuteObject));
+    // The main loop's delayed calls and value tweens of a function value.
+    bpType plainCall(kTypeFunc), valueCall(kTypeFunc);
+    plainCall.args = {VoidType};
+    valueCall.args = {FloatType, VoidType};
+    Native(tes, "SetDelay", {FloatType, plainCall}, VoidType, true, Entry(&TesSetDelay));
+    Native(tes, "Tween", {FloatType, FloatType, FloatType, EnumNamed("Ease"), valueCall}, VoidType, true,
+           Entry(&TesTween));
+    Native(tes, "Debug", {Class("object")}, VoidType, true, Entry(&TesDebug));
     const bpType event = EnumNamed("CreateEventType"), at = StructNamed("point");
     Native(tes, "CreateEvent", {event}, VoidType, true, Entry(&TesCreateEvent));
     Native(tes, "CreateEvent", {event, at}, VoidType, true, Entry(&TesCreateEventAt));
@@ -533,6 +544,8 @@ void RegisterDataTableClasses() {
         AddFontMembers();
         AddTextMembers();
         AddRunningObjectMembers();
+        AddReadOnlyProperty(*FindOrMakeClass("Scene"), "ActiveObjects", Class("TesObjList"),
+                            Entry(&SceneGetActiveObjects));
         AddDialogMembers();
         AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");

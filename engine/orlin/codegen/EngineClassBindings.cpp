@@ -1,6 +1,8 @@
 #include "orlin/codegen/EngineClassBindings.h"
 
 #include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/ScriptMovieCallbacks.h"
+#include "orlin/runtime/MovieNatives.h"
 
 #include <cstring>
 #include <cstdint>
@@ -91,10 +93,23 @@ void Fill(NativePropertyInfo* records, const TPropertyRow (&rows)[N], const char
     }
 }
 
+// A behaviour's input chain takes no notice of them: an event captured or
+// skipped goes on as any other.
+void MouseEventLeftAlone(const void*) {}
+
 void FillLaterNatives() {
     Fill(movieMethods, "Movie");
     Fill(movieProperties, kMovieRows, "Movie");
-    Fill(mouseEventMethods, "MouseEvent");
+    // The end call is a script's function value: its natives are this
+    // layer's, and so is what becomes of it when a script's movie ends.
+    for (NativePropertyInfo* record = movieProperties; record->name; ++record) {
+        if (std::strcmp(record->name, "Callback") != 0) continue;
+        record->getter = reinterpret_cast<void*>(&MovieGetCallback);
+        record->setter = reinterpret_cast<void*>(&MovieSetCallback);
+    }
+    SetMovieEndCalls({&RunMovieEndCall, &DropMovieEndCall});
+    for (NativeMethodInfo* record = mouseEventMethods; record->name; ++record)
+        record->entry = reinterpret_cast<uint64_t>(&MouseEventLeftAlone);
 }
 
 NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* methods,
@@ -109,8 +124,9 @@ NativeClassInfo Entry(const char* name, int32_t size, const NativeMethodInfo* me
 std::span<const NativeClassInfo> EngineClassEntries() {
     static const NativeClassInfo kClasses[] = {
         (engineclassbindings::FillLaterNatives(), engineclassbindings::Entry("H_TesObj", 0, nullptr, nullptr, nullptr)),
-        // A counted object like any other: held, assigned and passed as one.
-        engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr, "object"),
+        // A counted object like any other: held, compared with null, passed as object.
+        engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr,
+                                   "object"),
         engineclassbindings::Entry("MouseEvent", 16, engineclassbindings::mouseEventMethods, nullptr, engineclassbindings::kMouseEventFields),
         engineclassbindings::Entry("ControllerEvent", 20, nullptr, nullptr, engineclassbindings::kControllerEventFields),
         engineclassbindings::Entry("KeyEvent", 24, nullptr, nullptr, engineclassbindings::kKeyEventFields),

@@ -24,6 +24,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/codegen/ScriptPrint.h"
+#include "orlin/runtime/TextForms.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -184,6 +185,8 @@ inline void RegisterDeclarations() {
     // Native addresses compare as the 64-bit words they are.
     AddMethod(*pointers, "Eq", 92, BoolType, {bpType(kTypeIntPtr)});
     AddMethod(*pointers, "Neq", 93, BoolType, {bpType(kTypeIntPtr)});
+    // The same text a string built with the address gives.
+    AddMethod(*pointers, "ToString", reinterpret_cast<uintptr_t>(&TextForms::Pointer), StringType, {});
     KindClassTable().FindOrInsert(kTypeIntPtr) = pointers;
     IntPtrType.classDef = pointers;
     AnyEnumType.classDef = enums;

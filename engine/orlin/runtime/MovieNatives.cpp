@@ -1,34 +1,25 @@
 #include "orlin/runtime/MovieNatives.h"
 
-#include "data/store/TTesObjRef.h"
 #include "orlin/runtime/NativeObject.h"
 #include "lua/TespathPrefix.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kMovieAdditiveBlend = 1;
 
 TMovieOptions (*movieOptions)() = nullptr;
-TMoviePlayer* (*borrowedLookup)(const TTesObjRef& object) = nullptr;
+TMovieEndCalls endCalls;
 
-// The player to use now: the own one, or the object's while it is still
-// the one this movie was handed (a gone one is never read).
-TMoviePlayer* Player(or_Movie* movie) {
-    if (movie == nullptr) return nullptr;
-    if (movie->owner == nullptr || movie->player == nullptr) return movie->player;
-    const TTesObjRef owner(movie->owner);
-    if (borrowedLookup == nullptr || owner.IsEmpty() || borrowedLookup(owner) != movie->player)
-        movie->player = nullptr;
-    return movie->player;
-}
-
+// A movie closed goes without its end call, whoever owns the player: the
+// video did not end by itself.
 void ClosePlayer(or_Movie& movie) {
-    TMoviePlayer* player = Player(&movie);
-    if (player == nullptr) return;
-    player->Close();
+    if (movie.player == nullptr) return;
+    if (movie.player->finishObject != nullptr && endCalls.dropped != nullptr) endCalls.dropped(*movie.player);
+    movie.player->Close();
     if (!movie.ownsPlayer) return;
     delete movie.player;
     movie.player = nullptr;
@@ -38,24 +29,43 @@ uint8_t ColorByte(float channel) { return static_cast<uint8_t>(std::clamp(channe
 
 float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
 
+// The movies over players they do not own, so none keeps a player's address
+// past the player; kept past the end of the program, as a player may go
+// after the statics.
+std::vector<or_Movie*>& BorrowingMovies() {
+    static auto* movies = new std::vector<or_Movie*>();
+    return *movies;
+}
+
+void ForgetPlayer(TMoviePlayer* player) {
+    for (or_Movie* movie : BorrowingMovies())
+        if (movie->player == player) movie->player = nullptr;
+}
+
 } // namespace
 
 or_Movie::~or_Movie() {
-    if (ownsPlayer) ClosePlayer(*this);
-    if (owner != nullptr) owner->Release();
+    if (ownsPlayer) {
+        ClosePlayer(*this);
+        return;
+    }
+    std::vector<or_Movie*>& movies = BorrowingMovies();
+    movies.erase(std::remove(movies.begin(), movies.end(), this), movies.end());
+}
+
+or_Movie* NewBorrowedMovie(TMoviePlayer* player) {
+    or_Movie* movie = NewNativeObject<or_Movie>();
+    if (movie == nullptr) return nullptr;
+    movie->player = player;
+    static const bool hooked = (SetMoviePlayerGoneHook(&ForgetPlayer), true);
+    (void)hooked;
+    BorrowingMovies().push_back(movie);
+    return movie;
 }
 
 void SetScriptMovieOptions(TMovieOptions (*options)()) { movieOptions = options; }
 
-void SetBorrowedMovieLookup(TMoviePlayer* (*lookup)(const TTesObjRef& object)) { borrowedLookup = lookup; }
-
-or_Movie* MovieBorrow(TTessarlineObject* owner, TMoviePlayer* player) {
-    or_Movie* movie = NewNativeObject<or_Movie>();
-    if (movie == nullptr) return nullptr;
-    movie->player = player;
-    movie->owner = owner != nullptr ? owner->AddRef() : nullptr;
-    return movie;
-}
+void SetMovieEndCalls(const TMovieEndCalls& calls) { endCalls = calls; }
 
 or_Movie* MovieOpen(const std::string* file) {
     const std::string path = WithoutTespath(ScriptText(file).c_str());
@@ -69,58 +79,48 @@ or_Movie* MovieOpen(const std::string* file) {
 
 uint8_t MovieDraw(or_Movie* self) { return MovieDrawRect(self, 0.0f, 0.0f, -1.0f, -1.0f); }
 
+// A player of a scene object ends with its entity's drawing, which makes
+// that end's call; only a movie the script opened ends here.
 uint8_t MovieDrawRect(or_Movie* self, float x, float y, float w, float h) {
-    TMoviePlayer* player = Player(self);
-    return player != nullptr && player->StartInRect(x, y, w, h) ? 1 : 0;
+    if (self->player == nullptr) return 0;
+    if (self->player->StartInRect(x, y, w, h)) return 1;
+    if (self->ownsPlayer && self->player->finishObject != nullptr && endCalls.ended != nullptr)
+        endCalls.ended(*self->player);
+    return 0;
 }
 
 void MoviePause(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    if (player != nullptr && !player->IsPaused()) player->Pause();
+    if (self->player != nullptr && !self->player->IsPaused()) self->player->Pause();
 }
 
 void MovieResume(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    if (player != nullptr && player->IsPaused()) player->Resume();
+    if (self->player != nullptr && self->player->IsPaused()) self->player->Resume();
 }
 
 void MovieFinish(or_Movie* self) { ClosePlayer(*self); }
 
-float MovieGetTime(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    return player != nullptr ? player->GetTime() : 0.0f;
-}
+float MovieGetTime(or_Movie* self) { return self->player != nullptr ? self->player->GetTime() : 0.0f; }
 
 void MovieSetTime(or_Movie* self, float seconds) {
-    if (TMoviePlayer* player = Player(self)) player->Seek(seconds);
+    if (self->player != nullptr) self->player->Seek(seconds);
 }
 
-float MovieGetDuration(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    return player != nullptr ? player->GetDuration() : 0.0f;
-}
+float MovieGetDuration(or_Movie* self) { return self->player != nullptr ? self->player->GetDuration() : 0.0f; }
 
-uint8_t MovieGetLoop(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    return player != nullptr && player->GetLoop() ? 1 : 0;
-}
+uint8_t MovieGetLoop(or_Movie* self) { return self->player != nullptr && self->player->GetLoop() ? 1 : 0; }
 
 void MovieSetLoop(or_Movie* self, uint8_t loop) {
-    if (TMoviePlayer* player = Player(self)) player->SetLoop(loop != 0);
+    if (self->player != nullptr) self->player->SetLoop(loop != 0);
 }
 
-uint8_t MovieGetBlend(or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    return player != nullptr && player->HasBlendMode() ? 1 : 0;
-}
+uint8_t MovieGetBlend(or_Movie* self) { return self->player != nullptr && self->player->HasBlendMode() ? 1 : 0; }
 
 void MovieSetBlend(or_Movie* self, uint8_t blend) {
-    if (TMoviePlayer* player = Player(self)) player->SetBlendMode(blend != 0 ? kMovieAdditiveBlend : 0);
+    if (self->player != nullptr) self->player->SetBlendMode(blend != 0 ? kMovieAdditiveBlend : 0);
 }
 
 void MovieGetColor(ScriptColor* result, or_Movie* self) {
-    TMoviePlayer* player = Player(self);
-    const uint32_t* color = player != nullptr ? player->GetColor() : nullptr;
+    const uint32_t* color = self->player != nullptr ? self->player->GetColor() : nullptr;
     if (color == nullptr) {
         *result = ScriptColor();
         return;
@@ -130,7 +130,6 @@ void MovieGetColor(ScriptColor* result, or_Movie* self) {
 }
 
 void MovieSetColor(or_Movie* self, const ScriptColor* color) {
-    TMoviePlayer* player = Player(self);
-    if (player == nullptr) return;
-    player->SetColor(ColorByte(color->r), ColorByte(color->g), ColorByte(color->b), ColorByte(color->a));
+    if (self->player == nullptr) return;
+    self->player->SetColor(ColorByte(color->r), ColorByte(color->g), ColorByte(color->b), ColorByte(color->a));
 }

@@ -40,6 +40,20 @@ or_Movie* MovieBorrow(TTessarlineObject* owner, TMoviePlayer* player);
 // without it they play with the player's defaults.
 void SetScriptMovieOptions(TMovieOptions (*options)());
 
+// What becomes of a player's end call (its finishObject) when a movie the
+// script opened ends by itself in Draw (called, then let go) or is closed
+// first (let go); the code layer gives both.
+struct TMovieEndCalls {
+    void (*ended)(TMoviePlayer& player) = nullptr;
+    void (*dropped)(TMoviePlayer& player) = nullptr;
+};
+void SetMovieEndCalls(const TMovieEndCalls& calls);
+
+// A new movie (one reference for the caller) over a player it does not own
+// (a scene object's); when that player is destroyed, the movie is left
+// without one and its natives do nothing.
+or_Movie* NewBorrowedMovie(TMoviePlayer* player);
+
 // A new movie (one reference for the caller) playing the file (a leading
 // "tespath:" dropped); a file that does not open gives a movie that draws
 // nothing and reads as zero.

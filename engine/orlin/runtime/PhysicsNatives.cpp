@@ -1,10 +1,7 @@
 #include "orlin/runtime/PhysicsNatives.h"
 
-#include "data/schema/GameTables.h"
-#include "data/store/TTesObjRef.h"
 #include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
-#include "orlin/runtime/TesObjNatives.h"
 #include "platform/Log.h"
 
 #include <box2d/box2d.h>
@@ -70,23 +67,6 @@ void b2BodyGetTransform(ScriptTransform* result, b2Body* body) {
 }
 
 int32_t b2BodyGetEntityID(b2Body* body) { return static_cast<int32_t>(body->GetUserData().pointer); }
-
-namespace {
-
-TTessarlineObject* (*&BodyObjectHook())(uint32_t) {
-    static TTessarlineObject* (*objectOf)(uint32_t) = nullptr;
-    return objectOf;
-}
-
-} // namespace
-
-void SetBodyObjectHook(TTessarlineObject* (*objectOf)(uint32_t entity)) { BodyObjectHook() = objectOf; }
-
-void* b2BodyGetObject(b2Body* body) {
-    if (body == nullptr || BodyObjectHook() == nullptr) return nullptr;
-    const TTesObjRef object(BodyObjectHook()(static_cast<uint32_t>(body->GetUserData().pointer)));
-    return !object.IsEmpty() && object.GetRef().tableIndex == eObjects ? TesObjWrap(object) : nullptr;
-}
 
 void b2FixtureGetAABB(b2AABB* result, b2Fixture* fixture, int32_t childIndex) {
     if (childIndex < 0 || childIndex >= ProxyCount(fixture)) RuntimeRangeFail();

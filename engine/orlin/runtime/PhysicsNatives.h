@@ -14,7 +14,6 @@ class b2Contact;
 class b2Fixture;
 class b2Joint;
 class b2World;
-class TTessarlineObject;
 struct b2AABB;
 struct b2BodyDef;
 struct b2Filter;
@@ -72,12 +71,6 @@ float b2BodyGetAngularVelocity(b2Body* body);
 void b2BodySetAngularVelocity(b2Body* body, float velocity);
 void b2BodyGetTransform(ScriptTransform* result, b2Body* body);
 int32_t b2BodyGetEntityID(b2Body* body);
-// The running game's data object of an entity (null: none), which a body's
-// Object asks for the entity in its user data.
-void SetBodyObjectHook(TTessarlineObject* (*objectOf)(uint32_t entity));
-// b2Body.Object: the wrapper of the scene object the body belongs to; null
-// for a body of anything else, of no entity, or without a game.
-void* b2BodyGetObject(b2Body* body);
 
 // The fat box of one proxy; an index outside the fixture's proxies is the
 // range failure.

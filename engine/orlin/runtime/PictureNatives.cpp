@@ -7,6 +7,8 @@
 #include "render/math/Matrix3.h"
 #include "render/renderer/RenderOptions.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kGameDataPrefix = "tespath:";
@@ -58,6 +60,14 @@ void PictureDraw(or_Picture* self, float alpha, int32_t color) {
     Matrix3Translation(step, -cx, -cy);
     Then(m, step);
     self->picture.Draw(m, color, ShaderOf(self->shaderSet), alpha, 1.0f);
+}
+
+// The script's value may lie unaligned: it is copied, not read in place.
+void PictureDrawTransformed(or_Picture* self, const ScriptMat3* transform, float alpha, int32_t color) {
+    if (transform == nullptr || !self->picture.EnsureLoaded(false)) return;
+    float m[9];
+    std::memcpy(m, transform, sizeof m);
+    self->picture.Draw(m, color, nullptr, alpha, 1.0f);
 }
 
 void PictureGetSize(ScriptPoint* result, or_Picture* self) {

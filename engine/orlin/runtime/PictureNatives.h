@@ -29,6 +29,8 @@ or_Picture* GraphicsLoadFromFile(const std::string* file);
 // With the picture's own transform; a shader number outside the list, or
 // one that did not load, draws without a shader.
 void PictureDraw(or_Picture* self, float alpha, int32_t color);
+// Through the script's 3 × 3 transform (column-major), without a shader.
+void PictureDrawTransformed(or_Picture* self, const ScriptMat3* transform, float alpha, int32_t color);
 
 void PictureGetSize(ScriptPoint* result, or_Picture* self);
 void PictureGetPosition(ScriptPoint* result, or_Picture* self);

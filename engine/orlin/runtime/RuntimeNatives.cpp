@@ -184,6 +184,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
     {"Picture::Draw(float,int)", Entry(&PictureDraw)},
+    {"Picture::Draw(mat3,float,int)", Entry(&PictureDrawTransformed)},
     {"Picture::Size", Entry(&PictureGetSize)},
     {"Picture::Position", Entry(&PictureGetPosition)},
     {"Picture::Position=", Entry(&PictureSetPosition)},

@@ -17,19 +17,15 @@ TTesObjRef ObjectOf(void* self) { return TTesObjRef(self != nullptr ? TesObjObje
 
 } // namespace
 
-void SetSceneObjectAccess(const TSceneObjectAccess& access) {
-    sceneObjects = access;
-    SetBorrowedMovieLookup(access.movie);
-}
+void SetSceneObjectAccess(const TSceneObjectAccess& access) { sceneObjects = access; }
 
 b2Body* ObjectGetBody(void* self) {
     return sceneObjects.body != nullptr ? sceneObjects.body(ObjectOf(self)) : nullptr;
 }
 
 or_Movie* ObjectGetMovie(void* self) {
-    const TTesObjRef object = ObjectOf(self);
-    TMoviePlayer* player = sceneObjects.movie != nullptr ? sceneObjects.movie(object) : nullptr;
-    return player != nullptr ? MovieBorrow(object.Get(), player) : nullptr;
+    TMoviePlayer* player = sceneObjects.movie != nullptr ? sceneObjects.movie(ObjectOf(self)) : nullptr;
+    return player != nullptr ? NewBorrowedMovie(player) : nullptr;
 }
 
 // Script values lie unpadded: the path and the point are copied, not
@@ -43,4 +39,16 @@ void ObjectStartMovie(void* self, const ScriptPathValue* path, uint8_t additive,
     ScriptPoint at{0, 0};
     if (offset != nullptr) std::memcpy(&at, offset, sizeof at);
     sceneObjects.startMovie(ObjectOf(self), ScriptText(file.text), additive != 0, scale, at.x, at.y, loop != 0);
+}
+
+void* b2BodyGetObject(b2Body* body) {
+    if (body == nullptr || sceneObjects.objectOfBody == nullptr) return nullptr;
+    const TTesObjRef object = sceneObjects.objectOfBody(body);
+    return object.IsEmpty() ? nullptr : TesObjWrap(object);
+}
+
+void* SceneGetActiveObjects(void* self) {
+    std::vector<TTesObjRef> objects;
+    if (sceneObjects.activeObjects != nullptr && self != nullptr) sceneObjects.activeObjects(ObjectOf(self), objects);
+    return TesLinksOf(objects);
 }

@@ -583,6 +583,13 @@ void* TesLinksGetEnumerator(void* self) {
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }
 
+void* TesLinksOf(const std::vector<TTesObjRef>& objects) {
+    TLinks* links = NewLinks(TTesObjRef(), -1);
+    for (const TTesObjRef& object : objects)
+        if (!object.IsEmpty()) links->elements.push_back(object);
+    return links;
+}
+
 void* TesLinksFromArray(void* wrappers) {
     TLinks* links = NewLinks(TTesObjRef(), -1);
     const size_t count = wrappers != nullptr ? size_t(ArrayLength(wrappers)) : 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ClassDef;
 class TEventHandlerInterface;
@@ -134,6 +135,8 @@ void* TesLinksToArray(void* self);
 void* TesLinksGetEnumerator(void* self);
 // A new list bound to no field; for tests and the engine.
 void* TesLinksNew();
+// The same holding the objects, without the empty ones.
+void* TesLinksOf(const std::vector<TTesObjRef>& objects);
 // The lists' constructor: a new list bound to no field of the objects of
 // the array's wrappers in order, without null and empty ones.
 void* TesLinksFromArray(void* wrappers);

@@ -10,6 +10,8 @@
 #include "game/entities/EntitySystems.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "sound/TMoviePlayer.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
@@ -157,6 +159,36 @@ TEST_F(SceneDrawPassTest, MainPictureIsTheShowingAnimationElseThePictureThenTheE
         EXPECT_EQ(DrawnXs(), c.drawn) << c.what;
         TEntityRegistry::Get().Remove<ERenderable>(root);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct EndCall : ScriptObject {
+    EndCall(int32_t& calls, bool& gone) : calls(calls), gone(gone) {}
+    ~EndCall() override { gone = true; }
+    void Invoke() override { ++calls; }
+    int32_t& calls;
+    bool& gone;
+};
+
+// A video that ends by itself while drawn makes its end call once and lets
+// it go, and the entity loses its movie.
+TEST_F(SceneDrawPassTest, AnEndedMovieMakesItsEndCallOnce) {
+    const uint32_t root = MakeDrawn(-1, -1.0f, 0);
+    auto* player = new TMoviePlayer;
+    ASSERT_TRUE(player->Open("missing-video.ogv"));
+    int32_t calls = 0;
+    bool gone = false;
+    player->finishObject = new EndCall(calls, gone);
+    scope.Add(root, RMovie{player});
+    Draw(root);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gone) << "the call is let go after it";
+    EXPECT_EQ(TEntityRegistry::Get().Find<RMovie>(root), nullptr);
+    Draw(root);
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

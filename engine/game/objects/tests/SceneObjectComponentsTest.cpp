@@ -575,6 +575,13 @@ TEST_F(SceneObjectComponentsTest, ScriptsStartMoviesAndReachTheBodyOfRunningObje
     EXPECT_EQ(GetObjectMovie(data), nullptr);
     host.running = &object;
     EXPECT_EQ(GetObjectBody(data), GetEntityBody(object.GetEntity()));
+    EXPECT_EQ(GetBodyObject(GetObjectBody(data)), data) << "the body leads back to its object";
+    b2BodyDef made;
+    made.userData.pointer = object.GetEntity();
+    b2Body* other = GetEntityBody(object.GetEntity())->GetWorld()->CreateBody(&made);
+    EXPECT_TRUE(GetBodyObject(other).IsEmpty()) << "a body naming the entity is not its body";
+    other->GetWorld()->DestroyBody(other);
+    EXPECT_TRUE(GetBodyObject(nullptr).IsEmpty());
     StartObjectMovie(data, "", true, wxPoint(1, 2), false, 0.5f);
     EXPECT_EQ(GetObjectMovie(data), nullptr) << "an empty path plays nothing";
     StartObjectMovie(data, "tespath:a.ogv", true, wxPoint(1, 2), false, 0.5f);

@@ -108,6 +108,22 @@ TEST_F(RunningScenes, ObjectsFollowTheirListWhileShown) {
     EXPECT_GT(SortValue(uint32_t(scene.FindEntityOfObject(added))), before) << "in front of the others";
 }
 
+// What scripts read as the scene's active objects: the shown ones, in the
+// scene's order, without one made inactive.
+TEST_F(RunningScenes, TheActiveObjectsAreTheShownOnesInOrder) {
+    TTesObjRef garden = MakeScene("Garden");
+    AddObject(garden);
+    AddObject(garden);
+    AddObject(garden);
+    THScene scene;
+    scene.SetDataObject(garden);
+    ASSERT_EQ(scene.GetObjects().size(), 3u);
+    scene.GetObjects()[1]->SetActive(false);
+    const std::vector<TTesObjRef> expected = {scene.GetObjects()[0]->GetDataObject(),
+                                              scene.GetObjects()[2]->GetDataObject()};
+    EXPECT_EQ(scene.GetActiveObjects(), expected);
+}
+
 TEST_F(RunningScenes, BrightnessIsKeptWithinZeroToAHundred) {
     struct Case {
         int32_t written, kept;

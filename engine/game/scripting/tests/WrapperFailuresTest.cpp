@@ -528,29 +528,29 @@ TEST_F(WrapperFailures, AMovieKeptPastItsPlayerReadsFinished) {
     SetSceneObjectAccess({});
 }
 
-// A body's object is the scene object of the body's entity; a body of
-// another kind of object, or of none, has none; no body fails the call.
+// A body's object is the one the running game leads it back to; a body it
+// leads nowhere, or no game, has none; no body fails the call.
 TEST_F(WrapperFailures, ABodyLeadsBackToItsSceneObject) {
     static b2World world(b2Vec2(0.0f, 0.0f));
     static b2Body* body = nullptr;
-    static TTesObjRef owners[2];
+    static TTesObjRef owner;
     b2BodyDef definition;
     definition.userData.pointer = 42;
     body = world.CreateBody(&definition);
-    owners[0] = object;
-    owners[1] = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    owner = object;
     SetBehaviourBodyHook([](const TTesObjRef&) -> void* { return body; });
-    SetBodyObjectHook([](uint32_t entity) { return entity == 42 ? owners[0].Get() : entity == 43 ? owners[1].Get() : nullptr; });
+    TSceneObjectAccess access;
+    access.objectOfBody = [](b2Body* asked) {
+        return asked == body && asked->GetUserData().pointer == 42 ? owner : TTesObjRef();
+    };
+    SetSceneObjectAccess(access);
     Run("BodyObjectProbe");
     EXPECT_TRUE(Logged("owner false of 42")) << log.Text();
     EXPECT_TRUE(Logged("owner bee")) << log.Text();
-    body->GetUserData().pointer = 43;
-    Run("BodyObjectProbe");
-    EXPECT_TRUE(Logged("owner true of 43")) << "a scene is no scene object: " << log.Text();
     body->GetUserData().pointer = 44;
     Run("BodyObjectProbe");
     EXPECT_TRUE(Logged("owner true of 44")) << log.Text();
-    SetBodyObjectHook(nullptr);
+    SetSceneObjectAccess({});
     body->GetUserData().pointer = 42;
     const size_t from = log.Text().size();
     Run("BodyObjectProbe");
@@ -560,7 +560,7 @@ TEST_F(WrapperFailures, ABodyLeadsBackToItsSceneObject) {
     EXPECT_TRUE(Logged("nullcheck fail", from)) << log.Text();
     SetBehaviourBodyHook(nullptr);
     world.DestroyBody(body);
-    owners[0] = owners[1] = TTesObjRef();
+    owner = TTesObjRef();
 }
 
 // A behaviour's body is what the game keeps for its object; none without

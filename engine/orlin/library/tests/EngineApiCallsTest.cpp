@@ -27,6 +27,13 @@ class ApiCalls@ {
         IntPtr q = b.IntPtr;
         return (p == p ? 1 : 0) + (p != q ? 10 : 0) + (p == q ? 100 : 0) + (p != p ? 1000 : 0);
     }
+    // An address's text is the one a string built with it holds.
+    static int AddressText() {
+        string a = "one";
+        IntPtr p = a.IntPtr;
+        string built = "${p}";
+        return (p.ToString() == built ? 1 : 0) + (built.Len() > 0 ? 10 : 0);
+    }
     static int PlatformLength() { string p = Tes.Platform; return p.Len(); }
 }
 )";
@@ -40,6 +47,7 @@ const TApiCall kCalls[] = {
     {"PlatformIsLinux", 1},
     {"PlatformLength", 5},
     {"AddressesCompare", 11},
+    {"AddressText", 11},
 };
 
 class EngineApiCalls : public LibraryModeTest {};

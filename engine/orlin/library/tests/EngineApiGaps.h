@@ -24,12 +24,9 @@ constexpr const char* kLenMethod =
 
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"MouseEvent::Capture", "a captured event needs the input chain of the behaviours to stop at it"},
-    {"MouseEvent::Skip", "a skipped event needs the input chain of the behaviours to pass it on"},
-    {"Movie::Callback", "a movie's end callback needs the video player's end notice"},
-    {"Movie::Callback=", "a movie's end callback needs the video player's end notice"},
-    {"Picture::Draw(mat3,float,int)", "drawing a picture through a matrix needs a transform path in the renderer"},
-    {"Picture::Draw(mat4,float,int)", "drawing a picture through a matrix needs a transform path in the renderer"},
+    {"Picture::Draw(mat4,float,int)",
+     "a picture's quad through a 4 x 4 matrix needs a draw of the picture host that passes the matrix and the "
+     "sprite part to the renderer; the host offers drawing through a 3 x 3 transform only"},
     {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
     {"string::Add(string,char)", kTextSum},
     {"string::Add(string,string)", kTextSum},
@@ -65,10 +62,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
-    {"method IntPtr::ToString", "the text form of a native address has no native yet"},
-    {"method Tes::Debug", "an object's dump in the log needs the object inspector"},
-    {"method Tes::SetDelay", "a delayed callback needs a timer list in the main loop"},
-    {"method Tes::Tween", "a tween of a plain value with a callback needs the engine's value tweens"},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method enum::Index", "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
@@ -82,7 +75,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
     {"method wstring::CleanUp", kValueRoutines},
-    {"property Scene::ActiveObjects", "a scene's active objects as a link list need the scene's running state"},
     {"method TesObjList::Init",
      "the list of any wrappers is declared without a constructor; the tables' list classes have one (the same native)"},
     {"property string::Len", kLenMethod},

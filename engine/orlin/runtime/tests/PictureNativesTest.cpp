@@ -90,4 +90,25 @@ TEST_F(Pictures, DrawsWithAShaderOfTheListOnlyWhenThereIsOne) {
     ScriptObjectRelease(picture);
 }
 
+// The given transform reaches the draw as it is, without the picture's own
+// fields and without its shader; a picture that cannot be drawn draws
+// nothing.
+TEST_F(Pictures, DrawsThroughTheGivenTransformWithoutAShader) {
+    TShader* shader = graphics.CreateShader();
+    ASSERT_TRUE(shader->Compile("void main() {}", "void main() {}", nullptr, nullptr));
+    RuntimeShaderList().push_back(shader);
+    or_Picture* picture = Load(dir / "net.png");
+    ASSERT_NE(picture, nullptr);
+    PictureSetShaderSet(picture, 1);
+    PictureSetScale(picture, 3.0f);
+    const ScriptMat3 moved{{1, 0, 0, 0, 1, 0, 7, 8, 1}};
+    PictureDrawTransformed(picture, &moved, 0.25f, 0x00FF00);
+    ASSERT_EQ(host.scaledDraws.size(), 1u);
+    EXPECT_EQ(host.scaledDraws[0].shader, nullptr);
+    EXPECT_EQ(host.scaledDraws[0].alpha, 0.25f);
+    EXPECT_EQ(host.scaledDraws[0].colour, 0x00FF00);
+    EXPECT_EQ(host.scaledMatrices[0], std::vector<float>(std::begin(moved.e), std::end(moved.e)));
+    ScriptObjectRelease(picture);
+}
+
 } // namespace

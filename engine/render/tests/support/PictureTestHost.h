@@ -45,6 +45,9 @@ public:
     // Sprites made from pixels (cache hits not counted).
     int32_t madeSprites = 0;
     std::vector<TSpriteDrawScaled> scaledDraws;
+    // The matrix of each scaled draw, copied (the draw's own points into the
+    // caller's frame).
+    std::vector<std::vector<float>> scaledMatrices;
     std::vector<TSpriteDrawRect> rectDraws;
     std::map<std::string, TSpritePtr> cache;
     bool failSprites = false;
@@ -73,6 +76,7 @@ public:
     TShaderPictureTexture GetSpriteTexture(const TSpriteHandle& sprite) override;
     void DrawSpriteScaled(TSpriteHandle&, const TSpriteDrawScaled& draw) override {
         scaledDraws.push_back(draw);
+        scaledMatrices.emplace_back(draw.matrix, draw.matrix + (draw.matrix != nullptr ? 9 : 0));
     }
     void DrawSprite(TSpriteHandle&, const TSpriteDrawRect& draw) override { rectDraws.push_back(draw); }
 
