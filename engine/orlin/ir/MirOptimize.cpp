@@ -65,12 +65,6 @@ void RenameUses(MIR_insn* insn, MIR_reg_t from, MIR_reg_t to) {
     }
 }
 
-void RenameAll(MIR_insn* insn, MIR_reg_t from, MIR_reg_t to) {
-    RenameUses(insn, from, to);
-    const int def = DefIndex(insn);
-    if (def >= 0 && insn->ops[def].u.reg == from) insn->ops[def].u.reg = to;
-}
-
 template <class F> void ForEachTarget(const MIR_insn* insn, F&& target) {
     if (IsBranch(insn->code)) target(insn->ops[0].u.label);
     if (insn->code != MIR_SWITCH) return;
@@ -125,12 +119,25 @@ MIR_reg_t NewReg(MIR_func* func, MIR_type_t type) {
     return static_cast<MIR_reg_t>(func->regs.size());
 }
 
-std::unordered_map<const MIR_insn*, size_t> LabelPositions(const Insns& insns) {
-    std::unordered_map<const MIR_insn*, size_t> at;
-    for (size_t i = 0; i < insns.size(); ++i)
-        if (insns[i]->code == MIR_LABEL) at[insns[i]] = i;
-    return at;
-}
+// Positions of the labels, by address: a sorted array is looked up
+// faster than a hash map is built, and the passes run for every function.
+class LabelPositions {
+public:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    explicit LabelPositions(const Insns& insns) {
+        for (size_t i = 0; i < insns.size(); ++i)
+            if (insns[i]->code == MIR_LABEL) at.push_back({insns[i], i});
+        std::sort(at.begin(), at.end());
+    }
+    size_t Find(const MIR_insn* label) const {
+        const auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(label, size_t{0}));
+        return found != at.end() && found->first == label ? found->second : npos;
+    }
+
+private:
+    std::vector<std::pair<const MIR_insn*, size_t>> at;
+};
 
 // Blocks and the registers live at their ends.
 class Liveness {
@@ -141,14 +148,15 @@ public:
     }
 
     // Visits every instruction, last first, with the set of registers live
-    // right after it (live(reg) answers).
+    // right after it (live(reg) answers); an instruction the visitor drops
+    // (returns false for) reads nothing from then on.
     template <class F> void Backward(F&& visit) const {
         std::vector<uint64_t> live(words);
         const auto isLive = [&](MIR_reg_t reg) { return ((live[reg / 64] >> (reg % 64)) & 1) != 0; };
         for (size_t b = starts.size() - 1; b-- > 0;) {
             std::copy(liveOut.begin() + b * words, liveOut.begin() + (b + 1) * words, live.begin());
             for (size_t i = starts[b + 1]; i-- > starts[b];) {
-                visit(i, isLive);
+                if (!visit(i, isLive)) continue;
                 if (const MIR_reg_t def = DefOf(insns[i])) live[def / 64] &= ~(uint64_t{1} << (def % 64));
                 ForEachUse(insns[i], [&](MIR_reg_t reg) { live[reg / 64] |= uint64_t{1} << (reg % 64); });
             }
@@ -160,7 +168,7 @@ private:
     size_t words;
     std::vector<size_t> starts; // block b is [starts[b], starts[b + 1])
     std::vector<uint32_t> blockOf;
-    std::vector<std::vector<uint32_t>> successors;
+    std::vector<uint32_t> successors, firstSuccessor; // block b's: [firstSuccessor[b], firstSuccessor[b + 1])
     std::vector<uint64_t> liveIn, liveOut, uses, defs;
 
     bool Test(const std::vector<uint64_t>& sets, size_t block, MIR_reg_t reg) const {
@@ -180,17 +188,19 @@ private:
         }
         starts.push_back(insns.size());
         const size_t count = starts.size() - 1;
-        const auto labels = LabelPositions(insns);
-        successors.assign(count, {});
+        const LabelPositions labels(insns);
+        firstSuccessor.assign(count + 1, 0);
         for (size_t b = 0; b < count; ++b) {
+            firstSuccessor[b] = static_cast<uint32_t>(successors.size());
             if (starts[b] == starts[b + 1]) continue;
             const MIR_insn* last = insns[starts[b + 1] - 1];
-            if (FallsThrough(last->code) && b + 1 < count) successors[b].push_back(static_cast<uint32_t>(b + 1));
+            if (FallsThrough(last->code) && b + 1 < count) successors.push_back(static_cast<uint32_t>(b + 1));
             ForEachTarget(last, [&](const MIR_insn* label) {
-                const auto found = labels.find(label);
-                if (found != labels.end()) successors[b].push_back(blockOf[found->second]);
+                const size_t at = labels.Find(label);
+                if (at != LabelPositions::npos) successors.push_back(blockOf[at]);
             });
         }
+        firstSuccessor[count] = static_cast<uint32_t>(successors.size());
     }
 
     void Solve() {
@@ -211,8 +221,8 @@ private:
             changed = false;
             for (size_t b = count; b-- > 0;) {
                 uint64_t* out = &liveOut[b * words];
-                for (const uint32_t s : successors[b])
-                    for (size_t w = 0; w < words; ++w) out[w] |= liveIn[s * words + w];
+                for (uint32_t k = firstSuccessor[b]; k < firstSuccessor[b + 1]; ++k)
+                    for (size_t w = 0; w < words; ++w) out[w] |= liveIn[successors[k] * words + w];
                 for (size_t w = 0; w < words; ++w) {
                     const uint64_t in = uses[b * words + w] | (out[w] & ~defs[b * words + w]);
                     if (in != liveIn[b * words + w]) changed = true;
@@ -229,22 +239,28 @@ struct Loop {
     size_t last;
 };
 
-std::vector<Loop> Loops(const Insns& insns) {
-    const auto labels = LabelPositions(insns);
-    std::unordered_map<size_t, size_t> lastBranch;
-    for (size_t i = 0; i < insns.size(); ++i) {
-        ForEachTarget(insns[i], [&](const MIR_insn* label) {
-            const auto found = labels.find(label);
-            if (found == labels.end() || found->second > i) return;
-            size_t& last = lastBranch[found->second];
-            last = std::max(last, i);
-        });
+// Every branch of the function as positions, from the branch to its label
+// (a label of no position: to = npos), and the loops they make.
+struct Branches {
+    static constexpr size_t npos = LabelPositions::npos;
+    std::vector<std::pair<size_t, size_t>> edges;
+    std::vector<Loop> loops; // by head
+
+    explicit Branches(const Insns& insns) {
+        const LabelPositions labels(insns);
+        std::vector<size_t> lastBranch(insns.size(), npos);
+        for (size_t i = 0; i < insns.size(); ++i) {
+            ForEachTarget(insns[i], [&](const MIR_insn* label) {
+                const size_t to = labels.Find(label);
+                edges.push_back({i, to});
+                if (to > i) return;
+                lastBranch[to] = lastBranch[to] == npos ? i : std::max(lastBranch[to], i);
+            });
+        }
+        for (size_t head = 0; head < insns.size(); ++head)
+            if (lastBranch[head] != npos) loops.push_back({head, lastBranch[head]});
     }
-    std::vector<Loop> loops;
-    for (const auto& [head, last] : lastBranch) loops.push_back({head, last});
-    std::sort(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) { return a.head < b.head; });
-    return loops;
-}
+};
 
 // The labels straight after the loop's last instruction: where it leaves.
 size_t ExitEnd(const Insns& insns, const Loop& loop) {
@@ -255,24 +271,16 @@ size_t ExitEnd(const Insns& insns, const Loop& loop) {
 
 // The loop is entered only by falling into its head, and leaves only to
 // the labels straight after its end (or by returning).
-bool IsClosed(const Insns& insns, const Loop& loop) {
-    const auto labels = LabelPositions(insns);
+bool IsClosed(const Insns& insns, const Branches& branches, const Loop& loop) {
     const size_t exitEnd = ExitEnd(insns, loop);
-    bool closed = true;
-    for (size_t i = 0; i < insns.size() && closed; ++i) {
-        const bool inside = i >= loop.head && i <= loop.last;
-        ForEachTarget(insns[i], [&](const MIR_insn* label) {
-            const auto found = labels.find(label);
-            if (found == labels.end()) {
-                closed = false;
-                return;
-            }
-            const size_t to = found->second;
-            if (inside) closed &= (to >= loop.head && to <= loop.last) || (to > loop.last && to < exitEnd);
-            else closed &= to < loop.head || to > loop.last;
-        });
+    for (const auto& [from, to] : branches.edges) {
+        if (to == Branches::npos) return false;
+        const bool inside = from >= loop.head && from <= loop.last;
+        const bool toInside = to >= loop.head && to <= loop.last;
+        if (inside && !toInside && !(to > loop.last && to < exitEnd)) return false;
+        if (!inside && toInside) return false;
     }
-    return closed;
+    return true;
 }
 
 bool CallsOnlyFailures(const Insns& insns, const Loop& loop) {
@@ -289,17 +297,10 @@ bool WritesIn(const Insns& insns, size_t from, size_t to, MIR_reg_t reg) {
     return false;
 }
 
-// How many branches name each label.
-std::unordered_map<const MIR_insn*, int> TargetCounts(const Insns& insns) {
-    std::unordered_map<const MIR_insn*, int> counts;
-    for (const MIR_insn* insn : insns) ForEachTarget(insn, [&](const MIR_insn* label) { ++counts[label]; });
-    return counts;
-}
-
 // The null test at head + 1: "BNE ok reg 0", the failure's code (stores
 // and the failure call), then the label ok that only the test names. The
 // position of ok, or 0 when the head holds no such test.
-size_t NullCheckAfterHead(const Insns& insns, size_t head, const std::unordered_map<const MIR_insn*, int>& counts) {
+size_t NullCheckAfterHead(const Insns& insns, size_t head, const Branches& branches) {
     const size_t at = head + 1;
     if (at >= insns.size()) return 0;
     const MIR_insn* test = insns[at];
@@ -310,7 +311,11 @@ size_t NullCheckAfterHead(const Insns& insns, size_t head, const std::unordered_
     bool failed = false;
     for (size_t i = at + 1; i < insns.size(); ++i) {
         const MIR_insn* insn = insns[i];
-        if (insn == ok) return failed && counts.at(ok) == 1 ? i : 0;
+        if (insn == ok) {
+            const auto named = std::count_if(branches.edges.begin(), branches.edges.end(),
+                                             [i](const std::pair<size_t, size_t>& edge) { return edge.second == i; });
+            return failed && named == 1 ? i : 0;
+        }
         if (IsFailureCall(insn) && insn->ops[1].u.ref->name == kNullCheckFail) failed = true;
         else if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return 0;
     }
@@ -401,22 +406,20 @@ std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func) {
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
     Insns& insns = func->insns;
+    const Branches branches(insns);
     int count = 0;
-    for (bool again = true; again;) {
-        again = false;
-        const auto targets = TargetCounts(insns);
-        for (const Loop& loop : Loops(insns)) {
-            const size_t ok = NullCheckAfterHead(insns, loop.head, targets);
-            if (!ok || !IsClosed(insns, loop)) continue;
-            bool kept = true;
-            for (size_t i = loop.head + 1; i < ok; ++i)
-                ForEachUse(insns[i], [&](MIR_reg_t reg) { kept &= !WritesIn(insns, loop.head, loop.last, reg); });
-            if (!kept) continue;
-            std::rotate(insns.begin() + loop.head, insns.begin() + loop.head + 1, insns.begin() + ok + 1);
-            ++count;
-            again = true;
-            break;
-        }
+    // From the last loop, so that each move leaves the positions of the
+    // loops before it: a move stays within its own loop's head.
+    for (size_t l = branches.loops.size(); l-- > 0;) {
+        const Loop& loop = branches.loops[l];
+        const size_t ok = NullCheckAfterHead(insns, loop.head, branches);
+        if (!ok || !IsClosed(insns, branches, loop)) continue;
+        bool kept = true;
+        for (size_t i = loop.head + 1; i < ok; ++i)
+            ForEachUse(insns[i], [&](MIR_reg_t reg) { kept &= !WritesIn(insns, loop.head, loop.last, reg); });
+        if (!kept) continue;
+        std::rotate(insns.begin() + loop.head, insns.begin() + loop.head + 1, insns.begin() + ok + 1);
+        ++count;
     }
     return count;
 }
@@ -429,9 +432,10 @@ std::vector<Loop> SplitCandidates(const Insns& insns) {
     std::vector<Loop> taken;
     size_t coveredTo = 0;
     bool covering = false;
-    for (const Loop& loop : Loops(insns)) {
+    const Branches branches(insns);
+    for (const Loop& loop : branches.loops) {
         if (covering && loop.head <= coveredTo) continue;
-        if (!CallsOnlyFailures(insns, loop) || !IsClosed(insns, loop)) continue;
+        if (!CallsOnlyFailures(insns, loop) || !IsClosed(insns, branches, loop)) continue;
         taken.push_back(loop);
         coveredTo = loop.last;
         covering = true;
@@ -447,17 +451,29 @@ void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, int& count) {
         ForEachUse(insns[i], [&](MIR_reg_t reg) { seen[reg] = 1; });
         if (const MIR_reg_t def = DefOf(insns[i])) seen[def] = 1;
     }
+    std::vector<uint8_t> written(inside.size());
+    for (size_t i = loop.head; i <= loop.last; ++i)
+        if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
     Insns copiesIn, copiesOut;
+    std::vector<MIR_reg_t> own(inside.size());
     const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
     for (MIR_reg_t reg = 1; reg < inside.size(); ++reg) {
         if (!inside[reg] || !outside[reg]) continue;
         const MIR_type_t type = func->regs[reg - 1].type;
-        const MIR_reg_t own = NewReg(func, type);
-        const bool written = WritesIn(insns, loop.head, loop.last, reg);
-        for (size_t i = loop.head; i <= loop.last; ++i) RenameAll(insns[i], reg, own);
-        copiesIn.push_back(NewInsn(ctx, MoveFor(type), {RegOp(own), RegOp(reg)}, headLine));
-        if (written) copiesOut.push_back(NewInsn(ctx, MoveFor(type), {RegOp(reg), RegOp(own)}, lastLine));
+        own[reg] = NewReg(func, type);
+        copiesIn.push_back(NewInsn(ctx, MoveFor(type), {RegOp(own[reg]), RegOp(reg)}, headLine));
+        if (written[reg]) copiesOut.push_back(NewInsn(ctx, MoveFor(type), {RegOp(reg), RegOp(own[reg])}, lastLine));
         ++count;
+    }
+    if (copiesIn.empty()) return;
+    const auto renamed = [&](MIR_reg_t reg) { return reg < own.size() && own[reg] ? own[reg] : reg; };
+    for (size_t i = loop.head; i <= loop.last; ++i) {
+        for (MIR_op_t& op : insns[i]->ops) {
+            if (op.mode == MIR_OP_REG) op.u.reg = renamed(op.u.reg);
+            if (op.mode != MIR_OP_MEM) continue;
+            if (op.u.mem.base) op.u.mem.base = renamed(op.u.mem.base);
+            if (op.u.mem.index) op.u.mem.index = renamed(op.u.mem.index);
+        }
     }
     if (!copiesOut.empty()) {
         // Branches that leave the loop go through the copies; branches from
@@ -505,24 +521,27 @@ int MirRemoveRedundantExtensions(MIR_context_t, MIR_func* func) {
 
 int MirPropagateCopies(MIR_context_t, MIR_func* func) {
     int count = 0;
-    std::unordered_map<MIR_reg_t, MIR_reg_t> copyOf;
+    // The copies in force: (copy, source); a block holds few at a time.
+    std::vector<std::pair<MIR_reg_t, MIR_reg_t>> copies;
+    std::vector<MIR_reg_t> used;
     for (MIR_insn* insn : func->insns) {
-        if (insn->code == MIR_LABEL) copyOf.clear();
-        std::vector<MIR_reg_t> used;
+        if (insn->code == MIR_LABEL) copies.clear();
+        used.clear();
         ForEachUse(insn, [&](MIR_reg_t reg) { used.push_back(reg); });
         for (const MIR_reg_t reg : used) {
-            const auto found = copyOf.find(reg);
-            if (found == copyOf.end()) continue;
-            RenameUses(insn, reg, found->second);
-            ++count;
+            for (const auto& [copy, source] : copies) {
+                if (copy != reg) continue;
+                RenameUses(insn, reg, source);
+                ++count;
+                break;
+            }
         }
         if (const MIR_reg_t def = DefOf(insn)) {
-            for (auto it = copyOf.begin(); it != copyOf.end();)
-                it = it->first == def || it->second == def ? copyOf.erase(it) : std::next(it);
+            std::erase_if(copies, [def](const auto& entry) { return entry.first == def || entry.second == def; });
             if (IsMove(insn->code) && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def)
-                copyOf[def] = insn->ops[1].u.reg;
+                copies.push_back({def, insn->ops[1].u.reg});
         }
-        if (EndsBlock(insn->code) || IsCall(insn->code)) copyOf.clear();
+        if (EndsBlock(insn->code) || IsCall(insn->code)) copies.clear();
     }
     return count;
 }
@@ -574,67 +593,79 @@ size_t AddressChainEndingAt(const Insns& insns, size_t last) {
 
 } // namespace
 
-int MirFoldElementAddresses(MIR_context_t, MIR_func* func) {
+namespace {
+
+// The rewrites made on the backward walk, each at one instruction with the
+// registers live after it; false when the instruction goes.
+template <class Live> bool FoldAddressAt(Insns& insns, std::vector<uint8_t>& dropped, size_t use, const Live& live) {
+    if (use == 0 || insns[use]->code == MIR_LABEL || dropped[use]) return true;
+    const size_t mul = AddressChainEndingAt(insns, use - 1);
+    if (mul == static_cast<size_t>(-1)) return true;
+    const MIR_reg_t t = insns[mul]->ops[0].u.reg;
+    MIR_op_t* address = SoleAddressOf(insns[use], t);
+    if (!address || (DefOf(insns[use]) != t && live(t))) return true;
+    int64_t disp = address->u.mem.disp;
+    if (use - 1 > mul + 1) disp += insns[mul + 1]->ops[2].u.i;
+    if (disp != static_cast<int32_t>(disp)) return true;
+    address->u.mem.disp = disp;
+    address->u.mem.base = insns[use - 1]->ops[2].u.reg;
+    address->u.mem.index = insns[mul]->ops[1].u.reg;
+    address->u.mem.scale = static_cast<MIR_scale_t>(insns[mul]->ops[2].u.i);
+    for (size_t i = mul; i < use; ++i) dropped[i] = 1;
+    return true;
+}
+
+template <class Live> bool CoalesceAt(const MIR_func* func, Insns& insns, std::vector<uint8_t>& dropped, size_t move,
+                const Live& live) {
+    const MIR_insn* copy = insns[move];
+    if (move == 0 || dropped[move] || !IsMove(copy->code) || copy->ops[0].mode != MIR_OP_REG ||
+        copy->ops[1].mode != MIR_OP_REG)
+        return true;
+    MIR_insn* maker = insns[move - 1];
+    const MIR_reg_t t = copy->ops[1].u.reg, x = copy->ops[0].u.reg;
+    if (x == t || live(t) || dropped[move - 1] || maker->code >= MIR_JMP || DefIndex(maker) != 0 ||
+        maker->ops[0].u.reg != t || func->regs[x - 1].type != func->regs[t - 1].type)
+        return true;
+    maker->ops[0].u.reg = x;
+    dropped[move] = 1;
+    return false;
+}
+
+template <class Live> bool DeadAt(Insns& insns, std::vector<uint8_t>& dropped, size_t i, const Live& live) {
+    const MIR_insn* insn = insns[i];
+    if (dropped[i]) return false;
+    if (insn->code >= MIR_JMP || DefIndex(insn) != 0 || HasMemOperand(insn)) return true;
+    const MIR_reg_t def = insn->ops[0].u.reg;
+    const bool selfMove = IsMove(insn->code) && IsRegOp(insn->ops[1], def);
+    if (!selfMove && live(def)) return true;
+    dropped[i] = 1;
+    return false;
+}
+
+// One backward walk over the function with the rewrites asked for. What a
+// dropped instruction read is no longer live above it within its block, so
+// chains of dead code go at once there; the liveness across blocks stays
+// the one from before the walk, which only ever keeps more.
+int RewriteBackward(MIR_func* func, bool fold, bool coalesce, bool dead) {
     Insns& insns = func->insns;
     std::vector<uint8_t> dropped(insns.size());
     const Liveness liveness(func);
-    liveness.Backward([&](size_t use, const auto& live) {
-        if (use == 0 || insns[use]->code == MIR_LABEL) return;
-        const size_t mul = AddressChainEndingAt(insns, use - 1);
-        if (mul == static_cast<size_t>(-1) || dropped[use]) return;
-        const MIR_reg_t t = insns[mul]->ops[0].u.reg;
-        MIR_op_t* address = SoleAddressOf(insns[use], t);
-        if (!address || (DefOf(insns[use]) != t && live(t))) return;
-        int64_t disp = address->u.mem.disp;
-        if (use - 1 > mul + 1) disp += insns[mul + 1]->ops[2].u.i;
-        if (disp != static_cast<int32_t>(disp)) return;
-        address->u.mem.disp = disp;
-        address->u.mem.base = insns[use - 1]->ops[2].u.reg;
-        address->u.mem.index = insns[mul]->ops[1].u.reg;
-        address->u.mem.scale = static_cast<MIR_scale_t>(insns[mul]->ops[2].u.i);
-        for (size_t i = mul; i < use; ++i) dropped[i] = 1;
+    liveness.Backward([&](size_t i, const auto& live) {
+        if (fold) FoldAddressAt(insns, dropped, i, live);
+        if (coalesce && !CoalesceAt(func, insns, dropped, i, live)) return false;
+        if (dead) return DeadAt(insns, dropped, i, live);
+        return !dropped[i];
     });
     return Drop(insns, dropped);
 }
 
-int MirCoalesceMoves(MIR_context_t, MIR_func* func) {
-    Insns& insns = func->insns;
-    std::vector<uint8_t> dropped(insns.size());
-    const Liveness liveness(func);
-    liveness.Backward([&](size_t move, const auto& live) {
-        const MIR_insn* copy = insns[move];
-        if (move == 0 || !IsMove(copy->code) || copy->ops[0].mode != MIR_OP_REG || copy->ops[1].mode != MIR_OP_REG)
-            return;
-        MIR_insn* maker = insns[move - 1];
-        const MIR_reg_t t = copy->ops[1].u.reg, x = copy->ops[0].u.reg;
-        if (x == t || live(t) || dropped[move - 1] || maker->code >= MIR_JMP || DefIndex(maker) != 0 ||
-            maker->ops[0].u.reg != t || func->regs[x - 1].type != func->regs[t - 1].type)
-            return;
-        maker->ops[0].u.reg = x;
-        dropped[move] = 1;
-    });
-    return Drop(insns, dropped);
-}
+} // namespace
 
-int MirRemoveDeadCode(MIR_context_t, MIR_func* func) {
-    int count = 0;
-    for (int round = 0; round < 3; ++round) {
-        Insns& insns = func->insns;
-        std::vector<uint8_t> dropped(insns.size());
-        const Liveness liveness(func);
-        liveness.Backward([&](size_t i, const auto& live) {
-            const MIR_insn* insn = insns[i];
-            if (insn->code >= MIR_JMP || DefIndex(insn) != 0 || HasMemOperand(insn)) return;
-            const MIR_reg_t def = insn->ops[0].u.reg;
-            const bool selfMove = IsMove(insn->code) && IsRegOp(insn->ops[1], def);
-            if (selfMove || !live(def)) dropped[i] = 1;
-        });
-        const int removed = Drop(insns, dropped);
-        count += removed;
-        if (removed == 0) break;
-    }
-    return count;
-}
+int MirFoldElementAddresses(MIR_context_t, MIR_func* func) { return RewriteBackward(func, true, false, false); }
+
+int MirCoalesceMoves(MIR_context_t, MIR_func* func) { return RewriteBackward(func, false, true, false); }
+
+int MirRemoveDeadCode(MIR_context_t, MIR_func* func) { return RewriteBackward(func, false, false, true); }
 
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
@@ -645,7 +676,5 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     }
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
-    MirFoldElementAddresses(ctx, func);
-    MirCoalesceMoves(ctx, func);
-    MirRemoveDeadCode(ctx, func);
+    RewriteBackward(func, true, true, true);
 }
