@@ -272,8 +272,14 @@ private:
 
     // t = an operand's value extended as a narrow type says: one extending
     // move from a register operand.
+    // A register operand that already holds a value of the 32-bit type as
+    // the type's extension leaves it.
+    bool IsExtended(const MIR_op_t& op, MIR_type_t type) const {
+        return type == MIR_T_I32 && op.mode == MIR_OP_REG && op.u.reg < extended.size() && extended[op.u.reg];
+    }
+
     void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {
-        if (type == MIR_T_I32 && op.mode == MIR_OP_REG && op.u.reg < extended.size() && extended[op.u.reg]) {
+        if (IsExtended(op, type)) {
             Into(t, op);
             return;
         }
@@ -942,7 +948,7 @@ private:
                 values[i] = FIn(op, type == MIR_T_D);
             } else if (IsImmediate(op)) {
                 values[i] = Imm(MirNormalize(type, op.u.i));
-            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type)) {
                 values[i] = In(op);
             } else {
                 x86::Gp v = NewGp();
@@ -989,7 +995,7 @@ private:
             cc.ret(FIn(insn->ops[0], type == MIR_T_D));
             return;
         }
-        if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+        if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(insn->ops[0], type)) {
             cc.ret(In(insn->ops[0]));
             return;
         }

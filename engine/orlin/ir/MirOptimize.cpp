@@ -443,22 +443,38 @@ std::vector<Loop> SplitCandidates(const Insns& insns) {
     return taken;
 }
 
-void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, int& count) {
-    Insns& insns = func->insns;
-    std::vector<uint8_t> inside(func->regs.size() + 1), outside(func->regs.size() + 1);
-    for (size_t i = 0; i < insns.size(); ++i) {
-        std::vector<uint8_t>& seen = i >= loop.head && i <= loop.last ? inside : outside;
-        ForEachUse(insns[i], [&](MIR_reg_t reg) { seen[reg] = 1; });
-        if (const MIR_reg_t def = DefOf(insns[i])) seen[def] = 1;
+// Where each register is first and last named in the function. Splitting
+// a later loop first keeps these right for the loops before it: what it
+// inserts stands after them, and it still names the registers it copies.
+struct Extents {
+    std::vector<size_t> first, last;
+
+    explicit Extents(const MIR_func* func)
+        : first(func->regs.size() + 1, static_cast<size_t>(-1)), last(func->regs.size() + 1, 0) {
+        for (size_t i = 0; i < func->insns.size(); ++i) {
+            const auto note = [&](MIR_reg_t reg) {
+                first[reg] = std::min(first[reg], i);
+                last[reg] = std::max(last[reg], i);
+            };
+            ForEachUse(func->insns[i], note);
+            if (const MIR_reg_t def = DefOf(func->insns[i])) note(def);
+        }
     }
-    std::vector<uint8_t> written(inside.size());
-    for (size_t i = loop.head; i <= loop.last; ++i)
-        if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
+};
+
+void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& extents, int& count) {
+    Insns& insns = func->insns;
+    const size_t regs = extents.first.size();
+    std::vector<uint8_t> inside(regs), written(regs);
+    for (size_t i = loop.head; i <= loop.last; ++i) {
+        ForEachUse(insns[i], [&](MIR_reg_t reg) { inside[reg] = 1; });
+        if (const MIR_reg_t def = DefOf(insns[i])) inside[def] = written[def] = 1;
+    }
     Insns copiesIn, copiesOut;
-    std::vector<MIR_reg_t> own(inside.size());
+    std::vector<MIR_reg_t> own(regs);
     const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
-    for (MIR_reg_t reg = 1; reg < inside.size(); ++reg) {
-        if (!inside[reg] || !outside[reg]) continue;
+    for (MIR_reg_t reg = 1; reg < regs; ++reg) {
+        if (!inside[reg] || (extents.first[reg] >= loop.head && extents.last[reg] <= loop.last)) continue;
         const MIR_type_t type = func->regs[reg - 1].type;
         own[reg] = NewReg(func, type);
         copiesIn.push_back(NewInsn(ctx, MoveFor(type), {RegOp(own[reg]), RegOp(reg)}, headLine));
@@ -504,7 +520,9 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func) {
     const std::vector<Loop> loops = SplitCandidates(func->insns);
     int count = 0;
     // From the last, so that the positions of those before stay.
-    for (size_t l = loops.size(); l-- > 0;) Split(ctx, func, loops[l], count);
+    if (loops.empty()) return 0;
+    const Extents extents(func);
+    for (size_t l = loops.size(); l-- > 0;) Split(ctx, func, loops[l], extents, count);
     return count;
 }
 

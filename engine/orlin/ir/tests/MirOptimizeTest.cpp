@@ -343,3 +343,46 @@ TEST_F(MirOptimizeTest, ThirtyTwoBitDivisionByConstantsGivesTheInterpretersResul
         }
     }
 }
+
+// 32-bit values that are known to be sign-extended are passed and returned
+// without extending them again, and the results of the batch's own
+// functions are taken as their callee extended them: a callee whose result
+// register holds wide values still cuts them, one that holds a 32-bit form's
+// result does not need to.
+TEST_F(MirOptimizeTest, NarrowResultsAndArgumentsBetweenFunctionsOfABatchKeepTheirTypes) {
+    Module("narrow_calls");
+    MIR_item_t proto = Proto("p_narrow", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    MIR_item_t wide = Func("wide", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    {
+        const MIR_reg_t t = Reg(wide, "t");
+        Emit(wide, MIR_ADD, {R(t), R(1), I(0x100000005LL)});
+        Ret(wide, {R(t)});
+        End();
+    }
+    MIR_item_t narrow = Func("narrow", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    {
+        const MIR_reg_t t = Reg(narrow, "t");
+        Emit(narrow, MIR_MULS, {R(t), R(1), I(3)});
+        Ret(narrow, {R(t)});
+        End();
+    }
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        const MIR_reg_t s = Reg(caller, "s"), u = Reg(caller, "u"), v = Reg(caller, "v");
+        Emit(caller, MIR_ADDS, {R(s), R(1), I(1)});
+        Emit(caller, MIR_CALL, {Ref(proto), Ref(wide), R(u), R(s)});
+        Emit(caller, MIR_CALL, {Ref(proto), Ref(narrow), R(v), R(u)});
+        Emit(caller, MIR_MUL, {R(u), R(u), I(1000000007)});
+        Emit(caller, MIR_ADD, {R(u), R(u), R(v)});
+        Ret(caller, {R(u)});
+        End();
+    }
+    Link();
+    for (const int64_t a : {int64_t{0}, int64_t{-7}, int64_t{0x7ffffffa}, int64_t{0x7fffffff}, int64_t{-0x80000000LL},
+                            int64_t{0x1234567890LL}}) {
+        MIR_val_t arg{}, expected{};
+        arg.i = a;
+        MIR_interp_arr(ctx, caller, &expected, 1, &arg);
+        EXPECT_EQ(RunInt(caller, {a}), expected.i) << "caller(" << a << ")";
+    }
+}
