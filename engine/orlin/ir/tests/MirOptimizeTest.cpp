@@ -9,7 +9,9 @@
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -79,6 +81,20 @@ int AllPasses(MIR_context_t ctx, MIR_func* func) {
 } // namespace
 
 class MirOptimizeTest : public MirTest {
+public:
+    // For builders outside the fixture.
+    MIR_reg_t NewReg(MIR_item_t f, const char* name) { return Reg(f, name); }
+    void Add(MIR_item_t f, MIR_insn_code_t code, std::vector<MIR_op_t> ops) { Emit(f, code, std::move(ops)); }
+    void Put(MIR_item_t f, MIR_insn_t label) { Place(f, label); }
+    void Return(MIR_item_t f, MIR_reg_t reg) { Ret(f, {R(reg)}); }
+    MIR_insn_t NewLabel() { return MIR_new_label(ctx); }
+    MIR_op_t Op(MIR_reg_t reg) { return R(reg); }
+    MIR_op_t Imm(int64_t value) { return I(value); }
+    MIR_op_t Mem64(int64_t disp, MIR_reg_t base) { return Mem(MIR_T_I64, disp, base); }
+    MIR_op_t Mem32(int64_t disp, MIR_reg_t base) { return Mem(MIR_T_I32, disp, base); }
+    MIR_op_t LabelOp(MIR_insn_t label) { return L(label); }
+    MIR_op_t RefOp(MIR_item_t item) { return Ref(item); }
+
 protected:
     MirOptimizeTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
 
@@ -385,4 +401,182 @@ TEST_F(MirOptimizeTest, NarrowResultsAndArgumentsBetweenFunctionsOfABatchKeepThe
         MIR_interp_arr(ctx, caller, &expected, 1, &arg);
         EXPECT_EQ(RunInt(caller, {a}), expected.i) << "caller(" << a << ")";
     }
+}
+
+namespace {
+
+int64_t Mix(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * 31 + static_cast<uint64_t>(b ^ 0x5bd1e995)); }
+
+// Random functions in the shapes the passes look for: nested loops with
+// and without calls, null tests at loop heads, element addresses by
+// multiply and adds, copies, 32-bit forms, extensions, divisions by
+// constants and branches over code.
+class RandomFunction {
+public:
+    RandomFunction(MirOptimizeTest& test, MIR_item_t f, uint32_t seed) : t(test), f(f), state(seed * 2654435761u + 1) {}
+
+    void Build(MIR_item_t mixProto, MIR_item_t mix, MIR_item_t failProto, MIR_item_t fail) {
+        this->mixProto = mixProto;
+        this->mix = mix;
+        this->failProto = failProto;
+        this->fail = fail;
+        p = t.NewReg(f, "p");
+        t.Add(f, MIR_ALLOCA, {t.Op(p), t.Imm(64)});
+        for (int k = 0; k < 8; ++k) t.Add(f, MIR_MOV, {t.Mem64(8 * k, p), t.Imm(k * 3 - 5)});
+        for (int k = 0; k < kValues; ++k) {
+            values[k] = t.NewReg(f, ("v" + std::to_string(k)).c_str());
+            t.Add(f, MIR_MOV, {t.Op(values[k]), k < 2 ? t.Op(1 + k) : t.Imm(Next(100) - 50)});
+        }
+        Statements(0, 6);
+        const MIR_reg_t sum = values[0];
+        for (int k = 1; k < kValues; ++k) t.Add(f, MIR_ADD, {t.Op(sum), t.Op(sum), t.Op(values[k])});
+        for (int k = 0; k < 8; ++k) t.Add(f, MIR_ADD, {t.Op(sum), t.Op(sum), t.Mem64(8 * k, p)});
+        t.Return(f, sum);
+    }
+
+private:
+    static constexpr int kValues = 5;
+    MirOptimizeTest& t;
+    MIR_item_t f;
+    uint32_t state;
+    MIR_reg_t p = 0, values[kValues]{};
+    int loops = 0, temps = 0;
+    MIR_item_t mixProto = nullptr, mix = nullptr, failProto = nullptr, fail = nullptr;
+
+    uint32_t Next(uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    }
+    MIR_reg_t Value() { return values[Next(kValues)]; }
+    MIR_reg_t Temp() { return t.NewReg(f, ("t" + std::to_string(temps++)).c_str()); }
+
+    // An element's address as the emitter makes it, from an index that
+    // stays within the block.
+    MIR_reg_t Element(MIR_reg_t of, bool narrow) {
+        const MIR_reg_t index = Temp(), e = Temp();
+        t.Add(f, MIR_UMOD, {t.Op(index), t.Op(of), t.Imm(narrow ? 16 : 8)});
+        t.Add(f, MIR_MUL, {t.Op(e), t.Op(index), t.Imm(narrow ? 4 : 8)});
+        t.Add(f, MIR_ADD, {t.Op(e), t.Op(e), t.Imm(0)});
+        t.Add(f, MIR_ADD, {t.Op(e), t.Op(e), t.Op(p)});
+        return e;
+    }
+
+    void Statement(int depth) {
+        static const MIR_insn_code_t binaries[] = {MIR_ADD, MIR_SUB, MIR_MUL, MIR_ADDS, MIR_SUBS, MIR_MULS,
+                                                   MIR_AND, MIR_XOR, MIR_OR,  MIR_RSHS, MIR_LSH};
+        static const int64_t divisors[] = {3, 7, 10, -6, 16, 1, 0x7fffffff};
+        const MIR_reg_t x = Value(), y = Value();
+        switch (Next(depth < 2 ? 12 : 9)) {
+        case 0: case 1: {
+            const MIR_insn_code_t code = binaries[Next(std::size(binaries))];
+            const bool immediate = Next(2) == 0;
+            t.Add(f, code, {t.Op(x), t.Op(y), immediate ? t.Imm(Next(64)) : t.Op(Value())});
+            return;
+        }
+        case 2: {
+            const MIR_reg_t s = Temp();
+            t.Add(f, MIR_ADDS, {t.Op(s), t.Op(y), t.Op(Value())});
+            t.Add(f, MIR_MOV, {t.Op(x), t.Op(s)});
+            return;
+        }
+        case 3: t.Add(f, Next(2) ? MIR_EXT32 : MIR_UEXT32, {t.Op(x), t.Op(y)}); return;
+        case 4: t.Add(f, Next(2) ? MIR_DIVS : MIR_MODS, {t.Op(x), t.Op(y), t.Imm(divisors[Next(std::size(divisors))])}); return;
+        case 5: {
+            const bool narrow = Next(2) == 0;
+            const MIR_reg_t e = Element(y, narrow);
+            t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), narrow ? t.Mem32(0, e) : t.Mem64(0, e)});
+            return;
+        }
+        case 6: {
+            const bool narrow = Next(2) == 0;
+            const MIR_reg_t e = Element(y, narrow);
+            t.Add(f, MIR_MOV, {narrow ? t.Mem32(0, e) : t.Mem64(0, e), t.Op(x)});
+            return;
+        }
+        case 7: {
+            const MIR_reg_t c = Temp();
+            t.Add(f, MIR_MOV, {t.Op(c), t.Op(y)});
+            t.Add(f, MIR_SUB, {t.Op(x), t.Op(c), t.Imm(1)});
+            return;
+        }
+        case 8: {
+            MIR_insn_t skip = t.NewLabel();
+            t.Add(f, MIR_BGT, {t.LabelOp(skip), t.Op(x), t.Op(y)});
+            Statements(depth + 1, 2);
+            t.Put(f, skip);
+            return;
+        }
+        default: Loop(depth); return;
+        }
+    }
+
+    void Statements(int depth, int most) {
+        const int count = 1 + static_cast<int>(Next(most));
+        for (int k = 0; k < count; ++k) Statement(depth);
+    }
+
+    void Loop(int depth) {
+        const MIR_reg_t counter = t.NewReg(f, ("c" + std::to_string(loops++)).c_str());
+        MIR_insn_t head = t.NewLabel(), exit = t.NewLabel();
+        t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
+        const bool guarded = Next(2) == 0;
+        if (guarded) t.Add(f, MIR_BGE, {t.LabelOp(exit), t.Op(counter), t.Imm(Next(3))});
+        t.Put(f, head);
+        if (Next(2) == 0) {
+            MIR_insn_t ok = t.NewLabel();
+            t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
+            t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
+            t.Put(f, ok);
+        }
+        Statements(depth + 1, 3);
+        if (Next(3) == 0) {
+            const MIR_reg_t x = Value();
+            t.Add(f, MIR_CALL, {t.RefOp(mixProto), t.RefOp(mix), t.Op(x), t.Op(x), t.Op(counter)});
+        }
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(exit), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_ADD, {t.Op(counter), t.Op(counter), t.Imm(1)});
+        t.Add(f, MIR_BLT, {t.LabelOp(head), t.Op(counter), t.Imm(1 + Next(4))});
+        t.Put(f, exit);
+    }
+};
+
+} // namespace
+
+// Functions the passes have not been written against, made at random: the
+// machine code made after the passes gives the interpreter's results on
+// the code as built.
+TEST_F(MirOptimizeTest, RandomFunctionsGiveTheInterpretersResults) {
+    Natives()["mix"] = reinterpret_cast<void*>(&Mix);
+    Natives()["NullCheckFail"] = reinterpret_cast<void*>(+[] { std::abort(); });
+    Module("random");
+    MIR_item_t mixProto = Proto("p_mix", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+    MIR_item_t failProto = Proto("p_fail", {}, {});
+    MIR_item_t mix = MIR_new_import(ctx, "mix");
+    MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+    std::vector<MIR_item_t> made;
+    for (uint32_t seed = 0; seed < 300; ++seed) {
+        const std::string name = "random_" + std::to_string(seed);
+        MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+        RandomFunction(*this, f, seed).Build(mixProto, mix, failProto, fail);
+        End();
+        made.push_back(f);
+    }
+    Link();
+    const std::pair<int64_t, int64_t> args[] = {{0, 0}, {1, -1}, {123456789, -987654321}, {0x7fffffff, 0x80000000LL},
+                                                {-0x123456789LL, 42}};
+    std::vector<int64_t> expected;
+    for (MIR_item_t f : made) {
+        for (const auto& [a, b] : args) {
+            MIR_val_t in[2]{}, result{};
+            in[0].i = a;
+            in[1].i = b;
+            MIR_interp_arr(ctx, f, &result, 2, in);
+            expected.push_back(result.i);
+        }
+    }
+    if (mirtest::Interpreting()) return;
+    size_t k = 0;
+    for (MIR_item_t f : made)
+        for (const auto& [a, b] : args)
+            EXPECT_EQ(RunInt(f, {a, b}), expected[k++]) << f->u.func->name << "(" << a << ", " << b << ")";
 }
