@@ -404,9 +404,10 @@ std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func) {
     return extended;
 }
 
-int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
+namespace {
+
+int HoistLoopNullChecks(MIR_func* func, const Branches& branches) {
     Insns& insns = func->insns;
-    const Branches branches(insns);
     int count = 0;
     // From the last loop, so that each move leaves the positions of the
     // loops before it: a move stays within its own loop's head.
@@ -424,15 +425,12 @@ int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
     return count;
 }
 
-namespace {
-
 // Loops that the split may take: closed, free of calls that return, and
 // not inside another such loop (whose copies then serve both).
-std::vector<Loop> SplitCandidates(const Insns& insns) {
+std::vector<Loop> SplitCandidates(const Insns& insns, const Branches& branches) {
     std::vector<Loop> taken;
     size_t coveredTo = 0;
     bool covering = false;
-    const Branches branches(insns);
     for (const Loop& loop : branches.loops) {
         if (covering && loop.head <= coveredTo) continue;
         if (!CallsOnlyFailures(insns, loop) || !IsClosed(insns, branches, loop)) continue;
@@ -514,17 +512,32 @@ void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& e
     insns.insert(insns.begin() + loop.head, copiesIn.begin(), copiesIn.end());
 }
 
-} // namespace
-
-int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func) {
-    const std::vector<Loop> loops = SplitCandidates(func->insns);
+int SplitLoopRanges(MIR_context_t ctx, MIR_func* func, const Branches& branches) {
+    const std::vector<Loop> loops = SplitCandidates(func->insns, branches);
     int count = 0;
-    // From the last, so that the positions of those before stay.
     if (loops.empty()) return 0;
     const Extents extents(func);
+    // From the last, so that the positions of those before stay.
     for (size_t l = loops.size(); l-- > 0;) Split(ctx, func, loops[l], extents, count);
     return count;
 }
+
+// The two loop passes share one branch table while the first moves nothing.
+void LoopPasses(MIR_context_t ctx, MIR_func* func) {
+    const Branches branches(func->insns);
+    if (branches.loops.empty()) return;
+    if (HoistLoopNullChecks(func, branches) == 0) {
+        SplitLoopRanges(ctx, func, branches);
+        return;
+    }
+    SplitLoopRanges(ctx, func, Branches(func->insns));
+}
+
+} // namespace
+
+int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) { return HoistLoopNullChecks(func, Branches(func->insns)); }
+
+int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func) { return SplitLoopRanges(ctx, func, Branches(func->insns)); }
 
 int MirRemoveRedundantExtensions(MIR_context_t, MIR_func* func) {
     const std::vector<uint8_t> extended = MirSignExtendedRegisters(func);
@@ -688,10 +701,7 @@ int MirRemoveDeadCode(MIR_context_t, MIR_func* func) { return RewriteBackward(fu
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
-    if (level >= 2) {
-        MirHoistLoopNullChecks(ctx, func);
-        MirSplitLoopRanges(ctx, func);
-    }
+    if (level >= 2) LoopPasses(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
     RewriteBackward(func, true, true, true);
