@@ -10,9 +10,7 @@
 #include "orlin/ir/MirOptimizationLevel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace {
 

@@ -4,14 +4,16 @@
 // it. They run for machine code only: the interpreter executes the code as
 // the emitter wrote it, so it stays the oracle the differential tests
 // compare against. Every pass keeps the results, the failures and the
-// order of calls exactly; none of them moves a store or a call.
+// order of stores and calls exactly: a null test moved out of a loop still
+// fails where the first turn's would have, before anything else it does.
 
 #include "orlin/ir/Mir.h"
 
 #include <cstdint>
 #include <vector>
 
-// Runs every pass that MirOptimizationLevel() asks for (none at level 0).
+// Runs the passes that MirOptimizationLevel() asks for: none at level 0,
+// those within blocks and over liveness at 1, the loop passes too at 2.
 void MirOptimize(MIR_context_t ctx, MIR_func* func);
 
 // The passes one by one, in the order MirOptimize runs them. Each returns
