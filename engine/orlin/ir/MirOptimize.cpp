@@ -696,10 +696,126 @@ int MirCoalesceMoves(MIR_context_t, MIR_func* func) { return RewriteBackward(fun
 
 int MirRemoveDeadCode(MIR_context_t, MIR_func* func) { return RewriteBackward(func, false, false, true); }
 
+namespace {
+
+bool IsNullTest(const MIR_insn* insn) {
+    return insn->code == MIR_BNE && insn->ops[1].mode == MIR_OP_REG && insn->ops[2].mode == MIR_OP_INT &&
+           insn->ops[2].u.i == 0;
+}
+
+// Which registers are known to hold no null, block by block: a null test's
+// branch makes its register known on the way to its label, a write forgets
+// it (a copy passes it on), a failure call ends its path, and a label
+// knows what all its ways in know.
+class NonNull {
+public:
+    explicit NonNull(const MIR_func* func) : insns(func->insns), words((func->regs.size() + 64) / 64) {
+        Blocks();
+        Solve();
+    }
+
+    // Visits every null test whose register is known at it.
+    template <class F> void ForEachRedundantTest(F&& visit) const {
+        std::vector<uint64_t> known(words);
+        for (size_t b = 0; b + 1 < starts.size(); ++b) {
+            std::copy(in.begin() + b * words, in.begin() + (b + 1) * words, known.begin());
+            for (size_t i = starts[b]; i < starts[b + 1]; ++i) {
+                if (IsNullTest(insns[i]) && Test(known, insns[i]->ops[1].u.reg)) visit(i);
+                Step(known, insns[i]);
+            }
+        }
+    }
+
+private:
+    const Insns& insns;
+    size_t words;
+    std::vector<size_t> starts;
+    std::vector<uint64_t> in;
+    // Per block: its ways out (block, register the way adds or 0); none
+    // after a failure call.
+    std::vector<std::vector<std::pair<uint32_t, MIR_reg_t>>> exits;
+
+    static bool Test(const std::vector<uint64_t>& set, MIR_reg_t reg) { return (set[reg / 64] >> (reg % 64)) & 1; }
+    static void Put(std::vector<uint64_t>& set, MIR_reg_t reg, bool on) {
+        if (on) set[reg / 64] |= uint64_t{1} << (reg % 64);
+        else set[reg / 64] &= ~(uint64_t{1} << (reg % 64));
+    }
+
+    void Step(std::vector<uint64_t>& known, const MIR_insn* insn) const {
+        const MIR_reg_t def = DefOf(insn);
+        if (!def) return;
+        const bool copied = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && Test(known, insn->ops[1].u.reg);
+        Put(known, def, copied);
+    }
+
+    void Blocks() {
+        std::vector<uint32_t> blockOf(insns.size());
+        starts.push_back(0);
+        for (size_t i = 0; i < insns.size(); ++i) {
+            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
+            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
+            if ((EndsBlock(insns[i]->code) || IsFailureCall(insns[i])) && i + 1 < insns.size()) starts.push_back(i + 1);
+        }
+        starts.push_back(insns.size());
+        const size_t count = starts.size() - 1;
+        const LabelPositions labels(insns);
+        exits.assign(count, {});
+        for (size_t b = 0; b < count; ++b) {
+            if (starts[b] == starts[b + 1]) continue;
+            const MIR_insn* last = insns[starts[b + 1] - 1];
+            if (IsFailureCall(last)) continue;
+            if (FallsThrough(last->code) && b + 1 < count) exits[b].push_back({static_cast<uint32_t>(b + 1), 0});
+            const MIR_reg_t tested = IsNullTest(last) ? last->ops[1].u.reg : 0;
+            ForEachTarget(last, [&](const MIR_insn* label) {
+                const size_t at = labels.Find(label);
+                if (at != LabelPositions::npos) exits[b].push_back({blockOf[at], tested});
+            });
+        }
+    }
+
+    void Solve() {
+        const size_t count = starts.size() - 1;
+        // Everything is known where no way in has been seen yet.
+        in.assign(count * words, ~uint64_t{0});
+        std::fill(in.begin(), in.begin() + words, 0);
+        std::vector<uint64_t> known(words);
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                std::copy(in.begin() + b * words, in.begin() + (b + 1) * words, known.begin());
+                for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(known, insns[i]);
+                for (const auto& [to, tested] : exits[b]) {
+                    uint64_t* target = &in[to * words];
+                    for (size_t w = 0; w < words; ++w) {
+                        uint64_t out = known[w];
+                        if (tested && tested / 64 == w) out |= uint64_t{1} << (tested % 64);
+                        const uint64_t meet = target[w] & out;
+                        if (meet != target[w]) changed = true;
+                        target[w] = meet;
+                    }
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
+    std::vector<size_t> redundant;
+    NonNull(func).ForEachRedundantTest([&](size_t i) { redundant.push_back(i); });
+    for (const size_t i : redundant) {
+        MIR_insn* test = func->insns[i];
+        func->insns[i] = NewInsn(ctx, MIR_JMP, {test->ops[0]}, test->line);
+    }
+    return static_cast<int>(redundant.size());
+}
+
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
     if (level >= 2) LoopPasses(ctx, func);
+    MirRemoveRedundantNullChecks(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
     RewriteBackward(func, true, true, true);

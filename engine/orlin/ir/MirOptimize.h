@@ -29,6 +29,10 @@ int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
 // calls instead of values that live across the calls around the loop, and
 // keeps them in registers instead of stack slots.
 int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
+// A null test of a register that every way to it has tested (or copied
+// from a tested one) since it was last written jumps straight on; its
+// failure code is then never reached.
+int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

@@ -157,6 +157,30 @@ protected:
         Ret(f, {R(t)});
     }
 
+    // p tested, copied to q, q tested again after a branch that may move p
+    // (it stays non-null, but only the tests can tell).
+    void NullTests(MIR_item_t f, bool movesOnOneWay) {
+        const MIR_reg_t p = Reg(f, "p"), q = Reg(f, "q");
+        MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+        MIR_item_t proto = Proto("p_fail", {}, {});
+        MIR_label_t first = MIR_new_label(ctx), join = MIR_new_label(ctx), second = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(32)});
+        Emit(f, MIR_BNE, {L(first), R(p), I(0)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, first);
+        Emit(f, MIR_BEQ, {L(join), R(1), I(0)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(2)});
+        if (movesOnOneWay) Emit(f, MIR_ADD, {R(p), R(p), I(8)});
+        Place(f, join);
+        Emit(f, MIR_MOV, {R(q), R(p)});
+        Emit(f, MIR_BNE, {L(second), R(q), I(0)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, second);
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, q), R(1)});
+        Emit(f, MIR_ADD, {R(q), R(1), R(2)});
+        Ret(f, {R(q)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -314,6 +338,16 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "L0:\nMOV i64[0+p] i\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\n"
          "ADD i i 1\nBLT L0 i 4\nL2:\nRET total\n",
          0, small},
+        {"null_test_every_way_has_made_jumps_on",
+         [this](MIR_item_t f) { NullTests(f, false); }, MirRemoveRedundantNullChecks,
+         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nL1:\nMOV q p\n"
+         "JMP L2\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
+         1, pairs},
+        {"null_test_after_a_write_on_one_way_stays",
+         [this](MIR_item_t f) { NullTests(f, true); }, MirRemoveRedundantNullChecks,
+         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nADD p p 8\nL1:\n"
+         "MOV q p\nBNE L2 q 0\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
+         0, pairs},
         {"all_passes_on_a_null_tested_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
