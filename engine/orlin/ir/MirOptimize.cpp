@@ -706,46 +706,58 @@ bool IsNullTest(const MIR_insn* insn) {
 // Which registers are known to hold no null, block by block: a null test's
 // branch makes its register known on the way to its label, a write forgets
 // it (a copy passes it on), a failure call ends its path, and a label
-// knows what all its ways in know.
+// knows what all its ways in know. Only the registers tested, and those
+// copied into them, are followed (the first 64): one word a block.
 class NonNull {
 public:
-    explicit NonNull(const MIR_func* func) : insns(func->insns), words((func->regs.size() + 64) / 64) {
+    explicit NonNull(const MIR_func* func) : insns(func->insns), slot(func->regs.size() + 1, -1) {
+        Track();
         Blocks();
         Solve();
     }
 
     // Visits every null test whose register is known at it.
     template <class F> void ForEachRedundantTest(F&& visit) const {
-        std::vector<uint64_t> known(words);
         for (size_t b = 0; b + 1 < starts.size(); ++b) {
-            std::copy(in.begin() + b * words, in.begin() + (b + 1) * words, known.begin());
+            uint64_t known = in[b];
             for (size_t i = starts[b]; i < starts[b + 1]; ++i) {
-                if (IsNullTest(insns[i]) && Test(known, insns[i]->ops[1].u.reg)) visit(i);
-                Step(known, insns[i]);
+                if (IsNullTest(insns[i]) && (known & Bit(insns[i]->ops[1].u.reg))) visit(i);
+                known = Step(known, insns[i]);
             }
         }
     }
 
 private:
     const Insns& insns;
-    size_t words;
+    std::vector<int8_t> slot; // per register: its bit, or -1
     std::vector<size_t> starts;
     std::vector<uint64_t> in;
-    // Per block: its ways out (block, register the way adds or 0); none
-    // after a failure call.
-    std::vector<std::vector<std::pair<uint32_t, MIR_reg_t>>> exits;
+    // Block b's ways out are exits[firstExit[b]] to exits[firstExit[b + 1] - 1]:
+    // (block, bit the way adds); none after a failure call.
+    std::vector<std::pair<uint32_t, uint64_t>> exits;
+    std::vector<uint32_t> firstExit;
 
-    static bool Test(const std::vector<uint64_t>& set, MIR_reg_t reg) { return (set[reg / 64] >> (reg % 64)) & 1; }
-    static void Put(std::vector<uint64_t>& set, MIR_reg_t reg, bool on) {
-        if (on) set[reg / 64] |= uint64_t{1} << (reg % 64);
-        else set[reg / 64] &= ~(uint64_t{1} << (reg % 64));
+    uint64_t Bit(MIR_reg_t reg) const { return slot[reg] < 0 ? 0 : uint64_t{1} << slot[reg]; }
+
+    void Track() {
+        int next = 0;
+        const auto follow = [&](MIR_reg_t reg) {
+            if (slot[reg] < 0 && next < 64) slot[reg] = static_cast<int8_t>(next++);
+        };
+        for (const MIR_insn* insn : insns)
+            if (IsNullTest(insn)) follow(insn->ops[1].u.reg);
+        for (const MIR_insn* insn : insns)
+            if (insn->code == MIR_MOV && insn->ops[0].mode == MIR_OP_REG && insn->ops[1].mode == MIR_OP_REG &&
+                slot[insn->ops[0].u.reg] >= 0)
+                follow(insn->ops[1].u.reg);
     }
 
-    void Step(std::vector<uint64_t>& known, const MIR_insn* insn) const {
+    uint64_t Step(uint64_t known, const MIR_insn* insn) const {
         const MIR_reg_t def = DefOf(insn);
-        if (!def) return;
-        const bool copied = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && Test(known, insn->ops[1].u.reg);
-        Put(known, def, copied);
+        const uint64_t bit = def ? Bit(def) : 0;
+        if (!bit) return known;
+        const bool copied = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && (known & Bit(insn->ops[1].u.reg));
+        return copied ? known | bit : known & ~bit;
     }
 
     void Blocks() {
@@ -759,40 +771,36 @@ private:
         starts.push_back(insns.size());
         const size_t count = starts.size() - 1;
         const LabelPositions labels(insns);
-        exits.assign(count, {});
+        firstExit.assign(count + 1, 0);
         for (size_t b = 0; b < count; ++b) {
+            firstExit[b] = static_cast<uint32_t>(exits.size());
             if (starts[b] == starts[b + 1]) continue;
             const MIR_insn* last = insns[starts[b + 1] - 1];
             if (IsFailureCall(last)) continue;
-            if (FallsThrough(last->code) && b + 1 < count) exits[b].push_back({static_cast<uint32_t>(b + 1), 0});
-            const MIR_reg_t tested = IsNullTest(last) ? last->ops[1].u.reg : 0;
+            if (FallsThrough(last->code) && b + 1 < count) exits.push_back({static_cast<uint32_t>(b + 1), 0});
+            const uint64_t tested = IsNullTest(last) ? Bit(last->ops[1].u.reg) : 0;
             ForEachTarget(last, [&](const MIR_insn* label) {
                 const size_t at = labels.Find(label);
-                if (at != LabelPositions::npos) exits[b].push_back({blockOf[at], tested});
+                if (at != LabelPositions::npos) exits.push_back({blockOf[at], tested});
             });
         }
+        firstExit[count] = static_cast<uint32_t>(exits.size());
     }
 
     void Solve() {
         const size_t count = starts.size() - 1;
         // Everything is known where no way in has been seen yet.
-        in.assign(count * words, ~uint64_t{0});
-        std::fill(in.begin(), in.begin() + words, 0);
-        std::vector<uint64_t> known(words);
+        in.assign(count, ~uint64_t{0});
+        in[0] = 0;
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t b = 0; b < count; ++b) {
-                std::copy(in.begin() + b * words, in.begin() + (b + 1) * words, known.begin());
-                for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(known, insns[i]);
-                for (const auto& [to, tested] : exits[b]) {
-                    uint64_t* target = &in[to * words];
-                    for (size_t w = 0; w < words; ++w) {
-                        uint64_t out = known[w];
-                        if (tested && tested / 64 == w) out |= uint64_t{1} << (tested % 64);
-                        const uint64_t meet = target[w] & out;
-                        if (meet != target[w]) changed = true;
-                        target[w] = meet;
-                    }
+                uint64_t known = in[b];
+                for (size_t i = starts[b]; i < starts[b + 1]; ++i) known = Step(known, insns[i]);
+                for (uint32_t e = firstExit[b]; e < firstExit[b + 1]; ++e) {
+                    const uint64_t meet = in[exits[e].first] & (known | exits[e].second);
+                    if (meet != in[exits[e].first]) changed = true;
+                    in[exits[e].first] = meet;
                 }
             }
         }
@@ -802,6 +810,7 @@ private:
 } // namespace
 
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
+    if (std::count_if(func->insns.begin(), func->insns.end(), IsNullTest) < 2) return 0;
     std::vector<size_t> redundant;
     NonNull(func).ForEachRedundantTest([&](size_t i) { redundant.push_back(i); });
     for (const size_t i : redundant) {
