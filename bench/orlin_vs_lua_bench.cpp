@@ -41,6 +41,7 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/library/LibraryUnits.h"
 
 #include <lua.hpp>
@@ -437,6 +438,54 @@ void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
     SetScriptInterpretation(interpretation);
 }
 BENCHMARK(BM_OrlinNativeWordCountAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The passes before machine code: each machine-code kernel compiled once
+// with them off (level 0) and once on (level 2), the two timed interleaved
+// in one run; the ratio is level 2's time / level 0's.
+void PassesOnAgainstOff(benchmark::State& state, const char* script, const char* className, int64_t expected,
+                        const char* label) {
+    const int32_t interpretation = ScriptInterpretation();
+    const int level = MirOptimizationLevel();
+    SetScriptInterpretation(0);
+    MirSetOptimizationLevel(0);
+    OrlinCheckedUnit plainUnit = CheckOrlinUnit(script);
+    FunctionDef* plain = CompileMain(plainUnit, className);
+    MirSetOptimizationLevel(2);
+    OrlinCheckedUnit passedUnit = CheckOrlinUnit(script);
+    FunctionDef* passed = CompileMain(passedUnit, className);
+    MirSetOptimizationLevel(level);
+    if (!plain || !passed) {
+        state.SkipWithError("the script was refused");
+    } else {
+        const TPairSide on{"level_2", [&] { return CallCompiledFunction(passed) == expected; }};
+        const TPairSide off{"level_0", [&] { return CallCompiledFunction(plain) == expected; }};
+        for (auto _ : state) ComparePaired(state, label, on, off, 5);
+    }
+    SetScriptInterpretation(interpretation);
+}
+
+void BM_OrlinPassesFib27(benchmark::State& state) {
+    PassesOnAgainstOff(state, kFibScript, "FibBench", kFibResult, "fib(27) machine code, passes on / off");
+}
+BENCHMARK(BM_OrlinPassesFib27)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinPassesIntArraySum(benchmark::State& state) {
+    PassesOnAgainstOff(state, kArraySumScript, "SumBench", kArraySumResult,
+                       "int array sum machine code, passes on / off");
+}
+BENCHMARK(BM_OrlinPassesIntArraySum)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinPassesVirtualFieldUpdate(benchmark::State& state) {
+    PassesOnAgainstOff(state, kVirtualBumpScript, "BumpBench", 1000000,
+                       "virtual call and field update machine code, passes on / off");
+}
+BENCHMARK(BM_OrlinPassesVirtualFieldUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinPassesStringBuilding(benchmark::State& state) {
+    PassesOnAgainstOff(state, kStringScript, "StringBench", kStringLength,
+                       "strings machine code, passes on / off");
+}
+BENCHMARK(BM_OrlinPassesStringBuilding)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

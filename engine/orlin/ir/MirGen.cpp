@@ -12,6 +12,8 @@
 // only file that includes asmjit.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimizationLevel.h"
+#include "orlin/ir/MirOptimize.h"
 
 #include <asmjit/x86.h>
 
@@ -101,6 +103,7 @@ public:
         }
         CountWrites();
         MarkLabels();
+        if (optimizing) extended = MirSignExtendedRegisters(func);
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
         // whose end is never reached gets no fall-off call.
@@ -157,6 +160,11 @@ private:
     // Per register, how many instructions write it (an argument is written
     // at entry), counted up to 2.
     std::vector<uint8_t> writes;
+    // The passes' level also decides the lowering's own shortcuts.
+    const bool optimizing = MirOptimizationLevel() > 0;
+    // Per register, whether it always holds a sign-extended 32-bit value:
+    // extending it again for a 32-bit argument or result is left out.
+    std::vector<uint8_t> extended;
 
     // The register an instruction writes, 0 for none.
     static MIR_reg_t Written(const MIR_insn* insn) {
@@ -264,7 +272,17 @@ private:
 
     // t = an operand's value extended as a narrow type says: one extending
     // move from a register operand.
+    // A register operand that already holds a value of the 32-bit type as
+    // the type's extension leaves it.
+    bool IsExtended(const MIR_op_t& op, MIR_type_t type) const {
+        return type == MIR_T_I32 && op.mode == MIR_OP_REG && op.u.reg < extended.size() && extended[op.u.reg];
+    }
+
     void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {
+        if (IsExtended(op, type)) {
+            Into(t, op);
+            return;
+        }
         if (op.mode != MIR_OP_REG) {
             Into(t, op);
             Normalize(t, type);
@@ -550,8 +568,15 @@ private:
         OutResult(insn->ops[0], result, narrow);
     }
 
-    // A divisor known to be neither 0 nor -1 needs no checks.
+    // A divisor known to be neither 0 nor -1 needs no checks; a 32-bit one
+    // needs no division either.
     void DivideByConstant(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
+        if (optimizing && narrow) {
+            const int32_t by = static_cast<int32_t>(insn->ops[2].u.i);
+            if (isSigned) SignedDivideByConstant(insn, by, remainder);
+            else UnsignedDivideByConstant(insn, static_cast<uint32_t>(by), remainder);
+            return;
+        }
         x86::Gp a = remainder ? NewGp() : Result(insn);
         Into(a, insn->ops[1]);
         x86::Gp b = Copy(insn->ops[2]);
@@ -566,6 +591,64 @@ private:
             cc.div(hw, aw, bw);
         }
         OutResult(insn->ops[0], remainder ? high : a, narrow);
+    }
+
+    // The 32-bit remainder a - q * by from the quotient in q, into q.
+    void RemainderFromQuotient(const x86::Gp& q, const x86::Gp& a, int32_t by) {
+        cc.imul(q.r32(), q.r32(), Imm(by));
+        cc.neg(q.r32());
+        cc.add(q.r32(), a.r32());
+    }
+
+    // Signed 32-bit quotient by multiplication: with l = ceil(log2 |by|)
+    // and m = 2^(31 + l) / |by| + 1 (below 2^32), the 64-bit product of a
+    // and m shifted right by 32 + l - 1 is the floor of a / |by|, exact for
+    // every 32-bit a; adding 1 for a negative a truncates towards 0.
+    void SignedDivideByConstant(const MIR_insn* insn, int32_t by, bool remainder) {
+        x86::Gp a = NewGp();
+        IntoNormalized(a, insn->ops[1], MIR_T_I32);
+        x86::Gp q = remainder ? NewGp() : Result(insn);
+        const uint32_t magnitude = by < 0 ? 0u - static_cast<uint32_t>(by) : static_cast<uint32_t>(by);
+        if (magnitude == 1) {
+            cc.mov(q, a);
+        } else if (magnitude == 0x80000000u) {
+            // Only INT32_MIN itself divides to 1.
+            cc.xor_(q.r32(), q.r32());
+            cc.cmp(a.r32(), Imm(INT32_MIN));
+            cc.sete(q.r8());
+        } else {
+            uint32_t l = 0;
+            while ((uint64_t{1} << l) < magnitude) ++l;
+            const uint64_t m = (uint64_t{1} << (31 + l)) / magnitude + 1;
+            x86::Gp sign = NewGp();
+            cc.mov(q, Imm(static_cast<int64_t>(m)));
+            cc.imul(q, a);
+            cc.sar(q, Imm(31 + l));
+            cc.mov(sign, a);
+            cc.sar(sign, Imm(63));
+            cc.sub(q, sign);
+        }
+        if (by < 0 && magnitude != 0x80000000u) cc.neg(q.r32());
+        if (remainder) RemainderFromQuotient(q, a, by);
+        OutResult(insn->ops[0], q, true);
+    }
+
+    // Unsigned 32-bit quotient: the high half of a times 2^64 / by + 1 (by
+    // at least 2); its error stays below 2^-32, less than any step of a / by.
+    void UnsignedDivideByConstant(const MIR_insn* insn, uint32_t by, bool remainder) {
+        x86::Gp a = NewGp();
+        IntoNormalized(a, insn->ops[1], MIR_T_U32);
+        x86::Gp q = remainder ? NewGp() : Result(insn);
+        if (by == 1) {
+            cc.mov(q, a);
+        } else {
+            x86::Gp low = NewGp();
+            const uint64_t m = ~uint64_t{0} / by + 1;
+            cc.mov(low, Imm(static_cast<int64_t>(m)));
+            cc.mul(q, low, a);
+        }
+        if (remainder) RemainderFromQuotient(q, a, static_cast<int32_t>(by));
+        OutResult(insn->ops[0], q, true);
     }
 
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
@@ -865,7 +948,7 @@ private:
                 values[i] = FIn(op, type == MIR_T_D);
             } else if (IsImmediate(op)) {
                 values[i] = Imm(MirNormalize(type, op.u.i));
-            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type)) {
                 values[i] = In(op);
             } else {
                 x86::Gp v = NewGp();
@@ -897,7 +980,8 @@ private:
         }
         x86::Gp v = direct ? Gp(dest.u.reg) : NewGp();
         call->setRet(0, v);
-        Normalize(v, type);
+        // A function of the batch extends its narrow result itself.
+        if (!optimizing || !target.isLabel()) Normalize(v, type);
         Out(dest, v);
     }
 
@@ -911,7 +995,7 @@ private:
             cc.ret(FIn(insn->ops[0], type == MIR_T_D));
             return;
         }
-        if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+        if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(insn->ops[0], type)) {
             cc.ret(In(insn->ops[0]));
             return;
         }

@@ -4,6 +4,7 @@
 // generation (the generator itself is MirGen.cpp).
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimize.h"
 
 #include <ffi.h>
 
@@ -197,6 +198,7 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
             }
             if (m == ctx->generatedModules) ++ctx->generatedModules;
         }
+        for (MIR_func* each : batch) MirOptimize(ctx, each);
         MirGenerateBatch(ctx, batch);
         // Those the generator cannot make keep the interpreter; prepared
         // after the batch, their calls of it go to its machine code.

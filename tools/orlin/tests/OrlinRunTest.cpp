@@ -1,8 +1,9 @@
 // "tes_orlin run": scripts compiled to the code layer and run under the
 // interpreter, each against its printed result, exit status and log; then,
 // unless the environment sets TES_ORLIN_INTERPRET=1, run again as machine
-// code and compared with the interpreter's run line for line (the lines of
-// the script stack trace, whose forms differ, apart).
+// code, with the optimising passes and without, and compared with the
+// interpreter's run line for line (the lines of the script stack trace,
+// whose forms differ, apart).
 
 #include "ToolProcess.h"
 
@@ -25,7 +26,8 @@ namespace {
 // keepLeaks: the run ends in a failure that abandons frames holding
 // values; their memory is not freed (generated frames hold no C++ objects
 // to unwind), so the leak check is off for it.
-ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = false) {
+// environment: assignments the run's command line starts with.
+ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = false, const std::string& environment = "") {
     // A name of its own: test runs of other checkouts share the directory,
     // and their process ids may be the same.
     std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
@@ -34,7 +36,7 @@ ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = fa
     ::close(descriptor);
     const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
-    const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
+    const std::string command = environment + (keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
                                 (interpret ? " run --interpret " : " run ") + file.string() + " 2>&1";
     ToolRun run = RunToolCommand(command); // the output holds the log's lines
     std::filesystem::remove(file);
@@ -317,6 +319,50 @@ const RunCase kCases[] = {
      {"rangecheck fail\n", " Program::Main():1\n"}},
     {"ElementOfANullArrayFailsTheNullCheck",
      "class Program { static int Main() { int[] a; return a[0]; } }\n", 1, nullptr, {"nullcheck fail\n"}},
+    // Loops whose null tests run once before them, whose registers are
+    // their own, and whose element addresses are scaled: the failures come
+    // at the same turn, with the same effects before them.
+    {"NullArrayInALoopFailsAtTheFirstTurn",
+     "class Program { static int Main() {\n"
+     "    int[] a; int total = 0; Print(\"before\");\n"
+     "    for (int i = 0; i < 3; i++) { total += a[i]; }\n"
+     "    return total; } }\n",
+     1, nullptr, {"before\n", "nullcheck fail\n", " Program::Main():3\n"}, true},
+    {"NullArrayFailsAfterTheTurnsThatPrinted",
+     "class Program { static int Main() {\n"
+     "    int[] a; int total = 0;\n"
+     "    for (int i = 0; i < 3; i++) { Print(\"turn ${i}\"); total += a[i]; }\n"
+     "    return total; } }\n",
+     1, nullptr, {"turn 0\n", "nullcheck fail\n"}, true},
+    {"RangeFailsAtTheTurnPastTheEnd",
+     "class Program { static int seen;\n"
+     "    static int Sum(int[] a, int n) { int total = 0; for (int i = 0; i < n; i++) { seen = i; total += a[i]; } return total; }\n"
+     "    static int Main() { int[] a = new int[](4); for i in 0..<4 { a[i] = i * 3; }\n"
+     "        Print(Sum(a, 4).ToString() + \" \" + seen.ToString());\n"
+     "        return Sum(a, 6); } }\n",
+     1, nullptr, {"18 3\n", "rangecheck fail\n"}, true},
+    {"NestedLoopsOverArraysSwapAndSum",
+     "class Program { static int Main() {\n"
+     "    int[] n = new int[](300); int[] m = new int[](300);\n"
+     "    for i in 0..<300 { n[i] = -i; m[i] = i % 7; }\n"
+     "    int nt = 0; int mt = 0;\n"
+     "    for (int pass = 0; pass < 3; pass++) { for w in n { nt += w; } for (int j = 0; j < m.Len; j++) { mt += m[j] * n[j]; } }\n"
+     "    int k = 0; int e = 299; while (k < e) { int t = n[k]; n[k] = n[e]; n[e] = t; k++; e--; }\n"
+     "    Print(nt.ToString() + \" \" + mt.ToString() + \" \" + n[0].ToString() + \" \" + n[299].ToString());\n"
+     "    return 0; } }\n",
+     0, nullptr, {" -299 0\n0\n"}},
+    {"DivisionAndRemainderByConstants",
+     "class Program { static int Main() {\n"
+     "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
+     "    string s = \"\";\n"
+     "    for x in xs {\n"
+     "        s += \"${x / 7} ${x % 7} ${x / -3} ${x % -3} ${x / 10} ${x % 10} ${x / 16} ${x % 16} ${x / 1} ${x % 1}\";\n"
+     "        s += \" ${x / 2147483647} ${x % 2147483647} ${x / (-2147483647 - 1)} ${x % (-2147483647 - 1)} ${x / 641}\\n\";\n"
+     "    }\n"
+     "    Print(s);\n"
+     "    return 0; } }\n",
+     0, nullptr, {"-306783378 -2 715827882 -2 -214748364 -8 -134217728 0 -2147483648 0 -1 -1 1 0 -3350208\n",
+                  "14 2 -33 1 10 0 6 4 100 0 0 100 0 100 0\n"}},
     {"ForeachOverRanges",
      "class Program { static int Main() { int n = 0;\n"
      "    for i in 0...3 { n = n * 10 + i + 1; }\n"
@@ -1862,12 +1908,20 @@ TEST(OrlinRun, ScriptsGiveTheirResults) {
         if (entry.output) EXPECT_EQ(run.output, entry.output);
         for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
         if (Interpreting()) continue;
+        // Machine code with the passes (the default) and without: both the
+        // interpreter's lines, and traces of as many frames.
         const ToolRun native = RunScript(entry.script, false, entry.keepLeaks);
+        const ToolRun plain = RunScript(entry.script, false, entry.keepLeaks, "TES_ORLIN_OPT=0 ");
         EXPECT_EQ(native.status, run.status) << native.output;
-        int interpretedTraces = 0, nativeTraces = 0;
-        EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), LinesBesideTrace(run.output, interpretedTraces))
+        EXPECT_EQ(plain.status, run.status) << plain.output;
+        int interpretedTraces = 0, nativeTraces = 0, plainTraces = 0;
+        const std::vector<std::string> interpreted = LinesBesideTrace(run.output, interpretedTraces);
+        EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), interpreted)
             << "machine code:\n" << native.output << "interpreter:\n" << run.output;
+        EXPECT_EQ(LinesBesideTrace(plain.output, plainTraces), interpreted)
+            << "machine code without the passes:\n" << plain.output << "interpreter:\n" << run.output;
         EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
+        EXPECT_EQ(nativeTraces, plainTraces) << "with the passes:\n" << native.output << "without:\n" << plain.output;
     }
 }
 

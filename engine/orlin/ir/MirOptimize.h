@@ -1,0 +1,53 @@
+#pragma once
+
+// Passes over one function's code before the machine-code generator lowers
+// it. They run for machine code only: the interpreter executes the code as
+// the emitter wrote it, so it stays the oracle the differential tests
+// compare against. Every pass keeps the results, the failures and the
+// order of stores and calls exactly: a null test moved out of a loop still
+// fails where the first turn's would have, before anything else it does.
+
+#include "orlin/ir/Mir.h"
+
+#include <cstdint>
+#include <vector>
+
+// Runs the passes that MirOptimizationLevel() asks for: none at level 0,
+// those within blocks and over liveness at 1, the loop passes too at 2.
+void MirOptimize(MIR_context_t ctx, MIR_func* func);
+
+// The passes one by one, in the order MirOptimize runs them. Each returns
+// how many places it changed.
+//
+// A null test of a register the loop never writes, standing first in the
+// loop's head, runs once before the loop instead: the first turn would run
+// it before anything else anyway.
+int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
+// A loop without calls (other than to the failure entries, which never
+// return) works on registers of its own, copied in before its head and out
+// after its end: the generator's allocator then sees short ranges free of
+// calls instead of values that live across the calls around the loop, and
+// keeps them in registers instead of stack slots.
+int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
+// A null test of a register that every way to it has tested (or copied
+// from a tested one) since it was last written jumps straight on; its
+// failure code is then never reached.
+int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
+// A 32-bit sign extension of a value that is sign-extended already becomes
+// a move.
+int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);
+// Within a block, reads of a register copied from another read the source.
+int MirPropagateCopies(MIR_context_t ctx, MIR_func* func);
+// An element address made by a multiply and two adds straight before its
+// one use becomes that use's scaled address.
+int MirFoldElementAddresses(MIR_context_t ctx, MIR_func* func);
+// A result moved into a register at once, and dead afterwards, is made in
+// that register.
+int MirCoalesceMoves(MIR_context_t ctx, MIR_func* func);
+// Instructions without effects whose results nobody reads go.
+int MirRemoveDeadCode(MIR_context_t ctx, MIR_func* func);
+
+// Per register (index = register number), whether every value it ever
+// holds is a 64-bit sign extension of its low 32 bits, as the generator
+// leaves the results of 32-bit forms, 32-bit loads and 32-bit arguments.
+std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func);

@@ -1,0 +1,616 @@
+// The passes before machine code, each on a small function: the code it
+// leaves (as a listing) and the function's results, which must be the
+// interpreter's on the code as written. The interpreter's form is made
+// before the passes run, so it runs the unchanged code.
+
+#include "MirTestSupport.h"
+
+#include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimizationLevel.h"
+#include "orlin/ir/MirOptimize.h"
+
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+
+using mirtest::MirTest;
+using mirtest::Natives;
+
+namespace {
+
+const char* TypeName(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: return "i8";
+    case MIR_T_U8: return "u8";
+    case MIR_T_I32: return "i32";
+    case MIR_T_U32: return "u32";
+    default: return "i64";
+    }
+}
+
+// One instruction a line, registers by name, labels numbered in order.
+std::string Listing(const MIR_func* func) {
+    std::map<const MIR_insn*, int> labels;
+    for (const MIR_insn* insn : func->insns)
+        if (insn->code == MIR_LABEL) labels.emplace(insn, static_cast<int>(labels.size()));
+    const auto reg = [func](MIR_reg_t r) { return r ? func->regs[r - 1].name : std::string("-"); };
+    std::ostringstream text;
+    for (const MIR_insn* insn : func->insns) {
+        if (insn->code == MIR_LABEL) {
+            text << "L" << labels[insn] << ":\n";
+            continue;
+        }
+        text << MIR_insn_name(insn->code);
+        for (const MIR_op_t& op : insn->ops) {
+            text << " ";
+            switch (op.mode) {
+            case MIR_OP_REG: text << reg(op.u.reg); break;
+            case MIR_OP_INT: case MIR_OP_UINT: text << op.u.i; break;
+            case MIR_OP_LABEL: text << "L" << labels[op.u.label]; break;
+            case MIR_OP_REF: text << op.u.ref->name; break;
+            case MIR_OP_MEM:
+                text << TypeName(op.u.mem.type) << "[" << op.u.mem.disp << "+" << reg(op.u.mem.base);
+                if (op.u.mem.index) text << "+" << reg(op.u.mem.index) << "*" << int(op.u.mem.scale);
+                text << "]";
+                break;
+            default: text << "?";
+            }
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+int64_t Count(int64_t n) { return n * 3; }
+
+using Pass = int (*)(MIR_context_t, MIR_func*);
+
+// Every pass, in MirOptimize's order.
+int AllPasses(MIR_context_t ctx, MIR_func* func) {
+    const int level = MirOptimizationLevel();
+    MirSetOptimizationLevel(2);
+    MirOptimize(ctx, func);
+    MirSetOptimizationLevel(level);
+    return 1;
+}
+
+} // namespace
+
+class MirOptimizeTest : public MirTest {
+public:
+    // For builders outside the fixture.
+    MIR_reg_t NewReg(MIR_item_t f, const char* name) { return Reg(f, name); }
+    void Add(MIR_item_t f, MIR_insn_code_t code, std::vector<MIR_op_t> ops) { Emit(f, code, std::move(ops)); }
+    void Put(MIR_item_t f, MIR_insn_t label) { Place(f, label); }
+    void Return(MIR_item_t f, MIR_reg_t reg) { Ret(f, {R(reg)}); }
+    MIR_insn_t NewLabel() { return MIR_new_label(ctx); }
+    MIR_op_t Op(MIR_reg_t reg) { return R(reg); }
+    MIR_op_t Imm(int64_t value) { return I(value); }
+    MIR_op_t Mem64(int64_t disp, MIR_reg_t base) { return Mem(MIR_T_I64, disp, base); }
+    MIR_op_t Mem32(int64_t disp, MIR_reg_t base) { return Mem(MIR_T_I32, disp, base); }
+    MIR_op_t LabelOp(MIR_insn_t label) { return L(label); }
+    MIR_op_t RefOp(MIR_item_t item) { return Ref(item); }
+
+protected:
+    MirOptimizeTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
+
+    // The body of f(a, b) of 64-bit integers.
+    using Builder = std::function<void(MIR_item_t f)>;
+
+    struct Case {
+        const char* name;
+        Builder build;
+        Pass pass;
+        const char* after; // the listing the pass leaves
+        int changes;       // what it says it changed; -1: not checked
+        std::vector<std::pair<int64_t, int64_t>> args;
+    };
+
+    void Check(const Case& c) {
+        SCOPED_TRACE(c.name);
+        Natives()["count"] = reinterpret_cast<void*>(&Count);
+        Module(c.name);
+        MIR_item_t f = Func(c.name, {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+        c.build(f);
+        End();
+        Link();
+        std::vector<int64_t> expected;
+        for (const auto& [a, b] : c.args) {
+            MIR_val_t args[2]{}, result{};
+            args[0].i = a;
+            args[1].i = b;
+            MIR_interp_arr(ctx, f, &result, 2, args);
+            expected.push_back(result.i);
+        }
+        const int changes = c.pass(ctx, f->u.func);
+        MirVerifyFunc(f->u.func);
+        EXPECT_EQ(Listing(f->u.func), c.after);
+        if (c.changes >= 0) EXPECT_EQ(changes, c.changes);
+        if (mirtest::Interpreting()) return;
+        for (size_t i = 0; i < c.args.size(); ++i)
+            EXPECT_EQ(RunInt(f, {c.args[i].first, c.args[i].second}), expected[i])
+                << "f(" << c.args[i].first << ", " << c.args[i].second << ")";
+    }
+
+    // sum of count(i) for i from 0 below a, then + b: a loop around a call
+    // of a native, and the same loop with the call moved out, for the split.
+    void CountingLoop(MIR_item_t f, bool callInLoop) {
+        const MIR_reg_t i = Reg(f, "i"), total = Reg(f, "total"), t = Reg(f, "t");
+        MIR_item_t proto = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+        MIR_item_t count = MIR_new_import(ctx, "count");
+        MIR_label_t head = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(total), R(2)});
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
+        Place(f, head);
+        if (callInLoop) Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(i)});
+        else Emit(f, MIR_MUL, {R(t), R(i), I(3)});
+        Emit(f, MIR_ADD, {R(total), R(total), R(t)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), R(1)});
+        Place(f, exit);
+        Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(total)});
+        Ret(f, {R(t)});
+    }
+
+    // p tested, copied to q, q tested again after a branch that may move p
+    // (it stays non-null, but only the tests can tell).
+    void NullTests(MIR_item_t f, bool movesOnOneWay) {
+        const MIR_reg_t p = Reg(f, "p"), q = Reg(f, "q");
+        MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+        MIR_item_t proto = Proto("p_fail", {}, {});
+        MIR_label_t first = MIR_new_label(ctx), join = MIR_new_label(ctx), second = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(32)});
+        Emit(f, MIR_BNE, {L(first), R(p), I(0)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, first);
+        Emit(f, MIR_BEQ, {L(join), R(1), I(0)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(2)});
+        if (movesOnOneWay) Emit(f, MIR_ADD, {R(p), R(p), I(8)});
+        Place(f, join);
+        Emit(f, MIR_MOV, {R(q), R(p)});
+        Emit(f, MIR_BNE, {L(second), R(q), I(0)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, second);
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, q), R(1)});
+        Emit(f, MIR_ADD, {R(q), R(1), R(2)});
+        Ret(f, {R(q)});
+    }
+
+    // A loop over a 4-element block whose head tests p for null first.
+    void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
+        const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
+        MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+        MIR_item_t proto = Proto("p_fail", {}, {});
+        MIR_label_t head = MIR_new_label(ctx), ok = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(32)});
+        for (int k = 0; k < 4; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8 * k, p), I(k + 1)});
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_MOV, {R(total), R(2)});
+        Place(f, head);
+        if (storesFirst) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(i)});
+        Emit(f, MIR_BNE, {L(ok), R(p), I(0)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, ok);
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 0, p, i, 8)});
+        Emit(f, MIR_ADD, {R(total), R(total), R(v)});
+        if (writesP) Emit(f, MIR_ADD, {R(p), R(p), I(0)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), I(4)});
+        Place(f, exit);
+        Ret(f, {R(total)});
+    }
+};
+
+TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
+    static void* const failure = reinterpret_cast<void*>(+[] { std::abort(); });
+    Natives()["NullCheckFail"] = failure;
+    const std::vector<std::pair<int64_t, int64_t>> pairs = {
+        {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
+    const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
+    const Case cases[] = {
+        {"copy_read_from_its_source",
+         [this](MIR_item_t f) {
+             const MIR_reg_t c = Reg(f, "c"), d = Reg(f, "d");
+             Emit(f, MIR_MOV, {R(c), R(1)});
+             Emit(f, MIR_ADD, {R(d), R(c), R(2)});
+             Emit(f, MIR_MOV, {R(1), I(9)}); // the copy's source changes: later reads keep c
+             Emit(f, MIR_MUL, {R(d), R(d), R(c)});
+             Ret(f, {R(d)});
+         },
+         MirPropagateCopies, "MOV c a\nADD d a b\nMOV a 9\nMUL d d c\nRET d\n", 1, pairs},
+        {"copy_not_read_across_a_label",
+         [this](MIR_item_t f) {
+             const MIR_reg_t c = Reg(f, "c");
+             MIR_label_t next = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(c), R(1)});
+             Emit(f, MIR_BEQ, {L(next), R(2), I(0)});
+             Emit(f, MIR_MOV, {R(c), R(2)});
+             Place(f, next);
+             Ret(f, {R(c)});
+         },
+         MirPropagateCopies, "MOV c a\nBEQ L0 b 0\nMOV c b\nL0:\nRET c\n", 0, pairs},
+        {"dead_results_go_effects_stay",
+         [this](MIR_item_t f) {
+             const MIR_reg_t c = Reg(f, "c"), d = Reg(f, "d"), p = Reg(f, "p");
+             Emit(f, MIR_ALLOCA, {R(p), I(8)});
+             Emit(f, MIR_ADD, {R(c), R(1), R(2)});
+             Emit(f, MIR_DIV, {R(d), R(c), R(2)}); // dead, and pure: division by 0 gives 0
+             Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(c)});
+             Emit(f, MIR_MOV, {R(d), Mem(MIR_T_I64, 0, p)});
+             Emit(f, MIR_MOV, {R(c), R(c)});
+             Ret(f, {R(d)});
+         },
+         MirRemoveDeadCode, "ALLOCA p 8\nADD c a b\nMOV i64[0+p] c\nMOV d i64[0+p]\nRET d\n", 2, pairs},
+        {"dead_value_of_one_path_only_stays",
+         [this](MIR_item_t f) {
+             const MIR_reg_t c = Reg(f, "c");
+             MIR_label_t skip = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(c), R(1)});
+             Emit(f, MIR_BEQ, {L(skip), R(2), I(0)});
+             Emit(f, MIR_MOV, {R(c), R(2)});
+             Place(f, skip);
+             Ret(f, {R(c)});
+         },
+         MirRemoveDeadCode, "MOV c a\nBEQ L0 b 0\nMOV c b\nL0:\nRET c\n", 0, pairs},
+        {"result_made_in_the_register_it_moves_to",
+         [this](MIR_item_t f) {
+             const MIR_reg_t s = Reg(f, "s"), u = Reg(f, "u");
+             Emit(f, MIR_ADDS, {R(s), R(1), R(2)});
+             Emit(f, MIR_MOV, {R(1), R(s)});
+             Emit(f, MIR_SUB, {R(u), R(1), R(2)});
+             Emit(f, MIR_MOV, {R(2), R(u)}); // u is read again: stays
+             Emit(f, MIR_ADD, {R(u), R(u), R(2)});
+             Ret(f, {R(u)});
+         },
+         MirCoalesceMoves, "ADDS a a b\nSUB u a b\nMOV b u\nADD u u b\nRET u\n", 1, pairs},
+        {"extension_of_an_extended_value_is_a_move",
+         [this](MIR_item_t f) {
+             const MIR_reg_t s = Reg(f, "s"), u = Reg(f, "u"), w = Reg(f, "w"), x = Reg(f, "x"), y = Reg(f, "y");
+             Emit(f, MIR_ADDS, {R(s), R(1), I(1)});
+             Emit(f, MIR_MOV, {R(w), R(s)});
+             Emit(f, MIR_EXT32, {R(u), R(w)}); // extended through the copy
+             Emit(f, MIR_EXT32, {R(x), R(2)}); // a 64-bit argument: kept
+             Emit(f, MIR_ADD, {R(u), R(u), R(x)});
+             Emit(f, MIR_MOV, {R(y), R(s)});
+             Emit(f, MIR_MOV, {R(y), I(0x100000000LL)});
+             Emit(f, MIR_EXT32, {R(x), R(y)}); // y also holds a wide value: kept
+             Emit(f, MIR_ADD, {R(u), R(u), R(x)});
+             Ret(f, {R(u)});
+         },
+         MirRemoveRedundantExtensions,
+         "ADDS s a 1\nMOV w s\nMOV u w\nEXT32 x b\nADD u u x\nMOV y s\nMOV y 4294967296\nEXT32 x y\nADD u u x\n"
+         "RET u\n", 1,
+         pairs},
+        {"element_address_becomes_one_scaled_operand",
+         [this](MIR_item_t f) {
+             const MIR_reg_t p = Reg(f, "p"), e = Reg(f, "e"), v = Reg(f, "v"), i = Reg(f, "i");
+             Emit(f, MIR_ALLOCA, {R(p), I(48)});
+             for (int k = 0; k < 5; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
+             Emit(f, MIR_UMOD, {R(i), R(1), I(5)});
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), I(8)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I32, 0, e)});
+             // Still read after its use: this one stays.
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             Emit(f, MIR_ADD, {R(v), R(v), Mem(MIR_T_I32, 8, e)});
+             Emit(f, MIR_ADD, {R(v), R(v), R(e)});
+             Emit(f, MIR_SUB, {R(v), R(v), R(p)});
+             Ret(f, {R(v)});
+         },
+         MirFoldElementAddresses,
+         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
+         "UMOD i a 5\nMOV v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD v v i32[8+e]\nADD v v e\nSUB v v p\nRET v\n",
+         3, pairs},
+        {"loop_without_calls_works_on_registers_of_its_own",
+         [this](MIR_item_t f) { CountingLoop(f, false); }, MirSplitLoopRanges,
+         // t too is written after the loop: its copies are left to the dead-code pass.
+         "CALL p_count count total b\nMOV i 0\nBGE L2 i a\nMOV ~6 a\nMOV ~7 i\nMOV ~8 total\nMOV ~9 t\nL0:\n"
+         "MUL ~9 ~7 3\nADD ~8 ~8 ~9\nADD ~7 ~7 1\nBLT L0 ~7 ~6\nL1:\nMOV i ~7\nMOV total ~8\nMOV t ~9\nL2:\n"
+         "CALL p_count count t total\nRET t\n",
+         4, small},
+        {"loop_with_a_call_keeps_its_registers",
+         [this](MIR_item_t f) { CountingLoop(f, true); }, MirSplitLoopRanges,
+         "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nL0:\nCALL p_count count t i\nADD total total t\n"
+         "ADD i i 1\nBLT L0 i a\nL1:\nCALL p_count count t total\nRET t\n",
+         0, small},
+        {"null_test_of_a_kept_register_runs_before_the_loop",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
+         "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\n"
+         "BLT L1 i 4\nL2:\nRET total\n",
+         1, small},
+        {"null_test_of_a_register_the_loop_writes_stays",
+         [this](MIR_item_t f) { NullTestedLoop(f, true, false); }, MirHoistLoopNullChecks,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
+         "L0:\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\nADD p p 0\n"
+         "ADD i i 1\nBLT L0 i 4\nL2:\nRET total\n",
+         0, small},
+        {"null_test_after_a_store_stays",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, true); }, MirHoistLoopNullChecks,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
+         "L0:\nMOV i64[0+p] i\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\n"
+         "ADD i i 1\nBLT L0 i 4\nL2:\nRET total\n",
+         0, small},
+        {"null_test_every_way_has_made_jumps_on",
+         [this](MIR_item_t f) { NullTests(f, false); }, MirRemoveRedundantNullChecks,
+         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nL1:\nMOV q p\n"
+         "JMP L2\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
+         1, pairs},
+        {"null_test_after_a_write_on_one_way_stays",
+         [this](MIR_item_t f) { NullTests(f, true); }, MirRemoveRedundantNullChecks,
+         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nADD p p 8\nL1:\n"
+         "MOV q p\nBNE L2 q 0\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
+         0, pairs},
+        {"all_passes_on_a_null_tested_loop",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
+         "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 p\nMOV ~8 i\nMOV ~9 total\nL1:\n"
+         "MOV v i64[0+~7+~8*8]\nADD ~9 ~9 v\nADD ~8 ~8 1\nBLT L1 ~8 4\nL2:\nMOV total ~9\nL3:\nRET total\n",
+         -1, small},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// 32-bit division and remainder by constants go through multiplication:
+// every divisor shape (powers of two, their neighbours, the largest, the
+// negative ones) on dividends at the edges and between, with garbage above
+// the low 32 bits, against the interpreter.
+TEST_F(MirOptimizeTest, ThirtyTwoBitDivisionByConstantsGivesTheInterpretersResults) {
+    const int64_t divisors[] = {1, 2, 3, 5, 6, 7, 10, 11, 16, 25, 100, 125, 641, 1000, 0xffff, 0x10000, 0x10001,
+                                0x7ffffffe, 0x7fffffff, -2, -3, -10, -16, -0x10000, -0x7fffffff, -0x80000000LL,
+                                0x80000000LL, 0xfffffffeLL, 0x1ffffffffLL};
+    const int64_t dividends[] = {0, 1, -1, 2, 9, 10, 11, -9, -10, -11, 99, 1000000, -1000000, 0x7fffffff,
+                                 0x7ffffffe, -0x80000000LL, -0x7fffffff, 0x12345678, -0x12345678, 0x80000000LL,
+                                 0xffffffffLL, 0x1deadbeefLL, -0x100000003LL};
+    const MIR_insn_code_t codes[] = {MIR_DIVS, MIR_MODS, MIR_UDIVS, MIR_UMODS};
+    Module("divisions");
+    std::vector<std::pair<MIR_item_t, int64_t>> made;
+    for (const MIR_insn_code_t code : codes) {
+        for (const int64_t by : divisors) {
+            const std::string name = std::string(MIR_insn_name(code)) + "_" + std::to_string(made.size());
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+            const MIR_reg_t r = Reg(f, "r");
+            Emit(f, code, {R(r), R(1), I(by)});
+            Ret(f, {R(r)});
+            End();
+            made.push_back({f, by});
+        }
+    }
+    Link();
+    for (const auto& [f, by] : made) {
+        for (const int64_t a : dividends) {
+            MIR_val_t arg{}, expected{};
+            arg.i = a;
+            MIR_interp_arr(ctx, f, &expected, 1, &arg);
+            EXPECT_EQ(RunInt(f, {a}), expected.i) << f->u.func->name << " of " << a << " by " << by;
+        }
+    }
+}
+
+// 32-bit values that are known to be sign-extended are passed and returned
+// without extending them again, and the results of the batch's own
+// functions are taken as their callee extended them: a callee whose result
+// register holds wide values still cuts them, one that holds a 32-bit form's
+// result does not need to.
+TEST_F(MirOptimizeTest, NarrowResultsAndArgumentsBetweenFunctionsOfABatchKeepTheirTypes) {
+    Module("narrow_calls");
+    MIR_item_t proto = Proto("p_narrow", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    MIR_item_t wide = Func("wide", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    {
+        const MIR_reg_t t = Reg(wide, "t");
+        Emit(wide, MIR_ADD, {R(t), R(1), I(0x100000005LL)});
+        Ret(wide, {R(t)});
+        End();
+    }
+    MIR_item_t narrow = Func("narrow", {MIR_T_I32}, {{MIR_T_I32, "x"}});
+    {
+        const MIR_reg_t t = Reg(narrow, "t");
+        Emit(narrow, MIR_MULS, {R(t), R(1), I(3)});
+        Ret(narrow, {R(t)});
+        End();
+    }
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        const MIR_reg_t s = Reg(caller, "s"), u = Reg(caller, "u"), v = Reg(caller, "v");
+        Emit(caller, MIR_ADDS, {R(s), R(1), I(1)});
+        Emit(caller, MIR_CALL, {Ref(proto), Ref(wide), R(u), R(s)});
+        Emit(caller, MIR_CALL, {Ref(proto), Ref(narrow), R(v), R(u)});
+        Emit(caller, MIR_MUL, {R(u), R(u), I(1000000007)});
+        Emit(caller, MIR_ADD, {R(u), R(u), R(v)});
+        Ret(caller, {R(u)});
+        End();
+    }
+    Link();
+    for (const int64_t a : {int64_t{0}, int64_t{-7}, int64_t{0x7ffffffa}, int64_t{0x7fffffff}, int64_t{-0x80000000LL},
+                            int64_t{0x1234567890LL}}) {
+        MIR_val_t arg{}, expected{};
+        arg.i = a;
+        MIR_interp_arr(ctx, caller, &expected, 1, &arg);
+        EXPECT_EQ(RunInt(caller, {a}), expected.i) << "caller(" << a << ")";
+    }
+}
+
+namespace {
+
+int64_t Mix(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * 31 + static_cast<uint64_t>(b ^ 0x5bd1e995)); }
+
+// Random functions in the shapes the passes look for: nested loops with
+// and without calls, null tests at loop heads, element addresses by
+// multiply and adds, copies, 32-bit forms, extensions, divisions by
+// constants and branches over code.
+class RandomFunction {
+public:
+    RandomFunction(MirOptimizeTest& test, MIR_item_t f, uint32_t seed) : t(test), f(f), state(seed * 2654435761u + 1) {}
+
+    void Build(MIR_item_t mixProto, MIR_item_t mix, MIR_item_t failProto, MIR_item_t fail) {
+        this->mixProto = mixProto;
+        this->mix = mix;
+        this->failProto = failProto;
+        this->fail = fail;
+        p = t.NewReg(f, "p");
+        t.Add(f, MIR_ALLOCA, {t.Op(p), t.Imm(64)});
+        for (int k = 0; k < 8; ++k) t.Add(f, MIR_MOV, {t.Mem64(8 * k, p), t.Imm(k * 3 - 5)});
+        for (int k = 0; k < kValues; ++k) {
+            values[k] = t.NewReg(f, ("v" + std::to_string(k)).c_str());
+            t.Add(f, MIR_MOV, {t.Op(values[k]), k < 2 ? t.Op(1 + k) : t.Imm(Next(100) - 50)});
+        }
+        Statements(0, 6);
+        const MIR_reg_t sum = values[0];
+        for (int k = 1; k < kValues; ++k) t.Add(f, MIR_ADD, {t.Op(sum), t.Op(sum), t.Op(values[k])});
+        for (int k = 0; k < 8; ++k) t.Add(f, MIR_ADD, {t.Op(sum), t.Op(sum), t.Mem64(8 * k, p)});
+        t.Return(f, sum);
+    }
+
+private:
+    static constexpr int kValues = 5;
+    MirOptimizeTest& t;
+    MIR_item_t f;
+    uint32_t state;
+    MIR_reg_t p = 0, values[kValues]{};
+    int loops = 0, temps = 0;
+    MIR_item_t mixProto = nullptr, mix = nullptr, failProto = nullptr, fail = nullptr;
+
+    uint32_t Next(uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    }
+    MIR_reg_t Value() { return values[Next(kValues)]; }
+    MIR_reg_t Temp() { return t.NewReg(f, ("t" + std::to_string(temps++)).c_str()); }
+
+    // An element's address as the emitter makes it, from an index that
+    // stays within the block.
+    MIR_reg_t Element(MIR_reg_t of, bool narrow) {
+        const MIR_reg_t index = Temp(), e = Temp();
+        t.Add(f, MIR_UMOD, {t.Op(index), t.Op(of), t.Imm(narrow ? 16 : 8)});
+        t.Add(f, MIR_MUL, {t.Op(e), t.Op(index), t.Imm(narrow ? 4 : 8)});
+        t.Add(f, MIR_ADD, {t.Op(e), t.Op(e), t.Imm(0)});
+        t.Add(f, MIR_ADD, {t.Op(e), t.Op(e), t.Op(p)});
+        return e;
+    }
+
+    void Statement(int depth) {
+        static const MIR_insn_code_t binaries[] = {MIR_ADD, MIR_SUB, MIR_MUL, MIR_ADDS, MIR_SUBS, MIR_MULS,
+                                                   MIR_AND, MIR_XOR, MIR_OR,  MIR_RSHS, MIR_LSH};
+        static const int64_t divisors[] = {3, 7, 10, -6, 16, 1, 0x7fffffff};
+        const MIR_reg_t x = Value(), y = Value();
+        switch (Next(depth < 2 ? 12 : 9)) {
+        case 0: case 1: {
+            const MIR_insn_code_t code = binaries[Next(std::size(binaries))];
+            const bool immediate = Next(2) == 0;
+            t.Add(f, code, {t.Op(x), t.Op(y), immediate ? t.Imm(Next(64)) : t.Op(Value())});
+            return;
+        }
+        case 2: {
+            const MIR_reg_t s = Temp();
+            t.Add(f, MIR_ADDS, {t.Op(s), t.Op(y), t.Op(Value())});
+            t.Add(f, MIR_MOV, {t.Op(x), t.Op(s)});
+            return;
+        }
+        case 3: t.Add(f, Next(2) ? MIR_EXT32 : MIR_UEXT32, {t.Op(x), t.Op(y)}); return;
+        case 4: t.Add(f, Next(2) ? MIR_DIVS : MIR_MODS, {t.Op(x), t.Op(y), t.Imm(divisors[Next(std::size(divisors))])}); return;
+        case 5: {
+            const bool narrow = Next(2) == 0;
+            const MIR_reg_t e = Element(y, narrow);
+            t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), narrow ? t.Mem32(0, e) : t.Mem64(0, e)});
+            return;
+        }
+        case 6: {
+            const bool narrow = Next(2) == 0;
+            const MIR_reg_t e = Element(y, narrow);
+            t.Add(f, MIR_MOV, {narrow ? t.Mem32(0, e) : t.Mem64(0, e), t.Op(x)});
+            return;
+        }
+        case 7: {
+            const MIR_reg_t c = Temp();
+            t.Add(f, MIR_MOV, {t.Op(c), t.Op(y)});
+            t.Add(f, MIR_SUB, {t.Op(x), t.Op(c), t.Imm(1)});
+            return;
+        }
+        case 8: {
+            MIR_insn_t skip = t.NewLabel();
+            t.Add(f, MIR_BGT, {t.LabelOp(skip), t.Op(x), t.Op(y)});
+            Statements(depth + 1, 2);
+            t.Put(f, skip);
+            return;
+        }
+        default: Loop(depth); return;
+        }
+    }
+
+    void Statements(int depth, int most) {
+        const int count = 1 + static_cast<int>(Next(most));
+        for (int k = 0; k < count; ++k) Statement(depth);
+    }
+
+    void Loop(int depth) {
+        const MIR_reg_t counter = t.NewReg(f, ("c" + std::to_string(loops++)).c_str());
+        MIR_insn_t head = t.NewLabel(), exit = t.NewLabel();
+        t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
+        const bool guarded = Next(2) == 0;
+        if (guarded) t.Add(f, MIR_BGE, {t.LabelOp(exit), t.Op(counter), t.Imm(Next(3))});
+        t.Put(f, head);
+        if (Next(2) == 0) {
+            MIR_insn_t ok = t.NewLabel();
+            t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
+            t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
+            t.Put(f, ok);
+        }
+        Statements(depth + 1, 3);
+        if (Next(3) == 0) {
+            const MIR_reg_t x = Value();
+            t.Add(f, MIR_CALL, {t.RefOp(mixProto), t.RefOp(mix), t.Op(x), t.Op(x), t.Op(counter)});
+        }
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(exit), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_ADD, {t.Op(counter), t.Op(counter), t.Imm(1)});
+        t.Add(f, MIR_BLT, {t.LabelOp(head), t.Op(counter), t.Imm(1 + Next(4))});
+        t.Put(f, exit);
+    }
+};
+
+} // namespace
+
+// Functions the passes have not been written against, made at random: the
+// machine code made after the passes gives the interpreter's results on
+// the code as built.
+TEST_F(MirOptimizeTest, RandomFunctionsGiveTheInterpretersResults) {
+    Natives()["mix"] = reinterpret_cast<void*>(&Mix);
+    Natives()["NullCheckFail"] = reinterpret_cast<void*>(+[] { std::abort(); });
+    Module("random");
+    MIR_item_t mixProto = Proto("p_mix", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+    MIR_item_t failProto = Proto("p_fail", {}, {});
+    MIR_item_t mix = MIR_new_import(ctx, "mix");
+    MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+    std::vector<MIR_item_t> made;
+    for (uint32_t seed = 0; seed < 300; ++seed) {
+        const std::string name = "random_" + std::to_string(seed);
+        MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+        RandomFunction(*this, f, seed).Build(mixProto, mix, failProto, fail);
+        End();
+        made.push_back(f);
+    }
+    Link();
+    const std::pair<int64_t, int64_t> args[] = {{0, 0}, {1, -1}, {123456789, -987654321}, {0x7fffffff, 0x80000000LL},
+                                                {-0x123456789LL, 42}};
+    std::vector<int64_t> expected;
+    for (MIR_item_t f : made) {
+        for (const auto& [a, b] : args) {
+            MIR_val_t in[2]{}, result{};
+            in[0].i = a;
+            in[1].i = b;
+            MIR_interp_arr(ctx, f, &result, 2, in);
+            expected.push_back(result.i);
+        }
+    }
+    if (mirtest::Interpreting()) return;
+    size_t k = 0;
+    for (MIR_item_t f : made)
+        for (const auto& [a, b] : args)
+            EXPECT_EQ(RunInt(f, {a, b}), expected[k++]) << f->u.func->name << "(" << a << ", " << b << ")";
+}
