@@ -176,6 +176,8 @@ struct EndCall : ScriptObject {
 // A video that ends by itself while drawn makes its end call once and lets
 // it go, and the entity loses its movie.
 TEST_F(SceneDrawPassTest, AnEndedMovieMakesItsEndCallOnce) {
+    // The movie component owns its player: the game's destroy hook frees it.
+    RegisterComponentHooks();
     const uint32_t root = MakeDrawn(-1, -1.0f, 0);
     auto* player = new TMoviePlayer;
     ASSERT_TRUE(player->Open("missing-video.ogv"));
