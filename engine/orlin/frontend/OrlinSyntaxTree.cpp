@@ -68,7 +68,7 @@ antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context
 }
 
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context) {
-    OrlinTreeCreator creator;
+    OrlinTreeCreator creator(context.generatedClassNumber);
     return BuildTreeOf(root, context, creator);
 }
 

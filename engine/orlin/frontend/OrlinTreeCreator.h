@@ -14,14 +14,16 @@
 // node (exp), held by an owner (TreeResults.h). Trees with syntax errors are
 // built too (the editor's language services want them): a part the parser
 // left out gives a null node, symbol 0 (-1 for a class name), an empty list
-// or the type {10}. The visitor keeps no state; it writes the process-wide
-// symbol and type-at-token tables, so builds on several threads go through
-// BuildTreeOf (OrlinSyntaxTree.h), which serialises them.
+// or the type {10}. The visitor's only state is the number of the last class
+// a 'new' expression declared; it writes the process-wide symbol and
+// type-at-token tables, so builds on several threads go through BuildTreeOf
+// (OrlinSyntaxTree.h), which serialises them.
 
 #include "OrlinParserVisitor.h"
 
 #include "orlin/analysis/SourceSpan.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,16 @@ class bpType;
 
 class OrlinTreeCreator : public OrlinParserVisitor {
 public:
+    // The classes declared in 'new' expressions are named from a count: the
+    // compile context's count of generated classes when given, so repeated
+    // builds of one script in a long-lived process (the editor's language
+    // services build on every edit) name theirs alike instead of filling the
+    // symbol table; else the creator's own, from 1.
+    OrlinTreeCreator() = default;
+    explicit OrlinTreeCreator(uint32_t& generatedClassNumber) : classNumber(&generatedClassNumber) {}
+    OrlinTreeCreator(const OrlinTreeCreator&) = delete;
+    OrlinTreeCreator& operator=(const OrlinTreeCreator&) = delete;
+
     antlrcpp::Any visitCompileUnit(OrlinParser::CompileUnitContext* context) override;
     antlrcpp::Any visitTypeList(OrlinParser::TypeListContext* context) override;
     antlrcpp::Any visitTypes(OrlinParser::TypesContext* context) override;
@@ -182,4 +194,7 @@ private:
     std::unique_ptr<INode> BuildStringNode(antlr4::ParserRuleContext* literal,
                                            const std::vector<antlr4::ParserRuleContext*>& parts, bool wide,
                                            bool verbatim);
+
+    uint32_t ownClassNumber = 0;
+    uint32_t* classNumber = &ownClassNumber;
 };

@@ -16,7 +16,6 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/TreeResults.h"
 
-#include <atomic>
 #include <cstdio>
 
 using namespace orlin_tree;
@@ -307,12 +306,11 @@ antlrcpp::Any OrlinTreeCreator::visitEAs(OrlinParser::EAsContext* context) {
 
 namespace {
 
-// Distinct names for the classes declared in 'new' expressions: a counter,
+// Distinct names for the classes declared in 'new' expressions: a count,
 // not an address, which a later class may reuse.
-std::string AnonymousClassName() {
-    static std::atomic<uint32_t> counter{0};
+std::string AnonymousClassName(uint32_t number) {
     char name[32];
-    std::snprintf(name, sizeof name, "Class%x", static_cast<unsigned>(++counter));
+    std::snprintf(name, sizeof name, "Class%x", static_cast<unsigned>(number));
     return name;
 }
 
@@ -332,7 +330,7 @@ antlrcpp::Any OrlinTreeCreator::visitENew(OrlinParser::ENewContext* context) {
         return NodeResult(std::move(node));
     }
     auto classDef = std::make_unique<ClassDef>(SourceSpan::FromContext(context));
-    classDef->name = InternSymbol(AnonymousClassName());
+    classDef->name = InternSymbol(AnonymousClassName(++*classNumber));
     bpType ownType(kTypeClass);
     ownType.name = classDef->name;
     for (auto* variable : context->variable())

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <vector>
 
 using namespace tree_test;
 
@@ -29,6 +31,22 @@ template <class T> std::unique_ptr<T> ValueAs(std::string_view text) {
     NodePtr node = Value(text);
     if (As<T>(node.get()) == nullptr) return nullptr;
     return std::unique_ptr<T>(static_cast<T*>(node.release()));
+}
+
+// The names of the classes that the statements 'x = new ...;' of text
+// declare, built as a statement list in context.
+std::vector<int16_t> AnonymousClassesIn(std::string_view text, CompileContext& context) {
+    RegisterEngineApi();
+    std::vector<int16_t> names;
+    std::optional<CompileResult> unit = BuildSyntaxTree(text, OrlinUnitRule::BlockEof, context);
+    const auto* block = unit.has_value() ? As<BlockNode>(unit->block) : nullptr;
+    if (block == nullptr) return names;
+    for (const INode* statement : block->statements) {
+        const auto* assign = As<AssignNode>(statement);
+        const auto* creation = assign != nullptr ? As<NewClassNode>(assign->value) : nullptr;
+        if (creation != nullptr && creation->classDef != nullptr) names.push_back(creation->classDef->name);
+    }
+    return names;
 }
 
 template <class T> std::unique_ptr<T> ExpAs(std::string_view text) {
@@ -214,15 +232,35 @@ TEST(TreeCreatorExpressions, NewWithMembersDeclaresAClassBasedOnTheType) {
     EXPECT_EQ(Shapes(creation->args), "1");
 }
 
-// Counted, not taken from the address, which a later class may reuse.
-TEST(TreeCreatorExpressions, AnonymousClassesGetDistinctNames) {
+// Counted, not taken from the address, which a later class may reuse: the
+// builds of one compile context name their classes apart.
+TEST(TreeCreatorExpressions, AnonymousClassesOfOneCompileGetDistinctNames) {
+    CompileContext context;
     std::set<int16_t> names;
     for (int i = 0; i < 20; ++i) {
-        std::unique_ptr<NewClassNode> creation = ValueAs<NewClassNode>("new Foo { int x; }");
-        ASSERT_NE(creation, nullptr);
-        names.insert(creation->classDef->name);
+        const std::vector<int16_t> built = AnonymousClassesIn("x = new Foo { int x; };", context);
+        ASSERT_EQ(built.size(), 1u);
+        names.insert(built[0]);
     }
     EXPECT_EQ(names.size(), 20u);
+}
+
+// The editor's language services build the tree of a script on every edit,
+// each time in a fresh compile context: the names come out alike, and the
+// process's symbol table, which never forgets a name, stays as the first
+// build left it instead of filling up.
+TEST(TreeCreatorExpressions, RepeatedBuildsOfAScriptReuseItsAnonymousClassNames) {
+    const char* script = "a = new Foo { int x; }; b = new { void F() { } }; c = new Foo(1) { int y; };";
+    CompileContext first;
+    const std::vector<int16_t> names = AnonymousClassesIn(script, first);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::set<int16_t>(names.begin(), names.end()).size(), 3u);
+    const size_t symbols = ProcessSymbolTable().Count();
+    for (int i = 0; i < 500; ++i) {
+        CompileContext again;
+        ASSERT_EQ(AnonymousClassesIn(script, again), names) << "build " << i;
+    }
+    EXPECT_EQ(ProcessSymbolTable().Count(), symbols);
 }
 
 // 'new { int x; }' has no type to take as its base.
