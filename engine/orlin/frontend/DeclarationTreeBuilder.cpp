@@ -52,9 +52,10 @@ bool IsDeclaration(antlr4::ParserRuleContext* context) {
 
 } // namespace
 
-DeclarationTreeBuilder::DeclarationTreeBuilder(antlr4::Parser& parser_, std::function<bool()> hasErrors_,
-                                               bool buildAfterErrors_)
-    : parser(parser_), hasErrors(std::move(hasErrors_)), buildAfterErrors(buildAfterErrors_) {}
+DeclarationTreeBuilder::DeclarationTreeBuilder(antlr4::Parser& parser_, uint32_t& generatedClassNumber,
+                                               std::function<bool()> hasErrors_, bool buildAfterErrors_)
+    : parser(parser_), hasErrors(std::move(hasErrors_)), buildAfterErrors(buildAfterErrors_),
+      creator(generatedClassNumber) {}
 
 DeclarationTreeBuilder::~DeclarationTreeBuilder() {
     while (!open.empty()) kept.push_back(CloseInnermost());

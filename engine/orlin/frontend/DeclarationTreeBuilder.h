@@ -41,6 +41,7 @@ class ParserRuleContext;
 // parse subtree is gone, and visits every other context as usual.
 class PrebuiltTreeCreator : public OrlinTreeCreator {
 public:
+    explicit PrebuiltTreeCreator(uint32_t& generatedClassNumber) : OrlinTreeCreator(generatedClassNumber) {}
     antlrcpp::Any visit(antlr4::tree::ParseTree* tree) override;
 
     void Keep(antlr4::ParserRuleContext* context, antlrcpp::Any&& result);
@@ -53,7 +54,10 @@ private:
 
 class DeclarationTreeBuilder : public antlr4::tree::ParseTreeListener {
 public:
-    DeclarationTreeBuilder(antlr4::Parser& parser, std::function<bool()> hasErrors, bool buildAfterErrors = false);
+    // The classes of 'new' expressions are numbered from the compile
+    // context's count, as a whole build numbers them.
+    DeclarationTreeBuilder(antlr4::Parser& parser, uint32_t& generatedClassNumber, std::function<bool()> hasErrors,
+                           bool buildAfterErrors = false);
     ~DeclarationTreeBuilder() override;
     DeclarationTreeBuilder(const DeclarationTreeBuilder&) = delete;
     DeclarationTreeBuilder& operator=(const DeclarationTreeBuilder&) = delete;

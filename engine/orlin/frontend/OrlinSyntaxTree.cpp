@@ -82,7 +82,7 @@ std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRul
         // A unit's declarations are built while it parses: its whole parse
         // tree beside its whole syntax tree is most of the memory a long
         // script takes.
-        DeclarationTreeBuilder early(parse.Parser(), [&] { return parse.HasErrors(); },
+        DeclarationTreeBuilder early(parse.Parser(), context.generatedClassNumber, [&] { return parse.HasErrors(); },
                                      onErrors == OnSyntaxErrors::BuildTree);
         parse.Parser().addParseListener(&early);
         root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct Built {
     std::vector<std::string> errors;
 };
 
-// The classes of 'new' expressions are numbered through the process, so
-// two builds of one text name them apart.
+// The classes of 'new' expressions are numbered through the compile
+// context, so two builds of one text in one context name them apart.
 std::string WithoutClassNumbers(const std::string& dump) {
     static const std::regex number("Class[0-9a-f]+\\b");
     return std::regex_replace(dump, number, "Class#");
@@ -152,13 +153,32 @@ private:
     bool stopped = false;
 };
 
+// The classes of 'new' expressions in declarations built while parsing, in
+// two units of one compile, take the context's numbers: no two alike.
+TEST(DeclarationTreeBuilder, AnonymousClassesOfTheUnitsOfOneCompileGetDistinctNames) {
+    RegisterEngineApi();
+    const std::string text = "class A { void F() { var x = new Foo { int x; }; } }\n"
+                             "class B { void G() { var y = new Foo { int y; }; } }";
+    CompileContext context;
+    std::set<std::string> names;
+    for (int unit = 0; unit < 2; ++unit) {
+        std::optional<CompileResult> built = BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context);
+        ASSERT_TRUE(built.has_value());
+        const std::string dump = Dump(*built);
+        static const std::regex number("Class[0-9a-f]+\\b");
+        for (auto at = std::sregex_iterator(dump.begin(), dump.end(), number); at != std::sregex_iterator(); ++at)
+            names.insert(at->str());
+    }
+    EXPECT_EQ(names.size(), 4u);
+}
+
 // The builder saw the method begin, its rule never ends: the parse tried
 // again gets the parser's nodes back and builds the whole unit.
 TEST(DeclarationTreeBuilder, ADeclarationStoppedAsItBeginsLeavesTheNextParseWhole) {
     const std::string text = "class A { int x; int F() { return 1; } int G() { return 2; } } enum E { X }";
     CompileContext context;
     OrlinParse parse(text, context);
-    DeclarationTreeBuilder early(parse.Parser(), [&] { return parse.HasErrors(); });
+    DeclarationTreeBuilder early(parse.Parser(), context.generatedClassNumber, [&] { return parse.HasErrors(); });
     StopAtFirstMethod stop;
     parse.Parser().addParseListener(&early);
     parse.Parser().addParseListener(&stop);
