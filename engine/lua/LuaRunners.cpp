@@ -75,7 +75,7 @@ bool TryPushScriptErrorHandler(lua_State* L) {
 }
 
 bool RunLuaFile(const wxString& path) {
-    return RunFile(path, IsRuntimeMode());
+    return RunFile(path, RuntimeMode());
 }
 
 bool RunLuaFileUtf8(const char* path) {
@@ -87,7 +87,7 @@ bool RunLuaString(const char* text) {
     if (!L) return false;
     ProfilerBeginZone(kScriptZone, "", -1);
     int base = lua_gettop(L);
-    int handler = IsRuntimeMode() ? PushScriptErrorHandler(L) : 0;
+    int handler = RuntimeMode() ? PushScriptErrorHandler(L) : 0;
     int status = LoadText(L, text, text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, handler);
     if (status != LUA_OK) LogStringFailure(L, text);
@@ -122,7 +122,7 @@ bool LoadLuaScript(const char* text, const char* chunkName) {
     SetLoadingStepLabel(L"Lua Script");
     int base = lua_gettop(L);
     bool named = chunkName && *chunkName;
-    bool handled = IsRuntimeMode() && named;
+    bool handled = RuntimeMode() && named;
     if (handled) ProfilerBeginZone(kScriptZone, chunkName, -1);
     int handler = handled ? PushScriptErrorHandler(L) : 0;
     int status = LoadText(L, text, named ? chunkName : text);
@@ -144,7 +144,7 @@ bool CallLuaReference(int32_t reference, int32_t argumentCount) {
     if (!L || !lua_checkstack(L, 2)) return false;
     int below = lua_gettop(L) - argumentCount;
     int handler = 0;
-    if (IsRuntimeMode() && PushScriptErrorHandler(L) != 0) {
+    if (RuntimeMode() && PushScriptErrorHandler(L) != 0) {
         lua_insert(L, below + 1);
         handler = below + 1;
     }

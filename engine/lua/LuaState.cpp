@@ -15,7 +15,7 @@ lua_State* EngineLuaState() {
 TTessarline* CurrentGameRoot() {
     return g_root;
 }
-bool IsRuntimeMode() {
+bool RuntimeMode() {
     return TTessarline::GetLoadingFlag();
 }
 void SetEngineLuaState(lua_State* state) {

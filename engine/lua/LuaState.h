@@ -11,7 +11,7 @@ lua_State* EngineLuaState();
 TTessarline* CurrentGameRoot();
 // Set by the player once at start-up (through the store's loading flag): the
 // runners then install the script error handler "debugfunc".
-bool IsRuntimeMode();
+bool RuntimeMode();
 
 // For SetupLuaEnvironment and CloseLuaState only.
 void SetEngineLuaState(lua_State* state);
