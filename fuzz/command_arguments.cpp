@@ -48,7 +48,7 @@ public:
 };
 
 int ProbeEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdProbe>(), "probe");
+    return CommandLuaEntry(L, std::make_unique<CmdProbe>(), "probe");
 }
 
 void RegisterProbe(lua_State* L) {

@@ -87,7 +87,7 @@ TCommandOutcome RunCommandObject(lua_State* L, std::unique_ptr<TCommand> command
 
 } // namespace
 
-int RunCommandEntry(lua_State* L, std::unique_ptr<TCommand> command, const char* name) {
+int CommandLuaEntry(lua_State* L, std::unique_ptr<TCommand> command, const char* name) {
     const TCommandSyntax* syntax = FindCommandSyntax(name);
     if (!syntax) {
         if (GetLogLevel() >= 0)

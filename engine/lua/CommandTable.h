@@ -27,4 +27,4 @@ TScriptValue& LastCommandResult();
 // it, then queues it (undoable, with a queue) or deletes it. Returns the
 // number of values this command pushed. A refused call or a failed run
 // raises a Lua error.
-int RunCommandEntry(lua_State* state, std::unique_ptr<TCommand> command, const char* name);
+int CommandLuaEntry(lua_State* state, std::unique_ptr<TCommand> command, const char* name);

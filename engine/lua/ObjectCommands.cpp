@@ -131,11 +131,11 @@ void DefineGetTimeSyntax(TCommandSyntax& syntax) {
 }
 
 int GetObjectLuaEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdGetObject>(), "getObject");
+    return CommandLuaEntry(L, std::make_unique<CmdGetObject>(), "getObject");
 }
 
 int GetTimeLuaEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdGetTime>(), "getTime");
+    return CommandLuaEntry(L, std::make_unique<CmdGetTime>(), "getTime");
 }
 
 void RegisterGetObjectCommand(lua_State* L) {

@@ -43,7 +43,7 @@ bool EmptyValue(int32_t type, TCommandFieldValue& value) {
 } // namespace
 
 int CmdClearValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdClearValue>(), "clearValue");
+    return CommandLuaEntry(state, std::make_unique<CmdClearValue>(), "clearValue");
 }
 
 void CmdClearValue::DefineSyntax(TCommandSyntax& syntax) {

@@ -30,7 +30,7 @@ size_t PlaceIn(const TObjectVector& list, const TObjectId& id) {
 } // namespace
 
 int CmdMoveObject::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdMoveObject>(), "moveObject");
+    return CommandLuaEntry(state, std::make_unique<CmdMoveObject>(), "moveObject");
 }
 
 void CmdMoveObject::DefineSyntax(TCommandSyntax& syntax) {

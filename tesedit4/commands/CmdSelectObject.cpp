@@ -12,7 +12,7 @@
 #include "platform/wxString.h"
 
 int CmdSelectObject::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdSelectObject>(), "selectObject");
+    return CommandLuaEntry(state, std::make_unique<CmdSelectObject>(), "selectObject");
 }
 
 void CmdSelectObject::DefineSyntax(TCommandSyntax& syntax) {

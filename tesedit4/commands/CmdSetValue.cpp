@@ -20,7 +20,7 @@
 #include "platform/wxString.h"
 
 int CmdSetValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdSetValue>(), "setValue");
+    return CommandLuaEntry(state, std::make_unique<CmdSetValue>(), "setValue");
 }
 
 void CmdSetValue::DefineSyntax(TCommandSyntax& syntax) {

@@ -48,7 +48,7 @@ bool AtCharacter(const std::string& text, size_t offset) {
 CmdTextUpdate::CmdTextUpdate() : m_serial(NextSerial()) {}
 
 int CmdTextUpdate::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdTextUpdate>(), "textUpdate");
+    return CommandLuaEntry(state, std::make_unique<CmdTextUpdate>(), "textUpdate");
 }
 
 void CmdTextUpdate::DefineSyntax(TCommandSyntax& syntax) {
@@ -171,7 +171,7 @@ void RegisterCmdTextUpdate() {
 }
 
 int CmdGetString::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdGetString>(), "getString");
+    return CommandLuaEntry(state, std::make_unique<CmdGetString>(), "getString");
 }
 
 void CmdGetString::DefineSyntax(TCommandSyntax& syntax) {

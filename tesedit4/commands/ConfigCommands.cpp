@@ -65,7 +65,7 @@ bool Deliver() {
 } // namespace
 
 int CmdCFGString::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdCFGString>(), "cfgString");
+    return CommandLuaEntry(state, std::make_unique<CmdCFGString>(), "cfgString");
 }
 
 void CmdCFGString::DefineSyntax(TCommandSyntax& syntax) {
@@ -95,7 +95,7 @@ bool CmdCFGString::Execute() {
     return Deliver();
 }
 
-int CmdCFGInt::LuaEntry(lua_State* state) { return RunCommandEntry(state, std::make_unique<CmdCFGInt>(), "cfgInt"); }
+int CmdCFGInt::LuaEntry(lua_State* state) { return CommandLuaEntry(state, std::make_unique<CmdCFGInt>(), "cfgInt"); }
 
 void CmdCFGInt::DefineSyntax(TCommandSyntax& syntax) {
     syntax.SetDescription(L"Reads a int from the configuration-file, takes a default value.");
@@ -124,7 +124,7 @@ bool CmdCFGInt::Execute() {
     return Deliver();
 }
 
-int CmdCFGBool::LuaEntry(lua_State* state) { return RunCommandEntry(state, std::make_unique<CmdCFGBool>(), "cfgBool"); }
+int CmdCFGBool::LuaEntry(lua_State* state) { return CommandLuaEntry(state, std::make_unique<CmdCFGBool>(), "cfgBool"); }
 
 void CmdCFGBool::DefineSyntax(TCommandSyntax& syntax) {
     syntax.SetDescription(L"Reads a bool from the configuration-file, takes a default value.");
@@ -157,7 +157,7 @@ bool CmdCFGBool::Execute() {
     return Deliver();
 }
 
-int CmdCFGRead::LuaEntry(lua_State* state) { return RunCommandEntry(state, std::make_unique<CmdCFGRead>(), "cfgRead"); }
+int CmdCFGRead::LuaEntry(lua_State* state) { return CommandLuaEntry(state, std::make_unique<CmdCFGRead>(), "cfgRead"); }
 
 void CmdCFGRead::DefineSyntax(TCommandSyntax& syntax) {
     syntax.SetDescription(L"Reads an arbitrary value from the configuration-file.");

@@ -76,7 +76,7 @@ bool PutClipboardText(const wxString& text) { return PutText(text); }
 bool GetClipboardText(wxString& text) { return GetText(text); }
 
 int CmdCopyObjects::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdCopyObjects>(), "copyObjects");
+    return CommandLuaEntry(state, std::make_unique<CmdCopyObjects>(), "copyObjects");
 }
 
 void CmdCopyObjects::DefineSyntax(TCommandSyntax& syntax) {
@@ -98,12 +98,12 @@ bool CmdCopyObjects::Run() {
 }
 
 int CmdPasteObjects::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdPasteObjects>(false), "pasteObjects");
+    return CommandLuaEntry(state, std::make_unique<CmdPasteObjects>(false), "pasteObjects");
 }
 void CmdPasteObjects::DefineSyntax(TCommandSyntax& syntax) { DefinePasteSyntax(syntax, false, L"pasteObjects"); }
 
 int CmdPasteObjectsFromString::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdPasteObjectsFromString>(), "pasteObjectsFromString");
+    return CommandLuaEntry(state, std::make_unique<CmdPasteObjectsFromString>(), "pasteObjectsFromString");
 }
 void CmdPasteObjectsFromString::DefineSyntax(TCommandSyntax& syntax) {
     DefinePasteSyntax(syntax, true, L"pasteObjectsFromString");

@@ -24,7 +24,7 @@
 #include "lua/TScriptValue.h"
 
 int CmdCopyValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdCopyValue>(), "copyValue");
+    return CommandLuaEntry(state, std::make_unique<CmdCopyValue>(), "copyValue");
 }
 
 void CmdCopyValue::DefineSyntax(TCommandSyntax& syntax) {
@@ -50,7 +50,7 @@ bool CmdCopyValue::Run() {
 }
 
 int CmdPasteValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdPasteValue>(), "pasteValue");
+    return CommandLuaEntry(state, std::make_unique<CmdPasteValue>(), "pasteValue");
 }
 
 void CmdPasteValue::DefineSyntax(TCommandSyntax& syntax) {

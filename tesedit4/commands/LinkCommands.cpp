@@ -134,7 +134,7 @@ bool CmdLinkBase::RestoreSingle() {
     return true;
 }
 
-int CmdAddLink::LuaEntry(lua_State* state) { return RunCommandEntry(state, std::make_unique<CmdAddLink>(), "addLink"); }
+int CmdAddLink::LuaEntry(lua_State* state) { return CommandLuaEntry(state, std::make_unique<CmdAddLink>(), "addLink"); }
 void CmdAddLink::DefineSyntax(TCommandSyntax& syntax) { DefineLinkSyntax(syntax, L"addLink"); }
 
 bool CmdAddLink::Execute() {
@@ -149,7 +149,7 @@ bool CmdAddLink::Undo() {
 }
 
 int CmdRemoveLink::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdRemoveLink>(), "removeLink");
+    return CommandLuaEntry(state, std::make_unique<CmdRemoveLink>(), "removeLink");
 }
 void CmdRemoveLink::DefineSyntax(TCommandSyntax& syntax) { DefineLinkSyntax(syntax, L"removeLink"); }
 

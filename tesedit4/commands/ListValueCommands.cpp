@@ -107,7 +107,7 @@ wxString ListCaption(const wchar_t* key, int32_t elementKind, int32_t field, con
 } // namespace
 
 int CmdInsertValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdInsertValue>(), "insertValue");
+    return CommandLuaEntry(state, std::make_unique<CmdInsertValue>(), "insertValue");
 }
 
 void CmdInsertValue::DefineSyntax(TCommandSyntax& syntax) { DefineListSyntax(syntax, true, L"insertValue"); }
@@ -190,7 +190,7 @@ bool CmdInsertValue::Undo() {
 }
 
 int CmdRemoveValue::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdRemoveValue>(), "removeValue");
+    return CommandLuaEntry(state, std::make_unique<CmdRemoveValue>(), "removeValue");
 }
 
 void CmdRemoveValue::DefineSyntax(TCommandSyntax& syntax) { DefineListSyntax(syntax, false, L"removeValue"); }

@@ -29,7 +29,7 @@ void PostMove(const TTesObjRef& object, int32_t direction, int32_t steps) {
 
 } // namespace
 
-int CmdSetName::LuaEntry(lua_State* state) { return RunCommandEntry(state, std::make_unique<CmdSetName>(), "setName"); }
+int CmdSetName::LuaEntry(lua_State* state) { return CommandLuaEntry(state, std::make_unique<CmdSetName>(), "setName"); }
 
 void CmdSetName::DefineSyntax(TCommandSyntax& syntax) {
     syntax.AddArgument(kScriptObject, true);
@@ -83,7 +83,7 @@ bool CmdSetName::Undo() {
 }
 
 int CmdChangeOrder::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdChangeOrder>(), "changeOrder");
+    return CommandLuaEntry(state, std::make_unique<CmdChangeOrder>(), "changeOrder");
 }
 
 void CmdChangeOrder::DefineSyntax(TCommandSyntax& syntax) {

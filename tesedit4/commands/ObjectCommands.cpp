@@ -112,7 +112,7 @@ wxString MakeDefaultObjectName(const TTesObjRef& parent, int32_t tableIndex, int
 }
 
 int CmdCreateObject::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdCreateObject>(), "createObject");
+    return CommandLuaEntry(state, std::make_unique<CmdCreateObject>(), "createObject");
 }
 
 void CmdCreateObject::DefineSyntax(TCommandSyntax& syntax) {
@@ -225,7 +225,7 @@ void CmdCreateObject::OnDiscard() {
 }
 
 int CmdDeleteObject::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdDeleteObject>(), "deleteObject");
+    return CommandLuaEntry(state, std::make_unique<CmdDeleteObject>(), "deleteObject");
 }
 
 void CmdDeleteObject::DefineSyntax(TCommandSyntax& syntax) {
@@ -328,7 +328,7 @@ wxString MakeUniqueObjectName(const TTesObjRef& parent, int32_t fieldId, const w
 }
 
 int CmdDuplicateObject::LuaEntry(lua_State* state) {
-    return RunCommandEntry(state, std::make_unique<CmdDuplicateObject>(), "duplicateObject");
+    return CommandLuaEntry(state, std::make_unique<CmdDuplicateObject>(), "duplicateObject");
 }
 
 void CmdDuplicateObject::DefineSyntax(TCommandSyntax& syntax) {

@@ -104,13 +104,13 @@ public:
 };
 
 inline int RecordEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdRecord>(), "record");
+    return CommandLuaEntry(L, std::make_unique<CmdRecord>(), "record");
 }
 inline int StepEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdStep>(), "step");
+    return CommandLuaEntry(L, std::make_unique<CmdStep>(), "step");
 }
 inline int HookedEntry(lua_State* L) {
-    return RunCommandEntry(L, std::make_unique<CmdHooked>(), "hooked");
+    return CommandLuaEntry(L, std::make_unique<CmdHooked>(), "hooked");
 }
 
 // Sets the global and files the syntax under the name.

@@ -20,7 +20,7 @@ using lua_CFunction = int (*)(lua_State*);
 template <class Self> class TPlayerCommand : public TCommand {
 public:
     static int LuaEntry(lua_State* state) {
-        return RunCommandEntry(state, std::make_unique<Self>(), Self::kName);
+        return CommandLuaEntry(state, std::make_unique<Self>(), Self::kName);
     }
 };
 
