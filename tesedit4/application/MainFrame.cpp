@@ -191,7 +191,7 @@ void TMainFrame::MakeTableLinks() {
     }
 }
 
-void TMainFrame::ApplyUISettings() {
+void TMainFrame::InitUserInterface() {
     if (!UiScaleChosen()) {
         SetUiScale(ChooseUiScale(DisplayScaleOfWindow(GetSdlWindow()), PixelRatio(), PrimaryDisplayWidth(),
                                  GetEditorSettings()));

@@ -92,7 +92,7 @@ public:
 
     // The first set-up: the UI scale (once per process), the skin and the
     // widget tree.
-    void ApplyUISettings();
+    void InitUserInterface();
     // Applies the stored colour scheme and rebuilds the widget tree; the
     // workspace, the tabs and the project stay.
     void ReloadSkin();
