@@ -389,6 +389,13 @@ void TesObjListCtrl::RebuildKeepingSelection(bool applyLabels, int32_t excludedI
     SetNeedsLayout();
 }
 
+// An accepted object gets its row in place; only when that fails is the
+// whole list rebuilt.
+void TesObjListCtrl::RefreshIfAccepted(const TTesObjRef& object) {
+    if (filter != nullptr && !filter->Matches(object)) return;
+    if (!InsertRow(object)) RebuildKeepingSelection(true, 0);
+}
+
 void TesObjListCtrl::RefreshExcluding(int32_t objectId) {
     RebuildKeepingSelection(true, objectId);
 }
@@ -468,7 +475,7 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
         SetNeedsLayout();
         break;
     case ON_ADD:
-        if ((filter == nullptr || filter->Matches(object)) && !InsertRow(object)) RebuildKeepingSelection(true, 0);
+        RefreshIfAccepted(object);
         break;
     case ON_REMOVE:
         RefreshExcluding(event.secondId.objectId);
