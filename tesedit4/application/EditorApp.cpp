@@ -130,7 +130,7 @@ int RunEditor(int argc, char** argv) {
     InitEditorData();
     // The scripting API is registered by the commands layer over the root;
     // the search, symbol-index and debugger threads do not exist yet.
-    frame->ApplyUISettings();
+    frame->InitUserInterface();
     frame->GetRoot()->SetSize(ScreenSize().width, ScreenSize().height);
     GetWindowList()->Append(frame);
     PendingStatus() = 0;

@@ -191,7 +191,7 @@ void TMainFrame::MakeTableLinks() {
     }
 }
 
-void TMainFrame::ApplyUISettings() {
+void TMainFrame::InitUserInterface() {
     if (!UiScaleChosen()) {
         SetUiScale(ChooseUiScale(DisplayScaleOfWindow(GetSdlWindow()), PixelRatio(), PrimaryDisplayWidth(),
                                  GetEditorSettings()));
@@ -321,18 +321,11 @@ Component* TMainFrame::MakeMenuContent() {
         std::function<bool()> enabled;
     };
     const Item items[] = {
-        {"Load",
-         [this] {
-             LoadGame([this] {
-                 // The loaded project's page is built afresh, even when the Game page shows.
-                 CurrentWorkspace() = -20;
-                 SwitchWorkspace(kGameWorkspace);
-             });
-         },
-         nullptr},
-        {"Save", [this] { SaveCurrentGame(nullptr); }, nullptr},
-        {"Save As", [this] { SaveGameAs(nullptr); }, nullptr},
-        {"#SaveGameAsSeq", [this] { SaveGameAsSequence(nullptr); }, [this] { return !nextSequencePath.IsEmpty(); }},
+        {"Load", [this] { OnMLoadgameClick(); }, nullptr},
+        {"Save", [this] { OnMSavegameClick(); }, nullptr},
+        {"Save As", [this] { OnMSavegameAsClick(); }, nullptr},
+        {"#SaveGameAsSeq", [this] { OnMSavegameAsSeqClick(); },
+         [this] { return !nextSequencePath.IsEmpty(); }},
         {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
         {"Quit", [this] { OnExitClick(); }, nullptr},
     };
@@ -353,6 +346,26 @@ Component* TMainFrame::MakeMenuContent() {
     }
     PrepareNextSequencePath();
     return panel;
+}
+
+void TMainFrame::OnMLoadgameClick() {
+    LoadGame([this] {
+        // The loaded project's page is built afresh, even when the Game page shows.
+        CurrentWorkspace() = -20;
+        SwitchWorkspace(kGameWorkspace);
+    });
+}
+
+void TMainFrame::OnMSavegameClick() {
+    SaveCurrentGame(nullptr);
+}
+
+void TMainFrame::OnMSavegameAsClick() {
+    SaveGameAs(nullptr);
+}
+
+void TMainFrame::OnMSavegameAsSeqClick() {
+    SaveGameAsSequence(nullptr);
 }
 
 void TMainFrame::OnMenuButton() {

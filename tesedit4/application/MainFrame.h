@@ -92,7 +92,7 @@ public:
 
     // The first set-up: the UI scale (once per process), the skin and the
     // widget tree.
-    void ApplyUISettings();
+    void InitUserInterface();
     // Applies the stored colour scheme and rebuilds the widget tree; the
     // workspace, the tabs and the project stay.
     void ReloadSkin();
@@ -118,6 +118,11 @@ public:
     void UpdateTitle(const wxString& path, bool modified);
     void RefreshTitle();
     void OnExitClick();
+    // The project commands of the main menu.
+    void OnMLoadgameClick();
+    void OnMSavegameClick();
+    void OnMSavegameAsClick();
+    void OnMSavegameAsSeqClick();
     void OnMSaveAndRunGameClick();
     // Starts the player on the project, from the scene visited last when
     // fromScene is set; a player that cannot start is reported.

@@ -48,9 +48,9 @@ PlayerRunOptions ReadPlayerRunOptions(const TConfigFile* settings) {
     return options;
 }
 
-std::vector<std::string> BuildPlayerArguments(const std::string& base, const PlayerRunOptions& options,
-                                              const std::string& extraOptions, const std::string& projectPath,
-                                              const std::string& scene) {
+std::vector<std::string> BuildPlayerCommandLine(const std::string& base, const PlayerRunOptions& options,
+                                                const std::string& extraOptions,
+                                                const std::string& projectPath, const std::string& scene) {
     std::string program = base + "tesplayer";
     for (char& c : program)
         if (c == '\\') c = '/';

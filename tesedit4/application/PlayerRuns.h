@@ -27,9 +27,9 @@ PlayerRunOptions ReadPlayerRunOptions(const TConfigFile* settings);
 // base (ending in "/") + "tesplayer", the options, the extra options (split
 // at blanks: the profiler's "-deb 127.0.0.1:40001 -prof frame "), the
 // project path, then "-sc" and the scene when scene is not empty.
-std::vector<std::string> BuildPlayerArguments(const std::string& base, const PlayerRunOptions& options,
-                                              const std::string& extraOptions, const std::string& projectPath,
-                                              const std::string& scene);
+std::vector<std::string> BuildPlayerCommandLine(const std::string& base, const PlayerRunOptions& options,
+                                                const std::string& extraOptions,
+                                                const std::string& projectPath, const std::string& scene);
 
 // The project path with its file name's trailing number raised by one, at
 // least four digits: adv.ked → adv0001.ked, adv9999.ked → adv10000.ked, an

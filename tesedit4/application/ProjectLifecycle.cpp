@@ -241,8 +241,9 @@ void TMainFrame::RunGame(bool fromScene) {
 
 void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene) {
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
-    lastRunArguments = BuildPlayerArguments(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
-                                            extraPlayerOptions, path.ToUtf8(), scene);
+    lastRunArguments =
+        BuildPlayerCommandLine(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
+                               extraPlayerOptions, path.ToUtf8(), scene);
     extraPlayerOptions.clear();
     int player = 0;
     if (StartPlayer(lastRunArguments, &player)) {

@@ -20,7 +20,7 @@ constexpr uint32_t kWaveColour = 0x00C08040;
 
 } // namespace
 
-bool AudioWaveformView::Load(soundengine::AudioSourceBus& source, int channels) {
+bool AudioWaveformComponent::Load(soundengine::AudioSourceBus& source, int channels) {
     peaks.clear();
     frames = 0;
     if (channels <= 0) return false;
@@ -38,13 +38,13 @@ bool AudioWaveformView::Load(soundengine::AudioSourceBus& source, int channels) 
     return frames > 0;
 }
 
-int64_t AudioWaveformView::FrameAt(float px) const {
+int64_t AudioWaveformComponent::FrameAt(float px) const {
     if (width <= 0 || frames <= 0) return 0;
     const float fraction = std::min(std::max(px / width, 0.0f), 1.0f);
     return std::min<int64_t>(int64_t(double(fraction) * double(frames)), frames - 1);
 }
 
-bool AudioWaveformView::HandleEvent(Event* event) {
+bool AudioWaveformComponent::HandleEvent(Event* event) {
     if (event->type == kEventLeftDown && playFrom) {
         playFrom(FrameAt(float(event->x)));
         return true;
@@ -52,7 +52,7 @@ bool AudioWaveformView::HandleEvent(Event* event) {
     return Component::HandleEvent(event);
 }
 
-void AudioWaveformView::Draw() {
+void AudioWaveformComponent::Draw() {
     if (peaks.empty() || width <= 0) return;
     const UiPoint& at = DrawOffset();
     const float middle = height / 2;
@@ -74,7 +74,7 @@ DlgWaveformPreview::DlgWaveformPreview(const std::string& path, BaseContainer* r
     SetTitle(tr("Preview"));
     auto* column = new AlignSizer(1);
     SetSizer(column);
-    view = new AudioWaveformView;
+    view = new AudioWaveformComponent;
     view->SetMinSize(kUnsetSize, kViewHeight);
     column->Add(view, -1, 0);
     if (source->SetSource(path) <= 0 || !view->Load(*source, source->decoder->channels)) return;

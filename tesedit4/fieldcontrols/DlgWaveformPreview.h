@@ -25,11 +25,11 @@ class AudioSourceBus;
 
 // The drawn waveform: one peak per block of sample frames; a left press
 // gives the sample frame under the pointer to its callback.
-class AudioWaveformView : public Component {
+class AudioWaveformComponent : public Component {
 public:
     static constexpr int kFramesPerPeak = 256;
 
-    AudioWaveformView() : Component("waveform") {}
+    AudioWaveformComponent() : Component("waveform") {}
 
     // Reads the whole sound once; false (no peaks) without audio.
     bool Load(soundengine::AudioSourceBus& source, int channels);
@@ -53,12 +53,12 @@ public:
 
     bool HasAudio() const { return hasAudio; }
     void PlayFrom(int64_t frame);
-    AudioWaveformView* GetView() const { return view; }
+    AudioWaveformComponent* GetView() const { return view; }
     PreviewVoices& GetVoices() { return voices; }
 
 private:
     std::unique_ptr<soundengine::AudioSourceBus> source;
-    AudioWaveformView* view = nullptr;
+    AudioWaveformComponent* view = nullptr;
     PreviewVoices voices;
     bool hasAudio = false;
 };

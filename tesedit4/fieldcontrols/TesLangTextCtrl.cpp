@@ -452,5 +452,5 @@ void TesLangTextCtrlEx::AfterRefresh() { BindSpeech(); }
 
 void TesLangTextCtrlEx::BindSpeech() {
     const TTesObjRef text = TextObject();
-    speech->SetElement(text, GetCurrentEntryIndex(), xn::TextTextLanguages);
+    speech->SetLanguageObject(text, GetCurrentEntryIndex(), xn::TextTextLanguages);
 }

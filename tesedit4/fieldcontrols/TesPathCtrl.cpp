@@ -79,13 +79,13 @@ TesPathCtrl::TesPathCtrl(int32_t initialKind) : TesPanelCtrlBase("tespathctrl"),
     sizer->Add(browse, 3);
     sizer->Add(clear, 4);
     sizer->Add(zoom, 5);
-    play->clickHandlers.push_back([this] { Play(); });
+    play->clickHandlers.push_back([this] { OnPlayClick(); });
     play->enableCondition = [this] { return CanPlay(); };
     play->hasEnableCondition = true;
     stop->clickHandlers.push_back([this] { StopPreview(); });
     stop->enableCondition = [this] { return CanStop(); };
     stop->hasEnableCondition = true;
-    browse->clickHandlers.push_back([this] { Browse(IsControlDown()); });
+    browse->clickHandlers.push_back([this] { OnPathctrlBrowseClick(IsControlDown()); });
     clear->clickHandlers.push_back([this] { Clear(); });
     clear->enableCondition = [this] { return CanClear(); };
     clear->hasEnableCondition = true;
@@ -113,7 +113,7 @@ void TesPathCtrl::SetKind(int32_t newKind) {
     play->SetTooltip(tr(kind == kVideoKind ? "#StartVideoPreview" : "#StartSoundPreview"));
 }
 
-void TesPathCtrl::SetPreviewFields(int32_t first, int32_t second) {
+void TesPathCtrl::SetVolumeBalanceFields(int32_t first, int32_t second) {
     previewFirst = first;
     previewSecond = second;
 }
@@ -123,7 +123,7 @@ void TesPathCtrl::SetObject(const TTesObjRef& object, int32_t fieldId) {
     BindSpriteLink();
 }
 
-void TesPathCtrl::SetElement(const TTesObjRef& object, int32_t elementIndex, int32_t field) {
+void TesPathCtrl::SetLanguageObject(const TTesObjRef& object, int32_t elementIndex, int32_t field) {
     element = elementIndex;
     TesControl::SetObject(object, field);
     BindSpriteLink();
@@ -159,7 +159,7 @@ std::string TesPathCtrl::KindFilter(int32_t fileKind) {
 bool TesPathCtrl::UpdateFromData() {
     if (IsUnbound()) {
         path.clear();
-        Show();
+        UpdatePath();
         return true;
     }
     return RefreshFrame([this] {
@@ -189,11 +189,11 @@ bool TesPathCtrl::UpdateFromData() {
         default:
             break;
         }
-        Show();
+        UpdatePath();
     });
 }
 
-void TesPathCtrl::Show() {
+void TesPathCtrl::UpdatePath() {
     text->SetText(NameOf(path));
     TooltipHolder::SetTooltip(path);
 }
@@ -317,10 +317,10 @@ void TesPathCtrl::ChoosePath(const std::string& chosen) {
     if (FieldType() == kTypeLink && !spriteCache.IsPathEmpty()) sprite.SetPosition(spriteCache.GetPosition());
     if (flags & kWriteOnChange) Apply(sprite);
     Changed();
-    Show();
+    UpdatePath();
 }
 
-void TesPathCtrl::Browse(bool ctrl) {
+void TesPathCtrl::OnPathctrlBrowseClick(bool ctrl) {
     const int32_t type = FieldType();
     if (ctrl && (type == kTypeSprite || type == kTypeLink)) {
         GraphicDialog* dialog = NewGraphicDialog();
@@ -336,7 +336,7 @@ void TesPathCtrl::Browse(bool ctrl) {
             path = sprite.PathRef().c_str();
             if (flags & kWriteOnChange) Apply(sprite);
             Changed();
-            Show();
+            UpdatePath();
         });
         return;
     }
@@ -360,7 +360,7 @@ void TesPathCtrl::Clear() {
     if (type == kTypePath || type == kTypeRecordList || type == kTypeSprite || type == kTypeLink) path.clear();
     if (flags & kWriteOnChange) Apply(TSprite());
     Changed();
-    Show();
+    UpdatePath();
 }
 
 bool TesPathCtrl::CanClear() const { return enabledWanted && !text->GetText().empty(); }
@@ -377,7 +377,7 @@ bool TesPathCtrl::CanStop() {
     return !NameOf(previewPath).empty();
 }
 
-void TesPathCtrl::Play() {
+void TesPathCtrl::OnPlayClick() {
     if (path.empty()) return;
     if (kind == kVideoKind) {
         if (BaseContainer* rootContainer = GetBaseContainer()) OpenVideoPreview(path, rootContainer);

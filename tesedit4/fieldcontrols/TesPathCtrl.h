@@ -10,7 +10,7 @@
 // group); a file outside the project, or a project not saved yet, is
 // refused with a message and changes nothing. Bound through a panel's
 // registration to a path, sprite or sprite-link field, or through
-// SetElement to the sound path of one record of a text-record list.
+// SetLanguageObject to the sound path of one record of a text-record list.
 // UI thread only.
 
 #include "data/store/TSprite.h"
@@ -42,10 +42,10 @@ public:
     void SetObject(const TTesObjRef& object, int32_t fieldId = -1) override;
     // Binds to a field of any object; for a text-record list the record at
     // the element index is shown and written (index -1: neither).
-    void SetElement(const TTesObjRef& object, int32_t elementIndex, int32_t field);
+    void SetLanguageObject(const TTesObjRef& object, int32_t elementIndex, int32_t field);
     // The two int fields of the edited object a sound preview plays with:
     // volume in dB and balance (-1: none, which plays at 0).
-    void SetPreviewFields(int32_t first, int32_t second);
+    void SetVolumeBalanceFields(int32_t first, int32_t second);
     int32_t PreviewField(int32_t which) const { return which == 0 ? previewFirst : previewSecond; }
     // The field's tooltip is the whole stored path; owners' texts are not
     // shown.
@@ -58,11 +58,11 @@ public:
     // dropped) path stored when it lies in the project.
     void ChoosePath(const std::string& chosen);
     // The browse button; ctrl as if a Ctrl key were held.
-    void Browse(bool ctrl);
+    void OnPathctrlBrowseClick(bool ctrl);
     void Clear();
     // Play: the sound through the sound system, or the video in a player
     // dialog; stop ends the sound preview.
-    void Play();
+    void OnPlayClick();
     void StopPreview();
     bool CanPlay();
     bool CanStop();
@@ -94,7 +94,7 @@ public:
 private:
     int32_t FieldType() const;
     void BindSpriteLink();
-    void Show();
+    void UpdatePath();
     void Changed();
     // Writes the shown path (as sprite for sprite and link fields).
     void Apply(const TSprite& sprite);

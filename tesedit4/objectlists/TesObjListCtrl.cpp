@@ -389,6 +389,31 @@ void TesObjListCtrl::RebuildKeepingSelection(bool applyLabels, int32_t excludedI
     SetNeedsLayout();
 }
 
+// An accepted object gets its row in place; only when that fails is the
+// whole list rebuilt.
+void TesObjListCtrl::RefreshIfAccepted(const TTesObjRef& object) {
+    if (filter != nullptr && !filter->Matches(object)) return;
+    if (!InsertRow(object)) RebuildKeepingSelection(true, 0);
+}
+
+void TesObjListCtrl::RefreshExcluding(int32_t objectId) {
+    RebuildKeepingSelection(true, objectId);
+}
+
+void TesObjListCtrl::RefreshWithoutLabels() {
+    RebuildKeepingSelection(false, 0);
+}
+
+// A rename may move a row in or out of the folder rows ("-" names).
+void TesObjListCtrl::RedrawIfListed(int32_t objectId) {
+    const int64_t row = IndexOfObjectId(objectId);
+    if (row < 0) return;
+    dashRows[size_t(row)] = items[size_t(row)].GetName().c_str()[0] == '-' ? 1 : 0;
+    lastPreparedIndex = -2;
+    ClearItemState(-1);
+    SetNeedsLayout();
+}
+
 // --- events ---
 
 bool TesObjListCtrl::HandleEvent(Event* event) {
@@ -409,7 +434,7 @@ void TesObjListCtrl::OnSelectionEvent(const TesLinkEvent& event) {
         }
         std::unique_ptr<TTesObjFilter> copy(new TTesObjFilter(*filter));
         SetSource(copy.get(), 1, event.object);
-        RebuildKeepingSelection(false, 0);
+        RefreshWithoutLabels();
         return;
     }
     if (!parentKind) {
@@ -436,12 +461,8 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
                 SetSource(copy.get(), 1, GetTessarline() ? GetTessarline()->GetGameObject() : TTesObjRef());
             else
                 SetTableSource(copy.get(), 1);
-        } else if (event.kind == ON_RENAME && !object.IsEmpty() && IndexOfObjectId(object.GetRef().objectId) >= 0) {
-            const int64_t row = IndexOfObjectId(object.GetRef().objectId);
-            dashRows[size_t(row)] = items[size_t(row)].GetName().c_str()[0] == '-' ? 1 : 0;
-            lastPreparedIndex = -2;
-            ClearItemState(-1);
-            SetNeedsLayout();
+        } else if (event.kind == ON_RENAME && !object.IsEmpty()) {
+            RedrawIfListed(object.GetRef().objectId);
         }
         return;
     }
@@ -454,15 +475,15 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
         SetNeedsLayout();
         break;
     case ON_ADD:
-        if ((filter == nullptr || filter->Matches(object)) && !InsertRow(object)) RebuildKeepingSelection(true, 0);
+        RefreshIfAccepted(object);
         break;
     case ON_REMOVE:
-        RebuildKeepingSelection(true, event.secondId.objectId);
+        RefreshExcluding(event.secondId.objectId);
         break;
     case ON_MOVED:
     case ON_MOVED_UP:
     case ON_MOVED_DOWN:
-        RebuildKeepingSelection(false, 0);
+        RefreshWithoutLabels();
         break;
     default:
         break;

@@ -184,6 +184,10 @@ private:
     void OnSelectionEvent(const TesLinkEvent& event);
     bool HandleKeyRelease(const Event& event);
     void RebuildKeepingSelection(bool applyLabels, int32_t excludedId);
+    void RefreshIfAccepted(const TTesObjRef& object);
+    void RefreshExcluding(int32_t objectId);
+    void RefreshWithoutLabels();
+    void RedrawIfListed(int32_t objectId);
     int64_t InsertionRow(const TTesObjRef& object) const;
     bool InsertRow(const TTesObjRef& object);
     std::vector<int64_t> SelectedRows() const;

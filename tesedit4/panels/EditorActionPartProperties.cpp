@@ -428,8 +428,8 @@ void EditorActionPartProperties::ShowParameters(const TTesObjRef& part) {
         Bind(link1Controls[i].first, on, xn::ActionPartLink);
     }
 
-    path->SetPreviewFields(IsSpecialCommandId(command) ? xn::ActionPartInt : -1,
-                           IsSpecialCommandId(command) ? xn::ActionPartAltInt : -1);
+    path->SetVolumeBalanceFields(IsSpecialCommandId(command) ? xn::ActionPartInt : -1,
+                                 IsSpecialCommandId(command) ? xn::ActionPartAltInt : -1);
 
     // A missing integers element counts as no integers at all.
     const int32_t use = integers != nullptr ? integers->GetInt("use", 0) : 0;

@@ -48,7 +48,7 @@ protected:
         SetEditorSettings(&settings);
         frame = new TMainFrame;
         ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
-        frame->ApplyUISettings();
+        frame->InitUserInterface();
     }
 
     void TearDown() override {
@@ -160,7 +160,7 @@ TEST_F(MainFrameSchemeTest, TheSetUpGivesTheCursorsAndTheScriptFontTheUiScale) {
     settings.SetInt(L"Settings/FontSize", 20);
     frame->ReleaseContent();
     SetUiScale(1.5f);
-    frame->ApplyUISettings();
+    frame->InitUserInterface();
     for (int32_t id = 0; id < kEditorCursorCount; ++id) {
         ASSERT_NE(GetEditorCursor(id), nullptr);
         EXPECT_FLOAT_EQ(GetEditorCursor(id)->picture->GetScale(), 1.5f) << EditorCursorName(id);
@@ -179,7 +179,7 @@ TEST_F(MainFrameSchemeTest, TheSplashShowsCentredAndClosesAfterItsFrames) {
     SetSplashMaker([] { return new DlgSplash; });
     SplashClock() = 0;
     frame->ReleaseContent();
-    frame->ApplyUISettings();
+    frame->InitUserInterface();
     CurrentSkin()->directory = kDataFolder + "skins/2/";
     BaseContainer* root = frame->GetRoot();
     DlgSplash* splash = nullptr;
@@ -215,7 +215,7 @@ TEST_F(MainFrameSchemeTest, ASplashWithoutItsPicturesClosesAtItsFirstDrawing) {
     SetSplashMaker([] { return new DlgSplash; });
     SplashClock() = 0;
     frame->ReleaseContent();
-    frame->ApplyUISettings();
+    frame->InitUserInterface();
     CurrentSkin()->directory = kDataFolder + "no such skin/";
     const size_t shown = frame->GetRoot()->GetOverlays().size();
     frame->OnFrame();

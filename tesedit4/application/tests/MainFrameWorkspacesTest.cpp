@@ -46,7 +46,7 @@ protected:
         CurrentWorkspace() = -2;
         frame = new TMainFrame;
         ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
-        frame->ApplyUISettings();
+        frame->InitUserInterface();
     }
 
     void TearDown() override {

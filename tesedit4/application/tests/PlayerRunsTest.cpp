@@ -55,12 +55,14 @@ TEST(PlayerRuns, TheArgumentsFollowTheSettingsTheExtraOptionsAndTheScene) {
     };
     for (const Case& c : cases) {
         TConfigFile settings = TConfigFile::ParseText(c.ini, std::strlen(c.ini), false);
-        EXPECT_EQ(BuildPlayerArguments("/opt/editor/", ReadPlayerRunOptions(&settings), c.extra, c.path, c.scene),
-                  c.expected)
+        EXPECT_EQ(
+            BuildPlayerCommandLine("/opt/editor/", ReadPlayerRunOptions(&settings), c.extra, c.path, c.scene),
+            c.expected)
             << c.name;
     }
     // An editor folder with a blank (or written with backslashes) is one program.
-    EXPECT_EQ(BuildPlayerArguments("/opt/my editor\\", {}, "", "/g.ked", "").front(), "/opt/my editor/tesplayer");
+    EXPECT_EQ(BuildPlayerCommandLine("/opt/my editor\\", {}, "", "/g.ked", "").front(),
+              "/opt/my editor/tesplayer");
 }
 
 TEST(PlayerRuns, TheNextSequenceFileRaisesTheTrailingNumber) {

@@ -100,7 +100,7 @@ protected:
         });
         frame = new TMainFrame;
         ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
-        frame->ApplyUISettings();
+        frame->InitUserInterface();
         frame->OnFrame();
         data.SetModified(false);
     }

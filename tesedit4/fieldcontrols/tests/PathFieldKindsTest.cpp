@@ -195,7 +195,7 @@ TEST_F(PathFieldKindsTest, ADroppedFileIsTakenLikeAChosenOne) {
 TEST_F(PathFieldKindsTest, CtrlBrowseOpensTheGraphicDialogOnlyForSpriteFields) {
     SetGraphicDialogFactory([] { return new FakeGraphicDialog; });
     field->SetObject(Garden(), xn::SceneSprite);
-    field->Browse(true);
+    field->OnPathctrlBrowseClick(true);
     auto* dialog = Shown<FakeGraphicDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(chooser.calls, 0);
@@ -207,14 +207,14 @@ TEST_F(PathFieldKindsTest, CtrlBrowseOpensTheGraphicDialogOnlyForSpriteFields) {
     EXPECT_EQ(sprite.GetPosition(), wxPoint(7, 8)) << "the dialog's position is kept";
 
     field->SetObject(game->GetGameObject(), xn::GameIntro);
-    field->Browse(true);
+    field->OnPathctrlBrowseClick(true);
     EXPECT_EQ(chooser.calls, 1) << "a path field opens the chooser with Ctrl too";
 }
 
 TEST_F(PathFieldKindsTest, TheGraphicDialogEditsTheSpriteOfASpriteOrALinkField) {
     RegisterApplicationDialogs();
     field->SetObject(Object(eObjects, kTree), xn::ObjectSprite);
-    field->Browse(true);
+    field->OnPathctrlBrowseClick(true);
     auto* dialog = Shown<DlgLoadGraphic>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetPathBox()->GetText(), "pictures/tree.png");
@@ -225,7 +225,7 @@ TEST_F(PathFieldKindsTest, TheGraphicDialogEditsTheSpriteOfASpriteOrALinkField) 
     EXPECT_EQ(SpriteOf(kTree).GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(100, 84));
 
     field->SetObject(Garden(), xn::SceneSprite);
-    field->Browse(true);
+    field->OnPathctrlBrowseClick(true);
     dialog = Shown<DlgLoadGraphic>();
     ASSERT_NE(dialog, nullptr);
     dialog->GetPathBox()->SetText("pictures/tree.png");
@@ -237,12 +237,12 @@ TEST_F(PathFieldKindsTest, TheChooserStartsInTheFoldersOfThePath) {
     const TTesObjRef project = game->GetGameObject();
     field->SetObject(project, xn::GameIntro);
     chooser.answer = Inside("videos/intro.mp4");
-    field->Browse(false);
+    field->OnPathctrlBrowseClick(false);
     EXPECT_EQ(chooser.defaultPath, "");
     EXPECT_EQ(chooser.defaultName, "");
     EXPECT_EQ(project.GetPathWx(xn::GameIntro).ToUtf8(), "videos/intro.mp4");
     chooser.answer.clear();
-    field->Browse(false);
+    field->OnPathctrlBrowseClick(false);
     EXPECT_EQ(chooser.defaultPath, GetCwd().ToUtf8() + "/videos/");
     EXPECT_EQ(chooser.defaultName, "intro.mp4");
     EXPECT_EQ(project.GetPathWx(xn::GameIntro).ToUtf8(), "videos/intro.mp4") << "cancel changes nothing";

@@ -69,10 +69,10 @@ TEST_F(PathFieldTest, ARecordsSoundPathIsWrittenWithItsTextAndLanguage) {
     records[0] = {TUtf8String::FromCStr("One"), TUtf8String(), 3};
     records[1] = {TUtf8String::FromCStr("It's"), TUtf8String(), 4};
     text.SetRecordList(xn::TextTextLanguages, records, 0);
-    path->SetElement(text, -1, xn::TextTextLanguages);
+    path->SetLanguageObject(text, -1, xn::TextTextLanguages);
     path->ChoosePath(Inside("speech/a.ogg"));
     EXPECT_EQ(Queued(), 0u) << "index -1 neither shows nor writes";
-    path->SetElement(text, 1, xn::TextTextLanguages);
+    path->SetLanguageObject(text, 1, xn::TextTextLanguages);
     path->ChoosePath(Inside("speech/a.ogg"));
     text.GetRecordList(xn::TextTextLanguages, records);
     EXPECT_STREQ(records[1].sound.c_str(), "speech/a.ogg");

@@ -98,7 +98,7 @@ TEST_F(PathPreviewTest, PlayIsEnabledOnlyWhileANameShowsAndNothingPlays) {
     TesPathCtrl* field = SoundField("tone.wav");
     EXPECT_TRUE(field->CanPlay());
     EXPECT_FALSE(field->CanStop());
-    field->Play();
+    field->OnPlayClick();
     EXPECT_FALSE(field->CanPlay());
     EXPECT_TRUE(field->CanStop());
     const int32_t id = sound->GetSoundId(L"tone.wav");
@@ -114,7 +114,7 @@ TEST_F(PathPreviewTest, PlayIsEnabledOnlyWhileANameShowsAndNothingPlays) {
 
 TEST_F(PathPreviewTest, StopEndsTheSoundPreview) {
     TesPathCtrl* field = SoundField("long.wav");
-    field->Play();
+    field->OnPlayClick();
     ASSERT_TRUE(sound->IsSoundPlayingByPath(L"long.wav"));
     field->StopPreview();
     sound->Update();
@@ -126,7 +126,7 @@ TEST_F(PathPreviewTest, TheWaveformDialogIsFourFifthsOfTheRootAndClicksGiveSampl
     DlgWaveformPreview dialog("long.wav", root.get());
     ASSERT_TRUE(dialog.HasAudio());
     EXPECT_FLOAT_EQ(dialog.GetRect().width, 0.8f * root->GetSize().width);
-    AudioWaveformView* view = dialog.GetView();
+    AudioWaveformComponent* view = dialog.GetView();
     EXPECT_EQ(view->GetFrames(), 44100 * 5);
     view->SetRect({0, 0, 500, 100});
     EXPECT_EQ(view->FrameAt(250), 44100 * 5 / 2);
@@ -144,7 +144,7 @@ TEST_F(PathPreviewTest, FilesWithoutAudioGiveNoDialogButAMessage) {
     EXPECT_TRUE(root->GetOverlays().empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(tr("#MsgSoundNotLoaded"), 0), 0u);
-    field->Play();
+    field->OnPlayClick();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].rfind(tr("#MsgSoundNotPlayed"), 0), 0u);
     EXPECT_TRUE(field->CanPlay()) << "nothing is remembered as playing";
