@@ -34,6 +34,9 @@ constexpr int32_t kEventOffsetChanged = 34;          // offset x, y
 constexpr int32_t kEventCursorPositionChanged = 35;  // "CursorPositionChanged": canvas x, y
 constexpr int32_t kEventCanvasSizeChanged = 36;      // canvas width, height
 constexpr int32_t kEventPositionChanged = 47;        // "PositionChanged": x, y (-1, -1: none)
+// Sent by a paint box being destroyed to the listeners still registered,
+// which must forget it: they are not owned and may outlive it.
+constexpr int32_t kEventPaintBoxDestroyed = 48;
 
 // Delivered synchronously to each listener's HandleEvent; its source is not set.
 class CustomDataEvent : public Event {
