@@ -75,7 +75,9 @@ TPaintBox::~TPaintBox() {
         listener->HandleEvent(&event);
 }
 
-bool TPaintBox::IsPanning() { return Pan().x != -1 || Pan().y != -1; }
+bool TPaintBox::IsPanning() {
+    return Pan().x != -1 || Pan().y != -1;
+}
 
 // --- Listeners and state ---
 
@@ -87,7 +89,9 @@ void TPaintBox::Post(int32_t type, int32_t value1, int32_t value2) {
         listener->HandleEvent(&event);
 }
 
-void TPaintBox::AddListener(Component* listener) { listeners.push_back(listener); }
+void TPaintBox::AddListener(Component* listener) {
+    listeners.push_back(listener);
+}
 
 void TPaintBox::RemoveListener(Component* listener) {
     const auto found = std::find(listeners.begin(), listeners.end(), listener);
@@ -112,10 +116,18 @@ void TPaintBox::SetDrawCallback(void (*callback)(void* context), void* context) 
 void TPaintBox::NotifyPosition(const float* point) {
     Post(kEventPositionChanged, int32_t(point[0]), int32_t(point[1]));
 }
-void TPaintBox::NotifyOffsetChanged() { Post(kEventOffsetChanged, offsetX, offsetY); }
-void TPaintBox::NotifyZoomChanged() { Post(kEventZoomChanged, int32_t(100.0f * zoom), 0); }
-void TPaintBox::NotifyCanvasSizeChanged() { Post(kEventCanvasSizeChanged, canvasWidth, canvasHeight); }
-void TPaintBox::NotifySizeChanged() { Post(kEventPaintSizeChanged, int32_t(width), int32_t(height)); }
+void TPaintBox::NotifyOffsetChanged() {
+    Post(kEventOffsetChanged, offsetX, offsetY);
+}
+void TPaintBox::NotifyZoomChanged() {
+    Post(kEventZoomChanged, int32_t(100.0f * zoom), 0);
+}
+void TPaintBox::NotifyCanvasSizeChanged() {
+    Post(kEventCanvasSizeChanged, canvasWidth, canvasHeight);
+}
+void TPaintBox::NotifySizeChanged() {
+    Post(kEventPaintSizeChanged, int32_t(width), int32_t(height));
+}
 void TPaintBox::NotifyCursorPosition(const float* canvasPoint) {
     Post(kEventCursorPositionChanged, int32_t(canvasPoint[0]), int32_t(canvasPoint[1]));
 }
@@ -124,9 +136,15 @@ void TPaintBox::NotifyCursorPosition(const float* canvasPoint) {
 
 void TPaintBox::Zoom(int32_t step) {
     switch (step) {
-    case 1: zoom = NextLevelUp(zoom); break;
-    case -1: zoom = NextLevelDown(zoom); break;
-    case 0: zoom = 1.0f; break;
+    case 1:
+        zoom = NextLevelUp(zoom);
+        break;
+    case -1:
+        zoom = NextLevelDown(zoom);
+        break;
+    case 0:
+        zoom = 1.0f;
+        break;
     case 2:
         // A fit onto a box without area would make the zoom 0, and every
         // screen-to-canvas conversion after it a division by zero.
@@ -136,7 +154,8 @@ void TPaintBox::Zoom(int32_t step) {
             zoom = float(std::min(byWidth, byHeight));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     NotifyZoomChanged();
 }
@@ -226,7 +245,9 @@ bool TPaintBox::HandleEvent(Event* event) {
         }
         break;
     case kEventLeftUp:
-    case kEventMiddleUp: pan.x = pan.y = -1; break;
+    case kEventMiddleUp:
+        pan.x = pan.y = -1;
+        break;
     case kEventMove:
         if (!HandlePointer(*event)) return true;
         break;
@@ -240,8 +261,13 @@ bool TPaintBox::HandleEvent(Event* event) {
         break;
     case kEventWheelUp:
     case kEventWheelDown:
-        if (event->ctrl) WheelZoom(*event);
-        break;
+        if (event->ctrl) {
+            WheelZoom(*event);
+            break;
+        }
+        // A wheel no handler takes goes back to the scroll pane around the
+        // box, which scrolls with it.
+        return Component::HandleEvent(event);
     case kEventKeyDown:
         if (event->key == kKeyHome) {
             // Only 100 % has a settled home; elsewhere listeners just hear
@@ -254,7 +280,8 @@ bool TPaintBox::HandleEvent(Event* event) {
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
     Component::HandleEvent(event);
     return true;
@@ -312,9 +339,13 @@ void TPaintBox::SetOutlineMode(bool on, uint32_t value1, uint32_t value2) {
     if (TRenderer* renderer = GetRenderer()) renderer->SetLineStipple(on, value1, value2);
 }
 
-void TPaintBox::BeginDashedLines(uint16_t pattern) { SetOutlineMode(dashStyle == 1, pattern, 0); }
+void TPaintBox::BeginDashedLines(uint16_t pattern) {
+    SetOutlineMode(dashStyle == 1, pattern, 0);
+}
 
-void TPaintBox::EndDashedLines() { SetOutlineMode(false, kSolidPattern, 0); }
+void TPaintBox::EndDashedLines() {
+    SetOutlineMode(false, kSolidPattern, 0);
+}
 
 void TPaintBox::DrawLine(const float* from, const float* to, uint32_t colour1, uint32_t colour2) {
     TRenderer* renderer = GetRenderer();
@@ -345,7 +376,8 @@ void TPaintBox::DrawPointRelations(const std::vector<wxPoint>& points, const TOb
     EndDashedLines();
 }
 
-void TPaintBox::DrawPolygon(const std::vector<wxPoint>& points, uint32_t colour1, uint32_t colour2, float alpha) {
+void TPaintBox::DrawPolygon(const std::vector<wxPoint>& points, uint32_t colour1, uint32_t colour2,
+                            float alpha) {
     DrawPolygonTransformed(Translation(0, 0), points, colour1, colour2, alpha);
 }
 
@@ -373,11 +405,13 @@ void TPaintBox::FillRect(const TRect& rect, uint32_t colour, float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;
     const wxPoint at = ToScreen(float(rect.x), float(rect.y));
-    renderer->FillRect(TRect(at.x, at.y, int32_t(float(rect.width) * zoom), int32_t(float(rect.height) * zoom)),
-                       colour, alpha);
+    renderer->FillRect(
+        TRect(at.x, at.y, int32_t(float(rect.width) * zoom), int32_t(float(rect.height) * zoom)), colour,
+        alpha);
 }
 
-void TPaintBox::FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour, float alpha) {
+void TPaintBox::FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+                                    float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;
     const Matrix3 matrix = Product(transform, GetTransform());
@@ -412,8 +446,8 @@ float TPaintBox::DrawRects(const std::vector<TRect>& rects, uint32_t colour1, ui
     return result;
 }
 
-void TPaintBox::DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position, int32_t colour,
-                            TShader* shader, float alpha) {
+void TPaintBox::DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position,
+                            int32_t colour, TShader* shader, float alpha) {
     if (!painting || picture == nullptr) return;
     const wxPoint saved = picture->GetPosition();
     picture->SetPosition(wxPoint(int32_t(position[0]), int32_t(position[1])));
@@ -421,7 +455,8 @@ void TPaintBox::DrawPicture(const Matrix3& transform, TPictureIO* picture, const
     picture->SetPosition(saved);
 }
 
-void TPaintBox::DrawPictureInRect(TPictureIO* picture, const float* position, const TRect& rect, float alpha) {
+void TPaintBox::DrawPictureInRect(TPictureIO* picture, const float* position, const TRect& rect,
+                                  float alpha) {
     if (!painting || picture == nullptr) return;
     const wxPoint saved = picture->GetPosition();
     picture->SetPosition(wxPoint(int32_t((position[0] - float(offsetX)) * zoom),

@@ -71,7 +71,9 @@ TEST_F(PaintBoxDrawTest, InsideTheCallbackEachOperationDraws) {
     const Case cases[] = {
         {"rect", [](TPaintBox& b) { b.DrawRect(TRect(1, 2, 10, 10), 0xFFFFFF, 0, 1.0f); }},
         {"rects",
-         [](TPaintBox& b) { b.DrawRects({TRect(1, 2, 10, 10), TRect(4, 4, 3, 3)}, 0xFFFFFF, 0, 1.0f); }},
+         [](TPaintBox& b) {
+             b.DrawRects({TRect(1, 2, 10, 10), TRect(4, 4, 3, 3)}, 0xFFFFFF, 0, 1.0f);
+         }},
         {"line",
          [](TPaintBox& b) {
              const float from[2] = {0, 0}, to[2] = {10, 10};
@@ -80,9 +82,14 @@ TEST_F(PaintBoxDrawTest, InsideTheCallbackEachOperationDraws) {
         {"fill", [](TPaintBox& b) { b.FillRect(TRect(0, 0, 10, 10), 0xFF, 1.0f); }},
         {"fill transformed",
          [](TPaintBox& b) { b.FillRectTransformed(b.GetTransform(), TRect(0, 0, 10, 10), 0xFF, 1.0f); }},
-        {"polygon", [](TPaintBox& b) { b.DrawPolygon({{0, 0}, {5, 5}, {0, 5}}, 0xFFFFFF, 0, 1.0f); }},
+        {"polygon",
+         [](TPaintBox& b) {
+             b.DrawPolygon({{0, 0}, {5, 5}, {0, 5}}, 0xFFFFFF, 0, 1.0f);
+         }},
         {"triangle",
-         [](TPaintBox& b) { b.FillTriangle(b.GetTransform(), {0, 0}, {5, 5}, {0, 5}, 0xFF, 1.0f); }},
+         [](TPaintBox& b) {
+             b.FillTriangle(b.GetTransform(), {0, 0}, {5, 5}, {0, 5}, 0xFF, 1.0f);
+         }},
     };
     for (const Case& c : cases) {
         graphics->ClearLog();
@@ -99,7 +106,7 @@ TEST_F(PaintBoxDrawTest, TheFirstDrawPostsTheSizeAndASameSizeDrawDoesNot) {
     box.SetRect({0, 0, 120, 80});
     box.Draw();
     EXPECT_EQ(listener.events, (std::vector<PostedEvent>{{kEventPaintSizeChanged, 200, 100},
-                                                          {kEventPaintSizeChanged, 120, 80}}));
+                                                         {kEventPaintSizeChanged, 120, 80}}));
     box.RemoveListener(&listener);
 }
 

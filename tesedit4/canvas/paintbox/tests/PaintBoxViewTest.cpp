@@ -58,9 +58,9 @@ TEST_F(PaintBoxViewTest, ZoomStepsGoToTheNextLevelAndAlwaysPostTheZoom) {
         float to;
     };
     const Case cases[] = {
-        {0.3f, 1, 0.5f},   {0.75f, 1, 1.0f},   {4.0f, 1, 8.0f},   {10.0f, 1, 10.0f}, {0.3f, -1, 0.25f},
-        {0.25f, -1, 0.25f}, {1.5f, -1, 1.0f},  {8.0f, -1, 4.0f},  {3.0f, 0, 1.0f},   {3.0f, 7, 3.0f},
-        {0.75f, 5, 0.75f},
+        {0.3f, 1, 0.5f},   {0.75f, 1, 1.0f},   {4.0f, 1, 8.0f},   {10.0f, 1, 10.0f},
+        {0.3f, -1, 0.25f}, {0.25f, -1, 0.25f}, {1.5f, -1, 1.0f},  {8.0f, -1, 4.0f},
+        {3.0f, 0, 1.0f},   {3.0f, 7, 3.0f},    {0.75f, 5, 0.75f},
     };
     for (const Case& c : cases) {
         box.SetView(0, 0, c.from);
@@ -79,11 +79,10 @@ TEST_F(PaintBoxViewTest, AFitTakesTheSmallerRatioAndLeavesTheZoomWithoutAnArea) 
         float zoom;
     };
     const Case cases[] = {
-        {400, 300, 800, 300, 0.5f}, // width ratio 0.5, height ratio 1
-        {400, 300, 200, 300, 1.0f},
-        {400, 300, 100, 0, 4.0f}, // no height: the width ratio
-        {400, 300, 0, 300, 1.5f}, // no width: unchanged
-        {0, 300, 800, 300, 1.5f}, // no area: unchanged, never 0
+        {400, 300, 800, 300, 0.5f},                           // width ratio 0.5, height ratio 1
+        {400, 300, 200, 300, 1.0f}, {400, 300, 100, 0, 4.0f}, // no height: the width ratio
+        {400, 300, 0, 300, 1.5f},                             // no width: unchanged
+        {0, 300, 800, 300, 1.5f},                             // no area: unchanged, never 0
         {400, 0, 800, 300, 1.5f},
     };
     for (const Case& c : cases) {
@@ -107,8 +106,8 @@ TEST_F(PaintBoxViewTest, TheWheelStepsBySettingNeverSkips100PercentAndStaysInRan
         float to;
     };
     const Case cases[] = {
-        {false, 0.9f, 1, 1.0f},  {false, 1.0f, 1, 1.25f},  {false, 7.9f, 1, 7.9f},  {false, 0.2f, -1, 0.2f},
-        {false, 1.1f, -1, 1.0f}, {false, 2.0f, -1, 1.75f}, {true, 1.0f, 1, 2.0f},   {true, 0.3f, 1, 0.5f},
+        {false, 0.9f, 1, 1.0f},  {false, 1.0f, 1, 1.25f},  {false, 7.9f, 1, 7.9f},   {false, 0.2f, -1, 0.2f},
+        {false, 1.1f, -1, 1.0f}, {false, 2.0f, -1, 1.75f}, {true, 1.0f, 1, 2.0f},    {true, 0.3f, 1, 0.5f},
         {true, 8.0f, 1, 8.0f},   {true, 0.3f, -1, 0.25f},  {true, 0.25f, -1, 0.25f}, {true, 3.0f, -1, 2.0f},
     };
     for (const Case& c : cases) {
@@ -188,7 +187,8 @@ TEST_F(PaintBoxViewTest, ResetViewPostsOnlyWhatChanged) {
     EXPECT_TRUE(listener.events.empty());
     box.SetView(5, 0, 2.0f);
     box.ResetView();
-    EXPECT_EQ(listener.events, (std::vector<PostedEvent>{{kEventZoomChanged, 100, 0}, {kEventOffsetChanged, 0, 0}}));
+    EXPECT_EQ(listener.events,
+              (std::vector<PostedEvent>{{kEventZoomChanged, 100, 0}, {kEventOffsetChanged, 0, 0}}));
 }
 
 TEST_F(PaintBoxViewTest, ACanvasSizeUnderAutoZoomResetsTheZoomSilently) {
