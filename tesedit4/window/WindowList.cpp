@@ -53,7 +53,8 @@ public:
         EditorScreenSize& size = ScreenSize();
         size.width = width;
         size.height = height;
-        if (window->GetSdlWindow() != nullptr) SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
+        if (window->GetSdlWindow() != nullptr)
+            SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
         if (window->GetSdlWindow() != nullptr &&
             (SDL_GetWindowFlags(window->GetSdlWindow()) & SDL_WINDOW_MINIMIZED) != 0)
             return;
@@ -63,7 +64,8 @@ public:
             renderer->SetSurface(wxSize(size.width, size.height), wxSize(size.width, size.height), shown);
         }
         if (BaseContainer* root = window->GetRoot()) root->SetSize(size.width, size.height);
-        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem()) graphics->SetBackBufferSize(size.width, size.height);
+        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem())
+            graphics->SetBackBufferSize(size.width, size.height);
         Event layout(kEventLayout, nullptr);
         window->ProcessFrameEvent(layout);
     }
@@ -137,6 +139,19 @@ TesWindow*& CurrentWindow() {
     return window;
 }
 
+namespace {
+
+PassTimeHook& PassTime() {
+    static PassTimeHook hook = nullptr;
+    return hook;
+}
+
+} // namespace
+
+void SetPassTimeHook(PassTimeHook hook) {
+    PassTime() = hook;
+}
+
 int32_t& FrameElapsedMs() {
     static int32_t elapsed = 0;
     return elapsed;
@@ -196,8 +211,9 @@ void WindowList::AddPassWatch(std::function<bool()> watch) {
 
 void WindowList::TakeAnimationRequest() {
     const int64_t within = TakeRedrawRequest();
-    if (within >= 0) animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
-                                                      : std::min(animationDue, GetTicksMs() + uint64_t(within));
+    if (within >= 0)
+        animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
+                                         : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
 int32_t WindowList::IdleWaitMs() const {
@@ -229,6 +245,7 @@ bool WindowList::RunPass() {
     const uint32_t now = SDL_GetTicks();
     FrameElapsedMs() = static_cast<int32_t>(now - lastPassTime);
     lastPassTime = now;
+    if (PassTime() != nullptr) PassTime()(FrameElapsedMs());
     if (animationDue != 0 && GetTicksMs() >= animationDue) {
         animationDue = 0;
         changed = true;
