@@ -38,9 +38,7 @@ DlgVideoPreview::DlgVideoPreview(const std::string& videoPath)
     player->Open(path, settings);
 }
 
-DlgVideoPreview::~DlgVideoPreview() {
-    player->Close();
-}
+DlgVideoPreview::~DlgVideoPreview() { player->Close(); }
 
 UiRect DlgVideoPreview::ProgressBar(float w, float h, float p) {
     // The clock runs a little past the duration at the end.
@@ -59,8 +57,7 @@ void DlgVideoPreview::DrawVideo() {
     if (player->StartInRect(float(x), float(y), float(int32_t(size.width)), float(int32_t(size.height)))) {
         drewFrame = true;
         const UiRect bar = ProgressBar(size.width, size.height, player->GetProgress());
-        UiFillRect(x + int32_t(bar.x), y + int32_t(bar.y), int32_t(bar.width), int32_t(bar.height), kRed,
-                   1.0f);
+        UiFillRect(x + int32_t(bar.x), y + int32_t(bar.y), int32_t(bar.width), int32_t(bar.height), kRed, 1.0f);
         return;
     }
     ended = true;
