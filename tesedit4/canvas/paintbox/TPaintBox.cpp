@@ -47,6 +47,12 @@ float NextLevelDown(float z) {
     return z;
 }
 
+bool ListsRelation(const TTesObjRef& from, const TTesObjRef& to) {
+    TObjectVector related;
+    from.GetLinks(xn::PointRelations, 0, related);
+    return std::find(related.begin(), related.end(), to) != related.end();
+}
+
 Matrix3 Product(const Matrix3& first, const Matrix3& then) {
     Matrix3 out{};
     Matrix3Multiply(out.data(), first.data(), then.data());
@@ -363,8 +369,9 @@ void TPaintBox::DrawPointRelations(const std::vector<wxPoint>& points, const TOb
         objects[i].GetLinks(xn::PointRelations, 0, related);
         const int32_t ownId = objects[i].GetRef().objectId;
         for (const TTesObjRef& other : related) {
-            // Each relation once, from the end with the smaller id.
-            if (other.GetRef().objectId <= ownId) continue;
+            // A relation both ends list is drawn once, from the end with the
+            // smaller id; a one-way relation from its only end.
+            if (other.GetRef().objectId <= ownId && ListsRelation(other, objects[i])) continue;
             const auto found = std::find(objects.begin(), objects.end(), other);
             const size_t j = size_t(found - objects.begin());
             if (j >= points.size()) continue;

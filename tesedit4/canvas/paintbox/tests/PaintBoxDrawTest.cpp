@@ -6,6 +6,9 @@
 #include "RecordingGraphics.h"
 
 #include "canvas/paintbox/TPaintBox.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -39,6 +42,14 @@ protected:
     size_t DrawsAfterFlush() {
         renderer->EndBatch();
         return graphics->GetDraws().size();
+    }
+    // Lines share a batch: they count by their vertices.
+    int64_t VerticesAfterFlush() {
+        renderer->EndBatch();
+        int64_t total = 0;
+        for (const RecordedDraw& draw : graphics->GetDraws())
+            total += draw.count;
+        return total;
     }
     // Runs the body as the box's draw callback.
     template <class F> void Paint(F body) {
@@ -96,6 +107,36 @@ TEST_F(PaintBoxDrawTest, InsideTheCallbackEachOperationDraws) {
         Paint([&] { c.draw(box); });
         EXPECT_GT(DrawsAfterFlush(), 0u) << c.what;
     }
+}
+
+TEST_F(PaintBoxDrawTest, RelationsAreDrawnOnceEachAndNotForListsOfDifferentLengths) {
+    TTessarlineGame game;
+    TObjectVector points;
+    for (int i = 0; i < 3; ++i)
+        points.push_back(game.CreateObject(ePoints, TTesObjRef(), -1, true));
+    const auto lead = [](TTesObjRef from, const TTesObjRef& to) {
+        TObjectVector relations;
+        from.GetLinks(xn::PointRelations, 0, relations);
+        relations.push_back(to);
+        from.SetLinks(xn::PointRelations, relations, false);
+    };
+    lead(points[0], points[1]); // both ways: one line
+    lead(points[1], points[0]);
+    lead(points[2], points[1]); // one way, from the larger id: one line too
+    const std::vector<wxPoint> at = {{0, 0}, {50, 0}, {50, 50}};
+    graphics->ClearLog();
+    Paint([&] {
+        const float from[2] = {0, 0}, to[2] = {50, 0};
+        box.DrawLine(from, to, 0xFFFFFF, 0);
+    });
+    const int64_t perLine = VerticesAfterFlush();
+    ASSERT_GT(perLine, 0);
+    graphics->ClearLog();
+    Paint([&] { box.DrawPointRelations(at, points, 0xFFFFFF, 0); });
+    EXPECT_EQ(VerticesAfterFlush(), 2 * perLine);
+    graphics->ClearLog();
+    Paint([&] { box.DrawPointRelations({{0, 0}}, points, 0xFFFFFF, 0); });
+    EXPECT_EQ(DrawsAfterFlush(), 0u);
 }
 
 TEST_F(PaintBoxDrawTest, TheFirstDrawPostsTheSizeAndASameSizeDrawDoesNot) {
