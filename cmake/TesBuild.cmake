@@ -51,7 +51,7 @@ find_package(Threads REQUIRED)
 
 # tes_library(<name> [DEPS ...] [PRIVATE_DEPS ...] [PRECOMPILE <header> ...] [NO_UNITY])
 # One static library per subsystem folder, made of every .cpp below the folder
-# except those under tests/. Every library sees the tree from engine/ (and
+# except those under tests/ and under a sub-folder that is a library itself. Every library sees the tree from engine/ (and
 # tesedit4/), so includes read "platform/wxString.h"; the layer check script
 # keeps the include arrows pointing down.
 # PRECOMPILE names the heavy third-party headers (<SDL.h>, <GL/glew.h>) that
@@ -64,6 +64,13 @@ function(tes_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A program entry beside a library (program/) belongs to its executable.
   list(FILTER sources EXCLUDE REGEX "/tests/|/program/")
+  # A sub-folder with a CMakeLists.txt of its own is a library of its own
+  # (canvas/paintbox under canvas).
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(nested_list ${nested})
+    get_filename_component(nested_dir ${nested_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${TES_ROOT}/engine ${TES_ROOT}/tesedit4)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -73,10 +73,14 @@ LEVELS = {
     "tesedit4/filedialog": 102.5,
     "tesedit4/application": 103,
     "tesedit4/objectlists": 104,
+    # the paint boxes the field controls show sit under them; the tools
+    # and tool boxes over the panels, whose side panels reach a tool
+    # through an interface the panel declares
+    "tesedit4/canvas/paintbox": 104.5,
     "tesedit4/fieldcontrols": 105,
     "tesedit4/panels": 106,
+    "tesedit4/canvas": 106.5,
     "tesedit4/workspaces": 107,
-    "tesedit4/canvas": 108,
     "tesedit4/blocks": 109,
     "tesedit4/audioeditor": 110,
     "tesedit4/componenteditors": 111,

@@ -26,7 +26,7 @@ DlgVideoPreview::DlgVideoPreview(const std::string& videoPath)
     SetSizer(column);
     box = new TPaintBox;
     column->Add(box, 0, 0);
-    box->SetDrawCallback([this] { DrawVideo(); });
+    box->SetDrawCallback([](void* dialog) { static_cast<DlgVideoPreview*>(dialog)->DrawVideo(); }, this);
     const auto seek = [this](Event* event) {
         if (event->IsPress() || event->IsDragging()) SeekAt(float(event->x));
         return false;
@@ -61,7 +61,7 @@ void DlgVideoPreview::DrawVideo() {
         return;
     }
     ended = true;
-    box->SetDrawCallback(nullptr);
+    box->SetDrawCallback(nullptr, nullptr);
     if (!drewFrame) ShowEditorMessage(tr("#MsgVideoNotPlayed") + " " + path, tr("#TitlePreviewFailed"));
     Close(0);
 }

@@ -137,6 +137,17 @@ TesWindow*& CurrentWindow() {
     return window;
 }
 
+namespace {
+
+PassTimeHook& PassTime() {
+    static PassTimeHook hook = nullptr;
+    return hook;
+}
+
+} // namespace
+
+void SetPassTimeHook(PassTimeHook hook) { PassTime() = hook; }
+
 int32_t& FrameElapsedMs() {
     static int32_t elapsed = 0;
     return elapsed;
@@ -229,6 +240,7 @@ bool WindowList::RunPass() {
     const uint32_t now = SDL_GetTicks();
     FrameElapsedMs() = static_cast<int32_t>(now - lastPassTime);
     lastPassTime = now;
+    if (PassTime() != nullptr) PassTime()(FrameElapsedMs());
     if (animationDue != 0 && GetTicksMs() >= animationDue) {
         animationDue = 0;
         changed = true;

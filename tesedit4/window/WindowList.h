@@ -75,6 +75,11 @@ void FreeWindowList();
 
 TesWindow*& CurrentWindow();
 int32_t& FrameElapsedMs();
+// Runs once a pass, after the pass's events are handled, with the
+// milliseconds since the previous pass (FrameElapsedMs): the canvas lets
+// its animations play in real time through it. Null: nothing runs.
+using PassTimeHook = void (*)(int32_t elapsedMs);
+void SetPassTimeHook(PassTimeHook hook);
 bool IsControlDown();
 bool IsAltDown();
 bool DebugOverlayEnabled();

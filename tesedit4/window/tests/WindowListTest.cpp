@@ -48,6 +48,30 @@ TEST_F(WindowListTest, APassWithTheQuitEventEndsTheLoop) {
     EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0) << "the loop took its quit event";
 }
 
+int32_t passHookCalls = 0;
+int32_t passHookTotal = 0;
+
+void CountPassTime(int32_t elapsedMs) {
+    ++passHookCalls;
+    passHookTotal += elapsedMs;
+}
+
+TEST_F(WindowListTest, EveryPassGivesTheTimeHookItsElapsedMilliseconds) {
+    passHookCalls = passHookTotal = 0;
+    SetPassTimeHook(CountPassTime);
+    const uint32_t start = SDL_GetTicks();
+    EXPECT_TRUE(list.RunPass());
+    SDL_Delay(20);
+    EXPECT_TRUE(list.RunPass());
+    const uint32_t end = SDL_GetTicks();
+    PushQuit();
+    EXPECT_FALSE(list.RunPass()) << "a quitting pass runs no hook";
+    SetPassTimeHook(nullptr);
+    EXPECT_EQ(passHookCalls, 2);
+    EXPECT_GE(passHookTotal, 20);
+    EXPECT_LE(uint32_t(passHookTotal), end - start + 1);
+}
+
 TEST_F(WindowListTest, ClosingTheLastWindowAsksForTheQuit) {
     list.CloseWindow(nullptr);
     EXPECT_FALSE(list.RunPass()) << "the quit event ends this pass";

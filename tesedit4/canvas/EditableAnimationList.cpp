@@ -1,0 +1,6 @@
+#include "canvas/EditableAnimationList.h"
+
+std::vector<TEditableAnimation*>& EditableAnimationList() {
+    static std::vector<TEditableAnimation*> list;
+    return list;
+}

@@ -1,0 +1,7 @@
+#include "canvas/paintbox/IPaintBox.h"
+
+CustomDataEvent::~CustomDataEvent() = default;
+
+Event* CustomDataEvent::Clone() const {
+    return new CustomDataEvent(*this);
+}
