@@ -1,0 +1,5 @@
+#include "canvas/ToolSelection.h"
+
+SelectionContext* ToolBoxSelection(IPaintBox*) {
+    return nullptr;
+}
