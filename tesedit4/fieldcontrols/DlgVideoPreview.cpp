@@ -26,7 +26,7 @@ DlgVideoPreview::DlgVideoPreview(const std::string& videoPath)
     SetSizer(column);
     box = new TPaintBox;
     column->Add(box, 0, 0);
-    box->SetDrawCallback([this] { DrawVideo(); });
+    box->SetDrawCallback([](void* dialog) { static_cast<DlgVideoPreview*>(dialog)->DrawVideo(); }, this);
     const auto seek = [this](Event* event) {
         if (event->IsPress() || event->IsDragging()) SeekAt(float(event->x));
         return false;
@@ -38,7 +38,9 @@ DlgVideoPreview::DlgVideoPreview(const std::string& videoPath)
     player->Open(path, settings);
 }
 
-DlgVideoPreview::~DlgVideoPreview() { player->Close(); }
+DlgVideoPreview::~DlgVideoPreview() {
+    player->Close();
+}
 
 UiRect DlgVideoPreview::ProgressBar(float w, float h, float p) {
     // The clock runs a little past the duration at the end.
@@ -57,11 +59,12 @@ void DlgVideoPreview::DrawVideo() {
     if (player->StartInRect(float(x), float(y), float(int32_t(size.width)), float(int32_t(size.height)))) {
         drewFrame = true;
         const UiRect bar = ProgressBar(size.width, size.height, player->GetProgress());
-        UiFillRect(x + int32_t(bar.x), y + int32_t(bar.y), int32_t(bar.width), int32_t(bar.height), kRed, 1.0f);
+        UiFillRect(x + int32_t(bar.x), y + int32_t(bar.y), int32_t(bar.width), int32_t(bar.height), kRed,
+                   1.0f);
         return;
     }
     ended = true;
-    box->SetDrawCallback(nullptr);
+    box->SetDrawCallback(nullptr, nullptr);
     if (!drewFrame) ShowEditorMessage(tr("#MsgVideoNotPlayed") + " " + path, tr("#TitlePreviewFailed"));
     Close(0);
 }

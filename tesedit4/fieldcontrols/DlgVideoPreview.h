@@ -7,29 +7,15 @@
 // stops the first. A file that cannot be played gives a message and no
 // dialog stays open. UI thread only.
 
+#include "canvas/paintbox/TPaintBox.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Dialog.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
 class BaseContainer;
 class TMoviePlayer;
-
-// A component that leaves its drawing to a callback, called at the draw
-// offset (the paint box of the tools that draw for themselves).
-class TPaintBox : public Component {
-public:
-    TPaintBox() : Component("paintbox") {}
-    void Draw() override {
-        if (drawCallback) drawCallback();
-    }
-    void SetDrawCallback(std::function<void()> callback) { drawCallback = std::move(callback); }
-
-private:
-    std::function<void()> drawCallback;
-};
 
 class DlgVideoPreview : public Dialog {
 public:

@@ -48,6 +48,17 @@ public:
 
     int32_t wheelStep = 50; // pixels per wheel unit, not scaled
 
+protected:
+    // For a pane that decides and places its bars itself (the editor's
+    // scrolled canvas): puts the bar into the children or takes it out,
+    // keeping the record of which bars the pane owns through its children.
+    void SetVerticalShown(bool show) {
+        show ? ShowBar(verticalBar, verticalShown) : HideBar(verticalBar, verticalShown);
+    }
+    void SetHorizontalShown(bool show) {
+        show ? ShowBar(horizontalBar, horizontalShown) : HideBar(horizontalBar, horizontalShown);
+    }
+
 private:
     Component* child = nullptr;
     bool horizontalShown = false;

@@ -2,4 +2,6 @@
 
 CustomDataEvent::~CustomDataEvent() = default;
 
-Event* CustomDataEvent::Clone() const { return new CustomDataEvent(*this); }
+Event* CustomDataEvent::Clone() const {
+    return new CustomDataEvent(*this);
+}

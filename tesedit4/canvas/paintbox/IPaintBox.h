@@ -28,12 +28,15 @@ using Matrix3 = std::array<float, 9>;
 
 // The events a paint box sends its listeners; the quoted names are those an
 // event label accepts.
-constexpr int32_t kEventPaintSizeChanged = 32;       // component width, height
-constexpr int32_t kEventZoomChanged = 33;            // "ZoomChanged": trunc(100 × zoom), 0
-constexpr int32_t kEventOffsetChanged = 34;          // offset x, y
-constexpr int32_t kEventCursorPositionChanged = 35;  // "CursorPositionChanged": canvas x, y
-constexpr int32_t kEventCanvasSizeChanged = 36;      // canvas width, height
-constexpr int32_t kEventPositionChanged = 47;        // "PositionChanged": x, y (-1, -1: none)
+constexpr int32_t kEventPaintSizeChanged = 32;      // component width, height
+constexpr int32_t kEventZoomChanged = 33;           // "ZoomChanged": trunc(100 × zoom), 0
+constexpr int32_t kEventOffsetChanged = 34;         // offset x, y
+constexpr int32_t kEventCursorPositionChanged = 35; // "CursorPositionChanged": canvas x, y
+constexpr int32_t kEventCanvasSizeChanged = 36;     // canvas width, height
+constexpr int32_t kEventPositionChanged = 47;       // "PositionChanged": x, y (-1, -1: none)
+// Sent by a paint box being destroyed to the listeners still registered,
+// which must forget it: they are not owned and may outlive it.
+constexpr int32_t kEventPaintBoxDestroyed = 48;
 
 // Delivered synchronously to each listener's HandleEvent; its source is not set.
 class CustomDataEvent : public Event {
@@ -103,20 +106,23 @@ public:
                                         uint32_t colour1, uint32_t colour2, float alpha) = 0;
     virtual void FillRect(const TRect& rect, uint32_t colour, float alpha) = 0;
     // The transform first, then the canvas's.
-    virtual void FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour, float alpha) = 0;
+    virtual void FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+                                     float alpha) = 0;
     // The caller's transform alone maps the rectangle (no zoom, offset or origin).
     virtual void DrawRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour1,
                                      uint32_t colour2, float alpha) = 0;
     // The renderer's result; alpha unchanged when not painting.
     virtual float DrawRect(const TRect& rect, uint32_t colour1, uint32_t colour2, float alpha) = 0;
     // DrawRect for each; the last result, alpha for none.
-    virtual float DrawRects(const std::vector<TRect>& rects, uint32_t colour1, uint32_t colour2, float alpha) = 0;
+    virtual float DrawRects(const std::vector<TRect>& rects, uint32_t colour1, uint32_t colour2,
+                            float alpha) = 0;
     // At the position as given (truncated); the transform does all mapping.
-    virtual void DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position, int32_t colour,
-                             TShader* shader, float alpha) = 0;
+    virtual void DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position,
+                             int32_t colour, TShader* shader, float alpha) = 0;
     // The rect part of the picture at ((x − offset) × zoom), without the
     // draw origin.
-    virtual void DrawPictureInRect(TPictureIO* picture, const float* position, const TRect& rect, float alpha) = 0;
+    virtual void DrawPictureInRect(TPictureIO* picture, const float* position, const TRect& rect,
+                                   float alpha) = 0;
     // Centred on the canvas point, turned by angle (radians).
     virtual void DrawPictureRotated(TPictureIO* picture, const float* centre, float alpha, float angle) = 0;
     // The corners through the transform, then to the screen.

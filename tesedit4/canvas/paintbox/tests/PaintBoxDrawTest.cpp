@@ -1,0 +1,113 @@
+// The paint box's drawing over a recording back end: nothing is drawn
+// outside the draw callback, the first draw posts the size, and the
+// rectangle and line operations reach the device in screen coordinates.
+
+#include "PaintBoxSupport.h"
+#include "RecordingGraphics.h"
+
+#include "canvas/paintbox/TPaintBox.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PaintBoxDrawTest : public PaintBoxOptionsTest {
+protected:
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
+    std::unique_ptr<TRenderer> renderer;
+    TPaintBox box;
+
+    void SetUp() override {
+        PaintBoxOptionsTest::SetUp();
+        graphics = new TGraphicsSubSystemRecording;
+        SetGraphicsSubSystem(graphics);
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(320, 180));
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(320, 180), wxSize(320, 180), viewport));
+        renderer->BeginFrame(true, 0);
+        graphics->ClearLog();
+        box.SetRect({0, 0, 200, 100});
+    }
+    void TearDown() override {
+        renderer.reset();
+        PaintBoxOptionsTest::TearDown();
+    }
+    size_t DrawsAfterFlush() {
+        renderer->EndBatch();
+        return graphics->GetDraws().size();
+    }
+    // Runs the body as the box's draw callback.
+    template <class F> void Paint(F body) {
+        static F* current = nullptr;
+        current = &body;
+        box.SetDrawCallback([](void*) { (*current)(); }, nullptr);
+        box.Draw();
+        box.SetDrawCallback(nullptr, nullptr);
+    }
+};
+
+TEST_F(PaintBoxDrawTest, OutsideTheCallbackNothingIsDrawnAndDrawRectReturnsItsAlpha) {
+    const float from[2] = {0, 0};
+    const float to[2] = {10, 10};
+    EXPECT_FLOAT_EQ(box.DrawRect(TRect(0, 0, 10, 10), 0xFFFFFF, 0, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(box.DrawRects({}, 0xFFFFFF, 0, 0.5f), 0.5f);
+    box.DrawLine(from, to, 0xFFFFFF, 0);
+    box.FillRect(TRect(0, 0, 10, 10), 0xFFFFFF, 1.0f);
+    box.DrawPolygon({{0, 0}, {5, 5}, {0, 5}}, 0xFFFFFF, 0, 1.0f);
+    box.FillTriangle(box.GetTransform(), {0, 0}, {5, 5}, {0, 5}, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(DrawsAfterFlush(), 0u);
+    EXPECT_FALSE(box.IsPainting());
+}
+
+TEST_F(PaintBoxDrawTest, InsideTheCallbackEachOperationDraws) {
+    struct Case {
+        const char* what;
+        void (*draw)(TPaintBox&);
+    };
+    const Case cases[] = {
+        {"rect", [](TPaintBox& b) { b.DrawRect(TRect(1, 2, 10, 10), 0xFFFFFF, 0, 1.0f); }},
+        {"rects",
+         [](TPaintBox& b) {
+             b.DrawRects({TRect(1, 2, 10, 10), TRect(4, 4, 3, 3)}, 0xFFFFFF, 0, 1.0f);
+         }},
+        {"line",
+         [](TPaintBox& b) {
+             const float from[2] = {0, 0}, to[2] = {10, 10};
+             b.DrawLine(from, to, 0xFFFFFF, 0);
+         }},
+        {"fill", [](TPaintBox& b) { b.FillRect(TRect(0, 0, 10, 10), 0xFF, 1.0f); }},
+        {"fill transformed",
+         [](TPaintBox& b) { b.FillRectTransformed(b.GetTransform(), TRect(0, 0, 10, 10), 0xFF, 1.0f); }},
+        {"polygon",
+         [](TPaintBox& b) {
+             b.DrawPolygon({{0, 0}, {5, 5}, {0, 5}}, 0xFFFFFF, 0, 1.0f);
+         }},
+        {"triangle",
+         [](TPaintBox& b) {
+             b.FillTriangle(b.GetTransform(), {0, 0}, {5, 5}, {0, 5}, 0xFF, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        graphics->ClearLog();
+        Paint([&] { c.draw(box); });
+        EXPECT_GT(DrawsAfterFlush(), 0u) << c.what;
+    }
+}
+
+TEST_F(PaintBoxDrawTest, TheFirstDrawPostsTheSizeAndASameSizeDrawDoesNot) {
+    RecordingListener listener;
+    box.AddListener(&listener);
+    box.Draw();
+    box.Draw();
+    box.SetRect({0, 0, 120, 80});
+    box.Draw();
+    EXPECT_EQ(listener.events, (std::vector<PostedEvent>{{kEventPaintSizeChanged, 200, 100},
+                                                         {kEventPaintSizeChanged, 120, 80}}));
+    box.RemoveListener(&listener);
+}
+
+} // namespace
