@@ -99,11 +99,3 @@ void TTool::UpdateObject(const TTesObjRef&, const TTesObjRef&, int32_t, int32_t,
 void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
 
 void TTool::OnObjectRenamed(const TTesObjRef&) {}
-
-bool TakesHit(const TRect& candidate, const TRect& taken, bool anyTaken) {
-    if (candidate.IsEmpty()) return false;
-    if (!anyTaken) return true;
-    return candidate.x >= taken.x && candidate.y >= taken.y &&
-           candidate.width <= taken.width - (candidate.x - taken.x) &&
-           candidate.height <= taken.height - (candidate.y - taken.y);
-}

@@ -102,4 +102,11 @@ public:
 // The hit rule of tool boxes and objects tools: a rectangle that is not all
 // zero is taken when nothing is taken yet or when it lies inside the taken
 // one, so the innermost wins and equal ones go to the later candidate.
-bool TakesHit(const TRect& candidate, const TRect& taken, bool anyTaken);
+// Inline: it runs once per listed object on every pointer move.
+inline bool TakesHit(const TRect& candidate, const TRect& taken, bool anyTaken) {
+    if (candidate.IsEmpty()) return false;
+    if (!anyTaken) return true;
+    return candidate.x >= taken.x && candidate.y >= taken.y &&
+           candidate.width <= taken.width - (candidate.x - taken.x) &&
+           candidate.height <= taken.height - (candidate.y - taken.y);
+}

@@ -1,5 +1,0 @@
-#include "canvas/ToolSelection.h"
-
-SelectionContext* ToolBoxSelection(IPaintBox*) {
-    return nullptr;
-}
