@@ -23,6 +23,11 @@ constexpr float kPiApprox = 3.1415f;
 
 } // namespace
 
+void PositionEntry::MoveTo(const wxPoint& to) {
+    position = to;
+    marker = TPositionsTool::MarkerRect(to);
+}
+
 TPositionsTool::TPositionsTool(IPaintBox* paintBox)
     : TTool(paintBox), dataLink(new TDataLink()), arrowPicture(std::make_unique<TPictureIO>()) {
     dataLink->SetHandler(this);
@@ -58,7 +63,7 @@ TToolObjectData* TPositionsTool::CreateObjectData(const TTesObjRef& listed, int3
     auto* entry = new PositionEntry();
     entry->object = listed;
     entry->direction = listed.GetInt(directionField);
-    entry->position = listed.GetPoint(positionField);
+    entry->MoveTo(listed.GetPoint(positionField));
     secondFieldId = listedFieldId;
     entries.push_back(entry);
     return entry;
@@ -106,8 +111,7 @@ void TPositionsTool::Reset() {
 TRect TPositionsTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) {
     const auto* entry = static_cast<const PositionEntry*>(data);
     if (entry == nullptr) return TRect();
-    const TRect marker = MarkerRect(entry->position);
-    return marker.Contains(point.Truncated()) ? marker : TRect();
+    return entry->marker.Contains(point.Truncated()) ? entry->marker : TRect();
 }
 
 TRect TPositionsTool::MouseHit(const TCanvasPoint&) {
@@ -143,7 +147,7 @@ void TPositionsTool::CommitDirection(int32_t degrees) {
 
 // The live preview of a drag: the record and the object, with notice.
 void TPositionsTool::WritePosition(const wxPoint& position) {
-    entries[selectedEntry]->position = position;
+    entries[selectedEntry]->MoveTo(position);
     TTesObjRef target = SelectedObject();
     if (target.SetPoint(positionField, position, TTessarlineObject::kSetAlways))
         PostFieldChange(target, positionField);
@@ -235,7 +239,7 @@ void TPositionsTool::HandleLinkEvent(const Event& event) {
     for (PositionEntry* entry : entries)
         if (entry->object == changed) {
             entry->direction = changed.GetInt(directionField);
-            entry->position = changed.GetPoint(positionField);
+            entry->MoveTo(changed.GetPoint(positionField));
             return;
         }
 }

@@ -18,6 +18,10 @@ struct PositionEntry : TToolObjectData {
     TTesObjRef object;
     wxPoint position;
     int32_t direction = -1;
+    // The marker of the position, kept with it: the hit test of every
+    // pointer move reads it for each listed object.
+    TRect marker;
+    void MoveTo(const wxPoint& to);
 };
 
 class TPositionsTool : public TTool {
