@@ -1,5 +1,6 @@
 #include "canvas/TObjectsTool.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "canvas/ToolFactory.h"
@@ -181,6 +182,23 @@ void TObjectsTool::EndInteraction() {
     activeIndex = -1;
 }
 
+// Runs for every listed object on every pointer move: the sub-tool and the
+// records are read once, not again after each call of the sub-tool.
+int32_t TObjectsTool::HitObject(const TCanvasPoint& point) const {
+    TTool* const tool = subTool;
+    TToolObjectData* const* const data = records.data();
+    const size_t count = std::min(objects.size(), records.size());
+    int32_t hit = -1;
+    TRect taken;
+    for (size_t i = 0; i < count; ++i) {
+        const TRect rect = tool->MouseHitObject(data[i], point);
+        if (!TakesHit(rect, taken, hit >= 0)) continue;
+        taken = rect;
+        hit = static_cast<int32_t>(i);
+    }
+    return hit;
+}
+
 bool TObjectsTool::HandlePointer(Event& event) {
     if (activeIndex >= 0) {
         if (!subTool->HandleEvent(&event)) return false;
@@ -189,14 +207,7 @@ bool TObjectsTool::HandlePointer(Event& event) {
     }
     if (subTool == nullptr) return true;
     const TCanvasPoint point{static_cast<float>(event.x), static_cast<float>(event.y)};
-    int32_t hit = -1;
-    TRect taken;
-    for (size_t i = 0; i < objects.size() && i < records.size(); ++i) {
-        const TRect rect = subTool->MouseHitObject(records[i], point);
-        if (!TakesHit(rect, taken, hit >= 0)) continue;
-        taken = rect;
-        hit = static_cast<int32_t>(i);
-    }
+    const int32_t hit = HitObject(point);
     if (hit < 0 || !subTool->StartsInteraction(event)) return subTool->HandleEvent(&event);
     StartEditing(hit);
     SelectInToolBox(objects[hit], true);

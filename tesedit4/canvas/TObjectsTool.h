@@ -34,6 +34,8 @@ public:
 
 private:
     bool HandlePointer(Event& event);
+    // The listed object under the point, by the innermost rule; -1 for none.
+    int32_t HitObject(const TCanvasPoint& point) const;
     void HandleListChange(const TesLinkEvent& event);
     void HandleObjectChange(const TesLinkEvent& event);
     void EndInteraction();
