@@ -28,8 +28,8 @@
 namespace {
 
 constexpr int kObjects = 2000;
-constexpr int kMoves = 10000;
 constexpr int kColumns = 50;
+const int kMoves = QuickSize(10000, 500);
 
 struct CanvasScene {
     std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
