@@ -38,6 +38,7 @@ TPositionsTool::TPositionsTool(IPaintBox* paintBox)
 }
 
 TPositionsTool::~TPositionsTool() {
+    CancelDrag();
     TDataLink::Delete(dataLink);
 }
 

@@ -3,6 +3,8 @@
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPositionsTool.h"
 
+#include <memory>
+
 namespace {
 
 class PositionsTool : public CanvasToolsTest {
@@ -148,6 +150,22 @@ TEST_F(PositionsTool, ACutOffDragPutsThePositionBack) {
         EXPECT_EQ(Queued(), 0u) << c.how;
     }
     EXPECT_EQ(Saved("after.ked"), original);
+}
+
+TEST_F(PositionsTool, AToolDeletedDuringADragPutsThePositionBack) {
+    auto tool = std::make_unique<TPositionsTool>(&box);
+    tool->SetParameter(L"PositionField", L"VObjectPosition");
+    tool->SetParameter(L"DirectionField", L"VObjectDirection");
+    TToolObjectData* record = tool->CreateObjectData(Butterfly(), xn::ObjectPosition);
+    tool->SetObject(Butterfly(), -1);
+    tool->active = true;
+    Send(*tool, Pointer(kEventLeftDown, 200, 120, true));
+    Send(*tool, Pointer(kEventMove, 260, 100, true));
+    ASSERT_EQ(Butterfly().GetPoint(xn::ObjectPosition), wxPoint(260, 100));
+    tool.reset();
+    EXPECT_EQ(Butterfly().GetPoint(xn::ObjectPosition), wxPoint(200, 120));
+    EXPECT_EQ(Queued(), 0u);
+    delete record;
 }
 
 TEST_F(PositionsTool, ARightPressEndsTheEditUnlessDragging) {
