@@ -41,7 +41,8 @@ struct CanvasScene {
         SetLogLevel(0);
         SetTessarline(game.get());
         RegisterXmlNames();
-        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        for (int32_t id = 101; id <= 960; ++id)
+            RegisterNameId(GetXmlNameString(id), id);
         EditorOptions().AutoZoomPaintBox = false;
         TTesObjRef scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
         for (int i = 0; i < kObjects; ++i) {
@@ -79,7 +80,8 @@ struct CanvasScene {
     }
 
     bool MoveThroughBox() {
-        for (Event& move : moves) box->HandleEvent(&move);
+        for (Event& move : moves)
+            box->HandleEvent(&move);
         return true;
     }
 
@@ -88,7 +90,8 @@ struct CanvasScene {
     int64_t hits = 0;
     bool PlainLoop() {
         for (const Event& move : moves) {
-            const wxPoint q(static_cast<int32_t>(static_cast<float>(move.x)), static_cast<int32_t>(static_cast<float>(move.y)));
+            const wxPoint q(static_cast<int32_t>(static_cast<float>(move.x)),
+                            static_cast<int32_t>(static_cast<float>(move.y)));
             int taken = -1;
             TRect rect;
             for (size_t i = 0; i < markers.size(); ++i) {
@@ -108,7 +111,8 @@ void BM_ToolBoxPointerMovesAgainstPlainMarkerLoop(benchmark::State& state) {
     scene.MoveThroughBox();
     const int64_t allocations = CountAllocations([&] { scene.MoveThroughBox(); });
     for (auto _ : state)
-        ComparePaired(state, "tool box moves / plain marker loop", {"tool box", [&] { return scene.MoveThroughBox(); }},
+        ComparePaired(state, "tool box moves / plain marker loop",
+                      {"tool box", [&] { return scene.MoveThroughBox(); }},
                       {"plain loop", [&] { return scene.PlainLoop(); }});
     state.counters["allocations per move"] = static_cast<double>(allocations) / kMoves;
 }

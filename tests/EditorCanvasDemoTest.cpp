@@ -12,9 +12,9 @@
 
 #include <X11/keysym.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <fstream>
 
@@ -107,7 +107,8 @@ PlayerOutcome SaveInThePlayer(const std::string& folder) {
         return false;
     };
     PlayerOutcome outcome;
-    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) && logged("Time needed for loading game: ", 30000)) {
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        logged("Time needed for loading game: ", 30000)) {
         Pause(1500);
         playertest::PressKeyInWindowTitled(demotest::kTitle, XK_m);
         Pause(1500);
@@ -115,11 +116,13 @@ PlayerOutcome SaveInThePlayer(const std::string& folder) {
         Pause(300);
         playertest::PressKeyInWindowTitled(demotest::kTitle, XK_v);
         outcome.saved = logged("Demo: the game was saved", 10000);
-        outcome.thumbnail = outcome.saved && demotest::CaptureUntil(5000, [](const playertest::TWindowShot& s) {
-            return GardenThumbnailIn(s, 70, 40);
-        });
+        outcome.thumbnail =
+            outcome.saved && demotest::CaptureUntil(5000, [](const playertest::TWindowShot& s) {
+                return GardenThumbnailIn(s, 70, 40);
+            });
         playertest::TWindowShot menu;
-        if (playertest::CaptureWindowTitled(demotest::kTitle, menu)) demotest::SaveShot(menu, "canvas-player-menu");
+        if (playertest::CaptureWindowTitled(demotest::kTitle, menu))
+            demotest::SaveShot(menu, "canvas-player-menu");
     }
     kill(child, SIGTERM);
     int status = 0;
@@ -141,32 +144,39 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
-            return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-        }, &shot);
+        const bool shown = CaptureUntil(
+            30000,
+            [&](const playertest::TWindowShot& s) {
+                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
+            },
+            &shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kRowX, kGardenRowY);
         int left = 0, top = 0;
-        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
             << "the garden on the canvas";
         demotest::SaveShot(shot, "canvas-garden");
         // Ctrl+wheel up over the garden: 100 % becomes 110 % (the step of 10);
         // down again the label reads as before.
         const std::vector<uint8_t> atOne = ZoomLabel(shot);
         playertest::CtrlWheelInWindowTitled(kTitle, left + 200, top + 100, false);
-        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return ZoomLabel(s) != atOne; }, &shot))
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return ZoomLabel(s) != atOne; }, &shot))
             << "the zoom label after Ctrl+wheel up";
         demotest::SaveShot(shot, "canvas-zoomed");
         playertest::CtrlWheelInWindowTitled(kTitle, left + 200, top + 100, true);
-        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return ZoomLabel(s) == atOne; }))
-            << "the zoom label back at 100 %";
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return ZoomLabel(s) == atOne;
+        })) << "the zoom label back at 100 %";
         // The menu's scene (its view reset to 100 %), its savegame areas, and
         // a drag of canvas point (120, 85) to (150, 85).
         ClickAt(shot, kRowX, kSavesRowY);
         ClickAt(shot, kAreasButtonX, kCanvasButtonY);
-        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
         playertest::DragInWindowTitled(kTitle, left + 120, top + 85, left + 150, top + 85);
         Pause(800);
         Capture(shot);
@@ -196,9 +206,11 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
     };
     playertest::RunPlayer(run);
     if (const char* dir = std::getenv("TES_SHOT_DIR"))
-        std::ofstream(std::string(dir) + "/editor.log") << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+        std::ofstream(std::string(dir) + "/editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
     EXPECT_NE(savedMoved.find(kMovedArea), std::string::npos) << "Ctrl+S wrote the moved area";
-    EXPECT_NE(savedMoved.find("<rect top=\"40\" left=\"240\" bottom=\"129\" right=\"399\"/>"), std::string::npos);
+    EXPECT_NE(savedMoved.find("<rect top=\"40\" left=\"240\" bottom=\"129\" right=\"399\"/>"),
+              std::string::npos);
     EXPECT_TRUE(played.saved) << "the player saved into the moved area\n" << played.log;
     EXPECT_TRUE(played.thumbnail) << "the garden's thumbnail in (70,40)-(229,129)";
     // The editor names the interface classes as it loads the demo, so the

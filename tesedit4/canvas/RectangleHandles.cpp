@@ -20,8 +20,8 @@ std::vector<TRect> HandleRects(const TRect& rect) {
     const int32_t s = handle.size;
     const int32_t right = rect.GetRight() - handle.offset;
     const int32_t bottom = rect.GetBottom() - handle.offset;
-    std::vector<TRect> out = {TRect(rect.x, rect.y, s, s), TRect(right, rect.y, s, s), TRect(right, bottom, s, s),
-                              TRect(rect.x, bottom, s, s)};
+    std::vector<TRect> out = {TRect(rect.x, rect.y, s, s), TRect(right, rect.y, s, s),
+                              TRect(right, bottom, s, s), TRect(rect.x, bottom, s, s)};
     if (rect.height >= kMiddleHandlesFrom) {
         const int32_t x = rect.x + rect.width / 2 - s / 2;
         out.emplace_back(x, rect.y, s, s);

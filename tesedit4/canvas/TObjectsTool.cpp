@@ -47,7 +47,8 @@ void TObjectsTool::BuildRecords() {
     FreeRecords();
     if (subTool == nullptr) return;
     records.reserve(objects.size());
-    for (const TTesObjRef& listed : objects) records.push_back(subTool->CreateObjectData(listed, secondFieldId));
+    for (const TTesObjRef& listed : objects)
+        records.push_back(subTool->CreateObjectData(listed, secondFieldId));
 }
 
 void TObjectsTool::RebuildRecord(int32_t index) {
@@ -236,7 +237,8 @@ bool TObjectsTool::HandleEvent(Event* event) {
 
 void TObjectsTool::InsertSorted(const TTesObjRef& added) {
     size_t at = 0;
-    while (at < objects.size() && objects[at].GetSortIndex() <= added.GetSortIndex()) ++at;
+    while (at < objects.size() && objects[at].GetSortIndex() <= added.GetSortIndex())
+        ++at;
     objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(at), added);
     if (subTool != nullptr)
         records.insert(records.begin() + static_cast<std::ptrdiff_t>(at),

@@ -26,8 +26,8 @@ public:
     void SetObject(const TTesObjRef& newObject, int32_t index) override;
     void OnObjectDeselected(const TTesObjRef& deselected) override;
     bool UpdateCursor(const TCanvasPoint& point, Component* target) override;
-    void UpdateObject(const TTesObjRef& listed, const TTesObjRef& changed, int32_t changedField, int32_t index,
-                      int32_t kind) override;
+    void UpdateObject(const TTesObjRef& listed, const TTesObjRef& changed, int32_t changedField,
+                      int32_t index, int32_t kind) override;
 
     TTool* SubTool() const { return subTool; }
     const TObjectVector& Objects() const { return objects; }

@@ -130,8 +130,8 @@ void TPositionsTool::RunCommand(const wxString& text) {
 
 void TPositionsTool::CommitPosition(const wxPoint& point) {
     if (selectedEntry < 0) return;
-    RunCommand(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(), point.x,
-                                point.y, ObjectIdText(SelectedObject()).wc_str()));
+    RunCommand(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(),
+                                point.x, point.y, ObjectIdText(SelectedObject()).wc_str()));
 }
 
 void TPositionsTool::MovePosition(int32_t dx, int32_t dy) {
@@ -163,8 +163,10 @@ void TPositionsTool::CancelDrag() {
 }
 
 wxPoint TPositionsTool::DraggedTo(const Event& event) const {
-    const float x = static_cast<float>(dragOrigin.x) + (static_cast<float>(event.x) - static_cast<float>(dragStart.x));
-    const float y = static_cast<float>(dragOrigin.y) + (static_cast<float>(event.y) - static_cast<float>(dragStart.y));
+    const float x =
+        static_cast<float>(dragOrigin.x) + (static_cast<float>(event.x) - static_cast<float>(dragStart.x));
+    const float y =
+        static_cast<float>(dragOrigin.y) + (static_cast<float>(event.y) - static_cast<float>(dragStart.y));
     return wxPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
@@ -235,7 +237,8 @@ void TPositionsTool::HandleLinkEvent(const Event& event) {
         ignoreNextChange = false;
         return;
     }
-    if (change.kind != ON_CHANGEFIELD || (change.field != positionField && change.field != directionField)) return;
+    if (change.kind != ON_CHANGEFIELD || (change.field != positionField && change.field != directionField))
+        return;
     const TTesObjRef changed = GetLinkEventObject(change);
     for (PositionEntry* entry : entries)
         if (entry->object == changed) {
@@ -276,7 +279,8 @@ bool TPositionsTool::UpdateCursor(const TCanvasPoint& point, Component* target) 
     bool shown = false;
     if (dragging)
         shown = ShowToolCursor(target, kCursorMoveSprite);
-    else if (selectedEntry >= 0 && MarkerRect(SelectedObject().GetPoint(positionField)).Contains(point.Truncated()))
+    else if (selectedEntry >= 0 &&
+             MarkerRect(SelectedObject().GetPoint(positionField)).Contains(point.Truncated()))
         shown = ShowToolCursor(target, kCursorMoveSpriteHover);
     if (!shown && target != nullptr) target->SetCursor(kCursorArrow);
     return true;

@@ -95,7 +95,8 @@ void TRectangleTool::FreeObjectData(TToolObjectData* data) {
 void TRectangleTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
     if (box == nullptr || data == nullptr) return;
     const TEditorOptions& options = EditorOptions();
-    box->DrawRects(static_cast<RectangleRecord*>(data)->rects, options.InactiveColor1, options.InactiveColor2, 1.0f);
+    box->DrawRects(static_cast<RectangleRecord*>(data)->rects, options.InactiveColor1, options.InactiveColor2,
+                   1.0f);
 }
 
 TRect TRectangleTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) {
@@ -130,10 +131,11 @@ void TRectangleTool::CommitSelected() {
     const wxString value = RectValue(rects[selectedIndex]);
     const wxString& id = ObjectIdText(object);
     if (IsRectField())
-        RunCommand(wxString::Format(L"setValue(%s,%s,'%s')", FieldTag().wc_str(), value.wc_str(), id.wc_str()));
+        RunCommand(
+            wxString::Format(L"setValue(%s,%s,'%s')", FieldTag().wc_str(), value.wc_str(), id.wc_str()));
     else
-        RunCommand(wxString::Format(L"setValue(%s,%s,'%s',{flags=1,i=%d})", FieldTag().wc_str(), value.wc_str(),
-                                    id.wc_str(), selectedIndex));
+        RunCommand(wxString::Format(L"setValue(%s,%s,'%s',{flags=1,i=%d})", FieldTag().wc_str(),
+                                    value.wc_str(), id.wc_str(), selectedIndex));
 }
 
 void TRectangleTool::CommitAll() {
@@ -147,7 +149,8 @@ void TRectangleTool::CommitAll() {
         return;
     }
     wxString list = RectValue(rects.front());
-    for (size_t i = 1; i < rects.size(); ++i) list += wxString(L",") + RectValue(rects[i]);
+    for (size_t i = 1; i < rects.size(); ++i)
+        list += wxString(L",") + RectValue(rects[i]);
     RunCommand(wxString::Format(L"setValue(%s,{%s},'%s')", FieldTag().wc_str(), list.wc_str(), id.wc_str()));
 }
 
@@ -168,7 +171,8 @@ void TRectangleTool::ResizeSelected(int32_t dw, int32_t dh) {
 void TRectangleTool::DeleteSelected() {
     if (!HasSelection()) return;
     rects.erase(rects.begin() + selectedIndex);
-    if (selectedIndex >= static_cast<int32_t>(rects.size())) selectedIndex = static_cast<int32_t>(rects.size()) - 1;
+    if (selectedIndex >= static_cast<int32_t>(rects.size()))
+        selectedIndex = static_cast<int32_t>(rects.size()) - 1;
     CommitAll();
 }
 
@@ -313,7 +317,8 @@ void TRectangleTool::Draw(IPaintBox* box) {
     }
     box->DrawRects(rects, options.ActiveColor1, options.ActiveColor2, dragging ? 0.5f : 1.0f);
     if (!HasSelection()) return;
-    for (const TRect& handle : HandleRects(rects[selectedIndex])) box->FillRect(handle, options.PointColor, 1.0f);
+    for (const TRect& handle : HandleRects(rects[selectedIndex]))
+        box->FillRect(handle, options.PointColor, 1.0f);
 }
 
 bool TRectangleTool::UpdateCursor(const TCanvasPoint& point, Component* target) {

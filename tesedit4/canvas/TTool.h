@@ -45,8 +45,8 @@ public:
     virtual bool NeedsDataRefresh();
     virtual TToolObjectData* CreateObjectData(const TTesObjRef& object, int32_t fieldId);
     virtual void OnObjectsReloaded();
-    virtual void UpdateObjectData(TToolObjectData* data, const TTesObjRef& changed, int32_t fieldId, int32_t index,
-                                  int32_t kind);
+    virtual void UpdateObjectData(TToolObjectData* data, const TTesObjRef& changed, int32_t fieldId,
+                                  int32_t index, int32_t kind);
     virtual void FreeObjectData(TToolObjectData* data);
     virtual void DrawObject(IPaintBox* box, TToolObjectData* data);
     virtual void DrawOverlay(IPaintBox* box);
@@ -65,8 +65,8 @@ public:
     virtual void Reset();
     virtual TRect MouseHit(const TCanvasPoint& point);
     virtual bool UpdateCursor(const TCanvasPoint& point, Component* target);
-    virtual void UpdateObject(const TTesObjRef& object, const TTesObjRef& changed, int32_t fieldId, int32_t index,
-                              int32_t kind);
+    virtual void UpdateObject(const TTesObjRef& object, const TTesObjRef& changed, int32_t fieldId,
+                              int32_t index, int32_t kind);
     virtual void OnFieldChanged(const TTesObjRef& object, int32_t fieldId);
     virtual void OnObjectRenamed(const TTesObjRef& object);
 

@@ -2,11 +2,11 @@
 
 #include "canvas/ToolSelection.h"
 #include "canvas/paintbox/TPaintBox.h"
+#include "data/store/TSprite.h"
+#include "data/store/TTypeGroup.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "data/store/TSprite.h"
-#include "data/store/TTypeGroup.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/ScrollBar.h"
 
@@ -48,7 +48,8 @@ TToolBox::TToolBox() : selection(this), link(new TDataLink()), picture(std::make
 // Tools go without Close: the page that held them is going as well.
 TToolBox::~TToolBox() {
     SetDestroying();
-    for (TTool* tool : tools) delete tool;
+    for (TTool* tool : tools)
+        delete tool;
     tools.clear();
     TDataLink::Delete(link);
 }
@@ -170,11 +171,13 @@ int32_t TToolBox::GetCanvasHeight() const {
 void TToolBox::DrawCanvas(void* context) {
     auto* box = static_cast<TToolBox*>(context);
     if (box->referenceSize.width > 0)
-        box->FillRect(TRect(-box->point.x, -box->point.y, box->referenceSize.width, box->referenceSize.height),
-                      kReferenceColour, kReferenceAlpha);
+        box->FillRect(
+            TRect(-box->point.x, -box->point.y, box->referenceSize.width, box->referenceSize.height),
+            kReferenceColour, kReferenceAlpha);
     const float origin[2] = {0.0f, 0.0f};
     box->DrawPicture(box->GetTransform(), box->picture.get(), origin, 0xffffff, nullptr, 1.0f);
-    for (TTool* tool : box->tools) tool->Draw(box);
+    for (TTool* tool : box->tools)
+        tool->Draw(box);
 }
 
 TTool* TToolBox::ActiveTool() const {
@@ -186,8 +189,10 @@ TTool* TToolBox::ActiveTool() const {
 bool TToolBox::InBarZone(const Event& event) const {
     const ScrollBar* vertical = GetVerticalBar();
     const ScrollBar* horizontal = GetHorizontalBar();
-    if (IsVerticalShown() && vertical != nullptr && event.x >= width - vertical->GetMinSize().width) return true;
-    return IsHorizontalShown() && horizontal != nullptr && event.y >= height - horizontal->GetMinSize().height;
+    if (IsVerticalShown() && vertical != nullptr && event.x >= width - vertical->GetMinSize().width)
+        return true;
+    return IsHorizontalShown() && horizontal != nullptr &&
+           event.y >= height - horizontal->GetMinSize().height;
 }
 
 bool TToolBox::HandToTools(Event& event, TTool* activeTool, const TCanvasPoint& at) {
@@ -255,10 +260,13 @@ void TToolBox::RouteKey(Event& event, TTool* activeTool) {
     ScreenToCanvas(at);
     activeTool->HandleEvent(&event);
     const wxSize inner = GetPaintBoxSize();
-    if (at[0] < 0 || at[1] < 0 || at[0] >= static_cast<float>(inner.width) || at[1] >= static_cast<float>(inner.height))
+    if (at[0] < 0 || at[1] < 0 || at[0] >= static_cast<float>(inner.width) ||
+        at[1] >= static_cast<float>(inner.height))
         return;
     TCanvasPoint point{at[0], at[1]};
-    if (event.type == kEventKeyUp) point = {static_cast<float>(static_cast<int32_t>(at[0])), static_cast<float>(static_cast<int32_t>(at[1]))};
+    if (event.type == kEventKeyUp)
+        point = {static_cast<float>(static_cast<int32_t>(at[0])),
+                 static_cast<float>(static_cast<int32_t>(at[1]))};
     if (!activeTool->UpdateCursor(point, this)) SetCursor(kCursorNone);
 }
 
@@ -283,7 +291,8 @@ void TToolBox::RouteLinkEvent(const TesLinkEvent& event) {
     switch (event.kind) {
     case ON_CHANGEFIELD:
         if (event.link == nullptr) return;
-        if (spriteFieldId >= 0 && spriteFieldId == event.field) LoadPicture(object.GetSprite(spriteFieldId), 0);
+        if (spriteFieldId >= 0 && spriteFieldId == event.field)
+            LoadPicture(object.GetSprite(spriteFieldId), 0);
         if (pointFieldId >= 0 && pointFieldId == event.field) point = object.GetPoint(pointFieldId);
         return;
     case ON_DELETE:
@@ -295,7 +304,8 @@ void TToolBox::RouteLinkEvent(const TesLinkEvent& event) {
         OnObjectSelected(GetLinkEventObject(event));
         return;
     case kLinkDeselected:
-        for (TTool* tool : std::vector<TTool*>(tools)) tool->OnObjectDeselected(GetLinkEventObject(event));
+        for (TTool* tool : std::vector<TTool*>(tools))
+            tool->OnObjectDeselected(GetLinkEventObject(event));
         return;
     default:
         return;

@@ -11,8 +11,7 @@ namespace {
 
 using ToolMaker = TTool* (*)(IPaintBox*);
 
-template <typename T>
-TTool* Make(IPaintBox* box) {
+template <typename T> TTool* Make(IPaintBox* box) {
     return new T(box);
 }
 
@@ -54,7 +53,8 @@ void ApplyToolParameters(TTool& tool, const wxString& toolName, const std::vecto
         const wxString wide = text.ToWx();
         TStringTokenizer parts(wide, L'=');
         if (parts.CountTokens() != 2) {
-            if (GetLogLevel() > 0) Log(1, L"Invalid parameter for tool '%s': '%s'", toolName.wc_str(), wide.wc_str());
+            if (GetLogLevel() > 0)
+                Log(1, L"Invalid parameter for tool '%s': '%s'", toolName.wc_str(), wide.wc_str());
             continue;
         }
         const wxString key = parts.GetNextToken();

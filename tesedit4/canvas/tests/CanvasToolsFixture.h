@@ -4,13 +4,13 @@
 
 #include "../../objectlists/tests/ObjectListFixture.h"
 
+#include "FakePaintBox.h"
 #include "canvas/TTool.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorUtilities.h"
 #include "lua/ObjectReferences.h"
-#include "FakePaintBox.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 
@@ -26,7 +26,8 @@ protected:
         ObjectListTest::SetUp();
         // Command texts name fields by their schema names.
         RegisterXmlNames();
-        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        for (int32_t id = 101; id <= 960; ++id)
+            RegisterNameId(GetXmlNameString(id), id);
         m_oldLevel = GetLogLevel();
         SetLogLevel(2);
     }
@@ -67,7 +68,8 @@ protected:
     // The command texts queued since `from`.
     static std::vector<std::string> CommandsFrom(size_t from) {
         std::vector<std::string> out;
-        for (size_t at = from; at < Queued(); ++at) out.push_back(CommandQueue()->CommandAt(at)->CommandString().ToUtf8());
+        for (size_t at = from; at < Queued(); ++at)
+            out.push_back(CommandQueue()->CommandAt(at)->CommandString().ToUtf8());
         return out;
     }
     bool Logged(const std::string& text) { return log.Text().find(text) != std::string::npos; }

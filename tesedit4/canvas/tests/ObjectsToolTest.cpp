@@ -19,10 +19,13 @@ protected:
     // Path, Butterfly, Tree, Kite, Net, Bee, by their first letters.
     std::string Listed() const {
         std::string out;
-        for (const TTesObjRef& listed : tool.Objects()) out += listed.GetName().c_str()[0];
+        for (const TTesObjRef& listed : tool.Objects())
+            out += listed.GetName().c_str()[0];
         return out;
     }
-    TTesObjRef Active() const { return tool.activeIndex < 0 ? TTesObjRef() : tool.Objects()[tool.activeIndex]; }
+    TTesObjRef Active() const {
+        return tool.activeIndex < 0 ? TTesObjRef() : tool.Objects()[tool.activeIndex];
+    }
     bool Run(const std::string& text) {
         const bool done = ExecuteCommandString(wxString::FromStdString(text), nullptr, 0, L"");
         DispatchLinkEvents();

@@ -26,8 +26,8 @@ protected:
 TEST_F(RectangleTool, AClickMakesTwelveByTwelveInAnEmptyListElseTheFirstOnesSize) {
     Edit(Garden(), xn::SceneSavegameAreas);
     Click(tool, {50, 60});
-    EXPECT_EQ(CommandsFrom(0),
-              std::vector<std::string>{"setValue(VSceneSavegameAreas,{{x=50,y=60,width=12,height=12}},'(4,0)')"});
+    EXPECT_EQ(CommandsFrom(0), std::vector<std::string>{
+                                   "setValue(VSceneSavegameAreas,{{x=50,y=60,width=12,height=12}},'(4,0)')"});
     EditSaves();
     Click(tool, {5, 300});
     EXPECT_EQ(NewestCommand(), "setValue(VSceneSavegameAreas,{{x=40,y=40,width=160,height=90},"
@@ -50,10 +50,8 @@ TEST_F(RectangleTool, NewAndDraggedRectanglesAreStoredWithPositiveSizes) {
         wxPoint to;
         const char* command;
     } cases[] = {
-        {"new, drawn up and left", {100, 300}, {80, 290},
-         ",{x=81,y=291,width=19,height=9}},'(4,1)')"},
-        {"new, drawn down and right", {100, 300}, {130, 310},
-         ",{x=100,y=300,width=31,height=11}},'(4,1)')"},
+        {"new, drawn up and left", {100, 300}, {80, 290}, ",{x=81,y=291,width=19,height=9}},'(4,1)')"},
+        {"new, drawn down and right", {100, 300}, {130, 310}, ",{x=100,y=300,width=31,height=11}},'(4,1)')"},
     };
     for (const auto& c : cases) {
         EditSaves();
@@ -65,7 +63,8 @@ TEST_F(RectangleTool, NewAndDraggedRectanglesAreStoredWithPositiveSizes) {
     // The right edge dragged 200 units left, past the left one.
     EditSaves();
     Drag(tool, {199, 85}, {-1, 85});
-    EXPECT_EQ(NewestCommand(), "setValue(VSceneSavegameAreas,{x=0,y=40,width=40,height=90},'(4,1)',{flags=1,i=0})");
+    EXPECT_EQ(NewestCommand(),
+              "setValue(VSceneSavegameAreas,{x=0,y=40,width=40,height=90},'(4,1)',{flags=1,i=0})");
     DispatchLinkEvents();
     EXPECT_EQ(tool.Rects()[0], TRect(0, 40, 40, 90));
 }
@@ -100,7 +99,8 @@ TEST_F(RectangleTool, ArrowsSendTheSingleElementFormAndCtrlResizes) {
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Send(tool, Key(c.key, c.ctrl)));
-        EXPECT_EQ(NewestCommand(), std::string("setValue(VSceneSavegameAreas,") + c.value + ",'(4,1)',{flags=1,i=3})");
+        EXPECT_EQ(NewestCommand(),
+                  std::string("setValue(VSceneSavegameAreas,") + c.value + ",'(4,1)',{flags=1,i=3})");
     }
     EXPECT_EQ(Queued(), 4u);
 }
@@ -114,7 +114,8 @@ TEST_F(RectangleTool, DeleteRemovesTheSelectedOneAndSelectsTheNewLast) {
     EXPECT_EQ(tool.selectedIndex, 2);
     Send(tool, Key(kKeyDelete, true));
     EXPECT_EQ(Queued(), 1u);
-    for (int i = 0; i < 3; ++i) Send(tool, Key(kKeyDelete));
+    for (int i = 0; i < 3; ++i)
+        Send(tool, Key(kKeyDelete));
     EXPECT_EQ(NewestCommand(), "clearValue(VSceneSavegameAreas,'(4,1)')");
     EXPECT_EQ(tool.selectedIndex, -1);
 }
@@ -157,7 +158,8 @@ TEST_F(RectangleTool, HandlesGrowWithTheWidthAndMiddlesAppearAboveSixteen) {
         TRect rect;
         size_t handles;
     } counts[] = {{{0, 0, 16, 16}, 4}, {{0, 0, 16, 17}, 6}, {{0, 0, 17, 16}, 6}, {{0, 0, 17, 17}, 8}};
-    for (const auto& c : counts) EXPECT_EQ(HandleRects(c.rect).size(), c.handles) << c.rect.width << "x" << c.rect.height;
+    for (const auto& c : counts)
+        EXPECT_EQ(HandleRects(c.rect).size(), c.handles) << c.rect.width << "x" << c.rect.height;
     const std::vector<TRect> handles = HandleRects(TRect(10, 20, 40, 30));
     EXPECT_EQ(handles[2], TRect(45, 45, 5, 5)); // bottom-right: right 49 - 4, bottom 49 - 4
     EXPECT_EQ(handles[4], TRect(28, 20, 5, 5)); // top middle: 10 + 20 - 2
@@ -168,8 +170,8 @@ TEST_F(RectangleTool, ZonesNameTheGrabbedPart) {
     const struct {
         wxPoint at;
         HitZone zone;
-    } cases[] = {{{1, 1}, {1, 1}}, {{39, 1}, {2, 1}}, {{1, 29}, {1, 2}}, {{39, 29}, {2, 2}},
-                 {{20, 1}, {0, 1}}, {{20, 28}, {0, 2}}, {{1, 15}, {1, 0}}, {{38, 14}, {2, 0}},
+    } cases[] = {{{1, 1}, {1, 1}},   {{39, 1}, {2, 1}},  {{1, 29}, {1, 2}}, {{39, 29}, {2, 2}},
+                 {{20, 1}, {0, 1}},  {{20, 28}, {0, 2}}, {{1, 15}, {1, 0}}, {{38, 14}, {2, 0}},
                  {{20, 15}, {0, 0}}, {{10, 2}, {0, 0}}};
     for (const auto& c : cases) {
         const HitZone zone = HitZoneAt(r, c.at);
@@ -179,7 +181,8 @@ TEST_F(RectangleTool, ZonesNameTheGrabbedPart) {
     // A grabbed corner resizes from it.
     EditSaves();
     Drag(tool, {41, 41}, {51, 46});
-    EXPECT_EQ(NewestCommand(), "setValue(VSceneSavegameAreas,{x=50,y=45,width=150,height=85},'(4,1)',{flags=1,i=0})");
+    EXPECT_EQ(NewestCommand(),
+              "setValue(VSceneSavegameAreas,{x=50,y=45,width=150,height=85},'(4,1)',{flags=1,i=0})");
 }
 
 TEST_F(RectangleTool, TheActiveToolDrawsHandlesOnTheSelectedOne) {
@@ -200,8 +203,8 @@ TEST_F(RectangleTool, TheActiveToolDrawsHandlesOnTheSelectedOne) {
 TEST_F(RectangleTool, AnOutsideChangeReloadsAndTheSelectionStaysWhileValid) {
     EditSaves();
     Click(tool, {260, 200});
-    ASSERT_TRUE(ExecuteCommandString(L"setValue(VSceneSavegameAreas,{{x=1,y=2,width=3,height=4}},'(4,1)')", nullptr, 0,
-                                     L""));
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VSceneSavegameAreas,{{x=1,y=2,width=3,height=4}},'(4,1)')",
+                                     nullptr, 0, L""));
     DispatchLinkEvents();
     ASSERT_EQ(tool.Rects().size(), 1u);
     EXPECT_EQ(tool.selectedIndex, -1);
