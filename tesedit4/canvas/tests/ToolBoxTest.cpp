@@ -202,6 +202,23 @@ protected:
     }
 };
 
+TEST_F(ToolBoxPositions, KeysReachTheActiveToolAndADeselectionEndsItsEdit) {
+    Send(*objects, Pointer(kEventLeftDown, 200, 120, true));
+    Send(*objects, Pointer(kEventLeftUp, 200, 120));
+    ASSERT_EQ(objects->activeIndex, 1);
+    Event left = Key(kKeyLeft);
+    left.x = 200;
+    left.y = 120;
+    box->HandleEvent(&left);
+    EXPECT_EQ(CommandsFrom(0), std::vector<std::string>{"setValue(VObjectPosition,{x=199,y=120},'(6,1)')"});
+    SelectionContext list;
+    SelectionContext::SetItem(&list, &box->Selection(), false, true);
+    list.Select(Object(eObjects, 1));
+    list.Deselect(Object(eObjects, 1));
+    EXPECT_EQ(objects->activeIndex, -1);
+    EXPECT_FALSE(objects->SubTool()->active);
+}
+
 TEST_F(ToolBoxPositions, AReleaseOutsideTheCanvasEndsTheDragWithOneCommandAndFreesTheCapture) {
     const std::string original = Saved("before.ked");
     SendBox(Pointer(kEventLeftDown, 200, 120, true));
