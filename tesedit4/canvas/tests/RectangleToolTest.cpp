@@ -131,6 +131,18 @@ TEST_F(RectangleTool, ARectangleFieldIsReplacedByANewOneAndClearedByDelete) {
     EXPECT_EQ(NewestCommand(), "clearValue(VCharacterDialogArea,'(0,0)')");
 }
 
+TEST_F(RectangleTool, AResetDuringADragDropsItAndShowsTheStoredRectangles) {
+    EditSaves();
+    Send(tool, Pointer(kEventLeftDown, 120, 85, true));
+    Send(tool, Pointer(kEventMove, 300, 300, true));
+    ASSERT_EQ(tool.Rects()[0], TRect(220, 255, 160, 90));
+    tool.Reset();
+    EXPECT_FALSE(tool.Dragging());
+    EXPECT_EQ(tool.Rects()[0], TRect(40, 40, 160, 90));
+    Send(tool, Pointer(kEventLeftUp, 300, 300));
+    EXPECT_EQ(Queued(), 0u);
+}
+
 TEST_F(RectangleTool, ARightPressClearsTheSelectionFirst) {
     EditSaves();
     Click(tool, {120, 85});
