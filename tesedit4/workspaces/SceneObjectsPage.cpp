@@ -1,21 +1,30 @@
 #include "workspaces/SceneObjectsPage.h"
 
+#include "canvas/TToolBox.h"
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/EventLabelCtrl.h"
 #include "objectlists/TTesObjDataProvider.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "workspaces/SceneCanvasTools.h"
+
+#include <functional>
 
 namespace {
 
 constexpr const char* kSceneObjects = "\\eScenes\\VSceneObjects\\eObjects";
+constexpr const char* kScenes = "\\eScenes";
+constexpr float kListsWidth = 220.0f;
 
 TTesObjRef FirstScene() {
     TTessarline* data = GetTessarline();
@@ -43,23 +52,90 @@ public:
     }
 };
 
-// Owns the provider, which outlives nothing it serves: members go before
-// the children, and the provider tells its list when it goes.
+// The project's scenes; choosing one shows it on the canvas. A new project
+// empties the canvas first, so that no tool keeps an object of the old one.
+class ScenesProvider : public TTesObjDataProvider {
+public:
+    std::function<void()> onNewGame;
+
+    void ListScenes() {
+        TTesObjFilter filter;
+        if (GetTessarline() == nullptr || !filter.Parse(GetTessarline(), kScenes)) return;
+        SetFilter(filter, 1);
+    }
+
+    bool HandleEvent(Event* event) override {
+        if (event != nullptr && event->type == kEventTesLink &&
+            static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) {
+            if (onNewGame) onNewGame();
+            ListScenes();
+            return true;
+        }
+        return TTesObjDataProvider::HandleEvent(event);
+    }
+};
+
+// Owns the providers, which outlive nothing they serve: members go before
+// the children, and a provider tells its list when it goes.
 class SceneObjectsPage : public Container {
 public:
     SceneObjectsPage() : Container("") {
         auto* rows = new AlignSizer(1);
         SetSizer(rows);
         rows->Add(new Label(tr("#Scenes")), -1, 0);
-        auto* list = new ListBox(nullptr);
-        list->SetDataProvider(&provider);
-        provider.SetList(list);
-        rows->Add(new ScrollPane(list), -1, 1);
+        auto* columns = new AlignSizer(0);
+        rows->AddSizer(columns, -1, 1);
+        // A sizer takes components only once it has its container.
+        auto* lists = new AlignSizer(1);
+        columns->AddSizer(lists, -1, 0);
+        FillLists(*lists);
+        auto* canvasColumn = new AlignSizer(1);
+        columns->AddSizer(canvasColumn, -1, 1);
+        FillCanvas(*canvasColumn);
         provider.RootAtFirstScene();
+        scenes.ListScenes();
     }
 
 private:
+    void FillLists(AlignSizer& lists) {
+        auto* list = new ListBox(nullptr);
+        list->SetDataProvider(&provider);
+        provider.SetList(list);
+        auto* objectsPane = new ScrollPane(list);
+        lists.Add(objectsPane, -1, 1);
+        auto* sceneList = new ListBox(nullptr);
+        sceneList->SetDataProvider(&scenes);
+        scenes.SetList(sceneList);
+        auto* scenesPane = new ScrollPane(sceneList);
+        lists.Add(scenesPane, -1, 1);
+        objectsPane->SetMinSize(kListsWidth, kUnsetSize);
+        scenesPane->SetMinSize(kListsWidth, kUnsetSize);
+    }
+
+    void FillCanvas(AlignSizer& column) {
+        canvas = new TToolBox();
+        canvas->SetSpriteField(xn::SceneSprite);
+        auto* bar = new AlignSizer(0);
+        column.AddSizer(bar, -1, 0);
+        auto* positions = new Button(tr("#CanvasPositions"));
+        positions->clickHandlers.push_back([this] { ShowScenePositions(*canvas); });
+        bar->Add(positions, -1, 0);
+        auto* areas = new Button(tr("#CanvasSavegameAreas"));
+        areas->clickHandlers.push_back([this] { ShowSceneSavegameAreas(*canvas); });
+        bar->Add(areas, -1, 0);
+        bar->Add(new EventLabelCtrl(*canvas, "ZoomChanged"), -1, 0);
+        bar->Add(new EventLabelCtrl(*canvas, "CursorPositionChanged"), -1, 0);
+        column.Add(canvas, -1, 1);
+        SelectionContext::SetItem(&scenes.GetSelectionContext(), &canvas->Selection(), false, true);
+        scenes.onNewGame = [this] {
+            canvas->RemoveTools(true);
+            canvas->SetObject(TTesObjRef());
+        };
+    }
+
     SceneObjectsProvider provider;
+    ScenesProvider scenes;
+    TToolBox* canvas = nullptr; // a child
 };
 
 } // namespace

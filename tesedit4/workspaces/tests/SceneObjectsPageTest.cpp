@@ -2,12 +2,17 @@
 // a drag to the end one changeOrder, and undo and redo move the row back and
 // forth.
 
+#include "canvas/TToolBox.h"
+#include "datalayer/EditorTranslation.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "files/ProjectFiles.h"
+#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
+#include "objectlists/TTesObjDataProvider.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/ListBox.h"
 #include "workspaces/StandInPages.h"
@@ -27,6 +32,14 @@ ListBox* FindList(Component* from) {
     for (Component* child : container->GetChildren())
         if (ListBox* found = FindList(child)) return found;
     return nullptr;
+}
+
+template <typename T>
+void FindAll(Component* from, std::vector<T*>& out) {
+    if (auto* found = dynamic_cast<T*>(from)) out.push_back(found);
+    auto* container = dynamic_cast<Container*>(from);
+    if (container == nullptr) return;
+    for (Component* child : container->GetChildren()) FindAll(child, out);
 }
 
 class SceneObjectsPageTest : public ::testing::Test {
@@ -75,6 +88,57 @@ TEST_F(SceneObjectsPageTest, TheGardensObjectsFollowADragItsUndoAndRedo) {
     ASSERT_TRUE(CommandQueue()->Redo());
     DispatchLinkEvents();
     EXPECT_EQ(Rows(provider), moved);
+}
+
+// The second list chooses the scene the canvas shows; the buttons put the
+// savegame areas or the position arrows on it, and a drag of an area is the
+// one command the player's menu then reads.
+TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
+    page->SetRect({0, 0, 1000, 600});
+    dynamic_cast<Container&>(*page).UpdateSize();
+    std::vector<ListBox*> lists;
+    std::vector<TToolBox*> boxes;
+    std::vector<Button*> buttons;
+    FindAll(page.get(), lists);
+    FindAll(page.get(), boxes);
+    FindAll(page.get(), buttons);
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetLabel(), tr("#CanvasPositions"));
+    EXPECT_EQ(buttons[1]->GetLabel(), tr("#CanvasSavegameAreas"));
+    EXPECT_EQ(Rows(*lists[1]->GetDataProvider()), (std::vector<std::string>{"Garden", "Saves"}));
+    TToolBox& canvas = *boxes[0];
+    ASSERT_GT(canvas.GetPaintBoxSize().width, 150);
+    auto* scenes = dynamic_cast<TTesObjDataProvider*>(lists[1]->GetDataProvider());
+    ASSERT_NE(scenes, nullptr);
+    TTesObjRef saves;
+    ASSERT_TRUE(root->FindObjectById(TObjectId(1, 4), saves, false));
+    scenes->GetSelectionContext().Select(saves);
+    EXPECT_TRUE(canvas.BoundObject() == saves);
+
+    for (auto& click : buttons[1]->clickHandlers) click();
+    ASSERT_EQ(canvas.Tools().size(), 1u);
+    EXPECT_EQ(canvas.Tools()[0]->name, wxString(L"RectangleTool"));
+    EXPECT_TRUE(canvas.Tools()[0]->object == saves);
+    const size_t queued = CommandQueue()->Count();
+    const auto send = [&](int32_t type, int32_t x, bool left) {
+        Event event(type, nullptr);
+        event.x = x;
+        event.y = 85;
+        event.leftDown = left;
+        canvas.HandleEvent(&event);
+    };
+    send(kEventLeftDown, 120, true);
+    send(kEventMove, 150, true);
+    send(kEventLeftUp, 150, false);
+    ASSERT_EQ(CommandQueue()->Count(), queued + 1);
+    EXPECT_EQ(CommandQueue()->CommandAt(queued)->CommandString().ToUtf8(),
+              "setValue(VSceneSavegameAreas,{x=70,y=40,width=160,height=90},'(4,1)',{flags=1,i=0})");
+
+    for (auto& click : buttons[0]->clickHandlers) click();
+    ASSERT_EQ(canvas.Tools().size(), 1u);
+    EXPECT_NE(canvas.FindTool(L"PositionsTool|PositionsTool"), nullptr);
 }
 
 } // namespace

@@ -534,3 +534,25 @@ write_png("toolbar/selectpos.png", 16, 16, select_pos_mark)
 write_png("toolbar/skip16.png", 16, 16, skip_mark)
 os.makedirs(os.path.join(HERE, "languages"), exist_ok=True)
 write_png("languages/lang_none.png", 16, 16, flag_none)
+
+
+# The positions tool's arrow, "../direction.png" beside the picture folder:
+# 32 x 32, pointing up and right (the direction 45 degrees), the tool turns
+# it for every other direction. Light with a dark rim, so that it shows on
+# any scene.
+def direction_arrow(x, y):
+    # Along the diagonal from the lower left to the upper right corner.
+    u = ((x - 15.5) - (y - 15.5)) / 1.4142
+    v = ((x - 15.5) + (y - 15.5)) / 1.4142
+    head = 4 <= u <= 14 and abs(v) <= (14 - u) * 0.8
+    shaft = -14 <= u <= 4 and abs(v) <= 2.5
+    rim_head = 3 <= u <= 15 and abs(v) <= (15 - u) * 0.8 + 1
+    rim_shaft = -15 <= u <= 4 and abs(v) <= 3.5
+    if head or shaft:
+        return LIGHT
+    if rim_head or rim_shaft:
+        return (20, 20, 24, 255)
+    return CLEAR
+
+
+write_png(os.path.join(SKIN, "direction.png"), 32, 32, direction_arrow)

@@ -299,4 +299,39 @@ bool TypeTextInWindowTitled(const std::string& title, const std::string& text) {
     });
 }
 
+bool DragInWindowTitled(const std::string& title, int fromX, int fromY, int toX, int toY) {
+    return WithWindowTitled(title, [=](Display* display, Window window) {
+        PutOnTop(display, window, true);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, fromX, fromY);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        SendButton(display, window, ButtonPress, fromX, fromY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        constexpr int kSteps = 5;
+        for (int step = 1; step <= kSteps; ++step) {
+            XWarpPointer(display, 0, window, 0, 0, 0, 0, fromX + (toX - fromX) * step / kSteps,
+                         fromY + (toY - fromY) * step / kSteps);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        SendButton(display, window, ButtonRelease, toX, toY);
+        return true;
+    });
+}
+
+bool CtrlWheelInWindowTitled(const std::string& title, int x, int y, bool down) {
+    return WithWindowTitled(title, [=](Display* display, Window window) {
+        PutOnTop(display, window, true);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        SendModifier(display, window, XK_Control_L, true, 0);
+        for (const int type : {ButtonPress, ButtonRelease})
+            SendButton(display, window, type, x, y, down ? Button5 : Button4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        SendModifier(display, window, XK_Control_L, false, ControlMask);
+        return true;
+    });
+}
+
 } // namespace playertest

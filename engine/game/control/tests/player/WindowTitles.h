@@ -63,5 +63,10 @@ bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym);
 bool PressKeyWithModifiersInWindowTitled(const std::string& title, unsigned long keysym, unsigned int modifiers);
 // Types the text's characters (letters, digits, space) one key each.
 bool TypeTextInWindowTitled(const std::string& title, const std::string& text);
+// A left-button drag in the window's pixels: the pointer goes to the start,
+// the button down, the pointer in steps to the end, the button up there.
+bool DragInWindowTitled(const std::string& title, int fromX, int fromY, int toX, int toY);
+// One wheel step at a point of the window with the Ctrl key held around it.
+bool CtrlWheelInWindowTitled(const std::string& title, int x, int y, bool down);
 
 } // namespace playertest

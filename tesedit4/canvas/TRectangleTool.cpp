@@ -1,0 +1,337 @@
+#include "canvas/TRectangleTool.h"
+
+#include "canvas/ToolCursors.h"
+#include "canvas/paintbox/IPaintBox.h"
+#include "datalayer/EditorCursors.h"
+#include "datalayer/EditorOptions.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/TDataLink.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/geometry/PolygonGeometry.h"
+#include "ui/toolkit/Component.h"
+
+namespace {
+
+constexpr int32_t kFieldTypeRect = 14;
+constexpr int32_t kNewRectSize = 12;
+
+wxString RectValue(const TRect& r) {
+    return wxString::Format(L"{x=%d,y=%d,width=%d,height=%d}", r.x, r.y, r.width, r.height);
+}
+
+int32_t ZoneCursor(const HitZone& zone) {
+    if (zone == HitZone{1, 1} || zone == HitZone{2, 2}) return kCursorResizeNWSE;
+    if (zone == HitZone{2, 1} || zone == HitZone{1, 2}) return kCursorResizeNESW;
+    if (zone.y == 0 && zone.x != 0) return kCursorResizeEW;
+    if (zone.x == 0 && zone.y != 0) return kCursorResizeNS;
+    return kCursorMove;
+}
+
+} // namespace
+
+TRectangleTool::TRectangleTool(IPaintBox* paintBox) : TTool(paintBox), dataLink(new TDataLink()) {
+    dataLink->SetHandler(this);
+    dataLink->SetWatching(true);
+}
+
+TRectangleTool::~TRectangleTool() {
+    TDataLink::Delete(dataLink);
+}
+
+bool TRectangleTool::IsRectField() const {
+    return object.GetFieldType(secondFieldId) == kFieldTypeRect;
+}
+
+std::vector<TRect> TRectangleTool::ReadRects(const TTesObjRef& source, int32_t field) {
+    std::vector<TRect> out;
+    if (source.IsEmpty() || field <= 0) return out;
+    if (source.GetFieldType(field) == kFieldTypeRect) {
+        out.push_back(source.GetRect(field));
+        return out;
+    }
+    TRectList list;
+    source.GetRects(field, list);
+    out.assign(list.begin(), list.end());
+    return out;
+}
+
+void TRectangleTool::Refresh() {
+    rects.clear();
+    dataLink->ClearObject();
+    if (!object.IsEmpty() && secondFieldId > 0) {
+        rects = ReadRects(object, secondFieldId);
+        dataLink->SetObject(object, secondFieldId);
+    }
+    if (selectedIndex >= static_cast<int32_t>(rects.size())) selectedIndex = -1;
+}
+
+void TRectangleTool::OnDataChanged() {
+    if (!ignoreNextChange) Refresh();
+}
+
+// A drag cut off before its release is dropped: the rectangles are those of
+// the object again.
+void TRectangleTool::Reset() {
+    const bool wasDragging = dragging;
+    dragging = false;
+    creating = false;
+    moved = false;
+    if (wasDragging) Refresh();
+    TTool::Reset();
+}
+
+TToolObjectData* TRectangleTool::CreateObjectData(const TTesObjRef& listed, int32_t listedFieldId) {
+    auto* record = new RectangleRecord();
+    record->rects = ReadRects(listed, listedFieldId);
+    return record;
+}
+
+void TRectangleTool::FreeObjectData(TToolObjectData* data) {
+    delete data;
+}
+
+void TRectangleTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
+    if (box == nullptr || data == nullptr) return;
+    const TEditorOptions& options = EditorOptions();
+    box->DrawRects(static_cast<RectangleRecord*>(data)->rects, options.InactiveColor1, options.InactiveColor2,
+                   1.0f);
+}
+
+TRect TRectangleTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) {
+    if (data == nullptr) return TRect();
+    const std::vector<TRect>& list = static_cast<RectangleRecord*>(data)->rects;
+    const int32_t at = FindContainingShape(point.Truncated(), list);
+    return at < 0 ? TRect() : list[at];
+}
+
+TRect TRectangleTool::MouseHit(const TCanvasPoint& point) {
+    const int32_t at = FindContainingShape(point.Truncated(), rects);
+    return at < 0 ? TRect() : rects[at];
+}
+
+bool TRectangleTool::StartsInteraction(Event& event) {
+    return event.type == kEventLeftDown;
+}
+
+wxString TRectangleTool::FieldTag() const {
+    return wxString(L"V") + GetFieldName(secondFieldId);
+}
+
+void TRectangleTool::RunCommand(const wxString& text) {
+    ignoreNextChange = true;
+    ExecuteCommandString(text, nullptr, 0, wxString());
+    ignoreNextChange = false;
+    moved = false;
+}
+
+void TRectangleTool::CommitSelected() {
+    if (!HasSelection()) return;
+    const wxString value = RectValue(rects[selectedIndex]);
+    const wxString& id = ObjectIdText(object);
+    if (IsRectField())
+        RunCommand(
+            wxString::Format(L"setValue(%s,%s,'%s')", FieldTag().wc_str(), value.wc_str(), id.wc_str()));
+    else
+        RunCommand(wxString::Format(L"setValue(%s,%s,'%s',{flags=1,i=%d})", FieldTag().wc_str(),
+                                    value.wc_str(), id.wc_str(), selectedIndex));
+}
+
+void TRectangleTool::CommitAll() {
+    const wxString& id = ObjectIdText(object);
+    if (rects.empty()) {
+        RunCommand(wxString::Format(L"clearValue(%s,'%s')", FieldTag().wc_str(), id.wc_str()));
+        return;
+    }
+    if (IsRectField()) {
+        CommitSelected();
+        return;
+    }
+    wxString list = RectValue(rects.front());
+    for (size_t i = 1; i < rects.size(); ++i)
+        list += wxString(L",") + RectValue(rects[i]);
+    RunCommand(wxString::Format(L"setValue(%s,{%s},'%s')", FieldTag().wc_str(), list.wc_str(), id.wc_str()));
+}
+
+void TRectangleTool::MoveSelected(int32_t dx, int32_t dy) {
+    if (!HasSelection()) return;
+    rects[selectedIndex].x += dx;
+    rects[selectedIndex].y += dy;
+    CommitSelected();
+}
+
+void TRectangleTool::ResizeSelected(int32_t dw, int32_t dh) {
+    if (!HasSelection()) return;
+    rects[selectedIndex].width += dw;
+    rects[selectedIndex].height += dh;
+    CommitSelected();
+}
+
+void TRectangleTool::DeleteSelected() {
+    if (!HasSelection()) return;
+    rects.erase(rects.begin() + selectedIndex);
+    if (selectedIndex >= static_cast<int32_t>(rects.size()))
+        selectedIndex = static_cast<int32_t>(rects.size()) - 1;
+    CommitAll();
+}
+
+void TRectangleTool::PressAt(const wxPoint& q) {
+    const int32_t at = FindContainingShape(q, rects);
+    if (at >= 0) {
+        selectedIndex = at;
+        dragStart = q;
+        rectAtPress = rects[at];
+        zone = HitZoneAt(rects[at], q);
+        dragging = true;
+        return;
+    }
+    if (stateChanged) return;
+    if (IsRectField()) rects.clear();
+    rects.emplace_back(q.x, q.y, 1, 1);
+    selectedIndex = static_cast<int32_t>(rects.size()) - 1;
+    creating = true;
+    dragging = true;
+    zone = {2, 2};
+    rectAtPress = rects.back();
+    dragStart = q;
+}
+
+void TRectangleTool::DragTo(const wxPoint& q) {
+    const wxPoint d = q - dragStart;
+    const TRect& p = rectAtPress;
+    TRect& r = rects[selectedIndex];
+    r = p;
+    if (zone.x == 0 && zone.y == 0) {
+        r.x = p.x + d.x;
+        r.y = p.y + d.y;
+    }
+    if (zone.x == 1) {
+        r.x = p.x + d.x;
+        r.width = p.width - d.x;
+    } else if (zone.x == 2) {
+        r.width = p.width + d.x;
+    }
+    if (zone.y == 1) {
+        r.y = p.y + d.y;
+        r.height = p.height - d.y;
+    } else if (zone.y == 2) {
+        r.height = p.height + d.y;
+    }
+    moved = true;
+}
+
+// The stored rectangle is always the normalised one, also when an edge was
+// dragged past the opposite one.
+void TRectangleTool::Release() {
+    dragging = false;
+    if (!HasSelection()) return;
+    TRect& r = rects[selectedIndex];
+    if (creating) {
+        creating = false;
+        if (r.width == 1 && r.height == 1) {
+            const TRect& first = rects.front();
+            const bool alone = rects.size() == 1;
+            r.width = alone ? kNewRectSize : first.width;
+            r.height = alone ? kNewRectSize : first.height;
+        } else {
+            r = NormalizedRect(r);
+        }
+        CommitAll();
+        return;
+    }
+    if (!moved) return;
+    r = NormalizedRect(r);
+    CommitSelected();
+}
+
+bool TRectangleTool::HandlePointer(const Event& event) {
+    if (!active) return false;
+    const wxPoint q(event.x, event.y);
+    switch (event.type) {
+    case kEventLeftDown:
+        PressAt(q);
+        break;
+    case kEventRightDown:
+    case kEventButton11:
+        if (HasSelection())
+            selectedIndex = -1;
+        else if (ownerTool != nullptr)
+            active = false;
+        break;
+    case kEventMove:
+        if (event.leftDown && dragging && HasSelection()) DragTo(q);
+        break;
+    case kEventLeftUp:
+        if (dragging) Release();
+        break;
+    default:
+        break;
+    }
+    stateChanged = false;
+    return true;
+}
+
+bool TRectangleTool::HandleKey(const Event& event) {
+    if (!HasSelection()) return true;
+    switch (event.key) {
+    case kKeyLeft:
+        event.ctrl ? ResizeSelected(-1, 0) : MoveSelected(-1, 0);
+        break;
+    case kKeyRight:
+        event.ctrl ? ResizeSelected(1, 0) : MoveSelected(1, 0);
+        break;
+    case kKeyUp:
+        event.ctrl ? ResizeSelected(0, -1) : MoveSelected(0, -1);
+        break;
+    case kKeyDown:
+        event.ctrl ? ResizeSelected(0, 1) : MoveSelected(0, 1);
+        break;
+    case kKeyDelete:
+        if (!event.ctrl) DeleteSelected();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TRectangleTool::HandleEvent(Event* event) {
+    if (event == nullptr) return false;
+    if (event->type == kEventTesLink) {
+        OnDataChanged();
+        return true;
+    }
+    if (event->IsPointerEvent()) return HandlePointer(*event);
+    if (event->type == kEventKeyDown) return HandleKey(*event);
+    return false;
+}
+
+void TRectangleTool::Draw(IPaintBox* box) {
+    TTool::Draw(box);
+    if (box == nullptr) return;
+    const TEditorOptions& options = EditorOptions();
+    if (!active) {
+        box->DrawRects(rects, options.InactiveColor1, options.InactiveColor2, 1.0f);
+        return;
+    }
+    box->DrawRects(rects, options.ActiveColor1, options.ActiveColor2, dragging ? 0.5f : 1.0f);
+    if (!HasSelection()) return;
+    for (const TRect& handle : HandleRects(rects[selectedIndex]))
+        box->FillRect(handle, options.PointColor, 1.0f);
+}
+
+bool TRectangleTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
+    if (target == nullptr) return true;
+    if (dragging) {
+        ShowToolCursor(target, kCursorCross);
+        return true;
+    }
+    const wxPoint q = point.Truncated();
+    const int32_t at = FindContainingShape(q, rects);
+    if (at >= 0)
+        target->SetCursor(ZoneCursor(HitZoneAt(rects[at], q)));
+    else
+        ShowToolCursor(target, kCursorNew);
+    return true;
+}

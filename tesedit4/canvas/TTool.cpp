@@ -1,0 +1,101 @@
+#include "canvas/TTool.h"
+
+TTool::TTool(IPaintBox* paintBox) : paintBox(paintBox) {}
+
+TTool::~TTool() = default;
+
+bool TTool::HandleEvent(Event*) {
+    return false;
+}
+
+void TTool::Refresh() {}
+
+void TTool::Close() {}
+
+// Tools made before their canvas existed learn it here.
+void TTool::Draw(IPaintBox* box) {
+    paintBox = box;
+}
+
+bool TTool::NeedsDataRefresh() {
+    return true;
+}
+
+TToolObjectData* TTool::CreateObjectData(const TTesObjRef&, int32_t) {
+    return nullptr;
+}
+
+void TTool::OnObjectsReloaded() {}
+
+void TTool::UpdateObjectData(TToolObjectData*, const TTesObjRef&, int32_t, int32_t, int32_t) {}
+
+void TTool::FreeObjectData(TToolObjectData*) {}
+
+void TTool::DrawObject(IPaintBox*, TToolObjectData*) {}
+
+void TTool::DrawOverlay(IPaintBox*) {}
+
+TRect TTool::MouseHitObject(TToolObjectData*, const TCanvasPoint&) {
+    return TRect();
+}
+
+bool TTool::StartsInteraction(Event&) {
+    return false;
+}
+
+void TTool::Configure(int32_t newFieldId, int32_t newSecondFieldId, const wxString& toolName,
+                      const std::vector<TUtf8String>& parameters) {
+    fieldId = newFieldId;
+    secondFieldId = newSecondFieldId;
+    toolNameText = toolName;
+    parameterTexts = parameters;
+    activeIndex = -1;
+    selectedIndex = -1;
+}
+
+void TTool::SetParameter(const wxString&, const wxString&) {}
+
+bool TTool::GetParameter(const wxString&, wxString&) {
+    return false;
+}
+
+TTool* TTool::FindTool(const wxString&) {
+    return nullptr;
+}
+
+void TTool::SetFilter(const TTesObjFilter& newFilter) {
+    filter = newFilter;
+}
+
+// A filter never set (or set unset) accepts nothing, so a tool without one
+// is never bound by its tool box.
+bool TTool::AcceptsObject(const TTesObjRef& candidate) {
+    if (filter.isEmpty) return false;
+    return filter.Matches(candidate);
+}
+
+void TTool::SetObject(const TTesObjRef& newObject, int32_t) {
+    object = newObject;
+    Refresh();
+}
+
+void TTool::OnObjectDeselected(const TTesObjRef&) {}
+
+void TTool::Reset() {
+    active = false;
+    stateChanged = true;
+}
+
+TRect TTool::MouseHit(const TCanvasPoint&) {
+    return TRect();
+}
+
+bool TTool::UpdateCursor(const TCanvasPoint&, Component*) {
+    return false;
+}
+
+void TTool::UpdateObject(const TTesObjRef&, const TTesObjRef&, int32_t, int32_t, int32_t) {}
+
+void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
+
+void TTool::OnObjectRenamed(const TTesObjRef&) {}

@@ -1,0 +1,112 @@
+// The base of every editing tool on a canvas. A tool draws through the
+// canvas interface, takes the pointer and key events its tool box (or its
+// objects tool) hands it, edits one current object and changes data only by
+// command texts. Every operation is virtual with a default that does nothing,
+// so a tool overrides only what it uses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/store/TTesObjRef.h"
+#include "datalayer/TTesObjFilter.h"
+#include "platform/Geometry.h"
+#include "platform/TUtf8String.h"
+#include "platform/wxString.h"
+#include "ui/toolkit/Event.h"
+
+class Component;
+class IPaintBox;
+
+// A canvas point: pixels of the shown picture, unrounded.
+struct TCanvasPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    wxPoint Truncated() const { return wxPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); }
+};
+
+// The record a tool builds for one object an objects tool lists; the tool
+// that made it frees it.
+struct TToolObjectData {
+    virtual ~TToolObjectData() = default;
+};
+
+class TTool : public EventHandler {
+public:
+    explicit TTool(IPaintBox* paintBox);
+    ~TTool() override;
+
+    bool HandleEvent(Event* event) override;
+    virtual void Refresh();
+    virtual void Close();
+    virtual void Draw(IPaintBox* box);
+
+    // The sub-tool side, for an objects tool.
+    virtual bool NeedsDataRefresh();
+    virtual TToolObjectData* CreateObjectData(const TTesObjRef& object, int32_t fieldId);
+    virtual void OnObjectsReloaded();
+    virtual void UpdateObjectData(TToolObjectData* data, const TTesObjRef& changed, int32_t fieldId,
+                                  int32_t index, int32_t kind);
+    virtual void FreeObjectData(TToolObjectData* data);
+    virtual void DrawObject(IPaintBox* box, TToolObjectData* data);
+    virtual void DrawOverlay(IPaintBox* box);
+    virtual TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point);
+
+    virtual bool StartsInteraction(Event& event);
+    virtual void Configure(int32_t fieldId, int32_t secondFieldId, const wxString& toolName,
+                           const std::vector<TUtf8String>& parameters);
+    virtual void SetParameter(const wxString& name, const wxString& value);
+    virtual bool GetParameter(const wxString& name, wxString& value);
+    virtual TTool* FindTool(const wxString& name);
+    virtual void SetFilter(const TTesObjFilter& filter);
+    virtual bool AcceptsObject(const TTesObjRef& object);
+    virtual void SetObject(const TTesObjRef& object, int32_t index);
+    virtual void OnObjectDeselected(const TTesObjRef& object);
+    virtual void Reset();
+    virtual TRect MouseHit(const TCanvasPoint& point);
+    virtual bool UpdateCursor(const TCanvasPoint& point, Component* target);
+    virtual void UpdateObject(const TTesObjRef& object, const TTesObjRef& changed, int32_t fieldId,
+                              int32_t index, int32_t kind);
+    virtual void OnFieldChanged(const TTesObjRef& object, int32_t fieldId);
+    virtual void OnObjectRenamed(const TTesObjRef& object);
+
+    // Whether the tool overrides the optional sub-tool hooks; the objects
+    // tool calls those only then.
+    virtual bool HasObjectsReloaded() const { return false; }
+    virtual bool HasUpdateObjectData() const { return false; }
+    virtual bool HasDrawOverlay() const { return false; }
+    virtual bool HasFieldChanged() const { return false; }
+    virtual bool HasObjectRenamed() const { return false; }
+
+    bool IsActivatable() const { return activatable; }
+
+    bool active = false;
+    bool activatable = true;
+    bool persistent = false;
+    bool stateChanged = false;
+    bool ignoreNextChange = false;
+    IPaintBox* paintBox;
+    TTool* ownerTool = nullptr;
+    TTesObjRef object;
+    int32_t fieldId = -1;
+    int32_t secondFieldId = -1;
+    wxString toolNameText;
+    std::vector<TUtf8String> parameterTexts;
+    TTesObjFilter filter;
+    int32_t activeIndex = -1;
+    int32_t selectedIndex = -1;
+    int32_t acceptedTable = 0;
+    wxString name;
+};
+
+// The hit rule of tool boxes and objects tools: a rectangle that is not all
+// zero is taken when nothing is taken yet or when it lies inside the taken
+// one, so the innermost wins and equal ones go to the later candidate.
+// Inline: it runs once per listed object on every pointer move.
+inline bool TakesHit(const TRect& candidate, const TRect& taken, bool anyTaken) {
+    if (candidate.IsEmpty()) return false;
+    if (!anyTaken) return true;
+    return candidate.x >= taken.x && candidate.y >= taken.y &&
+           candidate.width <= taken.width - (candidate.x - taken.x) &&
+           candidate.height <= taken.height - (candidate.y - taken.y);
+}

@@ -1,0 +1,82 @@
+// A canvas that records what tools draw on it, for tool tests that need no
+// pixels: every drawing call becomes one line of text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "canvas/paintbox/IPaintBox.h"
+
+class FakePaintBox : public IPaintBox {
+public:
+    FakePaintBox() = default;
+    ~FakePaintBox() = default;
+
+    std::vector<std::string> calls;
+
+    void AddListener(Component*) override {}
+    void RemoveListener(Component*) override {}
+    void SetSuspended(bool) override {}
+    void ClearSuspended() override {}
+    bool IsMouseInside() const override { return true; }
+    void SetPaintSize(const wxSize&) override {}
+    void SetDrawCallback(void (*)(void*), void*) override {}
+    void SetFlagA(bool) override {}
+    void SetFlagB(bool) override {}
+    void SetFlagC(bool) override {}
+    void Zoom(int32_t) override {}
+    void ResetView() override {}
+    void GetView(int32_t* offsetX, int32_t* offsetY, float* zoom) const override {
+        *offsetX = 0;
+        *offsetY = 0;
+        *zoom = 1.0f;
+    }
+    void SetView(int32_t, int32_t, float) override {}
+    void SetCanvasSize(const wxSize&) override {}
+    int32_t GetCanvasWidth() const override { return 640; }
+    int32_t GetCanvasHeight() const override { return 480; }
+    void ScreenToCanvas(float*) const override {}
+    void SetDashStyle(int32_t) override {}
+    Matrix3 GetTransform() const override { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+    void DrawLine(const float*, const float*, uint32_t, uint32_t) override { calls.push_back("line"); }
+    void DrawPointRelations(const std::vector<wxPoint>&, const TObjectVector&, uint32_t, uint32_t) override {}
+    void DrawPolygon(const std::vector<wxPoint>&, uint32_t, uint32_t, float) override {}
+    void DrawPolygonTransformed(const Matrix3&, const std::vector<wxPoint>&, uint32_t, uint32_t,
+                                float) override {}
+    void FillRect(const TRect& r, uint32_t colour, float alpha) override {
+        calls.push_back(Text("fill %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
+    }
+    void FillRectTransformed(const Matrix3&, const TRect&, uint32_t, float) override {}
+    void DrawRectTransformed(const Matrix3&, const TRect&, uint32_t, uint32_t, float) override {}
+    float DrawRect(const TRect& r, uint32_t colour1, uint32_t colour2, float alpha) override {
+        calls.push_back(
+            Text("rect %d,%d,%d,%d %06X/%06X %.1f", r.x, r.y, r.width, r.height, colour1, colour2, alpha));
+        return alpha;
+    }
+    float DrawRects(const std::vector<TRect>& rects, uint32_t colour1, uint32_t colour2,
+                    float alpha) override {
+        float last = alpha;
+        for (const TRect& r : rects)
+            last = DrawRect(r, colour1, colour2, alpha);
+        return last;
+    }
+    void DrawPicture(const Matrix3&, TPictureIO*, const float*, int32_t, TShader*, float) override {
+        calls.push_back("picture");
+    }
+    void DrawPictureInRect(TPictureIO*, const float*, const TRect&, float) override {}
+    void DrawPictureRotated(TPictureIO*, const float* centre, float alpha, float angle) override {
+        calls.push_back(Text("arrow %d,%d %.1f %.4f", static_cast<int>(centre[0]),
+                             static_cast<int>(centre[1]), alpha, angle));
+    }
+    void FillTriangle(const Matrix3&, const wxPoint&, const wxPoint&, const wxPoint&, uint32_t,
+                      float) override {}
+    void NotifyPosition(const float*) override {}
+
+private:
+    template <typename... Args> static std::string Text(const char* format, Args... args) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        return buffer;
+    }
+};

@@ -1,0 +1,225 @@
+// The scene canvas in the real editor on a copy of the demo: the stand-in
+// Scenes page shows a scene chosen in its list, Ctrl+wheel zooms it by the
+// wheel rule, a drag moves the savegame menu's first area by one command,
+// Ctrl+S saves it, the real player saves a game into the moved area, and
+// Ctrl+Z with Ctrl+S gives the original file.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+constexpr uint32_t kTopBarColour = 0x2B2D31;
+// The page's places at the editor's first layout: the Scenes workspace's
+// button, the scene list's rows, the Savegame areas button, the zoom label.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kRowX = 30, kGardenRowY = 568, kSavesRowY = 589;
+constexpr int kAreasButtonX = 374, kCanvasButtonY = 68;
+constexpr int kZoomLabelLeft = 442, kZoomLabelTop = 58, kZoomLabelRight = 500, kZoomLabelBottom = 78;
+// The moved area: (40, 40, 160, 90) 30 units to the right.
+const std::string kMovedArea = "<rect top=\"40\" left=\"70\" bottom=\"129\" right=\"229\"/>";
+
+bool IsSky(uint32_t pixel) {
+    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+    return b > 150 && b > r + 40;
+}
+
+// The canvas's top-left corner: where the shown scene's sky begins.
+bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(400, top))) break;
+    for (left = 200; left < 400; ++left)
+        if (IsSky(shot.At(left, top + 5))) break;
+    return top < 200 && left < 400;
+}
+
+std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot) {
+    std::vector<uint8_t> area;
+    for (int y = kZoomLabelTop; y <= kZoomLabelBottom; ++y)
+        for (int x = kZoomLabelLeft; x <= kZoomLabelRight; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+    Pause(700);
+}
+
+// The saved place's picture: the garden made small, sky in its upper left
+// (the menu's note covers its top right), the inventory's brown bar at its
+// bottom.
+bool GardenThumbnailIn(const playertest::TWindowShot& shot, int left, int top) {
+    const demotest::TRgb sky = demotest::PixelAt(shot, left + 10, top + 20);
+    const demotest::TRgb bar = demotest::PixelAt(shot, left + 150, top + 82);
+    return sky.b > 150 && sky.b > sky.r + 40 && bar.r > bar.b + 20 && bar.b < 100;
+}
+
+// The real player on the saved project: the savegame menu, a click into
+// the moved area (right of where it was), and the save key.
+struct PlayerOutcome {
+    bool saved = false;
+    bool thumbnail = false;
+    std::string log;
+};
+PlayerOutcome SaveInThePlayer(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto logged = [&log](const std::string& text, int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            if (playertest::FileText(log).find(text) != std::string::npos) return true;
+            Pause(100);
+        }
+        return false;
+    };
+    PlayerOutcome outcome;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        logged("Time needed for loading game: ", 30000)) {
+        Pause(1500);
+        playertest::PressKeyInWindowTitled(demotest::kTitle, XK_m);
+        Pause(1500);
+        demotest::ClickInGame(215, 85);
+        Pause(300);
+        playertest::PressKeyInWindowTitled(demotest::kTitle, XK_v);
+        outcome.saved = logged("Demo: the game was saved", 10000);
+        outcome.thumbnail =
+            outcome.saved && demotest::CaptureUntil(5000, [](const playertest::TWindowShot& s) {
+                return GardenThumbnailIn(s, 70, 40);
+            });
+        playertest::TWindowShot menu;
+        if (playertest::CaptureWindowTitled(demotest::kTitle, menu))
+            demotest::SaveShot(menu, "canvas-player-menu");
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false;
+    PlayerOutcome played;
+    std::string savedMoved, savedBack;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = CaptureUntil(
+            30000,
+            [&](const playertest::TWindowShot& s) {
+                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
+            },
+            &shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kRowX, kGardenRowY);
+        int left = 0, top = 0;
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
+            << "the garden on the canvas";
+        demotest::SaveShot(shot, "canvas-garden");
+        // Ctrl+wheel up over the garden: 100 % becomes 110 % (the step of 10);
+        // down again the label reads as before.
+        const std::vector<uint8_t> atOne = ZoomLabel(shot);
+        playertest::CtrlWheelInWindowTitled(kTitle, left + 200, top + 100, false);
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return ZoomLabel(s) != atOne; }, &shot))
+            << "the zoom label after Ctrl+wheel up";
+        demotest::SaveShot(shot, "canvas-zoomed");
+        playertest::CtrlWheelInWindowTitled(kTitle, left + 200, top + 100, true);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return ZoomLabel(s) == atOne;
+        })) << "the zoom label back at 100 %";
+        // The menu's scene (its view reset to 100 %), its savegame areas, and
+        // a drag of canvas point (120, 85) to (150, 85).
+        ClickAt(shot, kRowX, kSavesRowY);
+        ClickAt(shot, kAreasButtonX, kCanvasButtonY);
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
+        playertest::DragInWindowTitled(kTitle, left + 120, top + 85, left + 150, top + 85);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "canvas-dragged");
+        // Away from the canvas, so that the keys reach the frame's shortcuts.
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (playertest::FileText(project).find(kMovedArea) == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            Pause(200);
+        savedMoved = playertest::FileText(project);
+        if (savedMoved.find(kMovedArea) != std::string::npos) played = SaveInThePlayer(folder);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(800);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const auto back = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (playertest::FileText(project).find(kMovedArea) != std::string::npos &&
+               std::chrono::steady_clock::now() < back)
+            Pause(200);
+        savedBack = playertest::FileText(project);
+        if (const char* dir = std::getenv("TES_SHOT_DIR")) {
+            std::ofstream(std::string(dir) + "/moved.ked") << savedMoved;
+            std::ofstream(std::string(dir) + "/back.ked") << savedBack;
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_NE(savedMoved.find(kMovedArea), std::string::npos) << "Ctrl+S wrote the moved area";
+    EXPECT_NE(savedMoved.find("<rect top=\"40\" left=\"240\" bottom=\"129\" right=\"399\"/>"),
+              std::string::npos);
+    EXPECT_TRUE(played.saved) << "the player saved into the moved area\n" << played.log;
+    EXPECT_TRUE(played.thumbnail) << "the garden's thumbnail in (70,40)-(229,129)";
+    // The editor names the interface classes as it loads the demo, so the
+    // original is its first save with the area where it was.
+    std::string unmoved = savedMoved;
+    const size_t at = unmoved.find(kMovedArea);
+    if (at != std::string::npos)
+        unmoved.replace(at, kMovedArea.size(), "<rect top=\"40\" left=\"40\" bottom=\"129\" right=\"199\"/>");
+    EXPECT_TRUE(savedBack == unmoved) << "Ctrl+Z and Ctrl+S give the original bytes";
+}
+
+} // namespace
