@@ -89,10 +89,14 @@ bool TPaintBox::IsPanning() {
 
 void TPaintBox::Post(int32_t type, int32_t value1, int32_t value2) {
     CustomDataEvent event(type, value1, value2);
-    // A listener may change the list while it is notified.
-    const std::vector<Component*> copy = listeners;
-    for (Component* listener : copy)
-        listener->HandleEvent(&event);
+    // Walked by index, with no copy per event (pointer moves post one each):
+    // a listener added meanwhile hears the next event, one removed meanwhile
+    // is blanked, so it is neither called after it went nor shifts the walk.
+    ++notifying;
+    const size_t count = listeners.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* listener = listeners[i]) listener->HandleEvent(&event);
+    if (--notifying == 0) std::erase(listeners, nullptr);
 }
 
 void TPaintBox::AddListener(Component* listener) {
@@ -101,7 +105,11 @@ void TPaintBox::AddListener(Component* listener) {
 
 void TPaintBox::RemoveListener(Component* listener) {
     const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (found != listeners.end()) listeners.erase(found);
+    if (found == listeners.end()) return;
+    if (notifying > 0)
+        *found = nullptr;
+    else
+        listeners.erase(found);
 }
 
 void TPaintBox::SetSuspended(bool on) {

@@ -111,6 +111,7 @@ private:
     float pointerX = 0;
     float pointerY = 0;
     std::vector<Component*> listeners;
+    int32_t notifying = 0;
 
     void Post(int32_t type, int32_t value1, int32_t value2);
     // Canvas point to the screen with the draw origin, truncated.

@@ -254,6 +254,30 @@ TEST_F(PaintBoxViewTest, ListenersMayLeaveWhileNotifiedAndTheFirstOfTwiceRegiste
     box.RemoveListener(&leaver); // absent: nothing
 }
 
+TEST_F(PaintBoxViewTest, AListenerRemovedByAnEarlierOneIsNotCalledAfterIt) {
+    // A label that closes its sibling label on a zoom change: the sibling,
+    // gone from the list, must not hear the event still being delivered.
+    RecordingListener later;
+    struct Closer : RecordingListener {
+        TPaintBox* box = nullptr;
+        Component* other = nullptr;
+        bool HandleEvent(Event* event) override {
+            RecordingListener::HandleEvent(event);
+            box->RemoveListener(other);
+            return false;
+        }
+    } closer;
+    closer.box = &box;
+    closer.other = &later;
+    box.AddListener(&closer);
+    box.AddListener(&later);
+    box.Zoom(1);
+    EXPECT_EQ(closer.events.size(), 1u);
+    EXPECT_TRUE(later.events.empty());
+    EXPECT_EQ(box.GetListeners().size(), 2u) << "the fixture's listener and the closer";
+    box.RemoveListener(&closer);
+}
+
 TEST_F(PaintBoxViewTest, SuspensionFollowsTheFlagsAndPositionsPostTruncated) {
     box.SetSuspended(true);
     EXPECT_TRUE(box.IsSuspended());
