@@ -1062,6 +1062,23 @@ void DeclareObjectRefcount() {
     (*objects)->fields.push_back(property);
 }
 
+// IntPtr's ToString: the same text a string built with the address gives.
+// The first stage has declared the class already, so its members are
+// collected again with the new one.
+void AddPointerText() {
+    ClassDef* const* pointers = KindClassTable().Find(kTypeIntPtr);
+    if (pointers == nullptr || *pointers == nullptr) return;
+    ClassDef& owner = **pointers;
+    engine_api_standin::AddMethod(owner, "ToString", reinterpret_cast<uintptr_t>(&TextForms::Pointer), StringType,
+                                  {});
+    if (owner.isDeclared == 0) return;
+    CompileContext context;
+    context.isLibraryUnit = true;
+    for (FunctionDef* method : owner.methods) method->ResolveSignature(context);
+    owner.members.Clear();
+    owner.CollectMembers(context);
+}
+
 } // namespace
 
 void RegisterScriptApi() {
@@ -1088,6 +1105,7 @@ void RegisterScriptApi() {
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone"});
             AddNativeConstructors(**strings, *FindNativeClass("string"));
         }
+        AddPointerText();
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
                                  {"CleanUp", "Clone", "Assign"});
