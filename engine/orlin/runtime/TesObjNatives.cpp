@@ -75,11 +75,18 @@ void DestroyWrapper(void* object) {
 
 void** WrapperTable(ClassDef* owner) {
     static std::map<ClassDef*, void**> tables;
+    // A walk over a list wraps objects of one class after another: the last
+    // class's table answers without the lookup.
+    static ClassDef* lastOwner = nullptr;
+    static void** lastTable = nullptr;
+    if (lastTable != nullptr && owner == lastOwner) return lastTable;
     void**& table = tables[owner];
     if (table == nullptr) {
         void* destroy = reinterpret_cast<void*>(&DestroyWrapper);
         table = MakeRuntimeTable(owner, {destroy, destroy});
     }
+    lastOwner = owner;
+    lastTable = table;
     return table;
 }
 
