@@ -24,9 +24,6 @@ constexpr const char* kLenMethod =
 
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"Picture::Draw(mat4,float,int)",
-     "a picture's quad through a 4 x 4 matrix needs a draw of the picture host that passes the matrix and the "
-     "sprite part to the renderer; the host offers drawing through a 3 x 3 transform only"},
     {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
     {"string::Add(string,char)", kTextSum},
     {"string::Add(string,string)", kTextSum},
