@@ -200,6 +200,9 @@ class SceneWalkProbe : ObjectBehaviour {
         Debug.Print("seen " + seen);
         // Written whole, the list keeps the scene's objects and their order.
         Object[] kept = scene.Objects.ToArray();
+        TesObj[] some = [kept[1], null, kept[0]];
+        TesObjList any = new TesObjList(some);
+        Debug.Print("any list ${any.Len()} " + any.Index(0).Name + any.Index(1).Name);
         Object[] reversed = [kept[1], kept[0]];
         scene.Objects = new ObjectList(reversed);
     }
@@ -970,6 +973,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
     EXPECT_TRUE(Logged("indexed b c a\n")) << "by position and by name, as index and as call: " << log.Text();
     EXPECT_TRUE(Logged("broken at a, returned ab, abc all")) << log.Text();
     EXPECT_TRUE(Logged("seen a (a) c \n")) << "the loop goes on from its place in the shorter list: " << log.Text();
+    EXPECT_TRUE(Logged("any list 2 cb\n")) << "a list of any objects made from an array skips its nulls: " << log.Text();
     // The scene owns its objects: a rewrite of the whole field must not
     // take the kept ones with the removed one.
     TObjectVector left;

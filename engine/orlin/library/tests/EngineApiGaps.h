@@ -72,8 +72,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
     {"method wstring::CleanUp", kValueRoutines},
-    {"method TesObjList::Init",
-     "the list of any wrappers is declared without a constructor; the tables' list classes have one (the same native)"},
     {"property string::Len", kLenMethod},
 };
 
