@@ -55,7 +55,6 @@ inline constexpr TApiGap kMissingGaps[] = {
      "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
     {"class Player", kPlayer},
     {"class any", "the any kind has no members, and no class is made for it"},
-    {"class byte", "the byte kind has no class: its Eq, Neq and ToString need natives of their own"},
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
