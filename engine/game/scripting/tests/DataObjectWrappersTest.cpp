@@ -176,6 +176,17 @@ class SceneWalkProbe : ObjectBehaviour {
             names += o.Name + " ";
         }
         Debug.Print("walked " + names);
+        // Wrappers the loop hands out and the script keeps stay with their
+        // objects while the walk goes on.
+        Object[] every = new Object[](3);
+        int at = 0;
+        for o in scene.Objects {
+            if (at % 2 == 0) {
+                every[at] = o;
+            }
+            at++;
+        }
+        Debug.Print("kept " + every[0].Name + every[2].Name + " ${every[1] == null}");
         Debug.Print("indexed " + scene.Objects[1].Name + " " + scene.Objects["c"].Name + " " + scene.Objects.Index(0).Name);
         string broken = "";
         for o in scene.Objects {
@@ -970,6 +981,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
     }
     Run("SceneWalkProbe");
     EXPECT_TRUE(Logged("walked a b c \n")) << log.Text();
+    EXPECT_TRUE(Logged("kept ac true\n")) << log.Text();
     EXPECT_TRUE(Logged("indexed b c a\n")) << "by position and by name, as index and as call: " << log.Text();
     EXPECT_TRUE(Logged("broken at a, returned ab, abc all")) << log.Text();
     EXPECT_TRUE(Logged("seen a (a) c \n")) << "the loop goes on from its place in the shorter list: " << log.Text();
