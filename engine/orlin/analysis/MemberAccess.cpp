@@ -199,6 +199,13 @@ FunctionDef* TemplateInstance(IndexNode& access, FunctionDef& method, ClassDef& 
     auto* instance = static_cast<FunctionDef*>(method.Clone(names, bound));
     if (instance == nullptr) return nullptr;
     instance->typeParams.clear();
+    // A method of every array, made for one array class: its receiver is
+    // that class's array, whose elements and length the body reads.
+    if (method.owner == &ArrayClass() && IsArrayClass(&owner) && !instance->params.empty() &&
+        instance->params.front() != nullptr && instance->params.front()->name == kSymThis) {
+        instance->params.front()->type = objectType;
+        instance->params.front()->type.isRef = 0;
+    }
     instance->owner = &owner;
     instance->name = instanceName;
     owner.members.FindOrInsert(instanceName) = instance;

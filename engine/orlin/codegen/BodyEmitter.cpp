@@ -395,6 +395,9 @@ bool FillsBasePartInPlace(const ClassDef* base) {
 bool TakesKind(const FunctionDef* function) {
     const ClassDef* owner = function->owner;
     if (function->isStatic) return function->body != nullptr;
+    // A script method made for one array class (the library's extensions
+    // of every array) runs on that class's arrays.
+    if (owner && owner->isArray && function->functionKind == kFunctionPlain) return function->body != nullptr;
     if (!owner || owner->isNative) return false;
     if (owner->isStruct) {
         if (!IsSupportedStruct(owner)) return false;

@@ -354,10 +354,12 @@ bool BodyEmitter::CallReceiver(IndexNode* access, INode* call, MIR_op_t& receive
         receiver = m_c.Reg(StructAddress(base, offset));
         return true;
     }
-    // An engine object's address is its own receiver.
+    // An engine object's address is its own receiver; an array is an
+    // object, the receiver of the methods made for its class.
     if (KindOf(access->object) == kTypeIntPtr) {
         if (!Value(access->object, receiver)) return false;
-    } else if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned)) {
+    } else if ((KindOf(access->object) != kTypeClass && KindOf(access->object) != kTypeArray) ||
+               !ObjectValue(access->object, receiver, owned)) {
         return Refuse(call, "calls on this receiver");
     }
     if (receiver.mode != MIR_OP_REG) {

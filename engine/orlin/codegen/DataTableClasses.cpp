@@ -288,17 +288,22 @@ void AddListMembers(ClassDef& list, const bpType& element) {
     Native(list, "Assign", {self}, VoidType, false, reinterpret_cast<void*>(uintptr_t{90}));
 }
 
+// A new unbound list of the objects of an array of wrappers.
+void AddArrayConstructor(ClassDef& list, const bpType& element) {
+    const bpType self = Class(SymbolName(list.name));
+    auto* constructor = new FunctionDef(int16_t{0}, Entry(&TesLinksFromArray), self);
+    constructor->type = bpType(kTypeFuncPtr);
+    constructor->type.args = {bpType(kTypeArray, element), self};
+    constructor->functionKind = kFunctionConstructor;
+    constructor->owner = &list;
+    list.constructors = new OverloadNode(constructor);
+    list.constructors->name = list.name;
+}
+
 void AddListClass(int32_t table) {
     ClassDef* list = FindOrMakeClass(std::string(Singular(table)) + "List");
     const bpType element = Class(Singular(table));
-    void* const make = Entry(&TesLinksFromArray);
-    auto* constructor = new FunctionDef(int16_t{0}, make, Class(std::string(Singular(table)) + "List"));
-    constructor->type = bpType(kTypeFuncPtr);
-    constructor->type.args = {bpType(kTypeArray, element), Class(std::string(Singular(table)) + "List")};
-    constructor->functionKind = kFunctionConstructor;
-    constructor->owner = list;
-    list->constructors = new OverloadNode(constructor);
-    list->constructors->name = list->name;
+    AddArrayConstructor(*list, element);
     AddListMembers(*list, element);
 }
 
@@ -549,6 +554,7 @@ void RegisterDataTableClasses() {
         AddDialogMembers();
         AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
+        AddArrayConstructor(*anyList, bpType::ClassNamed("TesObj"));
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();
         DeclareTextHookLists();

@@ -941,26 +941,41 @@ bool Overloaded(const TClassText& owner, const TMethodText& method) {
                          [&](const TMethodText& other) { return MethodName(other) == name; }) > 1;
 }
 
+void AddClassRecords(TStorage& made, const TClassText& text) {
+    std::vector<NativeMethodInfo>& methods = made.methods.emplace_back();
+    for (const TMethodText& method : text.methods)
+        methods.push_back(MethodRecord(made, text.name, method, Overloaded(text, method)));
+    methods.push_back({});
+    std::vector<NativePropertyInfo>& properties = made.properties.emplace_back();
+    for (const TPropertyText& property : text.properties)
+        properties.push_back(PropertyRecord(text.name, text.sort, property));
+    properties.push_back({});
+    std::vector<NativeFieldInfo>& fields = made.fields.emplace_back();
+    for (const TFieldText& field : text.fields) fields.push_back({field.name, StaticTypeIndex(field.type), field.offset});
+    fields.push_back({});
+    made.classes.push_back({text.name, text.size, text.destroy, text.clone, text.assign, methods.data(),
+                            properties.data(), fields.data(), text.base, nullptr, text.nativePointer,
+                            text.callbackInterface});
+}
+
+// The byte kind's members, outside the index (whose classes and their order
+// are fixed): its comparisons as inline codes, its text the signed form.
+const NativeClassInfo& ByteKindEntry() {
+    static const TStorage storage = [] {
+        TStorage made;
+        AddClassRecords(made, {.name = "byte",
+                               .methods = {{"static Eq(byte, byte): bool [EQS]"},
+                                           {"static Neq(byte, byte): bool [NES]"},
+                                           {"static ToString(byte b): string", N(TF::Byte)}}});
+        return made;
+    }();
+    return storage.classes.front();
+}
+
 const TStorage& Built() {
     static const TStorage storage = [] {
         TStorage made;
-        for (const TClassText& text : ClassTexts()) {
-            std::vector<NativeMethodInfo>& methods = made.methods.emplace_back();
-            for (const TMethodText& method : text.methods)
-                methods.push_back(MethodRecord(made, text.name, method, Overloaded(text, method)));
-            methods.push_back({});
-            std::vector<NativePropertyInfo>& properties = made.properties.emplace_back();
-            for (const TPropertyText& property : text.properties)
-                properties.push_back(PropertyRecord(text.name, text.sort, property));
-            properties.push_back({});
-            std::vector<NativeFieldInfo>& fields = made.fields.emplace_back();
-            for (const TFieldText& field : text.fields)
-                fields.push_back({field.name, StaticTypeIndex(field.type), field.offset});
-            fields.push_back({});
-            made.classes.push_back({text.name, text.size, text.destroy, text.clone, text.assign, methods.data(),
-                                    properties.data(), fields.data(), text.base, nullptr, text.nativePointer,
-                                    text.callbackInterface});
-        }
+        for (const TClassText& text : ClassTexts()) AddClassRecords(made, text);
         return made;
     }();
     return storage;
@@ -1062,6 +1077,23 @@ void DeclareObjectRefcount() {
     (*objects)->fields.push_back(property);
 }
 
+// IntPtr's ToString: the same text a string built with the address gives.
+// The first stage has declared the class already, so its members are
+// collected again with the new one.
+void AddPointerText() {
+    ClassDef* const* pointers = KindClassTable().Find(kTypeIntPtr);
+    if (pointers == nullptr || *pointers == nullptr) return;
+    ClassDef& owner = **pointers;
+    engine_api_standin::AddMethod(owner, "ToString", reinterpret_cast<uintptr_t>(&TextForms::Pointer), StringType,
+                                  {});
+    if (owner.isDeclared == 0) return;
+    CompileContext context;
+    context.isLibraryUnit = true;
+    for (FunctionDef* method : owner.methods) method->ResolveSignature(context);
+    owner.members.Clear();
+    owner.CollectMembers(context);
+}
+
 } // namespace
 
 void RegisterScriptApi() {
@@ -1076,6 +1108,7 @@ void RegisterScriptApi() {
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
         RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
+        RegisterNativeKindClass(ByteKindEntry(), kTypeByte);
         // Strings keep their first members (Len a method) and gain the
         // index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString)) {
@@ -1088,6 +1121,7 @@ void RegisterScriptApi() {
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString, {"CleanUp", "Clone"});
             AddNativeConstructors(**strings, *FindNativeClass("string"));
         }
+        AddPointerText();
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
             AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
                                  {"CleanUp", "Clone", "Assign"});

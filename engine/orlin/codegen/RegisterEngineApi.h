@@ -24,7 +24,6 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/codegen/ScriptPrint.h"
-#include "orlin/runtime/TextForms.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -185,8 +184,7 @@ inline void RegisterDeclarations() {
     // Native addresses compare as the 64-bit words they are.
     AddMethod(*pointers, "Eq", 92, BoolType, {bpType(kTypeIntPtr)});
     AddMethod(*pointers, "Neq", 93, BoolType, {bpType(kTypeIntPtr)});
-    // The same text a string built with the address gives.
-    AddMethod(*pointers, "ToString", reinterpret_cast<uintptr_t>(&TextForms::Pointer), StringType, {});
+    // Its ToString is the runtime's (RegisterScriptApi).
     KindClassTable().FindOrInsert(kTypeIntPtr) = pointers;
     IntPtrType.classDef = pointers;
     AnyEnumType.classDef = enums;

@@ -70,6 +70,13 @@ void PictureDrawTransformed(or_Picture* self, const ScriptMat3* transform, float
     self->picture.Draw(m, color, nullptr, alpha, 1.0f);
 }
 
+void PictureDrawMatrix4(or_Picture* self, const ScriptMat4* matrix, float alpha, int32_t color) {
+    if (matrix == nullptr) return;
+    float m[16];
+    std::memcpy(m, matrix, sizeof m);
+    self->picture.DrawMatrix4(m, color, alpha);
+}
+
 void PictureGetSize(ScriptPoint* result, or_Picture* self) {
     *result = ScriptPoint{self->picture.GetWidth(), self->picture.GetHeight()};
 }

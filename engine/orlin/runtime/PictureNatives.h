@@ -31,6 +31,10 @@ or_Picture* GraphicsLoadFromFile(const std::string* file);
 void PictureDraw(or_Picture* self, float alpha, int32_t color);
 // Through the script's 3 × 3 transform (column-major), without a shader.
 void PictureDrawTransformed(or_Picture* self, const ScriptMat3* transform, float alpha, int32_t color);
+// The first sprite part at the picture's position through the script's
+// 4 × 4 matrix (column-major) in place of the view's, with the built-in
+// shader.
+void PictureDrawMatrix4(or_Picture* self, const ScriptMat4* matrix, float alpha, int32_t color);
 
 void PictureGetSize(ScriptPoint* result, or_Picture* self);
 void PictureGetPosition(ScriptPoint* result, or_Picture* self);

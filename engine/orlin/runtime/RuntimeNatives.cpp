@@ -185,6 +185,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Framebuffer::Read", Entry(&FramebufferRead)},
     {"Picture::Draw(float,int)", Entry(&PictureDraw)},
     {"Picture::Draw(mat3,float,int)", Entry(&PictureDrawTransformed)},
+    {"Picture::Draw(mat4,float,int)", Entry(&PictureDrawMatrix4)},
     {"Picture::Size", Entry(&PictureGetSize)},
     {"Picture::Position", Entry(&PictureGetPosition)},
     {"Picture::Position=", Entry(&PictureSetPosition)},

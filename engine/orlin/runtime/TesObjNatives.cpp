@@ -48,6 +48,11 @@ struct TLinksEnumerator {
     std::atomic<uint64_t> count;
     TLinks* list;
     int32_t position;
+    // One reference each of the enumerator's own: the wrapper Current gave
+    // for the element at position, and the one before it, which the next
+    // step may move on to its element once nothing else holds it.
+    void* current = nullptr;
+    void* spare = nullptr;
 };
 
 struct TClasses {
@@ -75,11 +80,18 @@ void DestroyWrapper(void* object) {
 
 void** WrapperTable(ClassDef* owner) {
     static std::map<ClassDef*, void**> tables;
+    // A walk over a list wraps objects of one class after another: the last
+    // class's table answers without the lookup.
+    static ClassDef* lastOwner = nullptr;
+    static void** lastTable = nullptr;
+    if (lastTable != nullptr && owner == lastOwner) return lastTable;
     void**& table = tables[owner];
     if (table == nullptr) {
         void* destroy = reinterpret_cast<void*>(&DestroyWrapper);
         table = MakeRuntimeTable(owner, {destroy, destroy});
     }
+    lastOwner = owner;
+    lastTable = table;
     return table;
 }
 
@@ -102,22 +114,71 @@ void DestroyLinks(void* object) {
     links->owner.~TTesObjRef();
 }
 
-void DestroyLinksEnumerator(void* object) { ScriptObjectRelease(static_cast<TLinksEnumerator*>(object)->list); }
-
-uint8_t LinksMoveNext(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
-    if (size_t(enumerator->position + 1) <= enumerator->list->elements.size()) ++enumerator->position;
-    return size_t(enumerator->position) < enumerator->list->elements.size() ? 1 : 0;
+void ReleaseHeldWrappers(TLinksEnumerator& enumerator) {
+    ScriptObjectRelease(enumerator.current);
+    ScriptObjectRelease(enumerator.spare);
+    enumerator.current = enumerator.spare = nullptr;
 }
 
-void LinksReset(void* self) { static_cast<TLinksEnumerator*>(self)->position = -1; }
+void DestroyLinksEnumerator(void* object) {
+    auto* enumerator = static_cast<TLinksEnumerator*>(object);
+    ReleaseHeldWrappers(*enumerator);
+    ScriptObjectRelease(enumerator->list);
+}
+
+// A wrapper nothing else holds, by no reference strong or weak, is nobody's
+// to see: it takes the next element's object in place of a new wrapper,
+// when that object has none of its own and is of the same class.
+bool Repoint(void* held, const TTesObjRef& next) {
+    TWrapper* wrapper = AsWrapper(held);
+    if (wrapper->count.load(std::memory_order_acquire) != 1) return false;
+    TTessarlineObject* object = next.Get();
+    if (object == nullptr || object->GetUserData() != nullptr) return false;
+    if (WrapperTable(TableClass(next.GetRef().tableIndex)) != wrapper->table) return false;
+    TTessarlineObject* previous = wrapper->handle.Get();
+    if (previous != nullptr && previous->GetUserData() == held) previous->SetUserData(nullptr);
+    wrapper->handle = next;
+    object->SetUserData(held);
+    return true;
+}
+
+// A walk wraps one element after another, and a script's loop variable lets
+// go of an element's wrapper once it holds the next one: the step reuses
+// that wrapper instead of freeing it and making one.
+uint8_t LinksMoveNext(void* self) {
+    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    const TObjectVector& elements = enumerator->list->elements;
+    if (size_t(enumerator->position + 1) <= elements.size()) ++enumerator->position;
+    const bool inside = size_t(enumerator->position) < elements.size();
+    void* reused = enumerator->spare;
+    enumerator->spare = enumerator->current;
+    enumerator->current = nullptr;
+    if (reused != nullptr && inside && Repoint(reused, elements[size_t(enumerator->position)]))
+        enumerator->current = reused;
+    else
+        ScriptObjectRelease(reused);
+    return inside ? 1 : 0;
+}
+
+void LinksReset(void* self) {
+    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    ReleaseHeldWrappers(*enumerator);
+    enumerator->position = -1;
+}
 
 // Outside the list (before the first MoveNext, after the last) nothing.
 void* LinksCurrent(void* self) {
     auto* enumerator = static_cast<TLinksEnumerator*>(self);
     const TObjectVector& elements = enumerator->list->elements;
     if (enumerator->position < 0 || size_t(enumerator->position) >= elements.size()) return nullptr;
-    return TesObjWrap(elements[size_t(enumerator->position)]);
+    const TTesObjRef& element = elements[size_t(enumerator->position)];
+    // The list may have changed under the enumerator since its step.
+    if (enumerator->current == nullptr || AsWrapper(enumerator->current)->handle != element) {
+        ScriptObjectRelease(enumerator->current);
+        enumerator->current = TesObjWrap(element);
+    }
+    ScriptObjectAddRef(enumerator->current);
+    return enumerator->current;
 }
 
 void** LinksTable() {
@@ -578,7 +639,7 @@ void* TesLinksToArray(void* self) {
 void* TesLinksGetEnumerator(void* self) {
     void* block = ScriptAllocate(sizeof(TLinksEnumerator));
     ScriptObjectAddRef(self);
-    return new (block) TLinksEnumerator{LinksEnumeratorTable(), {1}, AsLinks(self), -1};
+    return new (block) TLinksEnumerator{LinksEnumeratorTable(), {1}, AsLinks(self), -1, nullptr, nullptr};
 }
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }

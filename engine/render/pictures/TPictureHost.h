@@ -39,6 +39,18 @@ struct TSpriteDrawScaled {
     bool blend = false;
 };
 
+// One draw of a sprite's first part through a 4 × 4 matrix (the renderer's
+// DrawSpriteMatrix4).
+struct TSpriteDrawMatrix4 {
+    const float* matrix = nullptr; // 4 × 4, column-major
+    bool mirrored = false;
+    int32_t colour = -1;
+    float x = 0, y = 0;
+    float mirrorWidth = 0;
+    float alpha = 1;
+    bool blend = false;
+};
+
 // One draw of a source rectangle into a destination (the renderer's DrawSprite).
 struct TSpriteDrawRect {
     float srcX = 0, srcY = 0, srcWidth = 0, srcHeight = 0;
@@ -96,6 +108,7 @@ public:
 
     virtual void DrawSpriteScaled(TSpriteHandle& sprite, const TSpriteDrawScaled& draw) = 0;
     virtual void DrawSprite(TSpriteHandle& sprite, const TSpriteDrawRect& draw) = 0;
+    virtual void DrawSpriteMatrix4(TSpriteHandle& sprite, const TSpriteDrawMatrix4& draw) = 0;
 };
 
 // The registered renderer, or null.

@@ -161,6 +161,21 @@ void TPictureIO::Draw(const float* matrix, int32_t colour, TShader* shader, floa
     host->DrawSpriteScaled(*m_sprite, draw);
 }
 
+void TPictureIO::DrawMatrix4(const float* matrix, int32_t colour, float alpha) {
+    TPictureHost* host = GetPictureHost();
+    if (host == nullptr || matrix == nullptr || !EnsureLoaded(false)) return;
+    TSpriteDrawMatrix4 draw;
+    draw.matrix = matrix;
+    draw.mirrored = GetFlag2();
+    draw.colour = colour;
+    draw.x = float(position.x);
+    draw.y = float(position.y);
+    draw.mirrorWidth = float(width);
+    draw.alpha = alpha;
+    draw.blend = m_blend;
+    host->DrawSpriteMatrix4(*m_sprite, draw);
+}
+
 void TPictureIO::DrawRect(const TSpriteDrawRect& draw) {
     TPictureHost* host = GetPictureHost();
     if (host == nullptr || !EnsureLoaded(false)) return;

@@ -63,6 +63,8 @@ public:
 
     // Drawing; each loads the picture first and draws nothing when it cannot.
     void Draw(const float* matrix, int32_t colour, TShader* shader, float alpha, float scale);
+    // The first sprite part through a 4 × 4 matrix in place of the view's.
+    void DrawMatrix4(const float* matrix, int32_t colour, float alpha);
     void DrawInRect(const TRect& sourceRect, int32_t colour, float alpha);
     void DrawPart(const TRect& destRect, int32_t colour, float alpha);
 

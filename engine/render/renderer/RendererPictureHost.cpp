@@ -138,3 +138,8 @@ void TRendererPictureHost::DrawSprite(TSpriteHandle& sprite, const TSpriteDrawRe
     m_renderer.DrawSprite(sprite.shared_from_this(), kIdentity, source, dest, draw.mirrored, draw.alpha,
                           uint32_t(draw.colour), nullptr, draw.blend);
 }
+
+void TRendererPictureHost::DrawSpriteMatrix4(TSpriteHandle& sprite, const TSpriteDrawMatrix4& draw) {
+    m_renderer.DrawSpriteMatrix4(sprite.shared_from_this(), draw.matrix, draw.mirrored, uint32_t(draw.colour), draw.x,
+                                 draw.y, draw.mirrorWidth, draw.alpha, draw.blend);
+}

@@ -37,6 +37,7 @@ public:
 
     void DrawSpriteScaled(TSpriteHandle& sprite, const TSpriteDrawScaled& draw) override;
     void DrawSprite(TSpriteHandle& sprite, const TSpriteDrawRect& draw) override;
+    void DrawSpriteMatrix4(TSpriteHandle& sprite, const TSpriteDrawMatrix4& draw) override;
 
 private:
     TRenderer& m_renderer;

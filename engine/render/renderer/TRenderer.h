@@ -233,6 +233,11 @@ public:
     void DrawSpriteScaled(const TSpriteRef& sprite, const float transform[9], bool mirrored,
                           const uint32_t& color, TShader* shader, float x, float y, float mirrorWidth,
                           float scale, float alpha, bool additive);
+    // The sprite's first part as one quad at (x, y) through a 4 × 4 matrix
+    // in place of the renderer's own, with the built-in shader; the batch
+    // is drawn first.
+    void DrawSpriteMatrix4(const TSpriteRef& sprite, const float matrix[16], bool mirrored, uint32_t color,
+                           float x, float y, float mirrorWidth, float alpha, bool additive);
     void DrawLine(const wxPoint& from, const wxPoint& to, uint32_t color, float alpha);
     void DrawPolyline(const std::vector<wxPoint>& points, uint32_t color, float alpha);
     int32_t ShrinkTargetCount() const { return int32_t(m_shrinkTargets.size()); }

@@ -290,6 +290,34 @@ void TRenderer::DrawPartScaled(const TSpritePartHandle& part, const float transf
     DrawQuadNow(vertices, drawShader, texture, additive);
 }
 
+void TRenderer::DrawSpriteMatrix4(const TSpriteRef& sprite, const float matrix[16], bool mirrored, uint32_t color,
+                                  float x, float y, float mirrorWidth, float alpha, bool additive) {
+    if (!sprite || sprite->parts.empty() || matrix == nullptr) return;
+    if (m_batching) FlushBatch();
+    const TSpritePartHandle& part = *sprite->parts.front();
+    const float top = float(part.srcY) + y, bottom = float(part.srcBottom) + y;
+    float left = float(part.srcX) + x, right = float(part.srcRight) + x;
+    if (mirrored) {
+        left = (mirrorWidth - float(part.srcX)) + x;
+        right = (mirrorWidth - float(part.srcRight)) + x;
+    }
+    // The part's own rectangle of its page: on a shared page the whole
+    // texture would be another picture's too.
+    const PartTexture texture = TextureOf(part);
+    const float u0 = part.pageXf / texture.width, v0 = part.pageYf / texture.height;
+    const float u1 = (part.pageXf + float(part.srcRight - part.srcX)) / texture.width;
+    const float v1 = (part.pageYf + float(part.srcBottom - part.srcY)) / texture.height;
+    const float vertices[16] = {left, top, u0, v0, right, top, u1, v0, right, bottom, u1, v1, left, bottom, u0, v1};
+    TShader& shader = *m_texturedShader;
+    shader.Use();
+    SetMvpOf(shader, matrix);
+    BindPartTexture(texture);
+    SetPremultiplied(shader, "color", color, alpha);
+    shader.SetInt("texel", 0);
+    DrawQuadNow(vertices, shader, texture, additive);
+    SetMvpOf(shader, m_mvp.data());
+}
+
 TFramebuffer* TRenderer::Shrink(const TSpritePartHandle& part, const PartTexture& page, float m,
                                 TexCoords& coords) {
     TGraphicsSubSystem& graphics = Graphics();

@@ -62,6 +62,35 @@ TEST_F(RendererDrawTest, ASourceRectangleMapsOntoTheDestination) {
     renderer->ReleaseSprite(sprite);
 }
 
+// The first part at the given position, through the caller's matrix in
+// place of the view's for that one draw only; the batch goes first.
+TEST_F(RendererDrawTest, AMatrix4DrawPutsTheFirstPartThroughTheGivenMatrix) {
+    TSpriteRef sprite = Sprite(100, 50);
+    const float matrix[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
+    renderer->DrawSpriteMatrix4(sprite, matrix, false, 0x0000FF, 10, 20, 100, 0.5f, false);
+    ASSERT_EQ(DrawCount(), 1u);
+    const RecordedDraw& draw = LastDraw();
+    EXPECT_EQ(draw.shaderName, "textured.bin");
+    EXPECT_EQ(draw.VertexFloats(), (std::vector<float>{10, 20, 0, 0, 110, 20, 1, 0, 110, 70, 1, 1, 10, 70, 0, 1}));
+    EXPECT_EQ(Uniform(draw, "mvp_mat"), std::vector<float>(std::begin(matrix), std::end(matrix)));
+    EXPECT_EQ(Uniform(draw, "color"), (std::vector<float>{0.5f, 0, 0, 0.5f}));
+    EXPECT_EQ(draw.blend[1], kBlendOneMinusSrcAlpha);
+    EXPECT_EQ(draw.textures[0], PageTexture(sprite->parts[0]->pageIndex)->GetId());
+
+    renderer->DrawSpriteMatrix4(sprite, matrix, true, 0xFFFFFF, 10, 20, 100, 1.0f, true);
+    EXPECT_EQ(Positions(LastDraw(), 4, 4), (std::vector<float>{110, 20, 10, 20, 10, 70, 110, 70})) << "mirrored";
+    EXPECT_EQ(LastDraw().blend[1], kBlendOne) << "additive";
+
+    renderer->DrawSpriteScaled(sprite, kIdentity3, false, 0xFFFFFF, nullptr, 0, 0, 100, 1.0f, 1.0f, false);
+    renderer->FlushBatch();
+    EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"), std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16))
+        << "the next draw is through the view again";
+    const size_t drawn = DrawCount();
+    renderer->DrawSpriteMatrix4(std::make_shared<TSpriteHandle>(), matrix, false, 0, 0, 0, 0, 1.0f, false);
+    EXPECT_EQ(DrawCount(), drawn) << "a sprite without parts draws nothing";
+    renderer->ReleaseSprite(sprite);
+}
+
 TEST_F(RendererDrawTest, BorderPixelsAreNotDrawn) {
     TSpritePartHandle part;
     part.srcX = 100;

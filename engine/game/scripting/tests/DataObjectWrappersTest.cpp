@@ -176,6 +176,17 @@ class SceneWalkProbe : ObjectBehaviour {
             names += o.Name + " ";
         }
         Debug.Print("walked " + names);
+        // Wrappers the loop hands out and the script keeps stay with their
+        // objects while the walk goes on.
+        Object[] every = new Object[](3);
+        int at = 0;
+        for o in scene.Objects {
+            if (at % 2 == 0) {
+                every[at] = o;
+            }
+            at++;
+        }
+        Debug.Print("kept " + every[0].Name + every[2].Name + " ${every[1] == null}");
         Debug.Print("indexed " + scene.Objects[1].Name + " " + scene.Objects["c"].Name + " " + scene.Objects.Index(0).Name);
         string broken = "";
         for o in scene.Objects {
@@ -200,6 +211,9 @@ class SceneWalkProbe : ObjectBehaviour {
         Debug.Print("seen " + seen);
         // Written whole, the list keeps the scene's objects and their order.
         Object[] kept = scene.Objects.ToArray();
+        TesObj[] some = [kept[1], null, kept[0]];
+        TesObjList any = new TesObjList(some);
+        Debug.Print("any list ${any.Len()} " + any.Index(0).Name + any.Index(1).Name);
         Object[] reversed = [kept[1], kept[0]];
         scene.Objects = new ObjectList(reversed);
     }
@@ -967,9 +981,11 @@ TEST_F(DataObjectWrappers, ScriptsWalkASceneObjectsAsTheListChanges) {
     }
     Run("SceneWalkProbe");
     EXPECT_TRUE(Logged("walked a b c \n")) << log.Text();
+    EXPECT_TRUE(Logged("kept ac true\n")) << log.Text();
     EXPECT_TRUE(Logged("indexed b c a\n")) << "by position and by name, as index and as call: " << log.Text();
     EXPECT_TRUE(Logged("broken at a, returned ab, abc all")) << log.Text();
     EXPECT_TRUE(Logged("seen a (a) c \n")) << "the loop goes on from its place in the shorter list: " << log.Text();
+    EXPECT_TRUE(Logged("any list 2 cb\n")) << "a list of any objects made from an array skips its nulls: " << log.Text();
     // The scene owns its objects: a rewrite of the whole field must not
     // take the kept ones with the removed one.
     TObjectVector left;

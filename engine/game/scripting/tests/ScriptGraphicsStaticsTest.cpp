@@ -65,6 +65,15 @@ class BufferProbe : ObjectBehaviour {
         if (refused == null) { Debug.Print("no buffer"); }
     }
 }
+class ByteProbe : ObjectBehaviour {
+    ByteProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Framebuffer target = Graphics.CreateFramebuffer(2, 1);
+        byte[] pixels = target.Read();
+        byte first = pixels[0];
+        Debug.Print("bytes ${pixels.Len|d} ${first == pixels[7]} ${first != pixels[1]} " + first.ToString());
+    }
+}
 class LineProbe : ObjectBehaviour {
     LineProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -173,6 +182,13 @@ TEST_F(ScriptGraphicsStatics, LinesNoiseAndTheGlyphList) {
     EXPECT_TRUE(Logged("noise true true true true")) << log.Text();
     EXPECT_TRUE(Logged("glyphs 2 4 7")) << "the list holds a copy\n" << log.Text();
     EXPECT_EQ(LuaGraphicsProperties().fontShaderIndizes, (std::vector<int32_t>{4, 7}));
+}
+
+// A byte of a frame buffer's pixels compares with == and != and prints as a
+// signed number: an empty target's bytes all read 128, -128 signed.
+TEST_F(ScriptGraphicsStatics, BytesCompareAndPrintSigned) {
+    Run("ByteProbe");
+    EXPECT_TRUE(Logged("bytes 8 true false -128\n")) << log.Text();
 }
 
 } // namespace

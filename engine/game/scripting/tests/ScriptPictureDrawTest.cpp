@@ -1,7 +1,7 @@
-// A script draws a picture through a transform of its own: the matrix goes
-// to the renderer as the script built it, with the script's colour and
-// alpha and no shader; a picture that did not load fails its call, and the
-// caller goes on.
+// A script draws a picture through a transform of its own, a 3 x 3 or a
+// 4 x 4 one: the matrix goes to the renderer as the script built it, with
+// the script's colour and alpha and no shader of the picture's; a picture
+// that did not load fails its call, and the caller goes on.
 
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
@@ -32,6 +32,7 @@ class TransformProbe : ObjectBehaviour {
         Picture shown = Graphics.LoadFromFile(file);
         shown.ShaderSet = 1;
         shown.Draw(mat3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 7.0, 8.0, 1.0), 0.25, 65280);
+        shown.Draw(mat4.Translate(5.0, 0.0, 0.0), 0.5, 255);
         Picture missing = Graphics.LoadFromFile(file + ".gone");
         missing.Draw(mat3.Translate(1.0, 1.0), 1.0, 0);
         Debug.Print("not reached");
@@ -76,6 +77,10 @@ TEST_F(ScriptPictureDraw, APictureDrawsThroughTheScriptsTransform) {
     EXPECT_EQ(host.scaledDraws[0].alpha, 0.25f);
     EXPECT_EQ(host.scaledDraws[0].colour, 0x00FF00);
     EXPECT_EQ(host.scaledMatrices[0], (std::vector<float>{1, 0, 0, 0, 1, 0, 7, 8, 1}));
+    ASSERT_EQ(host.matrix4Draws.size(), 1u) << log.Text();
+    EXPECT_EQ(host.matrix4Draws[0].alpha, 0.5f);
+    EXPECT_EQ(host.matrix4Draws[0].colour, 0x0000FF);
+    EXPECT_EQ(host.matrix4Matrices[0], (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1}));
     EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
     EXPECT_FALSE(Logged("not reached"));
 }

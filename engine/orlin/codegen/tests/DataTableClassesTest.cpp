@@ -91,7 +91,7 @@ TEST(DataTableClasses, OnlyTheTablesGetCollectionAndListClasses) {
     EXPECT_EQ(list->methods[9]->name, InternSymbol("Assign"));
     EXPECT_GE(reinterpret_cast<uintptr_t>(enumerate->nativeEntry), 2000u) << "an entry, not the number 17";
     ASSERT_NE(Declared("TesObjList"), nullptr);
-    EXPECT_EQ(Declared("TesObjList")->constructors, nullptr);
+    ASSERT_NE(Declared("TesObjList")->constructors, nullptr) << "made from an array of any wrappers";
     ASSERT_FALSE(Declared("Scene")->bases.empty());
     EXPECT_EQ(Declared("Scene")->bases.front().name, InternSymbol("TesObj"));
 }

@@ -24,9 +24,6 @@ constexpr const char* kLenMethod =
 
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"Picture::Draw(mat4,float,int)",
-     "a picture's quad through a 4 x 4 matrix needs a draw of the picture host that passes the matrix and the "
-     "sprite part to the renderer; the host offers drawing through a 3 x 3 transform only"},
     {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
     {"string::Add(string,char)", kTextSum},
     {"string::Add(string,string)", kTextSum},
@@ -58,7 +55,6 @@ inline constexpr TApiGap kMissingGaps[] = {
      "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
     {"class Player", kPlayer},
     {"class any", "the any kind has no members, and no class is made for it"},
-    {"class byte", "the byte kind has no class: its Eq, Neq and ToString need natives of their own"},
     {"field range::end", kRangeFields},
     {"field range::start", kRangeFields},
     {"field range::stride", kRangeFields},
@@ -75,8 +71,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
     {"method wstring::CleanUp", kValueRoutines},
-    {"method TesObjList::Init",
-     "the list of any wrappers is declared without a constructor; the tables' list classes have one (the same native)"},
     {"property string::Len", kLenMethod},
 };
 

@@ -175,6 +175,15 @@ const LibraryCase kCases[] = {
      "List<int> l = new List<int>(); double a = l.Average(); List<float> f = new List<float>();\n"
      "return \"${a == a} ${a != a} ${f.Average() != f.Average()} ${l.Sum()}\";",
      "false true true 0"},
+    {"ArraysSumAndAverageInDoubles",
+     "int[] a = [1, 2, 4]; float[] f = [0.5, 2]; double[] d = [];\n"
+     "return \"${a.Sum()} ${a.Average() > 2.33d && a.Average() < 2.34d} ${f.Sum()} ${f.Average()} ${d.Sum()}\";",
+     "7 true 2.5 1.25 0"},
+    {"TheAverageOfAnEmptyArrayIsNotANumber",
+     "int[] a = new int[](0); double m = a.Average(); Cell c = new Cell(); c.l = [3.0d, 5.0d];\n"
+     "return \"${m == m} ${m != m} ${a.Sum()} ${c.l.Average()} ${c.Twice()}\";",
+     "false true 0 4 16", nullptr, "class Cell { double[] l; double Twice() { return l.Sum() * 2.0d; } }"},
+    {"TheSumOfANullArrayFails", "int[] a = null; return \"${a.Sum()}\";", nullptr, "nullcheck fail"},
     {"ToMapKeysEachElementBySelector",
      "List<string> l = new List<string>(); l.Add(\"pear\"); l.Add(\"fig\");\n"
      "Map<int, string> m = l.ToMap((string s) => s.Len()); return m[4] + m[3] + \"${m.Len}\";",

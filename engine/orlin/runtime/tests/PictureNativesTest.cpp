@@ -111,4 +111,26 @@ TEST_F(Pictures, DrawsThroughTheGivenTransformWithoutAShader) {
     ScriptObjectRelease(picture);
 }
 
+// The 4 x 4 matrix reaches the draw as it is, with the picture's position
+// and the script's colour and alpha; the picture's own transform fields play
+// no part.
+TEST_F(Pictures, DrawsThroughTheGiven4x4Matrix) {
+    or_Picture* picture = Load(dir / "net.png");
+    ASSERT_NE(picture, nullptr);
+    PictureSetScale(picture, 3.0f);
+    const ScriptPoint at{7, 8};
+    PictureSetPosition(picture, &at);
+    const ScriptMat4 view{{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1}};
+    PictureDrawMatrix4(picture, &view, 0.25f, 0x00FF00);
+    ASSERT_EQ(host.matrix4Draws.size(), 1u);
+    EXPECT_TRUE(host.scaledDraws.empty());
+    EXPECT_EQ(host.matrix4Draws[0].alpha, 0.25f);
+    EXPECT_EQ(host.matrix4Draws[0].colour, 0x00FF00);
+    EXPECT_EQ(host.matrix4Draws[0].x, 7.0f);
+    EXPECT_EQ(host.matrix4Draws[0].y, 8.0f);
+    EXPECT_EQ(host.matrix4Draws[0].mirrorWidth, 4.0f);
+    EXPECT_EQ(host.matrix4Matrices[0], std::vector<float>(std::begin(view.e), std::end(view.e)));
+    ScriptObjectRelease(picture);
+}
+
 } // namespace

@@ -49,6 +49,9 @@ public:
     // caller's frame).
     std::vector<std::vector<float>> scaledMatrices;
     std::vector<TSpriteDrawRect> rectDraws;
+    std::vector<TSpriteDrawMatrix4> matrix4Draws;
+    // The matrix of each 4 × 4 draw, copied.
+    std::vector<std::vector<float>> matrix4Matrices;
     std::map<std::string, TSpritePtr> cache;
     bool failSprites = false;
     TPixelPool mainPool{100000};
@@ -79,6 +82,10 @@ public:
         scaledMatrices.emplace_back(draw.matrix, draw.matrix + (draw.matrix != nullptr ? 9 : 0));
     }
     void DrawSprite(TSpriteHandle&, const TSpriteDrawRect& draw) override { rectDraws.push_back(draw); }
+    void DrawSpriteMatrix4(TSpriteHandle&, const TSpriteDrawMatrix4& draw) override {
+        matrix4Draws.push_back(draw);
+        matrix4Matrices.emplace_back(draw.matrix, draw.matrix + (draw.matrix != nullptr ? 16 : 0));
+    }
 
 private:
     static TestSprite& Of(TSpriteHandle& sprite) { return *reinterpret_cast<TestSprite*>(&sprite); }
