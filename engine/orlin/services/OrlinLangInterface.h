@@ -145,5 +145,5 @@ OrlinLangInterface* NewOrlinLangInterface(ScriptEditor* editor, bool blockMode, 
 std::string OrlinErrorReport(const CompileError& error, const std::string& text, const OrlinUnitBuild& build,
                              const std::vector<int32_t>& spans);
 // Logs every error (level 1) at level 2 with its report; warnings are not.
-void LogOrlinErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
+void LogErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
                     const std::vector<int32_t>& spans);
