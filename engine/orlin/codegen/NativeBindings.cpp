@@ -40,7 +40,7 @@ bpType Func(std::vector<bpType> args) {
     return type;
 }
 
-const std::vector<bpType>& StaticTypes() {
+const std::vector<bpType>& StaticTypeTable() {
     static const std::vector<bpType> types = {
     Kind(kTypeString), // 0 string
     ArrayOf(Kind(kTypeChar)), // 1 char[]
@@ -319,7 +319,7 @@ constexpr auto kNotBuiltEntries = StubTable(std::make_index_sequence<kNotBuiltSt
 
 const bpType& StaticType(int32_t index) {
     static const bpType none;
-    return index >= 0 && index < kStaticTypeCount ? StaticTypes()[static_cast<size_t>(index)] : none;
+    return index >= 0 && index < kStaticTypeCount ? StaticTypeTable()[static_cast<size_t>(index)] : none;
 }
 
 void RegisterNativeEnums(std::span<const NativeEnumEntry> enums) {
