@@ -73,7 +73,7 @@ bool BodyEmitter::RunStaticInitializer(ClassDef* owner) {
         if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
     }
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
     return true;
 }
@@ -322,7 +322,7 @@ bool BodyEmitter::IsParameterName(INode* node, int32_t index) {
 
 // Code after the return belongs to other paths, which still hold
 // everything.
-void BodyEmitter::ReleaseAtReturn() {
+void BodyEmitter::EmitReturnCleanup() {
     const size_t releasing = m_releasing.size();
     ReleaseTemporariesAbove(0, false);
     ReleaseObjectLocals();
@@ -353,7 +353,7 @@ bool BodyEmitter::IsWeakLocal(MIR_reg_t reg) const {
 }
 
 void BodyEmitter::EmitFallOffReturn() {
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const uint8_t kind = m_c.returnType.kind;
     // A string result that no return gave reads as the empty string.
     if (m_c.hiddenResultReg >= 0 && IsTextKind(CodeKind(&m_c.returnType)))

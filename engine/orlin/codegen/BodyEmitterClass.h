@@ -204,7 +204,7 @@ private:
         for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
-    void ReleaseAtReturn();
+    void EmitReturnCleanup();
 
     void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
 

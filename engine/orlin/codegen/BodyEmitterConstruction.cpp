@@ -50,7 +50,7 @@ bool BodyEmitter::RunConstructor() {
         if (!MemberInitializers(owner, self)) return false;
     }
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const MIR_op_t result = m_c.Reg(self);
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
     return true;
@@ -66,7 +66,7 @@ bool BodyEmitter::RunStructConstructor() {
     EmitStructClear(m_c, owner->valueSize, self, 0);
     if (!MemberInitializers(owner, self)) return false;
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
     return true;
 }
@@ -194,7 +194,7 @@ bool BodyEmitter::RunDestructor() {
         ops[3] = m_c.Reg(self);
         m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
     }
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const MIR_op_t zero = Int(0);
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
     return true;
