@@ -165,7 +165,7 @@ private:
     void AppendAtStart(const std::vector<MIR_insn_t>& insns);
     MIR_reg_t NewStructSlot(const ClassDef* layout);
     MIR_reg_t NewStructTemporary(const ClassDef* layout);
-    void TakeTemporary(MIR_op_t value);
+    void TakeOwnedValue(MIR_op_t value);
     void ReleaseHeld(const HeldValue& held);
 
     // A released value is left null; a struct's clean-up leaves its bytes

@@ -317,7 +317,7 @@ bool BodyEmitter::StructInto(INode* value, MIR_reg_t base, int32_t offset) {
     if (!StructValue(value, from, at, owned)) return false;
     if (owned) {
         EmitStructMove(m_c, layout->valueSize, base, offset, from, at);
-        TakeTemporary(m_c.Reg(from));
+        TakeOwnedValue(m_c.Reg(from));
     } else {
         EmitStructCopy(m_c, layout, base, offset, from, at);
     }
@@ -339,7 +339,7 @@ bool BodyEmitter::AssignStruct(const Place& place, INode* value) {
         return true;
     }
     if (owned) {
-        TakeTemporary(m_c.Reg(from));
+        TakeOwnedValue(m_c.Reg(from));
     } else {
         const MIR_reg_t copy = NewStructSlot(layout);
         EmitStructCopy(m_c, layout, copy, 0, from, at);
