@@ -273,7 +273,7 @@ private:
 
     // ---- objects
 
-    bool NewObject(NewNode* node, MIR_op_t& out);
+    bool EmitNew(NewNode* node, MIR_op_t& out);
     bool NativeNewObject(NewNode* node, FunctionDef* constructor, MIR_op_t& out);
 
     // ---- values, variables and places (BodyEmitterValues.cpp)

@@ -421,7 +421,7 @@ bool BodyEmitter::StructArgument(INode* arg, MIR_op_t& address) {
 
 // A new object, owned by the statement (count 1), made by the allocating
 // entry of its constructor.
-bool BodyEmitter::NewObject(NewNode* node, MIR_op_t& out) {
+bool BodyEmitter::EmitNew(NewNode* node, MIR_op_t& out) {
     ClassDef* owner = node->type.classDef;
     FunctionDef* made = owner && !owner->isStruct && owner->constructors
                             ? owner->constructors->FindConstructor(node->args) : nullptr;

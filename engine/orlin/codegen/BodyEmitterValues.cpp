@@ -31,7 +31,7 @@ bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         auto* creation = static_cast<NewNode*>(node);
         if (creation->type.kind == kTypeArray) return EmitNewArray(*this, creation, out);
-        return NewObject(creation, out);
+        return EmitNew(creation, out);
     }
     if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
     if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
@@ -72,7 +72,7 @@ bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
         auto* literal = static_cast<FunctionNode*>(node);
         if (!literal->closureNew) return Refuse(node, "function pointers of literals");
         owned = true;
-        return NewObject(literal->closureNew, out);
+        return EmitNew(literal->closureNew, out);
     }
     if (IsThis(node) && Receiver()) {
         out = m_c.Reg(Receiver());
@@ -136,7 +136,7 @@ bool BodyEmitter::MapLiteral(MapConstructor* node, MIR_op_t& out) {
         return Refuse(node, "maps of this class");
     NewNode empty;
     empty.type = node->type;
-    if (!NewObject(&empty, out)) return false;
+    if (!EmitNew(&empty, out)) return false;
     const int32_t slot = VirtualSlotOffset(setter);
     if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(node, "maps of this class");
     for (size_t i = 0; i < node->keys.size(); ++i) {
