@@ -116,7 +116,7 @@ bool BodyEmitter::ArgumentsOf(const std::vector<bpType>& signature, const std::v
         } else {
             if (!Value(args[i], value)) return false;
             value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
-                                            : ToInterface(value, args[i], &type, false);
+                                            : EmitInterfaceAdjust(value, args[i], &type, false);
         }
         ops.push_back(value);
         types.push_back(ValueTypeOf(type));
@@ -152,7 +152,7 @@ bool BodyEmitter::ReferenceArgument(INode* arg, MIR_op_t& address) {
 // A reference of a class, stored where an interface it implements is
 // expected, points at that interface's table in the object; null stays
 // null. An owned temporary is moved in place.
-MIR_op_t BodyEmitter::ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned) {
+MIR_op_t BodyEmitter::EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned) {
     const bpType* source = node ? node->GetType() : nullptr;
     if (!source || !target || source->kind != kTypeClass || target->kind != kTypeClass || !source->classDef ||
         !target->classDef || source->classDef == target->classDef || !target->classDef->isInterface ||
@@ -401,7 +401,7 @@ bool BodyEmitter::NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) 
         if (!ObjectValue(arg, out, owned)) return false;
         // A callback interface's native gets the interface pointer; the
         // statement's temporary keeps the object's own.
-        out = ToInterface(out, arg, &type, false);
+        out = EmitInterfaceAdjust(out, arg, &type, false);
         return true;
     }
     if ((type.kind == kTypeString && !type.isRef) || IsWideType(&type)) return Value(arg, out);

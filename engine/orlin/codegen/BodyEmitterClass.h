@@ -402,7 +402,7 @@ private:
     bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
                      std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types);
     bool ReferenceArgument(INode* arg, MIR_op_t& address);
-    MIR_op_t ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned);
+    MIR_op_t EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned);
     bool ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* target);
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out);
     static IndexNode* PropertyAccess(INode* node);

@@ -161,7 +161,7 @@ bool BodyEmitter::StoreInitialValue(Place& place, INode* value) {
         MIR_op_t object;
         bool owned;
         if (!ObjectValue(value, object, owned)) return false;
-        object = ToInterface(object, value, place.type, owned);
+        object = EmitInterfaceAdjust(object, value, place.type, owned);
         Hold(object, owned, place.weak);
         Store(place, object);
     } else {

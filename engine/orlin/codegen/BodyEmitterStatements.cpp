@@ -280,7 +280,7 @@ bool BodyEmitter::Return(ReturnNode* node) {
         // the locals are released.
         bool owned;
         if (!ObjectValue(node->value, value, owned)) return false;
-        value = ToInterface(value, node->value, &m_c.returnType, owned);
+        value = EmitInterfaceAdjust(value, node->value, &m_c.returnType, owned);
         Hold(value, owned, false);
     } else if (CodeKind(&m_c.returnType) == kTypeStruct && m_c.hiddenResultReg >= 0) {
         // The caller's bytes get the value; then the locals go.

@@ -162,7 +162,7 @@ bool BodyEmitter::Coalesce(OptNode* node, MIR_op_t& out) {
         bool owned;
         const size_t mark = m_temporaries.size();
         if (!ObjectValue(side, value, owned)) return false;
-        value = ToInterface(value, side, node->GetType(), owned);
+        value = EmitInterfaceAdjust(value, side, node->GetType(), owned);
         Hold(value, owned, false);
         Append(MIR_MOV, {out, value});
         ReleaseTemporaries(mark, true);
@@ -206,7 +206,7 @@ bool BodyEmitter::AssignObject(const Place& place, INode* value) {
     MIR_op_t object;
     bool owned;
     if (!ObjectValue(value, object, owned)) return false;
-    object = ToInterface(object, value, place.type, owned);
+    object = EmitInterfaceAdjust(object, value, place.type, owned);
     if (place.base && !owned) {
         const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
         Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
