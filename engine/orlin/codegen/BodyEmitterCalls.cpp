@@ -190,7 +190,7 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
     if (slot < 0 && !ReachableFromThisUnit(call, target)) return false;
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                         : m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+                         : m_c.CalleeOperand(target, QualifiedFunctionName(target));
     };
     TDirectCall direct;
     const bool isDirect = slot >= 0 && DirectCallOf(target, direct);
@@ -214,7 +214,7 @@ bool BodyEmitter::DirectCallOf(FunctionDef* target, TDirectCall& direct) {
     char name[40];
     std::snprintf(name, sizeof name, "override_word@%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)));
     direct.word = m_c.ImportOperand(name, word);
-    direct.target = m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+    direct.target = m_c.CalleeOperand(target, QualifiedFunctionName(target));
     return true;
 }
 
@@ -276,7 +276,7 @@ bool BodyEmitter::AccessorCall(IndexNode* access, bool set, const MIR_op_t* rece
     if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                         : m_c.ScriptFunctionRef(accessor, QualifiedFunctionName(accessor));
+                         : m_c.CalleeOperand(accessor, QualifiedFunctionName(accessor));
     };
     return EmitScriptCall(access, args, accessor->type.args, receiver ? 1 : 0, receiver, callee, out, values);
 }

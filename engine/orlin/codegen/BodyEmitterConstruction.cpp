@@ -92,7 +92,7 @@ bool BodyEmitter::ConstructorCall(ClassDef* owner, const std::vector<INode*>& ar
     ops.push_back(m_c.Reg(self));
     std::vector<MIR_type_t> types{MIR_T_P};
     if (!Arguments(constructor, args, 1, ops, types)) return false;
-    ops[1] = m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+    ops[1] = m_c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
     ReleaseTemporaries(0, true);
@@ -189,7 +189,7 @@ bool BodyEmitter::RunDestructor() {
         m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &argument, false));
     } else if (base && base->name != kSymObject && base->destructor && !base->isNative) {
         MIR_op_t ops[4];
-        ops[1] = m_c.ScriptFunctionRef(base->destructor, QualifiedFunctionName(base->destructor));
+        ops[1] = m_c.CalleeOperand(base->destructor, QualifiedFunctionName(base->destructor));
         ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
         ops[3] = m_c.Reg(self);
         m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
@@ -370,7 +370,7 @@ bool BodyEmitter::Construct(NewNode* node, const ClassDef* layout, MIR_reg_t bas
     std::vector<MIR_type_t> types{MIR_T_P};
     if (!Arguments(constructor, node->args, native ? 0 : 1, ops, types)) return false;
     ops[1] = native ? m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry)
-                    : m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+                    : m_c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_UNDEF, static_cast<int32_t>(types.size()), types.data(), false));
     return true;
@@ -436,7 +436,7 @@ bool BodyEmitter::EmitNew(NewNode* node, MIR_op_t& out) {
     std::vector<MIR_type_t> types;
     if (!Arguments(constructor, node->args, 1, ops, types)) return false;
     const std::string name = QualifiedFunctionName(constructor) + "ccp";
-    ops[1] = m_c.ScriptFunctionRef(constructor, name, true);
+    ops[1] = m_c.CalleeOperand(constructor, name, true);
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
     // Each named initial value, in order, is an assignment to a member of

@@ -210,7 +210,7 @@ bool BodyEmitter::IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* cho
     if (getter->nativeEntry || (slot < 0 && !TakesFunctionBody(getter))) return Refuse(access, "this indexer");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
-                         : m_c.ScriptFunctionRef(getter, QualifiedFunctionName(getter));
+                         : m_c.CalleeOperand(getter, QualifiedFunctionName(getter));
     };
     return EmitScriptCall(access, {access->index}, getter->type.args, isStatic ? 0 : 1,
                           isStatic ? nullptr : &receiver, callee, out);
@@ -226,7 +226,7 @@ bool BodyEmitter::IndexerAssignment(IndexNode* access, INode* value) {
     if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(access, "this indexer");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
-                         : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+                         : m_c.CalleeOperand(setter, QualifiedFunctionName(setter));
     };
     return EmitScriptCall(access, {access->index, value}, setter->type.args, isStatic ? 0 : 1,
                           isStatic ? nullptr : &receiver, callee, nullptr);

@@ -143,7 +143,7 @@ bool BodyEmitter::MapLiteral(MapConstructor* node, MIR_op_t& out) {
         const size_t mark = m_temporaries.size();
         const auto callee = [&] {
             return slot >= 0 ? EmitSlotCallee(m_c, out, slot)
-                             : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+                             : m_c.CalleeOperand(setter, QualifiedFunctionName(setter));
         };
         if (!EmitScriptCall(node, {node->keys[i], node->values[i]}, setter->type.args, 1, &out, callee, nullptr))
             return false;
