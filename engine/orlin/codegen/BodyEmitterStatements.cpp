@@ -475,7 +475,7 @@ bool BodyEmitter::StringSwitch(SwitchNode* node) {
                 break;
             }
             const MIR_op_t same = m_c.Reg(NewRegister(kTypeInt));
-            CallEntry("string::EqChar", &ScriptStringEqChar, MIR_T_I32, {value, TextOperand(literal->text)}, same);
+            CallEntry("string::EqChar", &ScriptStringEqualsText, MIR_T_I32, {value, TextOperand(literal->text)}, same);
             if (j + 1 < labels.size()) Append(MIR_BT, {Label(body), same});
             else Append(MIR_BF, {Label(next), same});
         }
