@@ -78,7 +78,7 @@ void AstWriter::WriteNode(INode* node) {
     // A token table has no record of its own below the top level: the
     // parent's record keeps its shape with "no child" in its place.
     if (node == nullptr || node->tag == kTagTokenStreamNode) {
-        WriteByte(kNoNodeByte);
+        WriteByte(NoNodeByte);
         return;
     }
     node->Serialize(*this);

@@ -16,7 +16,7 @@ struct SourceSpan;
 
 // The byte that stands for a missing child, and the most entries of a list
 // whose count is one byte.
-constexpr uint8_t kNoNodeByte = 100;
+constexpr uint8_t NoNodeByte = 100;
 constexpr size_t kMaxStoredListEntries = 255;
 // The format version this writer writes.
 constexpr int32_t kAstVersion = 7;
@@ -41,7 +41,7 @@ public:
     void WriteType(const bpType* type);
     // The tag and the two token indexes.
     void WriteHeader(int32_t tag, const SourceSpan& span);
-    // The child's record, or kNoNodeByte.
+    // The child's record, or NoNodeByte.
     void WriteNode(INode* node);
     template <class T> void WriteNodeList(const std::vector<T*>& nodes, const char* what) {
         if (!WriteCount(nodes.size(), what)) return;

@@ -82,12 +82,15 @@ int32_t ClassDef::InstanceSize(bool withInterfaces) const {
     return (size + 7) / 8 * 8;
 }
 
+bool ClassDef::ImplementsDirectly(const ClassDef* objectClass, const ClassDef* interfaceClass) {
+    return std::find(objectClass->interfaces.begin(), objectClass->interfaces.end(), interfaceClass) !=
+           objectClass->interfaces.end();
+}
+
 bool ClassDef::Inherits(const ClassDef* target, const ClassDef* candidate) {
     for (; candidate != nullptr; candidate = candidate->baseClass) {
         if (candidate == target) return true;
-        if (std::find(candidate->interfaces.begin(), candidate->interfaces.end(), target) !=
-            candidate->interfaces.end())
-            return true;
+        if (ImplementsDirectly(candidate, target)) return true;
         // An array class stands for any array whose element type has the
         // target as its class.
         if (candidate->isArray != 0 && target != nullptr && target->elementType.classDef == target) return true;

@@ -110,6 +110,9 @@ public:
     int32_t InstanceSize(bool withInterfaces) const;
     // The candidate is the target, derives from it or implements it.
     static bool Inherits(const ClassDef* target, const ClassDef* candidate);
+    // The interface is among the object class's own interfaces list (the
+    // list holds the inherited ones too; no walk over the base classes).
+    static bool ImplementsDirectly(const ClassDef* objectClass, const ClassDef* interfaceClass);
     void Visit(INode* parent, const VisitCallback& callback) override;
 
     // The body pass: checks the members, lays the object out, fills the

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kBuiltinNames[kBuiltinSymbolCount] = {
+constexpr const char* BuiltinSymbolNames[kBuiltinSymbolCount] = {
     "",           "object",    "pobject",       "null",         "Regex",     "string",          "wstring",
     "__ActionPartsOR", "sprite", "point",       "text",         "rect",      "Map",             "CoroutineVoid",
     "Coroutine",  "mat3",      "mat4",          "vec2",         "vec3",      "vec4",            "path",
@@ -36,7 +36,7 @@ size_t SymbolBucket(std::string_view name) {
 
 SymbolTable::SymbolTable() {
     names.reserve(1024);
-    for (const char* name : kBuiltinNames) Enter(name);
+    for (const char* name : BuiltinSymbolNames) Enter(name);
 }
 
 SymbolTable::~SymbolTable() {

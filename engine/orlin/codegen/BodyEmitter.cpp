@@ -73,7 +73,7 @@ bool BodyEmitter::RunStaticInitializer(ClassDef* owner) {
         if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
     }
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
     return true;
 }
@@ -194,7 +194,7 @@ MIR_reg_t BodyEmitter::NewStructTemporary(const ClassDef* layout) {
 
 // The temporary's reference passes to a holder: it is no longer
 // released at the statement's end.
-void BodyEmitter::TakeTemporary(MIR_op_t value) {
+void BodyEmitter::TakeOwnedValue(MIR_op_t value) {
     if (value.mode != MIR_OP_REG) return;
     const auto found = std::find_if(m_temporaries.begin(), m_temporaries.end(),
                                     [&value](const HeldValue& held) { return held.reg == value.u.reg; });
@@ -229,7 +229,7 @@ void BodyEmitter::ReleaseTemporariesAbove(size_t mark, bool pop) {
 // A value the holder now owns: an owned temporary passes its reference
 // on, any other value gains one.
 void BodyEmitter::Hold(MIR_op_t value, bool owned, bool weak) {
-    if (owned && !weak) TakeTemporary(value);
+    if (owned && !weak) TakeOwnedValue(value);
     else EmitAddRef(m_c, value, weak);
 }
 
@@ -237,7 +237,7 @@ void BodyEmitter::Hold(MIR_op_t value, bool owned, bool weak) {
 // a copy.
 MIR_op_t BodyEmitter::HoldString(MIR_op_t value, bool owned, uint8_t kind) {
     if (owned) {
-        TakeTemporary(value);
+        TakeOwnedValue(value);
         return value;
     }
     const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
@@ -322,7 +322,7 @@ bool BodyEmitter::IsParameterName(INode* node, int32_t index) {
 
 // Code after the return belongs to other paths, which still hold
 // everything.
-void BodyEmitter::ReleaseAtReturn() {
+void BodyEmitter::EmitReturnCleanup() {
     const size_t releasing = m_releasing.size();
     ReleaseTemporariesAbove(0, false);
     ReleaseObjectLocals();
@@ -353,7 +353,7 @@ bool BodyEmitter::IsWeakLocal(MIR_reg_t reg) const {
 }
 
 void BodyEmitter::EmitFallOffReturn() {
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const uint8_t kind = m_c.returnType.kind;
     // A string result that no return gave reads as the empty string.
     if (m_c.hiddenResultReg >= 0 && IsTextKind(CodeKind(&m_c.returnType)))

@@ -21,6 +21,16 @@ void RangeFailCall(EmitContext& c) {
     c.EmitCallN(2, ops, c.VoidPrototype());
 }
 
+// Ends the call unless the 64-bit index is below the array's length.
+void EmitRangeCheck(EmitContext& c, MIR_op_t index, MIR_op_t array) {
+    MIR_label_t inside = MIR_new_label(c.ctx);
+    const MIR_op_t length = c.ScratchRegister();
+    c.EmitLoad(kTypeLong, array.u.reg, kArrayLengthOffset, length);
+    AppendInsn(c, MIR_UBLT, {LabelOp(c, inside), index, length});
+    RangeFailCall(c);
+    c.Append(inside);
+}
+
 // The operand in a register of its own when it is a constant.
 MIR_op_t InRegister(EmitContext& c, MIR_op_t value) {
     if (value.mode == MIR_OP_REG) return value;
@@ -172,12 +182,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     // The range test compares unsigned, so a negative index fails too.
     const MIR_op_t wide = c.ScratchRegister();
     AppendInsn(c, MIR_EXT32, {wide, InRegister(c, index)});
-    MIR_label_t inside = MIR_new_label(c.ctx);
-    const MIR_op_t length = c.ScratchRegister();
-    c.EmitLoad(kTypeLong, array.u.reg, kArrayLengthOffset, length);
-    AppendInsn(c, MIR_UBLT, {LabelOp(c, inside), wide, length});
-    RangeFailCall(c);
-    c.Append(inside);
+    EmitRangeCheck(c, wide, array);
     const MIR_op_t address = c.ScratchRegister();
     AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});

@@ -116,7 +116,7 @@ bool BodyEmitter::ArgumentsOf(const std::vector<bpType>& signature, const std::v
         } else {
             if (!Value(args[i], value)) return false;
             value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
-                                            : ToInterface(value, args[i], &type, false);
+                                            : EmitInterfaceAdjust(value, args[i], &type, false);
         }
         ops.push_back(value);
         types.push_back(ValueTypeOf(type));
@@ -152,7 +152,7 @@ bool BodyEmitter::ReferenceArgument(INode* arg, MIR_op_t& address) {
 // A reference of a class, stored where an interface it implements is
 // expected, points at that interface's table in the object; null stays
 // null. An owned temporary is moved in place.
-MIR_op_t BodyEmitter::ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned) {
+MIR_op_t BodyEmitter::EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned) {
     const bpType* source = node ? node->GetType() : nullptr;
     if (!source || !target || source->kind != kTypeClass || target->kind != kTypeClass || !source->classDef ||
         !target->classDef || source->classDef == target->classDef || !target->classDef->isInterface ||
@@ -190,7 +190,7 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
     if (slot < 0 && !ReachableFromThisUnit(call, target)) return false;
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                         : m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+                         : m_c.CalleeOperand(target, QualifiedFunctionName(target));
     };
     TDirectCall direct;
     const bool isDirect = slot >= 0 && DirectCallOf(target, direct);
@@ -214,7 +214,7 @@ bool BodyEmitter::DirectCallOf(FunctionDef* target, TDirectCall& direct) {
     char name[40];
     std::snprintf(name, sizeof name, "override_word@%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(word)));
     direct.word = m_c.ImportOperand(name, word);
-    direct.target = m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+    direct.target = m_c.CalleeOperand(target, QualifiedFunctionName(target));
     return true;
 }
 
@@ -276,7 +276,7 @@ bool BodyEmitter::AccessorCall(IndexNode* access, bool set, const MIR_op_t* rece
     if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                         : m_c.ScriptFunctionRef(accessor, QualifiedFunctionName(accessor));
+                         : m_c.CalleeOperand(accessor, QualifiedFunctionName(accessor));
     };
     return EmitScriptCall(access, args, accessor->type.args, receiver ? 1 : 0, receiver, callee, out, values);
 }
@@ -403,7 +403,7 @@ bool BodyEmitter::NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) 
         if (!ObjectValue(arg, out, owned)) return false;
         // A callback interface's native gets the interface pointer; the
         // statement's temporary keeps the object's own.
-        out = ToInterface(out, arg, &type, false);
+        out = EmitInterfaceAdjust(out, arg, &type, false);
         return true;
     }
     if ((type.kind == kTypeString && !type.isRef) || IsWideType(&type)) return Value(arg, out);

@@ -165,7 +165,7 @@ private:
     void AppendAtStart(const std::vector<MIR_insn_t>& insns);
     MIR_reg_t NewStructSlot(const ClassDef* layout);
     MIR_reg_t NewStructTemporary(const ClassDef* layout);
-    void TakeTemporary(MIR_op_t value);
+    void TakeOwnedValue(MIR_op_t value);
     void ReleaseHeld(const HeldValue& held);
 
     // A released value is left null; a struct's clean-up leaves its bytes
@@ -204,7 +204,7 @@ private:
         for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
-    void ReleaseAtReturn();
+    void EmitReturnCleanup();
 
     void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
 
@@ -273,7 +273,7 @@ private:
 
     // ---- objects
 
-    bool NewObject(NewNode* node, MIR_op_t& out);
+    bool EmitNew(NewNode* node, MIR_op_t& out);
     bool NativeNewObject(NewNode* node, FunctionDef* constructor, MIR_op_t& out);
 
     // ---- values, variables and places (BodyEmitterValues.cpp)
@@ -402,7 +402,7 @@ private:
     bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
                      std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types);
     bool ReferenceArgument(INode* arg, MIR_op_t& address);
-    MIR_op_t ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned);
+    MIR_op_t EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned);
     bool ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* target);
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out);
     static IndexNode* PropertyAccess(INode* node);

@@ -50,7 +50,7 @@ bool BodyEmitter::RunConstructor() {
         if (!MemberInitializers(owner, self)) return false;
     }
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const MIR_op_t result = m_c.Reg(self);
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
     return true;
@@ -66,7 +66,7 @@ bool BodyEmitter::RunStructConstructor() {
     EmitStructClear(m_c, owner->valueSize, self, 0);
     if (!MemberInitializers(owner, self)) return false;
     if (!Statement(m_body)) return false;
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
     return true;
 }
@@ -92,7 +92,7 @@ bool BodyEmitter::ConstructorCall(ClassDef* owner, const std::vector<INode*>& ar
     ops.push_back(m_c.Reg(self));
     std::vector<MIR_type_t> types{MIR_T_P};
     if (!Arguments(constructor, args, 1, ops, types)) return false;
-    ops[1] = m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+    ops[1] = m_c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
     ReleaseTemporaries(0, true);
@@ -161,7 +161,7 @@ bool BodyEmitter::StoreInitialValue(Place& place, INode* value) {
         MIR_op_t object;
         bool owned;
         if (!ObjectValue(value, object, owned)) return false;
-        object = ToInterface(object, value, place.type, owned);
+        object = EmitInterfaceAdjust(object, value, place.type, owned);
         Hold(object, owned, place.weak);
         Store(place, object);
     } else {
@@ -189,12 +189,12 @@ bool BodyEmitter::RunDestructor() {
         m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &argument, false));
     } else if (base && base->name != kSymObject && base->destructor && !base->isNative) {
         MIR_op_t ops[4];
-        ops[1] = m_c.ScriptFunctionRef(base->destructor, QualifiedFunctionName(base->destructor));
+        ops[1] = m_c.CalleeOperand(base->destructor, QualifiedFunctionName(base->destructor));
         ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
         ops[3] = m_c.Reg(self);
         m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
     }
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     const MIR_op_t zero = Int(0);
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
     return true;
@@ -317,7 +317,7 @@ bool BodyEmitter::StructInto(INode* value, MIR_reg_t base, int32_t offset) {
     if (!StructValue(value, from, at, owned)) return false;
     if (owned) {
         EmitStructMove(m_c, layout->valueSize, base, offset, from, at);
-        TakeTemporary(m_c.Reg(from));
+        TakeOwnedValue(m_c.Reg(from));
     } else {
         EmitStructCopy(m_c, layout, base, offset, from, at);
     }
@@ -339,7 +339,7 @@ bool BodyEmitter::AssignStruct(const Place& place, INode* value) {
         return true;
     }
     if (owned) {
-        TakeTemporary(m_c.Reg(from));
+        TakeOwnedValue(m_c.Reg(from));
     } else {
         const MIR_reg_t copy = NewStructSlot(layout);
         EmitStructCopy(m_c, layout, copy, 0, from, at);
@@ -370,7 +370,7 @@ bool BodyEmitter::Construct(NewNode* node, const ClassDef* layout, MIR_reg_t bas
     std::vector<MIR_type_t> types{MIR_T_P};
     if (!Arguments(constructor, node->args, native ? 0 : 1, ops, types)) return false;
     ops[1] = native ? m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry)
-                    : m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+                    : m_c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_UNDEF, static_cast<int32_t>(types.size()), types.data(), false));
     return true;
@@ -421,7 +421,7 @@ bool BodyEmitter::StructArgument(INode* arg, MIR_op_t& address) {
 
 // A new object, owned by the statement (count 1), made by the allocating
 // entry of its constructor.
-bool BodyEmitter::NewObject(NewNode* node, MIR_op_t& out) {
+bool BodyEmitter::EmitNew(NewNode* node, MIR_op_t& out) {
     ClassDef* owner = node->type.classDef;
     FunctionDef* made = owner && !owner->isStruct && owner->constructors
                             ? owner->constructors->FindConstructor(node->args) : nullptr;
@@ -436,7 +436,7 @@ bool BodyEmitter::NewObject(NewNode* node, MIR_op_t& out) {
     std::vector<MIR_type_t> types;
     if (!Arguments(constructor, node->args, 1, ops, types)) return false;
     const std::string name = QualifiedFunctionName(constructor) + "ccp";
-    ops[1] = m_c.ScriptFunctionRef(constructor, name, true);
+    ops[1] = m_c.CalleeOperand(constructor, name, true);
     m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                   m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
     // Each named initial value, in order, is an assignment to a member of

@@ -69,7 +69,7 @@ bool CallThrough(TBodyHost& host, INode* where, FunctionDef* target, int32_t slo
     // A native serves every receiver (the engine's list classes are sealed).
     if (native) ops[1] = c.ImportOperand(QualifiedFunctionName(target).c_str(), target->nativeEntry);
     else if (slot >= 0) ops[1] = EmitSlotCallee(c, *receiver, slot);
-    else ops[1] = c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+    else ops[1] = c.CalleeOperand(target, QualifiedFunctionName(target));
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                 c.Prototype(text ? MIR_T_UNDEF : ValueTypeOf(returnType), static_cast<int32_t>(types.size()),
                             types.data(), text));

@@ -12,6 +12,10 @@ namespace orlin_body {
 
 namespace {
 
+// The callee of the float remainder: an address of its own, as std::fmod is
+// an overload set.
+float FloatRemainder(float left, float right) { return std::fmod(left, right); }
+
 // The operation of an inline operator of an int, long, float, double or bool
 // receiver; MIR_INSN_BOUND for none.
 MIR_insn_code_t BinaryCode(const std::string& name, uint8_t kind) {
@@ -233,8 +237,7 @@ bool BodyEmitter::Binary(INode* node, const std::string& name, uint8_t kind, MIR
     if (name == "Mod" && (kind == kTypeFloat || kind == kTypeDouble)) {
         const MIR_op_t result = m_c.Reg(NewRegister(kind));
         if (kind == kTypeFloat)
-            CallEntry("fmodf", static_cast<float (*)(float, float)>(&std::fmod), MIR_T_F, {left, right}, result,
-                      {MIR_T_F, MIR_T_F});
+            CallEntry("fmodf", &FloatRemainder, MIR_T_F, {left, right}, result, {MIR_T_F, MIR_T_F});
         else
             CallEntry("fmod", static_cast<double (*)(double, double)>(&std::fmod), MIR_T_D, {left, right}, result,
                       {MIR_T_D, MIR_T_D});

@@ -210,7 +210,7 @@ bool BodyEmitter::IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* cho
     if (getter->nativeEntry || (slot < 0 && !TakesFunctionBody(getter))) return Refuse(access, "this indexer");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
-                         : m_c.ScriptFunctionRef(getter, QualifiedFunctionName(getter));
+                         : m_c.CalleeOperand(getter, QualifiedFunctionName(getter));
     };
     return EmitScriptCall(access, {access->index}, getter->type.args, isStatic ? 0 : 1,
                           isStatic ? nullptr : &receiver, callee, out);
@@ -226,7 +226,7 @@ bool BodyEmitter::IndexerAssignment(IndexNode* access, INode* value) {
     if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(access, "this indexer");
     const auto callee = [&] {
         return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
-                         : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+                         : m_c.CalleeOperand(setter, QualifiedFunctionName(setter));
     };
     return EmitScriptCall(access, {access->index, value}, setter->type.args, isStatic ? 0 : 1,
                           isStatic ? nullptr : &receiver, callee, nullptr);
@@ -261,7 +261,7 @@ bool BodyEmitter::Return(ReturnNode* node) {
     const bool nothing = node->value && m_c.returnType.kind == kTypeVoid && KindOf(node->value) == kTypeVoid;
     if (nothing && !Statement(node->value)) return false;
     if (!node->value || nothing) {
-        ReleaseAtReturn();
+        EmitReturnCleanup();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
@@ -271,7 +271,7 @@ bool BodyEmitter::Return(ReturnNode* node) {
         // "return f();" of a void function (a closure's Call of a void
         // literal): the call, then nothing to return.
         if (!Value(node->value, value)) return false;
-        ReleaseAtReturn();
+        EmitReturnCleanup();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
@@ -280,12 +280,12 @@ bool BodyEmitter::Return(ReturnNode* node) {
         // the locals are released.
         bool owned;
         if (!ObjectValue(node->value, value, owned)) return false;
-        value = ToInterface(value, node->value, &m_c.returnType, owned);
+        value = EmitInterfaceAdjust(value, node->value, &m_c.returnType, owned);
         Hold(value, owned, false);
     } else if (CodeKind(&m_c.returnType) == kTypeStruct && m_c.hiddenResultReg >= 0) {
         // The caller's bytes get the value; then the locals go.
         if (!StructInto(node->value, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0)) return false;
-        ReleaseAtReturn();
+        EmitReturnCleanup();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     } else if (IsTextKind(CodeKind(&m_c.returnType))) {
@@ -293,14 +293,14 @@ bool BodyEmitter::Return(ReturnNode* node) {
         if (!StringValue(node->value, value, owned)) return false;
         value = HoldString(value, owned, CodeKind(&m_c.returnType));
         m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
-        ReleaseAtReturn();
+        EmitReturnCleanup();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     } else {
         if (!Value(node->value, value)) return false;
         value = Convert(value, KindOf(node->value), m_c.returnType.kind);
     }
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
     return true;
 }
@@ -321,7 +321,7 @@ bool BodyEmitter::ReturnReference(ReturnNode* node) {
         address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
         Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
     }
-    ReleaseAtReturn();
+    EmitReturnCleanup();
     m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &address));
     return true;
 }
@@ -475,7 +475,7 @@ bool BodyEmitter::StringSwitch(SwitchNode* node) {
                 break;
             }
             const MIR_op_t same = m_c.Reg(NewRegister(kTypeInt));
-            CallEntry("string::EqChar", &ScriptStringEqChar, MIR_T_I32, {value, TextOperand(literal->text)}, same);
+            CallEntry("string::EqChar", &ScriptStringEqualsText, MIR_T_I32, {value, TextOperand(literal->text)}, same);
             if (j + 1 < labels.size()) Append(MIR_BT, {Label(body), same});
             else Append(MIR_BF, {Label(next), same});
         }

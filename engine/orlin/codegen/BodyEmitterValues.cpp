@@ -31,7 +31,7 @@ bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         auto* creation = static_cast<NewNode*>(node);
         if (creation->type.kind == kTypeArray) return EmitNewArray(*this, creation, out);
-        return NewObject(creation, out);
+        return EmitNew(creation, out);
     }
     if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
     if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
@@ -72,7 +72,7 @@ bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
         auto* literal = static_cast<FunctionNode*>(node);
         if (!literal->closureNew) return Refuse(node, "function pointers of literals");
         owned = true;
-        return NewObject(literal->closureNew, out);
+        return EmitNew(literal->closureNew, out);
     }
     if (IsThis(node) && Receiver()) {
         out = m_c.Reg(Receiver());
@@ -136,14 +136,14 @@ bool BodyEmitter::MapLiteral(MapConstructor* node, MIR_op_t& out) {
         return Refuse(node, "maps of this class");
     NewNode empty;
     empty.type = node->type;
-    if (!NewObject(&empty, out)) return false;
+    if (!EmitNew(&empty, out)) return false;
     const int32_t slot = VirtualSlotOffset(setter);
     if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(node, "maps of this class");
     for (size_t i = 0; i < node->keys.size(); ++i) {
         const size_t mark = m_temporaries.size();
         const auto callee = [&] {
             return slot >= 0 ? EmitSlotCallee(m_c, out, slot)
-                             : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+                             : m_c.CalleeOperand(setter, QualifiedFunctionName(setter));
         };
         if (!EmitScriptCall(node, {node->keys[i], node->values[i]}, setter->type.args, 1, &out, callee, nullptr))
             return false;
@@ -162,7 +162,7 @@ bool BodyEmitter::Coalesce(OptNode* node, MIR_op_t& out) {
         bool owned;
         const size_t mark = m_temporaries.size();
         if (!ObjectValue(side, value, owned)) return false;
-        value = ToInterface(value, side, node->GetType(), owned);
+        value = EmitInterfaceAdjust(value, side, node->GetType(), owned);
         Hold(value, owned, false);
         Append(MIR_MOV, {out, value});
         ReleaseTemporaries(mark, true);
@@ -206,7 +206,7 @@ bool BodyEmitter::AssignObject(const Place& place, INode* value) {
     MIR_op_t object;
     bool owned;
     if (!ObjectValue(value, object, owned)) return false;
-    object = ToInterface(object, value, place.type, owned);
+    object = EmitInterfaceAdjust(object, value, place.type, owned);
     if (place.base && !owned) {
         const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
         Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});

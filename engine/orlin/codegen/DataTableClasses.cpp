@@ -57,7 +57,7 @@ struct TLinkTarget {
 };
 
 // The single-link fields' target tables, searched front to back.
-constexpr TLinkTarget kLinkTargetTable[] = {
+constexpr TLinkTarget LinkTargetTable[] = {
     {121, 4}, {358, 21}, {303, 0}, {306, 18}, {368, 7}, {337, 7}, {379, 7}, {381, 7}, {386, 7}, {468, 0}, {469, 4},
     {476, 11}, {477, 24}, {481, 7}, {482, 7}, {483, 2}, {484, 6}, {611, 0}, {563, 7}, {579, 11}, {610, 2}, {589, 3},
     {633, 7}, {685, 3}, {686, 6}, {735, 3}, {755, 18}, {766, 7}, {767, 7}, {768, 7}, {851, 37}, {924, 37}, {852, 37},
@@ -79,7 +79,7 @@ std::vector<std::unique_ptr<INode>>& TableKept() {
 const char* Singular(int32_t table) { return kSingularNames[table + 1]; }
 
 int32_t LinkTarget(int32_t field) {
-    for (const TLinkTarget& link : kLinkTargetTable)
+    for (const TLinkTarget& link : LinkTargetTable)
         if (link.field == field) return link.table;
     return -2;
 }

@@ -142,7 +142,7 @@ MIR_op_t EmitContext::ImportOperand(const char* name, void* address) {
     return MIR_new_ref_op(ctx, MIR_new_import(ctx, distinct.c_str()));
 }
 
-MIR_op_t EmitContext::ScriptFunctionRef(const FunctionDef* function, const std::string& codeName, bool allocating) {
+MIR_op_t EmitContext::CalleeOperand(const FunctionDef* function, const std::string& codeName, bool allocating) {
     const auto* runtime = static_cast<const TFunctionRuntime*>(function->compiledCode);
     const MIR_item_t item = runtime ? (allocating ? runtime->allocItem : runtime->mainItem) : nullptr;
     void* entry = runtime ? (allocating ? runtime->allocEntry : runtime->mainEntry) : nullptr;

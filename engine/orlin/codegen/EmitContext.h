@@ -144,7 +144,7 @@ public:
     // A script function as a callee: by its code name within the module that
     // defines it, or by its entry when an earlier module already holds its
     // code (the library's classes, a game's earlier batch).
-    MIR_op_t ScriptFunctionRef(const FunctionDef* function, const std::string& codeName, bool allocating = false);
+    MIR_op_t CalleeOperand(const FunctionDef* function, const std::string& codeName, bool allocating = false);
 
     // ops[1..]: callee, the result when the prototype has one, arguments;
     // ops[0] becomes the prototype. Appends the call, then reloads every

@@ -21,7 +21,7 @@ namespace {
 
 bpType Kind(uint8_t kind) { return bpType(kind); }
 
-bpType Named(uint8_t kind, const char* name) {
+bpType DeclareNamed(uint8_t kind, const char* name) {
     bpType type(kind);
     type.name = InternSymbol(name);
     return type;
@@ -40,7 +40,7 @@ bpType Func(std::vector<bpType> args) {
     return type;
 }
 
-const std::vector<bpType>& StaticTypes() {
+const std::vector<bpType>& StaticTypeTable() {
     static const std::vector<bpType> types = {
     Kind(kTypeString), // 0 string
     ArrayOf(Kind(kTypeChar)), // 1 char[]
@@ -52,123 +52,123 @@ const std::vector<bpType>& StaticTypes() {
     Kind(kTypeInt), // 7 int
     Kind(kTypeRange), // 8 range
     ArrayOf(Kind(kTypeString)), // 9 string[]
-    Named(kTypeStruct, "wstring"), // 10 wstring (struct)
-    Ref(Named(kTypeClass, "wstring")), // 11 ref wstring
-    ArrayOf(Named(kTypeStruct, "wstring")), // 12 wstring[]
+    DeclareNamed(kTypeStruct, "wstring"), // 10 wstring (struct)
+    Ref(DeclareNamed(kTypeClass, "wstring")), // 11 ref wstring
+    ArrayOf(DeclareNamed(kTypeStruct, "wstring")), // 12 wstring[]
     Kind(kTypeFloat), // 13 float
     Kind(kTypeDouble), // 14 double
     Kind(kTypeLong), // 15 long
     Ref(Kind(kTypeInt)), // 16 ref int
     Kind(kTypeByte), // 17 byte
     Ref(Kind(kTypeFloat)), // 18 ref float
-    Named(kTypeStruct, "vec2"), // 19 vec2 (struct)
-    Named(kTypeStruct, "vec3"), // 20 vec3 (struct)
-    Named(kTypeStruct, "vec4"), // 21 vec4 (struct)
-    Named(kTypeStruct, "mat3"), // 22 mat3 (struct)
-    Named(kTypeStruct, "mat4"), // 23 mat4 (struct)
-    Ref(Named(kTypeClass, "mat4")), // 24 ref mat4
-    Ref(Named(kTypeClass, "vec2")), // 25 ref vec2
-    Named(kTypeStruct, "point"), // 26 point (struct)
-    Ref(Named(kTypeClass, "vec3")), // 27 ref vec3
-    Ref(Named(kTypeClass, "vec4")), // 28 ref vec4
-    Named(kTypeStruct, "path"), // 29 path (struct)
-    Ref(Named(kTypeClass, "path")), // 30 ref path
-    Ref(Named(kTypeClass, "point")), // 31 ref point
-    Named(kTypeStruct, "Color"), // 32 Color (struct)
-    Ref(Named(kTypeClass, "Color")), // 33 ref Color
+    DeclareNamed(kTypeStruct, "vec2"), // 19 vec2 (struct)
+    DeclareNamed(kTypeStruct, "vec3"), // 20 vec3 (struct)
+    DeclareNamed(kTypeStruct, "vec4"), // 21 vec4 (struct)
+    DeclareNamed(kTypeStruct, "mat3"), // 22 mat3 (struct)
+    DeclareNamed(kTypeStruct, "mat4"), // 23 mat4 (struct)
+    Ref(DeclareNamed(kTypeClass, "mat4")), // 24 ref mat4
+    Ref(DeclareNamed(kTypeClass, "vec2")), // 25 ref vec2
+    DeclareNamed(kTypeStruct, "point"), // 26 point (struct)
+    Ref(DeclareNamed(kTypeClass, "vec3")), // 27 ref vec3
+    Ref(DeclareNamed(kTypeClass, "vec4")), // 28 ref vec4
+    DeclareNamed(kTypeStruct, "path"), // 29 path (struct)
+    Ref(DeclareNamed(kTypeClass, "path")), // 30 ref path
+    Ref(DeclareNamed(kTypeClass, "point")), // 31 ref point
+    DeclareNamed(kTypeStruct, "Color"), // 32 Color (struct)
+    Ref(DeclareNamed(kTypeClass, "Color")), // 33 ref Color
     ArrayOf(Kind(kTypeInt)), // 34 int[]
-    Named(kTypeStruct, "sprite"), // 35 sprite (struct)
-    Ref(Named(kTypeClass, "sprite")), // 36 ref sprite
-    Named(kTypeStruct, "rect"), // 37 rect (struct)
-    Ref(Named(kTypeClass, "rect")), // 38 ref rect
-    Named(kTypeStruct, "text"), // 39 text (struct)
-    Ref(Named(kTypeClass, "text")), // 40 ref text
-    Named(kTypeClass, "Regex"), // 41 Regex (class)
-    Func({Named(kTypeClass, "Regex"), Kind(kTypeVoid)}), // 42 Func<Regex,void>
-    Func({Named(kTypeClass, "Regex"), Kind(kTypeString)}), // 43 Func<Regex,string>
-    Named(kTypeClass, "DateTime"), // 44 DateTime (class)
-    Ref(Named(kTypeClass, "DateTime")), // 45 ref DateTime
-    Named(kTypeClass, "File"), // 46 File (class)
-    Named(kTypeClass, "Shader"), // 47 Shader (class)
-    Named(kTypeClass, "Framebuffer"), // 48 Framebuffer (class)
+    DeclareNamed(kTypeStruct, "sprite"), // 35 sprite (struct)
+    Ref(DeclareNamed(kTypeClass, "sprite")), // 36 ref sprite
+    DeclareNamed(kTypeStruct, "rect"), // 37 rect (struct)
+    Ref(DeclareNamed(kTypeClass, "rect")), // 38 ref rect
+    DeclareNamed(kTypeStruct, "text"), // 39 text (struct)
+    Ref(DeclareNamed(kTypeClass, "text")), // 40 ref text
+    DeclareNamed(kTypeClass, "Regex"), // 41 Regex (class)
+    Func({DeclareNamed(kTypeClass, "Regex"), Kind(kTypeVoid)}), // 42 Func<Regex,void>
+    Func({DeclareNamed(kTypeClass, "Regex"), Kind(kTypeString)}), // 43 Func<Regex,string>
+    DeclareNamed(kTypeClass, "DateTime"), // 44 DateTime (class)
+    Ref(DeclareNamed(kTypeClass, "DateTime")), // 45 ref DateTime
+    DeclareNamed(kTypeClass, "File"), // 46 File (class)
+    DeclareNamed(kTypeClass, "Shader"), // 47 Shader (class)
+    DeclareNamed(kTypeClass, "Framebuffer"), // 48 Framebuffer (class)
     ArrayOf(Kind(kTypeByte)), // 49 byte[]
-    Named(kTypeClass, "Buffer"), // 50 Buffer (class)
+    DeclareNamed(kTypeClass, "Buffer"), // 50 Buffer (class)
     ArrayOf(Kind(kTypeFloat)), // 51 float[]
-    Named(kTypeEnum, "Ease"), // 52 Ease (enum)
-    Named(kTypeClass, "Action"), // 53 Action (class)
-    Named(kTypeClass, "ActiveAction"), // 54 ActiveAction (class)
-    Named(kTypeClass, "Animation"), // 55 Animation (class)
-    Named(kTypeClass, "ActiveAnimation"), // 56 ActiveAnimation (class)
-    Named(kTypeClass, "Font"), // 57 Font (class)
-    Named(kTypeClass, "Object"), // 58 Object (class)
-    Named(kTypeClass, "b2Body"), // 59 b2Body (native pointer)
-    Named(kTypeClass, "Movie"), // 60 Movie (class)
-    Named(kTypeClass, "TesObjList"), // 61 TesObjList (class)
-    Named(kTypeClass, "Curve"), // 62 Curve (class)
-    Named(kTypeClass, "Text"), // 63 Text (class)
-    Named(kTypeClass, "Dialog"), // 64 Dialog (class)
+    DeclareNamed(kTypeEnum, "Ease"), // 52 Ease (enum)
+    DeclareNamed(kTypeClass, "Action"), // 53 Action (class)
+    DeclareNamed(kTypeClass, "ActiveAction"), // 54 ActiveAction (class)
+    DeclareNamed(kTypeClass, "Animation"), // 55 Animation (class)
+    DeclareNamed(kTypeClass, "ActiveAnimation"), // 56 ActiveAnimation (class)
+    DeclareNamed(kTypeClass, "Font"), // 57 Font (class)
+    DeclareNamed(kTypeClass, "Object"), // 58 Object (class)
+    DeclareNamed(kTypeClass, "b2Body"), // 59 b2Body (native pointer)
+    DeclareNamed(kTypeClass, "Movie"), // 60 Movie (class)
+    DeclareNamed(kTypeClass, "TesObjList"), // 61 TesObjList (class)
+    DeclareNamed(kTypeClass, "Curve"), // 62 Curve (class)
+    DeclareNamed(kTypeClass, "Text"), // 63 Text (class)
+    DeclareNamed(kTypeClass, "Dialog"), // 64 Dialog (class)
     Func({Kind(kTypeVoid)}), // 65 Func<void>
-    Named(kTypeEnum, "ActionCommand"), // 66 ActionCommand (enum)
-    Named(kTypeClass, "ActionPart"), // 67 ActionPart (class)
-    Func({Named(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 68 Func<ActionPart,bool>
-    Named(kTypeClass, "Picture"), // 69 Picture (class)
-    Named(kTypeClass, "JsonDocument"), // 70 JsonDocument (class)
-    Named(kTypeClass, "JsonObject"), // 71 JsonObject (class)
-    Named(kTypeClass, "object"), // 72 object (class)
+    DeclareNamed(kTypeEnum, "ActionCommand"), // 66 ActionCommand (enum)
+    DeclareNamed(kTypeClass, "ActionPart"), // 67 ActionPart (class)
+    Func({DeclareNamed(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 68 Func<ActionPart,bool>
+    DeclareNamed(kTypeClass, "Picture"), // 69 Picture (class)
+    DeclareNamed(kTypeClass, "JsonDocument"), // 70 JsonDocument (class)
+    DeclareNamed(kTypeClass, "JsonObject"), // 71 JsonObject (class)
+    DeclareNamed(kTypeClass, "object"), // 72 object (class)
     Func({Kind(kTypeString), Kind(kTypeVoid)}), // 73 Func<string,void>
-    Named(kTypeClass, "DynLib"), // 74 DynLib (class)
-    Named(kTypeStruct, "b2Transform"), // 75 b2Transform (struct)
-    Named(kTypeStruct, "b2FixtureDef"), // 76 b2FixtureDef (struct)
-    Named(kTypeClass, "b2Fixture"), // 77 b2Fixture (native pointer)
-    Named(kTypeEnum, "b2BodyType"), // 78 b2BodyType (enum)
-    Named(kTypeClass, "b2JointEdge"), // 79 b2JointEdge (native pointer)
-    Named(kTypeClass, "b2ContactEdge"), // 80 b2ContactEdge (native pointer)
-    Named(kTypeClass, "b2World"), // 81 b2World (native pointer)
-    Named(kTypeClass, "b2Joint"), // 82 b2Joint (native pointer)
-    Named(kTypeStruct, "b2BodyDef"), // 83 b2BodyDef (struct)
-    Named(kTypeStruct, "b2Filter"), // 84 b2Filter (struct)
-    Named(kTypeStruct, "userdata"), // 85 userdata (struct)
-    Named(kTypeStruct, "b2AABB"), // 86 b2AABB (struct)
-    Named(kTypeEnum, "b2JointType"), // 87 b2JointType (enum)
-    Named(kTypeStruct, "b2JointDef"), // 88 b2JointDef (struct)
-    Named(kTypeStruct, "b2MouseJointDef"), // 89 b2MouseJointDef (struct)
-    Named(kTypeClass, "b2ContactFilter"), // 90 b2ContactFilter (class)
-    Named(kTypeClass, "b2QueryCallback"), // 91 b2QueryCallback (class)
-    Named(kTypeClass, "b2RayCastCallback"), // 92 b2RayCastCallback (class)
-    Named(kTypeClass, "b2Contact"), // 93 b2Contact (native pointer)
-    Named(kTypeEnum, "b2ShapeType"), // 94 b2ShapeType (enum)
-    Named(kTypeClass, "TextRenderHook"), // 95 TextRenderHook (class)
-    Named(kTypeClass, "ActiveText"), // 96 ActiveText (class)
-    Named(kTypeEnum, "TextAlignment"), // 97 TextAlignment (enum)
-    Named(kTypeClass, "TextTextHook"), // 98 TextTextHook (class)
-    Named(kTypeEnum, "EventType"), // 99 EventType (enum)
-    Named(kTypeStruct, "MouseEvent"), // 100 MouseEvent (struct)
-    Named(kTypeClass, "TessarlineListener"), // 101 TessarlineListener (class)
-    Named(kTypeEnum, "TesField"), // 102 TesField (enum)
-    Named(kTypeStruct, "TesObjPtr"), // 103 TesObjPtr (struct)
-    Named(kTypeClass, "GameBehaviour"), // 104 GameBehaviour (class)
-    Named(kTypeStruct, "KeyEvent"), // 105 KeyEvent (struct)
-    Named(kTypeStruct, "ControllerEvent"), // 106 ControllerEvent (struct)
-    Named(kTypeClass, "ObjectBehaviour"), // 107 ObjectBehaviour (class)
-    Func({Named(kTypeClass, "ObjectBehaviour"), Kind(kTypeVoid)}), // 108 Func<ObjectBehaviour,void>
-    Named(kTypeClass, "CharacterBehaviour"), // 109 CharacterBehaviour (class)
-    Named(kTypeClass, "SceneBehaviour"), // 110 SceneBehaviour (class)
-    Named(kTypeClass, "ButtonBehaviour"), // 111 ButtonBehaviour (class)
-    Named(kTypeClass, "InterfaceBehaviour"), // 112 InterfaceBehaviour (class)
-    Named(kTypeClass, "AudioSource"), // 113 AudioSource (class)
-    Named(kTypeClass, "EditorPlugin"), // 114 EditorPlugin (class)
-    Named(kTypeClass, "ActionPartConfig"), // 115 ActionPartConfig (class)
-    Func({Named(kTypeClass, "ActiveAction"), Named(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 116 Func<ActiveAction,ActionPart,bool>
-    Named(kTypeStruct, "APConfigLink"), // 117 APConfigLink (struct)
-    Named(kTypeStruct, "APConfigIntegers"), // 118 APConfigIntegers (struct)
-    Named(kTypeStruct, "APConfigInteger"), // 119 APConfigInteger (struct)
-    Named(kTypeStruct, "APConfigLinkP"), // 120 APConfigLinkP (struct)
-    Named(kTypeStruct, "APConfigLinkS"), // 121 APConfigLinkS (struct)
-    Named(kTypeStruct, "EventHandler"), // 122 EventHandler (struct)
-    Named(kTypeStruct, "IEventHandler"), // 123 IEventHandler (struct)
-    Named(kTypeStruct, "IIEventHandler"), // 124 IIEventHandler (struct)
-    Named(kTypeStruct, "TextTextHookList"), // 125 TextTextHookList (struct)
-    Named(kTypeStruct, "TextRenderHookList"), // 126 TextRenderHookList (struct)
+    DeclareNamed(kTypeClass, "DynLib"), // 74 DynLib (class)
+    DeclareNamed(kTypeStruct, "b2Transform"), // 75 b2Transform (struct)
+    DeclareNamed(kTypeStruct, "b2FixtureDef"), // 76 b2FixtureDef (struct)
+    DeclareNamed(kTypeClass, "b2Fixture"), // 77 b2Fixture (native pointer)
+    DeclareNamed(kTypeEnum, "b2BodyType"), // 78 b2BodyType (enum)
+    DeclareNamed(kTypeClass, "b2JointEdge"), // 79 b2JointEdge (native pointer)
+    DeclareNamed(kTypeClass, "b2ContactEdge"), // 80 b2ContactEdge (native pointer)
+    DeclareNamed(kTypeClass, "b2World"), // 81 b2World (native pointer)
+    DeclareNamed(kTypeClass, "b2Joint"), // 82 b2Joint (native pointer)
+    DeclareNamed(kTypeStruct, "b2BodyDef"), // 83 b2BodyDef (struct)
+    DeclareNamed(kTypeStruct, "b2Filter"), // 84 b2Filter (struct)
+    DeclareNamed(kTypeStruct, "userdata"), // 85 userdata (struct)
+    DeclareNamed(kTypeStruct, "b2AABB"), // 86 b2AABB (struct)
+    DeclareNamed(kTypeEnum, "b2JointType"), // 87 b2JointType (enum)
+    DeclareNamed(kTypeStruct, "b2JointDef"), // 88 b2JointDef (struct)
+    DeclareNamed(kTypeStruct, "b2MouseJointDef"), // 89 b2MouseJointDef (struct)
+    DeclareNamed(kTypeClass, "b2ContactFilter"), // 90 b2ContactFilter (class)
+    DeclareNamed(kTypeClass, "b2QueryCallback"), // 91 b2QueryCallback (class)
+    DeclareNamed(kTypeClass, "b2RayCastCallback"), // 92 b2RayCastCallback (class)
+    DeclareNamed(kTypeClass, "b2Contact"), // 93 b2Contact (native pointer)
+    DeclareNamed(kTypeEnum, "b2ShapeType"), // 94 b2ShapeType (enum)
+    DeclareNamed(kTypeClass, "TextRenderHook"), // 95 TextRenderHook (class)
+    DeclareNamed(kTypeClass, "ActiveText"), // 96 ActiveText (class)
+    DeclareNamed(kTypeEnum, "TextAlignment"), // 97 TextAlignment (enum)
+    DeclareNamed(kTypeClass, "TextTextHook"), // 98 TextTextHook (class)
+    DeclareNamed(kTypeEnum, "EventType"), // 99 EventType (enum)
+    DeclareNamed(kTypeStruct, "MouseEvent"), // 100 MouseEvent (struct)
+    DeclareNamed(kTypeClass, "TessarlineListener"), // 101 TessarlineListener (class)
+    DeclareNamed(kTypeEnum, "TesField"), // 102 TesField (enum)
+    DeclareNamed(kTypeStruct, "TesObjPtr"), // 103 TesObjPtr (struct)
+    DeclareNamed(kTypeClass, "GameBehaviour"), // 104 GameBehaviour (class)
+    DeclareNamed(kTypeStruct, "KeyEvent"), // 105 KeyEvent (struct)
+    DeclareNamed(kTypeStruct, "ControllerEvent"), // 106 ControllerEvent (struct)
+    DeclareNamed(kTypeClass, "ObjectBehaviour"), // 107 ObjectBehaviour (class)
+    Func({DeclareNamed(kTypeClass, "ObjectBehaviour"), Kind(kTypeVoid)}), // 108 Func<ObjectBehaviour,void>
+    DeclareNamed(kTypeClass, "CharacterBehaviour"), // 109 CharacterBehaviour (class)
+    DeclareNamed(kTypeClass, "SceneBehaviour"), // 110 SceneBehaviour (class)
+    DeclareNamed(kTypeClass, "ButtonBehaviour"), // 111 ButtonBehaviour (class)
+    DeclareNamed(kTypeClass, "InterfaceBehaviour"), // 112 InterfaceBehaviour (class)
+    DeclareNamed(kTypeClass, "AudioSource"), // 113 AudioSource (class)
+    DeclareNamed(kTypeClass, "EditorPlugin"), // 114 EditorPlugin (class)
+    DeclareNamed(kTypeClass, "ActionPartConfig"), // 115 ActionPartConfig (class)
+    Func({DeclareNamed(kTypeClass, "ActiveAction"), DeclareNamed(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 116 Func<ActiveAction,ActionPart,bool>
+    DeclareNamed(kTypeStruct, "APConfigLink"), // 117 APConfigLink (struct)
+    DeclareNamed(kTypeStruct, "APConfigIntegers"), // 118 APConfigIntegers (struct)
+    DeclareNamed(kTypeStruct, "APConfigInteger"), // 119 APConfigInteger (struct)
+    DeclareNamed(kTypeStruct, "APConfigLinkP"), // 120 APConfigLinkP (struct)
+    DeclareNamed(kTypeStruct, "APConfigLinkS"), // 121 APConfigLinkS (struct)
+    DeclareNamed(kTypeStruct, "EventHandler"), // 122 EventHandler (struct)
+    DeclareNamed(kTypeStruct, "IEventHandler"), // 123 IEventHandler (struct)
+    DeclareNamed(kTypeStruct, "IIEventHandler"), // 124 IIEventHandler (struct)
+    DeclareNamed(kTypeStruct, "TextTextHookList"), // 125 TextTextHookList (struct)
+    DeclareNamed(kTypeStruct, "TextRenderHookList"), // 126 TextRenderHookList (struct)
     Func({Kind(kTypeInt), Kind(kTypeVoid)}), // 127 Func<int,void>
     Func({Kind(kTypeInt), Kind(kTypeInt), Kind(kTypeVoid)}), // 128 Func<int,int,void>
     };
@@ -319,7 +319,7 @@ constexpr auto kNotBuiltEntries = StubTable(std::make_index_sequence<kNotBuiltSt
 
 const bpType& StaticType(int32_t index) {
     static const bpType none;
-    return index >= 0 && index < kStaticTypeCount ? StaticTypes()[static_cast<size_t>(index)] : none;
+    return index >= 0 && index < kStaticTypeCount ? StaticTypeTable()[static_cast<size_t>(index)] : none;
 }
 
 void RegisterNativeEnums(std::span<const NativeEnumEntry> enums) {

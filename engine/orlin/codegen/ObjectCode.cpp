@@ -137,7 +137,7 @@ void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor) {
     ops[3] = MIR_new_int_op(c.ctx, constructor->owner->InstanceSize(true));
     c.EmitCallN(4, ops, c.Prototype1(MIR_T_P, MIR_T_I64, false));
     std::vector<MIR_op_t> call(2);
-    call[1] = c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+    call[1] = c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     call.push_back(self);
     call.push_back(self);
     std::vector<MIR_type_t> types{MIR_T_P};

@@ -221,14 +221,14 @@ inline void RegisterEngineApi() {
     static constexpr struct {
         const char* name;
         uint8_t kind;
-    } kTypeNames[] = {
+    } TypeKeywordTable[] = {
         {"void", kTypeVoid},       {"any", kTypeAny},       {"int", kTypeInt},        {"string", kTypeString},
         {"char", kTypeChar},       {"bool", kTypeBool},     {"float", kTypeFloat},    {"double", kTypeDouble},
         {"long", kTypeLong},       {"Array", kTypeArray},   {"Func", kTypeFunc},      {"MemFuncPtr", kTypeMemFuncPtr},
         {"FuncPtr", kTypeFuncPtr}, {"range", kTypeRange},   {"byte", kTypeByte},      {"IntPtr", kTypeIntPtr},
     };
     static const bool registered = [] {
-        for (const auto& entry : kTypeNames) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
+        for (const auto& entry : TypeKeywordTable) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
         engine_api_standin::RegisterDeclarations();
         return true;
     }();

@@ -43,7 +43,7 @@ int32_t ScriptStringLen(const std::string* text) { return static_cast<int32_t>(T
 
 int32_t ScriptStringEq(const std::string* a, const std::string* b) { return TextOf(a) == TextOf(b) ? 1 : 0; }
 
-int32_t ScriptStringEqChar(const std::string* a, const char* b) { return TextOf(a) == (b != nullptr ? b : "") ? 1 : 0; }
+int32_t ScriptStringEqualsText(const std::string* a, const char* b) { return TextOf(a) == (b != nullptr ? b : "") ? 1 : 0; }
 
 int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
     const size_t at = TextOf(text).find(TextOf(part));

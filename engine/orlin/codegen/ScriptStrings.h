@@ -25,7 +25,7 @@ void ScriptStringAddAssignChar(std::string* text, const char* more);
 void ScriptStringCleanUp(std::string* text);
 int32_t ScriptStringLen(const std::string* text);
 int32_t ScriptStringEq(const std::string* a, const std::string* b);
-int32_t ScriptStringEqChar(const std::string* a, const char* b);
+int32_t ScriptStringEqualsText(const std::string* a, const char* b);
 int32_t ScriptStringIndexOf(const std::string* text, const std::string* part);
 
 std::string* ScriptIntToString(int32_t value);

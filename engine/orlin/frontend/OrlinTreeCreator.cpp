@@ -23,7 +23,7 @@ antlrcpp::Any OrlinTreeCreator::VisitOrEmpty(antlr4::tree::ParseTree* context) {
     return context != nullptr ? visit(context) : antlrcpp::Any();
 }
 
-NodePtr OrlinTreeCreator::NodeOf(antlr4::tree::ParseTree* context) {
+NodePtr OrlinTreeCreator::AsNodePointer(antlr4::tree::ParseTree* context) {
     return TakeNode(VisitOrEmpty(context));
 }
 

@@ -177,7 +177,7 @@ public:
 
 private:
     antlrcpp::Any VisitOrEmpty(antlr4::tree::ParseTree* context);
-    std::unique_ptr<INode> NodeOf(antlr4::tree::ParseTree* context);
+    std::unique_ptr<INode> AsNodePointer(antlr4::tree::ParseTree* context);
     // A written type; a missing one is {10}.
     bpType TypeOf(OrlinParser::TypeContext* context);
     std::unique_ptr<BlockNode> BuildBlock(OrlinParser::BlockContext* context);

@@ -219,7 +219,7 @@ std::vector<std::unique_ptr<Declaration>> OrlinTreeCreator::BuildDeclarators(Orl
             AppendAll(creation->args, ExplistOf(declarator->explist()));
             declaration->init = creation.release();
         } else {
-            declaration->init = NodeOf(declarator->exp()).release();
+            declaration->init = AsNodePointer(declarator->exp()).release();
         }
         declaration->type = new bpType(TypeOf(context->type()));
         declarations.push_back(std::move(declaration));
@@ -227,7 +227,7 @@ std::vector<std::unique_ptr<Declaration>> OrlinTreeCreator::BuildDeclarators(Orl
     if (!context->variableinner_type().empty()) return declarations;
     for (auto* declarator : context->variableinner_var()) {
         std::unique_ptr<Declaration> declaration = declare(declarator->NAME());
-        declaration->init = NodeOf(declarator->exp()).release();
+        declaration->init = AsNodePointer(declarator->exp()).release();
         declarations.push_back(std::move(declaration));
     }
     return declarations;
@@ -266,7 +266,7 @@ antlrcpp::Any OrlinTreeCreator::visitClassfield(OrlinParser::ClassfieldContext* 
     field->isVirtual = Present(context->isVirtual) ? 1 : 0;
     field->isOverride = Present(context->isOverride) ? 1 : 0;
     field->isStatic = Present(context->isStatic) ? 1 : 0;
-    field->init = NodeOf(context->initExp).release();
+    field->init = AsNodePointer(context->initExp).release();
     const bool hasSetter = Present(context->setter);
     std::unique_ptr<FunctionDef> getter;
     if (context->getBlock != nullptr) {
@@ -274,7 +274,7 @@ antlrcpp::Any OrlinTreeCreator::visitClassfield(OrlinParser::ClassfieldContext* 
         getter->body = TakeNode(visitBlock(context->getBlock)).release();
     } else if (OrlinParser::ExpContext* expression = context->arrowExp != nullptr ? context->arrowExp
                                                                                     : context->getExp) {
-        getter = ArrowGetter(expression, NodeOf(expression));
+        getter = ArrowGetter(expression, AsNodePointer(expression));
     } else {
         // 'get;': an automatic property, with accessors made by the checker.
         field->isAuto = 1;

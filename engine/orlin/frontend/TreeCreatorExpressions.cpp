@@ -36,7 +36,7 @@ antlrcpp::Any OrlinTreeCreator::visitEArray(OrlinParser::EArrayContext* context)
 
 // Parentheses leave no trace.
 antlrcpp::Any OrlinTreeCreator::visitFexp(OrlinParser::FexpContext* context) {
-    return NodeResult(NodeOf(context->exp()));
+    return NodeResult(AsNodePointer(context->exp()));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitFvar(OrlinParser::FvarContext* context) {
@@ -54,7 +54,7 @@ antlrcpp::Any OrlinTreeCreator::visitFdefault(OrlinParser::FdefaultContext* cont
 // 'ref x' and 'ref a.b' mark the access as by-reference; anything else
 // (a call) stays unmarked.
 antlrcpp::Any OrlinTreeCreator::visitERefFuncCall(OrlinParser::ERefFuncCallContext* context) {
-    NodePtr node = NodeOf(context->functioncallOrIndex());
+    NodePtr node = AsNodePointer(context->functioncallOrIndex());
     if (node != nullptr && node->tag == kTagIndexNode) {
         auto* access = static_cast<IndexNode*>(node.get());
         access->isRef = 1;
@@ -86,22 +86,22 @@ std::unique_ptr<IndexNode> MemberAccess(antlr4::ParserRuleContext* context, Node
 } // namespace
 
 antlrcpp::Any OrlinTreeCreator::visitIndexNameOrVar(OrlinParser::IndexNameOrVarContext* context) {
-    std::unique_ptr<IndexNode> access = MemberAccess(context, NodeOf(context->functioncallOrIndex()), context->NAME());
+    std::unique_ptr<IndexNode> access = MemberAccess(context, AsNodePointer(context->functioncallOrIndex()), context->NAME());
     if (context->typelist() != nullptr)
         for (auto* type : context->typelist()->type()) access->typeArgs.push_back(TypeOf(type));
     return NodeResult(std::move(access));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitEOptChain(OrlinParser::EOptChainContext* context) {
-    std::unique_ptr<IndexNode> access = MemberAccess(context, NodeOf(context->functioncallOrIndex()), context->NAME());
+    std::unique_ptr<IndexNode> access = MemberAccess(context, AsNodePointer(context->functioncallOrIndex()), context->NAME());
     access->isOptional = 1;
     return NodeResult(std::move(access));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitIndexExp(OrlinParser::IndexExpContext* context) {
     auto access = std::make_unique<IndexNode>(SourceSpan::FromContext(context));
-    access->object = NodeOf(context->functioncallOrIndex()).release();
-    access->index = NodeOf(context->exp()).release();
+    access->object = AsNodePointer(context->functioncallOrIndex()).release();
+    access->index = AsNodePointer(context->exp()).release();
     return NodeResult(std::move(access));
 }
 
@@ -123,7 +123,7 @@ bpType DefaultType(int16_t name) {
 } // namespace
 
 antlrcpp::Any OrlinTreeCreator::visitFcall(OrlinParser::FcallContext* context) {
-    NodePtr callee = NodeOf(context->functioncallOrIndex());
+    NodePtr callee = AsNodePointer(context->functioncallOrIndex());
     NodeList args = ExplistOf(context->explist());
     if (IsNamed(callee.get(), kSymDefault) && args.size() == 1 && args[0] != nullptr &&
         args[0]->tag == kTagVarNode) {
@@ -142,8 +142,8 @@ antlrcpp::Any OrlinTreeCreator::visitFcall(OrlinParser::FcallContext* context) {
 NodePtr OrlinTreeCreator::BuildOperatorCall(antlr4::ParserRuleContext* context, OrlinParser::ExpContext* left,
                                             OrlinParser::ExpContext* right, const char* method) {
     NodeList args;
-    args.push_back(NodeOf(right));
-    NodePtr object = NodeOf(left);
+    args.push_back(AsNodePointer(right));
+    NodePtr object = AsNodePointer(left);
     return MemberCall(std::move(object), method, SpanOf(left), SourceSpan::FromContext(context), std::move(args));
 }
 
@@ -234,14 +234,14 @@ antlrcpp::Any OrlinTreeCreator::visitEOr(OrlinParser::EOrContext* context) {
 
 antlrcpp::Any OrlinTreeCreator::visitEUnary(OrlinParser::EUnaryContext* context) {
     const size_t token = FirstTokenType(context->operatorUnary());
-    if (IsRangeToken(token)) return NodeResult(Range(context, token, nullptr, NodeOf(context->operand)));
+    if (IsRangeToken(token)) return NodeResult(Range(context, token, nullptr, AsNodePointer(context->operand)));
     if (token == OrlinParser::T29) {
         // '#x' is x.Len, a member access, not a call.
         auto key = std::make_unique<StringVarNode>();
         key->name = kSymLen;
         auto access = std::make_unique<IndexNode>(SpanOf(context->operand));
         access->isMember = 1;
-        access->object = NodeOf(context->operand).release();
+        access->object = AsNodePointer(context->operand).release();
         access->index = key.release();
         return NodeResult(std::move(access));
     }
@@ -249,32 +249,32 @@ antlrcpp::Any OrlinTreeCreator::visitEUnary(OrlinParser::EUnaryContext* context)
                          : token == OrlinParser::T1 ? "Bnot"
                                                     : "";
     return NodeResult(
-        MemberCall(NodeOf(context->operand), method, SpanOf(context->operand), SourceSpan::FromContext(context), NodeList()));
+        MemberCall(AsNodePointer(context->operand), method, SpanOf(context->operand), SourceSpan::FromContext(context), NodeList()));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitEUnaryPost(OrlinParser::EUnaryPostContext* context) {
     const size_t token = FirstTokenType(context->operatorUnaryPost());
-    return NodeResult(Range(context, token, NodeOf(context->operand), nullptr));
+    return NodeResult(Range(context, token, AsNodePointer(context->operand), nullptr));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitERange(OrlinParser::ERangeContext* context) {
-    NodePtr from = NodeOf(context->left);
-    NodePtr to = NodeOf(context->right);
+    NodePtr from = AsNodePointer(context->left);
+    NodePtr to = AsNodePointer(context->right);
     return NodeResult(Range(context, FirstTokenType(context->op), std::move(from), std::move(to)));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitETernary(OrlinParser::ETernaryContext* context) {
     auto node = std::make_unique<TernaryNode>(SourceSpan::FromContext(context));
-    node->condition = NodeOf(context->cond).release();
-    node->whenTrue = NodeOf(context->ifTrue).release();
-    node->whenFalse = NodeOf(context->ifFalse).release();
+    node->condition = AsNodePointer(context->cond).release();
+    node->whenTrue = AsNodePointer(context->ifTrue).release();
+    node->whenFalse = AsNodePointer(context->ifFalse).release();
     return NodeResult(std::move(node));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitEOptional(OrlinParser::EOptionalContext* context) {
     auto node = std::make_unique<OptNode>(SourceSpan::FromContext(context));
-    node->value = NodeOf(context->left).release();
-    node->fallback = NodeOf(context->right).release();
+    node->value = AsNodePointer(context->left).release();
+    node->fallback = AsNodePointer(context->right).release();
     return NodeResult(std::move(node));
 }
 
@@ -294,12 +294,12 @@ template <class Test> NodePtr TypeTest(antlr4::ParserRuleContext* context, bpTyp
 
 antlrcpp::Any OrlinTreeCreator::visitEIs(OrlinParser::EIsContext* context) {
     bpType type = TypeOf(context->checkType);
-    return NodeResult(TypeTest<IsNode>(context, std::move(type), NodeOf(context->operand), context->binding));
+    return NodeResult(TypeTest<IsNode>(context, std::move(type), AsNodePointer(context->operand), context->binding));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitEAs(OrlinParser::EAsContext* context) {
     bpType type = TypeOf(context->castType);
-    return NodeResult(TypeTest<AsNode>(context, std::move(type), NodeOf(context->operand), context->binding));
+    return NodeResult(TypeTest<AsNode>(context, std::move(type), AsNodePointer(context->operand), context->binding));
 }
 
 // ---- creation
@@ -325,7 +325,7 @@ antlrcpp::Any OrlinTreeCreator::visitENew(OrlinParser::ENewContext* context) {
             if (initializer->exp() == nullptr) continue;
             const int16_t name = SymbolOf(initializer->NAME());
             node->initializers.push_back({name, nullptr});
-            node->initializers.back().value = NodeOf(initializer->exp()).release();
+            node->initializers.back().value = AsNodePointer(initializer->exp()).release();
         }
         return NodeResult(std::move(node));
     }
@@ -350,12 +350,12 @@ antlrcpp::Any OrlinTreeCreator::visitEFuncDef(OrlinParser::EFuncDefContext* cont
     auto node = std::make_unique<FunctionNode>(SourceSpan::FromContext(context));
     OrlinParser::FunctiondefContext* definition = context->functiondef();
     if (definition != nullptr && definition->block() != nullptr) {
-        node->body = NodeOf(definition->block()).release();
+        node->body = AsNodePointer(definition->block()).release();
     } else {
         // x => x + 1 returns its expression.
         OrlinParser::ExpContext* expression = definition != nullptr ? definition->exp() : nullptr;
         auto body = std::make_unique<ReturnNode>(SpanOf(expression));
-        body->value = NodeOf(expression).release();
+        body->value = AsNodePointer(expression).release();
         node->body = body.release();
     }
     if (definition == nullptr) return NodeResult(std::move(node));
@@ -389,8 +389,8 @@ antlrcpp::Any OrlinTreeCreator::visitTableconstructor(OrlinParser::Tableconstruc
     auto node = std::make_unique<MapConstructor>(SourceSpan::FromContext(context));
     if (context->fieldlist() != nullptr) {
         for (auto* field : context->fieldlist()->field()) {
-            Append(node->keys, NodeOf(field->key));
-            Append(node->values, NodeOf(field->value));
+            Append(node->keys, AsNodePointer(field->key));
+            Append(node->values, AsNodePointer(field->value));
         }
     }
     return NodeResult(std::move(node));
@@ -399,6 +399,6 @@ antlrcpp::Any OrlinTreeCreator::visitTableconstructor(OrlinParser::Tableconstruc
 antlrcpp::Any OrlinTreeCreator::visitArrayconstructor(OrlinParser::ArrayconstructorContext* context) {
     auto node = std::make_unique<ArrayConstructor>(SourceSpan::FromContext(context));
     if (context->entrylist() != nullptr)
-        for (auto* entry : context->entrylist()->entry()) Append(node->elements, NodeOf(entry->exp()));
+        for (auto* entry : context->entrylist()->entry()) Append(node->elements, AsNodePointer(entry->exp()));
     return NodeResult(std::move(node));
 }

@@ -194,7 +194,7 @@ NodePtr OrlinTreeCreator::BuildStringNode(antlr4::ParserRuleContext* literal,
             if (expression == nullptr) continue;
             builder.Flush();
             // Further comma-separated expressions are parsed but not used.
-            NodePtr value = expression->exp().empty() ? nullptr : NodeOf(expression->exp(0));
+            NodePtr value = expression->exp().empty() ? nullptr : AsNodePointer(expression->exp(0));
             builder.AddPart(std::move(value), FormatOf(expression));
             continue;
         }

@@ -41,13 +41,13 @@ NodePtr OrlinTreeCreator::BuildAssignment(antlr4::ParserRuleContext* statement, 
     const char* method = CompoundMethod(FirstTokenType(op));
     if (method == nullptr) {
         auto assign = std::make_unique<AssignNode>(SourceSpan::FromContext(statement));
-        assign->target = NodeOf(target).release();
-        assign->value = NodeOf(value).release();
+        assign->target = AsNodePointer(target).release();
+        assign->value = AsNodePointer(value).release();
         return assign;
     }
     NodeList args;
-    args.push_back(NodeOf(value));
-    NodePtr object = NodeOf(target);
+    args.push_back(AsNodePointer(value));
+    NodePtr object = AsNodePointer(target);
     return MemberCall(std::move(object), method, SpanOf(target), SourceSpan::FromContext(statement),
                       std::move(args));
 }
@@ -58,7 +58,7 @@ NodePtr OrlinTreeCreator::BuildIncDec(antlr4::ParserRuleContext* statement,
     const size_t token = FirstTokenType(op);
     const char* method = token == OrlinParser::T24 ? "Dec" : token == OrlinParser::T26 ? "Inc" : "";
     const SourceSpan span = SourceSpan::FromContext(statement);
-    return MemberCall(NodeOf(target), method, span, span, NodeList());
+    return MemberCall(AsNodePointer(target), method, span, span, NodeList());
 }
 
 NodeList OrlinTreeCreator::BuildVarDefNodes(OrlinParser::VariableContext* context) {
@@ -135,7 +135,7 @@ antlrcpp::Any OrlinTreeCreator::visitBlock(OrlinParser::BlockContext* context) {
 
 antlrcpp::Any OrlinTreeCreator::visitReturn(OrlinParser::ReturnContext* context) {
     auto node = std::make_unique<ReturnNode>(SourceSpan::FromContext(context));
-    node->value = NodeOf(context->exp()).release();
+    node->value = AsNodePointer(context->exp()).release();
     node->isYield = Present(context->isYield) ? 1 : 0;
     return NodeResult(std::move(node));
 }
@@ -185,38 +185,38 @@ template <class Context> NodePtr LoopNode(Context* context, NodePtr condition, N
 } // namespace
 
 antlrcpp::Any OrlinTreeCreator::visitWhile(OrlinParser::WhileContext* context) {
-    NodePtr condition = NodeOf(context->exp());
-    NodePtr body = NodeOf(context->block());
+    NodePtr condition = AsNodePointer(context->exp());
+    NodePtr body = AsNodePointer(context->block());
     return NodeResult(LoopNode(context, std::move(condition), std::move(body), 0));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitDowhile(OrlinParser::DowhileContext* context) {
-    NodePtr condition = NodeOf(context->exp());
-    NodePtr body = NodeOf(context->block());
+    NodePtr condition = AsNodePointer(context->exp());
+    NodePtr body = AsNodePointer(context->block());
     return NodeResult(LoopNode(context, std::move(condition), std::move(body), 1));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitIf(OrlinParser::IfContext* context) {
     auto first = std::make_unique<BranchNode>(SourceSpan::FromContext(context));
-    first->condition = NodeOf(context->cond).release();
+    first->condition = AsNodePointer(context->cond).release();
     first->thenBody = BuildBlock(context->thenBlock).release();
     BranchNode* last = first.get();
     for (auto* elseif : context->elseif()) {
         auto branch = std::make_unique<BranchNode>(SourceSpan::FromContext(elseif));
-        branch->condition = NodeOf(elseif->cond).release();
-        branch->thenBody = NodeOf(elseif->body).release();
+        branch->condition = AsNodePointer(elseif->cond).release();
+        branch->thenBody = AsNodePointer(elseif->body).release();
         last->elseBody = branch.release();
         last = static_cast<BranchNode*>(last->elseBody);
     }
-    if (context->elseBlock != nullptr) last->elseBody = NodeOf(context->elseBlock).release();
+    if (context->elseBlock != nullptr) last->elseBody = AsNodePointer(context->elseBlock).release();
     return NodeResult(std::move(first));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitForeach(OrlinParser::ForeachContext* context) {
     auto node = std::make_unique<ForeachNode>(SourceSpan::FromContext(context));
     node->varName = SymbolOf(context->NAME());
-    node->collection = NodeOf(context->exp()).release();
-    node->body = NodeOf(context->block()).release();
+    node->collection = AsNodePointer(context->exp()).release();
+    node->body = AsNodePointer(context->block()).release();
     return NodeResult(std::move(node));
 }
 
@@ -224,16 +224,16 @@ antlrcpp::Any OrlinTreeCreator::visitFor(OrlinParser::ForContext* context) {
     auto node = std::make_unique<ForNode>(SourceSpan::FromContext(context));
     if (context->assign() != nullptr) node->step = TakeNode(visitAssign(context->assign())).release();
     else if (context->postOp() != nullptr) node->step = TakeNode(visitPostOp(context->postOp())).release();
-    else node->step = NodeOf(context->functioncallOrIndex()).release();
+    else node->step = AsNodePointer(context->functioncallOrIndex()).release();
     if (context->variable() != nullptr) AppendAll(node->init, BuildVarDefNodes(context->variable()));
-    node->condition = NodeOf(context->cond).release();
+    node->condition = AsNodePointer(context->cond).release();
     node->body = BuildBlock(context->block()).release();
     return NodeResult(std::move(node));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitSwitch(OrlinParser::SwitchContext* context) {
     auto node = std::make_unique<SwitchNode>(SourceSpan::FromContext(context));
-    node->value = NodeOf(context->subject).release();
+    node->value = AsNodePointer(context->subject).release();
     // Every clause, through t_case(): the caseItem label holds only the last.
     for (auto* clause : context->t_case()) {
         node->caseLabels.emplace_back();
@@ -289,11 +289,11 @@ antlrcpp::Any OrlinTreeCreator::visitT_case_value(OrlinParser::T_case_valueConte
     if (context->interpolated_regular_string() != nullptr)
         return NodeResult(std::make_unique<StringNode>(CaseLabelText(context->interpolated_regular_string()), span));
     if (context->children.empty()) return NodeResult(nullptr);
-    return NodeResult(NodeOf(context->children.front()));
+    return NodeResult(AsNodePointer(context->children.front()));
 }
 
 antlrcpp::Any OrlinTreeCreator::visitExplist(OrlinParser::ExplistContext* context) {
     NodeList nodes;
-    for (auto* expression : context->exp()) nodes.push_back(NodeOf(expression));
+    for (auto* expression : context->exp()) nodes.push_back(AsNodePointer(expression));
     return antlrcpp::Any(std::move(nodes));
 }

@@ -29,9 +29,9 @@ public:
         Node* next;
     };
 
-    class Iterator {
+    class HashMapIterator {
     public:
-        explicit Iterator(const HashMap& map_) : map(&map_) { Next(); }
+        explicit HashMapIterator(const HashMap& map_) : map(&map_) { Next(); }
         bool AtEnd() const { return node == nullptr; }
         const K& Key() const { return node->key; }
         V& Value() const { return node->value; }
@@ -86,7 +86,7 @@ public:
         count = 0;
     }
 
-    Iterator Begin() const { return Iterator(*this); }
+    HashMapIterator Begin() const { return HashMapIterator(*this); }
     uint64_t Count() const { return count; }
     uint32_t BucketCount() const { return bucketCount; }
 

@@ -223,7 +223,7 @@ bool OrlinLangInterface::IsTooltipShown() const {
 }
 
 void OrlinLangInterface::CreateWidgets() {
-    data = new OrlinAutocompleteData(this);
+    data = new AutocompleteData(this);
     list = new ListBox(data);
     list->SetSkinName("autocomplete");
     popup = new ScrollPane(list);

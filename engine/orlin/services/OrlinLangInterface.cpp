@@ -111,7 +111,7 @@ void OrlinLangInterface::Parse() {
     ComputeSpans(text);
     MapTokenNodes();
     StoreUnit();
-    LogOrlinErrors(build.Errors(), text, build, spans);
+    LogErrors(build.Errors(), text, build, spans);
     MarkDiagnostics();
     if (errorCallback) {
         std::string messages;
@@ -321,7 +321,7 @@ std::string OrlinErrorReport(const CompileError& error, const std::string& text,
            std::string(size_t(std::max(0, column)), ' ') + std::string(size_t(marks), '#');
 }
 
-void LogOrlinErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
+void LogErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
                     const std::vector<int32_t>& spans) {
     if (GetLogLevel() < 2) return;
     for (const CompileError& error : errors)

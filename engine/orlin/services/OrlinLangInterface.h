@@ -11,7 +11,7 @@
 // case values and override stubs, shows the signatures of the call being
 // written, and indents after Enter and '}'.
 
-#include "orlin/services/OrlinAutocompleteData.h"
+#include "orlin/services/AutocompleteData.h"
 #include "orlin/services/OrlinUnitBuild.h"
 #include "ui/toolkit/LangInterface.h"
 
@@ -121,7 +121,7 @@ private:
     // Completion state.
     ScrollPane* popup = nullptr; // owns the list, which owns the data
     ListBox* list = nullptr;
-    OrlinAutocompleteData* data = nullptr;
+    AutocompleteData* data = nullptr;
     Tooltip* tooltip = nullptr;
     bool shown = false;
     BaseContainer* overlayRoot = nullptr;
@@ -145,5 +145,5 @@ OrlinLangInterface* NewOrlinLangInterface(ScriptEditor* editor, bool blockMode, 
 std::string OrlinErrorReport(const CompileError& error, const std::string& text, const OrlinUnitBuild& build,
                              const std::vector<int32_t>& spans);
 // Logs every error (level 1) at level 2 with its report; warnings are not.
-void LogOrlinErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
+void LogErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
                     const std::vector<int32_t>& spans);

@@ -116,7 +116,7 @@ TEST(StoredFraming, EmptyUnitOldUnitsAndUnknownTagsInLists) {
 
     // 100 and any tag above 46 in a list are null entries; the next element
     // follows right after the tag.
-    const std::string block = Bytes({kTagBlockNode}) + kNoSpan + Bytes({3, kNoNodeByte, 47, kTagBreakNode}) +
+    const std::string block = Bytes({kTagBlockNode}) + kNoSpan + Bytes({3, NoNodeByte, 47, kTagBreakNode}) +
                               Int32(4) + Int32(4) + Bytes({1});
     std::unique_ptr<INode> read = ReadBack(block, 6);
     const std::vector<INode*>& statements = As<BlockNode>(read)->statements;
@@ -262,7 +262,7 @@ TEST(StoredRecords, OldVersionsLackTheirLaterFields) {
     // Version 3: a class creation ends with its class (bases as names, no
     // isSealed, no interface properties).
     const std::string oldClass = Bytes({kTagClassDef}) + Str("K") + Bytes({1, 0, 0, 0, 0, 0}) +
-                                 Bytes({kNoNodeByte, kNoNodeByte, kNoNodeByte, kNoNodeByte, 1}) +
+                                 Bytes({NoNodeByte, NoNodeByte, NoNodeByte, NoNodeByte, 1}) +
                                  Str("Enumerable") + Bytes({0});
     read = ReadBack(Bytes({kTagBlockNode, 2, kTagNewClassNode}) + oldClass + Bytes({kTagBreakNode}), 3);
     block = As<BlockNode>(read);
@@ -279,7 +279,7 @@ TEST(StoredRecords, OldVersionsLackTheirLaterFields) {
     EXPECT_TRUE(creation->classDef->interfaceProperties.empty());
 
     // Version 2: an index ends after its type arguments.
-    read = ReadBack(Bytes({kTagBlockNode, 2, kTagIndexNode, kNoNodeByte, kNoNodeByte, 0}) + Int32(0) +
+    read = ReadBack(Bytes({kTagBlockNode, 2, kTagIndexNode, NoNodeByte, NoNodeByte, 0}) + Int32(0) +
                         Bytes({kTagBreakNode}),
                     2);
     block = As<BlockNode>(read);
@@ -294,7 +294,7 @@ TEST(StoredRecords, OldVersionsLackTheirLaterFields) {
     property.type = bpType(kTypeInt);
     property.isAuto = 1;
     std::string record = Written(&property);
-    ASSERT_EQ(record.back(), static_cast<char>(kNoNodeByte));
+    ASSERT_EQ(record.back(), static_cast<char>(NoNodeByte));
     record.pop_back();
     std::unique_ptr<IndexNode> access(Optional(Name("b"), "N"));
     std::string index = Written(access.get());
@@ -409,7 +409,7 @@ TEST(StoredDeclarations, Version4FlagBytesGiveTheVirtualKind) {
     for (const Case& c : {Case{0, 0, 0}, Case{0, 1, 2}, Case{1, 1, 1}, Case{1, 0, 1}}) {
         const std::string record = Bytes({kTagFunctionDef}) + Int32(-1) + Str("F") +
                                    Bytes({c.a, c.b, 0, 0, 0, 0}) + Bytes({0, 0}) + Str("") +
-                                   Bytes({0, kNoNodeByte});
+                                   Bytes({0, NoNodeByte});
         std::unique_ptr<INode> read = ReadBack(record, 4);
         EXPECT_EQ(As<FunctionDef>(read)->virtualKind, c.kind) << c.a << "," << c.b;
     }

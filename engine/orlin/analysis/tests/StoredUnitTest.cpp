@@ -474,7 +474,7 @@ TEST(StoredDamage, BadLengthsVersionsTagsAndCountsAreRefused) {
         {"version above the writer's", Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + span + '\0'},
         {"unknown top-level tag before a good record",
          Header() + '\x2F' + static_cast<char>(kTagBlockNode) + span + '\0'},
-        {"100 at the top level", Header() + static_cast<char>(kNoNodeByte)},
+        {"100 at the top level", Header() + static_cast<char>(NoNodeByte)},
         {"a record that never stands at the top",
          Header() + static_cast<char>(kTagIntNode) + span + Le32(1) + '\0'},
         {"token count beyond the unit", Header() + static_cast<char>(kTagTokenStreamNode) + Le32(0x7FFFFFFF)},

@@ -35,9 +35,9 @@ struct OrlinCompletionItem {
     std::string display;
 };
 
-class OrlinAutocompleteData : public DataProvider {
+class AutocompleteData : public DataProvider {
 public:
-    explicit OrlinAutocompleteData(OrlinLangInterface* owner);
+    explicit AutocompleteData(OrlinLangInterface* owner);
 
     uint64_t GetCount(bool measuring) override;
     const char* GetItemText(int64_t index) override;

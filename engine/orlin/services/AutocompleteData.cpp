@@ -1,4 +1,4 @@
-#include "orlin/services/OrlinAutocompleteData.h"
+#include "orlin/services/AutocompleteData.h"
 
 #include "orlin/services/OrlinLangInterface.h"
 #include "text/TFreetypeFont.h"
@@ -12,7 +12,7 @@ constexpr int32_t kDetailColour = 0x666666;
 
 } // namespace
 
-OrlinAutocompleteData::OrlinAutocompleteData(OrlinLangInterface* owner_) : owner(owner_) {
+AutocompleteData::AutocompleteData(OrlinLangInterface* owner_) : owner(owner_) {
     dragEnabled = false;
     editable = false;
     filtered = false;
@@ -22,20 +22,20 @@ OrlinAutocompleteData::OrlinAutocompleteData(OrlinLangInterface* owner_) : owner
     detailRegion.colour = kDetailColour;
 }
 
-uint64_t OrlinAutocompleteData::GetCount(bool) {
+uint64_t AutocompleteData::GetCount(bool) {
     return items.size();
 }
 
-const char* OrlinAutocompleteData::GetItemText(int64_t index) {
+const char* AutocompleteData::GetItemText(int64_t index) {
     if (index < 0 || size_t(index) >= items.size()) return "";
     return items[size_t(index)].name.c_str();
 }
 
-void OrlinAutocompleteData::OnSelectionChanged(const std::vector<uint64_t>&) {
+void AutocompleteData::OnSelectionChanged(const std::vector<uint64_t>&) {
     if (!forwarding) owner->OnCompletionClicked();
 }
 
-void OrlinAutocompleteData::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+void AutocompleteData::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                                  int32_t textX, int32_t textY, GLCharBuffer& textCache) {
     if (index < 0 || size_t(index) >= items.size()) return;
     OrlinCompletionItem& item = items[size_t(index)];
