@@ -6,6 +6,7 @@
 #include "application/EditorStart.h"
 #include "application/FirstFrameSignal.h"
 #include "application/MainFrame.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "platform/DisplayPresence.h"
 #include "platform/Log.h"
@@ -24,6 +25,11 @@ namespace {
 
 // As the player's start failures.
 constexpr int kNoDisplayStatus = 255;
+// How long the first frame waits for the project named on the command line.
+// Most open well within it: their first frame is the project's, not the
+// progress ring over an empty editor, drawn once and at once replaced, that
+// costs a whole first frame of its own. A longer load shows the ring after it.
+constexpr int32_t kQuickOpenMs = 250;
 
 // The exit status the command-line build leaves for the end of the run.
 int& PendingStatus() {
@@ -134,8 +140,10 @@ int RunEditor(int argc, char** argv) {
     frame->GetRoot()->SetSize(ScreenSize().width, ScreenSize().height);
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
-    if (parser.GetParamCount() > 0)
+    if (parser.GetParamCount() > 0) {
         frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
+        WaitForDataRoot(kQuickOpenMs);
+    }
     GetWindowList()->RunEventLoop();
     // The frame's pages and skin give their pictures back to the renderer,
     // and the renderer its objects to the context while the window it was
