@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -110,6 +111,12 @@ int RunEditor(int argc, char** argv) {
     }
     // Sound is only for previews: without it the editor still works.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogError(L"no sound");
+    RegisterEditorStartHooks();
+    const wxString startDirectory = GetCwd();
+    // The editor's own data needs no window: it is read on a worker while
+    // the window, its context and the renderer start, which is most of the
+    // start's time. Nothing here touches that data before the join.
+    std::thread reading([] { ReadEditorData(); });
     auto* frame = new TMainFrame();
     MainFrame() = frame;
     CurrentWindow() = frame;
@@ -120,7 +127,9 @@ int RunEditor(int argc, char** argv) {
         LogError(L"the renderer could not start");
         status = 1;
     }
+    reading.join();
     if (status != 0) {
+        ShutdownEditorData();
         StopRenderer();
         DeleteMainGlContext();
         delete frame;
@@ -131,9 +140,7 @@ int RunEditor(int argc, char** argv) {
     }
     // A definition table that fails to load is logged; the editor runs on
     // with what it has.
-    RegisterEditorStartHooks();
-    const wxString startDirectory = GetCwd();
-    InitEditorData();
+    StartEditorDevices();
     // The scripting API is registered by the commands layer over the root;
     // the search, symbol-index and debugger threads do not exist yet.
     frame->ApplyUISettings();
