@@ -140,7 +140,7 @@ int RunEditor(int argc, char** argv) {
     }
     // A definition table that fails to load is logged; the editor runs on
     // with what it has.
-    StartEditorDevices();
+    CompleteEditorStart();
     // The scripting API is registered by the commands layer over the root;
     // the search, symbol-index and debugger threads do not exist yet.
     frame->ApplyUISettings();

@@ -181,7 +181,6 @@ bool ReadEditorDataAt(const wxString& programDirectory) {
     const auto& loadImages = StartState().hooks.loadImageList;
     if (loadImages && !loadImages(EditorFilePath(L"xml/images.xml"))) StartError(L"Failed to load 'xml/images.xml'");
     if (StartState().hooks.initCommands) StartState().hooks.initCommands(StartState().root.get());
-    RunLuaFile(NormalizePathCopy(EditorFilePath(L"lua/createTemplate.lua")));
     LoadLanguage(*StartState().settings);
 
     if (!LoadDefinitionTables()) return false;
@@ -205,7 +204,7 @@ bool InitEditorData() {
 
 bool InitEditorDataAt(const wxString& programDirectory) {
     const bool read = ReadEditorDataAt(programDirectory);
-    StartEditorDevices();
+    CompleteEditorStart();
     return read;
 }
 
@@ -214,8 +213,11 @@ bool ReadEditorData() {
     return ReadEditorDataAt(ProgramDirectory());
 }
 
-void StartEditorDevices() {
+void CompleteEditorStart() {
     LoadEditorCursors();
+    // The author's own start-up script may reach anything the editor has
+    // made, the window and the renderer too: it runs here, not on a worker.
+    RunLuaFile(NormalizePathCopy(EditorFilePath(L"lua/createTemplate.lua")));
     StartState().sound = std::make_unique<TSoundFFMPEG>();
 }
 

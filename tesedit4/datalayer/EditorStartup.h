@@ -45,9 +45,9 @@ bool InitEditorDataAt(const wxString& programDirectory);
 // it needs no window, renderer or device, so it may run on a worker while
 // the window opens (nothing else may touch the editor's data meanwhile).
 // The second, on the main thread once the renderer runs, makes the pointer
-// cursors and the sound interface.
+// cursors, runs "lua/createTemplate.lua" and starts the sound interface.
 bool ReadEditorData();
-void StartEditorDevices();
+void CompleteEditorStart();
 void ShutdownEditorData();
 // The editor's sound interface (the text previews speak through it): null
 // before the start-up made it and after the shut-down.
