@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,14 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     for (int shown = 0; at != std::string::npos && shown < 10;
          at = log.find("couldn't load", at + 1), ++shown)
         ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
+    // No font is asked for a control character: none is ever drawn.
+    for (at = log.find("warning: character"); at != std::string::npos;
+         at = log.find("warning: character", at + 1)) {
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        const size_t code = line.rfind("/ ", line.find(" not in "));
+        const int value = code != std::string::npos ? std::atoi(line.c_str() + code + 2) : -1;
+        EXPECT_FALSE((value >= 0 && value < 32) || value == 127) << line;
+    }
 }
 
 // The four squares at the right end of the status row choose the colour

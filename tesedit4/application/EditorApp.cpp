@@ -6,6 +6,7 @@
 #include "application/EditorStart.h"
 #include "application/FirstFrameSignal.h"
 #include "application/MainFrame.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "platform/DisplayPresence.h"
 #include "platform/Log.h"
@@ -19,11 +20,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 // As the player's start failures.
 constexpr int kNoDisplayStatus = 255;
+// How long the first frame waits for the project named on the command line.
+// Most open well within it: their first frame is the project's, not the
+// progress ring over an empty editor, drawn once and at once replaced, that
+// costs a whole first frame of its own. A longer load shows the ring after it.
+constexpr int32_t kQuickOpenMs = 250;
 
 // The exit status the command-line build leaves for the end of the run.
 int& PendingStatus() {
@@ -104,6 +111,12 @@ int RunEditor(int argc, char** argv) {
     }
     // Sound is only for previews: without it the editor still works.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogError(L"no sound");
+    RegisterEditorStartHooks();
+    const wxString startDirectory = GetCwd();
+    // The editor's own data needs no window: it is read on a worker while
+    // the window, its context and the renderer start, which is most of the
+    // start's time. Nothing here touches that data before the join.
+    std::thread reading([] { ReadEditorData(); });
     auto* frame = new TMainFrame();
     MainFrame() = frame;
     CurrentWindow() = frame;
@@ -114,7 +127,9 @@ int RunEditor(int argc, char** argv) {
         LogError(L"the renderer could not start");
         status = 1;
     }
+    reading.join();
     if (status != 0) {
+        ShutdownEditorData();
         StopRenderer();
         DeleteMainGlContext();
         delete frame;
@@ -125,17 +140,17 @@ int RunEditor(int argc, char** argv) {
     }
     // A definition table that fails to load is logged; the editor runs on
     // with what it has.
-    RegisterEditorStartHooks();
-    const wxString startDirectory = GetCwd();
-    InitEditorData();
+    CompleteEditorStart();
     // The scripting API is registered by the commands layer over the root;
     // the search, symbol-index and debugger threads do not exist yet.
     frame->InitUserInterface();
     frame->GetRoot()->SetSize(ScreenSize().width, ScreenSize().height);
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
-    if (parser.GetParamCount() > 0)
+    if (parser.GetParamCount() > 0) {
         frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
+        WaitForDataRoot(kQuickOpenMs);
+    }
     GetWindowList()->RunEventLoop();
     // The frame's pages and skin give their pictures back to the renderer,
     // and the renderer its objects to the context while the window it was

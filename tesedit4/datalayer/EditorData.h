@@ -4,6 +4,8 @@
 // releases them; everything else only reads them.
 #pragma once
 
+#include <cstdint>
+
 class TConfigFile;
 class TTessarline;
 class wxString;
@@ -28,3 +30,6 @@ void SetEditorSettings(TConfigFile* settings);
 // changes or deletes data objects may run on the main thread meanwhile.
 void SetDataRootBusy(bool busy);
 bool IsDataRootBusy();
+// Waits until no worker holds the root, at most the given time; true when
+// none does.
+bool WaitForDataRoot(int32_t milliseconds);

@@ -150,16 +150,17 @@ void OpenEditorLog() {
     OpenLogFile(L"teseditor.log");
 }
 
-bool InitEditorData() {
-    SetPortableFlag(true);
+namespace {
+
+wxString ProgramDirectory() {
     wxString directory = TStandardPaths().GetExecutableDir();
     NormalizePath(directory);
     directory = GetPathDirectory(directory);
     NormalizePath(directory);
-    return InitEditorDataAt(directory);
+    return directory;
 }
 
-bool InitEditorDataAt(const wxString& programDirectory) {
+bool ReadEditorDataAt(const wxString& programDirectory) {
     SetPortableFlag(true);
     ChangeToPathDirectory(programDirectory);
     const TStandardPaths paths;
@@ -179,11 +180,8 @@ bool InitEditorDataAt(const wxString& programDirectory) {
 
     const auto& loadImages = StartState().hooks.loadImageList;
     if (loadImages && !loadImages(EditorFilePath(L"xml/images.xml"))) StartError(L"Failed to load 'xml/images.xml'");
-    LoadEditorCursors();
     if (StartState().hooks.initCommands) StartState().hooks.initCommands(StartState().root.get());
-    RunLuaFile(NormalizePathCopy(EditorFilePath(L"lua/createTemplate.lua")));
     LoadLanguage(*StartState().settings);
-    StartState().sound = std::make_unique<TSoundFFMPEG>();
 
     if (!LoadDefinitionTables()) return false;
     SortActionPartsByGroup(ActionPartNodes());
@@ -195,6 +193,32 @@ bool InitEditorDataAt(const wxString& programDirectory) {
     }
     StartInfo(L"Successfully loaded 'xml/validlinks.xml'.");
     return true;
+}
+
+} // namespace
+
+bool InitEditorData() {
+    SetPortableFlag(true);
+    return InitEditorDataAt(ProgramDirectory());
+}
+
+bool InitEditorDataAt(const wxString& programDirectory) {
+    const bool read = ReadEditorDataAt(programDirectory);
+    CompleteEditorStart();
+    return read;
+}
+
+bool ReadEditorData() {
+    SetPortableFlag(true);
+    return ReadEditorDataAt(ProgramDirectory());
+}
+
+void CompleteEditorStart() {
+    LoadEditorCursors();
+    // The author's own start-up script may reach anything the editor has
+    // made, the window and the renderer too: it runs here, not on a worker.
+    RunLuaFile(NormalizePathCopy(EditorFilePath(L"lua/createTemplate.lua")));
+    StartState().sound = std::make_unique<TSoundFFMPEG>();
 }
 
 void ShutdownEditorData() {

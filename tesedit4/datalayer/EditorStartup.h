@@ -40,6 +40,14 @@ void OpenEditorLog();
 bool InitEditorData();
 // The same with the program folder given.
 bool InitEditorDataAt(const wxString& programDirectory);
+// The start-up in two parts. The first reads the settings, the tables, the
+// language and the definitions and makes the data root and the commands;
+// it needs no window, renderer or device, so it may run on a worker while
+// the window opens (nothing else may touch the editor's data meanwhile).
+// The second, on the main thread once the renderer runs, makes the pointer
+// cursors, runs "lua/createTemplate.lua" and starts the sound interface.
+bool ReadEditorData();
+void CompleteEditorStart();
 void ShutdownEditorData();
 // The editor's sound interface (the text previews speak through it): null
 // before the start-up made it and after the shut-down.

@@ -42,11 +42,13 @@ bool LoadSaveThread::Work(const wxString& normalised) {
 
 void* LoadSaveThread::Entry() {
     EventHandler* const to = target;
+    // Its own copy: after the post the worker touches nothing of its own.
+    const std::function<void(bool)> done = workDone;
     const bool ok = Work(NormalizePathCopy(path));
-    if (workDone) workDone(ok);
     LoadSaveJobEvent last;
     last.progress.kind = ok ? kLoadSaveFinished : kLoadSaveFailed;
     if (ok) last.progress.text = wxString(L"ProgressLoadSaveFinished");
     PostEvent(to, last);
+    if (done) done(ok);
     return nullptr;
 }

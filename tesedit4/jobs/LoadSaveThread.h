@@ -37,8 +37,9 @@ public:
     explicit LoadSaveThread(EventHandler* target) : target(target) {}
 
     void SetJob(TTessarline* root, const wxString& path, bool load);
-    // Runs on the worker after the load or save and before the final post;
-    // the owner lifts its hold on the data root there.
+    // Runs on the worker after the final post; the owner lifts its hold on
+    // the data root there, so that whoever sees the root free finds the
+    // final event already queued.
     void SetWorkDone(std::function<void(bool ok)> done) { workDone = std::move(done); }
     void* Entry() override;
 

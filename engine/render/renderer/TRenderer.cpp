@@ -250,7 +250,9 @@ void TRenderer::CreateSlotTargets(Slot& slot, int32_t width, int32_t height) {
         target = graphics.CreateFramebuffer();
         target->Create(m_nearestNeighbour, false, depthStencil, width, height, false);
     };
-    recreate(m_composeTarget, true);
+    // The compose target is left unsized: nothing draws into it or reads
+    // it, and storage at the render size (colour, depth and stencil) is
+    // 16 MB at 1920x1080 that the driver clears at every start and resize.
     recreate(slot.target, false);
     if (&slot == &m_slots[0])
         for (int32_t n = 1; n <= std::min(RenderBufferCount(), kPostTargetCount); ++n)

@@ -123,6 +123,13 @@ void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[
     constexpr int64_t kMaxTiles = 1 << 16;
     if ((int64_t(s.width) / pw + 2) * (int64_t(s.height) / ph + 2) > kMaxTiles) return;
     const float sx = d.width / float(s.width), sy = d.height / float(s.height);
+    // A status bar's pattern is hundreds of tiles of one page: one draw for
+    // all of them instead of one each. A shader of another kind may want its
+    // hooks and its picture size before every quad, which only the quad by
+    // quad path gives it.
+    const bool batched = !m_batching && &shader == m_texturedShader && !shader.GetNativeHook() &&
+                         shader.GetDrawCallbackName().empty();
+    if (batched) OpenBatch();
     const auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     for (int32_t ty = floorDiv(s.y, ph); ty * ph < s.y + s.height; ++ty) {
         const int32_t top = std::max(s.y, ty * ph), bottom = std::min(s.y + s.height, (ty + 1) * ph);
@@ -135,6 +142,7 @@ void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[
                 DrawPart(*part, transform, tile, place, false, alpha, color, shader, additive);
         }
     }
+    if (batched) EndBatch();
 }
 
 void TRenderer::DrawPart(const TSpritePartHandle& part, const float transform[9], const TRect& s,

@@ -137,6 +137,85 @@ TEST_F(RendererDrawTest, AShaderWithADrawCallbackHandsTheQuadToTheScriptInstead)
     renderer->ReleaseSprite(sprite);
 }
 
+// The tiles of a repeated sprite go in one draw whose quads are those that
+// drawing each tile by itself gives.
+TEST_F(RendererDrawTest, ATiledSpriteDrawsItsTilesInOneDrawAsTileByTile) {
+    struct Tile {
+        TRect source;
+        TRectF place;
+    };
+    struct Case {
+        const char* name;
+        TRect source;
+        TRectF dest;
+        std::vector<Tile> tiles;
+    };
+    const Case cases[] = {
+        {"a part tile at the end",
+         TRect(0, 0, 25, 10),
+         TRectF{0, 0, 25, 10},
+         {{TRect(0, 0, 10, 10), {0, 0, 10, 10}},
+          {TRect(0, 0, 10, 10), {10, 0, 10, 10}},
+          {TRect(0, 0, 5, 10), {20, 0, 5, 10}}}},
+        {"shown at half size",
+         TRect(0, 0, 20, 20),
+         TRectF{4, 6, 10, 10},
+         {{TRect(0, 0, 10, 10), {4, 6, 5, 5}},
+          {TRect(0, 0, 10, 10), {9, 6, 5, 5}},
+          {TRect(0, 0, 10, 10), {4, 11, 5, 5}},
+          {TRect(0, 0, 10, 10), {9, 11, 5, 5}}}},
+        {"a source starting inside a tile",
+         TRect(5, 0, 10, 10),
+         TRectF{0, 0, 10, 10},
+         {{TRect(5, 0, 5, 10), {0, 0, 5, 10}}, {TRect(0, 0, 5, 10), {5, 0, 5, 10}}}},
+    };
+    TSpriteRef sprite = Sprite(10, 10);
+    for (const Case& c : cases) {
+        graphics->ClearLog();
+        std::vector<float> expected;
+        for (const Tile& tile : c.tiles) {
+            renderer->DrawSprite(sprite, kIdentity3, tile.source, tile.place, false, 0.5f, 0x00FF00, nullptr,
+                                 false);
+            const std::vector<float> quad = LastDraw().VertexFloats();
+            expected.insert(expected.end(), quad.begin(), quad.begin() + 16);
+        }
+        graphics->ClearLog();
+        renderer->SetRepeatMode(true);
+        renderer->DrawSprite(sprite, kIdentity3, c.source, c.dest, false, 0.5f, 0x00FF00, nullptr, false);
+        renderer->SetRepeatMode(false);
+        ASSERT_EQ(DrawCount(), 1u) << c.name;
+        const RecordedDraw& draw = LastDraw();
+        EXPECT_EQ(draw.count, int32_t(c.tiles.size() * 6)) << c.name;
+        std::vector<float> drawn = draw.VertexFloats();
+        drawn.resize(std::min(drawn.size(), expected.size()));
+        EXPECT_EQ(drawn, expected) << c.name;
+        EXPECT_EQ(Uniform(draw, "color"), (std::vector<float>{0, 0.5f, 0, 0.5f})) << c.name;
+        EXPECT_EQ(draw.textures[0], PageTexture(sprite->parts[0]->pageIndex)->GetId()) << c.name;
+        EXPECT_FALSE(renderer->IsBatching()) << c.name;
+    }
+    renderer->ReleaseSprite(sprite);
+}
+
+// A shader that hands its quads to a script sees every tile.
+TEST_F(RendererDrawTest, ATiledSpriteWithADrawCallbackShaderGivesEachTileToTheScript) {
+    TSpriteRef sprite = Sprite(10, 10);
+    std::unique_ptr<TShader> shader(graphics->CreateShader());
+    ASSERT_TRUE(shader->LoadByName("textured.bin"));
+    shader->SetDrawCallbackName("onDraw");
+    CallbackCalls.clear();
+    SetShaderDrawCallbackHook(RecordCallback);
+    renderer->SetRepeatMode(true);
+    renderer->DrawSprite(sprite, kIdentity3, TRect(0, 0, 25, 10), TRectF{0, 0, 25, 10}, false, 1.0f, 0xFFFFFF,
+                         shader.get(), false);
+    renderer->SetRepeatMode(false);
+    SetShaderDrawCallbackHook(nullptr);
+    EXPECT_EQ(DrawCount(), 0u);
+    EXPECT_EQ(CallbackCalls,
+              (std::vector<std::string>{"onDraw 10.000000 10x10 texture", "onDraw 20.000000 10x10 texture",
+                                        "onDraw 25.000000 10x10 texture"}));
+    renderer->ReleaseSprite(sprite);
+}
+
 TEST_F(RendererDrawTest, EmptySpritesAndPartsOutsideTheSourceDrawNothing) {
     renderer->DrawSprite(TSpriteRef(), kIdentity3, TRect(0, 0, 10, 10), TRectF{0, 0, 10, 10}, false, 1.0f, 0,
                          nullptr, false);

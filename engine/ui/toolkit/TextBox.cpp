@@ -75,7 +75,10 @@ namespace {
 
 // The advances of the ASCII characters in one font, measured once while
 // the font stays the same: wrapping then adds table entries instead of
-// measuring every byte.
+// measuring every byte. The control characters other than the tab and the
+// line ends are left out: no font draws them, and asking for them at every
+// first text box would report each one missing. A line holding one is
+// measured character by character, as one with other characters is.
 struct AsciiAdvances {
     const TFreetypeFont* font = nullptr;
     int32_t size = -1;
@@ -85,6 +88,10 @@ struct AsciiAdvances {
     int32_t widest = 0;
 };
 
+bool InAdvanceTable(unsigned char c) {
+    return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r';
+}
+
 const AsciiAdvances& AdvancesOf(TFreetypeFont& font) {
     static AsciiAdvances cached;
     if (cached.font == &font && cached.size == font.GetSize() && cached.spacing == font.letterSpacing &&
@@ -93,7 +100,7 @@ const AsciiAdvances& AdvancesOf(TFreetypeFont& font) {
     cached.widest = 0;
     for (size_t c = 0; c < cached.width.size(); ++c) {
         const auto ch = char(c);
-        cached.width[c] = font.RunWidth(&ch, &ch + 1);
+        cached.width[c] = InAdvanceTable(static_cast<unsigned char>(c)) ? font.RunWidth(&ch, &ch + 1) : 0;
         cached.widest = std::max(cached.widest, cached.width[c]);
     }
     // An unloaded font measures nothing yet; ask again once it loads.
@@ -125,9 +132,13 @@ void TextBox::RebuildLines() {
         // width even in the widest ASCII character, it is one display line.
         uint64_t p = q;
         unsigned char high = 0;
-        while (!isBreak(p))
-            high |= static_cast<unsigned char>(bytes[p++]);
-        const bool fits = !multiLine || ((high & 0x80) == 0 && ascii != nullptr &&
+        bool tabled = true;
+        for (; !isBreak(p); ++p) {
+            const auto c = static_cast<unsigned char>(bytes[p]);
+            high |= c;
+            tabled = tabled && (c >= 0x80 || InAdvanceTable(c));
+        }
+        const bool fits = !multiLine || ((high & 0x80) == 0 && tabled && ascii != nullptr &&
                                          int64_t(p - q) * ascii->widest < int64_t(available));
         if (!fits) p = q;
         uint64_t blank = q;
@@ -144,7 +155,8 @@ void TextBox::RebuildLines() {
             if (c == ' ' || c == '\t') blank = p;
             const uint64_t n =
                 std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
-            if (n == 1 && ascii != nullptr && static_cast<unsigned char>(c) < 0x80)
+            if (n == 1 && ascii != nullptr && static_cast<unsigned char>(c) < 0x80 &&
+                InAdvanceTable(static_cast<unsigned char>(c)))
                 sum += ascii->width[size_t(c)];
             else
                 sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;

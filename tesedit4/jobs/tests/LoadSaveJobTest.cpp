@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -115,6 +116,30 @@ TEST_F(LoadSaveJobTest, OnlyTheFinalEventClosesTheDialogAndItsResultArrivesOnce)
         DispatchPostedEvents();
         EXPECT_EQ(results, c.results) << "once";
     }
+}
+
+// Whoever learns from the work-done call that the job is over finds its
+// final event already queued: the worker posts first.
+TEST_F(LoadSaveJobTest, TheFinalEventIsQueuedBeforeTheWorkDoneCall) {
+    Recorder recorder;
+    LoadSaveThread worker(&recorder);
+    worker.SetJob(&root, wxString::FromStdString(kDemo.string()), true);
+    std::atomic<bool> workDone{false}, checked{false};
+    worker.SetWorkDone([&](bool) {
+        workDone = true;
+        // Held until the test has looked at the queue.
+        for (int i = 0; i < 1000 && !checked; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    ASSERT_TRUE(worker.Run());
+    for (int i = 0; i < 1000 && !workDone; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(workDone);
+    DispatchPostedEvents();
+    checked = true;
+    worker.Wait();
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.back().kind, kLoadSaveFinished);
 }
 
 TEST_F(LoadSaveJobTest, DeletingTheDialogDuringAJobWaitsForTheWorker) {

@@ -166,6 +166,7 @@ TEST_F(SkinDrawTest, ATiledPictureRepeatsAtHalfItsSize) {
     for (const RecordedDraw& draw : graphics->GetDraws())
         quads += size_t(draw.count / 6);
     EXPECT_EQ(quads, 32u);
+    EXPECT_EQ(graphics->GetDraws().size(), 1u) << "one draw for all the tiles";
     EXPECT_FALSE(renderer->RepeatMode()) << "switched off after the draw";
 }
 

@@ -3,12 +3,16 @@
 
 #include "WidgetTestSupport.h"
 
+#include "platform/tests/LogCapture.h"
+#include "text/MissingCharacters.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextUtf8.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -118,6 +122,36 @@ TEST_F(TextBoxTest, ATextAreaWrapsAtTheLastBlankOrLosesTheLastCharacter) {
     box->SetText("ab cdef");
     EXPECT_EQ(DisplayRanges(*box), (std::vector<std::vector<uint64_t>>{{0, 4, 0}, {4, 3, 0}}))
         << "a line that exactly fills the width ends there";
+}
+
+// Wrapping measures a font's ASCII characters once, but not the control
+// characters no font draws: the font hears only of those a text holds.
+TEST_F(TextBoxTest, OnlyTheControlCharactersATextHoldsAreAskedOfTheFont) {
+    struct Case {
+        std::string text;
+        std::vector<int> reported;
+    };
+    const Case cases[] = {{"plain text\tand a tab\r\n", {}}, {"one \x01 control", {1}}};
+    for (const Case& c : cases) {
+        ResetMissingCharacterReports();
+        // A font of its own: the measured characters are kept per font.
+        SkinWithFont("");
+        auto* area = Placed(new TextBox, 10, 10, 400, 200);
+        root->AddChild(area);
+        area->SetMultiLine(true);
+        LogCapture log;
+        area->SetText(c.text);
+        std::vector<int> reported;
+        const std::string text = log.Text();
+        for (size_t at = text.find("warning: character"); at != std::string::npos;
+             at = text.find("warning: character", at + 1)) {
+            const std::string line = text.substr(at, text.find('\n', at) - at);
+            reported.push_back(std::atoi(line.c_str() + line.rfind("/ ", line.find(" not in ")) + 2));
+        }
+        EXPECT_EQ(reported, c.reported) << text;
+        EXPECT_EQ(area->GetDisplayLines().size(), c.reported.empty() ? 2u : 1u) << "one line each";
+    }
+    ResetMissingCharacterReports();
 }
 
 TEST_F(TextBoxTest, ATextAreaWithoutWidthKeepsItsLinesInsideTheText) {
