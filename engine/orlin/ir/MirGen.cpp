@@ -12,12 +12,15 @@
 // only file that includes asmjit.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 
 #include <asmjit/x86.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -89,6 +92,7 @@ public:
         // A frame-pointer chain through generated frames keeps the stack
         // walks of debuggers and of the address checker going.
         node->frame().setPreservedFP();
+        if (cc.logger()) cc.comment(func->name.c_str());
         cc.addFunc(node);
         regs.resize(func->regs.size() + 1);
         for (size_t i = 0; i < func->regs.size(); ++i) {
@@ -1208,6 +1212,11 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     CodeHolder code;
     code.init(state.runtime.environment());
     code.setErrorHandler(&errors);
+    // The machine code of a batch that holds a function asked for is
+    // written out whole: the compiler logs the batch as one text.
+    StringLogger log;
+    const bool dumping = std::any_of(funcs.begin(), funcs.end(), MirDumpWanted);
+    if (dumping) code.setLogger(&log);
     x86::Compiler cc(&code);
     std::unordered_map<const MIR_func*, FuncNode*> batch;
     std::vector<Label> ends;
@@ -1225,6 +1234,7 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     errors.function.clear();
     cc.finalize();
     if (errors.first != kErrorOk) BatchFailure(errors, funcs);
+    if (dumping) std::fputs(log.data(), stderr);
     void* base = nullptr;
     const Error added = state.runtime.add(&base, &code);
     if (added != kErrorOk) {

@@ -6,6 +6,7 @@
 #include "MirTestSupport.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 
@@ -613,4 +614,20 @@ TEST_F(MirOptimizeTest, RandomFunctionsGiveTheInterpretersResults) {
     for (MIR_item_t f : made)
         for (const auto& [a, b] : args)
             EXPECT_EQ(RunInt(f, {a, b}), expected[k++]) << f->u.func->name << "(" << a << ", " << b << ")";
+}
+
+TEST_F(MirOptimizeTest, DumpNamesRegistersLabelsOperandsAndLines) {
+    Module("dump");
+    MIR_item_t f = Func("dumped", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+    const MIR_reg_t p = Reg(f, "p");
+    MIR_label_t skip = MIR_new_label(ctx);
+    f->u.func->line = 7;
+    Emit(f, MIR_ALLOCA, {R(p), I(16)});
+    Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8, p, 1, 4), R(2)});
+    Emit(f, MIR_BEQ, {L(skip), R(1), I(-3)});
+    Place(f, skip);
+    Ret(f, {R(1)});
+    End();
+    EXPECT_EQ(MirDumpText(f->u.func), "dumped:\n    ALLOCA p, 16    ; line 7\n    MOV I32:8(p, a, 4), b    ; line 7\n"
+                                      "    BEQ L0, a, -3    ; line 7\nL0:\n    RET a    ; line 7\n");
 }
