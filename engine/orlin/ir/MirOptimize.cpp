@@ -10,6 +10,7 @@
 #include "orlin/ir/MirOptimizationLevel.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -520,18 +521,89 @@ int SplitLoopRanges(MIR_context_t ctx, MIR_func* func, const Branches& branches)
     return count;
 }
 
-// The two loop passes share one branch table while the first moves nothing.
-void LoopPasses(MIR_context_t ctx, MIR_func* func) {
-    const Branches branches(func->insns);
-    if (branches.loops.empty()) return;
-    if (HoistLoopNullChecks(func, branches) == 0) {
-        SplitLoopRanges(ctx, func, branches);
-        return;
+// The most instructions before a head's test that rotation copies.
+constexpr size_t kRotatedTestLimit = 4;
+
+// Instructions a loop's test may be made of besides its branch: they write
+// a register only, and run again at the end just as at the head.
+bool IsPlainStep(const MIR_insn* insn) {
+    if (insn->code >= MIR_JMP || DefIndex(insn) != 0) return false;
+    return insn->ops[0].mode == MIR_OP_REG;
+}
+
+// A loop whose head tests and leaves ("H: steps; Bc body; JMP exit; body:
+// ...; JMP H", exit straight after the loop, body named by the test alone):
+// the position of the test's branch, or 0.
+size_t HeadTestOf(const Insns& insns, const Branches& branches, const Loop& loop) {
+    if (insns[loop.last]->code != MIR_JMP) return 0;
+    size_t test = loop.head + 1;
+    while (test < loop.last && test - loop.head <= kRotatedTestLimit && IsPlainStep(insns[test])) ++test;
+    if (test + 2 >= loop.last) return 0;
+    const MIR_insn* branch = insns[test];
+    if (!IsBranch(branch->code) || branch->code == MIR_JMP || branch->ops[0].u.label != insns[test + 2]) return 0;
+    if (insns[test + 1]->code != MIR_JMP) return 0;
+    const MIR_insn* exit = insns[test + 1]->ops[0].u.label;
+    const size_t exitEnd = ExitEnd(insns, loop);
+    if (std::find(insns.begin() + loop.last + 1, insns.begin() + exitEnd, exit) == insns.begin() + exitEnd) return 0;
+    size_t named = 0;
+    for (const auto& [from, to] : branches.edges) named += to == test + 2;
+    if (named != 1 || !IsClosed(insns, branches, loop)) return 0;
+    return test;
+}
+
+// "H: steps; Bc body; JMP exit; body: ...; JMP H" becomes "steps; Bc in;
+// JMP exit; in: body: ...; H: steps; Bc body": one branch a turn instead
+// of two, and the loop is entered by falling into its body, where the
+// other loop passes look for what it keeps.
+void Rotate(MIR_context_t ctx, Insns& insns, const Loop& loop, size_t test) {
+    MIR_insn* head = insns[loop.head];
+    MIR_insn* in = MIR_new_label(ctx);
+    in->line = head->line;
+    Insns entry;
+    for (size_t i = loop.head + 1; i <= test; ++i) {
+        const MIR_insn* step = insns[i];
+        entry.push_back(NewInsn(ctx, step->code, {step->ops.begin(), step->ops.end()}, step->line));
     }
-    SplitLoopRanges(ctx, func, Branches(func->insns));
+    entry.back()->ops[0] = LabelOp(in);
+    entry.push_back(insns[test + 1]);
+    entry.push_back(in);
+    Insns rotated(insns.begin(), insns.begin() + loop.head);
+    rotated.insert(rotated.end(), entry.begin(), entry.end());
+    rotated.insert(rotated.end(), insns.begin() + test + 2, insns.begin() + loop.last);
+    rotated.insert(rotated.end(), insns.begin() + loop.head, insns.begin() + test + 1);
+    rotated.insert(rotated.end(), insns.begin() + loop.last + 1, insns.end());
+    insns = std::move(rotated);
+}
+
+int RotateLoops(MIR_context_t ctx, MIR_func* func, const Branches& first) {
+    int count = 0;
+    std::optional<Branches> later;
+    for (const Branches* branches = &first;; branches = &later.emplace(func->insns)) {
+        bool rotated = false;
+        for (const Loop& loop : branches->loops) {
+            const size_t test = HeadTestOf(func->insns, *branches, loop);
+            if (!test) continue;
+            Rotate(ctx, func->insns, loop, test);
+            rotated = true;
+            ++count;
+            break;
+        }
+        if (!rotated) return count;
+    }
+}
+
+// The loop passes share one branch table while those before move nothing.
+void LoopPasses(MIR_context_t ctx, MIR_func* func) {
+    std::optional<Branches> branches(std::in_place, func->insns);
+    if (branches->loops.empty()) return;
+    if (RotateLoops(ctx, func, *branches) > 0) branches.emplace(func->insns);
+    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    SplitLoopRanges(ctx, func, *branches);
 }
 
 } // namespace
+
+int MirRotateLoops(MIR_context_t ctx, MIR_func* func) { return RotateLoops(ctx, func, Branches(func->insns)); }
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) { return HoistLoopNullChecks(func, Branches(func->insns)); }
 

@@ -19,6 +19,11 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func);
 // The passes one by one, in the order MirOptimize runs them. Each returns
 // how many places it changed.
 //
+// A loop that tests at its head whether to go on ("H: steps; Bc body;
+// JMP exit; body: ...; JMP H", the steps writing registers only) tests
+// once before it and then at its end: one branch a turn, and the body
+// becomes the loop's head.
+int MirRotateLoops(MIR_context_t ctx, MIR_func* func);
 // A null test of a register the loop never writes, standing first in the
 // loop's head, runs once before the loop instead: the first turn would run
 // it before anything else anyway.

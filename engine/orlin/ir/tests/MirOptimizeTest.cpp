@@ -182,6 +182,26 @@ protected:
         Ret(f, {R(q)});
     }
 
+    // while (i < a) { total += i; i++ } as the emitter writes it, its
+    // bound read at the head; optionally a second branch names the body.
+    void HeadTestedLoop(MIR_item_t f, bool bodyNamedTwice) {
+        const MIR_reg_t i = Reg(f, "i"), total = Reg(f, "total"), n = Reg(f, "n");
+        MIR_label_t head = MIR_new_label(ctx), body = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_MOV, {R(total), R(2)});
+        Place(f, head);
+        Emit(f, MIR_MOV, {R(n), R(1)});
+        Emit(f, MIR_BLT, {L(body), R(i), R(n)});
+        Emit(f, MIR_JMP, {L(exit)});
+        Place(f, body);
+        Emit(f, MIR_ADD, {R(total), R(total), R(i)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        if (bodyNamedTwice) Emit(f, MIR_BEQ, {L(body), R(i), I(3)});
+        Emit(f, MIR_JMP, {L(head)});
+        Place(f, exit);
+        Ret(f, {R(total)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -321,6 +341,16 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nL0:\nCALL p_count count t i\nADD total total t\n"
          "ADD i i 1\nBLT L0 i a\nL1:\nCALL p_count count t total\nRET t\n",
          0, small},
+        {"loop_tested_at_its_head_is_tested_before_it_and_at_its_end",
+         [this](MIR_item_t f) { HeadTestedLoop(f, false); }, MirRotateLoops,
+         "MOV i 0\nMOV total b\nMOV n a\nBLT L0 i n\nJMP L3\nL0:\nL1:\nADD total total i\nADD i i 1\nL2:\n"
+         "MOV n a\nBLT L1 i n\nL3:\nRET total\n",
+         1, small},
+        {"loop_whose_body_another_branch_names_keeps_its_test",
+         [this](MIR_item_t f) { HeadTestedLoop(f, true); }, MirRotateLoops,
+         "MOV i 0\nMOV total b\nL0:\nMOV n a\nBLT L1 i n\nJMP L2\nL1:\nADD total total i\nADD i i 1\n"
+         "BEQ L1 i 3\nJMP L0\nL2:\nRET total\n",
+         0, small},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
@@ -443,9 +473,9 @@ namespace {
 int64_t Mix(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * 31 + static_cast<uint64_t>(b ^ 0x5bd1e995)); }
 
 // Random functions in the shapes the passes look for: nested loops with
-// and without calls, null tests at loop heads, element addresses by
-// multiply and adds, copies, 32-bit forms, extensions, divisions by
-// constants and branches over code.
+// and without calls, tested at their heads or at their ends, null tests
+// at loop heads, element addresses by multiply and adds, copies, 32-bit
+// forms, extensions, divisions by constants and branches over code.
 class RandomFunction {
 public:
     RandomFunction(MirOptimizeTest& test, MIR_item_t f, uint32_t seed) : t(test), f(f), state(seed * 2654435761u + 1) {}
@@ -550,19 +580,50 @@ private:
         for (int k = 0; k < count; ++k) Statement(depth);
     }
 
+    void NullTest() {
+        MIR_insn_t ok = t.NewLabel();
+        t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
+        t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
+        t.Put(f, ok);
+    }
+
+    // for (c = 0; c < bound; c++) as the emitter writes it: the test at
+    // the head, a jump back at the end, and perhaps a continue after the
+    // step.
+    void HeadTestedLoop(int depth, MIR_reg_t counter) {
+        MIR_insn_t head = t.NewLabel(), body = t.NewLabel(), exit = t.NewLabel();
+        const MIR_reg_t bound = Temp();
+        t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
+        t.Put(f, head);
+        t.Add(f, MIR_MOV, {t.Op(bound), t.Imm(Next(4))});
+        t.Add(f, MIR_BLT, {t.LabelOp(body), t.Op(counter), t.Op(bound)});
+        t.Add(f, MIR_JMP, {t.LabelOp(exit)});
+        t.Put(f, body);
+        if (Next(2) == 0) NullTest();
+        Statements(depth + 1, 3);
+        if (Next(3) == 0) {
+            const MIR_reg_t x = Value();
+            t.Add(f, MIR_CALL, {t.RefOp(mixProto), t.RefOp(mix), t.Op(x), t.Op(x), t.Op(counter)});
+        }
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(exit), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_ADD, {t.Op(counter), t.Op(counter), t.Imm(1)});
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(head), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_JMP, {t.LabelOp(head)});
+        t.Put(f, exit);
+    }
+
     void Loop(int depth) {
         const MIR_reg_t counter = t.NewReg(f, ("c" + std::to_string(loops++)).c_str());
+        if (Next(3) == 0) {
+            HeadTestedLoop(depth, counter);
+            return;
+        }
         MIR_insn_t head = t.NewLabel(), exit = t.NewLabel();
         t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
         const bool guarded = Next(2) == 0;
         if (guarded) t.Add(f, MIR_BGE, {t.LabelOp(exit), t.Op(counter), t.Imm(Next(3))});
         t.Put(f, head);
-        if (Next(2) == 0) {
-            MIR_insn_t ok = t.NewLabel();
-            t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
-            t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
-            t.Put(f, ok);
-        }
+        if (Next(2) == 0) NullTest();
         Statements(depth + 1, 3);
         if (Next(3) == 0) {
             const MIR_reg_t x = Value();
