@@ -892,11 +892,289 @@ int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
     return static_cast<int>(redundant.size());
 }
 
+namespace {
+
+// The import whose result is the thread's chain of frame records, and
+// where a record keeps it (the code layer's frame records lay it out).
+constexpr const char kFrameChain[] = "ScriptFrameChain";
+constexpr int64_t kFrameRecordChainOffset = 16;
+
+// The function's one frame block (its only ALLOCA) and the words of it
+// that nothing but the function's own stores write: its frame record and
+// the copies of held registers after it. The emitter lays the record after
+// every part of the block whose address the code takes (a struct local a
+// callee may write), so an address taken above the record, or made any
+// other way than "ADD x fp k", leaves nothing tracked. Copies of the
+// block's register address it as well.
+struct FrameWords {
+    std::vector<uint8_t> base; // per register
+    int64_t from = 0;          // the record's offset: the words tracked start there
+    bool found = false;
+
+    explicit FrameWords(const MIR_func* func) : base(func->regs.size() + 1) {
+        const Insns& insns = func->insns;
+        MIR_reg_t frame = 0;
+        for (const MIR_insn* insn : insns) {
+            if (insn->code != MIR_ALLOCA) continue;
+            if (frame) return;
+            frame = insn->ops[0].u.reg;
+        }
+        if (!frame || !Copies(func, frame) || !Record(insns)) return;
+        found = Taken(insns);
+    }
+
+private:
+    // The frame register and those every write of which copies one; false
+    // when the frame register is written again.
+    bool Copies(const MIR_func* func, MIR_reg_t frame) {
+        std::vector<uint8_t> copy(base.size()), other(base.size());
+        int frameWrites = 0;
+        for (const MIR_insn* insn : func->insns) {
+            const MIR_reg_t def = DefOf(insn);
+            if (!def) continue;
+            frameWrites += def == frame;
+            if (insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG) copy[def] = 1;
+            else other[def] = 1;
+        }
+        if (frameWrites != 1 || frame <= func->vars.size()) return false;
+        for (MIR_reg_t r = 1; r < base.size(); ++r) copy[r] = copy[r] && !other[r] && r > func->vars.size();
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const MIR_insn* insn : func->insns) {
+                if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_REG) continue;
+                const MIR_reg_t def = insn->ops[0].u.reg, source = insn->ops[1].u.reg;
+                if (!copy[def] || source == frame || copy[source]) continue;
+                copy[def] = 0;
+                changed = true;
+            }
+        }
+        base = std::move(copy);
+        base[frame] = 1;
+        return true;
+    }
+
+    // The record's offset, from the store of the chain's address into it.
+    bool Record(const Insns& insns) {
+        MIR_reg_t chain = 0;
+        for (const MIR_insn* insn : insns) {
+            if (insn->code == MIR_CALL && insn->ops[1].mode == MIR_OP_REF && insn->ops[1].u.ref->name == kFrameChain &&
+                DefIndex(insn) == 2) {
+                chain = insn->ops[2].u.reg;
+                continue;
+            }
+            if (!chain || insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM || !IsRegOp(insn->ops[1], chain))
+                continue;
+            const MIR_mem_t& mem = insn->ops[0].u.mem;
+            if (!mem.base || !base[mem.base] || mem.index) return false;
+            from = mem.disp - kFrameRecordChainOffset;
+            return true;
+        }
+        return false;
+    }
+
+    // Every read of a frame register as a value copies it or takes the
+    // address of a part at or below the record.
+    bool Taken(const Insns& insns) const {
+        for (const MIR_insn* insn : insns) {
+            const int def = DefIndex(insn);
+            for (size_t i = 0; i < insn->ops.size(); ++i) {
+                const MIR_op_t& op = insn->ops[i];
+                if (op.mode != MIR_OP_REG || static_cast<int>(i) == def || !base[op.u.reg]) continue;
+                if (insn->code == MIR_MOV && insn->ops[0].mode == MIR_OP_REG && base[insn->ops[0].u.reg]) continue;
+                const bool part = insn->code == MIR_ADD && i == 1 && insn->ops[2].mode == MIR_OP_INT;
+                if (!part || insn->ops[2].u.i > from) return false;
+            }
+        }
+        return true;
+    }
+};
+
+// A value a frame word is known to hold: a register's or a constant.
+struct HeldValue {
+    bool constant;
+    int64_t value;
+    bool operator==(const HeldValue&) const = default;
+};
+
+// What a word holds on every way to a point: the values equal to it.
+struct WordFact {
+    int64_t offset;
+    std::vector<HeldValue> values;
+};
+using WordFacts = std::vector<WordFact>;
+
+WordFacts Meet(const WordFacts& a, const WordFacts& b) {
+    WordFacts met;
+    for (const WordFact& x : a) {
+        const auto y = std::find_if(b.begin(), b.end(), [&](const WordFact& f) { return f.offset == x.offset; });
+        if (y == b.end()) continue;
+        WordFact both{x.offset, {}};
+        for (const HeldValue& v : x.values)
+            if (std::find(y->values.begin(), y->values.end(), v) != y->values.end()) both.values.push_back(v);
+        if (!both.values.empty()) met.push_back(std::move(both));
+    }
+    return met;
+}
+
+bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
+
+class FrameStores {
+public:
+    FrameStores(const MIR_func* func, const FrameWords& words) : insns(func->insns), words(words) {}
+
+    // Marks the stores of a value the word holds already.
+    int Find(std::vector<uint8_t>& redundant) {
+        Blocks();
+        Solve();
+        int count = 0;
+        for (size_t b = 0; b + 1 < starts.size(); ++b) {
+            if (!reached[b]) continue;
+            WordFacts facts = in[b];
+            for (size_t i = starts[b]; i < starts[b + 1]; ++i)
+                if (Step(facts, insns[i])) {
+                    redundant[i] = 1;
+                    ++count;
+                }
+        }
+        return count;
+    }
+
+private:
+    const Insns& insns;
+    const FrameWords& words;
+    std::vector<size_t> starts;
+    std::vector<std::vector<uint32_t>> next;
+    std::vector<WordFacts> in;
+    std::vector<uint8_t> reached;
+
+    // The tracked word a store writes, or -1; kill: the store may write
+    // tracked words it does not name.
+    int64_t StoredWord(const MIR_insn* insn, bool& kill) const {
+        kill = false;
+        if (insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM) return -1;
+        const MIR_mem_t& mem = insn->ops[0].u.mem;
+        if (!mem.base || !words.base[mem.base]) return -1;
+        if (mem.index || !IsMove(insn->code) || !IsWordType(mem.type) || mem.disp % 8 != 0) {
+            kill = true;
+            return -1;
+        }
+        return mem.disp >= words.from ? mem.disp : -1;
+    }
+
+    // Applies the instruction; true when it stores what its word holds.
+    bool Step(WordFacts& facts, const MIR_insn* insn) const {
+        bool kill = false;
+        const int64_t word = StoredWord(insn, kill);
+        if (kill) {
+            facts.clear();
+            return false;
+        }
+        if (word >= 0 && insn->code == MIR_MOV && (insn->ops[1].mode == MIR_OP_REG || insn->ops[1].mode == MIR_OP_INT)) {
+            const MIR_op_t& source = insn->ops[1];
+            const HeldValue value{source.mode == MIR_OP_INT, source.mode == MIR_OP_INT ? source.u.i : int64_t{source.u.reg}};
+            auto fact = std::find_if(facts.begin(), facts.end(), [&](const WordFact& f) { return f.offset == word; });
+            if (fact != facts.end() && std::find(fact->values.begin(), fact->values.end(), value) != fact->values.end())
+                return true;
+            if (fact == facts.end()) fact = facts.insert(facts.end(), WordFact{word, {}});
+            fact->values = {value};
+            return false;
+        }
+        if (word >= 0) {
+            std::erase_if(facts, [&](const WordFact& f) { return f.offset == word; });
+            return false;
+        }
+        const MIR_reg_t def = DefOf(insn);
+        if (!def) return false;
+        const HeldValue written{false, int64_t{def}};
+        const bool copy = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def;
+        const HeldValue source{false, copy ? int64_t{insn->ops[1].u.reg} : 0};
+        for (WordFact& fact : facts) {
+            if (copy && std::find(fact.values.begin(), fact.values.end(), written) != fact.values.end() &&
+                std::find(fact.values.begin(), fact.values.end(), source) != fact.values.end())
+                continue;
+            std::erase(fact.values, written);
+            if (copy && std::find(fact.values.begin(), fact.values.end(), source) != fact.values.end())
+                fact.values.push_back(written);
+        }
+        std::erase_if(facts, [](const WordFact& f) { return f.values.empty(); });
+        return false;
+    }
+
+    void Blocks() {
+        std::vector<uint32_t> blockOf(insns.size());
+        starts.push_back(0);
+        for (size_t i = 0; i < insns.size(); ++i) {
+            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
+            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
+            if ((EndsBlock(insns[i]->code) || IsFailureCall(insns[i])) && i + 1 < insns.size()) starts.push_back(i + 1);
+        }
+        starts.push_back(insns.size());
+        const size_t count = starts.size() - 1;
+        const LabelPositions labels(insns);
+        next.assign(count, {});
+        for (size_t b = 0; b < count; ++b) {
+            if (starts[b] == starts[b + 1]) continue;
+            const MIR_insn* last = insns[starts[b + 1] - 1];
+            if (IsFailureCall(last)) continue;
+            if (FallsThrough(last->code) && b + 1 < count) next[b].push_back(static_cast<uint32_t>(b + 1));
+            ForEachTarget(last, [&](const MIR_insn* label) {
+                const size_t at = labels.Find(label);
+                if (at != LabelPositions::npos) next[b].push_back(blockOf[at]);
+            });
+        }
+    }
+
+    // Forward over the blocks: a block's facts are those of all its ways
+    // in seen so far; blocks never reached keep none and change nothing.
+    void Solve() {
+        const size_t count = starts.size() - 1;
+        in.assign(count, {});
+        reached.assign(count, 0);
+        reached[0] = 1;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                if (!reached[b]) continue;
+                WordFacts facts = in[b];
+                for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (const uint32_t to : next[b]) {
+                    WordFacts met = reached[to] ? Meet(in[to], facts) : facts;
+                    if (reached[to] && Same(met, in[to])) continue;
+                    in[to] = std::move(met);
+                    reached[to] = 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    static bool Same(const WordFacts& a, const WordFacts& b) {
+        if (a.size() != b.size()) return false;
+        for (const WordFact& x : a) {
+            const auto y = std::find_if(b.begin(), b.end(), [&](const WordFact& f) { return f.offset == x.offset; });
+            if (y == b.end() || y->values.size() != x.values.size()) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
+    const FrameWords words(func);
+    if (!words.found) return 0;
+    std::vector<uint8_t> redundant(func->insns.size());
+    const int count = FrameStores(func, words).Find(redundant);
+    if (count > 0) Drop(func->insns, redundant);
+    return count;
+}
+
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
     if (level >= 2) LoopPasses(ctx, func);
     MirRemoveRedundantNullChecks(ctx, func);
+    MirRemoveRedundantFrameStores(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
     RewriteBackward(func, true, true, true);

@@ -38,6 +38,11 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // from a tested one) since it was last written jumps straight on; its
 // failure code is then never reached.
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
+// A store into the function's frame record (or a held register's copy
+// after it) of the value the word holds on every way there already goes:
+// only the function itself writes those words, and the failures that read
+// them see the same.
+int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

@@ -202,6 +202,35 @@ protected:
         Ret(f, {R(total)});
     }
 
+    // A frame record's words stored again with what they hold, across a
+    // copy and a call, and once after the value changed; optionally with
+    // the address of a word above the record taken.
+    void FrameRecordStores(MIR_item_t f, bool takesAbove) {
+        const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), c = Reg(f, "c"), t = Reg(f, "t"),
+                        r = Reg(f, "r"), q = Reg(f, "q");
+        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+        MIR_item_t count = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_MOV, {R(c), R(1)});
+        if (takesAbove) {
+            Emit(f, MIR_ADD, {R(q), R(fp), I(40)});
+            Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, q), I(5)});
+        }
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(c)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_CALL, {Ref(count), Ref(MIR_new_import(ctx, "count")), R(t), R(1)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_ADD, {R(1), R(1), R(t)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_MOV, {R(r), Mem(MIR_T_I64, 24, fp)});
+        Emit(f, MIR_ADD, {R(r), R(r), Mem(MIR_T_I64, 8, fp)});
+        Ret(f, {R(r)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -230,6 +259,8 @@ protected:
 TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
     static void* const failure = reinterpret_cast<void*>(+[] { std::abort(); });
     Natives()["NullCheckFail"] = failure;
+    static void* chainTop = nullptr;
+    Natives()["ScriptFrameChain"] = reinterpret_cast<void*>(+[] { return &chainTop; });
     const std::vector<std::pair<int64_t, int64_t>> pairs = {
         {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
     const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
@@ -351,6 +382,19 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "MOV i 0\nMOV total b\nL0:\nMOV n a\nBLT L1 i n\nJMP L2\nL1:\nADD total total i\nADD i i 1\n"
          "BEQ L1 i 3\nJMP L0\nL2:\nRET total\n",
          0, small},
+        {"frame_word_stored_with_what_it_holds_is_left_out",
+         [this](MIR_item_t f) { FrameRecordStores(f, false); }, MirRemoveRedundantFrameStores,
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
+         "MOV i64[8+fp] 7\nCALL p_count count t a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
+         "ADD r r i64[8+fp]\nRET r\n",
+         3, pairs},
+        {"frame_whose_words_above_the_record_are_reachable_keeps_its_stores",
+         [this](MIR_item_t f) { FrameRecordStores(f, true); }, MirRemoveRedundantFrameStores,
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
+         "ADD q fp 40\nMOV i64[0+q] 5\nMOV i64[24+fp] c\nMOV i64[8+fp] 7\nMOV i64[8+fp] 7\n"
+         "CALL p_count count t a\nMOV i64[24+fp] a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
+         "ADD r r i64[8+fp]\nRET r\n",
+         0, pairs},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
