@@ -592,18 +592,26 @@ int RotateLoops(MIR_context_t ctx, MIR_func* func, const Branches& first) {
     }
 }
 
+int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branches);
+
 // The loop passes share one branch table while those before move nothing.
 void LoopPasses(MIR_context_t ctx, MIR_func* func) {
     std::optional<Branches> branches(std::in_place, func->insns);
     if (branches->loops.empty()) return;
+    // A test at the head goes before the loop, then the loop's own test to
+    // its end, then the tests that now stand first in its body.
+    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
     if (RotateLoops(ctx, func, *branches) > 0) branches.emplace(func->insns);
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
     SplitLoopRanges(ctx, func, *branches);
 }
 
 } // namespace
 
 int MirRotateLoops(MIR_context_t ctx, MIR_func* func) { return RotateLoops(ctx, func, Branches(func->insns)); }
+
+int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) { return PromoteLoopFields(ctx, func, Branches(func->insns)); }
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) { return HoistLoopNullChecks(func, Branches(func->insns)); }
 
@@ -786,6 +794,16 @@ public:
         Track();
         Blocks();
         Solve();
+    }
+
+    // Whether the register is known not to hold null when the code falls
+    // from the instruction before at into it.
+    bool KnownBefore(size_t at, MIR_reg_t reg) const {
+        if (at == 0 || !Bit(reg)) return false;
+        const size_t b = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at - 1) - starts.begin()) - 1;
+        uint64_t known = in[b];
+        for (size_t i = starts[b]; i < at; ++i) known = Step(known, insns[i]);
+        return (known & Bit(reg)) != 0;
     }
 
     // Visits every null test whose register is known at it.
@@ -996,12 +1014,21 @@ struct HeldValue {
     bool operator==(const HeldValue&) const = default;
 };
 
-// What a word holds on every way to a point: the values equal to it.
+// What a word holds on every way to a point: the values equal to it. The
+// copies between registers are facts too, under negative offsets: what
+// register r is equal to stands at CopiesOf(r).
 struct WordFact {
     int64_t offset;
     std::vector<HeldValue> values;
 };
 using WordFacts = std::vector<WordFact>;
+
+int64_t CopiesOf(MIR_reg_t reg) { return -1 - int64_t{reg}; }
+
+WordFact* FactAt(WordFacts& facts, int64_t offset) {
+    const auto found = std::find_if(facts.begin(), facts.end(), [&](const WordFact& f) { return f.offset == offset; });
+    return found == facts.end() ? nullptr : &*found;
+}
 
 WordFacts Meet(const WordFacts& a, const WordFacts& b) {
     WordFacts met;
@@ -1076,7 +1103,15 @@ private:
             if (fact != facts.end() && std::find(fact->values.begin(), fact->values.end(), value) != fact->values.end())
                 return true;
             if (fact == facts.end()) fact = facts.insert(facts.end(), WordFact{word, {}});
-            fact->values = {value};
+            std::vector<HeldValue> equal = {value};
+            for (const WordFact& copies : facts) {
+                if (value.constant || copies.offset >= 0) continue;
+                const MIR_reg_t reg = static_cast<MIR_reg_t>(-1 - copies.offset);
+                if (reg == source.u.reg) equal.insert(equal.end(), copies.values.begin(), copies.values.end());
+                else if (std::find(copies.values.begin(), copies.values.end(), value) != copies.values.end())
+                    equal.push_back({false, int64_t{reg}});
+            }
+            fact->values = std::move(equal);
             return false;
         }
         if (word >= 0) {
@@ -1096,7 +1131,14 @@ private:
             if (copy && std::find(fact.values.begin(), fact.values.end(), source) != fact.values.end())
                 fact.values.push_back(written);
         }
-        std::erase_if(facts, [](const WordFact& f) { return f.values.empty(); });
+        std::erase_if(facts, [&](const WordFact& f) { return f.values.empty() || f.offset == CopiesOf(def); });
+        if (copy) {
+            WordFact copies{CopiesOf(def), {source}};
+            if (const WordFact* equal = FactAt(facts, CopiesOf(insn->ops[1].u.reg)))
+                for (const HeldValue& v : equal->values)
+                    if (v != written) copies.values.push_back(v);
+            facts.push_back(std::move(copies));
+        }
         return false;
     }
 
@@ -1169,10 +1211,249 @@ int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
     return count;
 }
 
+namespace {
+
+// The most fields one loop keeps in registers.
+constexpr size_t kPromotedFieldLimit = 4;
+
+bool IsPromotableType(MIR_type_t type) {
+    return type == MIR_T_I32 || type == MIR_T_U32 || type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P ||
+           type == MIR_T_F || type == MIR_T_D;
+}
+
+int64_t SizeOf(MIR_type_t type) { return type == MIR_T_I32 || type == MIR_T_U32 || type == MIR_T_F ? 4 : 8; }
+
+MIR_op_t MemOp(const MIR_mem_t& mem) {
+    MIR_op_t op;
+    op.mode = MIR_OP_MEM;
+    op.u.mem = mem;
+    return op;
+}
+
+// A field kept in a register p through a loop: base + disp of its type.
+struct Field {
+    MIR_mem_t mem;
+    MIR_reg_t reg = 0;
+    bool written = false;
+};
+
+// What an instruction of the loop does with memory the fields may be.
+enum class Touch { None, Reads, Writes };
+
+class LoopFields {
+public:
+    LoopFields(const MIR_func* func, const Loop& loop, const FrameWords& frame, const NonNull& nonNull)
+        : func(func), insns(func->insns), loop(loop), frame(frame), nonNull(nonNull) {}
+
+    // The fields the loop may keep in registers.
+    std::vector<Field> Find() const {
+        std::vector<uint8_t> written(func->regs.size() + 1);
+        for (size_t i = loop.head; i <= loop.last; ++i) {
+            if (insns[i]->code == MIR_ALLOCA) return {};
+            if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
+        }
+        std::vector<Field> fields;
+        for (size_t i = loop.head; i <= loop.last && fields.size() < kPromotedFieldLimit; ++i) {
+            for (const MIR_op_t& op : insns[i]->ops) {
+                if (op.mode != MIR_OP_MEM || op.u.mem.index || !op.u.mem.base || written[op.u.mem.base]) continue;
+                if (!IsPromotableType(op.u.mem.type) || Harmless(i, op.u.mem)) continue;
+                const bool seen = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Same(f.mem, op.u.mem); });
+                if (!seen && Promotable(op.u.mem)) fields.push_back({op.u.mem});
+            }
+        }
+        return fields;
+    }
+
+    // How the instruction reaches memory outside the fields (and the
+    // words that cannot be one).
+    Touch Foreign(size_t i, const std::vector<Field>& fields) const {
+        const MIR_insn* insn = insns[i];
+        if (IsCall(insn->code)) return IsFailureCall(insn) ? Touch::Reads : Touch::Writes;
+        if (insn->code == MIR_RET) return Touch::Reads;
+        Touch touch = Touch::None;
+        for (size_t o = 0; o < insn->ops.size(); ++o) {
+            const MIR_op_t& op = insn->ops[o];
+            if (op.mode != MIR_OP_MEM || Harmless(i, op.u.mem)) continue;
+            if (std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Same(f.mem, op.u.mem) || Apart(f.mem, op.u.mem); }))
+                continue;
+            if (o == 0 && insn->code < MIR_JMP) return Touch::Writes;
+            touch = Touch::Reads;
+        }
+        return touch;
+    }
+
+    static bool Same(const MIR_mem_t& a, const MIR_mem_t& b) {
+        return a.base == b.base && !b.index && a.disp == b.disp && a.type == b.type;
+    }
+
+private:
+    const MIR_func* func;
+    const Insns& insns;
+    const Loop& loop;
+    const FrameWords& frame;
+    const NonNull& nonNull;
+
+    // Same base, bytes that do not overlap.
+    static bool Apart(const MIR_mem_t& field, const MIR_mem_t& other) {
+        if (other.base != field.base || other.index) return false;
+        return other.disp + SizeOf(other.type) <= field.disp || field.disp + SizeOf(field.type) <= other.disp;
+    }
+
+    // Memory that no field can be: the frame record's words, and a global
+    // whose address the instruction before loads.
+    bool Harmless(size_t i, const MIR_mem_t& mem) const {
+        if (frame.found && frame.base[mem.base] && !mem.index && mem.disp >= frame.from) return true;
+        if (i == 0) return false;
+        const MIR_insn* before = insns[i - 1];
+        return before->code == MIR_MOV && IsRegOp(before->ops[0], mem.base) && before->ops[1].mode == MIR_OP_REF;
+    }
+
+    // Every touch of the field's bytes in the loop is a plain load or store
+    // of the whole field, and its base is tested for null before the loop.
+    bool Promotable(const MIR_mem_t& field) const {
+        if (!nonNull.KnownBefore(loop.head, field.base)) return false;
+        for (size_t i = loop.head; i <= loop.last; ++i) {
+            const MIR_insn* insn = insns[i];
+            for (size_t o = 0; o < insn->ops.size(); ++o) {
+                const MIR_op_t& op = insn->ops[o];
+                if (op.mode != MIR_OP_MEM || op.u.mem.base != field.base || Apart(field, op.u.mem)) continue;
+                if (!Same(field, op.u.mem) || !IsMove(insn->code) || insn->ops.size() != 2) return false;
+                const MIR_op_t& other = insn->ops[1 - o];
+                if (o == 1 && other.mode != MIR_OP_REG) return false;
+                if (o == 0 && other.mode == MIR_OP_MEM) return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The instruction that puts value into the field's register, as a load of
+// the field would read it back after a store of value.
+MIR_insn* SetField(MIR_context_t ctx, const Field& field, const MIR_op_t& value, int32_t line) {
+    const MIR_type_t type = field.mem.type;
+    if (type == MIR_T_F) return NewInsn(ctx, MIR_FMOV, {RegOp(field.reg), value}, line);
+    if (type == MIR_T_D) return NewInsn(ctx, MIR_DMOV, {RegOp(field.reg), value}, line);
+    if (value.mode == MIR_OP_INT || value.mode == MIR_OP_UINT) {
+        MIR_op_t normal = value;
+        normal.mode = MIR_OP_INT;
+        normal.u.i = MirNormalize(type, value.u.i);
+        return NewInsn(ctx, MIR_MOV, {RegOp(field.reg), normal}, line);
+    }
+    if (type == MIR_T_I32) return NewInsn(ctx, MIR_EXT32, {RegOp(field.reg), value}, line);
+    if (type == MIR_T_U32) return NewInsn(ctx, MIR_UEXT32, {RegOp(field.reg), value}, line);
+    return NewInsn(ctx, MIR_MOV, {RegOp(field.reg), value}, line);
+}
+
+MIR_insn* LoadField(MIR_context_t ctx, const Field& field, int32_t line) {
+    return NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(field.mem)}, line);
+}
+
+MIR_insn* StoreField(MIR_context_t ctx, const Field& field, int32_t line) {
+    return NewInsn(ctx, MoveFor(field.mem.type), {MemOp(field.mem), RegOp(field.reg)}, line);
+}
+
+void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFields& finder, std::vector<Field>& fields) {
+    Insns& insns = func->insns;
+    for (Field& field : fields) {
+        field.reg = NewReg(func, MirRegTypeOf(field.mem.type));
+        for (size_t i = loop.head; i <= loop.last; ++i)
+            field.written |= insns[i]->ops.size() == 2 && insns[i]->ops[0].mode == MIR_OP_MEM && LoopFields::Same(field.mem, insns[i]->ops[0].u.mem);
+    }
+    const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
+    Insns body;
+    for (size_t i = loop.head; i <= loop.last; ++i) {
+        MIR_insn* insn = insns[i];
+        const Touch touch = finder.Foreign(i, fields);
+        if (touch != Touch::None)
+            for (const Field& field : fields)
+                if (field.written) body.push_back(StoreField(ctx, field, insn->line));
+        const auto promoted = [&](size_t o) {
+            return std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
+                return insn->ops[o].mode == MIR_OP_MEM && LoopFields::Same(f.mem, insn->ops[o].u.mem);
+            });
+        };
+        if (insn->ops.size() == 2 && IsMove(insn->code) && promoted(0) != fields.end()) {
+            body.push_back(SetField(ctx, *promoted(0), insn->ops[1], insn->line));
+        } else if (insn->ops.size() == 2 && IsMove(insn->code) && promoted(1) != fields.end()) {
+            body.push_back(NewInsn(ctx, MoveFor(promoted(1)->mem.type), {insn->ops[0], RegOp(promoted(1)->reg)}, insn->line));
+        } else {
+            body.push_back(insn);
+        }
+        if (touch == Touch::Writes && !IsFailureCall(insn))
+            for (const Field& field : fields) body.push_back(LoadField(ctx, field, insn->line));
+    }
+    Insns out;
+    bool dirty = false;
+    for (const Field& field : fields) {
+        if (!field.written) continue;
+        out.push_back(StoreField(ctx, field, lastLine));
+        dirty = true;
+    }
+    if (dirty) {
+        // As the split does: only the loop's own ways out pass the stores.
+        MIR_insn* leave = MIR_new_label(ctx);
+        leave->line = lastLine;
+        const size_t exitEnd = ExitEnd(insns, loop);
+        for (MIR_insn* insn : body) {
+            const auto retarget = [&](MIR_op_t& op) {
+                for (size_t e = loop.last + 1; e < exitEnd; ++e)
+                    if (op.u.label == insns[e]) op = LabelOp(leave);
+            };
+            if (IsBranch(insn->code)) retarget(insn->ops[0]);
+            if (insn->code == MIR_SWITCH)
+                for (size_t o = 1; o < insn->ops.size(); ++o) retarget(insn->ops[o]);
+        }
+        out.insert(out.begin(), leave);
+    }
+    Insns in;
+    for (const Field& field : fields) in.push_back(LoadField(ctx, field, headLine));
+    Insns rewritten(insns.begin(), insns.begin() + loop.head);
+    rewritten.insert(rewritten.end(), in.begin(), in.end());
+    rewritten.insert(rewritten.end(), body.begin(), body.end());
+    rewritten.insert(rewritten.end(), out.begin(), out.end());
+    rewritten.insert(rewritten.end(), insns.begin() + loop.last + 1, insns.end());
+    insns = std::move(rewritten);
+}
+
+// Loops that hold no other loop, closed.
+std::vector<Loop> InnermostLoops(const Insns& insns, const Branches& branches) {
+    std::vector<Loop> taken;
+    for (size_t l = 0; l < branches.loops.size(); ++l) {
+        const Loop& loop = branches.loops[l];
+        const bool holds = l + 1 < branches.loops.size() && branches.loops[l + 1].head <= loop.last;
+        if (!holds && IsClosed(insns, branches, loop)) taken.push_back(loop);
+    }
+    return taken;
+}
+
+int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branches) {
+    const std::vector<Loop> loops = InnermostLoops(func->insns, branches);
+    if (loops.empty()) return 0;
+    const FrameWords frame(func);
+    const NonNull nonNull(func);
+    int count = 0;
+    // From the last: what one loop inserts leaves the positions before it.
+    for (size_t l = loops.size(); l-- > 0;) {
+        const LoopFields finder(func, loops[l], frame, nonNull);
+        std::vector<Field> fields = finder.Find();
+        if (fields.empty()) continue;
+        Promote(ctx, func, loops[l], finder, fields);
+        count += static_cast<int>(fields.size());
+    }
+    return count;
+}
+
+} // namespace
+
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
-    if (level >= 2) LoopPasses(ctx, func);
+    if (level >= 2) {
+        // The loop passes look for the registers the loop never writes: a
+        // copied leaf's arguments read their sources first.
+        MirPropagateCopies(ctx, func);
+        LoopPasses(ctx, func);
+    }
     MirRemoveRedundantNullChecks(ctx, func);
     MirRemoveRedundantFrameStores(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);

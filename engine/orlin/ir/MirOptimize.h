@@ -28,6 +28,12 @@ int MirRotateLoops(MIR_context_t ctx, MIR_func* func);
 // loop's head, runs once before the loop instead: the first turn would run
 // it before anything else anyway.
 int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
+// A field (a base the loop never writes, a displacement, a type) that a
+// loop touches only by whole loads and stores, its base tested for null
+// before the loop, lives in a register through the loop: loaded before
+// it, stored back where the loop leaves, and stored and loaded again
+// around each call and each other access of memory it may be.
+int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func);
 // A loop without calls (other than to the failure entries, which never
 // return) works on registers of its own, copied in before its head and out
 // after its end: the generator's allocator then sees short ranges free of

@@ -231,6 +231,39 @@ protected:
         Ret(f, {R(r)});
     }
 
+    enum class FieldUse { Plain, Call, Untested, Narrow };
+
+    // A loop adding its counter to the word at 8 of a block: p tested for
+    // null before it, or not; a native in the loop that adds 100 to the
+    // same word; or a 32-bit read of the word's low half too.
+    void FieldLoop(MIR_item_t f, FieldUse use) {
+        const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), v = Reg(f, "v"), w = Reg(f, "w");
+        MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+        MIR_item_t failProto = Proto("p_fail", {}, {});
+        MIR_item_t bumpProto = Proto("p_bump", {}, {{MIR_T_P, "at"}});
+        MIR_label_t ok = MIR_new_label(ctx), head = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(16)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(2)});
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
+        if (use != FieldUse::Untested) {
+            Emit(f, MIR_BNE, {L(ok), R(p), I(0)});
+            Emit(f, MIR_CALL, {Ref(failProto), Ref(fail)});
+            Place(f, ok);
+        }
+        Place(f, head);
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
+        Emit(f, MIR_ADD, {R(v), R(v), R(i)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(v)});
+        if (use == FieldUse::Call) Emit(f, MIR_CALL, {Ref(bumpProto), Ref(MIR_new_import(ctx, "bump")), R(p)});
+        if (use == FieldUse::Narrow) Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, p)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), R(1)});
+        Place(f, exit);
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
+        Ret(f, {R(v)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -261,6 +294,7 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
     Natives()["NullCheckFail"] = failure;
     static void* chainTop = nullptr;
     Natives()["ScriptFrameChain"] = reinterpret_cast<void*>(+[] { return &chainTop; });
+    Natives()["bump"] = reinterpret_cast<void*>(+[](int64_t* at) { at[1] += 100; });
     const std::vector<std::pair<int64_t, int64_t>> pairs = {
         {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
     const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
@@ -395,6 +429,27 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "CALL p_count count t a\nMOV i64[24+fp] a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
          "ADD r r i64[8+fp]\nRET r\n",
          0, pairs},
+        {"field_of_a_tested_base_lives_in_a_register_through_the_loop",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Plain); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nADD i i 1\nBLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
+         1, small},
+        {"field_is_stored_before_a_call_and_loaded_after_it",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Call); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nMOV i64[8+p] ~7\nCALL p_bump bump p\nMOV ~7 i64[8+p]\nADD i i 1\n"
+         "BLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
+         1, small},
+        {"field_of_an_untested_base_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Untested); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L1 i a\nL0:\nMOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nADD i i 1\n"
+         "BLT L0 i a\nL1:\nMOV v i64[8+p]\nRET v\n",
+         0, small},
+        {"field_read_in_part_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Narrow); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
+         "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
+         0, small},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
@@ -518,8 +573,9 @@ int64_t Mix(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint
 
 // Random functions in the shapes the passes look for: nested loops with
 // and without calls, tested at their heads or at their ends, null tests
-// at loop heads, element addresses by multiply and adds, copies, 32-bit
-// forms, extensions, divisions by constants and branches over code.
+// at loop heads, fields and element addresses by multiply and adds of the
+// same block, copies, 32-bit forms, extensions, divisions by constants and
+// branches over code.
 class RandomFunction {
 public:
     RandomFunction(MirOptimizeTest& test, MIR_item_t f, uint32_t seed) : t(test), f(f), state(seed * 2654435761u + 1) {}
@@ -591,12 +647,22 @@ private:
         case 3: t.Add(f, Next(2) ? MIR_EXT32 : MIR_UEXT32, {t.Op(x), t.Op(y)}); return;
         case 4: t.Add(f, Next(2) ? MIR_DIVS : MIR_MODS, {t.Op(x), t.Op(y), t.Imm(divisors[Next(std::size(divisors))])}); return;
         case 5: {
+            if (Next(3) == 0) {
+                const MIR_reg_t field = Temp();
+                t.Add(f, MIR_MOV, {t.Op(field), t.Mem64(8 * Next(8), p)});
+                t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), t.Op(field)});
+                return;
+            }
             const bool narrow = Next(2) == 0;
             const MIR_reg_t e = Element(y, narrow);
             t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), narrow ? t.Mem32(0, e) : t.Mem64(0, e)});
             return;
         }
         case 6: {
+            if (Next(3) == 0) {
+                t.Add(f, MIR_MOV, {t.Mem64(8 * Next(8), p), t.Op(x)});
+                return;
+            }
             const bool narrow = Next(2) == 0;
             const MIR_reg_t e = Element(y, narrow);
             t.Add(f, MIR_MOV, {narrow ? t.Mem32(0, e) : t.Mem64(0, e), t.Op(x)});
