@@ -1231,9 +1231,13 @@ MIR_op_t MemOp(const MIR_mem_t& mem) {
 }
 
 // A field kept in a register p through a loop: base + disp of its type.
+// A global word is one at a displacement from an item's address that the
+// instruction before each load puts in the base: the loop only reads it.
 struct Field {
     MIR_mem_t mem;
+    MIR_item_t global = nullptr;
     MIR_reg_t reg = 0;
+    MIR_reg_t address = 0; // a global's: the item's address for its loads
     bool written = false;
 };
 
@@ -1254,6 +1258,12 @@ public:
         }
         std::vector<Field> fields;
         for (size_t i = loop.head; i <= loop.last && fields.size() < kPromotedFieldLimit; ++i) {
+            if (const MIR_item_t global = GlobalLoaded(i)) {
+                const MIR_mem_t& mem = insns[i]->ops[1].u.mem;
+                const bool seen = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Reads(f, i, 1); });
+                if (!seen && !GlobalWritten(global)) fields.push_back({mem, global});
+                continue;
+            }
             for (const MIR_op_t& op : insns[i]->ops) {
                 if (op.mode != MIR_OP_MEM || op.u.mem.index || !op.u.mem.base || written[op.u.mem.base]) continue;
                 if (!IsPromotableType(op.u.mem.type) || Harmless(i, op.u.mem)) continue;
@@ -1274,7 +1284,8 @@ public:
         for (size_t o = 0; o < insn->ops.size(); ++o) {
             const MIR_op_t& op = insn->ops[o];
             if (op.mode != MIR_OP_MEM || Harmless(i, op.u.mem)) continue;
-            if (std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Same(f.mem, op.u.mem) || Apart(f.mem, op.u.mem); }))
+            if (std::any_of(fields.begin(), fields.end(),
+                            [&](const Field& f) { return !f.global && (Same(f.mem, op.u.mem) || Apart(f.mem, op.u.mem)); }))
                 continue;
             if (o == 0 && insn->code < MIR_JMP) return Touch::Writes;
             touch = Touch::Reads;
@@ -1284,6 +1295,15 @@ public:
 
     static bool Same(const MIR_mem_t& a, const MIR_mem_t& b) {
         return a.base == b.base && !b.index && a.disp == b.disp && a.type == b.type;
+    }
+
+    // Whether operand o of instruction i touches the field.
+    bool Reads(const Field& field, size_t i, size_t o) const {
+        const MIR_op_t& op = insns[i]->ops[o];
+        if (op.mode != MIR_OP_MEM) return false;
+        if (!field.global) return Same(field.mem, op.u.mem);
+        return GlobalLoaded(i) == field.global && o == 1 && op.u.mem.disp == field.mem.disp &&
+               op.u.mem.type == field.mem.type;
     }
 
 private:
@@ -1297,6 +1317,29 @@ private:
     static bool Apart(const MIR_mem_t& field, const MIR_mem_t& other) {
         if (other.base != field.base || other.index) return false;
         return other.disp + SizeOf(other.type) <= field.disp || field.disp + SizeOf(field.type) <= other.disp;
+    }
+
+    // The item of "MOV b item; MOV x [b + d]" whose load is at i, or null.
+    MIR_item_t GlobalLoaded(size_t i) const {
+        const MIR_insn* load = insns[i];
+        if (i == 0 || !IsMove(load->code) || load->ops.size() != 2 || load->ops[0].mode != MIR_OP_REG) return nullptr;
+        const MIR_op_t& source = load->ops[1];
+        if (source.mode != MIR_OP_MEM || source.u.mem.index || !IsPromotableType(source.u.mem.type)) return nullptr;
+        const MIR_insn* before = insns[i - 1];
+        if (before->code != MIR_MOV || !IsRegOp(before->ops[0], source.u.mem.base) || before->ops[1].mode != MIR_OP_REF)
+            return nullptr;
+        return before->ops[1].u.ref;
+    }
+
+    // Whether the loop stores into the item's memory.
+    bool GlobalWritten(MIR_item_t global) const {
+        for (size_t i = loop.head + 1; i <= loop.last; ++i) {
+            const MIR_insn* insn = insns[i];
+            if (insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM) continue;
+            const MIR_insn* before = insns[i - 1];
+            if (before->code == MIR_MOV && before->ops[1].mode == MIR_OP_REF && before->ops[1].u.ref == global) return true;
+        }
+        return false;
     }
 
     // Memory that no field can be: the frame record's words, and a global
@@ -1344,8 +1387,18 @@ MIR_insn* SetField(MIR_context_t ctx, const Field& field, const MIR_op_t& value,
     return NewInsn(ctx, MIR_MOV, {RegOp(field.reg), value}, line);
 }
 
-MIR_insn* LoadField(MIR_context_t ctx, const Field& field, int32_t line) {
-    return NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(field.mem)}, line);
+void LoadField(MIR_context_t ctx, const Field& field, int32_t line, Insns& into) {
+    if (!field.global) {
+        into.push_back(NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(field.mem)}, line));
+        return;
+    }
+    MIR_op_t item;
+    item.mode = MIR_OP_REF;
+    item.u.ref = field.global;
+    MIR_mem_t mem = field.mem;
+    mem.base = field.address;
+    into.push_back(NewInsn(ctx, MIR_MOV, {RegOp(field.address), item}, line));
+    into.push_back(NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(mem)}, line));
 }
 
 MIR_insn* StoreField(MIR_context_t ctx, const Field& field, int32_t line) {
@@ -1356,8 +1409,9 @@ void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFiel
     Insns& insns = func->insns;
     for (Field& field : fields) {
         field.reg = NewReg(func, MirRegTypeOf(field.mem.type));
-        for (size_t i = loop.head; i <= loop.last; ++i)
-            field.written |= insns[i]->ops.size() == 2 && insns[i]->ops[0].mode == MIR_OP_MEM && LoopFields::Same(field.mem, insns[i]->ops[0].u.mem);
+        if (field.global) field.address = NewReg(func, MIR_T_I64);
+        for (size_t i = loop.head; i <= loop.last && !field.global; ++i)
+            field.written |= insns[i]->ops.size() == 2 && finder.Reads(field, i, 0);
     }
     const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
     Insns body;
@@ -1368,9 +1422,7 @@ void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFiel
             for (const Field& field : fields)
                 if (field.written) body.push_back(StoreField(ctx, field, insn->line));
         const auto promoted = [&](size_t o) {
-            return std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
-                return insn->ops[o].mode == MIR_OP_MEM && LoopFields::Same(f.mem, insn->ops[o].u.mem);
-            });
+            return std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return finder.Reads(f, i, o); });
         };
         if (insn->ops.size() == 2 && IsMove(insn->code) && promoted(0) != fields.end()) {
             body.push_back(SetField(ctx, *promoted(0), insn->ops[1], insn->line));
@@ -1380,7 +1432,7 @@ void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFiel
             body.push_back(insn);
         }
         if (touch == Touch::Writes && !IsFailureCall(insn))
-            for (const Field& field : fields) body.push_back(LoadField(ctx, field, insn->line));
+            for (const Field& field : fields) LoadField(ctx, field, insn->line, body);
     }
     Insns out;
     bool dirty = false;
@@ -1406,7 +1458,7 @@ void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFiel
         out.insert(out.begin(), leave);
     }
     Insns in;
-    for (const Field& field : fields) in.push_back(LoadField(ctx, field, headLine));
+    for (const Field& field : fields) LoadField(ctx, field, headLine, in);
     Insns rewritten(insns.begin(), insns.begin() + loop.head);
     rewritten.insert(rewritten.end(), in.begin(), in.end());
     rewritten.insert(rewritten.end(), body.begin(), body.end());

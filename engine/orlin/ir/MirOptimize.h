@@ -32,7 +32,9 @@ int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
 // loop touches only by whole loads and stores, its base tested for null
 // before the loop, lives in a register through the loop: loaded before
 // it, stored back where the loop leaves, and stored and loaded again
-// around each call and each other access of memory it may be.
+// around each call and each other access of memory it may be. A word of a
+// global item that the loop only reads (the override words of copied
+// calls) is loaded before the loop and again after each call.
 int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func);
 // A loop without calls (other than to the failure entries, which never
 // return) works on registers of its own, copied in before its head and out

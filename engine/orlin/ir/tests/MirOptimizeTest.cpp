@@ -231,11 +231,12 @@ protected:
         Ret(f, {R(r)});
     }
 
-    enum class FieldUse { Plain, Call, Untested, Narrow };
+    enum class FieldUse { Plain, Call, Untested, Narrow, Global };
 
     // A loop adding its counter to the word at 8 of a block: p tested for
     // null before it, or not; a native in the loop that adds 100 to the
-    // same word; or a 32-bit read of the word's low half too.
+    // same word; a 32-bit read of the word's low half too; or a read of a
+    // global word around the native.
     void FieldLoop(MIR_item_t f, FieldUse use) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), v = Reg(f, "v"), w = Reg(f, "w");
         MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
@@ -255,7 +256,14 @@ protected:
         Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
         Emit(f, MIR_ADD, {R(v), R(v), R(i)});
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(v)});
-        if (use == FieldUse::Call) Emit(f, MIR_CALL, {Ref(bumpProto), Ref(MIR_new_import(ctx, "bump")), R(p)});
+        if (use == FieldUse::Global) {
+            const MIR_reg_t g = Reg(f, "g");
+            Emit(f, MIR_MOV, {R(g), Ref(MIR_new_bss(ctx, "word", 8))});
+            Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I64, 0, g)});
+            Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+        }
+        if (use == FieldUse::Call || use == FieldUse::Global)
+            Emit(f, MIR_CALL, {Ref(bumpProto), Ref(MIR_new_import(ctx, "bump")), R(p)});
         if (use == FieldUse::Narrow) Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, p)});
         Emit(f, MIR_ADD, {R(i), R(i), I(1)});
         Emit(f, MIR_BLT, {L(head), R(i), R(1)});
@@ -440,6 +448,13 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nMOV i64[8+p] ~7\nCALL p_bump bump p\nMOV ~7 i64[8+p]\nADD i i 1\n"
          "BLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
          1, small},
+        {"global_word_the_loop_only_reads_is_loaded_before_it_and_after_each_call",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Global); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~8 i64[8+p]\n"
+         "MOV ~10 word\nMOV ~9 i64[0+~10]\nL1:\nMOV v ~8\nADD v v i\nMOV ~8 v\nMOV g word\nMOV w ~9\nADD v v w\n"
+         "MOV i64[8+p] ~8\nCALL p_bump bump p\nMOV ~8 i64[8+p]\nMOV ~10 word\nMOV ~9 i64[0+~10]\nADD i i 1\n"
+         "BLT L1 i a\nL2:\nMOV i64[8+p] ~8\nL3:\nMOV v i64[8+p]\nRET v\n",
+         2, small},
         {"field_of_an_untested_base_stays_in_memory",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Untested); }, MirPromoteLoopFields,
          "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L1 i a\nL0:\nMOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nADD i i 1\n"
