@@ -507,6 +507,41 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
 // every divisor shape (powers of two, their neighbours, the largest, the
 // negative ones) on dividends at the edges and between, with garbage above
 // the low 32 bits, against the interpreter.
+TEST_F(MirOptimizeTest, SixtyFourBitDivisionByConstantsGivesTheInterpretersResults) {
+    const int64_t divisors[] = {1, 2, 3, 5, 7, 10, 16, 100, 641, 1000000007, 0x7fffffff, 0x80000000LL, 0x100000001LL,
+                                0x123456789abLL, 0x4000000000000000LL, 0x7ffffffffffffffeLL, INT64_MAX, -2, -3, -10,
+                                -0x80000000LL, -0x123456789abLL, INT64_MIN + 1, INT64_MIN, static_cast<int64_t>(0x8000000000000001ULL),
+                                static_cast<int64_t>(0xfffffffffffffffeULL)};
+    const int64_t dividends[] = {0, 1, -1, 2, 9, 10, 11, -9, -10, -11, 1000000, -1000000, 0x7fffffff, -0x80000000LL,
+                                 0x1deadbeefLL, -0x100000003LL, 0x123456789abcdefLL, -0x123456789abcdefLL,
+                                 INT64_MAX, INT64_MAX - 1, INT64_MIN, INT64_MIN + 1, static_cast<int64_t>(0xfffffffffffffffeULL),
+                                 0x4000000000000000LL, 0x7ffffffffffffffeLL};
+    const MIR_insn_code_t codes[] = {MIR_DIV, MIR_MOD, MIR_UDIV, MIR_UMOD};
+    Module("divisions64");
+    std::vector<std::pair<MIR_item_t, int64_t>> made;
+    for (const MIR_insn_code_t code : codes) {
+        for (const int64_t by : divisors) {
+            if (by == -1) continue;
+            const std::string name = std::string(MIR_insn_name(code)) + "_" + std::to_string(made.size());
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+            const MIR_reg_t r = Reg(f, "r");
+            Emit(f, code, {R(r), R(1), I(by)});
+            Ret(f, {R(r)});
+            End();
+            made.push_back({f, by});
+        }
+    }
+    Link();
+    for (const auto& [f, by] : made) {
+        for (const int64_t a : dividends) {
+            MIR_val_t arg{}, expected{};
+            arg.i = a;
+            MIR_interp_arr(ctx, f, &expected, 1, &arg);
+            EXPECT_EQ(RunInt(f, {a}), expected.i) << f->u.func->name << " of " << a << " by " << by;
+        }
+    }
+}
+
 TEST_F(MirOptimizeTest, ThirtyTwoBitDivisionByConstantsGivesTheInterpretersResults) {
     const int64_t divisors[] = {1, 2, 3, 5, 6, 7, 10, 11, 16, 25, 100, 125, 641, 1000, 0xffff, 0x10000, 0x10001,
                                 0x7ffffffe, 0x7fffffff, -2, -3, -10, -16, -0x10000, -0x7fffffff, -0x80000000LL,
