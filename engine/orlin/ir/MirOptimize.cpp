@@ -10,6 +10,7 @@
 #include "orlin/ir/MirOptimizationLevel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -1007,41 +1008,18 @@ private:
     }
 };
 
-// A value a frame word is known to hold: a register's or a constant.
+// What is known on every way to a point, one fact an entry, kept sorted: a
+// frame word at key >= 0 holds the value (a register's or a constant), or,
+// under key CopiesOf(r), register r equals the value (a register).
 struct HeldValue {
+    int64_t key;
     bool constant;
     int64_t value;
-    bool operator==(const HeldValue&) const = default;
+    auto operator<=>(const HeldValue&) const = default;
 };
-
-// What a word holds on every way to a point: the values equal to it. The
-// copies between registers are facts too, under negative offsets: what
-// register r is equal to stands at CopiesOf(r).
-struct WordFact {
-    int64_t offset;
-    std::vector<HeldValue> values;
-};
-using WordFacts = std::vector<WordFact>;
+using WordFacts = std::vector<HeldValue>;
 
 int64_t CopiesOf(MIR_reg_t reg) { return -1 - int64_t{reg}; }
-
-WordFact* FactAt(WordFacts& facts, int64_t offset) {
-    const auto found = std::find_if(facts.begin(), facts.end(), [&](const WordFact& f) { return f.offset == offset; });
-    return found == facts.end() ? nullptr : &*found;
-}
-
-WordFacts Meet(const WordFacts& a, const WordFacts& b) {
-    WordFacts met;
-    for (const WordFact& x : a) {
-        const auto y = std::find_if(b.begin(), b.end(), [&](const WordFact& f) { return f.offset == x.offset; });
-        if (y == b.end()) continue;
-        WordFact both{x.offset, {}};
-        for (const HeldValue& v : x.values)
-            if (std::find(y->values.begin(), y->values.end(), v) != y->values.end()) both.values.push_back(v);
-        if (!both.values.empty()) met.push_back(std::move(both));
-    }
-    return met;
-}
 
 bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
 
@@ -1054,9 +1032,10 @@ public:
         Blocks();
         Solve();
         int count = 0;
+        WordFacts facts;
         for (size_t b = 0; b + 1 < starts.size(); ++b) {
             if (!reached[b]) continue;
-            WordFacts facts = in[b];
+            facts = in[b];
             for (size_t i = starts[b]; i < starts[b + 1]; ++i)
                 if (Step(facts, insns[i])) {
                     redundant[i] = 1;
@@ -1073,6 +1052,7 @@ private:
     std::vector<std::vector<uint32_t>> next;
     std::vector<WordFacts> in;
     std::vector<uint8_t> reached;
+    WordFacts scratch;
 
     // The tracked word a store writes, or -1; kill: the store may write
     // tracked words it does not name.
@@ -1088,57 +1068,68 @@ private:
         return mem.disp >= words.from ? mem.disp : -1;
     }
 
+    static void EraseKey(WordFacts& facts, int64_t key) {
+        std::erase_if(facts, [key](const HeldValue& f) { return f.key == key; });
+    }
+
+    static bool Holds(const WordFacts& facts, const HeldValue& fact) {
+        return std::binary_search(facts.begin(), facts.end(), fact);
+    }
+
+    static void Sort(WordFacts& facts) {
+        std::sort(facts.begin(), facts.end());
+        facts.erase(std::unique(facts.begin(), facts.end()), facts.end());
+    }
+
     // Applies the instruction; true when it stores what its word holds.
-    bool Step(WordFacts& facts, const MIR_insn* insn) const {
+    bool Step(WordFacts& facts, const MIR_insn* insn) {
         bool kill = false;
         const int64_t word = StoredWord(insn, kill);
         if (kill) {
             facts.clear();
             return false;
         }
-        if (word >= 0 && insn->code == MIR_MOV && (insn->ops[1].mode == MIR_OP_REG || insn->ops[1].mode == MIR_OP_INT)) {
-            const MIR_op_t& source = insn->ops[1];
-            const HeldValue value{source.mode == MIR_OP_INT, source.mode == MIR_OP_INT ? source.u.i : int64_t{source.u.reg}};
-            auto fact = std::find_if(facts.begin(), facts.end(), [&](const WordFact& f) { return f.offset == word; });
-            if (fact != facts.end() && std::find(fact->values.begin(), fact->values.end(), value) != fact->values.end())
-                return true;
-            if (fact == facts.end()) fact = facts.insert(facts.end(), WordFact{word, {}});
-            std::vector<HeldValue> equal = {value};
-            for (const WordFact& copies : facts) {
-                if (value.constant || copies.offset >= 0) continue;
-                const MIR_reg_t reg = static_cast<MIR_reg_t>(-1 - copies.offset);
-                if (reg == source.u.reg) equal.insert(equal.end(), copies.values.begin(), copies.values.end());
-                else if (std::find(copies.values.begin(), copies.values.end(), value) != copies.values.end())
-                    equal.push_back({false, int64_t{reg}});
-            }
-            fact->values = std::move(equal);
-            return false;
-        }
         if (word >= 0) {
-            std::erase_if(facts, [&](const WordFact& f) { return f.offset == word; });
+            const MIR_op_t& source = insn->ops[1];
+            const bool known = insn->code == MIR_MOV && (source.mode == MIR_OP_REG || source.mode == MIR_OP_INT);
+            const bool constant = source.mode == MIR_OP_INT;
+            const int64_t value = constant ? source.u.i : int64_t{source.u.reg};
+            if (known && Holds(facts, {word, constant, value})) return true;
+            EraseKey(facts, word);
+            if (!known) return false;
+            scratch.clear();
+            scratch.push_back({word, constant, value});
+            for (const HeldValue& f : facts) {
+                if (constant || f.key >= 0 || f.constant) continue;
+                if (f.key == CopiesOf(source.u.reg)) scratch.push_back({word, false, f.value});
+                else if (f.value == value) scratch.push_back({word, false, -1 - f.key});
+            }
+            facts.insert(facts.end(), scratch.begin(), scratch.end());
+            Sort(facts);
             return false;
         }
+        return Define(facts, insn);
+    }
+
+    // A register written: what it was equal to is forgotten, and a copy
+    // makes it equal to its source and to what that equals.
+    bool Define(WordFacts& facts, const MIR_insn* insn) {
         const MIR_reg_t def = DefOf(insn);
         if (!def) return false;
-        const HeldValue written{false, int64_t{def}};
         const bool copy = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def;
-        const HeldValue source{false, copy ? int64_t{insn->ops[1].u.reg} : 0};
-        for (WordFact& fact : facts) {
-            if (copy && std::find(fact.values.begin(), fact.values.end(), written) != fact.values.end() &&
-                std::find(fact.values.begin(), fact.values.end(), source) != fact.values.end())
-                continue;
-            std::erase(fact.values, written);
-            if (copy && std::find(fact.values.begin(), fact.values.end(), source) != fact.values.end())
-                fact.values.push_back(written);
+        const int64_t source = copy ? int64_t{insn->ops[1].u.reg} : 0;
+        scratch.clear();
+        for (const HeldValue& f : facts) {
+            if (!copy || f.constant) continue;
+            if (f.value == source && f.key != CopiesOf(def)) scratch.push_back({f.key, false, int64_t{def}});
+            if (f.key == CopiesOf(static_cast<MIR_reg_t>(source)) && f.value != int64_t{def})
+                scratch.push_back({CopiesOf(def), false, f.value});
         }
-        std::erase_if(facts, [&](const WordFact& f) { return f.values.empty() || f.offset == CopiesOf(def); });
-        if (copy) {
-            WordFact copies{CopiesOf(def), {source}};
-            if (const WordFact* equal = FactAt(facts, CopiesOf(insn->ops[1].u.reg)))
-                for (const HeldValue& v : equal->values)
-                    if (v != written) copies.values.push_back(v);
-            facts.push_back(std::move(copies));
-        }
+        std::erase_if(facts, [&](const HeldValue& f) { return (!f.constant && f.value == int64_t{def}) || f.key == CopiesOf(def); });
+        if (copy) scratch.push_back({CopiesOf(def), false, source});
+        if (scratch.empty()) return false;
+        facts.insert(facts.end(), scratch.begin(), scratch.end());
+        Sort(facts);
         return false;
     }
 
@@ -1173,30 +1164,28 @@ private:
         in.assign(count, {});
         reached.assign(count, 0);
         reached[0] = 1;
+        WordFacts facts, met;
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t b = 0; b < count; ++b) {
                 if (!reached[b]) continue;
-                WordFacts facts = in[b];
+                facts = in[b];
                 for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(facts, insns[i]);
                 for (const uint32_t to : next[b]) {
-                    WordFacts met = reached[to] ? Meet(in[to], facts) : facts;
-                    if (reached[to] && Same(met, in[to])) continue;
-                    in[to] = std::move(met);
-                    reached[to] = 1;
+                    if (!reached[to]) {
+                        in[to] = facts;
+                        reached[to] = 1;
+                        changed = true;
+                        continue;
+                    }
+                    met.clear();
+                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
+                    if (met.size() == in[to].size()) continue;
+                    in[to].swap(met);
                     changed = true;
                 }
             }
         }
-    }
-
-    static bool Same(const WordFacts& a, const WordFacts& b) {
-        if (a.size() != b.size()) return false;
-        for (const WordFact& x : a) {
-            const auto y = std::find_if(b.begin(), b.end(), [&](const WordFact& f) { return f.offset == x.offset; });
-            if (y == b.end() || y->values.size() != x.values.size()) return false;
-        }
-        return true;
     }
 };
 
