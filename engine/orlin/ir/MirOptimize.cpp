@@ -1467,8 +1467,22 @@ std::vector<Loop> InnermostLoops(const Insns& insns, const Branches& branches) {
     return taken;
 }
 
+// Whether the loop reads or writes memory at a base it never writes: the
+// null and frame facts the promotion needs are made only then.
+bool HasInvariantAccess(const Insns& insns, const Loop& loop, std::vector<uint8_t>& written) {
+    std::fill(written.begin(), written.end(), 0);
+    for (size_t i = loop.head; i <= loop.last; ++i)
+        if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
+    for (size_t i = loop.head; i <= loop.last; ++i)
+        for (const MIR_op_t& op : insns[i]->ops)
+            if (op.mode == MIR_OP_MEM && !op.u.mem.index && op.u.mem.base && !written[op.u.mem.base]) return true;
+    return false;
+}
+
 int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branches) {
-    const std::vector<Loop> loops = InnermostLoops(func->insns, branches);
+    std::vector<Loop> loops = InnermostLoops(func->insns, branches);
+    std::vector<uint8_t> written(func->regs.size() + 1);
+    std::erase_if(loops, [&](const Loop& loop) { return !HasInvariantAccess(func->insns, loop, written); });
     if (loops.empty()) return 0;
     const FrameWords frame(func);
     const NonNull nonNull(func);
