@@ -12,12 +12,15 @@
 // only file that includes asmjit.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 
 #include <asmjit/x86.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -89,6 +92,7 @@ public:
         // A frame-pointer chain through generated frames keeps the stack
         // walks of debuggers and of the address checker going.
         node->frame().setPreservedFP();
+        if (cc.logger()) cc.comment(func->name.c_str());
         cc.addFunc(node);
         regs.resize(func->regs.size() + 1);
         for (size_t i = 0; i < func->regs.size(); ++i) {
@@ -568,13 +572,18 @@ private:
         OutResult(insn->ops[0], result, narrow);
     }
 
-    // A divisor known to be neither 0 nor -1 needs no checks; a 32-bit one
-    // needs no division either.
+    // A divisor known to be neither 0 nor -1 needs no checks, and no
+    // division either.
     void DivideByConstant(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
         if (optimizing && narrow) {
             const int32_t by = static_cast<int32_t>(insn->ops[2].u.i);
             if (isSigned) SignedDivideByConstant(insn, by, remainder);
             else UnsignedDivideByConstant(insn, static_cast<uint32_t>(by), remainder);
+            return;
+        }
+        if (optimizing) {
+            if (isSigned) SignedDivideByConstant64(insn, insn->ops[2].u.i, remainder);
+            else UnsignedDivideByConstant64(insn, insn->ops[2].u.u, remainder);
             return;
         }
         x86::Gp a = remainder ? NewGp() : Result(insn);
@@ -649,6 +658,82 @@ private:
         }
         if (remainder) RemainderFromQuotient(q, a, static_cast<int32_t>(by));
         OutResult(insn->ops[0], q, true);
+    }
+
+    // The 64-bit remainder a - q * by from the quotient in q, into q.
+    void RemainderFromQuotient64(const x86::Gp& q, const x86::Gp& a, int64_t by) {
+        x86::Gp product = NewGp();
+        cc.mov(product, Imm(by));
+        cc.imul(q, product);
+        cc.neg(q);
+        cc.add(q, a);
+    }
+
+    // Signed 64-bit quotient (Granlund and Montgomery): with l = ceil(log2
+    // |by|) (at least 1) and m = 2^(63 + l) / |by| + 1, which lies in
+    // (2^63, 2^64], the high half of a times m - 2^64, plus a, shifted
+    // right by l - 1, is the floor of a / |by| for every 64-bit a (it never
+    // leaves 64 bits: m / 2^64 is at most 1); adding 1 for a negative a
+    // truncates towards 0.
+    void SignedDivideByConstant64(const MIR_insn* insn, int64_t by, bool remainder) {
+        x86::Gp a = NewGp();
+        Into(a, insn->ops[1]);
+        x86::Gp q = remainder ? NewGp() : Result(insn);
+        const uint64_t magnitude = by < 0 ? 0 - static_cast<uint64_t>(by) : static_cast<uint64_t>(by);
+        if (magnitude == 1) {
+            cc.mov(q, a);
+        } else if (magnitude == uint64_t{1} << 63) {
+            // Only INT64_MIN itself divides to 1.
+            x86::Gp least = NewGp();
+            cc.xor_(q.r32(), q.r32());
+            cc.mov(least, Imm(INT64_MIN));
+            cc.cmp(a, least);
+            cc.sete(q.r8());
+        } else {
+            uint32_t l = 1;
+            while ((uint64_t{1} << l) < magnitude) ++l;
+            const unsigned __int128 m = (static_cast<unsigned __int128>(1) << (63 + l)) / magnitude + 1;
+            const auto below = static_cast<int64_t>(static_cast<uint64_t>(m)); // m - 2^64 as a signed word
+            x86::Gp low = NewGp(), sign = NewGp();
+            cc.mov(low, Imm(below));
+            cc.imul(q, low, a);
+            cc.add(q, a);
+            cc.sar(q, Imm(l - 1));
+            cc.mov(sign, a);
+            cc.sar(sign, Imm(63));
+            cc.sub(q, sign);
+        }
+        if (by < 0 && magnitude != uint64_t{1} << 63) cc.neg(q);
+        if (remainder) RemainderFromQuotient64(q, a, by);
+        OutResult(insn->ops[0], q, false);
+    }
+
+    // Unsigned 64-bit quotient (Granlund and Montgomery): with l =
+    // ceil(log2 by) and m = 2^64 (2^l - by) / by + 1 (below 2^64), t = the
+    // high half of a times m gives the quotient as (t + (a - t) / 2) shifted
+    // right by l - 1, every step within 64 bits.
+    void UnsignedDivideByConstant64(const MIR_insn* insn, uint64_t by, bool remainder) {
+        x86::Gp a = NewGp();
+        Into(a, insn->ops[1]);
+        x86::Gp q = remainder ? NewGp() : Result(insn);
+        if (by == 1) {
+            cc.mov(q, a);
+        } else {
+            uint32_t l = 1;
+            while (l < 64 && (uint64_t{1} << l) < by) ++l;
+            const unsigned __int128 span = (static_cast<unsigned __int128>(1) << l) - by;
+            const auto m = static_cast<uint64_t>((span << 64) / by + 1);
+            x86::Gp low = NewGp(), rest = NewGp();
+            cc.mov(low, Imm(static_cast<int64_t>(m)));
+            cc.mul(q, low, a);
+            cc.mov(rest, a);
+            cc.sub(rest, q);
+            cc.shr(rest, Imm(1));
+            cc.add(q, rest);
+            cc.shr(q, Imm(l - 1));
+        }
+        if (remainder) RemainderFromQuotient64(q, a, static_cast<int64_t>(by));
+        OutResult(insn->ops[0], q, false);
     }
 
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
@@ -1208,6 +1293,11 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     CodeHolder code;
     code.init(state.runtime.environment());
     code.setErrorHandler(&errors);
+    // The machine code of a batch that holds a function asked for is
+    // written out whole: the compiler logs the batch as one text.
+    StringLogger log;
+    const bool dumping = std::any_of(funcs.begin(), funcs.end(), MirDumpWanted);
+    if (dumping) code.setLogger(&log);
     x86::Compiler cc(&code);
     std::unordered_map<const MIR_func*, FuncNode*> batch;
     std::vector<Label> ends;
@@ -1225,6 +1315,7 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     errors.function.clear();
     cc.finalize();
     if (errors.first != kErrorOk) BatchFailure(errors, funcs);
+    if (dumping) std::fputs(log.data(), stderr);
     void* base = nullptr;
     const Error added = state.runtime.add(&base, &code);
     if (added != kErrorOk) {

@@ -4,9 +4,12 @@
 // generation (the generator itself is MirGen.cpp).
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimize.h"
 
 #include <ffi.h>
+
+#include <cstdio>
 
 struct MIRProtoCif {
     ffi_cif cif;
@@ -198,7 +201,10 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
             }
             if (m == ctx->generatedModules) ++ctx->generatedModules;
         }
-        for (MIR_func* each : batch) MirOptimize(ctx, each);
+        for (MIR_func* each : batch) {
+            MirOptimize(ctx, each);
+            if (MirDumpWanted(each)) std::fputs(MirDumpText(each).c_str(), stderr);
+        }
         MirGenerateBatch(ctx, batch);
         // Those the generator cannot make keep the interpreter; prepared
         // after the batch, their calls of it go to its machine code.

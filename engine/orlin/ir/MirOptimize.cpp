@@ -10,6 +10,8 @@
 #include "orlin/ir/MirOptimizationLevel.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -520,18 +522,97 @@ int SplitLoopRanges(MIR_context_t ctx, MIR_func* func, const Branches& branches)
     return count;
 }
 
-// The two loop passes share one branch table while the first moves nothing.
-void LoopPasses(MIR_context_t ctx, MIR_func* func) {
-    const Branches branches(func->insns);
-    if (branches.loops.empty()) return;
-    if (HoistLoopNullChecks(func, branches) == 0) {
-        SplitLoopRanges(ctx, func, branches);
-        return;
+// The most instructions before a head's test that rotation copies.
+constexpr size_t kRotatedTestLimit = 4;
+
+// Instructions a loop's test may be made of besides its branch: they write
+// a register only, and run again at the end just as at the head.
+bool IsPlainStep(const MIR_insn* insn) {
+    if (insn->code >= MIR_JMP || DefIndex(insn) != 0) return false;
+    return insn->ops[0].mode == MIR_OP_REG;
+}
+
+// A loop whose head tests and leaves ("H: steps; Bc body; JMP exit; body:
+// ...; JMP H", exit straight after the loop, body named by the test alone):
+// the position of the test's branch, or 0.
+size_t HeadTestOf(const Insns& insns, const Branches& branches, const Loop& loop) {
+    if (insns[loop.last]->code != MIR_JMP) return 0;
+    size_t test = loop.head + 1;
+    while (test < loop.last && test - loop.head <= kRotatedTestLimit && IsPlainStep(insns[test])) ++test;
+    if (test + 2 >= loop.last) return 0;
+    const MIR_insn* branch = insns[test];
+    if (!IsBranch(branch->code) || branch->code == MIR_JMP || branch->ops[0].u.label != insns[test + 2]) return 0;
+    if (insns[test + 1]->code != MIR_JMP) return 0;
+    const MIR_insn* exit = insns[test + 1]->ops[0].u.label;
+    const size_t exitEnd = ExitEnd(insns, loop);
+    if (std::find(insns.begin() + loop.last + 1, insns.begin() + exitEnd, exit) == insns.begin() + exitEnd) return 0;
+    size_t named = 0;
+    for (const auto& [from, to] : branches.edges) named += to == test + 2;
+    if (named != 1 || !IsClosed(insns, branches, loop)) return 0;
+    return test;
+}
+
+// "H: steps; Bc body; JMP exit; body: ...; JMP H" becomes "steps; Bc in;
+// JMP exit; in: body: ...; H: steps; Bc body": one branch a turn instead
+// of two, and the loop is entered by falling into its body, where the
+// other loop passes look for what it keeps.
+void Rotate(MIR_context_t ctx, Insns& insns, const Loop& loop, size_t test) {
+    MIR_insn* head = insns[loop.head];
+    MIR_insn* in = MIR_new_label(ctx);
+    in->line = head->line;
+    Insns entry;
+    for (size_t i = loop.head + 1; i <= test; ++i) {
+        const MIR_insn* step = insns[i];
+        entry.push_back(NewInsn(ctx, step->code, {step->ops.begin(), step->ops.end()}, step->line));
     }
-    SplitLoopRanges(ctx, func, Branches(func->insns));
+    entry.back()->ops[0] = LabelOp(in);
+    entry.push_back(insns[test + 1]);
+    entry.push_back(in);
+    Insns rotated(insns.begin(), insns.begin() + loop.head);
+    rotated.insert(rotated.end(), entry.begin(), entry.end());
+    rotated.insert(rotated.end(), insns.begin() + test + 2, insns.begin() + loop.last);
+    rotated.insert(rotated.end(), insns.begin() + loop.head, insns.begin() + test + 1);
+    rotated.insert(rotated.end(), insns.begin() + loop.last + 1, insns.end());
+    insns = std::move(rotated);
+}
+
+int RotateLoops(MIR_context_t ctx, MIR_func* func, const Branches& first) {
+    int count = 0;
+    std::optional<Branches> later;
+    for (const Branches* branches = &first;; branches = &later.emplace(func->insns)) {
+        bool rotated = false;
+        for (const Loop& loop : branches->loops) {
+            const size_t test = HeadTestOf(func->insns, *branches, loop);
+            if (!test) continue;
+            Rotate(ctx, func->insns, loop, test);
+            rotated = true;
+            ++count;
+            break;
+        }
+        if (!rotated) return count;
+    }
+}
+
+int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branches);
+
+// The loop passes share one branch table while those before move nothing.
+void LoopPasses(MIR_context_t ctx, MIR_func* func) {
+    std::optional<Branches> branches(std::in_place, func->insns);
+    if (branches->loops.empty()) return;
+    // A test at the head goes before the loop, then the loop's own test to
+    // its end, then the tests that now stand first in its body.
+    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    if (RotateLoops(ctx, func, *branches) > 0) branches.emplace(func->insns);
+    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
+    SplitLoopRanges(ctx, func, *branches);
 }
 
 } // namespace
+
+int MirRotateLoops(MIR_context_t ctx, MIR_func* func) { return RotateLoops(ctx, func, Branches(func->insns)); }
+
+int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) { return PromoteLoopFields(ctx, func, Branches(func->insns)); }
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) { return HoistLoopNullChecks(func, Branches(func->insns)); }
 
@@ -716,6 +797,16 @@ public:
         Solve();
     }
 
+    // Whether the register is known not to hold null when the code falls
+    // from the instruction before at into it.
+    bool KnownBefore(size_t at, MIR_reg_t reg) const {
+        if (at == 0 || !Bit(reg)) return false;
+        const size_t b = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at - 1) - starts.begin()) - 1;
+        uint64_t known = in[b];
+        for (size_t i = starts[b]; i < at; ++i) known = Step(known, insns[i]);
+        return (known & Bit(reg)) != 0;
+    }
+
     // Visits every null test whose register is known at it.
     template <class F> void ForEachRedundantTest(F&& visit) const {
         for (size_t b = 0; b + 1 < starts.size(); ++b) {
@@ -820,11 +911,606 @@ int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
     return static_cast<int>(redundant.size());
 }
 
+namespace {
+
+// The import whose result is the thread's chain of frame records, and
+// where a record keeps it (the code layer's frame records lay it out).
+constexpr const char kFrameChain[] = "ScriptFrameChain";
+constexpr int64_t kFrameRecordChainOffset = 16;
+
+// The function's one frame block (its only ALLOCA) and the words of it
+// that nothing but the function's own stores write: its frame record and
+// the copies of held registers after it. The emitter lays the record after
+// every part of the block whose address the code takes (a struct local a
+// callee may write), so an address taken above the record, or made any
+// other way than "ADD x fp k", leaves nothing tracked. Copies of the
+// block's register address it as well.
+struct FrameWords {
+    std::vector<uint8_t> base; // per register
+    int64_t from = 0;          // the record's offset: the words tracked start there
+    bool found = false;
+
+    explicit FrameWords(const MIR_func* func) : base(func->regs.size() + 1) {
+        const Insns& insns = func->insns;
+        MIR_reg_t frame = 0;
+        for (const MIR_insn* insn : insns) {
+            if (insn->code != MIR_ALLOCA) continue;
+            if (frame) return;
+            frame = insn->ops[0].u.reg;
+        }
+        if (!frame || !Copies(func, frame) || !Record(insns)) return;
+        found = Taken(insns);
+    }
+
+private:
+    // The frame register and those every write of which copies one; false
+    // when the frame register is written again.
+    bool Copies(const MIR_func* func, MIR_reg_t frame) {
+        std::vector<uint8_t> copy(base.size()), other(base.size());
+        int frameWrites = 0;
+        for (const MIR_insn* insn : func->insns) {
+            const MIR_reg_t def = DefOf(insn);
+            if (!def) continue;
+            frameWrites += def == frame;
+            if (insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG) copy[def] = 1;
+            else other[def] = 1;
+        }
+        if (frameWrites != 1 || frame <= func->vars.size()) return false;
+        for (MIR_reg_t r = 1; r < base.size(); ++r) copy[r] = copy[r] && !other[r] && r > func->vars.size();
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const MIR_insn* insn : func->insns) {
+                if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_REG) continue;
+                const MIR_reg_t def = insn->ops[0].u.reg, source = insn->ops[1].u.reg;
+                if (!copy[def] || source == frame || copy[source]) continue;
+                copy[def] = 0;
+                changed = true;
+            }
+        }
+        base = std::move(copy);
+        base[frame] = 1;
+        return true;
+    }
+
+    // The record's offset, from the store of the chain's address into it.
+    bool Record(const Insns& insns) {
+        MIR_reg_t chain = 0;
+        for (const MIR_insn* insn : insns) {
+            if (insn->code == MIR_CALL && insn->ops[1].mode == MIR_OP_REF && insn->ops[1].u.ref->name == kFrameChain &&
+                DefIndex(insn) == 2) {
+                chain = insn->ops[2].u.reg;
+                continue;
+            }
+            if (!chain || insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM || !IsRegOp(insn->ops[1], chain))
+                continue;
+            const MIR_mem_t& mem = insn->ops[0].u.mem;
+            if (!mem.base || !base[mem.base] || mem.index) return false;
+            from = mem.disp - kFrameRecordChainOffset;
+            return true;
+        }
+        return false;
+    }
+
+    // Every read of a frame register as a value copies it or takes the
+    // address of a part at or below the record.
+    bool Taken(const Insns& insns) const {
+        for (const MIR_insn* insn : insns) {
+            const int def = DefIndex(insn);
+            for (size_t i = 0; i < insn->ops.size(); ++i) {
+                const MIR_op_t& op = insn->ops[i];
+                if (op.mode != MIR_OP_REG || static_cast<int>(i) == def || !base[op.u.reg]) continue;
+                if (insn->code == MIR_MOV && insn->ops[0].mode == MIR_OP_REG && base[insn->ops[0].u.reg]) continue;
+                const bool part = insn->code == MIR_ADD && i == 1 && insn->ops[2].mode == MIR_OP_INT;
+                if (!part || insn->ops[2].u.i > from) return false;
+            }
+        }
+        return true;
+    }
+};
+
+// What is known on every way to a point, one fact an entry, kept sorted: a
+// frame word at key >= 0 holds the value (a register's or a constant), or,
+// under key CopiesOf(r), register r equals the value (a register).
+struct HeldValue {
+    int64_t key;
+    bool constant;
+    int64_t value;
+    auto operator<=>(const HeldValue&) const = default;
+};
+using WordFacts = std::vector<HeldValue>;
+
+int64_t CopiesOf(MIR_reg_t reg) { return -1 - int64_t{reg}; }
+
+bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
+
+class FrameStores {
+public:
+    FrameStores(const MIR_func* func, const FrameWords& words) : insns(func->insns), words(words) {}
+
+    // Marks the stores of a value the word holds already.
+    int Find(std::vector<uint8_t>& redundant) {
+        Blocks();
+        Solve();
+        int count = 0;
+        WordFacts facts;
+        for (size_t b = 0; b + 1 < starts.size(); ++b) {
+            if (!reached[b]) continue;
+            facts = in[b];
+            for (size_t i = starts[b]; i < starts[b + 1]; ++i)
+                if (Step(facts, insns[i])) {
+                    redundant[i] = 1;
+                    ++count;
+                }
+        }
+        return count;
+    }
+
+private:
+    const Insns& insns;
+    const FrameWords& words;
+    std::vector<size_t> starts;
+    std::vector<std::vector<uint32_t>> next;
+    std::vector<WordFacts> in;
+    std::vector<uint8_t> reached;
+    WordFacts scratch;
+
+    // The tracked word a store writes, or -1; kill: the store may write
+    // tracked words it does not name.
+    int64_t StoredWord(const MIR_insn* insn, bool& kill) const {
+        kill = false;
+        if (insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM) return -1;
+        const MIR_mem_t& mem = insn->ops[0].u.mem;
+        if (!mem.base || !words.base[mem.base]) return -1;
+        if (mem.index || !IsMove(insn->code) || !IsWordType(mem.type) || mem.disp % 8 != 0) {
+            kill = true;
+            return -1;
+        }
+        return mem.disp >= words.from ? mem.disp : -1;
+    }
+
+    static void EraseKey(WordFacts& facts, int64_t key) {
+        std::erase_if(facts, [key](const HeldValue& f) { return f.key == key; });
+    }
+
+    static bool Holds(const WordFacts& facts, const HeldValue& fact) {
+        return std::binary_search(facts.begin(), facts.end(), fact);
+    }
+
+    static void Sort(WordFacts& facts) {
+        std::sort(facts.begin(), facts.end());
+        facts.erase(std::unique(facts.begin(), facts.end()), facts.end());
+    }
+
+    // Applies the instruction; true when it stores what its word holds.
+    bool Step(WordFacts& facts, const MIR_insn* insn) {
+        bool kill = false;
+        const int64_t word = StoredWord(insn, kill);
+        if (kill) {
+            facts.clear();
+            return false;
+        }
+        if (word >= 0) {
+            const MIR_op_t& source = insn->ops[1];
+            const bool known = insn->code == MIR_MOV && (source.mode == MIR_OP_REG || source.mode == MIR_OP_INT);
+            const bool constant = source.mode == MIR_OP_INT;
+            const int64_t value = constant ? source.u.i : int64_t{source.u.reg};
+            if (known && Holds(facts, {word, constant, value})) return true;
+            EraseKey(facts, word);
+            if (!known) return false;
+            scratch.clear();
+            scratch.push_back({word, constant, value});
+            for (const HeldValue& f : facts) {
+                if (constant || f.key >= 0 || f.constant) continue;
+                if (f.key == CopiesOf(source.u.reg)) scratch.push_back({word, false, f.value});
+                else if (f.value == value) scratch.push_back({word, false, -1 - f.key});
+            }
+            facts.insert(facts.end(), scratch.begin(), scratch.end());
+            Sort(facts);
+            return false;
+        }
+        return Define(facts, insn);
+    }
+
+    // A register written: what it was equal to is forgotten, and a copy
+    // makes it equal to its source and to what that equals.
+    bool Define(WordFacts& facts, const MIR_insn* insn) {
+        const MIR_reg_t def = DefOf(insn);
+        if (!def) return false;
+        const bool copy = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def;
+        const int64_t source = copy ? int64_t{insn->ops[1].u.reg} : 0;
+        scratch.clear();
+        for (const HeldValue& f : facts) {
+            if (!copy || f.constant) continue;
+            if (f.value == source && f.key != CopiesOf(def)) scratch.push_back({f.key, false, int64_t{def}});
+            if (f.key == CopiesOf(static_cast<MIR_reg_t>(source)) && f.value != int64_t{def})
+                scratch.push_back({CopiesOf(def), false, f.value});
+        }
+        std::erase_if(facts, [&](const HeldValue& f) { return (!f.constant && f.value == int64_t{def}) || f.key == CopiesOf(def); });
+        if (copy) scratch.push_back({CopiesOf(def), false, source});
+        if (scratch.empty()) return false;
+        facts.insert(facts.end(), scratch.begin(), scratch.end());
+        Sort(facts);
+        return false;
+    }
+
+    void Blocks() {
+        std::vector<uint32_t> blockOf(insns.size());
+        starts.push_back(0);
+        for (size_t i = 0; i < insns.size(); ++i) {
+            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
+            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
+            if ((EndsBlock(insns[i]->code) || IsFailureCall(insns[i])) && i + 1 < insns.size()) starts.push_back(i + 1);
+        }
+        starts.push_back(insns.size());
+        const size_t count = starts.size() - 1;
+        const LabelPositions labels(insns);
+        next.assign(count, {});
+        for (size_t b = 0; b < count; ++b) {
+            if (starts[b] == starts[b + 1]) continue;
+            const MIR_insn* last = insns[starts[b + 1] - 1];
+            if (IsFailureCall(last)) continue;
+            if (FallsThrough(last->code) && b + 1 < count) next[b].push_back(static_cast<uint32_t>(b + 1));
+            ForEachTarget(last, [&](const MIR_insn* label) {
+                const size_t at = labels.Find(label);
+                if (at != LabelPositions::npos) next[b].push_back(blockOf[at]);
+            });
+        }
+    }
+
+    // Forward over the blocks: a block's facts are those of all its ways
+    // in seen so far; blocks never reached keep none and change nothing.
+    void Solve() {
+        const size_t count = starts.size() - 1;
+        in.assign(count, {});
+        reached.assign(count, 0);
+        reached[0] = 1;
+        WordFacts facts, met;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                if (!reached[b]) continue;
+                facts = in[b];
+                for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (const uint32_t to : next[b]) {
+                    if (!reached[to]) {
+                        in[to] = facts;
+                        reached[to] = 1;
+                        changed = true;
+                        continue;
+                    }
+                    met.clear();
+                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
+                    if (met.size() == in[to].size()) continue;
+                    in[to].swap(met);
+                    changed = true;
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
+    const FrameWords words(func);
+    if (!words.found) return 0;
+    std::vector<uint8_t> redundant(func->insns.size());
+    const int count = FrameStores(func, words).Find(redundant);
+    if (count > 0) Drop(func->insns, redundant);
+    return count;
+}
+
+namespace {
+
+// The most fields one loop keeps in registers.
+constexpr size_t kPromotedFieldLimit = 4;
+
+bool IsPromotableType(MIR_type_t type) {
+    return type == MIR_T_I32 || type == MIR_T_U32 || type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P ||
+           type == MIR_T_F || type == MIR_T_D;
+}
+
+int64_t SizeOf(MIR_type_t type) { return type == MIR_T_I32 || type == MIR_T_U32 || type == MIR_T_F ? 4 : 8; }
+
+MIR_op_t MemOp(const MIR_mem_t& mem) {
+    MIR_op_t op;
+    op.mode = MIR_OP_MEM;
+    op.u.mem = mem;
+    return op;
+}
+
+// A field kept in a register p through a loop: base + disp of its type.
+// A global word is one at a displacement from an item's address that the
+// instruction before each load puts in the base: the loop only reads it.
+struct Field {
+    MIR_mem_t mem;
+    MIR_item_t global = nullptr;
+    MIR_reg_t reg = 0;
+    MIR_reg_t address = 0; // a global's: the item's address for its loads
+    bool written = false;
+};
+
+// What an instruction of the loop does with memory the fields may be.
+enum class Touch { None, Reads, Writes };
+
+class LoopFields {
+public:
+    LoopFields(const MIR_func* func, const Loop& loop, const FrameWords& frame, const NonNull& nonNull)
+        : func(func), insns(func->insns), loop(loop), frame(frame), nonNull(nonNull) {}
+
+    // The fields the loop may keep in registers.
+    std::vector<Field> Find() const {
+        std::vector<uint8_t> written(func->regs.size() + 1);
+        for (size_t i = loop.head; i <= loop.last; ++i) {
+            if (insns[i]->code == MIR_ALLOCA) return {};
+            if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
+        }
+        std::vector<Field> fields;
+        for (size_t i = loop.head; i <= loop.last && fields.size() < kPromotedFieldLimit; ++i) {
+            if (const MIR_item_t global = GlobalLoaded(i)) {
+                const MIR_mem_t& mem = insns[i]->ops[1].u.mem;
+                const bool seen = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Reads(f, i, 1); });
+                if (!seen && !GlobalWritten(global)) fields.push_back({mem, global});
+                continue;
+            }
+            for (const MIR_op_t& op : insns[i]->ops) {
+                if (op.mode != MIR_OP_MEM || op.u.mem.index || !op.u.mem.base || written[op.u.mem.base]) continue;
+                if (!IsPromotableType(op.u.mem.type) || Harmless(i, op.u.mem)) continue;
+                const bool seen = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return Same(f.mem, op.u.mem); });
+                if (!seen && Promotable(op.u.mem)) fields.push_back({op.u.mem});
+            }
+        }
+        return fields;
+    }
+
+    // How the instruction reaches memory outside the fields (and the
+    // words that cannot be one).
+    Touch Foreign(size_t i, const std::vector<Field>& fields) const {
+        const MIR_insn* insn = insns[i];
+        if (IsCall(insn->code)) return IsFailureCall(insn) ? Touch::Reads : Touch::Writes;
+        if (insn->code == MIR_RET) return Touch::Reads;
+        Touch touch = Touch::None;
+        for (size_t o = 0; o < insn->ops.size(); ++o) {
+            const MIR_op_t& op = insn->ops[o];
+            if (op.mode != MIR_OP_MEM || Harmless(i, op.u.mem)) continue;
+            if (std::any_of(fields.begin(), fields.end(),
+                            [&](const Field& f) { return !f.global && (Same(f.mem, op.u.mem) || Apart(f.mem, op.u.mem)); }))
+                continue;
+            if (o == 0 && insn->code < MIR_JMP) return Touch::Writes;
+            touch = Touch::Reads;
+        }
+        return touch;
+    }
+
+    static bool Same(const MIR_mem_t& a, const MIR_mem_t& b) {
+        return a.base == b.base && !b.index && a.disp == b.disp && a.type == b.type;
+    }
+
+    // Whether operand o of instruction i touches the field.
+    bool Reads(const Field& field, size_t i, size_t o) const {
+        const MIR_op_t& op = insns[i]->ops[o];
+        if (op.mode != MIR_OP_MEM) return false;
+        if (!field.global) return Same(field.mem, op.u.mem);
+        return GlobalLoaded(i) == field.global && o == 1 && op.u.mem.disp == field.mem.disp &&
+               op.u.mem.type == field.mem.type;
+    }
+
+private:
+    const MIR_func* func;
+    const Insns& insns;
+    const Loop& loop;
+    const FrameWords& frame;
+    const NonNull& nonNull;
+
+    // Same base, bytes that do not overlap.
+    static bool Apart(const MIR_mem_t& field, const MIR_mem_t& other) {
+        if (other.base != field.base || other.index) return false;
+        return other.disp + SizeOf(other.type) <= field.disp || field.disp + SizeOf(field.type) <= other.disp;
+    }
+
+    // The item of "MOV b item; MOV x [b + d]" whose load is at i, or null.
+    MIR_item_t GlobalLoaded(size_t i) const {
+        const MIR_insn* load = insns[i];
+        if (i == 0 || !IsMove(load->code) || load->ops.size() != 2 || load->ops[0].mode != MIR_OP_REG) return nullptr;
+        const MIR_op_t& source = load->ops[1];
+        if (source.mode != MIR_OP_MEM || source.u.mem.index || !IsPromotableType(source.u.mem.type)) return nullptr;
+        const MIR_insn* before = insns[i - 1];
+        if (before->code != MIR_MOV || !IsRegOp(before->ops[0], source.u.mem.base) || before->ops[1].mode != MIR_OP_REF)
+            return nullptr;
+        return before->ops[1].u.ref;
+    }
+
+    // Whether the loop stores into the item's memory.
+    bool GlobalWritten(MIR_item_t global) const {
+        for (size_t i = loop.head + 1; i <= loop.last; ++i) {
+            const MIR_insn* insn = insns[i];
+            if (insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM) continue;
+            const MIR_insn* before = insns[i - 1];
+            if (before->code == MIR_MOV && before->ops[1].mode == MIR_OP_REF && before->ops[1].u.ref == global) return true;
+        }
+        return false;
+    }
+
+    // Memory that no field can be: the frame record's words, and a global
+    // whose address the instruction before loads.
+    bool Harmless(size_t i, const MIR_mem_t& mem) const {
+        if (frame.found && frame.base[mem.base] && !mem.index && mem.disp >= frame.from) return true;
+        if (i == 0) return false;
+        const MIR_insn* before = insns[i - 1];
+        return before->code == MIR_MOV && IsRegOp(before->ops[0], mem.base) && before->ops[1].mode == MIR_OP_REF;
+    }
+
+    // Every touch of the field's bytes in the loop is a plain load or store
+    // of the whole field, and its base is tested for null before the loop.
+    bool Promotable(const MIR_mem_t& field) const {
+        if (!nonNull.KnownBefore(loop.head, field.base)) return false;
+        for (size_t i = loop.head; i <= loop.last; ++i) {
+            const MIR_insn* insn = insns[i];
+            for (size_t o = 0; o < insn->ops.size(); ++o) {
+                const MIR_op_t& op = insn->ops[o];
+                if (op.mode != MIR_OP_MEM || op.u.mem.base != field.base || Apart(field, op.u.mem)) continue;
+                if (!Same(field, op.u.mem) || !IsMove(insn->code) || insn->ops.size() != 2) return false;
+                const MIR_op_t& other = insn->ops[1 - o];
+                if (o == 1 && other.mode != MIR_OP_REG) return false;
+                if (o == 0 && other.mode == MIR_OP_MEM) return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The instruction that puts value into the field's register, as a load of
+// the field would read it back after a store of value.
+MIR_insn* SetField(MIR_context_t ctx, const Field& field, const MIR_op_t& value, int32_t line) {
+    const MIR_type_t type = field.mem.type;
+    if (type == MIR_T_F) return NewInsn(ctx, MIR_FMOV, {RegOp(field.reg), value}, line);
+    if (type == MIR_T_D) return NewInsn(ctx, MIR_DMOV, {RegOp(field.reg), value}, line);
+    if (value.mode == MIR_OP_INT || value.mode == MIR_OP_UINT) {
+        MIR_op_t normal = value;
+        normal.mode = MIR_OP_INT;
+        normal.u.i = MirNormalize(type, value.u.i);
+        return NewInsn(ctx, MIR_MOV, {RegOp(field.reg), normal}, line);
+    }
+    if (type == MIR_T_I32) return NewInsn(ctx, MIR_EXT32, {RegOp(field.reg), value}, line);
+    if (type == MIR_T_U32) return NewInsn(ctx, MIR_UEXT32, {RegOp(field.reg), value}, line);
+    return NewInsn(ctx, MIR_MOV, {RegOp(field.reg), value}, line);
+}
+
+void LoadField(MIR_context_t ctx, const Field& field, int32_t line, Insns& into) {
+    if (!field.global) {
+        into.push_back(NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(field.mem)}, line));
+        return;
+    }
+    MIR_op_t item;
+    item.mode = MIR_OP_REF;
+    item.u.ref = field.global;
+    MIR_mem_t mem = field.mem;
+    mem.base = field.address;
+    into.push_back(NewInsn(ctx, MIR_MOV, {RegOp(field.address), item}, line));
+    into.push_back(NewInsn(ctx, MoveFor(field.mem.type), {RegOp(field.reg), MemOp(mem)}, line));
+}
+
+MIR_insn* StoreField(MIR_context_t ctx, const Field& field, int32_t line) {
+    return NewInsn(ctx, MoveFor(field.mem.type), {MemOp(field.mem), RegOp(field.reg)}, line);
+}
+
+void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFields& finder, std::vector<Field>& fields) {
+    Insns& insns = func->insns;
+    for (Field& field : fields) {
+        field.reg = NewReg(func, MirRegTypeOf(field.mem.type));
+        if (field.global) field.address = NewReg(func, MIR_T_I64);
+        for (size_t i = loop.head; i <= loop.last && !field.global; ++i)
+            field.written |= insns[i]->ops.size() == 2 && finder.Reads(field, i, 0);
+    }
+    const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
+    Insns body;
+    for (size_t i = loop.head; i <= loop.last; ++i) {
+        MIR_insn* insn = insns[i];
+        const Touch touch = finder.Foreign(i, fields);
+        if (touch != Touch::None)
+            for (const Field& field : fields)
+                if (field.written) body.push_back(StoreField(ctx, field, insn->line));
+        const auto promoted = [&](size_t o) {
+            return std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return finder.Reads(f, i, o); });
+        };
+        if (insn->ops.size() == 2 && IsMove(insn->code) && promoted(0) != fields.end()) {
+            body.push_back(SetField(ctx, *promoted(0), insn->ops[1], insn->line));
+        } else if (insn->ops.size() == 2 && IsMove(insn->code) && promoted(1) != fields.end()) {
+            body.push_back(NewInsn(ctx, MoveFor(promoted(1)->mem.type), {insn->ops[0], RegOp(promoted(1)->reg)}, insn->line));
+        } else {
+            body.push_back(insn);
+        }
+        if (touch == Touch::Writes && !IsFailureCall(insn))
+            for (const Field& field : fields) LoadField(ctx, field, insn->line, body);
+    }
+    Insns out;
+    bool dirty = false;
+    for (const Field& field : fields) {
+        if (!field.written) continue;
+        out.push_back(StoreField(ctx, field, lastLine));
+        dirty = true;
+    }
+    if (dirty) {
+        // As the split does: only the loop's own ways out pass the stores.
+        MIR_insn* leave = MIR_new_label(ctx);
+        leave->line = lastLine;
+        const size_t exitEnd = ExitEnd(insns, loop);
+        for (MIR_insn* insn : body) {
+            const auto retarget = [&](MIR_op_t& op) {
+                for (size_t e = loop.last + 1; e < exitEnd; ++e)
+                    if (op.u.label == insns[e]) op = LabelOp(leave);
+            };
+            if (IsBranch(insn->code)) retarget(insn->ops[0]);
+            if (insn->code == MIR_SWITCH)
+                for (size_t o = 1; o < insn->ops.size(); ++o) retarget(insn->ops[o]);
+        }
+        out.insert(out.begin(), leave);
+    }
+    Insns in;
+    for (const Field& field : fields) LoadField(ctx, field, headLine, in);
+    Insns rewritten(insns.begin(), insns.begin() + loop.head);
+    rewritten.insert(rewritten.end(), in.begin(), in.end());
+    rewritten.insert(rewritten.end(), body.begin(), body.end());
+    rewritten.insert(rewritten.end(), out.begin(), out.end());
+    rewritten.insert(rewritten.end(), insns.begin() + loop.last + 1, insns.end());
+    insns = std::move(rewritten);
+}
+
+// Loops that hold no other loop, closed.
+std::vector<Loop> InnermostLoops(const Insns& insns, const Branches& branches) {
+    std::vector<Loop> taken;
+    for (size_t l = 0; l < branches.loops.size(); ++l) {
+        const Loop& loop = branches.loops[l];
+        const bool holds = l + 1 < branches.loops.size() && branches.loops[l + 1].head <= loop.last;
+        if (!holds && IsClosed(insns, branches, loop)) taken.push_back(loop);
+    }
+    return taken;
+}
+
+// Whether the loop reads or writes memory at a base it never writes: the
+// null and frame facts the promotion needs are made only then.
+bool HasInvariantAccess(const Insns& insns, const Loop& loop, std::vector<uint8_t>& written) {
+    std::fill(written.begin(), written.end(), 0);
+    for (size_t i = loop.head; i <= loop.last; ++i)
+        if (const MIR_reg_t def = DefOf(insns[i])) written[def] = 1;
+    for (size_t i = loop.head; i <= loop.last; ++i)
+        for (const MIR_op_t& op : insns[i]->ops)
+            if (op.mode == MIR_OP_MEM && !op.u.mem.index && op.u.mem.base && !written[op.u.mem.base]) return true;
+    return false;
+}
+
+int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branches) {
+    std::vector<Loop> loops = InnermostLoops(func->insns, branches);
+    std::vector<uint8_t> written(func->regs.size() + 1);
+    std::erase_if(loops, [&](const Loop& loop) { return !HasInvariantAccess(func->insns, loop, written); });
+    if (loops.empty()) return 0;
+    const FrameWords frame(func);
+    const NonNull nonNull(func);
+    int count = 0;
+    // From the last: what one loop inserts leaves the positions before it.
+    for (size_t l = loops.size(); l-- > 0;) {
+        const LoopFields finder(func, loops[l], frame, nonNull);
+        std::vector<Field> fields = finder.Find();
+        if (fields.empty()) continue;
+        Promote(ctx, func, loops[l], finder, fields);
+        count += static_cast<int>(fields.size());
+    }
+    return count;
+}
+
+} // namespace
+
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
-    if (level >= 2) LoopPasses(ctx, func);
+    if (level >= 2) {
+        // The loop passes look for the registers the loop never writes: a
+        // copied leaf's arguments read their sources first.
+        MirPropagateCopies(ctx, func);
+        LoopPasses(ctx, func);
+    }
     MirRemoveRedundantNullChecks(ctx, func);
+    MirRemoveRedundantFrameStores(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
     RewriteBackward(func, true, true, true);

@@ -19,10 +19,23 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func);
 // The passes one by one, in the order MirOptimize runs them. Each returns
 // how many places it changed.
 //
+// A loop that tests at its head whether to go on ("H: steps; Bc body;
+// JMP exit; body: ...; JMP H", the steps writing registers only) tests
+// once before it and then at its end: one branch a turn, and the body
+// becomes the loop's head.
+int MirRotateLoops(MIR_context_t ctx, MIR_func* func);
 // A null test of a register the loop never writes, standing first in the
 // loop's head, runs once before the loop instead: the first turn would run
 // it before anything else anyway.
 int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
+// A field (a base the loop never writes, a displacement, a type) that a
+// loop touches only by whole loads and stores, its base tested for null
+// before the loop, lives in a register through the loop: loaded before
+// it, stored back where the loop leaves, and stored and loaded again
+// around each call and each other access of memory it may be. A word of a
+// global item that the loop only reads (the override words of copied
+// calls) is loaded before the loop and again after each call.
+int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func);
 // A loop without calls (other than to the failure entries, which never
 // return) works on registers of its own, copied in before its head and out
 // after its end: the generator's allocator then sees short ranges free of
@@ -33,6 +46,11 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // from a tested one) since it was last written jumps straight on; its
 // failure code is then never reached.
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
+// A store into the function's frame record (or a held register's copy
+// after it) of the value the word holds on every way there already goes:
+// only the function itself writes those words, and the failures that read
+// them see the same.
+int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

@@ -6,6 +6,7 @@
 #include "MirTestSupport.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 
@@ -181,6 +182,96 @@ protected:
         Ret(f, {R(q)});
     }
 
+    // while (i < a) { total += i; i++ } as the emitter writes it, its
+    // bound read at the head; optionally a second branch names the body.
+    void HeadTestedLoop(MIR_item_t f, bool bodyNamedTwice) {
+        const MIR_reg_t i = Reg(f, "i"), total = Reg(f, "total"), n = Reg(f, "n");
+        MIR_label_t head = MIR_new_label(ctx), body = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_MOV, {R(total), R(2)});
+        Place(f, head);
+        Emit(f, MIR_MOV, {R(n), R(1)});
+        Emit(f, MIR_BLT, {L(body), R(i), R(n)});
+        Emit(f, MIR_JMP, {L(exit)});
+        Place(f, body);
+        Emit(f, MIR_ADD, {R(total), R(total), R(i)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        if (bodyNamedTwice) Emit(f, MIR_BEQ, {L(body), R(i), I(3)});
+        Emit(f, MIR_JMP, {L(head)});
+        Place(f, exit);
+        Ret(f, {R(total)});
+    }
+
+    // A frame record's words stored again with what they hold, across a
+    // copy and a call, and once after the value changed; optionally with
+    // the address of a word above the record taken.
+    void FrameRecordStores(MIR_item_t f, bool takesAbove) {
+        const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), c = Reg(f, "c"), t = Reg(f, "t"),
+                        r = Reg(f, "r"), q = Reg(f, "q");
+        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+        MIR_item_t count = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_MOV, {R(c), R(1)});
+        if (takesAbove) {
+            Emit(f, MIR_ADD, {R(q), R(fp), I(40)});
+            Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, q), I(5)});
+        }
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(c)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_CALL, {Ref(count), Ref(MIR_new_import(ctx, "count")), R(t), R(1)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_ADD, {R(1), R(1), R(t)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
+        Emit(f, MIR_MOV, {R(r), Mem(MIR_T_I64, 24, fp)});
+        Emit(f, MIR_ADD, {R(r), R(r), Mem(MIR_T_I64, 8, fp)});
+        Ret(f, {R(r)});
+    }
+
+    enum class FieldUse { Plain, Call, Untested, Narrow, Global };
+
+    // A loop adding its counter to the word at 8 of a block: p tested for
+    // null before it, or not; a native in the loop that adds 100 to the
+    // same word; a 32-bit read of the word's low half too; or a read of a
+    // global word around the native.
+    void FieldLoop(MIR_item_t f, FieldUse use) {
+        const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), v = Reg(f, "v"), w = Reg(f, "w");
+        MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+        MIR_item_t failProto = Proto("p_fail", {}, {});
+        MIR_item_t bumpProto = Proto("p_bump", {}, {{MIR_T_P, "at"}});
+        MIR_label_t ok = MIR_new_label(ctx), head = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(16)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(2)});
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
+        if (use != FieldUse::Untested) {
+            Emit(f, MIR_BNE, {L(ok), R(p), I(0)});
+            Emit(f, MIR_CALL, {Ref(failProto), Ref(fail)});
+            Place(f, ok);
+        }
+        Place(f, head);
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
+        Emit(f, MIR_ADD, {R(v), R(v), R(i)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(v)});
+        if (use == FieldUse::Global) {
+            const MIR_reg_t g = Reg(f, "g");
+            Emit(f, MIR_MOV, {R(g), Ref(MIR_new_bss(ctx, "word", 8))});
+            Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I64, 0, g)});
+            Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+        }
+        if (use == FieldUse::Call || use == FieldUse::Global)
+            Emit(f, MIR_CALL, {Ref(bumpProto), Ref(MIR_new_import(ctx, "bump")), R(p)});
+        if (use == FieldUse::Narrow) Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, p)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), R(1)});
+        Place(f, exit);
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
+        Ret(f, {R(v)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -209,6 +300,9 @@ protected:
 TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
     static void* const failure = reinterpret_cast<void*>(+[] { std::abort(); });
     Natives()["NullCheckFail"] = failure;
+    static void* chainTop = nullptr;
+    Natives()["ScriptFrameChain"] = reinterpret_cast<void*>(+[] { return &chainTop; });
+    Natives()["bump"] = reinterpret_cast<void*>(+[](int64_t* at) { at[1] += 100; });
     const std::vector<std::pair<int64_t, int64_t>> pairs = {
         {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
     const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
@@ -320,6 +414,57 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nL0:\nCALL p_count count t i\nADD total total t\n"
          "ADD i i 1\nBLT L0 i a\nL1:\nCALL p_count count t total\nRET t\n",
          0, small},
+        {"loop_tested_at_its_head_is_tested_before_it_and_at_its_end",
+         [this](MIR_item_t f) { HeadTestedLoop(f, false); }, MirRotateLoops,
+         "MOV i 0\nMOV total b\nMOV n a\nBLT L0 i n\nJMP L3\nL0:\nL1:\nADD total total i\nADD i i 1\nL2:\n"
+         "MOV n a\nBLT L1 i n\nL3:\nRET total\n",
+         1, small},
+        {"loop_whose_body_another_branch_names_keeps_its_test",
+         [this](MIR_item_t f) { HeadTestedLoop(f, true); }, MirRotateLoops,
+         "MOV i 0\nMOV total b\nL0:\nMOV n a\nBLT L1 i n\nJMP L2\nL1:\nADD total total i\nADD i i 1\n"
+         "BEQ L1 i 3\nJMP L0\nL2:\nRET total\n",
+         0, small},
+        {"frame_word_stored_with_what_it_holds_is_left_out",
+         [this](MIR_item_t f) { FrameRecordStores(f, false); }, MirRemoveRedundantFrameStores,
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
+         "MOV i64[8+fp] 7\nCALL p_count count t a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
+         "ADD r r i64[8+fp]\nRET r\n",
+         3, pairs},
+        {"frame_whose_words_above_the_record_are_reachable_keeps_its_stores",
+         [this](MIR_item_t f) { FrameRecordStores(f, true); }, MirRemoveRedundantFrameStores,
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
+         "ADD q fp 40\nMOV i64[0+q] 5\nMOV i64[24+fp] c\nMOV i64[8+fp] 7\nMOV i64[8+fp] 7\n"
+         "CALL p_count count t a\nMOV i64[24+fp] a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
+         "ADD r r i64[8+fp]\nRET r\n",
+         0, pairs},
+        {"field_of_a_tested_base_lives_in_a_register_through_the_loop",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Plain); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nADD i i 1\nBLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
+         1, small},
+        {"field_is_stored_before_a_call_and_loaded_after_it",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Call); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nMOV i64[8+p] ~7\nCALL p_bump bump p\nMOV ~7 i64[8+p]\nADD i i 1\n"
+         "BLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
+         1, small},
+        {"global_word_the_loop_only_reads_is_loaded_before_it_and_after_each_call",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Global); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~8 i64[8+p]\n"
+         "MOV ~10 word\nMOV ~9 i64[0+~10]\nL1:\nMOV v ~8\nADD v v i\nMOV ~8 v\nMOV g word\nMOV w ~9\nADD v v w\n"
+         "MOV i64[8+p] ~8\nCALL p_bump bump p\nMOV ~8 i64[8+p]\nMOV ~10 word\nMOV ~9 i64[0+~10]\nADD i i 1\n"
+         "BLT L1 i a\nL2:\nMOV i64[8+p] ~8\nL3:\nMOV v i64[8+p]\nRET v\n",
+         2, small},
+        {"field_of_an_untested_base_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Untested); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L1 i a\nL0:\nMOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nADD i i 1\n"
+         "BLT L0 i a\nL1:\nMOV v i64[8+p]\nRET v\n",
+         0, small},
+        {"field_read_in_part_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Narrow); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
+         "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
+         0, small},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
@@ -362,6 +507,41 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
 // every divisor shape (powers of two, their neighbours, the largest, the
 // negative ones) on dividends at the edges and between, with garbage above
 // the low 32 bits, against the interpreter.
+TEST_F(MirOptimizeTest, SixtyFourBitDivisionByConstantsGivesTheInterpretersResults) {
+    const int64_t divisors[] = {1, 2, 3, 5, 7, 10, 16, 100, 641, 1000000007, 0x7fffffff, 0x80000000LL, 0x100000001LL,
+                                0x123456789abLL, 0x4000000000000000LL, 0x7ffffffffffffffeLL, INT64_MAX, -2, -3, -10,
+                                -0x80000000LL, -0x123456789abLL, INT64_MIN + 1, INT64_MIN, static_cast<int64_t>(0x8000000000000001ULL),
+                                static_cast<int64_t>(0xfffffffffffffffeULL)};
+    const int64_t dividends[] = {0, 1, -1, 2, 9, 10, 11, -9, -10, -11, 1000000, -1000000, 0x7fffffff, -0x80000000LL,
+                                 0x1deadbeefLL, -0x100000003LL, 0x123456789abcdefLL, -0x123456789abcdefLL,
+                                 INT64_MAX, INT64_MAX - 1, INT64_MIN, INT64_MIN + 1, static_cast<int64_t>(0xfffffffffffffffeULL),
+                                 0x4000000000000000LL, 0x7ffffffffffffffeLL};
+    const MIR_insn_code_t codes[] = {MIR_DIV, MIR_MOD, MIR_UDIV, MIR_UMOD};
+    Module("divisions64");
+    std::vector<std::pair<MIR_item_t, int64_t>> made;
+    for (const MIR_insn_code_t code : codes) {
+        for (const int64_t by : divisors) {
+            if (by == -1) continue;
+            const std::string name = std::string(MIR_insn_name(code)) + "_" + std::to_string(made.size());
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+            const MIR_reg_t r = Reg(f, "r");
+            Emit(f, code, {R(r), R(1), I(by)});
+            Ret(f, {R(r)});
+            End();
+            made.push_back({f, by});
+        }
+    }
+    Link();
+    for (const auto& [f, by] : made) {
+        for (const int64_t a : dividends) {
+            MIR_val_t arg{}, expected{};
+            arg.i = a;
+            MIR_interp_arr(ctx, f, &expected, 1, &arg);
+            EXPECT_EQ(RunInt(f, {a}), expected.i) << f->u.func->name << " of " << a << " by " << by;
+        }
+    }
+}
+
 TEST_F(MirOptimizeTest, ThirtyTwoBitDivisionByConstantsGivesTheInterpretersResults) {
     const int64_t divisors[] = {1, 2, 3, 5, 6, 7, 10, 11, 16, 25, 100, 125, 641, 1000, 0xffff, 0x10000, 0x10001,
                                 0x7ffffffe, 0x7fffffff, -2, -3, -10, -16, -0x10000, -0x7fffffff, -0x80000000LL,
@@ -442,9 +622,10 @@ namespace {
 int64_t Mix(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * 31 + static_cast<uint64_t>(b ^ 0x5bd1e995)); }
 
 // Random functions in the shapes the passes look for: nested loops with
-// and without calls, null tests at loop heads, element addresses by
-// multiply and adds, copies, 32-bit forms, extensions, divisions by
-// constants and branches over code.
+// and without calls, tested at their heads or at their ends, null tests
+// at loop heads, fields and element addresses by multiply and adds of the
+// same block, copies, 32-bit forms, extensions, divisions by constants and
+// branches over code.
 class RandomFunction {
 public:
     RandomFunction(MirOptimizeTest& test, MIR_item_t f, uint32_t seed) : t(test), f(f), state(seed * 2654435761u + 1) {}
@@ -516,12 +697,22 @@ private:
         case 3: t.Add(f, Next(2) ? MIR_EXT32 : MIR_UEXT32, {t.Op(x), t.Op(y)}); return;
         case 4: t.Add(f, Next(2) ? MIR_DIVS : MIR_MODS, {t.Op(x), t.Op(y), t.Imm(divisors[Next(std::size(divisors))])}); return;
         case 5: {
+            if (Next(3) == 0) {
+                const MIR_reg_t field = Temp();
+                t.Add(f, MIR_MOV, {t.Op(field), t.Mem64(8 * Next(8), p)});
+                t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), t.Op(field)});
+                return;
+            }
             const bool narrow = Next(2) == 0;
             const MIR_reg_t e = Element(y, narrow);
             t.Add(f, MIR_ADD, {t.Op(x), t.Op(x), narrow ? t.Mem32(0, e) : t.Mem64(0, e)});
             return;
         }
         case 6: {
+            if (Next(3) == 0) {
+                t.Add(f, MIR_MOV, {t.Mem64(8 * Next(8), p), t.Op(x)});
+                return;
+            }
             const bool narrow = Next(2) == 0;
             const MIR_reg_t e = Element(y, narrow);
             t.Add(f, MIR_MOV, {narrow ? t.Mem32(0, e) : t.Mem64(0, e), t.Op(x)});
@@ -549,19 +740,50 @@ private:
         for (int k = 0; k < count; ++k) Statement(depth);
     }
 
+    void NullTest() {
+        MIR_insn_t ok = t.NewLabel();
+        t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
+        t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
+        t.Put(f, ok);
+    }
+
+    // for (c = 0; c < bound; c++) as the emitter writes it: the test at
+    // the head, a jump back at the end, and perhaps a continue after the
+    // step.
+    void HeadTestedLoop(int depth, MIR_reg_t counter) {
+        MIR_insn_t head = t.NewLabel(), body = t.NewLabel(), exit = t.NewLabel();
+        const MIR_reg_t bound = Temp();
+        t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
+        t.Put(f, head);
+        t.Add(f, MIR_MOV, {t.Op(bound), t.Imm(Next(4))});
+        t.Add(f, MIR_BLT, {t.LabelOp(body), t.Op(counter), t.Op(bound)});
+        t.Add(f, MIR_JMP, {t.LabelOp(exit)});
+        t.Put(f, body);
+        if (Next(2) == 0) NullTest();
+        Statements(depth + 1, 3);
+        if (Next(3) == 0) {
+            const MIR_reg_t x = Value();
+            t.Add(f, MIR_CALL, {t.RefOp(mixProto), t.RefOp(mix), t.Op(x), t.Op(x), t.Op(counter)});
+        }
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(exit), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_ADD, {t.Op(counter), t.Op(counter), t.Imm(1)});
+        if (Next(4) == 0) t.Add(f, MIR_BEQ, {t.LabelOp(head), t.Op(Value()), t.Imm(Next(8))});
+        t.Add(f, MIR_JMP, {t.LabelOp(head)});
+        t.Put(f, exit);
+    }
+
     void Loop(int depth) {
         const MIR_reg_t counter = t.NewReg(f, ("c" + std::to_string(loops++)).c_str());
+        if (Next(3) == 0) {
+            HeadTestedLoop(depth, counter);
+            return;
+        }
         MIR_insn_t head = t.NewLabel(), exit = t.NewLabel();
         t.Add(f, MIR_MOV, {t.Op(counter), t.Imm(0)});
         const bool guarded = Next(2) == 0;
         if (guarded) t.Add(f, MIR_BGE, {t.LabelOp(exit), t.Op(counter), t.Imm(Next(3))});
         t.Put(f, head);
-        if (Next(2) == 0) {
-            MIR_insn_t ok = t.NewLabel();
-            t.Add(f, MIR_BNE, {t.LabelOp(ok), t.Op(p), t.Imm(0)});
-            t.Add(f, MIR_CALL, {t.RefOp(failProto), t.RefOp(fail)});
-            t.Put(f, ok);
-        }
+        if (Next(2) == 0) NullTest();
         Statements(depth + 1, 3);
         if (Next(3) == 0) {
             const MIR_reg_t x = Value();
@@ -613,4 +835,20 @@ TEST_F(MirOptimizeTest, RandomFunctionsGiveTheInterpretersResults) {
     for (MIR_item_t f : made)
         for (const auto& [a, b] : args)
             EXPECT_EQ(RunInt(f, {a, b}), expected[k++]) << f->u.func->name << "(" << a << ", " << b << ")";
+}
+
+TEST_F(MirOptimizeTest, DumpNamesRegistersLabelsOperandsAndLines) {
+    Module("dump");
+    MIR_item_t f = Func("dumped", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+    const MIR_reg_t p = Reg(f, "p");
+    MIR_label_t skip = MIR_new_label(ctx);
+    f->u.func->line = 7;
+    Emit(f, MIR_ALLOCA, {R(p), I(16)});
+    Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8, p, 1, 4), R(2)});
+    Emit(f, MIR_BEQ, {L(skip), R(1), I(-3)});
+    Place(f, skip);
+    Ret(f, {R(1)});
+    End();
+    EXPECT_EQ(MirDumpText(f->u.func), "dumped:\n    ALLOCA p, 16    ; line 7\n    MOV I32:8(p, a, 4), b    ; line 7\n"
+                                      "    BEQ L0, a, -3    ; line 7\nL0:\n    RET a    ; line 7\n");
 }
