@@ -38,7 +38,11 @@ class ParserRuleContext;
 
 constexpr size_t kMaxLuaOpenBrackets = 200;
 constexpr size_t kMaxLuaNesting = 1000;
-constexpr size_t kMaxLuaPredictionStates = 10000;
+// A state with its contexts takes some 5 KB, so the tables stay near 100 MB
+// at most; a session's real scripts seldom teach them a few thousand, while
+// a fuzzer's junk teaches a few an input, and a lower limit made it relearn
+// the common ones too often.
+constexpr size_t kMaxLuaPredictionStates = 20000;
 
 // The lock every Lua lexer and parser runs under.
 std::mutex& LuaParseLock();
