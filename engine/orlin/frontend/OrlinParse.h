@@ -26,8 +26,8 @@
 // text (PredictionCache.h). Scripts may be parsed on several threads at
 // once, so each Run or RunOnce counts as a parse under way, and the last one
 // under way to end empties the tables when they hold more states than the
-// limit; no parse starts meanwhile. A start rule
-// called on Parser() directly is not counted: that is for one thread alone.
+// limit; no parse starts meanwhile. A start rule called on Parser() directly
+// is not counted: that is for one thread alone.
 
 #include "orlin/frontend/TTokenStream.h"
 
@@ -49,6 +49,9 @@ class OrlinLexer;
 class OrlinParser;
 class ParseGuard;
 
+// Scripts teach the tables far fewer states than Lua texts teach Lua's (a
+// fuzzer's inputs about one state in ten inputs, against a few for every
+// Lua one), so the limit is seldom reached outside a fuzzer.
 constexpr size_t kMaxOrlinPredictionStates = 20000;
 
 // The most states the last parse under way leaves in the decision tables:
