@@ -3,10 +3,12 @@
 #include "orlin/frontend/ErrorListener.h"
 #include "orlin/frontend/OrlinInputStream.h"
 #include "orlin/frontend/ParseGuard.h"
+#include "orlin/frontend/PredictionCache.h"
 
 #include "OrlinLexer.h"
 #include "OrlinParser.h"
 
+#include <mutex>
 #include <string>
 
 namespace {
@@ -15,7 +17,51 @@ void SetPredictionMode(OrlinParser& parser, antlr4::atn::PredictionMode mode) {
     parser.getInterpreter<antlr4::atn::ParserATNSimulator>()->setPredictionMode(mode);
 }
 
+// Counts the parses under way on every thread, so that the shared tables
+// are emptied only between parses.
+class ParseGate {
+public:
+    void Enter() {
+        std::lock_guard<std::mutex> hold(lock);
+        ++running;
+    }
+    void Leave(antlr4::atn::ParserATNSimulator& parser) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (--running == 0) ClearPredictionsOver(parser, limit);
+    }
+    void SetLimit(size_t states) {
+        std::lock_guard<std::mutex> hold(lock);
+        limit = states;
+    }
+
+private:
+    std::mutex lock;
+    size_t running = 0;
+    size_t limit = kMaxOrlinPredictionStates;
+};
+
+ParseGate& Gate() {
+    static ParseGate gate;
+    return gate;
+}
+
+// One run of a start rule.
+class RunningParse {
+public:
+    explicit RunningParse(OrlinParser& parser_) : parser(parser_) { Gate().Enter(); }
+    ~RunningParse() { Gate().Leave(*parser.getInterpreter<antlr4::atn::ParserATNSimulator>()); }
+    RunningParse(const RunningParse&) = delete;
+    RunningParse& operator=(const RunningParse&) = delete;
+
+private:
+    OrlinParser& parser;
+};
+
 } // namespace
+
+void SetOrlinPredictionLimit(size_t states) {
+    Gate().SetLimit(states);
+}
 
 OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
     : input(std::make_unique<OrlinInputStream>(text)),
@@ -63,6 +109,7 @@ antlr4::ParserRuleContext* OrlinParse::TrySll(const std::function<antlr4::Parser
 }
 
 antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {
+    RunningParse running(*parser);
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::SLL);
     if (antlr4::ParserRuleContext* tree = TrySll(rule)) return tree;
     parser->reset();
@@ -71,5 +118,12 @@ antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::Parse
     // recovery would walk up from there past the top of the tree.
     parser->setState(antlr4::atn::ATNState::INVALID_STATE_NUMBER);
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::LL);
+    return rule(*parser);
+}
+
+antlr4::ParserRuleContext* OrlinParse::RunRuleOnce(antlr4::atn::PredictionMode mode,
+                                                const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {
+    RunningParse running(*parser);
+    SetPredictionMode(*parser, mode);
     return rule(*parser);
 }

@@ -20,24 +20,43 @@
 // So a text that fails in SLL, or that a start rule without EOF (exp, block)
 // leaves partly unread, is parsed again in LL mode, which decides with the
 // full context; only that second parse reports its errors. A caller that wants one
-// fixed mode (exact ambiguity detection for a type text) sets it on Parser()
-// and calls the start rule there itself.
+// fixed mode (exact ambiguity detection for a type text) calls RunOnce.
+//
+// The decision tables every Orlin parser shares grow with each new shape of
+// text (PredictionCache.h). Scripts may be parsed on several threads at
+// once, so each Run or RunOnce counts as a parse under way, and the last one
+// under way to end empties the tables when they hold more states than the
+// limit; no parse starts meanwhile. A start rule called on Parser() directly
+// is not counted: that is for one thread alone.
 
 #include "orlin/frontend/TTokenStream.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
 
 namespace antlr4 {
 class ParserRuleContext;
+namespace atn {
+enum class PredictionMode;
 }
+} // namespace antlr4
 struct CompileContext;
 class ErrorListener;
 class OrlinInputStream;
 class OrlinLexer;
 class OrlinParser;
 class ParseGuard;
+
+// Scripts teach the tables far fewer states than Lua texts teach Lua's (a
+// fuzzer's inputs about one state in ten inputs, against a few for every
+// Lua one), so the limit is seldom reached outside a fuzzer.
+constexpr size_t kMaxOrlinPredictionStates = 20000;
+
+// The most states the last parse under way leaves in the decision tables:
+// kMaxOrlinPredictionStates unless set (a test's texts fill a smaller limit).
+void SetOrlinPredictionLimit(size_t states);
 
 class OrlinParse {
 public:
@@ -53,6 +72,13 @@ public:
         return static_cast<Context>(RunRule([&](OrlinParser& p) -> antlr4::ParserRuleContext* { return rule(p); }));
     }
 
+    // Calls the start rule once in the mode given and returns its context.
+    template <class Rule> auto RunOnce(antlr4::atn::PredictionMode mode, Rule rule) {
+        using Context = decltype(rule(*parser));
+        return static_cast<Context>(
+            RunRuleOnce(mode, [&](OrlinParser& p) -> antlr4::ParserRuleContext* { return rule(p); }));
+    }
+
     OrlinParser& Parser() { return *parser; }
     TTokenStream& Stream() { return *stream; }
     const TokenList& Tokens() const { return tokens; }
@@ -61,6 +87,8 @@ public:
 
 private:
     antlr4::ParserRuleContext* RunRule(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule);
+    antlr4::ParserRuleContext* RunRuleOnce(antlr4::atn::PredictionMode mode,
+                                           const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule);
     antlr4::ParserRuleContext* TrySll(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule);
 
     std::unique_ptr<OrlinInputStream> input;

@@ -151,9 +151,8 @@ bpType ParseTypeChecked(const std::string& text) {
     }
     CompileContext context;
     OrlinParse parse(rest, context);
-    parse.Parser().getInterpreter<antlr4::atn::ParserATNSimulator>()->setPredictionMode(
-        antlr4::atn::PredictionMode::LL_EXACT_AMBIG_DETECTION);
-    antlr4::ParserRuleContext* root = parse.Parser().typeEof();
+    antlr4::ParserRuleContext* root =
+        parse.RunOnce(antlr4::atn::PredictionMode::LL_EXACT_AMBIG_DETECTION, [](OrlinParser& p) { return p.typeEof(); });
     antlrcpp::Any built = BuildTreeOf(root, context);
     for (const CompileError& error : context.errors) LogUtf8(2, " " + error.message);
     bpType type = built.is<bpType>() ? built.as<bpType>() : Kind(kTypeAny);

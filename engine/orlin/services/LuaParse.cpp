@@ -1,6 +1,7 @@
 #include "orlin/services/LuaParse.h"
 
 #include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/frontend/PredictionCache.h"
 #include "orlin/services/LuaErrorListener.h"
 
 #include "LuaLexer.h"
@@ -48,6 +49,9 @@ bool ClosesBracket(size_t type) {
     return type == LuaLexer::T8 || type == LuaLexer::T10 || type == LuaLexer::T12;
 }
 
+// Read and set under the parse lock.
+size_t predictionLimit = kMaxLuaPredictionStates;
+
 // The token that opens bracket kMaxLuaOpenBrackets + 1, or the list's size.
 size_t TooDeepBracket(const TokenList& tokens) {
     size_t open = 0;
@@ -64,6 +68,11 @@ size_t TooDeepBracket(const TokenList& tokens) {
 std::mutex& LuaParseLock() {
     static std::mutex lock;
     return lock;
+}
+
+void SetLuaPredictionLimit(size_t states) {
+    std::lock_guard<std::mutex> hold(LuaParseLock());
+    predictionLimit = states;
 }
 
 LuaParse::LuaParse(std::string_view text)
@@ -90,6 +99,7 @@ LuaParse::LuaParse(std::string_view text)
     guard = std::make_unique<LuaNestingGuard>(*parser, *stream);
     parser->addParseListener(guard.get());
     chunk = parser->chunk();
+    ClearPredictionsOver(*parser->getInterpreter<antlr4::atn::ParserATNSimulator>(), predictionLimit);
 }
 
 LuaParse::~LuaParse() = default;

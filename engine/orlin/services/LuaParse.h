@@ -14,6 +14,11 @@
 // (including the left operands of a long operator chain, which the visitors
 // walk recursively) stop the parse there. Either way the error is reported
 // like a syntax error and the tree still covers what was read.
+//
+// The parser's decision tables grow with every new shape of text
+// (PredictionCache.h): a parse that leaves more states in them than the
+// limit empties them before it lets go of the lock. The lexer's tables have
+// a bound of their own, the sets of its grammar's states.
 
 #include "orlin/frontend/TTokenStream.h"
 
@@ -33,9 +38,18 @@ class ParserRuleContext;
 
 constexpr size_t kMaxLuaOpenBrackets = 200;
 constexpr size_t kMaxLuaNesting = 1000;
+// A state with its contexts takes some 5 KB, so the tables stay near 100 MB
+// at most; a session's real scripts seldom teach them a few thousand, while
+// a fuzzer's junk teaches a few an input, and a lower limit made it relearn
+// the common ones too often.
+constexpr size_t kMaxLuaPredictionStates = 20000;
 
 // The lock every Lua lexer and parser runs under.
 std::mutex& LuaParseLock();
+
+// The most states a parse leaves in the decision tables:
+// kMaxLuaPredictionStates unless set (a test's texts fill a smaller limit).
+void SetLuaPredictionLimit(size_t states);
 
 struct LuaSyntaxError {
     std::string message;
