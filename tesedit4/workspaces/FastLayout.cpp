@@ -15,7 +15,7 @@ bool IsSkippedOpener(char c) { return c == '?' || c == '<' || c == '{' || c == '
 // The pending text is never copied: it is the characters of the description
 // from `start` up to the current position, less the openers above, so the
 // translation allocates only its result.
-struct Pending {
+struct PendingText {
     const char* start = nullptr;
     const char* end = nullptr;
 
@@ -66,11 +66,11 @@ void AppendEscaped(std::string& out, const char* from, const char* to) {
     }
 }
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
+const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
-class Translator {
+class LayoutTranslator {
 public:
-    Translator(const char* description, bool proportional) : proportional(proportional) {
+    LayoutTranslator(const char* description, bool proportional) : proportional(proportional) {
         out.reserve(kDocumentHead.size() + 8 + std::strlen(description) * 24);
         out += kDocumentHead;
         pending.start = pending.end = description;
@@ -87,7 +87,7 @@ public:
 
 private:
     std::string out;
-    Pending pending;
+    PendingText pending;
     bool proportional;
     // The stack of child counts is the open arrays themselves: an array has
     // a child exactly when the output does not end with its '['. The depth
@@ -159,7 +159,7 @@ private:
             out += '"';
         } else {
             out += R"({"hierarchy":false,"staticSizing":)";
-            out += Bool(FixedLeaf());
+            out += JsonBool(FixedLeaf());
             out += R"(,"prefSize":)";
             WriteSize(sizeEnd);
             out += R"(,"alignment":)";
@@ -176,7 +176,7 @@ private:
         const char* sizeEnd = colon == pending.end ? pending.start : colon;
         Separate();
         out += R"({"hierarchy":false,"staticSizing":)";
-        out += Bool(FixedLeaf());
+        out += JsonBool(FixedLeaf());
         out += R"(,"prefSize":)";
         WriteSize(sizeEnd);
         out += R"(,"alignment":)";
@@ -210,13 +210,13 @@ private:
     void OpenSplit(bool fixed, const char* size) {
         Separate();
         out += R"({"hierarchy":true,"staticSizing":)";
-        out += Bool(fixed);
+        out += JsonBool(fixed);
         out += R"(,"prefSize":)";
         out += size;
         out += R"(,"alignment":)";
         out += alignment;
         out += R"(,"vertical":)";
-        out += Bool((depth + 1) % 2 == 1);
+        out += JsonBool((depth + 1) % 2 == 1);
         out += R"(,"subContainer":[)";
         ++depth;
     }
@@ -225,5 +225,5 @@ private:
 } // namespace
 
 std::string FastLayout(const char* description, bool proportional) {
-    return Translator(description, proportional).Run(description);
+    return LayoutTranslator(description, proportional).Run(description);
 }
