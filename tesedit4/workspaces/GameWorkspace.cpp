@@ -8,6 +8,7 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "panels/EditorActionProperties.h"
+#include "panels/EditorGameInformation.h"
 #include "panels/EditorGameProperties.h"
 #include "panels/EditorMouseProperties.h"
 #include "platform/wxString.h"
@@ -62,8 +63,13 @@ DockManager* CreateGameWorkspace() {
     auto* manager = new DockManager;
     manager->SetSkinName("game");
     Container* keys = KeyActions();
+    auto* gameInfo = new EditorGameInfo();
+    auto* overview = new EditorGameOverview();
     auto* info = new Container("game");
-    info->SetSizer(new AlignSizer(0));
+    auto* infoRow = new AlignSizer(0);
+    info->SetSizer(infoRow);
+    infoRow->Add(gameInfo);
+    infoRow->Add(new ScrollPane(overview), -1, 1);
     manager->RegisterWindow("game_properties", tr("GameProperties"), new ScrollPane(properties));
     manager->RegisterWindow("mouse_properties", tr("MouseProperties"), mouse);
     manager->RegisterWindow("key_properties", tr("KeyActions"), keys);

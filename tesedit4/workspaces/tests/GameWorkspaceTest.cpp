@@ -19,9 +19,11 @@
 #include "fieldcontrols/TesPointCtrl.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
+#include "panels/EditorGameInformation.h"
 #include "panels/EditorGameProperties.h"
 #include "panels/EditorMouseProperties.h"
 #include "platform/tests/LogCapture.h"
+#include "text/TextLanguages.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Label.h"
@@ -315,6 +317,89 @@ TEST_F(GameWorkspaceTest, TheMouseButtonsWriteTheirBehaviourAndOnlyFourRowsHaveT
         EXPECT_NE(mouse->GetActionLink(field), nullptr) << field;
     EXPECT_EQ(mouse->GetHoldTime()->GetMinimum(), 0);
     EXPECT_EQ(mouse->GetHoldTime()->GetMaximum(), 10000);
+}
+
+TEST_F(GameWorkspaceTest, TheProjectTypeChoosesItsTextAndTheRevisionShowsAsANumber) {
+    struct Case {
+        int32_t type;
+        const char* key;
+    };
+    for (const Case c : {Case{0, "ProjectTypeMaster"}, Case{1, "ProjectTypeSlave"}, Case{2, "ProjectTypeDefault"},
+                         Case{-1, "ProjectTypeDefault"}})
+        EXPECT_STREQ(EditorGameInfo::ProjectTypeKey(c.type), c.key) << c.type;
+    data->SetRevision(0);
+    auto* info = new EditorGameInfo();
+    root->AddChild(info);
+    EXPECT_EQ(info->GetRevision()->GetText(), "0");
+    EXPECT_EQ(info->GetControls().size(), 3u);
+}
+
+TEST_F(GameWorkspaceTest, SizesShowInBytesKilobytesAndMegabytes) {
+    struct Case {
+        uint64_t bytes;
+        const char* value;
+        const char* unit;
+    };
+    const Case kCases[] = {{1000, "1000", "Bytes"}, {1001, "1", "KB"}, {1000000, "1000", "KB"}, {1999999, "1", "MB"}};
+    for (const Case& c : kCases) {
+        const auto [value, unit] = EditorGameOverview::ShownSize(c.bytes);
+        EXPECT_EQ(value, c.value) << c.bytes;
+        EXPECT_EQ(unit, c.unit) << c.bytes;
+    }
+}
+
+TEST_F(GameWorkspaceTest, WordsLettersAndSentencesAreCountedByTheirRule) {
+    struct Case {
+        const wchar_t* text;
+        int32_t letters;
+        int32_t words;
+        int32_t sentences;
+    };
+    const Case kCases[] = {
+        {L"Hi.", 2, 1, 2}, {L"hello  world", 10, 2, 1}, {L"abcd!!!", 4, 1, 2}, {L".", 0, 0, 0}, {L"", 0, 0, 0},
+        {L"Why?", 4, 1, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(wxString(c.text).ToUtf8()));
+        const TextCounts counted = EditorGameOverview::CountText(c.text);
+        EXPECT_EQ(counted.letters, c.letters);
+        EXPECT_EQ(counted.words, c.words);
+        EXPECT_EQ(counted.sentences, c.sentences);
+    }
+}
+
+TEST_F(GameWorkspaceTest, SpeakerLinesComeSortedOtherObjectTextsNarrationThenCharacters) {
+    TObjectVector characters;
+    ASSERT_TRUE(data->GetObjects(eCharacters, characters, true));
+    ASSERT_FALSE(characters.empty());
+    const int32_t robin = characters.front().GetRef().objectId;
+    std::map<int32_t, TextCounts> tallies;
+    tallies[robin] = {2, 10, 3, 2};
+    tallies[-1] = {1, 2, 1, 2};
+    tallies[-3] = {1, 0, 0, 0};
+    tallies[-2] = {3, 4, 1, 2};
+    const std::string name = characters.front().GetName().c_str();
+    EXPECT_EQ(EditorGameOverview::SpeakerLines(tallies),
+              "Other: 1 texts, 0 letters, 0 words, 0 sentences\n"
+              "Object Texts: 3 texts, 4 letters, 1 words, 2 sentences\n"
+              "Narration: 1 texts, 2 letters, 1 words, 2 sentences\n" +
+                  name + ": 2 texts, 10 letters, 3 words, 2 sentences\n");
+}
+
+TEST_F(GameWorkspaceTest, TheOverviewComputesItsSizesOnceAndCountsTheTextsOfTheLanguage) {
+    auto* overview = new EditorGameOverview();
+    root->AddChild(overview);
+    EXPECT_FALSE(overview->GetSizeValue(0)->GetText().empty());
+    EXPECT_EQ(overview->GetCount(3)->GetText(), std::to_string(data->GetObjectCount(eCharacters)));
+    const std::string total = overview->GetSizeValue(0)->GetText();
+    overview->SetParameter(L"CalculateMemSize", L"");
+    EXPECT_EQ(overview->GetSizeValue(0)->GetText(), total);
+    TObjectVector languages;
+    ASSERT_TRUE(data->GetObjects(eLanguages, languages, true));
+    ASSERT_FALSE(languages.empty());
+    SetCurrentLanguage(languages.front());
+    overview->CountWords();
+    EXPECT_NE(overview->GetResults()->GetText().find("Narration: "), std::string::npos);
 }
 
 } // namespace
