@@ -17,13 +17,21 @@
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "workspaces/GamePage.h"
+#include "workspaces/HomePage.h"
 #include "workspaces/StandInPages.h"
+
+namespace {
+
+constexpr int32_t kHomeWorkspace = -2;
+
+} // namespace
 
 int main(int argc, char** argv) {
     OpenEditorLog();
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
-    SetWorkspacePageFactory([](int32_t workspace) {
+    SetWorkspacePageFactory([](int32_t workspace) -> Component* {
+        if (workspace == kHomeWorkspace) return CreateHomePage();
         Component* page = MakeGamePage(workspace);
         return page != nullptr ? page : MakeStandInPage(workspace);
     });
