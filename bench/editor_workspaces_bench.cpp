@@ -29,10 +29,11 @@
 
 namespace {
 
-constexpr const char* kScenesDescription =
-    "180:[scenes,scene_properties],220:[objects,way,actions,curves],<center,280:[object_settings,object_effects,"
-    "object_actions,object_animations,object_conditions,object_values,sp,actions_editor,sp,action_area,waypoints_"
-    "tool,editor_preview]},400:[conditions,values,components]}";
+constexpr const char* kScenesDescription = "180:[scenes,scene_properties],220:[objects,way,actions,curves],<"
+                                           "center,280:[object_settings,object_effects,"
+                                           "object_actions,object_animations,object_conditions,object_values,"
+                                           "sp,actions_editor,sp,action_area,waypoints_"
+                                           "tool,editor_preview]},400:[conditions,values,components]}";
 
 void BM_FastLayoutAllocatesOnlyItsResult(benchmark::State& state) {
     int64_t allocations = 0;
@@ -66,7 +67,8 @@ struct WorkspaceData {
 };
 
 bool BuildGamePage(BaseContainer& root) {
-    DockManager* page = CreateGameWorkspace();
+    ShowObjectsFunction search;
+    DockManager* page = CreateGameWorkspace(search);
     root.AddChild(page);
     page->SetRect({0, 0, 1280, 720});
     page->UpdateSize();
@@ -96,20 +98,26 @@ bool BuildPlainWidgets(BaseContainer& root) {
     const auto add = [page](Component* c) { page->AddChild(c); };
     for (int i = 0; i < 8 + 7; ++i) {
         auto* combo = new ComboBox;
-        for (int item = 0; item < 18; ++item) combo->Append("item");
+        for (int item = 0; item < 18; ++item)
+            combo->Append("item");
         add(combo);
     }
-    for (int i = 0; i < 2; ++i) add(new TextBox);
-    for (int i = 0; i < 11 + 6; ++i) add(new Spinner(0, 100, 0));
-    for (int i = 0; i < 14; ++i) add(new CheckBox("check"));
-    for (int i = 0; i < 12; ++i) add(new RadioButton("radio"));
+    for (int i = 0; i < 2; ++i)
+        add(new TextBox);
+    for (int i = 0; i < 11 + 6; ++i)
+        add(new Spinner(0, 100, 0));
+    for (int i = 0; i < 14; ++i)
+        add(new CheckBox("check"));
+    for (int i = 0; i < 12; ++i)
+        add(new RadioButton("radio"));
     for (int i = 0; i < 17; ++i) {
         add(new TextBox);
         add(new Button("..."));
         add(new Button("x"));
     }
     // A list owns its rows.
-    for (int i = 0; i < 2; ++i) add(new ListBox(new PlainRows));
+    for (int i = 0; i < 2; ++i)
+        add(new ListBox(new PlainRows));
     page->SetRect({0, 0, 1280, 720});
     page->UpdateSize();
     const bool built = page->GetChildren().size() > 100;

@@ -40,13 +40,14 @@ std::string InfoDecimal(int64_t value) {
     return text;
 }
 
-constexpr const char* kGroupKeys[] = {"TotalGameSize", "Scene(s)",     "Menu(s)",  "Character(s)",
-                                      "Interface(s)",  "Font(s)",      "Item(s)",  "Animation(s)",
-                                      "Cursor(s)",     "Text(s)",      "GameProperties"};
+constexpr const char* kGroupKeys[] = {"TotalGameSize", "Scene(s)", "Menu(s)",       "Character(s)",
+                                      "Interface(s)",  "Font(s)",  "Item(s)",       "Animation(s)",
+                                      "Cursor(s)",     "Text(s)",  "GameProperties"};
 
 int64_t ObjectsSize(const TObjectVector& objects) {
     int64_t bytes = 0;
-    for (const TTesObjRef& object : objects) bytes += object.GetMemorySize();
+    for (const TTesObjRef& object : objects)
+        bytes += object.GetMemorySize();
     return bytes;
 }
 
@@ -55,13 +56,16 @@ int32_t SpeakerKey(const TTesObjRef& text) {
     const TTesObjRef part = text.GetParent();
     if (part.IsEmpty() || part.GetRef().tableIndex != eActionParts) return kOtherTexts;
     switch (part.GetInt(xn::ActionPartCommand)) {
-    case kShowTextXy: return kNarration;
-    case kShowObjectText: return kObjectTexts;
+    case kShowTextXy:
+        return kNarration;
+    case kShowObjectText:
+        return kObjectTexts;
     case kShowText: {
         const TTesObjRef speaker = part.GetLink(xn::ActionPartAltLink);
         return speaker.IsEmpty() ? kNarration : speaker.GetRef().objectId;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -230,8 +234,8 @@ std::string EditorGameOverview::SpeakerLines(const std::map<int32_t, TextCounts>
     std::string lines;
     for (const auto& [key, tally] : tallies) {
         char line[512];
-        std::snprintf(line, sizeof line, "%s: %d texts, %d letters, %d words, %d sentences\n", SpeakerName(key).c_str(),
-                      tally.texts, tally.letters, tally.words, tally.sentences);
+        std::snprintf(line, sizeof line, "%s: %d texts, %d letters, %d words, %d sentences\n",
+                      SpeakerName(key).c_str(), tally.texts, tally.letters, tally.words, tally.sentences);
         lines += line;
     }
     return lines;
@@ -249,9 +253,11 @@ void EditorGameOverview::CountWords() {
         const TTextRecord& entry = GetTextEntryForLanguage(text, language);
         if (entry.language == -1) continue;
         const TTesObjRef parent = text.GetParent();
-        if (!parent.IsEmpty() && parent.GetRef().tableIndex == eActionParts && parent.GetBool(xn::ActionPartDisabled))
+        if (!parent.IsEmpty() && parent.GetRef().tableIndex == eActionParts &&
+            parent.GetBool(xn::ActionPartDisabled))
             continue;
-        const TextCounts counted = CountText(wxString::FromUtf8(entry.text.c_str(), size_t(entry.text.GetSize())).wc_str());
+        const TextCounts counted =
+            CountText(wxString::FromUtf8(entry.text.c_str(), size_t(entry.text.GetSize())).wc_str());
         TextCounts& tally = tallies[SpeakerKey(text)];
         ++tally.texts;
         tally.letters += counted.letters;

@@ -51,11 +51,24 @@ struct Resolution {
 };
 
 constexpr Resolution kResolutions[] = {
-    {"---", 0, 0},           {"320 x 200", 320, 200},     {"320 x 240", 320, 240},     {"640 x 480", 640, 480},
-    {"800 x 600", 800, 600}, {"1024 x 768", 1024, 768},   {"1280 x 720", 1280, 720},   {"1280 x 1024", 1280, 1024},
-    {"1366 x 768", 1366, 768}, {"1680 x 1050", 1680, 1050}, {"1920 x 1080", 1920, 1080}, {"1920 x 1200", 1920, 1200},
-    {"2560 x 1080", 2560, 1080}, {"2560 x 1440", 2560, 1440}, {"2560 x 1600", 2560, 1600}, {"3840 x 1080", 3840, 1080},
-    {"3840 x 1440", 3840, 1440}, {"3840 x 2160", 3840, 2160},
+    {"---", 0, 0},
+    {"320 x 200", 320, 200},
+    {"320 x 240", 320, 240},
+    {"640 x 480", 640, 480},
+    {"800 x 600", 800, 600},
+    {"1024 x 768", 1024, 768},
+    {"1280 x 720", 1280, 720},
+    {"1280 x 1024", 1280, 1024},
+    {"1366 x 768", 1366, 768},
+    {"1680 x 1050", 1680, 1050},
+    {"1920 x 1080", 1920, 1080},
+    {"1920 x 1200", 1920, 1200},
+    {"2560 x 1080", 2560, 1080},
+    {"2560 x 1440", 2560, 1440},
+    {"2560 x 1600", 2560, 1600},
+    {"3840 x 1080", 3840, 1080},
+    {"3840 x 1440", 3840, 1440},
+    {"3840 x 2160", 3840, 2160},
 };
 
 // Where a row's tip goes.
@@ -66,19 +79,56 @@ enum class Tip { Both, LabelOnly, ControlOnly, None };
 using FieldControls = std::map<int32_t, TesControl*>;
 
 constexpr int32_t kRegistrationOrder[] = {
-    xn::GameCommentWithStandardCommand, xn::GameFirstScene, xn::GameStandardLanguage, xn::GameDialogTextAlignment,
-    xn::GameWindowResolution, xn::GameStartAction, xn::GameCommandBehaviour, xn::GameCompanyName, xn::GameGameName,
-    xn::GameAlignCharacterOnImExecution, xn::GameDraggableItems, xn::GameAlwaysAllowSkipText,
-    xn::GameExecuteActionsDuringDialog, xn::GameAutoHideInterfacesInMenu, xn::GameKeepCharacterSpritesDuringMenus,
-    xn::GameNearestNeighborInterpolation, xn::GameSmoothScrolling, xn::GameFirstCharacter, xn::GameIntro,
-    xn::GameFullScreenIntro, xn::GameFadeDelay, xn::GameScrollSpeed, xn::GamePictureCacheSize,
-    xn::SpeakerSoundPanFactor, xn::GameDrawActionText, xn::GameActionTextFont, xn::GameTextAlignment,
-    xn::GameSpeakerTextAlignment, xn::GameDisableInteractionDuringAnim, xn::GameObjectFont, xn::GameActionTextRect,
-    xn::GameSavegameScreenshot, xn::GameVideoPauseScreen, xn::GameWaitCursor, xn::GameDefaultMusicBus,
-    xn::GameDefaultSoundBus, xn::GameWalksoundBus, xn::GameDefaultSpeechBus, xn::GameAdditionalFolders,
-    xn::GameDefaultMovieBus, xn::GameMinimumTurnAngle, xn::GameMinimumWalkTurnAngle, xn::GameLimitFramerate,
-    xn::GameMinDelayBetweenTextSkips, xn::GameSkipTextTransitionFirst, xn::GameActivateMipmapping,
-    xn::GameActivateMultiresolution, xn::GameConfigConditions, xn::GameConfigValues, xn::GameActionTextOffset,
+    xn::GameCommentWithStandardCommand,
+    xn::GameFirstScene,
+    xn::GameStandardLanguage,
+    xn::GameDialogTextAlignment,
+    xn::GameWindowResolution,
+    xn::GameStartAction,
+    xn::GameCommandBehaviour,
+    xn::GameCompanyName,
+    xn::GameGameName,
+    xn::GameAlignCharacterOnImExecution,
+    xn::GameDraggableItems,
+    xn::GameAlwaysAllowSkipText,
+    xn::GameExecuteActionsDuringDialog,
+    xn::GameAutoHideInterfacesInMenu,
+    xn::GameKeepCharacterSpritesDuringMenus,
+    xn::GameNearestNeighborInterpolation,
+    xn::GameSmoothScrolling,
+    xn::GameFirstCharacter,
+    xn::GameIntro,
+    xn::GameFullScreenIntro,
+    xn::GameFadeDelay,
+    xn::GameScrollSpeed,
+    xn::GamePictureCacheSize,
+    xn::SpeakerSoundPanFactor,
+    xn::GameDrawActionText,
+    xn::GameActionTextFont,
+    xn::GameTextAlignment,
+    xn::GameSpeakerTextAlignment,
+    xn::GameDisableInteractionDuringAnim,
+    xn::GameObjectFont,
+    xn::GameActionTextRect,
+    xn::GameSavegameScreenshot,
+    xn::GameVideoPauseScreen,
+    xn::GameWaitCursor,
+    xn::GameDefaultMusicBus,
+    xn::GameDefaultSoundBus,
+    xn::GameWalksoundBus,
+    xn::GameDefaultSpeechBus,
+    xn::GameAdditionalFolders,
+    xn::GameDefaultMovieBus,
+    xn::GameMinimumTurnAngle,
+    xn::GameMinimumWalkTurnAngle,
+    xn::GameLimitFramerate,
+    xn::GameMinDelayBetweenTextSkips,
+    xn::GameSkipTextTransitionFirst,
+    xn::GameActivateMipmapping,
+    xn::GameActivateMultiresolution,
+    xn::GameConfigConditions,
+    xn::GameConfigValues,
+    xn::GameActionTextOffset,
 };
 
 void SetTip(Component* control, const std::string& tip) {
@@ -147,7 +197,8 @@ private:
 
 TesComboBox* Choices(std::initializer_list<const char*> keys) {
     auto* combo = new TesComboBox;
-    for (const char* key : keys) combo->Append(tr(key));
+    for (const char* key : keys)
+        combo->Append(tr(key));
     return combo;
 }
 
@@ -155,7 +206,8 @@ TesObjLinksCtrl* ConfigLinks(const char* candidates) {
     auto* links = new TesObjLinksCtrl;
     TTesObjFilter filter;
     TTessarline* data = GetTessarline();
-    if (data != nullptr && filter.Parse(data, candidates)) links->SetObjFilter(&filter, data->GetGameObject());
+    if (data != nullptr && filter.Parse(data, candidates))
+        links->SetObjFilter(&filter, data->GetGameObject());
     links->SetMinSize(500, 150);
     return links;
 }
@@ -191,15 +243,18 @@ EditorGameProperties::EditorGameProperties() {
     first.Heading("#Game", "container0label");
     GridSizer* names = first.Grid();
     first.Row(names, 0, "FirstScene", "FirstSceneTip", Tip::Both, new TesLinkComboBox, xn::GameFirstScene);
-    first.Row(names, 1, "ActiveCharacter", "ActiveCharacterTip", Tip::Both, new TesLinkComboBox, xn::GameFirstCharacter);
+    first.Row(names, 1, "ActiveCharacter", "ActiveCharacterTip", Tip::Both, new TesLinkComboBox,
+              xn::GameFirstCharacter);
     first.Row(names, 2, "DefaultLanguage", "DefaultLanguageTip", Tip::Both, new TesLinkComboBox,
               xn::GameStandardLanguage);
-    companyName = first.Row(names, 3, "CompanyName", "CompanyNameTip", Tip::Both, new TesTextCtrl, xn::GameCompanyName);
+    companyName =
+        first.Row(names, 3, "CompanyName", "CompanyNameTip", Tip::Both, new TesTextCtrl, xn::GameCompanyName);
     gameName = first.Row(names, 4, "GameName", "GameNameTip", Tip::Both, new TesTextCtrl, xn::GameGameName);
     auto* folders = new TesPathsCtrl;
     folders->SetKind(kFoldersKind);
     folders->SetMinSize(500, 250);
-    first.Row(names, 5, "AdditionalFolders", "AdditionalFoldersTip", Tip::LabelOnly, folders, xn::GameAdditionalFolders);
+    first.Row(names, 5, "AdditionalFolders", "AdditionalFoldersTip", Tip::LabelOnly, folders,
+              xn::GameAdditionalFolders);
     first.Heading("#GameBeginning", "container0label");
     GridSizer* beginning = first.Grid();
     startAction = first.Row(beginning, 3, "AtBeginStartFollowingAction", "AtBeginStartFollowingActionTip",
@@ -234,7 +289,8 @@ EditorGameProperties::EditorGameProperties() {
         resolution->Append(kResolutions[i].text);
         resolution->AddPoint({int32_t(i), kResolutions[i].width, kResolutions[i].height, i == 0});
     }
-    second.Row(graphics, 3, "FadeInDelay", "FadeInDelayTip", Tip::Both, new TesSpinCtrl(0, 99999, 0), xn::GameFadeDelay);
+    second.Row(graphics, 3, "FadeInDelay", "FadeInDelayTip", Tip::Both, new TesSpinCtrl(0, 99999, 0),
+               xn::GameFadeDelay);
     second.Row(graphics, 5, "SpriteCacheSize", "SpriteCacheSizeTip", Tip::Both, new TesSpinCtrl(20, 500, 120),
                xn::GamePictureCacheSize);
     second.Row(graphics, 6, "VGameLimitFramerate", nullptr, Tip::None, new TesSpinCtrl(0, 300, 0),
@@ -258,17 +314,21 @@ EditorGameProperties::EditorGameProperties() {
     second.Check(checks, "VGameActivateMultiresolution", nullptr, xn::GameActivateMultiresolution);
     second.Heading("#Audio", "container1label");
     GridSizer* audio = second.Grid();
-    second.Row(audio, 0, "SpeakerSoundPanFactor", "SpeakerSoundPanFactorTip", Tip::Both, new TesSpinCtrl(0, 100, 8),
-               xn::SpeakerSoundPanFactor);
-    second.Row(audio, 3, "VGameDefaultMusicBus", nullptr, Tip::None, new TesLinkCtrl, xn::GameDefaultMusicBus);
-    second.Row(audio, 4, "VGameDefaultSoundBus", nullptr, Tip::None, new TesLinkCtrl, xn::GameDefaultSoundBus);
+    second.Row(audio, 0, "SpeakerSoundPanFactor", "SpeakerSoundPanFactorTip", Tip::Both,
+               new TesSpinCtrl(0, 100, 8), xn::SpeakerSoundPanFactor);
+    second.Row(audio, 3, "VGameDefaultMusicBus", nullptr, Tip::None, new TesLinkCtrl,
+               xn::GameDefaultMusicBus);
+    second.Row(audio, 4, "VGameDefaultSoundBus", nullptr, Tip::None, new TesLinkCtrl,
+               xn::GameDefaultSoundBus);
     second.Row(audio, 5, "VGameWalksoundBus", nullptr, Tip::None, new TesLinkCtrl, xn::GameWalksoundBus);
-    second.Row(audio, 6, "VGameDefaultSpeechBus", nullptr, Tip::None, new TesLinkCtrl, xn::GameDefaultSpeechBus);
-    second.Row(audio, 7, "VGameDefaultMovieBus", nullptr, Tip::None, new TesLinkCtrl, xn::GameDefaultMovieBus);
+    second.Row(audio, 6, "VGameDefaultSpeechBus", nullptr, Tip::None, new TesLinkCtrl,
+               xn::GameDefaultSpeechBus);
+    second.Row(audio, 7, "VGameDefaultMovieBus", nullptr, Tip::None, new TesLinkCtrl,
+               xn::GameDefaultMovieBus);
     second.Heading("#Savegame", "container1label");
     GridSizer* savegame = second.Grid();
-    second.Row(savegame, 0, "VariablesSavedToConfig", nullptr, Tip::None, ConfigLinks("\\eScenes\\VSceneValues\\eValues"),
-               xn::GameConfigValues);
+    second.Row(savegame, 0, "VariablesSavedToConfig", nullptr, Tip::None,
+               ConfigLinks("\\eScenes\\VSceneValues\\eValues"), xn::GameConfigValues);
     second.Row(savegame, 1, "ConditionsSavedToConfig", nullptr, Tip::None,
                ConfigLinks("\\eScenes\\VSceneConditions\\eConditions"), xn::GameConfigConditions);
 
@@ -278,20 +338,24 @@ EditorGameProperties::EditorGameProperties() {
     third.Row(behaviour, 0, "ActivateStdCommand", "ActivateStdCommandTip", Tip::Both,
               Choices({"ActivateStdCommandAlways", "ActivateStdCommandNever", "ActivateStdCommandSuccess"}),
               xn::GameCommandBehaviour);
-    third.Row(behaviour, 4, "ScrollSpeed", "ScrollSpeedTip", Tip::Both, new TesSpinCtrl(0, 99999, 0), xn::GameScrollSpeed);
+    third.Row(behaviour, 4, "ScrollSpeed", "ScrollSpeedTip", Tip::Both, new TesSpinCtrl(0, 99999, 0),
+              xn::GameScrollSpeed);
     third.Row(behaviour, 7, "TextAlignment", "TextAlignmentTip", Tip::ControlOnly,
               Choices({"TextAlignLeft", "TextAlignRight", "TextAlignCentered"}), xn::GameTextAlignment);
     third.Row(behaviour, 8, "SpeakerTextAlignment", "SpeakerTextAlignmentTip", Tip::ControlOnly,
               Choices({"TextAlignLeft", "TextAlignRight", "TextAlignCentered", "TextAlignLeftWithCenterPos",
                        "TextAlignRightWithCenterPos", "TextAlignCenteredWithLeftPos"}),
               xn::GameSpeakerTextAlignment);
-    third.Row(behaviour, 11, "DisableInteraction", "DisableInteractionTip", Tip::ControlOnly,
-              Choices({"DisableInteractionNever", "DisableInteractionCharacterAnim", "DisableInteractionAlways"}),
-              xn::GameDisableInteractionDuringAnim);
-    third.Row(behaviour, 12, "ObjectTextFont", "ObjectTextFontTip", Tip::Both, new TesLinkComboBox, xn::GameObjectFont);
-    third.Row(behaviour, 13, "VGameMinDelayBetweenTextSkips", nullptr, Tip::None, new TesSpinCtrl(0, 99999, 0),
-              xn::GameMinDelayBetweenTextSkips);
-    third.Row(behaviour, 16, "WaitCursor", "WaitCursorTip", Tip::Both, new TesLinkComboBox, xn::GameWaitCursor);
+    third.Row(
+        behaviour, 11, "DisableInteraction", "DisableInteractionTip", Tip::ControlOnly,
+        Choices({"DisableInteractionNever", "DisableInteractionCharacterAnim", "DisableInteractionAlways"}),
+        xn::GameDisableInteractionDuringAnim);
+    third.Row(behaviour, 12, "ObjectTextFont", "ObjectTextFontTip", Tip::Both, new TesLinkComboBox,
+              xn::GameObjectFont);
+    third.Row(behaviour, 13, "VGameMinDelayBetweenTextSkips", nullptr, Tip::None,
+              new TesSpinCtrl(0, 99999, 0), xn::GameMinDelayBetweenTextSkips);
+    third.Row(behaviour, 16, "WaitCursor", "WaitCursorTip", Tip::Both, new TesLinkComboBox,
+              xn::GameWaitCursor);
     third.Row(behaviour, 17, "DialogTextAlignment", nullptr, Tip::None,
               Choices({"TextAlignLeft", "TextAlignRight", "TextAlignCentered"}), xn::GameDialogTextAlignment);
     AlignSizer* behaviourChecks = third.Group();
@@ -302,11 +366,13 @@ EditorGameProperties::EditorGameProperties() {
     third.Check(behaviourChecks, "VGameSkipTextTransitionFirst", nullptr, xn::GameSkipTextTransitionFirst);
     third.Check(behaviourChecks, "ExecKeyActionsDuringDialogs", "ExecKeyActionsDuringDialogsTip",
                 xn::GameExecuteActionsDuringDialog);
-    third.Check(behaviourChecks, "AutoHideInterfaces", "AutoHideInterfacesTip", xn::GameAutoHideInterfacesInMenu);
-    third.Check(behaviourChecks, "CommentWithStandardCommand", nullptr, xn::GameCommentWithStandardCommand)->checked =
-        true;
+    third.Check(behaviourChecks, "AutoHideInterfaces", "AutoHideInterfacesTip",
+                xn::GameAutoHideInterfacesInMenu);
+    third.Check(behaviourChecks, "CommentWithStandardCommand", nullptr, xn::GameCommentWithStandardCommand)
+        ->checked = true;
     GridSizer* angles = third.Grid();
-    third.Row(angles, 0, "VGameMinimumTurnAngle", nullptr, Tip::None, new TesSpinCtrl(0, 300, 0), xn::GameMinimumTurnAngle);
+    third.Row(angles, 0, "VGameMinimumTurnAngle", nullptr, Tip::None, new TesSpinCtrl(0, 300, 0),
+              xn::GameMinimumTurnAngle);
     third.Row(angles, 1, "VGameMinimumWalkTurnAngle", nullptr, Tip::None, new TesSpinCtrl(0, 300, 0),
               xn::GameMinimumWalkTurnAngle);
     // Its column is "container0", yet the heading takes the other column's
@@ -314,12 +380,14 @@ EditorGameProperties::EditorGameProperties() {
     third.Heading("ActionText", "container1label");
     GridSizer* actionText = third.Grid();
     third.Row(actionText, 2, "DrawActionText", nullptr, Tip::None,
-              Choices({"DontDrawActionText", "DrawActionTextAtCursor", "DrawActionTextAtRect"}), xn::GameDrawActionText);
-    actionTextFont = third.Row(actionText, 3, "ActionTextFont", "ActionTextFontTip", Tip::Both, new TesLinkComboBox,
-                               xn::GameActionTextFont);
+              Choices({"DontDrawActionText", "DrawActionTextAtCursor", "DrawActionTextAtRect"}),
+              xn::GameDrawActionText);
+    actionTextFont = third.Row(actionText, 3, "ActionTextFont", "ActionTextFontTip", Tip::Both,
+                               new TesLinkComboBox, xn::GameActionTextFont);
     actionTextRect = third.Row(actionText, 4, "ActionTextRect", "ActionTextRectTip", Tip::LabelOnly,
                                new TesRectCtrl(false), xn::GameActionTextRect);
-    third.Row(actionText, 5, "VGameActionTextOffset", nullptr, Tip::None, new TesPointCtrl, xn::GameActionTextOffset);
+    third.Row(actionText, 5, "VGameActionTextOffset", nullptr, Tip::None, new TesPointCtrl,
+              xn::GameActionTextOffset);
 
     columns->Add(first.Pane());
     columns->Add(second.Pane());
@@ -332,14 +400,16 @@ EditorGameProperties::EditorGameProperties() {
     SetObject(game);
     // Not registered: a later SetObject leaves it on the loading object the
     // game linked now.
-    loadingSprite->SetObject(game.IsEmpty() ? TTesObjRef() : game.GetLink(xn::GameLoading), xn::LoadingSprite);
+    loadingSprite->SetObject(game.IsEmpty() ? TTesObjRef() : game.GetLink(xn::GameLoading),
+                             xn::LoadingSprite);
 }
 
 EditorGameProperties::~EditorGameProperties() {
     if (popup == nullptr) return;
     // While the root tears down it has dropped its overlays itself and left
     // the popup without a parent: then only the panel's reference is left.
-    if (auto* root = dynamic_cast<BaseContainer*>(popup->GetParent()); root != nullptr) root->RemoveOverlay(popup);
+    if (auto* root = dynamic_cast<BaseContainer*>(popup->GetParent()); root != nullptr)
+        root->RemoveOverlay(popup);
     popup->Release();
     popup = nullptr;
 }
@@ -374,8 +444,8 @@ void EditorGameProperties::CheckName(TesTextCtrl& box) {
         normalBorder = box.face.borderTopColor;
         normalBackground = box.face.backgroundColor;
     }
-    box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor = box.face.borderBottomColor =
-        kForbiddenBorder;
+    box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor =
+        box.face.borderBottomColor = kForbiddenBorder;
     box.face.backgroundColor = kForbiddenBackground;
     ShowPopupBelow(box);
 }
@@ -385,8 +455,8 @@ void EditorGameProperties::RestoreColours(TesTextCtrl& box) const {
     // so the colours of an unresolved face (no colour) are its own.
     const uint32_t border = normalBorder != 0 ? normalBorder : CssNoColor;
     const uint32_t background = normalBorder != 0 ? normalBackground : CssNoColor;
-    box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor = box.face.borderBottomColor =
-        border;
+    box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor =
+        box.face.borderBottomColor = border;
     box.face.backgroundColor = background;
 }
 
@@ -406,5 +476,6 @@ void EditorGameProperties::ShowPopupBelow(TesTextCtrl& box) {
 
 void EditorGameProperties::HidePopup() {
     if (popup == nullptr) return;
-    if (auto* root = dynamic_cast<BaseContainer*>(popup->GetParent()); root != nullptr) root->RemoveOverlay(popup);
+    if (auto* root = dynamic_cast<BaseContainer*>(popup->GetParent()); root != nullptr)
+        root->RemoveOverlay(popup);
 }

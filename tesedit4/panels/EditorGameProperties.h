@@ -58,7 +58,7 @@ private:
     TesComboBoxPoint* resolution = nullptr;
     TesActionLinkCtrl* startAction = nullptr;
     TesObjectList* languages = nullptr;
-    Tooltip* popup = nullptr; // owned; an overlay of the root while shown
+    Tooltip* popup = nullptr;  // owned; an overlay of the root while shown
     uint32_t normalBorder = 0; // 0 until recorded
     uint32_t normalBackground = 0;
 

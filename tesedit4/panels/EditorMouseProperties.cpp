@@ -38,7 +38,8 @@ constexpr MouseRow kMouseRows[] = {
     {4, "MiddleMouseButton", xn::GameMiddleClickAction, "MiddleButtonActionTip", "#MiddleButtonActionDesc",
      xn::GameMiddleClickBehaviour},
     {6, "MouseWheelUp", xn::GameMouseWheelUpAction, "WheelUpActionTip", "#MouseWheelUpActionDesc", -1},
-    {7, "MouseWheelDown", xn::GameMouseWheelDownAction, "WheelDownActionTip", "#MouseWheelDownActionDesc", -1},
+    {7, "MouseWheelDown", xn::GameMouseWheelDownAction, "WheelDownActionTip", "#MouseWheelDownActionDesc",
+     -1},
     {9, "ButtonHoldPressed", xn::GameLeftHoldingAction, "HoldPressedActionTip", "#HoldPressedActionDesc", -1},
     {10, "ButtonHoldReleased", xn::GameLeftHoldAction, "HoldReleasedActionTip", "#HoldReleasedActionDesc",
      xn::GameLeftHoldBehaviour},
@@ -93,9 +94,11 @@ EditorMouseProperties::EditorMouseProperties() {
         for (TesRadioButton* button : row.buttons)
             if (button != nullptr) RegisterControl(button, row.behaviourField);
     };
-    for (int32_t index : kLinkRegistrationOrder) registerRow(rows[index]);
+    for (int32_t index : kLinkRegistrationOrder)
+        registerRow(rows[index]);
     RegisterControl(holdTime, xn::GameHoldTime);
-    for (int32_t index : kLateLinkRegistrationOrder) registerRow(rows[index]);
+    for (int32_t index : kLateLinkRegistrationOrder)
+        registerRow(rows[index]);
     TTessarline* data = GetTessarline();
     SetObject(data != nullptr ? data->GetGameObject() : TTesObjRef());
 }

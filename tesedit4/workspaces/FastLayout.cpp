@@ -10,7 +10,9 @@ constexpr std::string_view kDocumentHead =
 
 // Openers end no entry, so their characters can sit inside the pending range
 // of the description; they are skipped when it is read.
-bool IsSkippedOpener(char c) { return c == '?' || c == '<' || c == '{' || c == '~' || c == '['; }
+bool IsSkippedOpener(char c) {
+    return c == '?' || c == '<' || c == '{' || c == '~' || c == '[';
+}
 
 // The pending text is never copied: it is the characters of the description
 // from `start` up to the current position, less the openers above, so the
@@ -66,7 +68,9 @@ void AppendEscaped(std::string& out, const char* from, const char* to) {
     }
 }
 
-const char* JsonBool(bool value) { return value ? "true" : "false"; }
+const char* JsonBool(bool value) {
+    return value ? "true" : "false";
+}
 
 class LayoutTranslator {
 public:
@@ -100,7 +104,9 @@ private:
 
     void Step(const char* c) {
         switch (*c) {
-        case ',': EndEntry(c + 1); return;
+        case ',':
+            EndEntry(c + 1);
+            return;
         case ']':
             EndEntry(c + 1);
             tabList = false;
@@ -111,12 +117,23 @@ private:
             fixedSize = false;
             Close();
             return;
-        case '[': OpenTabGroup(); return;
-        case '?': OpenCentreTabs(); return;
-        case '<': OpenColumn(); return;
-        case '{': OpenSplit(depth == 0, depth == 0 ? "250" : "30"); return;
-        case '~': OpenSplit(false, "80"); return;
-        default: return;
+        case '[':
+            OpenTabGroup();
+            return;
+        case '?':
+            OpenCentreTabs();
+            return;
+        case '<':
+            OpenColumn();
+            return;
+        case '{':
+            OpenSplit(depth == 0, depth == 0 ? "250" : "30");
+            return;
+        case '~':
+            OpenSplit(false, "80");
+            return;
+        default:
+            return;
         }
     }
 

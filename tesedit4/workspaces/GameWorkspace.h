@@ -6,12 +6,18 @@
 // group. It starts from its description every time: no layout is stored for
 // it.
 
+#include "application/MainFrame.h"
+
 class Component;
 class DockManager;
 
 extern const char* const kGameWorkspaceLayout;
 
-DockManager* CreateGameWorkspace();
+// Builds the page and puts its search into `search`: given an object and its
+// owners (the object first), a key action is selected in the key actions'
+// list, a mouse action or the start action opens through its link, and a
+// part of either is then selected in its editor.
+DockManager* CreateGameWorkspace(ShowObjectsFunction& search);
 
 // The behaviour components window is built by a library above this one,
 // which registers its maker at start-up; without one the page has no

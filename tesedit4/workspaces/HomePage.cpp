@@ -75,8 +75,8 @@ std::string HomePage::RecentTime(const wxString& path) {
     std::tm local{};
     TDateTime(modified).ToLocal(local);
     char text[48];
-    std::snprintf(text, sizeof text, "%02d.%02d.%d, %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                  local.tm_hour, local.tm_min);
+    std::snprintf(text, sizeof text, "%02d.%02d.%d, %02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
     return text;
 }
 

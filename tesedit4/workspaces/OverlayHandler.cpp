@@ -79,12 +79,14 @@ void OverlayHandler::Build(Component* shown, UiRect area) {
     LayOutContent();
     Hide();
     closePicture = std::make_unique<TPictureIO>();
-    closePicture->LoadFile(NormalizePathCopy(wxString::FromStdString(SkinImagePath() + "workspaces/r_close2.png")), 0);
+    closePicture->LoadFile(
+        NormalizePathCopy(wxString::FromStdString(SkinImagePath() + "workspaces/r_close2.png")), 0);
 }
 
 void OverlayHandler::LayOutContent() {
     if (content == nullptr) return;
-    content->SetRect({kOverlayMargin, kOverlayMargin, width - 2 * kOverlayMargin, height - 2 * kOverlayMargin});
+    content->SetRect(
+        {kOverlayMargin, kOverlayMargin, width - 2 * kOverlayMargin, height - 2 * kOverlayMargin});
     content->UpdateSize();
 }
 
@@ -131,21 +133,25 @@ void OverlayHandler::PlaceBeside(TesObjListCtrl& list) {
     int32_t rx = 0;
     int32_t ry = 0;
     reference->LocalToScreen(rx, ry, false);
-    const int32_t px = rx > kRightSideFrom ? int32_t(float(rx) - width - kOverlayGap) : int32_t(float(rx) + list.width + kOverlayGap);
+    const int32_t px = rx > kRightSideFrom ? int32_t(float(rx) - width - kOverlayGap)
+                                           : int32_t(float(rx) + list.width + kOverlayGap);
     SetPosition(px, ry);
 }
 
 void OverlayHandler::Close() {
     Hide();
-    for (const auto& callback : std::vector<std::function<void()>>(closeCallbacks)) callback();
+    for (const auto& callback : std::vector<std::function<void()>>(closeCallbacks))
+        callback();
 }
 
 float OverlayHandler::ClosePictureWidth() const {
-    return closePicture != nullptr && closePicture->SpriteHandleRef() ? float(closePicture->GetWidth()) : 0.0f;
+    return closePicture != nullptr && closePicture->SpriteHandleRef() ? float(closePicture->GetWidth())
+                                                                      : 0.0f;
 }
 
 float OverlayHandler::ClosePictureHeight() const {
-    return closePicture != nullptr && closePicture->SpriteHandleRef() ? float(closePicture->GetHeight()) : 0.0f;
+    return closePicture != nullptr && closePicture->SpriteHandleRef() ? float(closePicture->GetHeight())
+                                                                      : 0.0f;
 }
 
 bool OverlayHandler::HandleEvent(Event* event) {
@@ -154,9 +160,11 @@ bool OverlayHandler::HandleEvent(Event* event) {
         const auto py = float(event->y);
         const float pw = ClosePictureWidth();
         const float ph = ClosePictureHeight();
-        closeHovered = width - pw + kCloseOverhang <= px && px <= width + kCloseOverhang && -kCloseOverhang <= py && py < ph - 4;
+        closeHovered = width - pw + kCloseOverhang <= px && px <= width + kCloseOverhang &&
+                       -kCloseOverhang <= py && py < ph - 4;
     }
-    if ((event->type == kEventLeftUp && closeHovered) || (event->type == kEventKeyUp && event->key == kKeyEscape))
+    if ((event->type == kEventLeftUp && closeHovered) ||
+        (event->type == kEventKeyUp && event->key == kKeyEscape))
         Close();
     Component::HandleEvent(event);
     return Container::HandleEvent(event);
@@ -174,7 +182,8 @@ void OverlayHandler::Draw() {
     const int32_t pw = closePicture->GetWidth();
     const int32_t ph = closePicture->GetHeight();
     renderer->DrawSprite(closePicture->SpriteHandleRef(), kCloseIdentity, TRect(0, 0, pw, ph),
-                         TRectF{offset.x + width - float(pw) + kCloseOverhang, offset.y - kCloseOverhang, float(pw), float(ph)},
+                         TRectF{offset.x + width - float(pw) + kCloseOverhang, offset.y - kCloseOverhang,
+                                float(pw), float(ph)},
                          false, closeHovered ? 1.0f : 0.6f, 0xFFFFFF, nullptr, false);
 }
 

@@ -28,8 +28,10 @@ public:
     OverlayHandler(Component* content, UiRect area, AlignSizer* pageSizer);
     // A click on the picture or button places the panel beside the list and
     // toggles it.
-    OverlayHandler(Component* content, UiRect area, TesObjListCtrl* list, Bitmap* toggle, AlignSizer* pageSizer);
-    OverlayHandler(Component* content, UiRect area, TesObjListCtrl* list, Button* toggle, AlignSizer* pageSizer);
+    OverlayHandler(Component* content, UiRect area, TesObjListCtrl* list, Bitmap* toggle,
+                   AlignSizer* pageSizer);
+    OverlayHandler(Component* content, UiRect area, TesObjListCtrl* list, Button* toggle,
+                   AlignSizer* pageSizer);
     // One selected row shows the panel beside the list; a cleared selection
     // or focus leaving list and panel hides it unless pinned.
     OverlayHandler(Component* content, UiRect area, TesObjListCtrl* list, AlignSizer* pageSizer);

@@ -18,8 +18,9 @@ const std::string kHead =
 const std::string kTail = "]}]}";
 
 std::string Leaf(bool fixed, const char* size, int alignment, const char* name) {
-    return std::string(R"({"hierarchy":false,"staticSizing":)") + (fixed ? "true" : "false") + R"(,"prefSize":)" +
-           size + R"(,"alignment":)" + std::to_string(alignment) + R"(,"name":")" + name + R"("})";
+    return std::string(R"({"hierarchy":false,"staticSizing":)") + (fixed ? "true" : "false") +
+           R"(,"prefSize":)" + size + R"(,"alignment":)" + std::to_string(alignment) + R"(,"name":")" + name +
+           R"("})";
 }
 
 struct Case {
@@ -30,7 +31,8 @@ struct Case {
 
 const Case kCases[] = {
     {"?1,2]}", false,
-     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["1","2"]})" + kTail},
+     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["1","2"]})" +
+         kTail},
     {"180:items,?properties,action,conditions,values}}", false,
      kHead + Leaf(true, "180", 0, "items") +
          R"(,{"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["properties","action","conditions","values"]})" +
@@ -50,7 +52,8 @@ const Case kCases[] = {
          R"(]},{"hierarchy":false,"staticSizing":true,"prefSize":900,"alignment":1,"tabs":["output","vsinst","psinst"]})" +
          kTail},
     {"<center,[log]},{callstack,variables}}", false,
-     kHead + R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
+     kHead +
+         R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
          R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":1,"tabs":["log"]}]},)" +
          R"({"hierarchy":true,"staticSizing":true,"prefSize":250,"alignment":1,"vertical":true,"subContainer":[)" +
          Leaf(false, "30", 0, "callstack") + "," + Leaf(false, "30", 0, "variables") + "]}" + kTail},
@@ -60,27 +63,34 @@ const Case kCases[] = {
          R"(,{"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[]},)" +
          Leaf(true, "200", 1, "functions") + kTail},
     // With a size it is no marker but an id.
-    {"300:center,x}", false, kHead + Leaf(true, "300", 0, "center") + "," + Leaf(true, "250", 0, "x") + kTail},
+    {"300:center,x}", false,
+     kHead + Leaf(true, "300", 0, "center") + "," + Leaf(true, "250", 0, "x") + kTail},
     {"?a,center,b]}", false,
-     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["a","b"]})" + kTail},
+     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["a","b"]})" +
+         kTail},
     {"?180:a]}", false,
      kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["a"]})" + kTail},
     // Text before an opener joins the next entry.
     {"200:<a}}", false,
-     kHead + R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
+     kHead +
+         R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
          Leaf(true, "200", 0, "a") + "]}" + kTail},
     {"{{a}}}", false,
-     kHead + R"({"hierarchy":true,"staticSizing":true,"prefSize":250,"alignment":0,"vertical":true,"subContainer":[)" +
+     kHead +
+         R"({"hierarchy":true,"staticSizing":true,"prefSize":250,"alignment":0,"vertical":true,"subContainer":[)" +
          R"({"hierarchy":true,"staticSizing":false,"prefSize":30,"alignment":0,"vertical":false,"subContainer":[)" +
          Leaf(false, "30", 0, "a") + "]}]}" + kTail},
     // A column closed by "]" keeps the fixed-size mode until the next "}".
-    {"<a],b}", false, kHead + R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
-                          Leaf(true, "250", 0, "a") + "]}," + Leaf(true, "250", 0, "b") + kTail},
+    {"<a],b}", false,
+     kHead +
+         R"({"hierarchy":true,"staticSizing":false,"prefSize":80,"alignment":0,"vertical":true,"subContainer":[)" +
+         Leaf(true, "250", 0, "a") + "]}," + Leaf(true, "250", 0, "b") + kTail},
     // Closers after "," or another closer end nothing.
     {"a,}", false, kHead + Leaf(true, "250", 0, "a") + kTail},
     // Surplus closers: the root's closer ends the translation.
     {"?1,2]}}}]", false,
-     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["1","2"]})" + kTail},
+     kHead + R"({"hierarchy":false,"staticSizing":false,"prefSize":80,"alignment":0,"tabs":["1","2"]})" +
+         kTail},
     {"}}x,", false, kHead + kTail},
     // Ids are escaped, in leaves and in tab lists.
     {"a\"b\\c}", false, kHead + Leaf(true, "250", 0, "a\\\"b\\\\c") + kTail},
@@ -105,17 +115,22 @@ TEST(FastLayoutTest, EveryDescriptionOfTheProgramParsesAsJson) {
     };
     const Description kDescriptions[] = {
         {"180:items,?properties,action,conditions,values}}", false},
-        {"180:characters,?outfits,actions,commentsets,dialogs,interfaces,properties,dialog_area,components],[conditions,"
+        {"180:characters,?outfits,actions,commentsets,dialogs,interfaces,properties,dialog_area,components],["
+         "conditions,"
          "values,editorLinkedAction,frames]}",
          false},
         {"180:cursors,~active_ani,inactive_ani}}", false},
         {"180:fonts,<290:[settings],center}}", false},
         {"?game_properties,mouse_properties,key_properties,languages,game_info,game_comp]}", false},
-        {"180:interfaces,300:[buttons,conditions,values,comps],<center,[button_properties,active_sprite,inactive_sprite,"
-         "command_properties,button_actions,button_animations,command_group,interface_properties,bcomps,preview]}}",
+        {"180:interfaces,300:[buttons,conditions,values,comps],<center,[button_properties,active_sprite,"
+         "inactive_sprite,"
+         "command_properties,button_actions,button_animations,command_group,interface_properties,bcomps,"
+         "preview]}}",
          false},
-        {"180:[scenes,scene_properties],220:[objects,way,actions,curves],<center,280:[object_settings,object_effects,"
-         "object_actions,object_animations,object_conditions,object_values,sp,actions_editor,sp,action_area,waypoints_"
+        {"180:[scenes,scene_properties],220:[objects,way,actions,curves],<center,280:[object_settings,object_"
+         "effects,"
+         "object_actions,object_animations,object_conditions,object_values,sp,actions_editor,sp,action_area,"
+         "waypoints_"
          "tool,editor_preview]},400:[conditions,values,components]}",
          false},
         {"180:scripts,<center},200:functions}", false},

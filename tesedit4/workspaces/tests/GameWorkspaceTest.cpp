@@ -6,19 +6,26 @@
 // loading sprite's binding; the guarded language deletion; and the mouse
 // panel's behaviour buttons and hold time.
 
+#include "workspaces/GameWorkspace.h"
 #include "application/LanguageDeletion.h"
 #include "application/WorkspaceLayouts.h"
-#include "datalayer/EditorTranslation.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
+#include "fieldcontrols/FieldDialogs.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPointCtrl.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
+#include "objectlists/TActionDataProvider.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "panels/EditorActionProperties.h"
 #include "panels/EditorGameInformation.h"
 #include "panels/EditorGameProperties.h"
 #include "panels/EditorMouseProperties.h"
@@ -36,7 +43,6 @@
 #include "window/TesRadioButton.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
-#include "workspaces/GameWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +56,15 @@ protected:
     std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
     BaseContainer* root = nullptr;
     LogCapture log;
+    ShowObjectsFunction search;
 
     void SetUp() override {
         InstallProjectFormatHooks();
         SetTessarline(data.get());
         InitEditorCommands(data.get());
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
+                                nullptr));
         WorkspaceLayouts().Clear();
         root = new BaseContainer();
         root->SetSize(1600, 900);
@@ -103,8 +111,7 @@ protected:
         box.GetCarets().front() = {end, end, end, 0};
     }
 
-    template <class T>
-    static T* FindControl(TesEditor& editor, int32_t field) {
+    template <class T> static T* FindControl(TesEditor& editor, int32_t field) {
         for (TesControl* control : editor.GetControls())
             if (control->fieldId == field)
                 if (auto* found = dynamic_cast<T*>(control)) return found;
@@ -120,7 +127,7 @@ protected:
 
 TEST_F(GameWorkspaceTest, ThePageTabsItsWindowsLogsTheMissingLanguagesAndStoresNoLayout) {
     SetGameComponentsFactory([]() -> Component* { return new TesEditor(); });
-    std::unique_ptr<DockManager> page(CreateGameWorkspace());
+    std::unique_ptr<DockManager> page(CreateGameWorkspace(search));
     for (const char* id : {"game_properties", "mouse_properties", "key_properties", "game_info", "game_comp"})
         EXPECT_NE(page->GetRegisteredWindow(id), nullptr) << id;
     EXPECT_NE(log.Text().find("cant dock window with id 'languages'"), std::string::npos);
@@ -133,7 +140,7 @@ TEST_F(GameWorkspaceTest, ThePageTabsItsWindowsLogsTheMissingLanguagesAndStoresN
 }
 
 TEST_F(GameWorkspaceTest, WithoutAComponentsMakerThePageHasNoComponentsWindow) {
-    std::unique_ptr<DockManager> page(CreateGameWorkspace());
+    std::unique_ptr<DockManager> page(CreateGameWorkspace(search));
     EXPECT_EQ(page->GetRegisteredWindow("game_comp"), nullptr);
     EXPECT_NE(page->GetRegisteredWindow("game_properties"), nullptr);
 }
@@ -166,9 +173,10 @@ TEST_F(GameWorkspaceTest, SpinnersKeepTheirRanges) {
         int32_t maximum;
     };
     const Range kRanges[] = {
-        {xn::GamePictureCacheSize, 20, 500}, {xn::GameLimitFramerate, 0, 300},     {xn::GameMinimumTurnAngle, 0, 300},
-        {xn::GameMinimumWalkTurnAngle, 0, 300}, {xn::SpeakerSoundPanFactor, 0, 100}, {xn::GameFadeDelay, 0, 99999},
-        {xn::GameScrollSpeed, 0, 99999},       {xn::GameMinDelayBetweenTextSkips, 0, 99999},
+        {xn::GamePictureCacheSize, 20, 500}, {xn::GameLimitFramerate, 0, 300},
+        {xn::GameMinimumTurnAngle, 0, 300},  {xn::GameMinimumWalkTurnAngle, 0, 300},
+        {xn::SpeakerSoundPanFactor, 0, 100}, {xn::GameFadeDelay, 0, 99999},
+        {xn::GameScrollSpeed, 0, 99999},     {xn::GameMinDelayBetweenTextSkips, 0, 99999},
     };
     for (const Range& range : kRanges) {
         SCOPED_TRACE(range.field);
@@ -226,7 +234,8 @@ TEST_F(GameWorkspaceTest, AForbiddenCharacterMarksTheBoxAndShowsOnePopupWhileThe
 }
 
 TEST_F(GameWorkspaceTest, ForbiddenNameCharactersAreFoundInTheirOrder) {
-    for (const char c : std::string("<>:\"/\\|?*")) EXPECT_EQ(EditorGameProperties::ForbiddenNameCharacter(std::string("a") + c), c);
+    for (const char c : std::string("<>:\"/\\|?*"))
+        EXPECT_EQ(EditorGameProperties::ForbiddenNameCharacter(std::string("a") + c), c);
     EXPECT_EQ(EditorGameProperties::ForbiddenNameCharacter("Tessarline Demo 2"), 0);
 }
 
@@ -284,14 +293,17 @@ TEST_F(GameWorkspaceTest, TheLastOrAllLanguagesAreKeptAndSomeAreDeletedOnlyWhenC
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.selected) + " of " + std::to_string(c.count));
         int deleted = 0;
-        EXPECT_EQ(ConfirmLanguageDeletion(c.selected, c.count, [&](bool) { ++deleted; }, root), 0);
+        EXPECT_EQ(ConfirmLanguageDeletion(
+                      c.selected, c.count, [&](bool) { ++deleted; }, root),
+                  0);
         MessageDialog* dialog = ShownMessage();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->GetTitle(), tr("#TesListMsgTitle"));
         dialog->Close(1);
         EXPECT_EQ(deleted, c.asks ? 1 : 0);
         if (!c.asks) continue;
-        ConfirmLanguageDeletion(c.selected, c.count, [&](bool) { ++deleted; }, root);
+        ConfirmLanguageDeletion(
+            c.selected, c.count, [&](bool) { ++deleted; }, root);
         ASSERT_NE(ShownMessage(), nullptr);
         ShownMessage()->Close(0);
         EXPECT_EQ(deleted, 1) << "cancelled";
@@ -310,10 +322,11 @@ TEST_F(GameWorkspaceTest, TheMouseButtonsWriteTheirBehaviourAndOnlyFourRowsHaveT
         DispatchLinkEvents();
         EXPECT_EQ(Game().GetInt(xn::GameLeftClickBehaviour), value);
     }
-    for (int32_t field : {xn::GameRightClickBehaviour, xn::GameMiddleClickBehaviour, xn::GameLeftHoldBehaviour})
+    for (int32_t field :
+         {xn::GameRightClickBehaviour, xn::GameMiddleClickBehaviour, xn::GameLeftHoldBehaviour})
         EXPECT_NE(mouse->GetBehaviourButton(field, 0), nullptr) << field;
-    for (int32_t field : {xn::GameLeftDblClickAction, xn::GameMouseWheelUpAction, xn::GameMouseWheelDownAction,
-                          xn::GameLeftHoldingAction})
+    for (int32_t field : {xn::GameLeftDblClickAction, xn::GameMouseWheelUpAction,
+                          xn::GameMouseWheelDownAction, xn::GameLeftHoldingAction})
         EXPECT_NE(mouse->GetActionLink(field), nullptr) << field;
     EXPECT_EQ(mouse->GetHoldTime()->GetMinimum(), 0);
     EXPECT_EQ(mouse->GetHoldTime()->GetMaximum(), 10000);
@@ -324,8 +337,8 @@ TEST_F(GameWorkspaceTest, TheProjectTypeChoosesItsTextAndTheRevisionShowsAsANumb
         int32_t type;
         const char* key;
     };
-    for (const Case c : {Case{0, "ProjectTypeMaster"}, Case{1, "ProjectTypeSlave"}, Case{2, "ProjectTypeDefault"},
-                         Case{-1, "ProjectTypeDefault"}})
+    for (const Case c : {Case{0, "ProjectTypeMaster"}, Case{1, "ProjectTypeSlave"},
+                         Case{2, "ProjectTypeDefault"}, Case{-1, "ProjectTypeDefault"}})
         EXPECT_STREQ(EditorGameInfo::ProjectTypeKey(c.type), c.key) << c.type;
     data->SetRevision(0);
     auto* info = new EditorGameInfo();
@@ -340,7 +353,8 @@ TEST_F(GameWorkspaceTest, SizesShowInBytesKilobytesAndMegabytes) {
         const char* value;
         const char* unit;
     };
-    const Case kCases[] = {{1000, "1000", "Bytes"}, {1001, "1", "KB"}, {1000000, "1000", "KB"}, {1999999, "1", "MB"}};
+    const Case kCases[] = {
+        {1000, "1000", "Bytes"}, {1001, "1", "KB"}, {1000000, "1000", "KB"}, {1999999, "1", "MB"}};
     for (const Case& c : kCases) {
         const auto [value, unit] = EditorGameOverview::ShownSize(c.bytes);
         EXPECT_EQ(value, c.value) << c.bytes;
@@ -356,8 +370,8 @@ TEST_F(GameWorkspaceTest, WordsLettersAndSentencesAreCountedByTheirRule) {
         int32_t sentences;
     };
     const Case kCases[] = {
-        {L"Hi.", 2, 1, 2}, {L"hello  world", 10, 2, 1}, {L"abcd!!!", 4, 1, 2}, {L".", 0, 0, 0}, {L"", 0, 0, 0},
-        {L"Why?", 4, 1, 1},
+        {L"Hi.", 2, 1, 2}, {L"hello  world", 10, 2, 1}, {L"abcd!!!", 4, 1, 2}, {L".", 0, 0, 0},
+        {L"", 0, 0, 0},    {L"Why?", 4, 1, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(wxString(c.text).ToUtf8()));
@@ -400,6 +414,63 @@ TEST_F(GameWorkspaceTest, TheOverviewComputesItsSizesOnceAndCountsTheTextsOfTheL
     SetCurrentLanguage(languages.front());
     overview->CountWords();
     EXPECT_NE(overview->GetResults()->GetText().find("Narration: "), std::string::npos);
+}
+
+// The action dialog as the structure dialogs make it: an action editor.
+class TestActionDialog : public ActionDialog {
+public:
+    TestActionDialog() : ActionDialog("action") {
+        editor = new EditorActionProperties("Dialog");
+        GetContent()->AddChild(editor);
+    }
+    TesEditor* GetEditor() override { return editor; }
+
+private:
+    EditorActionProperties* editor;
+};
+
+TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionAndOpensTheStartActionsPartThroughItsLink) {
+    DockManager* page = CreateGameWorkspace(search);
+    root->AddChild(page);
+    page->SetRect({0, 0, 1500, 800});
+    page->UpdateSize();
+    ASSERT_TRUE(search);
+    search({Game()}, nullptr, std::string());
+    EXPECT_TRUE(root->GetOverlays().empty()) << "the game alone changes nothing";
+
+    TObjectVector keys;
+    Game().GetLinks(xn::GameActions, 0, keys);
+    ASSERT_FALSE(keys.empty()) << "the demo has key actions";
+    search({keys.back(), Game()}, nullptr, std::string());
+    auto* keysWindow = dynamic_cast<Container*>(page->GetRegisteredWindow("key_properties"));
+    ASSERT_NE(keysWindow, nullptr);
+    TesObjectList* list = nullptr;
+    for (Component* child : keysWindow->GetChildren())
+        if ((list = dynamic_cast<TesObjectList*>(child)) != nullptr) break;
+    ASSERT_NE(list, nullptr);
+    TTesObjRef selected;
+    ASSERT_TRUE(list->GetListCtrl()->GetSelectedObject(selected));
+    EXPECT_TRUE(selected == keys.back());
+
+    FieldDialogFactories factories;
+    factories.editAction = [] { return new TestActionDialog; };
+    SetFieldDialogFactories(factories);
+    const TTesObjRef start = Game().GetLink(xn::GameStartAction);
+    TObjectVector parts;
+    start.GetLinks(xn::ActionActionParts, 0, parts);
+    ASSERT_GE(parts.size(), 2u);
+    search({parts[1], start, Game()}, nullptr, std::string());
+    ASSERT_FALSE(root->GetOverlays().empty());
+    auto* dialog = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetEditor()->GetObject() == start);
+    TTesObjRef chosen;
+    ASSERT_TRUE(static_cast<EditorActionProperties*>(dialog->GetEditor())
+                    ->GetProvider()
+                    ->GetSelectionContext()
+                    .GetCurrent(chosen));
+    EXPECT_TRUE(chosen == parts[1]) << "the found part is selected in the dialog";
+    SetFieldDialogFactories({});
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // file-type line of the open project, and a page that keeps its width and
 // centres itself in a narrower tab.
 
+#include "workspaces/HomePage.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/Label.h"
-#include "workspaces/HomePage.h"
 
 #include <gtest/gtest.h>
 

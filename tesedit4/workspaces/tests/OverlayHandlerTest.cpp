@@ -5,6 +5,7 @@
 // chooser pins it, and freed exactly once: by its page, by the page while
 // the whole window tears down, or by its owner when it has no page.
 
+#include "workspaces/OverlayHandler.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -18,7 +19,6 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
-#include "workspaces/OverlayHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ protected:
         SetTessarline(data.get());
         InitEditorCommands(data.get());
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
+                                nullptr));
         root = new BaseContainer();
         root->SetSize(1600, 900);
         page = new Container("");
@@ -115,14 +116,17 @@ TEST_F(OverlayHandlerTest, ButtonTogglesWithoutCloseCallbacksWhileEscapeRunsThem
     panel->closeCallbacks.push_back([&] { ++closed; });
     panel->closeCallbacks.push_back([&] { closed += 10; });
     EXPECT_FALSE(panel->IsVisible());
-    for (const auto& click : toggle->clickHandlers) click();
+    for (const auto& click : toggle->clickHandlers)
+        click();
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_EQ(panel->x, 900 + 180 + 20);
-    for (const auto& click : toggle->clickHandlers) click();
+    for (const auto& click : toggle->clickHandlers)
+        click();
     EXPECT_FALSE(panel->IsVisible());
     EXPECT_EQ(closed, 0);
 
-    for (const auto& click : toggle->clickHandlers) click();
+    for (const auto& click : toggle->clickHandlers)
+        click();
     Event down = Key(kEventKeyDown, kKeyEscape);
     panel->HandleEvent(&down);
     EXPECT_TRUE(panel->IsVisible());
@@ -150,11 +154,13 @@ TEST_F(OverlayHandlerTest, AnOpenChooserOfAConditionPinsIt) {
     ASSERT_NE(condition->GetConditions(), nullptr);
     list->OnSelectionChanged({0});
     ASSERT_TRUE(panel->IsVisible());
-    for (const auto& told : condition->GetConditions()->popupListeners) told(true);
+    for (const auto& told : condition->GetConditions()->popupListeners)
+        told(true);
     EXPECT_TRUE(panel->IsPinned());
     list->OnSelectionChanged({});
     EXPECT_TRUE(panel->IsVisible());
-    for (const auto& told : condition->GetConditions()->popupListeners) told(false);
+    for (const auto& told : condition->GetConditions()->popupListeners)
+        told(false);
     EXPECT_FALSE(panel->IsPinned());
     list->OnSelectionChanged({});
     EXPECT_FALSE(panel->IsVisible());
