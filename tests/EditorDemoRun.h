@@ -39,7 +39,8 @@ inline std::string EditorAsanOptions() {
 // A scratch copy of the demo in the folder; its path.
 inline std::string CopyDemo(const ScratchDir& home) {
     const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
     return folder;
 }
 
@@ -103,7 +104,8 @@ inline std::vector<std::pair<int, int>> TextBands(const playertest::TWindowShot&
 }
 
 // The tree area, or one row band of it (top to bottom inclusive).
-inline std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop, int bottom = -1) {
+inline std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop,
+                                     int bottom = -1) {
     std::vector<uint8_t> area;
     if (bottom < 0) bottom = shot.height - 1;
     for (int y = top; y <= bottom && y < shot.height; ++y)
@@ -167,6 +169,63 @@ inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& 
 
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The buttons of the top bar right of the menu button: home, back,
+// forward and the workspaces, each drawn as light pixels with a gap between
+// them; the middle of each.
+inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 25; x < 480 && x < shot.width; ++x) {
+        bool lit = false;
+        for (int y = 4; y < 32 && !lit; ++y)
+            lit = IsText(shot.At(x, y));
+        if (!lit) continue;
+        if (spans.empty() || x - spans.back().second > 3)
+            spans.push_back({x, x});
+        else
+            spans.back().second = x;
+    }
+    std::vector<int> middles;
+    for (const auto& [left, right] : spans)
+        middles.push_back((left + right) / 2);
+    return middles;
+}
+
+// The project's tree page stands under the Characters button (after home,
+// back, forward, game and scenes) while the project opens on the Game page:
+// once the Game page shows (text at the left, where the home page has
+// none), a click on the button brings the tree. Back and forward draw no
+// light pixels while they are disabled: then home stands more than two
+// button widths left of the next lit button. On a narrow window the bar's
+// pictures touch and cannot be told apart: the clicks then walk along the
+// bar until the tree shows. The pointer stays off the page while it is
+// compared, so that no hover tells pages apart; each page heads itself with
+// its own caption, and the tree holds more rows than the other pages show
+// at the left.
+inline bool ShowTreePage() {
+    playertest::TWindowShot game;
+    if (!CaptureUntil(
+            30000, [](const playertest::TWindowShot& s) { return TextBands(s).size() >= 3; }, &game))
+        return false;
+    playertest::PointInWindowTitled(kTitle, game.width / 2, game.height - 30);
+    Pause(500);
+    if (!Capture(game)) return false;
+    const auto treeAfterClickAt = [&](int x, int waitMs) {
+        playertest::ClickInWindowTitled(kTitle, (x + 0.5) / game.width, 18.5 / game.height);
+        playertest::PointInWindowTitled(kTitle, game.width / 2, game.height - 30);
+        return CaptureUntil(waitMs, [&](const playertest::TWindowShot& s) {
+            return TreeArea(s, 36, 130) != TreeArea(game, 36, 130) && TextBands(s).size() > 12;
+        });
+    };
+    const std::vector<int> buttons = TopBarButtons(game);
+    if (buttons.size() >= 6) {
+        const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
+        return treeAfterClickAt(buttons[arrowsLit ? 5 : 3], 30000);
+    }
+    for (int x = 90; x < 240; x += 8)
+        if (treeAfterClickAt(x, 2500)) return true;
+    return false;
 }
 
 } // namespace editortest

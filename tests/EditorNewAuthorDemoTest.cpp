@@ -68,6 +68,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
         run.stopWhen = [&] {
             if (done) return true;
             done = true;
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
             playertest::TWindowShot shot;
             EXPECT_TRUE(CaptureUntil(
                 30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > garden + 3; },
@@ -110,6 +111,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
     again.stopWhen = [&] {
         if (done) return true;
         done = true;
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
         playertest::PointInWindowTitled(kTitle, 1000, 1000);
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
@@ -129,27 +131,6 @@ std::string EditorLog(const playertest::PlayerRun& run) {
     return playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.log");
 }
 
-// The buttons of the top bar right of the menu button: home, back,
-// forward and the workspaces, each drawn as light pixels with a gap between
-// them; the middle of each.
-std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 25; x < 480 && x < shot.width; ++x) {
-        bool lit = false;
-        for (int y = 4; y < 32 && !lit; ++y)
-            lit = IsText(shot.At(x, y));
-        if (!lit) continue;
-        if (spans.empty() || x - spans.back().second > 3)
-            spans.push_back({x, x});
-        else
-            spans.back().second = x;
-    }
-    std::vector<int> middles;
-    for (const auto& [left, right] : spans)
-        middles.push_back((left + right) / 2);
-    return middles;
-}
-
 TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
@@ -160,6 +141,7 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
@@ -217,6 +199,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))

@@ -83,6 +83,11 @@ const char* BuildPlatformName(int32_t number) {
     return number >= 0 && number < kBuildPlatformCount ? kPlatforms[number].name : "";
 }
 
+wxString EditorVersionLine() {
+    return wxString::Format(L"%s %d %s", wxString::FromCStr(ProgramVersion()).wc_str(), kEditorBuild,
+                            wxString::FromCStr(kEditorBuildTime).wc_str());
+}
+
 wxString EditorVersionText() {
     return wxString::Format(L"%s %d\n%s\n%s", wxString::FromCStr(ProgramVersion()).wc_str(), kEditorBuild,
                             wxString::FromCStr(kEditorBuildTime).wc_str(),

@@ -41,3 +41,5 @@ const char* BuildPlatformName(int32_t number);
 
 // "version build\nyear-month-day hh:mm:ss\nedition", no newline at the end.
 wxString EditorVersionText();
+// "version build year-month-day hh:mm:ss" on one line, for the home page.
+wxString EditorVersionLine();

@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr int32_t kGameWorkspace = -1;
+// The tree page stands under the Characters button until the characters
+// workspace has its own page.
+constexpr int32_t kTreeWorkspace = 0;
 
 // A table's row reads its English name; a table without a text in the
 // language keeps its own name rather than show a key.
@@ -238,7 +240,7 @@ const char* const kGamePageLayout =
     R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"actionpart"}]}]}]})";
 
 Component* MakeGamePage(int32_t workspace) {
-    if (workspace != kGameWorkspace) return nullptr;
+    if (workspace != kTreeWorkspace) return nullptr;
     auto* manager = new DockManager;
     auto* tree = new GamePageTree();
     tree->Rebuild();
@@ -258,12 +260,12 @@ Component* MakeGamePage(int32_t workspace) {
         panel->SetObject(object);
     });
     AddObjectPanels(*manager, panel);
-    const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
+    const std::string* saved = WorkspaceLayouts().Find(kTreeWorkspace);
     // An unreadable saved layout is logged by the reader; the page takes its
     // default instead of showing an empty dock.
     if (saved == nullptr || !manager->RestoreLayout(*saved)) manager->RestoreLayout(kGamePageLayout);
     manager->onLayoutChanged.push_back([manager] {
-        WorkspaceLayouts().Set(kGameWorkspace, manager->SaveLayout());
+        WorkspaceLayouts().Set(kTreeWorkspace, manager->SaveLayout());
         SaveOpenWorkspaces();
     });
     return manager;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The Game page (workspace -1) as one tree: the game, each table that holds
+// The project's tree page (under the Characters button, workspace 0, until
+// that workspace has its own page) as one tree: the game, each table that holds
 // objects of the game with its objects, and below each scene the objects of
 // the scene, shown while the author keeps the scene open (the project's tree
 // state). The tree rebuilds itself from the data on every change notice;
@@ -43,7 +44,7 @@ private:
 // panel beside it.
 extern const char* const kGamePageLayout;
 
-// The page component for a workspace: for -1 the Game page, a dock manager
+// The page component for a workspace: for 0 the tree page, a dock manager
 // with the tree ("tree") and the game panel ("game", the properties of the
 // object chosen in the tree, the game at first) in the layout saved
 // for it (or its default), which it saves again after every edge drag;

@@ -7,6 +7,6 @@
 
 class Component;
 
-// Null for the Game page (-1), which has its own builder, and for ids that
-// name no workspace.
+// Null for the Home and Game pages (-2, -1), which have their own builders,
+// and for ids that name no workspace.
 Component* MakeStandInPage(int32_t workspace);

@@ -323,6 +323,19 @@ for name, pixel in (("r_minimize", minimize), ("r_maximize", maximize), ("r_clos
     write_png("workspaces/%s.png" % name, 25, 25, pixel)
 
 
+# A floating panel's close button, 20 x 20: a light cross on a dark disc
+# that overhangs the panel's corner.
+def close_disc(x, y):
+    if (x - 9.5) ** 2 + (y - 9.5) ** 2 > 90:
+        return CLEAR
+    if 6 <= x <= 13 and 6 <= y <= 13 and (abs(x - y) <= 0.5 or abs(x + y - 19) <= 0.5):
+        return LIGHT
+    return (70, 72, 78, 255)
+
+
+write_png("workspaces/r_close2.png", 20, 20, close_disc)
+
+
 # The object lists' tools, 16 x 16.
 def add(x, y):
     return LIGHT if (x in (7, 8) and 3 <= y <= 12) or (y in (7, 8) and 3 <= x <= 12) else CLEAR

@@ -1,0 +1,170 @@
+#include "workspaces/HomePage.h"
+
+#include "application/EditorCommandLine.h"
+#include "application/EditorUiScale.h"
+#include "application/MainFrame.h"
+#include "application/RecentFiles.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "platform/Clock.h"
+#include "platform/FileOperations.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+#include "platform/wxString.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/EmptySpace.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr float kHomeWidth = 1200;
+constexpr float kHomeCentre = 600;
+constexpr float kDescriptionWidth = 500;
+constexpr int32_t kGameWorkspaceId = -1;
+
+// Switches to the Game page once the main frame loaded the project.
+void LoadAndShowGame(const wxString& path) {
+    TMainFrame* frame = MainFrame();
+    if (frame == nullptr) return;
+    frame->LoadGame(path, [](bool loaded) {
+        if (loaded && MainFrame() != nullptr) MainFrame()->SwitchWorkspace(kGameWorkspaceId);
+    });
+}
+
+Label* ActionLabel(const char* key, const char* skin) {
+    auto* label = new Label(tr(key));
+    label->SetSkinName(skin);
+    label->SetCursor(kCursorHand);
+    return label;
+}
+
+Label* DescriptionLabel(const char* key) {
+    auto* label = new Label(tr(key));
+    label->SetSkinName("desc");
+    label->SetWordWrap();
+    label->SetMinSize(kDescriptionWidth, kUnsetSize);
+    return label;
+}
+
+} // namespace
+
+std::string HomePage::FileTypeLine(int32_t type, int32_t revision) {
+    const char* word = type == 0 ? "[master]" : type == 1 ? "[team]" : "[default]";
+    char line[96];
+    std::snprintf(line, sizeof line, "filetype: %s revision: %d", word, revision);
+    return line;
+}
+
+std::string HomePage::RecentName(const std::string& path) {
+    const size_t backslash = path.rfind('\\');
+    if (backslash != std::string::npos) return path.substr(backslash + 1);
+    const size_t slash = path.rfind('/');
+    return slash != std::string::npos ? path.substr(slash + 1) : path;
+}
+
+std::string HomePage::RecentTime(const wxString& path) {
+    if (!FileExists(path)) return "file is missing";
+    int64_t modified = 0;
+    if (!GetFileTimes(path, nullptr, &modified, nullptr)) return std::string();
+    std::tm local{};
+    TDateTime(modified).ToLocal(local);
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d.%02d.%d, %02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    return text;
+}
+
+HomePage::HomePage() : Container("home"), CssSkinnedObject(this) {
+    auto* rows = new AlignSizer(1);
+    SetSizer(rows);
+    rows->Add(new EmptySpace(int32_t(kUnsetSize), int32_t(150 * UiScale())), -1, 0);
+    logo = new Bitmap(SkinImagePath() + "../Home.png", "");
+    logo->SetSkinName("home-logo");
+    rows->Add(logo, -1, 0);
+    version = new Label(EditorVersionLine().ToUtf8());
+    version->SetSkinName("version");
+    rows->Add(version, -1, 0);
+    TTessarline* data = GetTessarline();
+    fileType = new Label(FileTypeLine(data != nullptr ? data->GetProjectType() : -1,
+                                      data != nullptr ? data->GetRevision() : 0));
+    fileType->SetSkinName("version");
+    rows->Add(fileType, -1, 0);
+    rows->Add(new EmptySpace(int32_t(kUnsetSize), int32_t(130 * UiScale())), -1, 0);
+    auto* columns = new AlignSizer(0);
+    rows->AddSizer(columns, -1, 0);
+    auto* left = new AlignSizer(1);
+    columns->AddSizer(left, -1, 0);
+    // Creating a project belongs to the main frame's new-project road, which
+    // does not exist yet: the labels stand without a click.
+    left->Add(ActionLabel("#StartupNewGame", "newgame"), -1, 0);
+    left->Add(DescriptionLabel("#StartupNewGameDesc"), -1, 0);
+    left->Add(ActionLabel("#StartupNewTemplate", "newtemplate"), -1, 0);
+    left->Add(DescriptionLabel("#StartupNewTemplateDesc"), -1, 0);
+    auto* right = new AlignSizer(1);
+    columns->AddSizer(right, -1, 0);
+    Label* open = ActionLabel("#StartupLoadGame", "loadgame");
+    open->clickHandlers.push_back([] {
+        if (MainFrame() == nullptr) return;
+        MainFrame()->LoadGame([] {
+            if (MainFrame() != nullptr) MainFrame()->SwitchWorkspace(kGameWorkspaceId);
+        });
+    });
+    right->Add(open, -1, 0);
+    right->Add(DescriptionLabel("StartupLoadGameDesc"), -1, 0);
+    auto* last = new Label(tr("StartupLoadLastGame"));
+    last->SetSkinName("link");
+    right->Add(last, -1, 0);
+    AddRecentEntries(*right, GetEditorSettings());
+}
+
+void HomePage::AddRecentEntries(AlignSizer& column, const TConfigFile* settings) {
+    if (settings == nullptr) return;
+    for (const wxString& stored : LastOpenedFiles(*settings)) {
+        const std::string raw = stored.ToUtf8();
+        const wxString path = NormalizePathCopy(stored);
+        auto* name = new Label(RecentName(raw));
+        name->SetSkinName("lru");
+        name->SetCursor(kCursorHand);
+        name->SetTooltip(path.ToUtf8());
+        name->clickHandlers.push_back([path] { LoadAndShowGame(path); });
+        column.Add(name, -1, 0);
+        recentNames.push_back(name);
+        auto* time = new Label(RecentTime(path));
+        time->SetSkinName("lru-time");
+        time->clickHandlers.push_back([path] { LoadAndShowGame(path); });
+        column.Add(time, -1, 0);
+    }
+}
+
+void HomePage::UpdateSize() {
+    width = kHomeWidth * UiScale();
+    if (parent != nullptr) x = parent->width / 2 - width / 2;
+    Container::UpdateSize();
+    const int32_t d = logo->GetImageWidth() / 2;
+    const float left = kHomeCentre * UiScale() - float(d);
+    logo->SetRect({left, logo->y, float(logo->GetImageWidth()), logo->height});
+    version->x = left;
+    fileType->x = left;
+}
+
+void HomePage::Draw() {
+    const UiPoint& offset = DrawOffset();
+    const float parentWidth = parent != nullptr ? parent->width : width;
+    const float parentHeight = parent != nullptr ? parent->height : height;
+    DrawBackground(true, false, false, false, -1, {offset.x - x, offset.y, parentWidth, parentHeight});
+    Container::Draw();
+}
+
+Container* CreateHomePage() {
+    auto* container = new Container("");
+    auto* rows = new AlignSizer(1);
+    container->SetSizer(rows);
+    rows->Add(new HomePage(), -1, 0);
+    return container;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The editor's start page (workspace -2): the logo, the program's version,
+// the open project's file type and revision, the new and open actions and
+// the recently opened projects, each loaded by one click. Built anew on
+// every visit; it reads the settings and the project only then. UI thread
+// only.
+
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AlignSizer;
+class Bitmap;
+class Label;
+class TConfigFile;
+class wxString;
+
+class HomePage : public Container, public CssSkinnedObject {
+public:
+    HomePage();
+
+    void Draw() override;
+    void UpdateSize() override;
+
+    // "filetype: %s revision: %d" with "[master]" (0), "[team]" (1) or
+    // "[default]".
+    static std::string FileTypeLine(int32_t fileType, int32_t revision);
+    // The part after the last '\' or, failing that, the last '/'.
+    static std::string RecentName(const std::string& path);
+    // "dd.mm.yyyy, hh:mm" of the file's modification, "file is missing".
+    static std::string RecentTime(const wxString& path);
+
+    Label* GetVersion() const { return version; }
+    Label* GetFileType() const { return fileType; }
+    // The recent entries' name labels, most recent first.
+    const std::vector<Label*>& GetRecentNames() const { return recentNames; }
+
+private:
+    Bitmap* logo = nullptr;
+    Label* version = nullptr;
+    Label* fileType = nullptr;
+    std::vector<Label*> recentNames;
+
+    void AddRecentEntries(AlignSizer& column, const TConfigFile* settings);
+};
+
+// The tab's content for the home workspace: a plain container that the page
+// fills.
+Container* CreateHomePage();

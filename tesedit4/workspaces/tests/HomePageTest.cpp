@@ -1,0 +1,81 @@
+// The home page: the recent projects up to the first missing key, each by
+// the name after the last separator with its time or "file is missing", the
+// file-type line of the open project, and a page that keeps its width and
+// centres itself in a narrower tab.
+
+#include "workspaces/HomePage.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "platform/TConfigFile.h"
+#include "ui/toolkit/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+
+namespace {
+
+class HomePageTest : public ::testing::Test {
+protected:
+    TConfigFile settings = TConfigFile::ParseText("", 0, false);
+    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
+
+    void SetUp() override {
+        SetEditorSettings(&settings);
+        SetTessarline(data.get());
+    }
+    void TearDown() override {
+        SetEditorSettings(nullptr);
+        SetTessarline(nullptr);
+    }
+};
+
+TEST_F(HomePageTest, RecentEntriesEndAtTheFirstMissingKey) {
+    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    settings.SetString(L"LastOpened/File0", wxString::FromStdString(demo));
+    settings.SetString(L"LastOpened/File1", L"C:\\games\\old\\castle.ked");
+    settings.SetString(L"LastOpened/File2", L"/nowhere/tower.ked");
+    settings.SetString(L"LastOpened/File4", L"/nowhere/never.ked");
+    HomePage page;
+    ASSERT_EQ(page.GetRecentNames().size(), 3u);
+    EXPECT_EQ(page.GetRecentNames()[0]->GetText(), "game.ked");
+    EXPECT_EQ(page.GetRecentNames()[1]->GetText(), "castle.ked");
+    EXPECT_EQ(page.GetRecentNames()[2]->GetText(), "tower.ked");
+}
+
+TEST_F(HomePageTest, WithoutRecentProjectsThereAreNoEntries) {
+    HomePage page;
+    EXPECT_TRUE(page.GetRecentNames().empty());
+}
+
+TEST_F(HomePageTest, NamesTimesAndTheFileTypeLine) {
+    EXPECT_EQ(HomePage::RecentName("C:\\games\\old/castle.ked"), "old/castle.ked");
+    EXPECT_EQ(HomePage::RecentName("/a/b/tower.ked"), "tower.ked");
+    EXPECT_EQ(HomePage::RecentName("plain.ked"), "plain.ked");
+    EXPECT_EQ(HomePage::RecentTime(L"/nowhere/tower.ked"), "file is missing");
+    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    EXPECT_TRUE(std::regex_match(HomePage::RecentTime(wxString::FromStdString(demo)),
+                                 std::regex(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d)")));
+    EXPECT_EQ(HomePage::FileTypeLine(0, 7), "filetype: [master] revision: 7");
+    EXPECT_EQ(HomePage::FileTypeLine(1, 3), "filetype: [team] revision: 3");
+    EXPECT_EQ(HomePage::FileTypeLine(2, 0), "filetype: [default] revision: 0");
+    data->SetProjectType(1);
+    data->SetRevision(12);
+    HomePage page;
+    EXPECT_EQ(page.GetFileType()->GetText(), "filetype: [team] revision: 12");
+}
+
+TEST_F(HomePageTest, ANarrowTabKeepsThePageWidthAndCentresIt) {
+    std::unique_ptr<Container> tab(CreateHomePage());
+    tab->SetRect({0, 0, 800, 600});
+    tab->UpdateSize();
+    ASSERT_EQ(tab->GetChildren().size(), 1u);
+    Component* page = tab->GetChildren().front();
+    EXPECT_EQ(page->width, 1200 * UiScale());
+    EXPECT_EQ(page->x, 400 - page->width / 2);
+}
+
+} // namespace
