@@ -7,7 +7,7 @@
 
 #include <utility>
 
-int32_t ConfirmLanguageDeletion(int32_t selected, int32_t count, std::function<void(bool)> deletion,
+int32_t ConfirmDeleteLanguage(int32_t selected, int32_t count, std::function<void(bool)> deletion,
                                 BaseContainer* root) {
     BaseContainer* shownOver = root != nullptr ? root : GetRootContainer();
     if (shownOver == nullptr) {

@@ -11,5 +11,5 @@ class BaseContainer;
 
 // Runs `deletion` with true only after the author confirms; the dialogs show
 // over `root` (the process-wide root when null). Always 0.
-int32_t ConfirmLanguageDeletion(int32_t selected, int32_t count, std::function<void(bool)> deletion,
+int32_t ConfirmDeleteLanguage(int32_t selected, int32_t count, std::function<void(bool)> deletion,
                                 BaseContainer* root = nullptr);

@@ -274,7 +274,7 @@ EditorGameProperties::EditorGameProperties() {
     languages->SetMinSize(200, 400);
     languages->GetListCtrl()->SetDeleteHandler(
         [](int32_t selected, int32_t count, std::function<void(bool)> deletion) {
-            ConfirmLanguageDeletion(selected, count, std::move(deletion));
+            ConfirmDeleteLanguage(selected, count, std::move(deletion));
         });
     first.AddComponent(languages);
 

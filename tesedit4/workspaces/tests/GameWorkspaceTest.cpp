@@ -293,7 +293,7 @@ TEST_F(GameWorkspaceTest, TheLastOrAllLanguagesAreKeptAndSomeAreDeletedOnlyWhenC
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.selected) + " of " + std::to_string(c.count));
         int deleted = 0;
-        EXPECT_EQ(ConfirmLanguageDeletion(
+        EXPECT_EQ(ConfirmDeleteLanguage(
                       c.selected, c.count, [&](bool) { ++deleted; }, root),
                   0);
         MessageDialog* dialog = ShownMessage();
@@ -302,7 +302,7 @@ TEST_F(GameWorkspaceTest, TheLastOrAllLanguagesAreKeptAndSomeAreDeletedOnlyWhenC
         dialog->Close(1);
         EXPECT_EQ(deleted, c.asks ? 1 : 0);
         if (!c.asks) continue;
-        ConfirmLanguageDeletion(
+        ConfirmDeleteLanguage(
             c.selected, c.count, [&](bool) { ++deleted; }, root);
         ASSERT_NE(ShownMessage(), nullptr);
         ShownMessage()->Close(0);
