@@ -28,6 +28,13 @@ constexpr float kCloseIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 } // namespace
 
+std::function<void()> OverlayHandler::ToggleBeside(TesObjListCtrl* list) {
+    return [this, list] {
+        PlaceBeside(*list);
+        SetVisible(!IsVisible());
+    };
+}
+
 OverlayHandler::OverlayHandler(Component* shown, UiRect area, AlignSizer* pageSizer)
     : Container("overlay"), CssSkinnedObject(this) {
     Build(shown, area);
@@ -38,10 +45,7 @@ OverlayHandler::OverlayHandler(Component* shown, UiRect area, TesObjListCtrl* li
                                AlignSizer* pageSizer)
     : Container("overlay"), CssSkinnedObject(this) {
     Build(shown, area);
-    toggle->clickHandlers.push_back([this, list] {
-        PlaceBeside(*list);
-        SetVisible(!IsVisible());
-    });
+    toggle->clickHandlers.push_back(ToggleBeside(list));
     TieToPage(pageSizer);
 }
 
@@ -49,10 +53,7 @@ OverlayHandler::OverlayHandler(Component* shown, UiRect area, TesObjListCtrl* li
                                AlignSizer* pageSizer)
     : Container("overlay"), CssSkinnedObject(this) {
     Build(shown, area);
-    toggle->clickHandlers.push_back([this, list] {
-        PlaceBeside(*list);
-        SetVisible(!IsVisible());
-    });
+    toggle->clickHandlers.push_back(ToggleBeside(list));
     TieToPage(pageSizer);
 }
 

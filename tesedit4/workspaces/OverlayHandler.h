@@ -62,6 +62,8 @@ private:
     void Build(Component* shown, UiRect area);
     void LayOutContent();
     void TieToPage(AlignSizer* pageSizer);
+    // What a picture or button toggling the panel beside its list runs.
+    std::function<void()> ToggleBeside(TesObjListCtrl* list);
     void ConnectSelection(TesObjListCtrl& list);
     bool HidesOnFocusLoss();
     float ClosePictureWidth() const;
