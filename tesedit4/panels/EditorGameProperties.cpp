@@ -39,8 +39,10 @@ constexpr int32_t kGameCellFlag = 2;
 constexpr int32_t kImageKind = 0;
 constexpr int32_t kVideoKind = 2;
 constexpr int32_t kFoldersKind = 5;
-constexpr uint32_t kForbiddenBorder = 255;
-constexpr uint32_t kForbiddenBackground = 85;
+// Red 255 and red 85, opaque: the toolkit keeps red in the low byte and
+// the opacity in the high one (an alpha of 0 would leave the box unfilled).
+constexpr uint32_t kForbiddenBorder = 0xFF0000FF;
+constexpr uint32_t kForbiddenBackground = 0xFF000055;
 // Folder names of the player's user data may hold none of these.
 constexpr char kForbiddenNameCharacters[] = {'<', '>', ':', '"', '/', '\\', '|', '?', '*'};
 
@@ -444,9 +446,9 @@ void EditorGameProperties::CheckName(TesTextCtrl& box) {
         normalBorder = box.face.borderTopColor;
         normalBackground = box.face.backgroundColor;
     }
-    box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor =
-        box.face.borderBottomColor = kForbiddenBorder;
-    box.face.backgroundColor = kForbiddenBackground;
+    // Kept over the skin's colours, which the box takes again on every
+    // change of its state (pointer, focus) and while it animates one.
+    box.SetColourOverride(kForbiddenBorder, kForbiddenBackground);
     ShowPopupBelow(box);
 }
 
@@ -455,6 +457,7 @@ void EditorGameProperties::RestoreColours(TesTextCtrl& box) const {
     // so the colours of an unresolved face (no colour) are its own.
     const uint32_t border = normalBorder != 0 ? normalBorder : CssNoColor;
     const uint32_t background = normalBorder != 0 ? normalBackground : CssNoColor;
+    box.ClearColourOverride();
     box.face.borderLeftColor = box.face.borderRightColor = box.face.borderTopColor =
         box.face.borderBottomColor = border;
     box.face.backgroundColor = background;

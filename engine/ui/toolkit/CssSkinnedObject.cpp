@@ -299,6 +299,27 @@ void CssSkinnedObject::RebuildFace(int32_t code) {
     if (code & kStateDown) ApplyList(face, sheet, declarations->down, false);
     if (code & kStateActive) ApplyList(face, sheet, declarations->active, false);
     stateCode = code;
+    ApplyColourOverride();
+}
+
+void CssSkinnedObject::SetColourOverride(uint32_t border, uint32_t background) {
+    colourOverride = true;
+    overrideBorder = border;
+    overrideBackground = background;
+    ApplyColourOverride();
+}
+
+void CssSkinnedObject::ClearColourOverride() {
+    if (!colourOverride) return;
+    colourOverride = false;
+    if (declarations && stateCode >= 0) RebuildFace(stateCode);
+}
+
+void CssSkinnedObject::ApplyColourOverride() {
+    if (!colourOverride) return;
+    face.borderLeftColor = face.borderRightColor = face.borderTopColor = face.borderBottomColor = overrideBorder;
+    face.backgroundColor = overrideBackground;
+    face.gradientStops.clear();
 }
 
 void CssSkinnedObject::AppendTransitions(const CssFace& before, CssTransitionList& list) const {
@@ -373,6 +394,7 @@ void CssSkinnedObject::ApplyTransition(const CssTransition& t, float e) {
     default:
         break;
     }
+    ApplyColourOverride();
 }
 
 void CssSkinnedObject::AdvanceTransitions(CssTransitionList& list) {

@@ -61,6 +61,13 @@ public:
     void UpdateOwnState(bool enabled, bool hovered, bool down, bool active);
     // Sets what the row's animations drive to their end values.
     bool ReapplyItemTransitions(int32_t row);
+    // Border and background colours an owner keeps over the skin's (a field
+    // marking a value it refuses): every state change and animation of the
+    // face leaves them until they are cleared, which gives the current
+    // state's skin colours back.
+    void SetColourOverride(uint32_t border, uint32_t background);
+    void ClearColourOverride();
+    bool HasColourOverride() const { return colourOverride; }
     // The background of the state that the flags select, over the rectangle
     // (screen coordinates); item is a row number or -1.
     bool DrawBackground(bool enabled, bool hovered, bool down, bool active, int32_t item, const UiRect& rect);
@@ -116,6 +123,9 @@ private:
     CssTransitionList transitions;
     std::vector<int32_t> itemStateCodes;
     std::vector<std::unique_ptr<CssTransitionList>> itemTransitions;
+    bool colourOverride = false;
+    uint32_t overrideBorder = 0;
+    uint32_t overrideBackground = 0;
 
     void BuildFaces();
     void ResolveFont();
@@ -123,5 +133,6 @@ private:
     void AppendTransitions(const CssFace& before, CssTransitionList& list) const;
     void AdvanceTransitions(CssTransitionList& list);
     void ApplyTransition(const CssTransition& transition, float e);
+    void ApplyColourOverride();
     void PrepareTextColours();
 };

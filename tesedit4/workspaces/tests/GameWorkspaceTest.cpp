@@ -207,6 +207,11 @@ TEST_F(GameWorkspaceTest, TheActionTextModeEnablesFontAndRectangle) {
     }
 }
 
+// Red 255 and red 85 in the toolkit's colour form: red in the low byte,
+// opaque in the high one.
+constexpr uint32_t kRed255 = 0xFF0000FF;
+constexpr uint32_t kRed85 = 0xFF000055;
+
 TEST_F(GameWorkspaceTest, AForbiddenCharacterMarksTheBoxAndShowsOnePopupWhileTheFieldTakesTheText) {
     EditorGameProperties* panel = Properties();
     TesTextCtrl* company = panel->GetCompanyName();
@@ -217,9 +222,16 @@ TEST_F(GameWorkspaceTest, AForbiddenCharacterMarksTheBoxAndShowsOnePopupWhileThe
     CaretToEnd(*company);
     Type(*company, "?");
     EXPECT_EQ(std::string(Game().GetString(xn::GameCompanyName).c_str()), before + "?");
-    EXPECT_EQ(company->face.borderTopColor, 255u);
-    EXPECT_EQ(company->face.borderLeftColor, 255u);
-    EXPECT_EQ(company->face.backgroundColor, 85u);
+    EXPECT_EQ(company->face.borderTopColor, kRed255);
+    EXPECT_EQ(company->face.borderLeftColor, kRed255);
+    EXPECT_EQ(company->face.backgroundColor, kRed85);
+    // The box's own state changes (the pointer leaving it, the focus going)
+    // and their animations rebuild its face from the skin: the marking stays.
+    for (const bool hovered : {true, false}) {
+        company->UpdateOwnState(true, hovered, false, !hovered);
+        EXPECT_EQ(company->face.borderBottomColor, kRed255);
+        EXPECT_EQ(company->face.backgroundColor, kRed85);
+    }
     ASSERT_TRUE(panel->IsPopupShown());
     EXPECT_EQ(panel->GetPopup()->GetText(), "Not allowed: < > : \" / \\ | ? *");
     int32_t sx = 0, sy = 0;
@@ -261,7 +273,7 @@ TEST_F(GameWorkspaceTest, ANameCheckBeforeColoursWereRecordedRestoresTheSkinColo
     const uint32_t skinBorder = game->face.borderTopColor;
     CaretToEnd(*game);
     Type(*game, "|");
-    EXPECT_EQ(game->face.borderTopColor, 255u);
+    EXPECT_EQ(game->face.borderTopColor, kRed255);
     Backspace(*game);
     EXPECT_EQ(game->face.borderTopColor, skinBorder);
 }

@@ -49,6 +49,33 @@ TEST_F(SkinStateTest, HoveringFadesTheTextColourInThirteenSteps) {
     EXPECT_TRUE(button.GetTransitions().empty());
 }
 
+// A field marking a refused value keeps its colours while the pointer and
+// the focus change its state and the skin animates the change.
+TEST_F(SkinStateTest, AColourOverrideOutlastsStateChangesAndTheirTransitionsUntilCleared) {
+    SkinnedProbe& box = Resolved("textbox { background-color: #1c1d20; border-bottom: 1px solid #6a6e77; } "
+                                 "textbox:hover { background-color: #333333; color: #f00; }",
+                                 "textbox");
+    box.UpdateOwnState(true, false, false, false);
+    const uint32_t normalBackground = box.face.backgroundColor;
+    const uint32_t normalBorder = box.face.borderBottomColor;
+    box.SetColourOverride(0xFF0000FFu, 0xFF000055u);
+    EXPECT_EQ(box.face.backgroundColor, 0xFF000055u);
+    for (const bool hovered : {true, false}) {
+        box.UpdateOwnState(true, hovered, false, false);
+        EXPECT_FALSE(box.GetTransitions().empty()) << "the skin animates the text colour";
+        for (int step = 0; step < 13; ++step) {
+            box.UpdateOwnState(true, hovered, false, false);
+            EXPECT_EQ(box.face.backgroundColor, 0xFF000055u);
+            EXPECT_EQ(box.face.borderBottomColor, 0xFF0000FFu);
+            EXPECT_EQ(box.face.borderTopColor, 0xFF0000FFu);
+        }
+    }
+    box.ClearColourOverride();
+    EXPECT_FALSE(box.HasColourOverride());
+    EXPECT_EQ(box.face.backgroundColor, normalBackground);
+    EXPECT_EQ(box.face.borderBottomColor, normalBorder);
+}
+
 TEST_F(SkinStateTest, StateListsHoldOnlyWhatDiffersFromTheNormalLook) {
     SkinnedProbe& later = Resolved("button:hover { color: #f00; } button { color: #fff; }");
     EXPECT_TRUE(later.GetDeclarations()->hover.empty()) << "the later stateless rule wins";
