@@ -393,15 +393,25 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
         // The Dialogs panel: the second "+" of the panels left of the
         // middle (Characters, Dialogs, Texts); its rows below it, the
         // dialog's first, then its parts.
+        // The page lays itself out over a few frames on a busy machine: the
+        // rows are clicked where two captures in a row put them.
         playertest::TWindowShot shot;
         Box tree;
         std::vector<TextRow> rows;
+        std::vector<int> before;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
             const auto tools = AddTools(s, {200, 41, s.width / 2, s.height - 2});
             if (tools.size() < 2) return false;
             tree = {tools[1].first - 10, tools[1].second + 10, s.width / 2, tools[1].second + 100};
             rows = TextRowsWithEnds(s, tree);
-            return rows.size() >= 3;
+            std::vector<int> now{tree.left, tree.top};
+            for (const TextRow& row : rows) {
+                now.push_back(row.middle);
+                now.push_back(row.right);
+            }
+            const bool same = now == before;
+            before = now;
+            return rows.size() >= 3 && same;
         }, &shot);
         EXPECT_TRUE(shown) << "the dialog tree with the dialog and its parts";
         if (!shown) return true;
@@ -409,7 +419,7 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
         ClickAt(shot, tree.left + 60, part.middle);
         Pause(800);
         playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-        Pause(300);
+        Pause(600);
         playertest::TypeTextInWindowTitled(kTitle, " 2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
