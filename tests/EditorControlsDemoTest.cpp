@@ -324,7 +324,11 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         })) << "no row of the list shows through the menu";
 
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
-        Pause(300);
+        // The second Escape only once the first has closed the menu: a busy
+        // machine may take longer than any fixed pause.
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return !MenuShown(s, buttons, kTextsGroup);
+        })) << "Escape closes the menu over the search's rows";
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return GroupButtons(s).Empty() && !MenuShown(s, buttons, kTextsGroup);

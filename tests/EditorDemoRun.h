@@ -211,20 +211,31 @@ inline bool ShowTreePage() {
     playertest::PointInWindowTitled(kTitle, game.width / 2, game.height - 30);
     Pause(500);
     if (!Capture(game)) return false;
-    const auto treeAfterClickAt = [&](int x, int waitMs) {
-        playertest::ClickInWindowTitled(kTitle, (x + 0.5) / game.width, 18.5 / game.height);
-        playertest::PointInWindowTitled(kTitle, game.width / 2, game.height - 30);
-        return CaptureUntil(waitMs, [&](const playertest::TWindowShot& s) {
-            return TreeArea(s, 36, 130) != TreeArea(game, 36, 130) && TextBands(s).size() > 12;
-        });
+    const auto treeShown = [&](const playertest::TWindowShot& s) {
+        return TreeArea(s, 36, 130) != TreeArea(game, 36, 130) && TextBands(s).size() > 12;
     };
-    const std::vector<int> buttons = TopBarButtons(game);
-    if (buttons.size() >= 6) {
-        const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
-        return treeAfterClickAt(buttons[arrowsLit ? 5 : 3], 30000);
+    const auto treeAfterClickAt = [&](const playertest::TWindowShot& bar, int x, int waitMs) {
+        playertest::ClickInWindowTitled(kTitle, (x + 0.5) / bar.width, 18.5 / bar.height);
+        playertest::PointInWindowTitled(kTitle, bar.width / 2, bar.height - 30);
+        return CaptureUntil(waitMs, treeShown);
+    };
+    // The top bar is read again for each try: on a busy machine a capture
+    // may show it before the page's last layout pass.
+    playertest::TWindowShot bar = game;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            if (!Capture(bar)) return false;
+            if (treeShown(bar)) return true;
+        }
+        const std::vector<int> buttons = TopBarButtons(bar);
+        if (buttons.size() >= 6) {
+            const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
+            if (treeAfterClickAt(bar, buttons[arrowsLit ? 5 : 3], 10000)) return true;
+            continue;
+        }
+        for (int x = 90; x < 240; x += 8)
+            if (treeAfterClickAt(bar, x, 2500)) return true;
     }
-    for (int x = 90; x < 240; x += 8)
-        if (treeAfterClickAt(x, 2500)) return true;
     return false;
 }
 
