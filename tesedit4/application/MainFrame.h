@@ -12,6 +12,7 @@
 // UI thread only.
 
 #include "application/NavigationHistory.h"
+#include "application/WorkspacePages.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
@@ -47,13 +48,6 @@ struct ShortcutEntry {
     int32_t key = -1;
     std::function<void()> action;
 };
-
-struct SearchInfo;
-
-// What a page shows when the author comes back to its workspace: the object
-// and its owners up to (not including) the game object.
-using ShowObjectsFunction =
-    std::function<void(const std::vector<TTesObjRef>& chain, const SearchInfo* info, const std::string& text)>;
 
 // One tab: the workspace it shows, its page host (which owns the page), the
 // object each workspace showed last, and its navigation history.

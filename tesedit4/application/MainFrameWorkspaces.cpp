@@ -113,7 +113,7 @@ void TMainFrame::ShowWorkspace(int32_t workspace) {
     WorkspaceSlot& tab = tabs[currentTab];
     CurrentWorkspace() = workspace;
     tab.workspace = workspace;
-    Component* next = MakeWorkspacePage(workspace);
+    Component* next = MakeWorkspacePage(workspace, tab.showObjects);
     // Workspaces without a page of their own yet show an empty one.
     if (next == nullptr) next = new Container("");
     Container* host = HostOf(tab);

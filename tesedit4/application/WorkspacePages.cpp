@@ -13,6 +13,7 @@ void SetWorkspacePageFactory(WorkspacePageFactory factory) {
     Factory() = std::move(factory);
 }
 
-Component* MakeWorkspacePage(int32_t workspace) {
-    return Factory() ? Factory()(workspace) : nullptr;
+Component* MakeWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
+    search = nullptr;
+    return Factory() ? Factory()(workspace, search) : nullptr;
 }

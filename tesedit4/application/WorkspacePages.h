@@ -4,12 +4,26 @@
 // application (workspaces): the program registers a factory at start-up.
 // A page is a component the frame puts into its content area and owns.
 
+#include "data/store/TTesObjRef.h"
+
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class Component;
+struct SearchInfo;
 
-using WorkspacePageFactory = std::function<Component*(int32_t workspace)>;
+// How a page brings a found object into view: the object first, then its
+// owners (the game object last, or left out when the frame shows the
+// workspace again); the hit's line in a script and a Lua name search text.
+using ShowObjectsFunction =
+    std::function<void(const std::vector<TTesObjRef>& chain, const SearchInfo* info, const std::string& text)>;
+
+// The factory builds the workspace's page and stores the page's search in
+// `search`, the tab's slot, replacing what the old page left there.
+using WorkspacePageFactory = std::function<Component*(int32_t workspace, ShowObjectsFunction& search)>;
 void SetWorkspacePageFactory(WorkspacePageFactory factory);
-// Null when nothing is registered or the factory has no such page.
-Component* MakeWorkspacePage(int32_t workspace);
+// Null when nothing is registered or the factory has no such page; the
+// slot is emptied first, so that no search outlives the page it reaches.
+Component* MakeWorkspacePage(int32_t workspace, ShowObjectsFunction& search);

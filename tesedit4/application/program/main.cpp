@@ -16,33 +16,13 @@
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
-#include "workspaces/GamePage.h"
-#include "window/DockManager.h"
-#include "workspaces/GameWorkspace.h"
-#include "workspaces/HomePage.h"
-#include "workspaces/StandInPages.h"
-
-namespace {
-
-constexpr int32_t kHomeWorkspace = -2;
-constexpr int32_t kGameWorkspace = -1;
-
-} // namespace
+#include "workspaces/WorkspacePageTable.h"
 
 int main(int argc, char** argv) {
     OpenEditorLog();
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
-    SetWorkspacePageFactory([](int32_t workspace) -> Component* {
-        if (workspace == kHomeWorkspace) return CreateHomePage();
-        if (workspace == kGameWorkspace) {
-            // The main frame's search slot does not reach the factory yet.
-            ShowObjectsFunction search;
-            return CreateGameWorkspace(search);
-        }
-        Component* page = MakeGamePage(workspace);
-        return page != nullptr ? page : MakeStandInPage(workspace);
-    });
+    SetWorkspacePageFactory(BuildWorkspacePage);
     // Projects load and save on a worker behind the progress ring.
     SetLoadSaveJobStarter([](LoadSaveJob job) {
         auto* dialog = new DlgLoadSaveProgress;

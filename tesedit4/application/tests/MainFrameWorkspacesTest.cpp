@@ -33,14 +33,17 @@ protected:
     TConfigFile settings = TConfigFile::ParseText("", 0, false);
     std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
     int built = 0;
+    // What every page the factory builds leaves in its tab's search slot.
+    ShowObjectsFunction pageSearch;
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SetUiScale(1.0f);
         SetEditorSettings(&settings);
         SetTessarline(data.get());
-        SetWorkspacePageFactory([this](int32_t) {
+        SetWorkspacePageFactory([this](int32_t, ShowObjectsFunction& search) -> Component* {
             ++built;
+            search = pageSearch;
             return nullptr;
         });
         CurrentWorkspace() = -2;
@@ -110,8 +113,9 @@ TEST_F(MainFrameWorkspacesTest, ARememberedObjectsChainEndsBelowTheGameObject) {
     TTesObjRef scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
     TTesObjRef object = data->CreateObject(eObjects, scene, xn::SceneObjects, true);
     std::vector<std::vector<TTesObjRef>> handed;
-    frame->CurrentSlot().showObjects = [&handed](const std::vector<TTesObjRef>& chain, const SearchInfo*,
-                                                 const std::string&) { handed.push_back(chain); };
+    pageSearch = [&handed](const std::vector<TTesObjRef>& chain, const SearchInfo*, const std::string&) {
+        handed.push_back(chain);
+    };
     frame->SetCurrentObject(6, object);
     frame->SetCurrentObject(-1, data->GetGameObject());
     frame->SwitchWorkspace(6);
@@ -122,6 +126,21 @@ TEST_F(MainFrameWorkspacesTest, ARememberedObjectsChainEndsBelowTheGameObject) {
     EXPECT_TRUE(handed[0][1] == scene);
     ASSERT_EQ(handed[1].size(), 1u) << "the game object alone stays";
     EXPECT_TRUE(handed[1][0] == data->GetGameObject());
+}
+
+TEST_F(MainFrameWorkspacesTest, EachPageFillsItsTabsSearchSlotAndTheOldSearchGoesWithItsPage) {
+    int oldCalls = 0;
+    frame->CurrentSlot().showObjects = [&oldCalls](const std::vector<TTesObjRef>&, const SearchInfo*,
+                                                   const std::string&) { ++oldCalls; };
+    frame->SwitchWorkspace(4);
+    EXPECT_FALSE(frame->CurrentSlot().showObjects) << "a page that stores no search leaves the slot empty";
+    int newCalls = 0;
+    pageSearch = [&newCalls](const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) { ++newCalls; };
+    frame->SwitchWorkspace(6);
+    TTesObjRef scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
+    frame->GoToObject(scene, nullptr, std::string());
+    EXPECT_EQ(oldCalls, 0) << "the old page's search is gone with its page";
+    EXPECT_EQ(newCalls, 1) << "the new page's search shows what the frame goes to";
 }
 
 TEST_F(MainFrameWorkspacesTest, ClosingTabsKeepsTheIndexOrShowsTheNewLast) {
@@ -168,8 +187,10 @@ protected:
         MainFrameWorkspacesTest::SetUp();
         for (TTesObjRef& scene : scenes)
             scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
-        frame->CurrentSlot().showObjects = [this](const std::vector<TTesObjRef>& chain, const SearchInfo*,
-                                                  const std::string&) { handed.push_back(chain); };
+        pageSearch = [this](const std::vector<TTesObjRef>& chain, const SearchInfo*, const std::string&) {
+            handed.push_back(chain);
+        };
+        frame->CurrentSlot().showObjects = pageSearch;
     }
 
     bool Enabled(int32_t id) { return frame->GetWorkspaceBar()->GetTool(id)->IsEnabled(); }
@@ -234,8 +255,6 @@ TEST_F(MainFrameNavigationTest, GoToObjectSwitchesToTheWorkspaceOfTheChainsRoot)
     };
     for (const Case& c : cases) {
         handed.clear();
-        frame->CurrentSlot().showObjects = [this](const std::vector<TTesObjRef>& chain, const SearchInfo*,
-                                                  const std::string&) { handed.push_back(chain); };
         frame->GoToObject(c.object, nullptr, std::string());
         EXPECT_EQ(CurrentWorkspace(), c.workspace) << c.what;
         ASSERT_FALSE(handed.empty()) << c.what;

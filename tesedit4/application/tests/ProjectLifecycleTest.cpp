@@ -307,7 +307,7 @@ TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChanges
 
 TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) {
     // The Load command's continuation opens the Game page even when it shows.
-    SetWorkspacePageFactory([](int32_t) { return new Container(""); });
+    SetWorkspacePageFactory([](int32_t, ShowObjectsFunction&) -> Component* { return new Container(""); });
     frame->SwitchWorkspace(-1);
     frame->OnFrame();
     frame->SwitchWorkspace(-1);

@@ -43,6 +43,7 @@
 #include "window/TesRadioButton.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
+#include "workspaces/WorkspacePageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,62 @@ TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionAndOpensTheStartActionsPartThro
                     .GetCurrent(chosen));
     EXPECT_TRUE(chosen == parts[1]) << "the found part is selected in the dialog";
     SetFieldDialogFactories({});
+}
+
+TEST_F(GameWorkspaceTest, SearchOpensALeftClickActionsPartThroughTheMousePanelsLink) {
+    DockManager* page = CreateGameWorkspace(search);
+    root->AddChild(page);
+    page->SetRect({0, 0, 1500, 800});
+    page->UpdateSize();
+    const TTesObjRef click = data->CreateObject(eActions, Game(), xn::GameLeftClickAction, true);
+    ASSERT_FALSE(click.IsEmpty());
+    const TTesObjRef first = data->CreateObject(eActionParts, click, xn::ActionActionParts, true);
+    const TTesObjRef second = data->CreateObject(eActionParts, click, xn::ActionActionParts, true);
+    ASSERT_FALSE(second.IsEmpty());
+    DispatchLinkEvents();
+    FieldDialogFactories factories;
+    factories.editAction = [] { return new TestActionDialog; };
+    SetFieldDialogFactories(factories);
+    search({second, click, Game()}, nullptr, std::string());
+    EXPECT_TRUE(page->GetRegisteredWindow("mouse_properties")->IsVisible()) << "the mouse tab in front";
+    ASSERT_FALSE(root->GetOverlays().empty());
+    auto* dialog = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetEditor()->GetObject() == click);
+    TTesObjRef chosen;
+    ASSERT_TRUE(static_cast<EditorActionProperties*>(dialog->GetEditor())
+                    ->GetProvider()
+                    ->GetSelectionContext()
+                    .GetCurrent(chosen));
+    EXPECT_TRUE(chosen == second) << "the found part is selected in the dialog";
+    SetFieldDialogFactories({});
+}
+
+// Every workspace's builder through the program's table: each leaves a
+// search in the tab's slot, and an empty chain changes nothing on any page.
+TEST_F(GameWorkspaceTest, EveryPageFillsTheSearchSlotAndAnEmptyChainDoesNothing) {
+    SetGameComponentsFactory([]() -> Component* { return new TesEditor(); });
+    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40, -4, -3, 39}) {
+        SCOPED_TRACE(workspace);
+        ShowObjectsFunction slot = [](const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {
+            ADD_FAILURE() << "the old page's search";
+        };
+        Component* page = BuildWorkspacePage(workspace, slot);
+        ASSERT_NE(page, nullptr);
+        root->AddChild(page);
+        page->SetRect({0, 0, 1500, 800});
+        page->UpdateSize();
+        ASSERT_TRUE(slot);
+        const size_t overlays = root->GetOverlays().size();
+        const size_t queued = CommandQueue()->Count();
+        slot({}, nullptr, std::string());
+        slot({}, nullptr, "ldef:start");
+        EXPECT_EQ(root->GetOverlays().size(), overlays);
+        EXPECT_EQ(CommandQueue()->Count(), queued);
+        root->RemoveChild(page);
+        delete page;
+        DispatchLinkEvents();
+    }
 }
 
 } // namespace

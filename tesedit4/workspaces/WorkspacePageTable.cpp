@@ -1,0 +1,26 @@
+#include "workspaces/WorkspacePageTable.h"
+
+#include "window/DockManager.h"
+#include "workspaces/GamePage.h"
+#include "workspaces/GameWorkspace.h"
+#include "workspaces/HomePage.h"
+#include "workspaces/StandInPages.h"
+
+namespace {
+
+constexpr int32_t kGameWorkspace = -1;
+constexpr int32_t kHomeWorkspace = -2;
+
+void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {}
+
+} // namespace
+
+Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
+    if (workspace == kGameWorkspace) return CreateGameWorkspace(search);
+    // The home page and the stand-ins (the tree among them) place no found
+    // objects.
+    search = ShowsNothing;
+    if (workspace == kHomeWorkspace) return CreateHomePage();
+    Component* page = MakeGamePage(workspace);
+    return page != nullptr ? page : MakeStandInPage(workspace);
+}
