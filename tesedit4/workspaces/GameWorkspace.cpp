@@ -21,16 +21,13 @@
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/DockManager.h"
+#include "window/TesEditor.h"
+#include "workspaces/ComponentControls.h"
 #include "workspaces/FastLayout.h"
 
 #include <string>
 
 namespace {
-
-GameComponentsFactory& ComponentsFactory() {
-    static GameComponentsFactory factory = nullptr;
-    return factory;
-}
 
 struct GamePageParts {
     DockManager* page = nullptr;
@@ -106,15 +103,12 @@ Container* KeyActions(GamePageParts& parts) {
 const char* const kGameWorkspaceLayout =
     "?game_properties,mouse_properties,key_properties,languages,game_info,game_comp]}";
 
-void SetGameComponentsFactory(GameComponentsFactory factory) {
-    ComponentsFactory() = factory;
-}
-
 DockManager* CreateGameWorkspace(ShowObjectsFunction& search) {
     GamePageParts parts;
     auto* properties = new EditorGameProperties();
     auto* mouse = new EditorMouseProperties();
-    Component* components = ComponentsFactory() != nullptr ? ComponentsFactory()() : nullptr;
+    TesEditor* components =
+        NewComponentControl(xn::GameBehaviours, "GameBehaviour", nullptr, [](const TTesObjRef&) {}, true);
     auto* manager = new DockManager;
     manager->SetSkinName("game");
     parts.page = manager;
@@ -138,6 +132,8 @@ DockManager* CreateGameWorkspace(ShowObjectsFunction& search) {
     // leaves the page with the layout as it was built.
     manager->RestoreLayout(FastLayout(kGameWorkspaceLayout, false));
     manager->RestoreLayout(manager->SaveLayout());
+    if (components != nullptr)
+        if (TTessarline* data = GetTessarline()) components->SetObject(data->GetGameObject());
     search = [parts](const std::vector<TTesObjRef>& chain, const SearchInfo*, const std::string&) {
         ShowGameObjects(parts, chain);
     };

@@ -16,11 +16,7 @@ extern const char* const kGameWorkspaceLayout;
 // Builds the page and puts its search into `search`: given an object and its
 // owners (the object first), a key action is selected in the key actions'
 // list, a mouse action or the start action opens through its link, and a
-// part of either is then selected in its editor.
+// part of either is then selected in its editor. The behaviour components
+// window ("game_comp") comes from the registered component control maker
+// (ComponentControls.h); without one the page has none.
 DockManager* CreateGameWorkspace(ShowObjectsFunction& search);
-
-// The behaviour components window is built by a library above this one,
-// which registers its maker at start-up; without one the page has no
-// "game_comp" window.
-using GameComponentsFactory = Component* (*)();
-void SetGameComponentsFactory(GameComponentsFactory factory);

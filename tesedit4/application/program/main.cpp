@@ -9,6 +9,7 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "application/WorkspacePages.h"
 #include "application_dialogs/DlgSplash.h"
+#include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
 #include "jobs/DlgLoadSaveProgress.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // tools' dialogs.
     RegisterTextDialogs();
     RegisterPositionPicker();
+    // The pages' component lists are edited by the component editors.
+    RegisterComponentEditors();
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.

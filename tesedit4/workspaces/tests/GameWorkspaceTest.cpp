@@ -43,6 +43,7 @@
 #include "window/TesRadioButton.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
+#include "workspaces/ComponentControls.h"
 #include "workspaces/WorkspacePageTable.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ protected:
 
     void TearDown() override {
         delete root;
-        SetGameComponentsFactory(nullptr);
+        SetComponentControlFactory(nullptr);
         WorkspaceLayouts().Clear();
         ShutdownEditorCommands();
         DiscardLinkNotifications();
@@ -127,7 +128,9 @@ protected:
 };
 
 TEST_F(GameWorkspaceTest, ThePageTabsItsWindowsLogsTheMissingLanguagesAndStoresNoLayout) {
-    SetGameComponentsFactory([]() -> Component* { return new TesEditor(); });
+    SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
+        return new TesEditor();
+    });
     std::unique_ptr<DockManager> page(CreateGameWorkspace(search));
     for (const char* id : {"game_properties", "mouse_properties", "key_properties", "game_info", "game_comp"})
         EXPECT_NE(page->GetRegisteredWindow(id), nullptr) << id;
@@ -143,6 +146,7 @@ TEST_F(GameWorkspaceTest, ThePageTabsItsWindowsLogsTheMissingLanguagesAndStoresN
 TEST_F(GameWorkspaceTest, WithoutAComponentsMakerThePageHasNoComponentsWindow) {
     std::unique_ptr<DockManager> page(CreateGameWorkspace(search));
     EXPECT_EQ(page->GetRegisteredWindow("game_comp"), nullptr);
+    EXPECT_NE(log.Text().find("No component control is registered"), std::string::npos);
     EXPECT_NE(page->GetRegisteredWindow("game_properties"), nullptr);
 }
 
@@ -518,7 +522,9 @@ TEST_F(GameWorkspaceTest, SearchOpensALeftClickActionsPartThroughTheMousePanelsL
 // Every workspace's builder through the program's table: each leaves a
 // search in the tab's slot, and an empty chain changes nothing on any page.
 TEST_F(GameWorkspaceTest, EveryPageFillsTheSearchSlotAndAnEmptyChainDoesNothing) {
-    SetGameComponentsFactory([]() -> Component* { return new TesEditor(); });
+    SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
+        return new TesEditor();
+    });
     for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40, -4, -3, 39}) {
         SCOPED_TRACE(workspace);
         ShowObjectsFunction slot = [](const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {
