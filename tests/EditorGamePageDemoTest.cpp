@@ -1,5 +1,10 @@
-// The Game page in the real editor on a copy of the demo, opened from the
-// home page's recent entry.
+// The Game page in the real editor on a copy of the demo: the home page's
+// recent entry opens it, " 2" typed after the game's name and a forbidden
+// "?" in the company's name mark the box red with the popup below it until
+// Backspace takes the character back, Ctrl+S saves, the real player opens
+// the saved game under its new name and logs its start action in the new
+// name's folder, and Ctrl+Z back over every command with Ctrl+S gives the
+// original bytes.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -8,20 +13,44 @@
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace editortest;
 
+constexpr unsigned kShiftMask = 1;
+constexpr unsigned kControlMask = 4;
+constexpr const char* kRenamedTitle = "Tessarline Demo 2";
+// The forbidden name's box: border red 255, background red 85, opaque.
+constexpr uint32_t kMarkedBorder = 0xFF0000;
+constexpr uint32_t kMarkedBackground = 0x550000;
+// The popup's background.
+constexpr uint32_t kPopupBackground = 0x2B2D31;
+// A text field's edits of one field in a row fold into the newest command
+// (MergeLastSetValues): " 2" is one setValue of the game's name, "?" and
+// its Backspace one of the company's name.
+constexpr int kCommands = 2;
+constexpr const char* kNothingToUndo = "No command to undo in queue.";
+
+using Row = std::pair<int, int>;
+
 // The rows of light text in a band of columns, top to bottom.
-std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& shot, int left, int right, int top,
-                                          int bottom) {
-    std::vector<std::pair<int, int>> rows;
+std::vector<Row> TextRows(const playertest::TWindowShot& shot, int left, int right, int top, int bottom) {
+    std::vector<Row> rows;
     for (int y = top; y < bottom && y < shot.height; ++y) {
         bool text = false;
         for (int x = left; x < right && x < shot.width && !text; ++x)
@@ -35,18 +64,124 @@ std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& shot, i
     return rows;
 }
 
-// The left end of the text in a row band.
-int TextLeft(const playertest::TWindowShot& shot, int left, int right, std::pair<int, int> row) {
-    for (int x = left; x < right; ++x)
+// The left or right end of the text in a row band, -1 without text.
+int TextEnd(const playertest::TWindowShot& shot, int left, int right, Row row, bool fromLeft) {
+    for (int i = 0; i < right - left; ++i) {
+        const int x = fromLeft ? left + i : right - 1 - i;
         for (int y = row.first; y <= row.second; ++y)
             if (IsText(shot.At(x, y))) return x;
+    }
     return -1;
 }
 
-TEST(EditorGamePageDemo, Shots) {
+int CountPixels(const playertest::TWindowShot& shot, uint32_t colour, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom && y < shot.height; ++y)
+        for (int x = left; x < right && x < shot.width; ++x)
+            count += shot.At(x, y) == colour;
+    return count;
+}
+
+void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+}
+
+// The home page's right column: "Recently opened", then the recent entry's
+// name and its time, the lowest rows of the page.
+bool RecentEntry(const playertest::TWindowShot& shot, int& x, int& y) {
+    const int left = shot.width * 2 / 5, right = shot.width * 7 / 10;
+    const std::vector<Row> rows = TextRows(shot, left, right, 60, shot.height - 25);
+    if (rows.size() < 3) return false;
+    const Row name = rows[rows.size() - 2];
+    x = TextEnd(shot, left, right, name, true) + 10;
+    y = (name.first + name.second) / 2;
+    return x > left;
+}
+
+// The game properties' first column holds the values of the first scene,
+// the company and the game, in that order, right of their captions and
+// below the tab row.
+constexpr int kValuesLeft = 135, kValuesRight = 320, kValuesTop = 75, kValuesBottom = 260;
+struct NameBoxes {
+    Row company;
+    Row game;
+    int companyEnd = -1;
+    int gameEnd = -1;
+};
+bool FindNameBoxes(const playertest::TWindowShot& shot, NameBoxes& boxes) {
+    const std::vector<Row> rows = TextRows(shot, kValuesLeft, kValuesRight, kValuesTop, kValuesBottom);
+    if (rows.size() < 3) return false;
+    boxes.company = rows[1];
+    boxes.game = rows[2];
+    boxes.companyEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.company, false);
+    boxes.gameEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.game, false);
+    return boxes.companyEnd > 0 && boxes.gameEnd > 0;
+}
+
+// The real player in the folder, its data in its own scratch folder: its
+// window's title, and the log of its start action under the game's name.
+struct PlayerOutcome {
+    bool titled = false;
+    bool logged = false;
+    std::string log;
+};
+PlayerOutcome RunThePlayer(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / (std::string("Tessarline/") + kRenamedTitle + "/messages.log");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    PlayerOutcome outcome;
+    outcome.titled = playertest::WaitForWindowTitled(kRenamedTitle, 30000);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (outcome.titled && !outcome.logged && std::chrono::steady_clock::now() < until) {
+        outcome.logged = playertest::FileText(log).find("Demo start action: the garden opens") != std::string::npos;
+        if (!outcome.logged) Pause(200);
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (test(playertest::FileText(path))) return true;
+        Pause(200);
+    }
+    return false;
+}
+
+// The demo's file leaves its interface classes unnamed; the editor names
+// them on load.
+std::string WithoutInterfaceClassNames(std::string text) {
+    const std::string head = "<InterfaceClass name=\"";
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+        const size_t name = at + head.size();
+        text.erase(name, text.find('"', name) - name);
+    }
+    return text;
+}
+
+void KeepText(const std::string& name, const std::string& text) {
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) std::ofstream(std::string(dir) + "/" + name) << text;
+}
+
+TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShowsAndUndoGivesBack) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
+    const std::string original = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
@@ -55,27 +190,102 @@ TEST(EditorGamePageDemo, Shots) {
         std::fputs(("[LastOpened]\nFile0=" + project + "\n").c_str(), ini);
         std::fclose(ini);
     }
-    run.timeoutMs = 120000;
+    run.timeoutMs = 240000;
     bool done = false;
+    PlayerOutcome played;
+    std::string saved, undone;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        Pause(8000);
         playertest::TWindowShot shot;
-        Capture(shot);
-        demotest::SaveShot(shot, "home");
-        const int left = shot.width * 2 / 5, right = shot.width * 7 / 10;
-        const auto rows = TextRows(shot, left, right, 40, shot.height - 25);
-        if (rows.size() < 3) return true;
-        const auto name = rows[rows.size() - 2];
-        const int x = TextLeft(shot, left, right, name);
-        playertest::ClickInWindowTitled(kTitle, (x + 10.5) / shot.width, ((name.first + name.second) / 2 + 0.5) / shot.height);
-        Pause(8000);
-        Capture(shot);
-        demotest::SaveShot(shot, "game");
+        int x = 0, y = 0;
+        const bool homeShown = CaptureUntil(
+            30000, [&](const playertest::TWindowShot& s) { return RecentEntry(s, x, y); }, &shot);
+        EXPECT_TRUE(homeShown) << "the home page's recent entry";
+        demotest::SaveShot(shot, "gamepage-home");
+        if (!homeShown) return true;
+        ClickAt(shot, x, y);
+        NameBoxes boxes;
+        const bool pageShown = CaptureUntil(
+            30000, [&](const playertest::TWindowShot& s) { return FindNameBoxes(s, boxes); }, &shot);
+        EXPECT_TRUE(pageShown) << "the Game page with the company's and the game's names";
+        demotest::SaveShot(shot, "gamepage-opened");
+        if (!pageShown) return true;
+        // Right of the name's end the click leaves the caret there.
+        const int gameEnd = boxes.gameEnd;
+        ClickAt(shot, gameEnd + 20, (boxes.game.first + boxes.game.second) / 2);
+        Pause(300);
+        playertest::TypeTextInWindowTitled(kTitle, " 2");
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            NameBoxes now;
+            return FindNameBoxes(s, now) && now.gameEnd > gameEnd + 8;
+        }, &shot)) << "the game's name grew by \" 2\"";
+        ClickAt(shot, boxes.companyEnd + 20, (boxes.company.first + boxes.company.second) / 2);
+        Pause(300);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_question, kShiftMask);
+        // The box's row, and below it where the popup stands.
+        const int boxTop = boxes.company.first - 6, boxBottom = boxes.company.second + 6;
+        const auto marked = [&](const playertest::TWindowShot& s) {
+            return CountPixels(s, kMarkedBackground, kValuesLeft, boxTop, kValuesRight, boxBottom) > 200 &&
+                   CountPixels(s, kMarkedBorder, kValuesLeft - 10, boxTop - 4, kValuesRight + 200, boxBottom + 4) > 50;
+        };
+        EXPECT_TRUE(CaptureUntil(5000, marked, &shot)) << "the company's box red";
+        demotest::SaveShot(shot, "gamepage-forbidden");
+        // The popup covers the game's name below the box.
+        const auto popup = [&](const playertest::TWindowShot& s) {
+            return CountPixels(s, kPopupBackground, kValuesLeft, boxBottom + 4, kValuesRight, boxBottom + 34) > 2000;
+        };
+        EXPECT_TRUE(popup(shot)) << "the popup below the box";
+        playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return !marked(s) && !popup(s); },
+                                 &shot))
+            << "Backspace clears the red box and the popup";
+        demotest::SaveShot(shot, "gamepage-cleared");
+        // Away from the fields, so that the keys reach the frame's shortcuts.
+        ClickAt(shot, shot.width / 2 + 200, 20);
+        Pause(500);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        EXPECT_TRUE(FileHolds(
+            project, [](const std::string& t) { return t.find("GameGameName=\"Tessarline Demo 2\"") != std::string::npos; },
+            15000))
+            << "Ctrl+S wrote the new name";
+        saved = playertest::FileText(project);
+        if (saved.find("GameGameName=\"Tessarline Demo 2\"") != std::string::npos) played = RunThePlayer(folder);
+        // Every command undone, and one Ctrl+Z more finds none: the count
+        // is exact.
+        const std::string editorLog = home / "data/Tessarline Editor/teseditor.log";
+        for (int i = 0; i < kCommands; ++i)
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            NameBoxes now;
+            return FindNameBoxes(s, now) && now.gameEnd == gameEnd;
+        })) << "the game's name as it was";
+        EXPECT_EQ(playertest::FileText(editorLog).find(kNothingToUndo), std::string::npos);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        EXPECT_TRUE(FileHolds(
+            editorLog, [](const std::string& t) { return t.find(kNothingToUndo) != std::string::npos; }, 5000))
+            << "no command left to undo";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        FileHolds(project, [](const std::string& t) { return t.find("Tessarline Demo 2") == std::string::npos; }, 15000);
+        undone = playertest::FileText(project);
         return true;
     };
     playertest::RunPlayer(run);
+    KeepText("gamepage-saved.ked", saved);
+    KeepText("gamepage-undone.ked", undone);
+    KeepText("gamepage-editor.log", playertest::FileText(home / "data/Tessarline Editor/teseditor.log"));
+    EXPECT_NE(saved.find("GameCompanyName=\"Tessarline\""), std::string::npos) << "the \"?\" was taken back";
+    EXPECT_TRUE(played.titled) << "the player's window titled \"Tessarline Demo 2\"";
+    EXPECT_TRUE(played.logged) << "the start action in the new name's messages.log\n" << played.log;
+    // The editor names the demo's interface classes as it loads it, so the
+    // original is the first save with the game's name as it was.
+    std::string unedited = saved;
+    const std::string renamed = "GameGameName=\"Tessarline Demo 2\"";
+    const size_t at = unedited.find(renamed);
+    ASSERT_NE(at, std::string::npos);
+    unedited.replace(at, renamed.size(), "GameGameName=\"Tessarline Demo\"");
+    EXPECT_TRUE(undone == unedited) << "Ctrl+Z over every command and Ctrl+S give the original bytes";
+    EXPECT_TRUE(WithoutInterfaceClassNames(undone) == original) << "and only the classes' names differ from the file";
 }
 
 } // namespace
