@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the editor's top-bar pictures (the menu button, the workspace
 buttons, the run and window buttons and the logo) as PNG files, the
-three parts of the start-up logo in the skin's folder, and the
+three parts of the start-up logo and the home page's whole logo in the
+skin's folder, and the
 buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
@@ -286,6 +287,23 @@ def splash_part(part):
 
 for number in range(3):
     picture_files.write_png(os.path.join(SKIN, "logo p%d.png" % (number + 1)), 300, 300, splash_part(number))
+
+
+def home_logo():
+    # 300 x 300, the home page's logo: the start-up logo as it stands once
+    # its three parts have met.
+    parts = [splash_part(number) for number in range(3)]
+
+    def pixel(x, y):
+        for part in parts:
+            colour = part(x, y)
+            if colour != CLEAR:
+                return colour
+        return CLEAR
+    return pixel
+
+
+picture_files.write_png(os.path.join(SKIN, "Home.png"), 300, 300, home_logo())
 write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,
