@@ -82,6 +82,22 @@ int CountPixels(const playertest::TWindowShot& shot, uint32_t colour, int left, 
     return count;
 }
 
+// The dock's tab captions, under the top bar: the gaps between lit columns
+// that are wider than the space between two words of a caption.
+constexpr int kTabsTop = 38, kTabsBottom = 55, kWordSpace = 12;
+int CaptionGaps(const playertest::TWindowShot& shot) {
+    int gaps = 0, last = -1;
+    for (int x = 0; x < shot.width / 2; ++x) {
+        bool lit = false;
+        for (int y = kTabsTop; y < kTabsBottom && !lit; ++y)
+            lit = IsText(shot.At(x, y));
+        if (!lit) continue;
+        if (last >= 0 && x - last > kWordSpace) ++gaps;
+        last = x;
+    }
+    return gaps;
+}
+
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
 }
@@ -211,6 +227,7 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         EXPECT_TRUE(pageShown) << "the Game page with the company's and the game's names";
         demotest::SaveShot(shot, "gamepage-opened");
         if (!pageShown) return true;
+        EXPECT_GE(CaptionGaps(shot), 4) << "the five tabs' captions stand apart";
         // Right of the name's end the click leaves the caret there.
         const int gameEnd = boxes.gameEnd;
         ClickAt(shot, gameEnd + 20, (boxes.game.first + boxes.game.second) / 2);
@@ -229,13 +246,13 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
             return CountPixels(s, kMarkedBackground, kValuesLeft, boxTop, kValuesRight, boxBottom) > 200 &&
                    CountPixels(s, kMarkedBorder, kValuesLeft - 10, boxTop - 4, kValuesRight + 200, boxBottom + 4) > 50;
         };
-        EXPECT_TRUE(CaptureUntil(5000, marked, &shot)) << "the company's box red";
-        demotest::SaveShot(shot, "gamepage-forbidden");
         // The popup covers the game's name below the box.
         const auto popup = [&](const playertest::TWindowShot& s) {
             return CountPixels(s, kPopupBackground, kValuesLeft, boxBottom + 4, kValuesRight, boxBottom + 34) > 2000;
         };
-        EXPECT_TRUE(popup(shot)) << "the popup below the box";
+        EXPECT_TRUE(CaptureUntil(5000, marked, &shot)) << "the company's box red";
+        EXPECT_TRUE(CaptureUntil(5000, popup, &shot)) << "the popup below the box";
+        demotest::SaveShot(shot, "gamepage-forbidden");
         playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return !marked(s) && !popup(s); },
                                  &shot))
