@@ -134,10 +134,16 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     }
     tabBar->SetRect({start, 0, aw - start, tabH});
     tabBar->UpdateSize();
-    for (Component* window : windows) {
+    // Only the shown window lays out its content: a tab's window is laid out
+    // when SelectTab arranges the manager again to show it, so a page of
+    // many tabs pays for one.
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Component* window = windows[i];
         window->SetRect({0, tabH, aw, std::max(0.0f, ah - tabH)});
-        window->Layout();
-        window->UpdateSize();
+        if (int32_t(i) == currentTab) {
+            window->Layout();
+            window->UpdateSize();
+        }
         window->Hide();
     }
     // An empty leaf (a layout whose ids all failed) shows only its strip.

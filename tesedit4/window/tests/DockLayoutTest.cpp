@@ -224,6 +224,31 @@ TEST_F(DockTest, TabListenersHearASelectionBeforeCurrentTabChangesAndOnlyThatWin
     EXPECT_EQ(manager->FindContainer("nobody"), nullptr);
 }
 
+// Counts the layouts of its content.
+class LaidOutWindow : public Window {
+public:
+    void Layout() override { ++layouts; }
+    int layouts = 0;
+};
+
+TEST_F(DockTest, OnlyTheShownTabsWindowLaysOutAndAnotherOnceItIsShown) {
+    auto* leaf = Leaf({false, 100});
+    manager->GetRoot()->AddSubContainer(leaf, nullptr);
+    auto* first = new LaidOutWindow;
+    auto* second = new LaidOutWindow;
+    manager->RegisterWindow("a", "A", first);
+    manager->RegisterWindow("b", "B", second);
+    leaf->SetContainer(first, "a", "A", 0);
+    leaf->SetContainer(second, "b", "B", 0);
+    manager->UpdateSize();
+    EXPECT_GT(first->layouts, 0);
+    EXPECT_EQ(second->layouts, 0) << "a hidden tab's window waits";
+    EXPECT_EQ(Text(second->GetRect()), Text(first->GetRect())) << "but takes the window area";
+    leaf->SelectTab(1);
+    EXPECT_GT(second->layouts, 0) << "shown, it is laid out";
+    EXPECT_TRUE(second->IsVisible());
+}
+
 TEST_F(DockTest, TheContentGetsTheFreeAreaOrTheWholeManagerAndIsHitFirst) {
     auto* content = new Window;
     manager->SetContent(content);
