@@ -3,7 +3,8 @@
 // The real editor on a scratch copy of the demo, shared by the editor's
 // window suites: the copy, the run with its data in the scratch folder, and
 // captures of its window polled until they show what a test waits for, and
-// the Game page tree's rows in the file and on the capture.
+// the Game page tree's rows in the file and on the capture, and the real
+// player started on what the editor saved.
 
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -12,6 +13,8 @@
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +57,27 @@ inline playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string
     run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
     run.dataHome = home / "data";
     return run;
+}
+
+// The real player forked in the folder with its data in dataHome and the
+// arguments after its name, as the player's own suites start it; its
+// process id for the test to end it.
+inline pid_t StartPlayerIn(const char* program, const std::string& folder, const std::string& dataHome,
+                           std::vector<std::string> args = {}) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv(kNoMessageBoxVariable, "1", 1);
+    playertest::KeepGLDriverLoaded();
+    playertest::UnwindFastOnAllocation();
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
 }
 
 // The tree panel's rows: below the top bar and the panel's caption, left of

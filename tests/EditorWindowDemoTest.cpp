@@ -44,17 +44,7 @@ bool IsSelection(uint32_t pixel) {
 // The saved project in the real player: its window opens and draws the game
 // (not a black screen) until SIGTERM ends it.
 bool PlayerDrawsProject(const std::string& folder, const std::string& dataHome) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, dataHome);
     bool drawn = false;
     if (playertest::WaitForWindowTitled("Tessarline Demo", 30000)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -446,7 +446,7 @@ private:
     EditorActionProperties* editor;
 };
 
-TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionAndOpensTheStartActionsPartThroughItsLink) {
+TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionInTheKeyActionsList) {
     DockManager* page = CreateGameWorkspace(search);
     root->AddChild(page);
     page->SetRect({0, 0, 1500, 800});
@@ -468,54 +468,55 @@ TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionAndOpensTheStartActionsPartThro
     TTesObjRef selected;
     ASSERT_TRUE(list->GetListCtrl()->GetSelectedObject(selected));
     EXPECT_TRUE(selected == keys.back());
-
-    FieldDialogFactories factories;
-    factories.editAction = [] { return new TestActionDialog; };
-    SetFieldDialogFactories(factories);
-    const TTesObjRef start = Game().GetLink(xn::GameStartAction);
-    TObjectVector parts;
-    start.GetLinks(xn::ActionActionParts, 0, parts);
-    ASSERT_GE(parts.size(), 2u);
-    search({parts[1], start, Game()}, nullptr, std::string());
-    ASSERT_FALSE(root->GetOverlays().empty());
-    auto* dialog = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->GetEditor()->GetObject() == start);
-    TTesObjRef chosen;
-    ASSERT_TRUE(static_cast<EditorActionProperties*>(dialog->GetEditor())
-                    ->GetProvider()
-                    ->GetSelectionContext()
-                    .GetCurrent(chosen));
-    EXPECT_TRUE(chosen == parts[1]) << "the found part is selected in the dialog";
-    SetFieldDialogFactories({});
 }
 
-TEST_F(GameWorkspaceTest, SearchOpensALeftClickActionsPartThroughTheMousePanelsLink) {
+// The start action and each mouse action: a part found in one brings its
+// panel to the front and opens the action through the panel's link with
+// the part selected in the dialog.
+TEST_F(GameWorkspaceTest, SearchOpensAMouseOrTheStartActionsPartThroughItsPanelsLink) {
     DockManager* page = CreateGameWorkspace(search);
     root->AddChild(page);
     page->SetRect({0, 0, 1500, 800});
     page->UpdateSize();
-    const TTesObjRef click = data->CreateObject(eActions, Game(), xn::GameLeftClickAction, true);
-    ASSERT_FALSE(click.IsEmpty());
-    const TTesObjRef first = data->CreateObject(eActionParts, click, xn::ActionActionParts, true);
-    const TTesObjRef second = data->CreateObject(eActionParts, click, xn::ActionActionParts, true);
-    ASSERT_FALSE(second.IsEmpty());
-    DispatchLinkEvents();
     FieldDialogFactories factories;
     factories.editAction = [] { return new TestActionDialog; };
     SetFieldDialogFactories(factories);
-    search({second, click, Game()}, nullptr, std::string());
-    EXPECT_TRUE(page->GetRegisteredWindow("mouse_properties")->IsVisible()) << "the mouse tab in front";
-    ASSERT_FALSE(root->GetOverlays().empty());
-    auto* dialog = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->GetEditor()->GetObject() == click);
-    TTesObjRef chosen;
-    ASSERT_TRUE(static_cast<EditorActionProperties*>(dialog->GetEditor())
-                    ->GetProvider()
-                    ->GetSelectionContext()
-                    .GetCurrent(chosen));
-    EXPECT_TRUE(chosen == second) << "the found part is selected in the dialog";
+    struct Case {
+        int32_t field;
+        const char* window;
+    };
+    const Case cases[] = {
+        {xn::GameStartAction, "game_properties"},         {xn::GameLeftClickAction, "mouse_properties"},
+        {xn::GameLeftDblClickAction, "mouse_properties"}, {xn::GameLeftHoldAction, "mouse_properties"},
+        {xn::GameLeftHoldingAction, "mouse_properties"},  {xn::GameRightClickAction, "mouse_properties"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TTesObjRef action = Game().GetLink(c.field);
+        if (action.IsEmpty()) action = data->CreateObject(eActions, Game(), c.field, true);
+        TObjectVector parts;
+        action.GetLinks(xn::ActionActionParts, 0, parts);
+        while (parts.size() < 2) {
+            data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+            parts.clear();
+            action.GetLinks(xn::ActionActionParts, 0, parts);
+        }
+        DispatchLinkEvents();
+        // The other panel in front first, so that the search has to switch.
+        page->FindWindow("key_properties");
+        search({parts[1], action, Game()}, nullptr, std::string());
+        EXPECT_TRUE(page->GetRegisteredWindow(c.window)->IsVisible()) << "the panel's tab in front";
+        ASSERT_FALSE(root->GetOverlays().empty());
+        auto* dialog = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->GetEditor()->GetObject() == action);
+        TTesObjRef chosen;
+        ASSERT_TRUE(static_cast<EditorActionProperties*>(dialog->GetEditor())
+                        ->GetProvider()
+                        ->GetSelectionContext()
+                        .GetCurrent(chosen));
+        EXPECT_TRUE(chosen == parts[1]) << "the found part is selected in the dialog";
+    }
     SetFieldDialogFactories({});
 }
 
