@@ -278,6 +278,50 @@ const LibraryCase kCases[] = {
      "Map<Cell, string> m = new Map<Cell, string>(); Cell a = new Cell(); Cell b = new Cell(); m[a] = \"a\"; m[b] = \"b\";\n"
      "return m[a] + m[b] + \"${m.Len}\";",
      "ab2", nullptr, "class Cell { int v; }"},
+    // Texts read, slice and store by index; a store changes only the
+    // variable's own copy of a shared text.
+    {"TextsIndexSliceAndStoreByIndex",
+     "string s = \"abcdef\"; char c = s[1]; int code = s[1]; string shared = s; s[1] = 'X';\n"
+     "string t = \"abcdef\"; t[1...3] = \"X\"; string u = \"abcdef\"; u[2..<-1] = \"X\";\n"
+     "return \"${code} ${c} \" + shared[1..<4] + shared[1...3] + shared[-2...] + \" \" + s + \" \" + shared + \" \" + t + u;",
+     "98 b bcdbcdef aXcdef abcdef aXefabXf"},
+    {"AStoreIntoAMemberOrAnElementChangesThatText",
+     "Cell c = new Cell(); c.name = \"abc\"; string kept = c.name; c.name[0] = 'Z'; string[] a = [kept, kept]; a[1][2] = 'Y';\n"
+     "return c.name + \" \" + kept + \" \" + a[0] + a[1];",
+     "Zbc abc abcabY", nullptr, "class Cell { string name; }"},
+    {"AnIndexPastTheEndOfATextFails", "string s = \"abc\"; char c = s[3]; return \"read\";", nullptr, "rangecheck fail"},
+    {"AStorePastTheEndOfATextFails", "string s = \"abc\"; s[-1] = 'x'; return s;", nullptr, "rangecheck fail"},
+    {"IndexOfSearchesFromAnOffset",
+     "string s = \"hello world\"; string e = \"\";\n"
+     "return \"${s.IndexOf(\"o\", 5)} ${s.IndexOf(\"o\", 8)} ${s.IndexOf(\"o\", 20)} ${s.IndexOf(\"o\", -1)} \" +\n"
+     "       \"${\"abc\".IndexOf(e, 3)} ${\"abc\".IndexOf(e, 4)} ${\"abc\".IndexOf(e)} ${\"hello world\".IndexOf(\"o\", 5)}\";",
+     "7 -1 -1 -1 3 -1 0 7"},
+    // A coroutine of the library's classes: resumed by hand, and walked
+    // through the enumerator its Enumerable base gives.
+    {"ACoroutineResumesToEachYield",
+     "Coroutine<int> c = Cell.Two(); bool first = c.Resume(); int one = c.Current; bool second = c.Resume();\n"
+     "string s = \"${first} ${one} ${second} ${c.Current} ${c.Resume()}\";\n"
+     "for v in Cell.Two() { s += \" ${v}\"; } Enumerable<int> e = Cell.Two(); Enumerator<int> walk = e.GetEnumerator();\n"
+     "walk.MoveNext(); return s + \" ${walk.Current}\";",
+     "true 1 true 2 false 1 2 1", nullptr,
+     "class Cell { static Coroutine<int> Two() { yield return 1; yield return 2; } }"},
+    {"WideTextsAsMembersStaticsAndElements",
+     "Cell c = new Cell(); c.w = wstring(\"ab\"); Spot p; p.w = wstring(\"cd\"); Spot q = p; q.w += \"!\"; kept = wstring(\"ef\");\n"
+     "wstring[] a = [wstring(\"gh\"), c.w]; a[1] += \"?\"; wstring copy = kept; copy += \"+\";\n"
+     "string s = c.w.ToString() + p.w.ToString() + q.w.ToString() + kept.ToString() + a[0].ToString() + a[1].ToString();\n"
+     "kept = wstring(); return s + copy.ToString() + \" ${a.Len}\";",
+     "abcdcd!efghab?ef+ 2", nullptr, "class Cell { wstring w; } struct Spot { wstring w; int n; }",
+     "static wstring kept;"},
+    {"ATextsAddressReadsBackAsTheText",
+     "string s = \"abc\"; IntPtr p = s.IntPtr; string back = string(p); s[0] = 'x';\n"
+     "return back + \" ${back == s} \" + string(\"def\".IntPtr) + \" \" + s;",
+     "abc false def xbc"},
+    {"MembersAreReachedOnALiteral",
+     "return \"abc\".Substring(1, 2) + \" \" + \"abc\".Sha1 + \" ${\"a,b\".Split(\",\").Len} ${\"abc\".Len()} \" + \"ab\".Uppercased;",
+     "bc a9993e364706816aba3e25717850c26c9cd0d89d 2 3 AB"},
+    {"AStaticConstructorRunsInAClassWithoutStatics",
+     "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
+     "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
 };
 
 class LibraryCollectionsTest : public ::testing::Test {
@@ -311,11 +355,12 @@ std::string Printed(const std::string& log) {
 
 // Statements setting each static the case declares to null (the script
 // statics live in the code's own memory, which the leak checker does not
-// search).
+// search). A wide text has no null: the test gives its text back itself.
 std::string ReleaseStatics(const std::string& probe, const std::string& statics) {
     std::string statements;
     for (size_t end = statics.find(';'); end != std::string::npos; end = statics.find(';', end + 1)) {
         const size_t begin = statics.rfind(' ', end) + 1;
+        if (statics.compare(statics.rfind("static", begin), 14, "static wstring") == 0) continue;
         statements += probe + "." + statics.substr(begin, end - begin) + " = null; ";
     }
     return statements.empty() ? "int none = 0;" : statements;
@@ -354,6 +399,7 @@ TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
             int64_t ignored = 0;
             const bool ran = found->second->Call(ignored);
             EXPECT_TRUE(dropped->second->Call(ignored));
+            ReleaseStaticScriptTexts(probe);
             if (c.result) {
                 EXPECT_TRUE(ran) << log.Text();
                 EXPECT_EQ(Printed(log.Text()), c.result) << log.Text();
