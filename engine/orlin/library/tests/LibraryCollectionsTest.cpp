@@ -319,6 +319,15 @@ const LibraryCase kCases[] = {
     {"MembersAreReachedOnALiteral",
      "return \"abc\".Substring(1, 2) + \" \" + \"abc\".Sha1 + \" ${\"a,b\".Split(\",\").Len} ${\"abc\".Len()} \" + \"ab\".Uppercased;",
      "bc a9993e364706816aba3e25717850c26c9cd0d89d 2 3 AB"},
+    // Boxes tested and read back: a test's bool result is a value of its
+    // own, which later calls take.
+    {"BoxesAreTestedAndReadBack",
+     "object o = 5 as object; object p = new Cell(); object d = 2.5d as object; object b = true as object;\n"
+     "bool isInt = o is int; bool flag = b as bool; string s = \"${o is int} ${p is int} ${isInt} ${flag} ${d as double}\";\n"
+     "if (o is int n) { s += \" ${n}\"; } if (d is int m) { s += \" ${m}\"; } return s + \" ${p is Cell}\";",
+     "true false true true 2.5 5 true", nullptr, "class Cell { }"},
+    {"AnUnboxOfAnotherKindFails", "object o = 5 as object; double d = o as double; return \"read\";", nullptr,
+     "nullcheck fail"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
