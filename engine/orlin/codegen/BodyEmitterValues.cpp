@@ -16,6 +16,11 @@ bool IsRangeNode(INode* node) {
     return type && type->kind == kTypeRange;
 }
 
+FunctionNode* MethodValue(INode* node) {
+    if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+    return node && node->tag == kTagIndexNode ? static_cast<IndexNode*>(node)->function : nullptr;
+}
+
 } // namespace
 
 // An object value: owned when it is a temporary of the statement (a new
@@ -23,6 +28,9 @@ bool IsRangeNode(INode* node) {
 bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
     owned = false;
     if (node && node->tag == kTagDefaultNode) node = static_cast<DefaultNode*>(node)->defaultValue;
+    // A method used as a Func value (box.Twice, or Twice in its class): the
+    // closure its check made.
+    if (FunctionNode* closure = MethodValue(node)) node = closure;
     if (!node || node->tag == kTagNullNode) {
         out = Int(0);
         return true;

@@ -328,6 +328,14 @@ const LibraryCase kCases[] = {
      "true false true true 2.5 5 true", nullptr, "class Cell { }"},
     {"AnUnboxOfAnotherKindFails", "object o = 5 as object; double d = o as double; return \"read\";", nullptr,
      "nullcheck fail"},
+    // A method where a Func is expected: a closure over its object, one
+    // class for every use of the method.
+    {"AMethodIsAFuncValueWhereOneIsExpected",
+     "Cell b = new Cell(); Func<int, int> g = b.Twice; Func<int, int> h = b.Twice; b.k = 3;\n"
+     "return \"${Cell.Use(b.Twice)} ${g(3)} ${h(1)} ${b.Run()}\";",
+     "12 9 3 15", nullptr,
+     "class Cell { int k = 2; int Twice(int v) { return v * k; } int Run() { Func<int, int> g = Twice; return g(5); }\n"
+     "  static int Use(Func<int, int> f) { return f(4); } }"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
