@@ -24,6 +24,10 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
         if (access->isMember && access->member && access->member->tag == kTagIFunctionDef)
             return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
         FunctionDef* target = Chosen(access->member);
+        // A function value kept in a member (this.f(x), a coroutine's
+        // hoisted local): a call through the value the member holds.
+        if (access->isMember && !target && KindOf(callee) == kTypeFunc) return ClosureCall(call, callee, out);
+        if (access->isMember && !target && KindOf(callee) == kTypeFuncPtr) return PointerCall(call, callee, out);
         if (!access->isMember || !target) return Refuse(call, "this call");
         // A wide string's natives take it first, whether the records
         // make them methods or statics of a reference.

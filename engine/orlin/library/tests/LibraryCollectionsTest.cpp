@@ -336,6 +336,15 @@ const LibraryCase kCases[] = {
      "12 9 3 15", nullptr,
      "class Cell { int k = 2; int Twice(int v) { return v * k; } int Run() { Func<int, int> g = Twice; return g(5); }\n"
      "  static int Use(Func<int, int> f) { return f(4); } }"},
+    // Function values kept in members and statics are called through them;
+    // a generator's literal reaches the locals its state machine holds.
+    {"FunctionValuesInMembersAreCalledThroughThem",
+     "Cell b = new Cell(); Cell.g = (int x) => x * 3; int sum = b.R() + Cell.g(2) + b.f(1); string s = \"${sum}\";\n"
+     "for v in Cell.Steps(5) { s += \" ${v}\"; } Cell.g = null; return s;",
+     "11 0 7", nullptr,
+     "class Cell { Func<int, int> f; static Func<int, int> g; int R() { f = (int x) => x + 1; return f(2); }\n"
+     "  static int Apply(Func<int, int> f, int v) { return f(v); }\n"
+     "  static Enumerable<int> Steps(int n) { int a = 2; yield return 0; yield return Apply([a, n] (int x) => x + a + n, 0); } }"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
