@@ -345,6 +345,15 @@ const LibraryCase kCases[] = {
      "class Cell { Func<int, int> f; static Func<int, int> g; int R() { f = (int x) => x + 1; return f(2); }\n"
      "  static int Apply(Func<int, int> f, int v) { return f(v); }\n"
      "  static Enumerable<int> Steps(int n) { int a = 2; yield return 0; yield return Apply([a, n] (int x) => x + a + n, 0); } }"},
+    // Extensions of a value's class and of a script class: their members
+    // are called on values, literals and objects.
+    {"ExtensionsOfValuesAndClassesAreCalledOnThem",
+     "string s = \"ab\"; Cell b = new Cell(); int[] a = [1, 2, 3];\n"
+     "return s.ShoutCell() + \"x\".ShoutCell() + \" ${b.More()} ${a.TotalCell()} ${(4).HalfCell()} \" + s;",
+     "ab!x! 3 6 2 ab", nullptr,
+     "class Cell { int n = 1; } extension Cell { int More() { return n + 2; } }\n"
+     "extension string { string ShoutCell() { return this + \"!\"; } } extension int { int HalfCell() { return this / 2; } }\n"
+     "extension Array { int TotalCell<T>() { int t = 0; for v in this { t += v; } return t; } }"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
