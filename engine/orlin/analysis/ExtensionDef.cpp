@@ -42,7 +42,10 @@ namespace {
 // the tree names the extended type as a class.
 void GiveReceiverTheKind(FunctionDef& function, int16_t typeName) {
     const uint8_t* kind = TypeNameTable().Find(typeName);
-    if (kind == nullptr || function.params.empty() || function.params.front() == nullptr) return;
+    // "Array" names the class of every array, whose receivers keep their
+    // own array types.
+    if (kind == nullptr || *kind == kTypeArray || function.params.empty() || function.params.front() == nullptr)
+        return;
     bpParam& receiver = *function.params.front();
     if (receiver.name != kSymThis || receiver.type.kind != kTypeClass || receiver.type.name != typeName) return;
     const uint8_t isRef = receiver.type.isRef;
