@@ -354,6 +354,12 @@ const LibraryCase kCases[] = {
      "class Cell { int n = 1; } extension Cell { int More() { return n + 2; } }\n"
      "extension string { string ShoutCell() { return this + \"!\"; } } extension int { int HalfCell() { return this / 2; } }\n"
      "extension Array { int TotalCell<T>() { int t = 0; for v in this { t += v; } return t; } }"},
+    // An array literal of a struct declared beside it: each element has
+    // the struct's bytes of its own.
+    {"AnArrayLiteralOfStructsHoldsEachElement",
+     "CellPt[] ps = [CellPt(), CellPt(), CellPt()]; ps[1].x = 4; ps[2].y = 7; CellPt q = ps[2];\n"
+     "return \"${ps.Len} ${ps[0].x} ${ps[1].x} ${ps[2].y} ${q.y} ${ps[1].y}\";",
+     "3 0 4 7 7 0", nullptr, "struct CellPt { int x; int y; }"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
