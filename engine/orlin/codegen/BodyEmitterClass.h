@@ -125,6 +125,8 @@ public:
     bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
         return ConstructDefault(layout, base, offset);
     }
+    const ClassDef* StructLayoutOf(const bpType* type) override { return StructLayout(type); }
+    MIR_reg_t StructLocal(const ClassDef* layout) override;
 
 private:
     EmitContext& m_c;

@@ -360,6 +360,14 @@ const LibraryCase kCases[] = {
      "CellPt[] ps = [CellPt(), CellPt(), CellPt()]; ps[1].x = 4; ps[2].y = 7; CellPt q = ps[2];\n"
      "return \"${ps.Len} ${ps[0].x} ${ps[1].x} ${ps[2].y} ${q.y} ${ps[1].y}\";",
      "3 0 4 7 7 0", nullptr, "struct CellPt { int x; int y; }"},
+    // A walk over an array of structs: each pass's variable is a copy of
+    // its element, texts included.
+    {"AWalkOverAnArrayOfStructsCopiesEachElement",
+     "CellSpot[] ps = [CellSpot(), CellSpot(), CellSpot()]; ps[0].n = 3; ps[1].n = 4; ps[1].name = \"b\"; ps[2].name = \"c\";\n"
+     "int s = 0; string names = \"\"; for p in ps { if (p.n == 0) { continue; } s += p.n; names += p.name + \".\"; }\n"
+     "for round in 0..<2 { for p in ps { if (p.name == \"c\") { break; } s += 10; } } CellSpot[] none = []; for p in none { s = -1; }\n"
+     "return \"${s} \" + names + ps[1].name;",
+     "47 .b.b", nullptr, "struct CellSpot { string name; int n; }"},
     {"AStaticConstructorRunsInAClassWithoutStatics",
      "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
      "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
