@@ -35,10 +35,31 @@ ClassDef* ExtensionDef::ExtendedClass(CompileContext& context) {
     return type.classDef;
 }
 
+namespace {
+
+// The receiver of a member of an extension of a primitive type (string,
+// int, ...) is a value of that kind, as the values it is called on are;
+// the tree names the extended type as a class.
+void GiveReceiverTheKind(FunctionDef& function, int16_t typeName) {
+    const uint8_t* kind = TypeNameTable().Find(typeName);
+    // "Array" names the class of every array, whose receivers keep their
+    // own array types.
+    if (kind == nullptr || *kind == kTypeArray || function.params.empty() || function.params.front() == nullptr)
+        return;
+    bpParam& receiver = *function.params.front();
+    if (receiver.name != kSymThis || receiver.type.kind != kTypeClass || receiver.type.name != typeName) return;
+    const uint8_t isRef = receiver.type.isRef;
+    receiver.type = bpType(*kind);
+    receiver.type.isRef = isRef;
+}
+
+} // namespace
+
 void ExtensionDef::AttachMembers(CompileContext& context) {
     ClassDef* extended = ExtendedClass(context);
     if (extended == nullptr) return;
     attachedTo = extended;
+    const int16_t extendedName = InternSymbol(typeName);
     for (FunctionDef* function : functions) {
         if (function == nullptr) continue;
         if (function->virtualKind != 0) {
@@ -46,6 +67,7 @@ void ExtensionDef::AttachMembers(CompileContext& context) {
             continue;
         }
         function->owner = extended;
+        GiveReceiverTheKind(*function, extendedName);
         if (typeParams.empty()) function->ResolveSignature(context);
         INode* replacedEntry = nullptr;
         if (extended->EnterExtensionFunction(function, context, !typeParams.empty(), replacedEntry) &&

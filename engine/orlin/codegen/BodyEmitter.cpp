@@ -5,6 +5,7 @@
 #include "orlin/codegen/BodyEmitter.h"
 #include "orlin/codegen/BodyEmitterClass.h"
 
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -389,6 +391,15 @@ bool FillsBasePartInPlace(const ClassDef* base) {
     return base->destructor && reinterpret_cast<uintptr_t>(base->destructor->nativeEntry) >= 2000;
 }
 
+// The class that carries the members of string or of a number kind.
+bool IsValueKindClass(const ClassDef* owner) {
+    for (uint8_t kind : {kTypeString, kTypeInt, kTypeLong, kTypeFloat, kTypeDouble, kTypeBool, kTypeChar, kTypeByte}) {
+        ClassDef* const* found = KindClassTable().Find(kind);
+        if (found != nullptr && *found == owner) return true;
+    }
+    return false;
+}
+
 // Constructors and destructors of classes made from script classes and the
 // engine classes that fill their base part in place only;
 // other functions with a body.
@@ -398,6 +409,11 @@ bool TakesKind(const FunctionDef* function) {
     // A script method made for one array class (the library's extensions
     // of every array) runs on that class's arrays.
     if (owner && owner->isArray && function->functionKind == kFunctionPlain) return function->body != nullptr;
+    // A script's extension of a value's class (string, int) runs on the
+    // value it is given first.
+    if (owner && owner->isNative && function->functionKind == kFunctionPlain && IsValueKindClass(owner) &&
+        std::find(owner->extensionMethods.begin(), owner->extensionMethods.end(), function) != owner->extensionMethods.end())
+        return function->body != nullptr;
     if (!owner || owner->isNative) return false;
     if (owner->isStruct) {
         if (!IsSupportedStruct(owner)) return false;

@@ -14,6 +14,14 @@
 
 namespace orlin_body {
 
+namespace {
+
+// A receiver that is a value, not an object: what an extension of a
+// primitive type is called on.
+bool IsValueReceiver(uint8_t kind) { return kind == kTypeString || IsScalarKind(kind); }
+
+} // namespace
+
 bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
     INode* callee = call->callee;
     if (callee && callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->rewrite)
@@ -24,6 +32,10 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
         if (access->isMember && access->member && access->member->tag == kTagIFunctionDef)
             return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
         FunctionDef* target = Chosen(access->member);
+        // A function value kept in a member (this.f(x), a coroutine's
+        // hoisted local): a call through the value the member holds.
+        if (access->isMember && !target && KindOf(callee) == kTypeFunc) return ClosureCall(call, callee, out);
+        if (access->isMember && !target && KindOf(callee) == kTypeFuncPtr) return PointerCall(call, callee, out);
         if (!access->isMember || !target) return Refuse(call, "this call");
         // A wide string's natives take it first, whether the records
         // make them methods or statics of a reference.
@@ -45,6 +57,8 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
         if (IsNativeFunction(target))
             return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
         if (target->isStatic) return ScriptCall(call, target, nullptr, out);
+        if (IsValueReceiver(KindOf(access->object)) && !target->nativeEntry)
+            return ValueReceiverCall(call, access, target, out);
         MIR_op_t receiver;
         // A wrapper's native == and != answer for a null one too (x ==
         // null); a script's own Eq runs on its object and is checked.
@@ -179,6 +193,17 @@ bool BodyEmitter::ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* tar
     if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule() && !runtime->mainEntry)
         return Refuse(call, "calls of functions of an earlier unit");
     return true;
+}
+
+// A script method of a value (an extension of string or int): the value
+// is its first argument, passed as any argument of its kind is.
+bool BodyEmitter::ValueReceiverCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
+    if (!TakesFunctionBody(target)) return Refuse(call, "calls of these methods");
+    if (!ReachableFromThisUnit(call, target)) return false;
+    std::vector<INode*> args{access->object};
+    args.insert(args.end(), call->args.begin(), call->args.end());
+    const auto callee = [&] { return m_c.CalleeOperand(target, QualifiedFunctionName(target)); };
+    return EmitScriptCall(call, args, target->type.args, 0, nullptr, callee, out);
 }
 
 // A call of a script function; with a receiver, of a method on it:

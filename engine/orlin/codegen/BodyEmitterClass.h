@@ -125,6 +125,8 @@ public:
     bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
         return ConstructDefault(layout, base, offset);
     }
+    const ClassDef* StructLayoutOf(const bpType* type) override { return StructLayout(type); }
+    MIR_reg_t StructLocal(const ClassDef* layout) override;
 
 private:
     EmitContext& m_c;
@@ -405,6 +407,7 @@ private:
     MIR_op_t EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned);
     bool ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* target);
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out);
+    bool ValueReceiverCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out);
     static IndexNode* PropertyAccess(INode* node);
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out);
 

@@ -12,6 +12,7 @@
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/codegen/StructCode.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TextNatives.h"
@@ -119,7 +120,8 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     const bool reference = IsReferenceKind(element.kind);
     const uint8_t textKind = CodeKind(&element);
     const bool text = textKind == kTypeString || textKind == kTypeWideText;
-    if (!reference && !text && !IsScalarKindOf(element.kind))
+    const ClassDef* layout = text ? nullptr : host.StructLayoutOf(&element);
+    if (!reference && !text && !layout && !IsScalarKindOf(element.kind))
         return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
     bool owned;
@@ -139,10 +141,17 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
-    const MIR_reg_t variable =
-        reference ? host.ObjectLocal() : text ? host.StringLocal(textKind) : host.ValueRegister(element.kind);
+    const MIR_reg_t variable = reference ? host.ObjectLocal()
+                               : text    ? host.StringLocal(textKind)
+                               : layout  ? host.StructLocal(layout)
+                                         : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
-    if (text) {
+    if (layout) {
+        // The variable's bytes are a copy of the element's; the previous
+        // pass's texts and references go first.
+        if (StructNeedsCleanUp(layout)) EmitStructCleanUp(c, layout, variable, 0);
+        EmitStructCopy(c, layout, variable, 0, address.u.reg, 0);
+    } else if (text) {
         // The variable holds a copy; the previous pass's copy goes.
         const MIR_op_t element = c.ScratchRegister();
         c.EmitLoad(kTypeClass, address.u.reg, 0, element);

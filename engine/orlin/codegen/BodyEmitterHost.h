@@ -69,6 +69,12 @@ public:
     // A struct's default value (initial values of its members) built in the
     // zero bytes at base + offset.
     virtual bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) = 0;
+    // The layout of a struct value the emitter holds by its bytes; null
+    // for any other type.
+    virtual const ClassDef* StructLayoutOf(const bpType* type) = 0;
+    // A struct local's register (the address of its frame bytes, zero at
+    // the function's start), cleaned up at every return.
+    virtual MIR_reg_t StructLocal(const ClassDef* layout) = 0;
 };
 
 inline MIR_op_t IntOp(EmitContext& c, int64_t value) { return MIR_new_int_op(c.ctx, value); }

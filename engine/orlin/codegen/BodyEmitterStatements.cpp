@@ -80,13 +80,16 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
 bool BodyEmitter::StructDeclaration(VarDefNode* node) {
     const ClassDef* layout = StructLayout(node->type);
     if (!layout) return Refuse(node, "variables of this type");
-    const MIR_reg_t reg = NewStructSlot(layout);
+    const MIR_reg_t reg = StructLocal(layout);
     m_locals[node] = reg;
-    if (StructNeedsCleanUp(layout)) {
-        m_objectLocals.push_back({reg, false, kTypeStruct, layout});
-        EmitStructCleanUp(m_c, layout, reg, 0);
-    }
+    if (StructNeedsCleanUp(layout)) EmitStructCleanUp(m_c, layout, reg, 0);
     return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);
+}
+
+MIR_reg_t BodyEmitter::StructLocal(const ClassDef* layout) {
+    const MIR_reg_t reg = NewStructSlot(layout);
+    if (StructNeedsCleanUp(layout)) m_objectLocals.push_back({reg, false, kTypeStruct, layout});
+    return reg;
 }
 
 IndexNode* BodyEmitter::StructPropertyOf(INode* target) {

@@ -16,6 +16,11 @@ bool IsRangeNode(INode* node) {
     return type && type->kind == kTypeRange;
 }
 
+FunctionNode* MethodValue(INode* node) {
+    if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+    return node && node->tag == kTagIndexNode ? static_cast<IndexNode*>(node)->function : nullptr;
+}
+
 } // namespace
 
 // An object value: owned when it is a temporary of the statement (a new
@@ -23,6 +28,9 @@ bool IsRangeNode(INode* node) {
 bool BodyEmitter::ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
     owned = false;
     if (node && node->tag == kTagDefaultNode) node = static_cast<DefaultNode*>(node)->defaultValue;
+    // A method used as a Func value (box.Twice, or Twice in its class): the
+    // closure its check made.
+    if (FunctionNode* closure = MethodValue(node)) node = closure;
     if (!node || node->tag == kTagNullNode) {
         out = Int(0);
         return true;
@@ -107,9 +115,11 @@ bool BodyEmitter::ArrayLiteral(ArrayConstructor* node, MIR_op_t& out) {
          !StructLayout(&element)))
         return Refuse(node, "arrays of this type");
     const int64_t count = static_cast<int64_t>(node->elements.size());
+    // An array class made before its struct was laid out has its element
+    // size still to learn.
+    const int64_t size = ArrayElementSize(arrayClass);
     out = NewTemporary();
-    CallEntry("operator new", &ScriptAllocate, MIR_T_P, {Int(kArrayElementsOffset + count * arrayClass->elementSize)},
-              out, {MIR_T_I64});
+    CallEntry("operator new", &ScriptAllocate, MIR_T_P, {Int(kArrayElementsOffset + count * size)}, out, {MIR_T_I64});
     const MIR_reg_t base = out.u.reg;
     m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 0, base, 0, 0),
                             Int(reinterpret_cast<intptr_t>(ArrayClassTable(arrayClass)))));
@@ -121,7 +131,7 @@ bool BodyEmitter::ArrayLiteral(ArrayConstructor* node, MIR_op_t& out) {
         place.kind = CodeKind(&element);
         place.type = &element;
         place.base = base;
-        place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
+        place.offset = static_cast<int32_t>(kArrayElementsOffset + i * size);
         if (!StoreInitialValue(place, node->elements[static_cast<size_t>(i)])) return false;
     }
     return true;

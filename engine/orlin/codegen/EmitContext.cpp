@@ -60,8 +60,11 @@ bool LoadStoreOfKind(uint8_t kind, MIR_type_t& memType, MIR_insn_code_t& move) {
     return true;
 }
 
+// One letter a type: the unsigned kinds and the wide double have letters of
+// their own, so that a prototype with a bool result is never taken for the
+// one with no result ("_") and the same arguments.
 char PrototypeLetter(MIR_type_t type) {
-    static const char letters[] = "b_s_i_l_fd_p_______";
+    static const char letters[] = "bBsSiIlLfdxp012345_";
     return type < sizeof letters - 1 ? letters[type] : '_';
 }
 

@@ -151,7 +151,11 @@ void CompileUnit::FinishAndLink() {
 
 void NoteUsedFunction(CompileUnit& unit, FunctionDef* function) {
     ClassDef* owner = function->owner;
-    if (!owner || owner->isNative) {
+    // An extension's function is not among its class's own, which the
+    // class's emission hands out: it is emitted by itself.
+    const bool extension = owner && std::find(owner->extensionMethods.begin(), owner->extensionMethods.end(),
+                                              function) != owner->extensionMethods.end();
+    if (!owner || owner->isNative || extension) {
         if (std::find(unit.usedFunctions.begin(), unit.usedFunctions.end(), function) == unit.usedFunctions.end())
             unit.usedFunctions.push_back(function);
         return;

@@ -11,6 +11,10 @@
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 
+#include <iterator>
+#include <set>
+#include <string>
+
 using codegentest::WorldTest;
 
 namespace {
@@ -61,6 +65,26 @@ TEST_F(EmitTest, APrototypeIsMadeOncePerNameAcrossModules) {
     EXPECT_EQ(context.Prototype2(MIR_T_I32, MIR_T_P, MIR_T_P, false).u.ref, first.u.ref);
     EXPECT_EQ(context.VoidPrototype().u.ref, none.u.ref);
     EXPECT_EQ(none.u.ref->u.proto->res_types.size(), 0u);
+    Close({I(0)});
+}
+
+// A bool result (U8) and no result over the same arguments are two
+// prototypes: a call through the wrong one has the wrong operand count.
+TEST_F(EmitTest, EveryResultTypeHasAPrototypeOfItsOwn) {
+    Open();
+    const MIR_op_t flag = context.Prototype2(MIR_T_U8, MIR_T_P, MIR_T_P, false);
+    const MIR_op_t none = context.Prototype2(MIR_T_UNDEF, MIR_T_P, MIR_T_P, false);
+    EXPECT_NE(flag.u.ref, none.u.ref);
+    EXPECT_EQ(flag.u.ref->name, "protoBpp");
+    EXPECT_EQ(none.u.ref->name, "proto_pp");
+    ASSERT_EQ(flag.u.ref->u.proto->res_types.size(), 1u);
+    EXPECT_EQ(flag.u.ref->u.proto->res_types[0], MIR_T_U8);
+    EXPECT_EQ(none.u.ref->u.proto->res_types.size(), 0u);
+    const MIR_type_t kinds[] = {MIR_T_I8, MIR_T_U8, MIR_T_I16, MIR_T_U16, MIR_T_I32, MIR_T_U32,
+                                MIR_T_I64, MIR_T_U64, MIR_T_F, MIR_T_D, MIR_T_LD, MIR_T_P};
+    std::set<std::string> names;
+    for (MIR_type_t kind : kinds) names.insert(context.Prototype1(kind, MIR_T_P, false).u.ref->name);
+    EXPECT_EQ(names.size(), std::size(kinds));
     Close({I(0)});
 }
 

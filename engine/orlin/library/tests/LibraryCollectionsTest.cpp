@@ -278,6 +278,99 @@ const LibraryCase kCases[] = {
      "Map<Cell, string> m = new Map<Cell, string>(); Cell a = new Cell(); Cell b = new Cell(); m[a] = \"a\"; m[b] = \"b\";\n"
      "return m[a] + m[b] + \"${m.Len}\";",
      "ab2", nullptr, "class Cell { int v; }"},
+    // Texts read, slice and store by index; a store changes only the
+    // variable's own copy of a shared text.
+    {"TextsIndexSliceAndStoreByIndex",
+     "string s = \"abcdef\"; char c = s[1]; int code = s[1]; string shared = s; s[1] = 'X';\n"
+     "string t = \"abcdef\"; t[1...3] = \"X\"; string u = \"abcdef\"; u[2..<-1] = \"X\";\n"
+     "return \"${code} ${c} \" + shared[1..<4] + shared[1...3] + shared[-2...] + \" \" + s + \" \" + shared + \" \" + t + u;",
+     "98 b bcdbcdef aXcdef abcdef aXefabXf"},
+    {"AStoreIntoAMemberOrAnElementChangesThatText",
+     "Cell c = new Cell(); c.name = \"abc\"; string kept = c.name; c.name[0] = 'Z'; string[] a = [kept, kept]; a[1][2] = 'Y';\n"
+     "return c.name + \" \" + kept + \" \" + a[0] + a[1];",
+     "Zbc abc abcabY", nullptr, "class Cell { string name; }"},
+    {"AnIndexPastTheEndOfATextFails", "string s = \"abc\"; char c = s[3]; return \"read\";", nullptr, "rangecheck fail"},
+    {"AStorePastTheEndOfATextFails", "string s = \"abc\"; s[-1] = 'x'; return s;", nullptr, "rangecheck fail"},
+    {"IndexOfSearchesFromAnOffset",
+     "string s = \"hello world\"; string e = \"\";\n"
+     "return \"${s.IndexOf(\"o\", 5)} ${s.IndexOf(\"o\", 8)} ${s.IndexOf(\"o\", 20)} ${s.IndexOf(\"o\", -1)} \" +\n"
+     "       \"${\"abc\".IndexOf(e, 3)} ${\"abc\".IndexOf(e, 4)} ${\"abc\".IndexOf(e)} ${\"hello world\".IndexOf(\"o\", 5)}\";",
+     "7 -1 -1 -1 3 -1 0 7"},
+    // A coroutine of the library's classes: resumed by hand, and walked
+    // through the enumerator its Enumerable base gives.
+    {"ACoroutineResumesToEachYield",
+     "Coroutine<int> c = Cell.Two(); bool first = c.Resume(); int one = c.Current; bool second = c.Resume();\n"
+     "string s = \"${first} ${one} ${second} ${c.Current} ${c.Resume()}\";\n"
+     "for v in Cell.Two() { s += \" ${v}\"; } Enumerable<int> e = Cell.Two(); Enumerator<int> walk = e.GetEnumerator();\n"
+     "walk.MoveNext(); return s + \" ${walk.Current}\";",
+     "true 1 true 2 false 1 2 1", nullptr,
+     "class Cell { static Coroutine<int> Two() { yield return 1; yield return 2; } }"},
+    {"WideTextsAsMembersStaticsAndElements",
+     "Cell c = new Cell(); c.w = wstring(\"ab\"); Spot p; p.w = wstring(\"cd\"); Spot q = p; q.w += \"!\"; kept = wstring(\"ef\");\n"
+     "wstring[] a = [wstring(\"gh\"), c.w]; a[1] += \"?\"; wstring copy = kept; copy += \"+\";\n"
+     "string s = c.w.ToString() + p.w.ToString() + q.w.ToString() + kept.ToString() + a[0].ToString() + a[1].ToString();\n"
+     "kept = wstring(); return s + copy.ToString() + \" ${a.Len}\";",
+     "abcdcd!efghab?ef+ 2", nullptr, "class Cell { wstring w; } struct Spot { wstring w; int n; }",
+     "static wstring kept;"},
+    {"ATextsAddressReadsBackAsTheText",
+     "string s = \"abc\"; IntPtr p = s.IntPtr; string back = string(p); s[0] = 'x';\n"
+     "return back + \" ${back == s} \" + string(\"def\".IntPtr) + \" \" + s;",
+     "abc false def xbc"},
+    {"MembersAreReachedOnALiteral",
+     "return \"abc\".Substring(1, 2) + \" \" + \"abc\".Sha1 + \" ${\"a,b\".Split(\",\").Len} ${\"abc\".Len()} \" + \"ab\".Uppercased;",
+     "bc a9993e364706816aba3e25717850c26c9cd0d89d 2 3 AB"},
+    // Boxes tested and read back: a test's bool result is a value of its
+    // own, which later calls take.
+    {"BoxesAreTestedAndReadBack",
+     "object o = 5 as object; object p = new Cell(); object d = 2.5d as object; object b = true as object;\n"
+     "bool isInt = o is int; bool flag = b as bool; string s = \"${o is int} ${p is int} ${isInt} ${flag} ${d as double}\";\n"
+     "if (o is int n) { s += \" ${n}\"; } if (d is int m) { s += \" ${m}\"; } return s + \" ${p is Cell}\";",
+     "true false true true 2.5 5 true", nullptr, "class Cell { }"},
+    {"AnUnboxOfAnotherKindFails", "object o = 5 as object; double d = o as double; return \"read\";", nullptr,
+     "nullcheck fail"},
+    // A method where a Func is expected: a closure over its object, one
+    // class for every use of the method.
+    {"AMethodIsAFuncValueWhereOneIsExpected",
+     "Cell b = new Cell(); Func<int, int> g = b.Twice; Func<int, int> h = b.Twice; b.k = 3;\n"
+     "return \"${Cell.Use(b.Twice)} ${g(3)} ${h(1)} ${b.Run()}\";",
+     "12 9 3 15", nullptr,
+     "class Cell { int k = 2; int Twice(int v) { return v * k; } int Run() { Func<int, int> g = Twice; return g(5); }\n"
+     "  static int Use(Func<int, int> f) { return f(4); } }"},
+    // Function values kept in members and statics are called through them;
+    // a generator's literal reaches the locals its state machine holds.
+    {"FunctionValuesInMembersAreCalledThroughThem",
+     "Cell b = new Cell(); Cell.g = (int x) => x * 3; int sum = b.R() + Cell.g(2) + b.f(1); string s = \"${sum}\";\n"
+     "for v in Cell.Steps(5) { s += \" ${v}\"; } Cell.g = null; return s;",
+     "11 0 7", nullptr,
+     "class Cell { Func<int, int> f; static Func<int, int> g; int R() { f = (int x) => x + 1; return f(2); }\n"
+     "  static int Apply(Func<int, int> f, int v) { return f(v); }\n"
+     "  static Enumerable<int> Steps(int n) { int a = 2; yield return 0; yield return Apply([a, n] (int x) => x + a + n, 0); } }"},
+    // Extensions of a value's class and of a script class: their members
+    // are called on values, literals and objects.
+    {"ExtensionsOfValuesAndClassesAreCalledOnThem",
+     "string s = \"ab\"; Cell b = new Cell(); int[] a = [1, 2, 3];\n"
+     "return s.ShoutCell() + \"x\".ShoutCell() + \" ${b.More()} ${a.TotalCell()} ${(4).HalfCell()} \" + s;",
+     "ab!x! 3 6 2 ab", nullptr,
+     "class Cell { int n = 1; } extension Cell { int More() { return n + 2; } }\n"
+     "extension string { string ShoutCell() { return this + \"!\"; } } extension int { int HalfCell() { return this / 2; } }\n"
+     "extension Array { int TotalCell<T>() { int t = 0; for v in this { t += v; } return t; } }"},
+    // An array literal of a struct declared beside it: each element has
+    // the struct's bytes of its own.
+    {"AnArrayLiteralOfStructsHoldsEachElement",
+     "CellPt[] ps = [CellPt(), CellPt(), CellPt()]; ps[1].x = 4; ps[2].y = 7; CellPt q = ps[2];\n"
+     "return \"${ps.Len} ${ps[0].x} ${ps[1].x} ${ps[2].y} ${q.y} ${ps[1].y}\";",
+     "3 0 4 7 7 0", nullptr, "struct CellPt { int x; int y; }"},
+    // A walk over an array of structs: each pass's variable is a copy of
+    // its element, texts included.
+    {"AWalkOverAnArrayOfStructsCopiesEachElement",
+     "CellSpot[] ps = [CellSpot(), CellSpot(), CellSpot()]; ps[0].n = 3; ps[1].n = 4; ps[1].name = \"b\"; ps[2].name = \"c\";\n"
+     "int s = 0; string names = \"\"; for p in ps { if (p.n == 0) { continue; } s += p.n; names += p.name + \".\"; }\n"
+     "for round in 0..<2 { for p in ps { if (p.name == \"c\") { break; } s += 10; } } CellSpot[] none = []; for p in none { s = -1; }\n"
+     "return \"${s} \" + names + ps[1].name;",
+     "47 .b.b", nullptr, "struct CellSpot { string name; int n; }"},
+    {"AStaticConstructorRunsInAClassWithoutStatics",
+     "return \"${Cell.Get()} ${CellTally.hits}\";", "5 1", nullptr,
+     "class CellTally { static int hits; } class Cell { static { CellTally.hits += 1; } static int Get() { return 5; } }"},
 };
 
 class LibraryCollectionsTest : public ::testing::Test {
@@ -311,11 +404,12 @@ std::string Printed(const std::string& log) {
 
 // Statements setting each static the case declares to null (the script
 // statics live in the code's own memory, which the leak checker does not
-// search).
+// search). A wide text has no null: the test gives its text back itself.
 std::string ReleaseStatics(const std::string& probe, const std::string& statics) {
     std::string statements;
     for (size_t end = statics.find(';'); end != std::string::npos; end = statics.find(';', end + 1)) {
         const size_t begin = statics.rfind(' ', end) + 1;
+        if (statics.compare(statics.rfind("static", begin), 14, "static wstring") == 0) continue;
         statements += probe + "." + statics.substr(begin, end - begin) + " = null; ";
     }
     return statements.empty() ? "int none = 0;" : statements;
@@ -354,6 +448,7 @@ TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
             int64_t ignored = 0;
             const bool ran = found->second->Call(ignored);
             EXPECT_TRUE(dropped->second->Call(ignored));
+            ReleaseStaticScriptTexts(probe);
             if (c.result) {
                 EXPECT_TRUE(ran) << log.Text();
                 EXPECT_EQ(Printed(log.Text()), c.result) << log.Text();

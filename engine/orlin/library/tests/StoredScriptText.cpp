@@ -62,13 +62,14 @@ void ReleaseStaticScriptTexts(const std::string& className) {
     ClassDef** owner = GameClassTable().Find(InternSymbol(className.c_str()));
     if (owner == nullptr || (*owner)->staticData == nullptr) return;
     for (const VariableDef* variable : (*owner)->variables) {
-        if (!variable || !variable->isStatic || variable->offset < 0 || !variable->type ||
-            variable->type->kind != kTypeString)
-            continue;
+        if (!variable || !variable->isStatic || variable->offset < 0 || !variable->type) continue;
+        const bool wide = variable->type->kind == kTypeStruct && variable->type->name == kSymWstring;
+        if (variable->type->kind != kTypeString && !wide) continue;
         uint8_t* slot = (*owner)->staticData.get() + variable->offset;
-        std::string* text = nullptr;
+        void* text = nullptr;
         std::memcpy(&text, slot, sizeof text);
-        ScriptTextRelease(text);
+        if (wide) ScriptTextRelease(static_cast<std::u32string*>(text));
+        else ScriptTextRelease(static_cast<std::string*>(text));
         std::memset(slot, 0, sizeof text);
     }
 }

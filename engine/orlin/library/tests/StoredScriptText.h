@@ -17,6 +17,7 @@ std::string StoredWithOutsideMethods(const std::string& text, const std::string&
 // The text a static string of a loaded script class holds (the value word
 // itself); null when the class or the static is not there, or holds none.
 std::string* StaticScriptText(const std::string& className, const std::string& name);
-// Gives back the texts of every static string of the loaded class, each
-// left null, as the class's finalizer would; the batch's unloading does not.
+// Gives back the texts of every static string and wstring of the loaded
+// class, each left null, as the class's finalizer would; the batch's
+// unloading does not.
 void ReleaseStaticScriptTexts(const std::string& className);
