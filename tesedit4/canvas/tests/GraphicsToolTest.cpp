@@ -1,0 +1,156 @@
+#include "GraphicsToolFixture.h"
+
+#include "canvas/GraphicsLayerState.h"
+#include "canvas/SpriteText.h"
+#include "canvas/TEditableAnimation.h"
+#include "data/store/FieldValue.h"
+#include "datalayer/EditorTranslation.h"
+#include "lua/CommandSystem.h"
+#include "lua/TCommand.h"
+#include "render/pictures/TPictureIO.h"
+
+namespace {
+
+// --- Parameters ---
+
+class GraphicsToolParameters : public GraphicsToolTest {
+protected:
+    TGraphicsTool tool{&box};
+    void Set(const char* name, const char* value) { tool.SetParameter(wxString::FromCStr(name), wxString::FromCStr(value)); }
+};
+
+TEST_F(GraphicsToolParameters, PlayAnimationsIsTrueOnlyForTrueInAnyCase) {
+    Set("PlayAnimations", "TRUE");
+    EXPECT_TRUE(GraphicsFlags().playAnimations);
+    Set("PlayAnimations", "yes");
+    EXPECT_FALSE(GraphicsFlags().playAnimations);
+}
+
+TEST_F(GraphicsToolParameters, WrongLabelCountsWarnAndKeepTheOldLabels) {
+    Set("ToolWindowLabels", "#A0,#A1,#A2,#A3,#A4,#A5,#A6,#A7,#A8,#A9");
+    Set("ToolWindowLabels", "#B0,#B1");
+    EXPECT_TRUE(Logged("GraphicsTool: 'ToolWindowLabels' should provide 10 values for the labels SpritesLabel"));
+    EXPECT_EQ(tool.PanelLabels()[0], wxString(L"#A0"));
+    EXPECT_EQ(tool.PanelLabels()[9], wxString(L"#A9"));
+    Set("ViewToolBarLabels", "a,b,c");
+    EXPECT_TRUE(Logged("GraphicsTool: 'ViewToolBarLabels' should provide 2 values for the labels PlayAnimations and "
+                       "StopAnimations."));
+}
+
+TEST_F(GraphicsToolParameters, TwoSpritesGiveTwoFields) {
+    Set("Sprite", "VObjectSprite");
+    Set("Sprite", "VSceneSprite");
+    ASSERT_EQ(tool.SpriteFields().size(), 2u);
+    EXPECT_EQ(tool.SpriteFields()[0], int32_t(xn::ObjectSprite));
+    EXPECT_EQ(tool.SpriteFields()[1], int32_t(xn::SceneSprite));
+}
+
+TEST_F(GraphicsToolParameters, KnownNamesAreSilentAndOthersWarn) {
+    Set("Active", "whatever");
+    Set("ToolWindowPath", "x");
+    EXPECT_EQ(log.Text().find("GraphicsTool:"), std::string::npos) << log.Text();
+    Set("Foo", "1");
+    EXPECT_TRUE(Logged("GraphicsTool: Unknown parameter 'Foo'"));
+}
+
+TEST_F(GraphicsToolParameters, AFailingLuaFunctionIsLogged) {
+    Set("CreateWorkspaceFunction", "NoSuchWorkspaceFunction");
+    EXPECT_TRUE(Logged("Could not run 'NoSuchWorkspaceFunction': ")) << log.Text();
+}
+
+// --- The preview's rules ---
+
+TEST_F(GraphicsToolTest, CombinedConditionsFollowTheirPartsAndOperator) {
+    TTesObjRef yes = Condition("Yes", true, true);
+    TTesObjRef no = Condition("No", true, false);
+    const struct {
+        std::vector<TTesObjRef> parts;
+        int32_t op;
+        bool negate;
+        bool expected;
+    } cases[] = {
+        {{}, 0, false, false}, {{}, 0, true, true},   {{no}, 1, false, false},     {{yes}, 2, false, true},
+        {{yes, no}, 0, false, false}, {{yes, no}, 1, false, true}, {{yes, yes}, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        TTesObjRef combined = Condition("Combined", false);
+        TObjectVector parts;
+        for (const TTesObjRef& part : c.parts) parts.push_back(part);
+        SetParts(combined, parts);
+        combined.SetInt(xn::ConditionOperator, c.op, TTessarlineObject::kSetQuiet);
+        combined.SetBool(xn::ConditionReturnNegate, c.negate, TTessarlineObject::kSetQuiet);
+        TObjectVector path;
+        EXPECT_EQ(EvaluateCondition(combined, path, TTesObjRef()), c.expected) << c.parts.size() << " op " << c.op;
+        EXPECT_TRUE(path.empty());
+    }
+}
+
+TEST_F(GraphicsToolTest, ACycleIsLoggedWithItsChainAndCountsFalse) {
+    TTesObjRef a = Condition("A", false);
+    TTesObjRef b = Condition("B", false);
+    TObjectVector toB{b}, toA{a};
+    SetParts(a, toB);
+    SetParts(b, toA);
+    TObjectVector path;
+    EXPECT_FALSE(EvaluateCondition(a, path, TTesObjRef()));
+    const std::string chain = "'A' (id: " + std::to_string(a.GetRef().objectId) + ") - 'B' (id: " +
+                              std::to_string(b.GetRef().objectId) + ") - 'A' (id: " +
+                              std::to_string(a.GetRef().objectId) + ")";
+    EXPECT_TRUE(Logged("Condition 'A' (id: " + std::to_string(a.GetRef().objectId) + ") has a cyclic reference: " + chain))
+        << log.Text();
+}
+
+TEST_F(GraphicsToolTest, ValuePartsCompareByTheirSettingText) {
+    TTesObjRef number = Value("Coins", 0);
+    TTesObjRef combined = Condition("Rich", false);
+    TObjectVector parts{number};
+    SetParts(combined, parts);
+    const struct {
+        const char* setting;
+        int32_t value;
+        bool holds;
+    } cases[] = {{"4 10", 9, false}, {"4 10", 10, true}, {"4 10", 11, true}, {"5", 0, true}, {"5", 1, false},
+                 {"0 4294967297", 1, true}};
+    for (const auto& c : cases) {
+        number.SetInt(xn::ValueInt, c.value, TTessarlineObject::kSetQuiet);
+        combined.SetStrings(xn::ConditionSettings, {TUtf8String::FromCStr(c.setting)}, TTessarlineObject::kSetQuiet);
+        TObjectVector path;
+        EXPECT_EQ(EvaluateCondition(combined, path, TTesObjRef()), c.holds) << c.setting << " at " << c.value;
+    }
+}
+
+TEST_F(GraphicsToolTest, AnOperandTooLongForAnIntIsReadAsThePlayerReadsIt) {
+    int32_t op = -1, operand = -1;
+    ParseComparison(TUtf8String::FromCStr("3 99999999999999999999"), op, operand);
+    EXPECT_EQ(op, 3);
+    EXPECT_EQ(operand, ParseDecimal("99999999999999999999"));
+}
+
+// --- Affects lists and rows ---
+
+TEST_F(GraphicsToolTest, AffectsTextNamesEveryObjectAndTheLastOneGoneTakesTheRow) {
+    MakePanel();
+    objects = MakeObjectsTool(SceneGraphicsParameters(), panel.get());
+    TTesObjRef door = Condition("Door open", true);
+    TTesObjRef other = Condition("Other", true);
+    TTesObjRef doorObject = game->CreateObject(eObjects, TTesObjRef(), -1, true);
+    doorObject.SetName(TUtf8String::FromCStr("Door"));
+    TTesObjRef lamp = game->CreateObject(eObjects, TTesObjRef(), -1, true);
+    lamp.SetName(TUtf8String::FromCStr("Lamp"));
+    // The garden's own rows come first (the net depends on a value).
+    const size_t base = panel->affectsTexts.size();
+    Graphics()->RegisterPreviewValue(doorObject, door);
+    Graphics()->RegisterPreviewValue(lamp, door);
+    Graphics()->RegisterPreviewValue(lamp, other);
+    ASSERT_EQ(panel->affectsTexts.size(), base + 2);
+    EXPECT_EQ(panel->affectsTexts[base], tr("#Affects") + ": Door, Lamp");
+    EXPECT_EQ(panel->conditions->GetCount(false), base + 2);
+    Graphics()->UnregisterAffected(doorObject);
+    EXPECT_EQ(panel->affectsTexts[base], tr("#Affects") + ": Lamp");
+    Graphics()->UnregisterAffected(lamp);
+    EXPECT_EQ(panel->conditions->GetCount(false), base);
+    EXPECT_EQ(Graphics()->PreviewList().size(), base);
+    EXPECT_EQ(graphicspreview::Find(door.GetRef()), nullptr);
+}
+
+} // namespace
