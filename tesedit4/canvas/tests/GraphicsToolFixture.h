@@ -17,6 +17,7 @@
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Spinner.h"
 
+#include <filesystem>
 #include <memory>
 
 inline std::vector<TUtf8String> SceneGraphicsParameters() {
@@ -37,8 +38,13 @@ protected:
     std::unique_ptr<TObjectsTool> objects;
     bool oldAutoCentre = true;
 
+    std::filesystem::path oldFolder;
+
     void SetUp() override {
         CanvasToolsTest::SetUp();
+        // The demo's pictures are named from its folder.
+        oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(std::string(TES_SOURCE_DIR) + "/data/demo");
         ClearGraphicsToolMaps();
         GraphicsFlags() = GraphicsToolFlags();
         TGraphicsTool::OpacityAll() = 100;
@@ -49,6 +55,7 @@ protected:
         objects.reset();
         EditorOptions().AutoSetObjectCenter = oldAutoCentre;
         ClearGraphicsToolMaps();
+        std::filesystem::current_path(oldFolder);
         CanvasToolsTest::TearDown();
     }
 
@@ -59,6 +66,12 @@ protected:
         tool->SetToolEditor(panel);
         tool->SetObject(Garden(), -1);
         return tool;
+    }
+    // The old tool goes first: the preview map it shares with the new one
+    // forgets what it alone registered.
+    void Rebuild(const std::vector<TUtf8String>& parameters, EditorGraphicsTool* withPanel = nullptr) {
+        objects.reset();
+        objects = MakeObjectsTool(parameters, withPanel);
     }
     TGraphicsTool* Graphics() const { return Graphics(*objects); }
     static TGraphicsTool* Graphics(const TObjectsTool& owner) { return dynamic_cast<TGraphicsTool*>(owner.SubTool()); }
@@ -101,7 +114,7 @@ protected:
     // is built.
     void Guard(TTesObjRef listed, const TTesObjRef& condition) {
         listed.SetLink(xn::ObjectCondition, condition, false);
-        objects = MakeObjectsTool(SceneGraphicsParameters(), panel.get());
+        Rebuild(SceneGraphicsParameters(), panel.get());
     }
 
     // A side panel, its position row in a container of its own (which

@@ -130,7 +130,7 @@ TEST_F(GraphicsToolTest, AnOperandTooLongForAnIntIsReadAsThePlayerReadsIt) {
 
 TEST_F(GraphicsToolTest, AffectsTextNamesEveryObjectAndTheLastOneGoneTakesTheRow) {
     MakePanel();
-    objects = MakeObjectsTool(SceneGraphicsParameters(), panel.get());
+    Rebuild(SceneGraphicsParameters(), panel.get());
     TTesObjRef door = Condition("Door open", true);
     TTesObjRef other = Condition("Other", true);
     TTesObjRef doorObject = game->CreateObject(eObjects, TTesObjRef(), -1, true);
@@ -151,6 +151,116 @@ TEST_F(GraphicsToolTest, AffectsTextNamesEveryObjectAndTheLastOneGoneTakesTheRow
     EXPECT_EQ(panel->conditions->GetCount(false), base);
     EXPECT_EQ(Graphics()->PreviewList().size(), base);
     EXPECT_EQ(graphicspreview::Find(door.GetRef()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// --- Drawing and hit tests ---
+
+TEST_F(GraphicsToolTest, ASelectedInvisibleObjectIsDrawnAndOthersAreNot) {
+    Guard(Tree(), Condition("Never", true, false));
+    GraphicsEntry& tree = EntryOf(Tree());
+    EXPECT_FALSE(tree.visible);
+    box.pictures.clear();
+    Graphics()->DrawObject(&box, &tree);
+    EXPECT_TRUE(box.pictures.empty());
+    Edit(Tree());
+    box.pictures.clear();
+    Graphics()->Draw(&box);
+    ASSERT_FALSE(box.pictures.empty());
+    EXPECT_EQ(box.pictures.front(), "96,84 FFFFFF 1.0");
+}
+
+TEST_F(GraphicsToolTest, OthersDrawAtTheOpacityOfAllObjects) {
+    TGraphicsTool::OpacityAll() = 60;
+    box.pictures.clear();
+    Graphics()->DrawObject(&box, &EntryOf(Tree()));
+    ASSERT_FALSE(box.pictures.empty());
+    EXPECT_EQ(box.pictures.front(), "96,84 FFFFFF 0.6");
+}
+
+TEST_F(GraphicsToolTest, WithoutMarqueesOnlyTheSelectedLayerIsOutlined) {
+    Edit(Tree());
+    box.outlines.clear();
+    Graphics()->DrawOverlay(&box);
+    const size_t withMarquees = box.outlines.size();
+    GraphicsFlags().showMarquees = false;
+    box.outlines.clear();
+    Graphics()->DrawOverlay(&box);
+    ASSERT_EQ(box.outlines.size(), 1u);
+    EXPECT_LE(box.outlines.size(), withMarquees);
+    const TPictureIO& picture = *EntryOf(Tree()).sprites[0];
+    EXPECT_EQ(box.outlines[0], "96,84," + std::to_string(picture.GetWidth()) + "," +
+                                   std::to_string(picture.GetHeight()) + " FFFFFF 1.0");
+}
+
+TEST_F(GraphicsToolTest, SpriteAtPrefersTheLaterAndTheInnerSpriteAndHitsEdges) {
+    std::vector<TUtf8String> two = SceneGraphicsParameters();
+    two.push_back(TUtf8String::FromCStr("Sprite=VObjectSprite"));
+    Rebuild(two);
+    Edit(Tree());
+    GraphicsEntry& tree = EntryOf(Tree());
+    ASSERT_EQ(tree.sprites.size(), 2u);
+    tree.sprites[0]->EnsureLoaded(false);
+    const int32_t w = tree.sprites[0]->GetWidth(), h = tree.sprites[0]->GetHeight();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(Graphics()->SpriteAt(wxPoint(100, 90)), 1);
+    EXPECT_EQ(Graphics()->SpriteAt(wxPoint(96 + w, 84 + h)), 1) << "edges are inside";
+    EXPECT_EQ(Graphics()->SpriteAt(wxPoint(97 + w, 84)), -1);
+    // A small bee inside the tree wins wherever both hold the point, even
+    // as the earlier layer.
+    TSprite bee(L"pictures/bee.png");
+    bee.SetPosition(wxPoint(110, 100));
+    delete tree.sprites[0];
+    tree.sprites[0] = new TPictureIO(bee, false);
+    EXPECT_EQ(Graphics()->SpriteAt(wxPoint(112, 102)), 0);
+    EXPECT_EQ(Graphics()->SpriteAt(wxPoint(100, 90)), 1);
+}
+
+TEST_F(GraphicsToolTest, ASkeletonTrackShorterThanAMillisecondStandsAtZero) {
+    EXPECT_FLOAT_EQ(TGraphicsTool::SkeletonTrackTime(1500, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(TGraphicsTool::SkeletonTrackTime(1500, 0.0004f), 0.0f);
+    EXPECT_FLOAT_EQ(TGraphicsTool::SkeletonTrackTime(7, 0.0f), 0.0f);
+}
+
+// --- Panel rows ---
+
+TEST_F(GraphicsToolTest, RowsListSpritesWithAPathThenAnimations) {
+    MakePanel();
+    std::vector<TUtf8String> three = SceneGraphicsParameters();
+    // A point field keeps an empty layer (no path, no row) in front.
+    three.erase(three.begin() + 4);
+    three.insert(three.begin() + 4, {TUtf8String::FromCStr("Sprite=VObjectPosition"),
+                                     TUtf8String::FromCStr("Sprite=VObjectSprite"),
+                                     TUtf8String::FromCStr("Sprite=VObjectSprite")});
+    three.insert(three.begin() + 8, {TUtf8String::FromCStr("SpriteLabel=#A"), TUtf8String::FromCStr("SpriteLabel=#B")});
+    Rebuild(three, panel.get());
+    Edit(Tree());
+    GraphicsEntry& tree = EntryOf(Tree());
+    ASSERT_EQ(tree.sprites.size(), 3u);
+    EXPECT_TRUE(tree.sprites[0]->IsPathEmpty());
+    ASSERT_EQ(panel->entries->GetCount(false), 3u);
+    EXPECT_STREQ(panel->entries->GetItemText(2), "Tree snoop");
+    Graphics()->SelectLayer(1);
+    EXPECT_EQ(Graphics()->SelectedSprite(), 2);
+    Graphics()->SyncLayerSelection();
+    EXPECT_EQ(panel->entries->GetSelection(), 1);
+    Graphics()->SelectLayer(2);
+    EXPECT_EQ(Graphics()->SelectedAnimation(), 0);
+    EXPECT_EQ(panel->positionX->GetValue(), 0) << "the animation's home position";
+}
+
+TEST_F(GraphicsToolTest, TheStandardSetKeepsOnlyTheDefaultAnimation) {
+    GraphicsEntry& butterfly = EntryOf(Butterfly());
+    ASSERT_EQ(butterfly.animations.size(), 2u);
+    Graphics()->ShowLayers(0);
+    EXPECT_EQ(butterfly.animationShown, (std::vector<bool>{true, true}));
+    Graphics()->ShowLayers(1);
+    EXPECT_EQ(butterfly.animationShown, (std::vector<bool>{true, false}));
+    Graphics()->ShowLayers(2);
+    EXPECT_EQ(butterfly.animationShown, (std::vector<bool>{false, false}));
 }
 
 } // namespace
