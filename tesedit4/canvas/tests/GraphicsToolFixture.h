@@ -76,6 +76,12 @@ protected:
     TGraphicsTool* Graphics() const { return Graphics(*objects); }
     static TGraphicsTool* Graphics(const TObjectsTool& owner) { return dynamic_cast<TGraphicsTool*>(owner.SubTool()); }
 
+    int32_t RowOf(const TTesObjRef& item) const {
+        const TObjectVector& list = Graphics()->PreviewList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == item) return int32_t(i);
+        return -1;
+    }
     TTesObjRef Butterfly() const { return Object(eObjects, 1); }
     TTesObjRef Tree() const { return Object(eObjects, 2); }
     TTesObjRef TreeSprite() const { return Object(eSprites, 10); }

@@ -264,3 +264,239 @@ TEST_F(GraphicsToolTest, TheStandardSetKeepsOnlyTheDefaultAnimation) {
 }
 
 } // namespace
+
+namespace {
+
+// --- Editing ---
+
+class GraphicsToolEditing : public GraphicsToolTest {
+protected:
+    // A canvas point on the selected animation.
+    wxPoint OnAnimation() {
+        for (int y = 0; y < 360; y += 2)
+            for (int x = 0; x < 640; x += 2)
+                if (Graphics()->AnimationAt(wxPoint(x, y)) >= 0) return wxPoint(x, y);
+        ADD_FAILURE() << "no animation on the canvas";
+        return wxPoint();
+    }
+    static int32_t MarkAt(size_t index) { return CommandQueue()->CommandAt(index)->Mark(); }
+    TTesObjRef Flying() const { return Object(eAnimations, 8); }
+};
+
+TEST_F(GraphicsToolEditing, AClickOnALayerSendsNothing) {
+    Edit(Tree());
+    Click(*objects, wxPoint(144, 150));
+    EXPECT_EQ(Graphics()->SelectedSprite(), 0);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(GraphicsToolEditing, DraggingAnAnimationSendsOneCommandAndUndoPutsItBack) {
+    EditorOptions().AutoSetObjectCenter = false;
+    Edit(Butterfly());
+    ASSERT_EQ(Graphics()->SelectedAnimation(), 0);
+    const wxPoint at = OnAnimation();
+    const wxPoint home = Flying().GetPoint(xn::AnimationPosition);
+    Send(*objects, Pointer(kEventLeftDown, at.x, at.y, true));
+    for (int dx = 2; dx <= 10; dx += 2) Send(*objects, Pointer(kEventMove, at.x + dx, at.y, true));
+    Send(*objects, Pointer(kEventLeftUp, at.x + 10, at.y));
+    const std::string expected = "setValue(VAnimationPosition,{x=" + std::to_string(home.x + 10) +
+                                 ",y=" + std::to_string(home.y) + "},'(9,8)')";
+    ASSERT_EQ(CommandsFrom(0), std::vector<std::string>{expected});
+    EXPECT_EQ(Flying().GetPoint(xn::AnimationPosition), wxPoint(home.x + 10, home.y));
+    EXPECT_EQ(MarkAt(0), int32_t(kMarkNone));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Flying().GetPoint(xn::AnimationPosition), home);
+}
+
+TEST_F(GraphicsToolEditing, ASpriteMoveSetsTheCentreInOneUndoStep) {
+    const std::string original = Saved("before.ked");
+    Edit(Tree());
+    Drag(*objects, wxPoint(144, 150), wxPoint(184, 150));
+    const std::vector<std::string> sent = CommandsFrom(0);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "setValue(VSpriteSprite,{path=\"pictures/tree.png\",position={x=136,y=84},pause=-1},'(13,10)')");
+    EXPECT_EQ(sent[1], "setValue(VObjectCenter,224,'(6,2)')");
+    EXPECT_EQ(MarkAt(0), int32_t(kMarkGroupStart));
+    EXPECT_EQ(MarkAt(1), int32_t(kMarkGroupEnd));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Saved("after.ked"), original);
+}
+
+TEST_F(GraphicsToolEditing, WithoutTheSettingASpriteMoveIsOneCommand) {
+    EditorOptions().AutoSetObjectCenter = false;
+    Edit(Tree());
+    Drag(*objects, wxPoint(144, 150), wxPoint(184, 150));
+    ASSERT_EQ(Queued(), 1u);
+    EXPECT_EQ(MarkAt(0), int32_t(kMarkNone));
+}
+
+TEST_F(GraphicsToolEditing, AnAnimationThatIsNotTheDefaultLeavesTheCentre) {
+    Edit(Butterfly());
+    Graphics()->ShowLayers(0);
+    Graphics()->SelectLayer(1);
+    ASSERT_EQ(Graphics()->SelectedAnimation(), 1);
+    Graphics()->NudgeSelection(1, 0);
+    ASSERT_EQ(Queued(), 1u);
+    EXPECT_NE(CommandsFrom(0)[0].find("VAnimationPosition"), std::string::npos);
+}
+
+TEST_F(GraphicsToolEditing, EachArrowKeyIsOnePixelAndOneUndoStep) {
+    EditorOptions().AutoSetObjectCenter = false;
+    Edit(Tree());
+    const struct {
+        int32_t key;
+        wxPoint to;
+    } keys[] = {{kKeyRight, {97, 84}}, {kKeyDown, {97, 85}}, {kKeyLeft, {96, 85}}, {kKeyUp, {96, 84}}};
+    for (const auto& k : keys) {
+        EXPECT_TRUE(Send(*objects, Key(k.key)));
+        DispatchLinkEvents();
+        EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), k.to) << k.key;
+    }
+    EXPECT_EQ(Queued(), 4u);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(96, 85));
+}
+
+TEST_F(GraphicsToolEditing, ARightPressWhileDraggingDoesNotReset) {
+    Edit(Tree());
+    Send(*objects, Pointer(kEventLeftDown, 144, 150, true));
+    Send(*objects, Pointer(kEventRightDown, 150, 150, true));
+    EXPECT_TRUE(Graphics()->active);
+    EXPECT_TRUE(Graphics()->Dragging());
+    Send(*objects, Pointer(kEventLeftUp, 144, 150));
+    Send(*objects, Pointer(kEventRightDown, 150, 150));
+    EXPECT_FALSE(Graphics()->active);
+}
+
+// A move the command layer refuses opens no group: the centre runs alone
+// or not at all, and no end mark reaches back into older history.
+TEST_F(GraphicsToolEditing, AFailedMoveLeavesNoStrayGroupEnd) {
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VObjectCenter,5,'(6,3)')", nullptr, 0, L""));
+    ASSERT_TRUE(ExecuteCommandString(L"local set = setValue\n"
+                                     L"setValue = function(f, ...) if f == VSpriteSprite then error('refused') end "
+                                     L"return set(f, ...) end",
+                                     nullptr, 0, L""));
+    const size_t before = Queued();
+    Edit(Tree());
+    Drag(*objects, wxPoint(144, 150), wxPoint(184, 150));
+    for (size_t i = before; i < Queued(); ++i) EXPECT_NE(MarkAt(i), int32_t(kMarkGroupEnd)) << i;
+    EXPECT_EQ(Queued(), before);
+}
+
+TEST_F(GraphicsToolEditing, ADragCutOffPutsTheAnimationBack) {
+    Edit(Butterfly());
+    const wxPoint at = OnAnimation();
+    const wxPoint home = Flying().GetPoint(xn::AnimationPosition);
+    Send(*objects, Pointer(kEventLeftDown, at.x, at.y, true));
+    Send(*objects, Pointer(kEventMove, at.x + 25, at.y + 5, true));
+    EXPECT_NE(Flying().GetPoint(xn::AnimationPosition), home);
+    objects->OnObjectDeselected(Butterfly());
+    EXPECT_EQ(Flying().GetPoint(xn::AnimationPosition), home);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(GraphicsToolEditing, SpritePathsTravelAsOneLuaString) {
+    for (const char* path : {"it's.png", "back\\slash.png", "tail\\'); os.exit() --.png", "two\nlines.png"}) {
+        TSprite sprite;
+        sprite.SetPath(TUtf8String::FromCStr(path));
+        sprite.SetPosition(wxPoint(3, 4));
+        const wxString text = wxString::Format(L"setValue(VSpriteSprite,%s,'(13,10)')", QuotedSpriteText(sprite).wc_str());
+        ASSERT_TRUE(ExecuteCommandString(text, nullptr, 0, L"")) << path;
+        EXPECT_STREQ(TreeSprite().GetSprite(xn::SpriteSprite).PathRef().c_str(), path);
+    }
+}
+
+// --- Layers kept ---
+
+TEST_F(GraphicsToolTest, AHiddenLayerStaysHiddenAcrossObjectsAndRebuilds) {
+    Edit(Tree());
+    Graphics()->SetLayerShown(0, false);
+    Edit(Butterfly());
+    Edit(Tree());
+    EXPECT_FALSE(EntryOf(Tree()).spriteShown[0]);
+    Rebuild(SceneGraphicsParameters());
+    EXPECT_FALSE(EntryOf(Tree()).spriteShown[0]);
+}
+
+TEST_F(GraphicsToolTest, AnAddedAnimationDropsTheRememberedAnimationBitsOnly) {
+    Edit(Tree());
+    Graphics()->SetLayerShown(0, false);
+    Graphics()->SetLayerShown(1, true);
+    objects.reset();
+    game->CreateObject(eAnimations, Tree(), xn::ObjectAnimations, true);
+    objects = MakeObjectsTool(SceneGraphicsParameters());
+    GraphicsEntry& entry = EntryOf(Tree());
+    EXPECT_FALSE(entry.spriteShown[0]);
+    EXPECT_EQ(entry.animationShown, (std::vector<bool>{false, false}));
+}
+
+// --- Preview upkeep ---
+
+TEST_F(GraphicsToolTest, UntickingAConditionHidesItsDependentsThroughCombinedOnes) {
+    MakePanel();
+    TTesObjRef leaf = Condition("Day", true, true);
+    TTesObjRef combined = Condition("Day and more", false);
+    SetParts(combined, TObjectVector{leaf});
+    Object(eObjects, 4).SetLink(xn::ObjectCondition, leaf, false);
+    Guard(Tree(), combined);
+    const int32_t row = RowOf(leaf);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(EntryOf(Tree()).visible);
+    Graphics()->SetPreviewValue(row, false);
+    EXPECT_FALSE(EntryOf(Tree()).visible);
+    Graphics()->SetPreviewValue(row, true);
+    EXPECT_TRUE(EntryOf(Tree()).visible);
+    Graphics()->SetAllConditions(2);
+    EXPECT_FALSE(EntryOf(Tree()).visible);
+    EXPECT_FALSE(panel->conditions->IsChecked(row));
+    Graphics()->SetAllConditions(1);
+    EXPECT_TRUE(EntryOf(Tree()).visible);
+    EXPECT_TRUE(panel->conditions->IsChecked(row));
+}
+
+TEST_F(GraphicsToolTest, ANewConditionValueOverwritesTheSimulatedTruthInEveryTool) {
+    MakePanel();
+    TTesObjRef leaf = Condition("Night", true, true);
+    Guard(Tree(), leaf);
+    std::unique_ptr<TObjectsTool> second = MakeObjectsTool(SceneGraphicsParameters());
+    const int32_t row = RowOf(leaf);
+    ASSERT_GE(row, 0);
+    Graphics()->SetPreviewValue(row, false);
+    EXPECT_FALSE(graphicspreview::Find(leaf.GetRef())->simulatedTruth) << "one record for both tools";
+    ASSERT_TRUE(ExecuteCommandString(wxString::Format(L"setValue(VConditionValue,true,'(10,%d)')", leaf.GetRef().objectId),
+                                     nullptr, 0, L""));
+    DispatchLinkEvents();
+    EXPECT_TRUE(graphicspreview::Find(leaf.GetRef())->simulatedTruth);
+    EXPECT_TRUE(panel->conditions->IsChecked(row));
+    EXPECT_TRUE(EntryOf(Tree()).visible);
+    second.reset();
+}
+
+TEST_F(GraphicsToolTest, TheValueSpinnerShowsOnlyForAValueRow) {
+    MakePanel();
+    TTesObjRef leaf = Condition("Rain", true, true);
+    Guard(Tree(), leaf);
+    ASSERT_GE(Graphics()->PreviewList().size(), 2u);
+    for (size_t row = 0; row < Graphics()->PreviewList().size(); ++row) {
+        panel->conditions->SetSelection(int64_t(row));
+        Graphics()->OnConditionRowSelected();
+        EXPECT_EQ(panel->valueSpinner->IsVisible(), Graphics()->PreviewList()[row].GetRef().tableIndex == eValues) << row;
+    }
+}
+
+TEST_F(GraphicsToolTest, PanelOrToolMayGoFirst) {
+    MakePanel();
+    Rebuild(SceneGraphicsParameters(), panel.get());
+    Edit(Tree());
+    panel.reset();
+    Graphics()->ShowLayers(2);
+    Edit(Butterfly());
+    MakePanel();
+    Rebuild(SceneGraphicsParameters(), panel.get());
+    objects.reset();
+    panel->allVisibility->valueHandlers.front()(40);
+    panel->entries->checkToggledHandlers.front()(0);
+    SUCCEED();
+}
+
+} // namespace
