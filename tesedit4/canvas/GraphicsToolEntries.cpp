@@ -39,6 +39,8 @@ int32_t TGraphicsTool::EntryIndexOf(const TTesObjRef& listed) const {
 TEditableAnimation* TGraphicsTool::MakeAnimation(const TTesObjRef& animation) {
     TTessarline* root = animation.GetRoot();
     if (root == nullptr) return nullptr;
+    // The running copy is editor state, not a change of the project.
+    TActiveStateWrite unmarked(animation);
     const TTesObjRef active = root->CreateActiveObject(eActiveAnimations, animation);
     return new TEditableAnimation(active, animation);
 }

@@ -500,3 +500,19 @@ TEST_F(GraphicsToolTest, PanelOrToolMayGoFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsToolTest, PlayingTheGardenLeavesTheProjectUnmodified) {
+    Graphics()->SetParameter(L"PlayAnimations", L"true");
+    Edit(Butterfly());
+    for (int pass = 0; pass < 20; ++pass) {
+        AdvanceEditableAnimations(100);
+        objects->Draw(&box);
+        Graphics()->DrawOverlay(&box);
+    }
+    DispatchLinkEvents();
+    EXPECT_FALSE(game->IsModified());
+}
+
+} // namespace
