@@ -102,6 +102,7 @@ TRect TGraphicsTool::SpriteRect(TPictureIO& picture) {
 TPictureIO* TGraphicsTool::LayerPicture(TEditableAnimation& animation, wxPoint& at) {
     const wxPoint base = CurrentPosition(animation);
     TPictureIO* picture = animation.GetPicture();
+    TActiveStateWrite unmarked(animation.GetActiveObject());
     if (picture == nullptr && animation.GetActiveObject().GetBool(xn::AnimationActive))
         picture = animation.PositionFirstFrame();
     if (picture == nullptr) return nullptr;
@@ -125,6 +126,7 @@ bool TGraphicsTool::AnimationRect(TEditableAnimation& animation, TRect& rect) {
 void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const {
     if (!GraphicsFlags().playAnimations) return;
     if (dragging && index == selectedAnimation) return;
+    TActiveStateWrite unmarked(animation.GetActiveObject());
     animation.NextFrame(false);
 }
 
@@ -154,6 +156,7 @@ void TGraphicsTool::DrawAnimation(IPaintBox* box, const Matrix3& transform, TEdi
         return;
     }
     if (!animation.GetActiveObject().GetBool(xn::AnimationActive)) return;
+    TActiveStateWrite unmarked(animation.GetActiveObject());
     TPictureIO* preview = animation.PositionFirstFrame();
     if (preview == nullptr) return;
     const float at[2] = {float(base.x + preview->GetPosition().x), float(base.y + preview->GetPosition().y)};

@@ -505,10 +505,14 @@ namespace {
 
 TEST_F(GraphicsToolTest, PlayingTheGardenLeavesTheProjectUnmodified) {
     Graphics()->SetParameter(L"PlayAnimations", L"true");
+    EXPECT_FALSE(game->IsModified());
     Edit(Butterfly());
+    EXPECT_FALSE(game->IsModified());
     for (int pass = 0; pass < 20; ++pass) {
         AdvanceEditableAnimations(100);
+        EXPECT_FALSE(game->IsModified()) << pass;
         objects->Draw(&box);
+        EXPECT_FALSE(game->IsModified()) << pass;
         Graphics()->DrawOverlay(&box);
     }
     DispatchLinkEvents();
