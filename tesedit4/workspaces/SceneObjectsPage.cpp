@@ -95,8 +95,9 @@ public:
         auto* canvasColumn = new AlignSizer(1);
         columns->AddSizer(canvasColumn, -1, 1);
         FillCanvas(*canvasColumn);
+        // Its priority puts the panel right of the canvas.
         auto* panelColumn = new AlignSizer(1);
-        columns->AddSizer(panelColumn, -1, 0);
+        columns->AddSizer(panelColumn, -1, 2);
         AddObjectsPanel(*panelColumn);
         provider.RootAtFirstScene();
         scenes.ListScenes();
