@@ -63,6 +63,20 @@ std::vector<uint8_t> TitleArea(const playertest::TWindowShot& shot) {
     return area;
 }
 
+bool IsTreeGreen(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return g > r + 30 && g > b + 30;
+}
+
+// The layer list's first row in the side panel, right of the canvas: the
+// top-left corner of its selection bar (the tree's sprite is selected).
+bool FindFirstLayerRow(const playertest::TWindowShot& shot, int& x, int& y) {
+    for (y = 95; y < 140; ++y)
+        for (x = shot.width - 340; x < shot.width - 200; ++x)
+            if (demotest::Near(shot.At(x, y), 61, 126, 234, 8)) return true;
+    return false;
+}
+
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);
@@ -127,7 +141,6 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string original = playertest::FileText(project);
     playertest::TWindowShot unedited, edited;
     const bool uneditedShown = PlayerShot(folder, unedited);
     demotest::SaveShot(unedited, "graphics-player-before");
@@ -135,7 +148,7 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
     run.timeoutMs = 180000;
     bool done = false;
     bool editedShown = false;
-    std::string savedMoved, savedBack;
+    std::string savedMoved, savedBack, hiddenSaved;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -184,6 +197,22 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
                std::chrono::steady_clock::now() < back)
             Pause(200);
         savedBack = playertest::FileText(project);
+        // Unticking the tree's sprite row hides it on the canvas, and only
+        // there: the project saves as before.
+        Capture(shot);
+        EXPECT_TRUE(IsTreeGreen(shot.At(left + 144, top + 130))) << "the tree back in its place";
+        int rowX = 0, rowY = 0;
+        EXPECT_TRUE(FindFirstLayerRow(shot, rowX, rowY)) << "the tree's sprite row";
+        // The check box stands at the row's left end.
+        ClickAt(shot, rowX + 12, rowY + 8);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return IsSky(s.At(left + 144, top + 130));
+        }, &shot)) << "the tree hidden on the canvas";
+        demotest::SaveShot(shot, "graphics-hidden");
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        Pause(1500);
+        hiddenSaved = playertest::FileText(project);
         return true;
     };
     playertest::RunPlayer(run);
@@ -209,7 +238,7 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         unmoved.replace(centre, kMovedCentre.size(),
                         "name=\"Tree\" id=\"2\" order=\"2\" lastModified=\"-1\" ObjectDirection=\"-1\" ObjectCenter=\"-1\"");
     EXPECT_TRUE(savedBack == unmoved) << "Ctrl+Z and Ctrl+S give the original bytes";
-    (void)original;
+    EXPECT_TRUE(hiddenSaved == savedBack) << "a hidden layer is no change of the project";
 }
 
 } // namespace

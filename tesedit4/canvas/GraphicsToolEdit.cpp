@@ -388,8 +388,26 @@ void TGraphicsTool::ForwardToOwner(const TesLinkEvent& event) {
     ownerTool->UpdateObject(owner, changed, event.field, event.index, event.kind);
 }
 
+// A Sprites object need not be owned by the objects that link it (the
+// demo's are not), so its change goes to every entry whose sprite field
+// links it, not to its parent's.
+void TGraphicsTool::UpdateLinkedSprites(const TesLinkEvent& event) {
+    const TTesObjRef changed = GetLinkEventObject(event);
+    if (changed.IsEmpty()) return;
+    const TSprite sprite = event.kind == ON_DELETE ? TSprite() : changed.GetSprite(xn::SpriteSprite);
+    for (GraphicsEntry* entry : entries)
+        for (int32_t field : spriteFields) {
+            if (field <= 0 || entry->object.GetFieldType(field) != kTypeLink || !(entry->object.GetLink(field) == changed))
+                continue;
+            if (entry->object == object) ignoreNextChange = false;
+            UpdateSpriteLayer(*entry, sprite, field);
+        }
+}
+
 void TGraphicsTool::OnLinkEvent(const TesLinkEvent& event) {
-    if (event.link == objectLink) {
+    if (event.link == spritesLink) {
+        UpdateLinkedSprites(event);
+    } else if (event.link == objectLink) {
         OnObjectLinkEvent(event);
     } else if (event.link == conditionsLink || event.link == valuesLink) {
         OnPreviewLinkEvent(event);

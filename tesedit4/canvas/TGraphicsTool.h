@@ -224,6 +224,7 @@ private:
     void OnPreviewLinkEvent(const TesLinkEvent& event);
     void RenameAnimations(const TesLinkEvent& event);
     void ForwardToOwner(const TesLinkEvent& event);
+    void UpdateLinkedSprites(const TesLinkEvent& event);
     bool CommitSprite(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre);
     bool CommitAnimation(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre);
     bool CentreApplies(const GraphicsEntry& entry) const;

@@ -320,6 +320,7 @@ TEST_F(GraphicsToolEditing, ASpriteMoveSetsTheCentreInOneUndoStep) {
     EXPECT_EQ(MarkAt(1), int32_t(kMarkGroupEnd));
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved("after.ked"), original);
+    EXPECT_EQ(EntryOf(Tree()).sprites[0]->GetPosition(), wxPoint(96, 84)) << "the canvas follows the undo";
 }
 
 TEST_F(GraphicsToolEditing, WithoutTheSettingASpriteMoveIsOneCommand) {
