@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "canvas/TTool.h"
+#include "canvas/paintbox/IPaintBox.h"
 #include "panels/IGraphicsToolLink.h"
 
 class ComponentData;
