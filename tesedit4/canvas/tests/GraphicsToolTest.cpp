@@ -521,3 +521,25 @@ TEST_F(GraphicsToolTest, PlayingTheGardenLeavesTheProjectUnmodified) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsToolTest, AnAnimationWithoutAFrameIsPreviewedGreyAtMostHalfSeen) {
+    GraphicsEntry& butterfly = EntryOf(Butterfly());
+    ASSERT_TRUE(butterfly.animationShown[0]);
+    const struct {
+        int32_t all;
+        const char* alpha;
+    } cases[] = {{60, "0.5"}, {30, "0.3"}, {100, "0.5"}};
+    for (const auto& c : cases) {
+        butterfly.animations[0]->GotoFrame(-1);
+        ASSERT_EQ(butterfly.animations[0]->GetPicture(), nullptr);
+        TGraphicsTool::OpacityAll() = c.all;
+        box.pictures.clear();
+        Graphics()->DrawObject(&box, &butterfly);
+        ASSERT_EQ(box.pictures.size(), 1u) << c.all;
+        EXPECT_NE(box.pictures[0].find(std::string("C8C8C8 ") + c.alpha), std::string::npos) << box.pictures[0];
+    }
+}
+
+} // namespace
