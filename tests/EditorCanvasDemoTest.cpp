@@ -39,20 +39,6 @@ constexpr int kZoomLabelLeft = 442, kZoomLabelTop = 58, kZoomLabelRight = 500, k
 // The moved area: (40, 40, 160, 90) 30 units to the right.
 const std::string kMovedArea = "<rect top=\"40\" left=\"70\" bottom=\"129\" right=\"229\"/>";
 
-bool IsSky(uint32_t pixel) {
-    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
-    return b > 150 && b > r + 40;
-}
-
-// The canvas's top-left corner: where the shown scene's sky begins.
-bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 200; ++top)
-        if (IsSky(shot.At(400, top))) break;
-    for (left = 200; left < 400; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
-}
-
 std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot) {
     std::vector<uint8_t> area;
     for (int y = kZoomLabelTop; y <= kZoomLabelBottom; ++y)
@@ -61,11 +47,6 @@ std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot) {
             area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
         }
     return area;
-}
-
-void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
 }
 
 // The saved place's picture: the garden made small, sky in its upper left
@@ -87,17 +68,7 @@ struct PlayerOutcome {
 PlayerOutcome SaveInThePlayer(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome);
     const auto logged = [&log](const std::string& text, int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) {

@@ -13,6 +13,9 @@
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -237,6 +240,41 @@ inline bool ShowTreePage() {
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;
+}
+
+// The shown scene's sky on the canvas.
+inline bool IsSky(uint32_t pixel) {
+    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+    return b > 150 && b > r + 40;
+}
+
+// The canvas's top-left corner: where the shown scene's sky begins.
+inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(400, top))) break;
+    for (left = 200; left < 400; ++left)
+        if (IsSky(shot.At(left, top + 5))) break;
+    return top < 200 && left < 400;
+}
+
+inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+    Pause(700);
+}
+
+// The real player (its program's path) started on the project in the
+// folder, its data in playerHome; the child's id.
+inline pid_t StartPlayerIn(const char* player, const std::string& folder, const ScratchDir& playerHome) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv(kNoMessageBoxVariable, "1", 1);
+    playertest::KeepGLDriverLoaded();
+    playertest::UnwindFastOnAllocation();
+    execl(player, player, "-ll", "Info", static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 } // namespace editortest

@@ -37,20 +37,6 @@ constexpr int kTreeX = 96, kTreeY = 84, kTreeWidth = 96, kTreeHeight = 140, kShi
 const std::string kMovedSprite = "<position x=\"136\" y=\"84\"/>";
 const std::string kMovedCentre = "name=\"Tree\" id=\"2\" order=\"2\" lastModified=\"-1\" ObjectDirection=\"-1\" ObjectCenter=\"224\"";
 
-bool IsSky(uint32_t pixel) {
-    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
-    return b > 150 && b > r + 40;
-}
-
-// The canvas's top-left corner: where the shown scene's sky begins.
-bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 200; ++top)
-        if (IsSky(shot.At(400, top))) break;
-    for (left = 200; left < 400; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
-}
-
 // The project's path in the top bar, which ends in "*" while the project
 // holds unsaved changes.
 std::vector<uint8_t> TitleArea(const playertest::TWindowShot& shot) {
@@ -77,26 +63,11 @@ bool FindFirstLayerRow(const playertest::TWindowShot& shot, int& x, int& y) {
     return false;
 }
 
-void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
-}
-
 // The real player on the folder's project: its garden once loaded.
 bool PlayerShot(const std::string& folder, playertest::TWindowShot& shot) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome);
     bool shown = false;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -1,32 +1,28 @@
 #include "canvas/GraphicsLayerState.h"
 
-#include <array>
 #include <memory>
-#include <utility>
+
+#include "canvas/FixedBucketTable.h"
 
 namespace graphicslayers {
 namespace {
-
-constexpr uint32_t kBuckets = 32;
 
 struct Node {
     int64_t key;
     GraphicsLayerState state;
 };
 
-using Chain = std::vector<std::unique_ptr<Node>>;
-
-std::array<Chain, kBuckets>& Buckets() {
-    static std::array<Chain, kBuckets> buckets;
-    return buckets;
+FixedBucketTable<Node>& Table() {
+    static FixedBucketTable<Node> table;
+    return table;
 }
 
 int64_t KeyOf(const TObjectId& id) {
     return static_cast<int64_t>(id.objectId) * 128 + id.tableIndex;
 }
 
-Chain& ChainOf(int64_t key) {
-    return Buckets()[static_cast<uint64_t>(key) % kBuckets];
+FixedBucketTable<Node>::Chain& ChainOf(int64_t key) {
+    return Table().ChainOf(static_cast<uint32_t>(static_cast<uint64_t>(key)));
 }
 
 } // namespace
@@ -41,19 +37,17 @@ GraphicsLayerState* Find(const TObjectId& id) {
 GraphicsLayerState& Obtain(const TObjectId& id) {
     if (GraphicsLayerState* found = Find(id)) return *found;
     const int64_t key = KeyOf(id);
-    Chain& chain = ChainOf(key);
+    auto& chain = ChainOf(key);
     chain.push_back(std::make_unique<Node>(Node{key, GraphicsLayerState()}));
     return chain.back()->state;
 }
 
 size_t Count() {
-    size_t n = 0;
-    for (const Chain& chain : Buckets()) n += chain.size();
-    return n;
+    return Table().Count();
 }
 
 void Clear() {
-    for (Chain& chain : Buckets()) chain.clear();
+    Table().Clear();
 }
 
 } // namespace graphicslayers

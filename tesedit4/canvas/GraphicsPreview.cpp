@@ -1,10 +1,10 @@
 #include "canvas/GraphicsPreview.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
+#include "canvas/FixedBucketTable.h"
 #include "canvas/GraphicsLayerState.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -14,34 +14,31 @@
 namespace graphicspreview {
 namespace {
 
-using Chain = std::vector<std::unique_ptr<PreviewValue>>;
-
-std::array<Chain, kBuckets>& Buckets() {
-    static std::array<Chain, kBuckets> buckets;
-    return buckets;
+FixedBucketTable<PreviewValue, kBuckets>& Table() {
+    static FixedBucketTable<PreviewValue, kBuckets> table;
+    return table;
 }
 
-Chain& BucketOf(const TObjectId& id) {
-    const uint32_t key = static_cast<uint32_t>(id.objectId) + static_cast<uint32_t>(id.tableIndex);
-    return Buckets()[key % kBuckets];
+FixedBucketTable<PreviewValue, kBuckets>::Chain& ChainOf(const TObjectId& id) {
+    return Table().ChainOf(static_cast<uint32_t>(id.objectId) + static_cast<uint32_t>(id.tableIndex));
 }
 
 } // namespace
 
 PreviewValue* Find(const TObjectId& id) {
-    for (const std::unique_ptr<PreviewValue>& record : BucketOf(id))
+    for (const std::unique_ptr<PreviewValue>& record : ChainOf(id))
         if (record->object.GetRef() == id) return record.get();
     return nullptr;
 }
 
 PreviewValue* Insert(std::unique_ptr<PreviewValue> record) {
-    Chain& chain = BucketOf(record->object.GetRef());
+    auto& chain = ChainOf(record->object.GetRef());
     chain.push_back(std::move(record));
     return chain.back().get();
 }
 
 bool Remove(const TObjectId& id) {
-    Chain& chain = BucketOf(id);
+    auto& chain = ChainOf(id);
     const auto at = std::find_if(chain.begin(), chain.end(), [&](const auto& r) { return r->object.GetRef() == id; });
     if (at == chain.end()) return false;
     chain.erase(at);
@@ -49,19 +46,15 @@ bool Remove(const TObjectId& id) {
 }
 
 size_t Count() {
-    size_t n = 0;
-    for (const Chain& chain : Buckets()) n += chain.size();
-    return n;
+    return Table().Count();
 }
 
 void Clear() {
-    for (Chain& chain : Buckets()) chain.clear();
+    Table().Clear();
 }
 
-std::unique_ptr<PreviewValue>* BucketBegin(int32_t bucket, size_t& count) {
-    Chain& chain = Buckets()[bucket];
-    count = chain.size();
-    return chain.data();
+void ForEachRecord(const std::function<void(PreviewValue&)>& f) {
+    Table().ForEach(f);
 }
 
 } // namespace graphicspreview

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "data/store/TObjectId.h"
@@ -29,7 +30,7 @@ PreviewValue* Insert(std::unique_ptr<PreviewValue> record);
 bool Remove(const TObjectId& id);
 size_t Count();
 // Calls f for every record, bucket by bucket.
-template <typename F> void ForEach(F&& f);
+void ForEachRecord(const std::function<void(PreviewValue&)>& f);
 void Clear();
 
 } // namespace graphicspreview
@@ -49,14 +50,3 @@ bool EvaluateCondition(const TTesObjRef& condition, TObjectVector& path, const T
 void LogConditionCycle(const TTesObjRef& condition, const TObjectVector& path);
 // Both process-wide maps of the graphics tools (preview and layer states).
 void ClearGraphicsToolMaps();
-
-namespace graphicspreview {
-std::unique_ptr<PreviewValue>* BucketBegin(int32_t bucket, size_t& count);
-template <typename F> void ForEach(F&& f) {
-    for (int32_t b = 0; b < kBuckets; ++b) {
-        size_t count = 0;
-        std::unique_ptr<PreviewValue>* chain = BucketBegin(b, count);
-        for (size_t i = 0; i < count; ++i) f(*chain[i]);
-    }
-}
-} // namespace graphicspreview

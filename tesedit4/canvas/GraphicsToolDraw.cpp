@@ -63,6 +63,70 @@ TRect SizeOnly(const TRect& rect) {
     return TRect(0, 0, rect.width, rect.height);
 }
 
+TRect SpriteRect(TPictureIO& picture) {
+    picture.EnsureLoaded(false);
+    return TRect(picture.GetPosition().x, picture.GetPosition().y, picture.GetWidth(), picture.GetHeight());
+}
+
+// The current picture, or the still preview of an active animation that
+// has none; at is where it stands in the object.
+TPictureIO* LayerPicture(TEditableAnimation& animation, wxPoint& at) {
+    const wxPoint base = CurrentPosition(animation);
+    TPictureIO* picture = animation.GetPicture();
+    TActiveStateWrite unmarked(animation.GetActiveObject());
+    if (picture == nullptr && animation.GetActiveObject().GetBool(xn::AnimationActive))
+        picture = animation.PositionFirstFrame();
+    if (picture == nullptr) return nullptr;
+    picture->EnsureLoaded(false);
+    at = wxPoint(base.x + picture->GetPosition().x, base.y + picture->GetPosition().y);
+    return picture;
+}
+
+bool AnimationRect(TEditableAnimation& animation, TRect& rect) {
+    wxPoint at;
+    TPictureIO* picture = LayerPicture(animation, at);
+    if (picture != nullptr) {
+        rect = TRect(at.x, at.y, picture->GetWidth(), picture->GetHeight());
+        return true;
+    }
+    if (!animation.HasSpine()) return false;
+    rect = SkeletonSquare(CurrentPosition(animation));
+    return true;
+}
+
+// The sprite of the entry that wins the best hit so far, or -1.
+int32_t BestSpriteIn(const GraphicsEntry& entry, const float p[2], BestHit& best) {
+    int32_t hit = -1;
+    for (size_t s = 0; s < entry.sprites.size(); ++s) {
+        if (!entry.spriteShown[s] || entry.sprites[s]->IsPathEmpty()) continue;
+        const TRect rect = SpriteRect(*entry.sprites[s]);
+        if (TGraphicsTool::TransformPoint(entry.transform, p, rect) && best.Offer(rect)) hit = int32_t(s);
+    }
+    return hit;
+}
+
+// The animation of the entry that wins by size, or -1; a skeleton under
+// the point wins at once (skeleton is set).
+int32_t BestAnimationIn(const GraphicsEntry& entry, const float p[2], BestHit& best, bool& skeleton) {
+    int32_t hit = -1;
+    skeleton = false;
+    for (size_t a = 0; a < entry.animations.size(); ++a) {
+        if (!entry.animationShown[a]) continue;
+        TEditableAnimation& animation = *entry.animations[a];
+        if (animation.HasSpine() &&
+            TGraphicsTool::TransformPoint(entry.transform, p, SkeletonSquare(CurrentPosition(animation)))) {
+            skeleton = true;
+            return int32_t(a);
+        }
+        wxPoint at;
+        TPictureIO* picture = LayerPicture(animation, at);
+        if (picture == nullptr) continue;
+        const TRect rect(at.x, at.y, picture->GetWidth(), picture->GetHeight());
+        if (TGraphicsTool::TransformPoint(entry.transform, p, rect) && best.Offer(SizeOnly(rect))) hit = int32_t(a);
+    }
+    return hit;
+}
+
 } // namespace
 
 Matrix3 TGraphicsTool::EntryMatrix(const ComponentData* transform) {
@@ -90,37 +154,6 @@ bool TGraphicsTool::TransformPoint(const ComponentData* transform, const float p
         at = wxPoint(static_cast<int32_t>(back.x), static_cast<int32_t>(back.y));
     }
     return rect.x <= at.x && at.x <= rect.x + rect.width && rect.y <= at.y && at.y <= rect.y + rect.height;
-}
-
-TRect TGraphicsTool::SpriteRect(TPictureIO& picture) {
-    picture.EnsureLoaded(false);
-    return TRect(picture.GetPosition().x, picture.GetPosition().y, picture.GetWidth(), picture.GetHeight());
-}
-
-// The current picture, or the still preview of an active animation that
-// has none; at is where it stands in the object.
-TPictureIO* TGraphicsTool::LayerPicture(TEditableAnimation& animation, wxPoint& at) {
-    const wxPoint base = CurrentPosition(animation);
-    TPictureIO* picture = animation.GetPicture();
-    TActiveStateWrite unmarked(animation.GetActiveObject());
-    if (picture == nullptr && animation.GetActiveObject().GetBool(xn::AnimationActive))
-        picture = animation.PositionFirstFrame();
-    if (picture == nullptr) return nullptr;
-    picture->EnsureLoaded(false);
-    at = wxPoint(base.x + picture->GetPosition().x, base.y + picture->GetPosition().y);
-    return picture;
-}
-
-bool TGraphicsTool::AnimationRect(TEditableAnimation& animation, TRect& rect) {
-    wxPoint at;
-    TPictureIO* picture = LayerPicture(animation, at);
-    if (picture != nullptr) {
-        rect = TRect(at.x, at.y, picture->GetWidth(), picture->GetHeight());
-        return true;
-    }
-    if (!animation.HasSpine()) return false;
-    rect = SkeletonSquare(CurrentPosition(animation));
-    return true;
 }
 
 void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const {
@@ -338,13 +371,7 @@ int32_t TGraphicsTool::SpriteAt(const wxPoint& point) {
     if (entry == nullptr) return -1;
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;
-    int32_t hit = -1;
-    for (size_t s = 0; s < entry->sprites.size(); ++s) {
-        if (!entry->spriteShown[s] || entry->sprites[s]->IsPathEmpty()) continue;
-        const TRect rect = SpriteRect(*entry->sprites[s]);
-        if (TransformPoint(entry->transform, p, rect) && best.Offer(rect)) hit = int32_t(s);
-    }
-    return hit;
+    return BestSpriteIn(*entry, p, best);
 }
 
 void TGraphicsTool::SpriteAtAll(const wxPoint& point, int32_t& entryOut, int32_t& spriteOut) {
@@ -352,15 +379,11 @@ void TGraphicsTool::SpriteAtAll(const wxPoint& point, int32_t& entryOut, int32_t
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;
     for (size_t e = 0; e < entries.size(); ++e) {
-        GraphicsEntry& entry = *entries[e];
-        if (!entry.visible) continue;
-        for (size_t s = 0; s < entry.sprites.size(); ++s) {
-            if (!entry.spriteShown[s] || entry.sprites[s]->IsPathEmpty()) continue;
-            const TRect rect = SpriteRect(*entry.sprites[s]);
-            if (!TransformPoint(entry.transform, p, rect) || !best.Offer(rect)) continue;
-            entryOut = int32_t(e);
-            spriteOut = int32_t(s);
-        }
+        if (!entries[e]->visible) continue;
+        const int32_t hit = BestSpriteIn(*entries[e], p, best);
+        if (hit < 0) continue;
+        entryOut = int32_t(e);
+        spriteOut = hit;
     }
 }
 
@@ -369,19 +392,8 @@ int32_t TGraphicsTool::AnimationAt(const wxPoint& point) {
     if (entry == nullptr) return -1;
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;
-    int32_t hit = -1;
-    for (size_t a = 0; a < entry->animations.size(); ++a) {
-        if (!entry->animationShown[a]) continue;
-        TEditableAnimation& animation = *entry->animations[a];
-        wxPoint at;
-        if (TPictureIO* picture = LayerPicture(animation, at)) {
-            const TRect rect(at.x, at.y, picture->GetWidth(), picture->GetHeight());
-            if (TransformPoint(entry->transform, p, rect) && best.Offer(SizeOnly(rect))) hit = int32_t(a);
-        }
-        if (animation.HasSpine() && TransformPoint(entry->transform, p, SkeletonSquare(CurrentPosition(animation))))
-            return int32_t(a);
-    }
-    return hit;
+    bool skeleton = false;
+    return BestAnimationIn(*entry, p, best, skeleton);
 }
 
 void TGraphicsTool::AnimationAtAll(const wxPoint& point, int32_t& entryOut, int32_t& animationOut) {
@@ -389,24 +401,12 @@ void TGraphicsTool::AnimationAtAll(const wxPoint& point, int32_t& entryOut, int3
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;
     for (size_t e = 0; e < entries.size(); ++e) {
-        GraphicsEntry& entry = *entries[e];
-        if (!entry.visible) continue;
-        for (size_t a = 0; a < entry.animations.size(); ++a) {
-            if (!entry.animationShown[a]) continue;
-            TEditableAnimation& animation = *entry.animations[a];
-            if (animation.HasSpine() &&
-                TransformPoint(entry.transform, p, SkeletonSquare(CurrentPosition(animation)))) {
-                entryOut = int32_t(e);
-                animationOut = int32_t(a);
-                return;
-            }
-            wxPoint at;
-            TPictureIO* picture = LayerPicture(animation, at);
-            if (picture == nullptr) continue;
-            const TRect rect(at.x, at.y, picture->GetWidth(), picture->GetHeight());
-            if (!TransformPoint(entry.transform, p, rect) || !best.Offer(SizeOnly(rect))) continue;
-            entryOut = int32_t(e);
-            animationOut = int32_t(a);
-        }
+        if (!entries[e]->visible) continue;
+        bool skeleton = false;
+        const int32_t hit = BestAnimationIn(*entries[e], p, best, skeleton);
+        if (hit < 0) continue;
+        entryOut = int32_t(e);
+        animationOut = hit;
+        if (skeleton) return;
     }
 }

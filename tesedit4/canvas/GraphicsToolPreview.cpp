@@ -67,17 +67,20 @@ void TGraphicsTool::RemovePreviewRow(size_t row) {
     if (row < panel->affectsTexts.size()) panel->affectsTexts.erase(panel->affectsTexts.begin() + std::ptrdiff_t(row));
 }
 
-void TGraphicsTool::RegisterPreviewValue(const TTesObjRef& affected, const TTesObjRef& condition) {
-    PreviewValue* record = graphicspreview::Find(condition.GetRef());
+// A leaf condition starts at its project truth, a value at its number; the
+// record is shared by every tool, the row is this tool's own.
+void TGraphicsTool::RegisterAffecting(const TTesObjRef& affected, const TTesObjRef& item, bool value) {
+    PreviewValue* record = graphicspreview::Find(item.GetRef());
     if (record == nullptr) {
         auto made = std::make_unique<PreviewValue>();
-        made->object = condition;
-        made->simulatedTruth = condition.GetBool(xn::ConditionValue);
+        made->object = item;
+        made->simulatedTruth = !value && item.GetBool(xn::ConditionValue);
+        made->simulatedNumber = value ? item.GetInt(xn::ValueInt) : 0;
         record = graphicspreview::Insert(std::move(made));
     }
-    int32_t row = PreviewRowOf(condition);
+    int32_t row = PreviewRowOf(item);
     if (row < 0) {
-        AppendPreviewRow(*record, false);
+        AppendPreviewRow(*record, value);
         row = int32_t(previewList.size()) - 1;
     }
     if (!Contains(record->affected, affected)) record->affected.push_back(affected);
@@ -85,22 +88,12 @@ void TGraphicsTool::RegisterPreviewValue(const TTesObjRef& affected, const TTesO
         panel->affectsTexts[size_t(row)] = AffectsText(*record).ToUtf8();
 }
 
+void TGraphicsTool::RegisterPreviewValue(const TTesObjRef& affected, const TTesObjRef& condition) {
+    RegisterAffecting(affected, condition, false);
+}
+
 void TGraphicsTool::RegisterPreviewNumber(const TTesObjRef& affected, const TTesObjRef& value) {
-    PreviewValue* record = graphicspreview::Find(value.GetRef());
-    if (record == nullptr) {
-        auto made = std::make_unique<PreviewValue>();
-        made->object = value;
-        made->simulatedNumber = value.GetInt(xn::ValueInt);
-        record = graphicspreview::Insert(std::move(made));
-    }
-    int32_t row = PreviewRowOf(value);
-    if (row < 0) {
-        AppendPreviewRow(*record, true);
-        row = int32_t(previewList.size()) - 1;
-    }
-    if (!Contains(record->affected, affected)) record->affected.push_back(affected);
-    if (panel != nullptr && row < int32_t(panel->affectsTexts.size()))
-        panel->affectsTexts[size_t(row)] = AffectsText(*record).ToUtf8();
+    RegisterAffecting(affected, value, true);
 }
 
 void TGraphicsTool::RegisterConditionTree(const TTesObjRef& affected, const TTesObjRef& condition, TObjectVector& path,
@@ -191,7 +184,7 @@ void TGraphicsTool::PrunePreviewList() {
 void TGraphicsTool::RecomputeVisibility(const TTesObjRef& changed, const TTesObjRef& excluded) {
     const int32_t at = EntryIndexOf(changed);
     if (at < 0) return;
-    graphicspreview::ForEach([&](PreviewValue& record) { RemoveFrom(record.affected, changed); });
+    graphicspreview::ForEachRecord([&](PreviewValue& record) { RemoveFrom(record.affected, changed); });
     const TTesObjRef condition = conditionField > 0 ? changed.GetLink(conditionField) : TTesObjRef();
     if (!Absent(condition, excluded)) {
         TObjectVector path;

@@ -209,11 +209,7 @@ bool TGraphicsTool::GetObjectTransform(const TTesObjRef& listed, TObjectTransfor
     const ComponentData* transform = entries[static_cast<size_t>(at)]->transform;
     const TComponentPlacement* placement = transform != nullptr ? transform->Placement() : nullptr;
     if (placement == nullptr) return true;
-    out.x = placement->x;
-    out.y = placement->y;
-    out.scaleX = placement->scaleX;
-    out.scaleY = placement->scaleY;
-    out.angle = placement->angle;
+    static_cast<TComponentPlacement&>(out) = *placement;
     out.mirrored = placement->scaleX < 0.0f;
     return true;
 }

@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/ComponentData.h"
 #include "canvas/TTool.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "panels/IGraphicsToolLink.h"
 
-class ComponentData;
 class EditorGraphicsTool;
 class TDataLink;
 class TEditableAnimation;
@@ -47,13 +47,9 @@ struct GraphicsEntry : TToolObjectData {
 };
 
 // An object's placement as the canvas draws it: its transform component's
-// position, scale and turn, or the identity without one.
-struct TObjectTransform {
-    float x = 0.0f;
-    float y = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float angle = 0.0f; // radians
+// position, scale and turn, or the identity without one; mirrored for a
+// negative horizontal scale.
+struct TObjectTransform : TComponentPlacement {
     bool mirrored = false;
 };
 
@@ -205,9 +201,6 @@ private:
     void DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t index);
     void Advance(TEditableAnimation& animation, int32_t index) const;
     float FlashFade() const;
-    static TPictureIO* LayerPicture(TEditableAnimation& animation, wxPoint& at);
-    static bool AnimationRect(TEditableAnimation& animation, TRect& rect);
-    static TRect SpriteRect(TPictureIO& picture);
     TRect HitEntry(GraphicsEntry& entry, const TCanvasPoint& point, bool evenInvisible);
     Matrix3 DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const;
 
@@ -233,6 +226,7 @@ private:
     GraphicsEntry* Selected() const;
 
     // Preview (GraphicsToolPreview.cpp).
+    void RegisterAffecting(const TTesObjRef& affected, const TTesObjRef& item, bool value);
     void PrunePreviewList();
     void RemovePreviewRow(size_t row);
     void AppendPreviewRow(const PreviewValue& record, bool value);
