@@ -3,7 +3,11 @@
 // objects tool and the graphics tool (entry transforms, shown bits,
 // animation steps), against TPictureIO::Draw of the same 1,000 pictures in a
 // plain loop (goal: at most 1.5 ×), 20 frames into a 640 × 360 target with
-// glFinish after each. A frame allocates nothing; the count is reported.
+// glFinish after each; once with the pictures alone, once with the dashed
+// outline of every layer (ShowMarquees, the pages' default), which the
+// plain loop does not draw. The tools allocate nothing in a frame: the
+// count of a frame is reported against that of the same frame with every
+// layer hidden (what the tool box itself allocates).
 // Then SetPreviewValue of the one condition all 500 objects stand under
 // (goal: at most 5 ms a call). Needs a display: run under xvfb-run.
 
@@ -142,33 +146,47 @@ struct GraphicsScene {
     }
 };
 
-void BM_GraphicsToolFrameAgainstPlainPictureDraws(benchmark::State& state) {
+int64_t FrameAllocations(GraphicsScene& scene) {
+    return CountAllocations([&] {
+        scene.renderer->BeginFrame(true, 0);
+        scene.ThroughTools();
+        scene.renderer->EndBatch();
+    });
+}
+
+void ShowAllLayers(GraphicsScene& scene, bool shown) {
+    for (GraphicsEntry* entry : scene.Graphics()->Entries()) entry->spriteShown[0] = entry->animationShown[0] = shown;
+}
+
+void FrameAgainstPlainDraws(benchmark::State& state, bool marquees, const char* label) {
     GraphicsScene scene;
     if (!scene.Open()) {
         state.SkipWithError("no GL context (run under xvfb-run) or no graphics tool");
         return;
     }
+    GraphicsFlags().showMarquees = marquees;
     scene.Frames([&] { scene.ThroughTools(); });
-    // The renderer's frame may allocate on its own: the plain frame's count
-    // is the baseline.
-    const int64_t allocations = CountAllocations([&] {
-        scene.renderer->BeginFrame(true, 0);
-        scene.ThroughTools();
-        scene.renderer->EndBatch();
-    });
-    const int64_t plainAllocations = CountAllocations([&] {
-        scene.renderer->BeginFrame(true, 0);
-        scene.PlainLoop();
-        scene.renderer->EndBatch();
-    });
+    const int64_t allocations = FrameAllocations(scene);
+    ShowAllLayers(scene, false);
+    const int64_t boxAllocations = FrameAllocations(scene);
+    ShowAllLayers(scene, true);
     for (auto _ : state)
-        ComparePaired(state, "graphics tool frame of 500 objects / 1,000 TPictureIO::Draw calls",
-                      {"graphics tool", [&] { return scene.Frames([&] { scene.ThroughTools(); }); }},
+        ComparePaired(state, label, {"graphics tool", [&] { return scene.Frames([&] { scene.ThroughTools(); }); }},
                       {"TPictureIO::Draw", [&] { return scene.Frames([&] { scene.PlainLoop(); }); }});
     state.counters["allocations per frame"] = static_cast<double>(allocations);
-    state.counters["allocations per plain frame"] = static_cast<double>(plainAllocations);
+    state.counters["allocations per frame, layers hidden"] = static_cast<double>(boxAllocations);
+    GraphicsFlags() = GraphicsToolFlags();
+}
+
+void BM_GraphicsToolFrameAgainstPlainPictureDraws(benchmark::State& state) {
+    FrameAgainstPlainDraws(state, false, "graphics tool frame of 500 objects / 1,000 TPictureIO::Draw calls");
 }
 BENCHMARK(BM_GraphicsToolFrameAgainstPlainPictureDraws)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GraphicsToolFrameWithOutlinesAgainstPlainPictureDraws(benchmark::State& state) {
+    FrameAgainstPlainDraws(state, true, "graphics tool frame with 1,000 outlines / 1,000 TPictureIO::Draw calls");
+}
+BENCHMARK(BM_GraphicsToolFrameWithOutlinesAgainstPlainPictureDraws)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GraphicsToolPreviewValueOf500Objects(benchmark::State& state) {
     GraphicsScene scene;

@@ -219,13 +219,16 @@ void TGraphicsTool::DrawEntry(IPaintBox* box, GraphicsEntry& entry, bool selecte
     if (entry.shader != nullptr) entry.shader->Draw(box->GetTransform());
     const Matrix3 transform = DrawingTransform(box, entry);
     TShader* shader = entry.shader != nullptr ? entry.shader->Shader() : nullptr;
-    const int32_t index = int32_t(std::find(entries.begin(), entries.end(), &entry) - entries.begin());
+    // The flash entry is compared by its record: a search for this entry's
+    // index would walk the list once per object and frame.
+    const bool flashed = !selected && flashSprite >= 0 && flashEntry >= 0 && flashEntry < int32_t(entries.size()) &&
+                         entries[size_t(flashEntry)] == &entry;
     for (size_t s = 0; s < entry.sprites.size() && layers; ++s) {
         TPictureIO* picture = entry.sprites[s];
         if (!entry.spriteShown[s] || picture->IsPathEmpty()) continue;
         const float at[2] = {float(picture->GetPosition().x), float(picture->GetPosition().y)};
         box->DrawPicture(transform, picture, at, kUntinted, shader, alpha);
-        if (!selected && flashEntry == index && flashSprite == int32_t(s)) {
+        if (flashed && flashSprite == int32_t(s)) {
             const OutlinePair colours = OutlineColours(true);
             box->DrawRectTransformed(transform, SpriteRect(*picture), colours.first, colours.second, FlashFade());
         }
