@@ -543,3 +543,17 @@ TEST_F(GraphicsToolTest, AnAnimationWithoutAFrameIsPreviewedGreyAtMostHalfSeen) 
 }
 
 } // namespace
+
+namespace {
+
+// The bits of the layers after a deleted one stay with their own layers.
+TEST_F(GraphicsToolTest, ADeletedAnimationTakesItsShownBitAlong) {
+    GraphicsEntry& butterfly = EntryOf(Butterfly());
+    ASSERT_EQ(butterfly.animationShown, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(ExecuteCommandString(L"deleteObject('(9,8)')", nullptr, 0, L""));
+    DispatchLinkEvents();
+    ASSERT_EQ(butterfly.animations.size(), 1u);
+    EXPECT_EQ(butterfly.animationShown, std::vector<bool>{false});
+}
+
+} // namespace
