@@ -2,6 +2,7 @@
 
 #include "canvas/ComponentData.h"
 #include "canvas/TEditableAnimation.h"
+#include "canvas/ToolFactory.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -76,6 +77,7 @@ int32_t& TGraphicsTool::OpacityAll() {
 void TGraphicsTool::Configure(int32_t field, int32_t secondField, const wxString& toolName,
                               const std::vector<TUtf8String>& parameters) {
     TTool::Configure(field, secondField, toolName, parameters);
+    ApplyToolParameters(*this, toolName, parameters);
 }
 
 void TGraphicsTool::SetParameter(const wxString& parameterName, const wxString& value) {

@@ -45,6 +45,15 @@ TEST_F(GraphicsToolParameters, TwoSpritesGiveTwoFields) {
     EXPECT_EQ(tool.SpriteFields()[1], int32_t(xn::SceneSprite));
 }
 
+TEST_F(GraphicsToolParameters, ConfigureAppliesWellFormedTextsAndWarnsOfOthers) {
+    tool.Configure(0, 0, L"GraphicsTool",
+                   {TUtf8String::FromCStr("Sprite=VObjectSprite"), TUtf8String::FromCStr("Sprite"),
+                    TUtf8String::FromCStr("Mute=false")});
+    EXPECT_EQ(tool.SpriteFields().size(), 1u);
+    EXPECT_FALSE(GraphicsFlags().mute);
+    EXPECT_TRUE(Logged("Invalid parameter for tool 'GraphicsTool': 'Sprite'"));
+}
+
 TEST_F(GraphicsToolParameters, KnownNamesAreSilentAndOthersWarn) {
     Set("Active", "whatever");
     Set("ToolWindowPath", "x");
