@@ -187,6 +187,10 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         return true;
     };
     playertest::RunPlayer(run);
+    // The editor ends cleanly once stopped: its maps of objects let go of
+    // them before the project does.
+    EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+    EXPECT_EQ(run.signal, 0) << run.output;
     if (const char* dir = std::getenv("TES_SHOT_DIR")) {
         std::ofstream(std::string(dir) + "/graphics-moved.ked") << savedMoved;
         std::ofstream(std::string(dir) + "/graphics-back.ked") << savedBack;
