@@ -14,6 +14,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -261,6 +262,26 @@ inline bool ShowTreePage() {
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;
+}
+
+// The shown scene's sky on the canvas.
+inline bool IsSky(uint32_t pixel) {
+    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+    return b > 150 && b > r + 40;
+}
+
+// The canvas's top-left corner: where the shown scene's sky begins.
+inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(400, top))) break;
+    for (left = 200; left < 400; ++left)
+        if (IsSky(shot.At(left, top + 5))) break;
+    return top < 200 && left < 400;
+}
+
+inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+    Pause(700);
 }
 
 } // namespace editortest

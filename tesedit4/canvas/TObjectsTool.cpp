@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "canvas/TGraphicsTool.h"
 #include "canvas/ToolFactory.h"
 #include "canvas/ToolSelection.h"
 #include "datalayer/LinkNotifications.h"
@@ -63,6 +64,8 @@ void TObjectsTool::MakeSubTool() {
     if (subTool == nullptr) return;
     subTool->ownerTool = this;
     subTool->name = toolNameText;
+    if (toolEditor != nullptr)
+        if (auto* graphics = dynamic_cast<TGraphicsTool*>(subTool)) graphics->SetToolEditor(toolEditor);
     ApplyToolParameters(*subTool, toolNameText, parameterTexts);
 }
 

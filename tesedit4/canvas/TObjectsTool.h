@@ -8,6 +8,7 @@
 
 #include "canvas/TTool.h"
 
+class EditorGraphicsTool;
 class TDataLink;
 class TesLinkEvent;
 
@@ -29,6 +30,8 @@ public:
     void UpdateObject(const TTesObjRef& listed, const TTesObjRef& changed, int32_t changedField,
                       int32_t index, int32_t kind) override;
 
+    // The side panel handed to a graphics sub-tool when it is made; not owned.
+    void SetToolEditor(EditorGraphicsTool* panel) { toolEditor = panel; }
     TTool* SubTool() const { return subTool; }
     const TObjectVector& Objects() const { return objects; }
 
@@ -55,4 +58,5 @@ private:
     std::vector<TToolObjectData*> records;
     TDataLink* listLink;
     TDataLink* objectLink;
+    EditorGraphicsTool* toolEditor = nullptr;
 };

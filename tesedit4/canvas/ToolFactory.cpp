@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "canvas/TGraphicsTool.h"
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPositionsTool.h"
 #include "canvas/TRectangleTool.h"
@@ -21,12 +22,13 @@ struct ToolName {
     bool silent;
 };
 
-// The polygon, waypoints, graphics, snooped-animations, font,
+// The polygon, waypoints, snooped-animations, font,
 // position-selection, graphic-loading and curve tools are not built yet:
 // their names answer like unknown ones, so a page that asks for one learns
 // why it got nothing.
 constexpr ToolName kToolNames[] = {
     {L"ObjectsTool", &Make<TObjectsTool>, false},
+    {L"GraphicsTool", &Make<TGraphicsTool>, false},
     {L"RectangleTool", &Make<TRectangleTool>, false},
     {L"ParticleSystemTool", nullptr, true},
     {L"PositionsTool", &Make<TPositionsTool>, false},

@@ -1,9 +1,11 @@
 #pragma once
 
 // The stand-in Scenes page's canvas until the scene workspace has its
-// builder: the tools its two buttons put on the scene's tool box, the
-// position arrows of the scene's objects and the savegame areas.
+// builder: the tools its buttons put on the scene's tool box, the scene's
+// objects as the player shows them, the position arrows of the scene's
+// objects and the savegame areas.
 
+class EditorGraphicsTool;
 class TToolBox;
 
 // An objects tool named "PositionsTool" over the scene's objects with the
@@ -11,3 +13,8 @@ class TToolBox;
 void ShowScenePositions(TToolBox& box);
 // The rectangle tool on the scene's savegame areas, likewise.
 void ShowSceneSavegameAreas(TToolBox& box);
+
+// The objects tool "ObjectsTool" over the scene's objects with the graphics
+// tool as its sub-tool and the panel as its side panel, persistent, in place
+// of every other tool of the box; the other two put it to rest.
+void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel);

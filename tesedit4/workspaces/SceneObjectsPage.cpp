@@ -1,5 +1,6 @@
 #include "workspaces/SceneObjectsPage.h"
 
+#include "canvas/GraphicsPreview.h"
 #include "canvas/TToolBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -10,6 +11,7 @@
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "objectlists/TTesObjDataProvider.h"
+#include "panels/EditorGraphicsTool.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kSceneObjects = "\\eScenes\\VSceneObjects\\eObjects";
 constexpr const char* kScenes = "\\eScenes";
 constexpr float kListsWidth = 220.0f;
+constexpr float kPanelWidth = 300.0f;
 
 TTesObjRef FirstScene() {
     TTessarline* data = GetTessarline();
@@ -92,6 +95,10 @@ public:
         auto* canvasColumn = new AlignSizer(1);
         columns->AddSizer(canvasColumn, -1, 1);
         FillCanvas(*canvasColumn);
+        // Its priority puts the panel right of the canvas.
+        auto* panelColumn = new AlignSizer(1);
+        columns->AddSizer(panelColumn, -1, 2);
+        AddObjectsPanel(*panelColumn);
         provider.RootAtFirstScene();
         scenes.ListScenes();
     }
@@ -116,6 +123,7 @@ private:
         canvas = new TToolBox();
         canvas->SetSpriteField(xn::SceneSprite);
         auto* bar = new AlignSizer(0);
+        canvasBar = bar;
         column.AddSizer(bar, -1, 0);
         auto* positions = new Button(tr("#CanvasPositions"));
         positions->clickHandlers.push_back([this] { ShowScenePositions(*canvas); });
@@ -130,12 +138,33 @@ private:
         scenes.onNewGame = [this] {
             canvas->RemoveTools(true);
             canvas->SetObject(TTesObjRef());
+            // The previews and layer states name the old project's objects.
+            ClearGraphicsToolMaps();
+            if (graphicsPanel != nullptr) ShowSceneObjects(*canvas, graphicsPanel);
         };
+    }
+
+    // The objects as the player shows them, on from the start, with the
+    // graphics tool's side panel beside the canvas.
+    void AddObjectsPanel(AlignSizer& column) {
+        // The row must have its container before the panel fills it; its
+        // priority puts it below the panel.
+        auto* positionRow = new AlignSizer(0);
+        column.AddSizer(positionRow, -1, 2);
+        graphicsPanel = new EditorGraphicsTool(positionRow);
+        column.Add(graphicsPanel, -1, 1);
+        graphicsPanel->SetMinSize(kPanelWidth, kUnsetSize);
+        auto* objects = new Button(tr("#CanvasObjects"));
+        objects->clickHandlers.push_back([this] { ShowSceneObjects(*canvas, graphicsPanel); });
+        canvasBar->Add(objects, -1, 0);
+        ShowSceneObjects(*canvas, graphicsPanel);
     }
 
     SceneObjectsProvider provider;
     ScenesProvider scenes;
     TToolBox* canvas = nullptr; // a child
+    AlignSizer* canvasBar = nullptr;
+    EditorGraphicsTool* graphicsPanel = nullptr; // a child
 };
 
 } // namespace

@@ -14,6 +14,10 @@ public:
     ~FakePaintBox() = default;
 
     std::vector<std::string> calls;
+    // Pictures as "x,y colour alpha" and two-colour outlines as
+    // "x,y,w,h colour alpha", apart from calls so that those stay short.
+    std::vector<std::string> pictures;
+    std::vector<std::string> outlines;
 
     void AddListener(Component*) override {}
     void RemoveListener(Component*) override {}
@@ -48,7 +52,9 @@ public:
         calls.push_back(Text("fill %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
     }
     void FillRectTransformed(const Matrix3&, const TRect&, uint32_t, float) override {}
-    void DrawRectTransformed(const Matrix3&, const TRect&, uint32_t, uint32_t, float) override {}
+    void DrawRectTransformed(const Matrix3&, const TRect& r, uint32_t colour1, uint32_t, float alpha) override {
+        outlines.push_back(Text("%d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour1, alpha));
+    }
     float DrawRect(const TRect& r, uint32_t colour1, uint32_t colour2, float alpha) override {
         calls.push_back(
             Text("rect %d,%d,%d,%d %06X/%06X %.1f", r.x, r.y, r.width, r.height, colour1, colour2, alpha));
@@ -61,8 +67,9 @@ public:
             last = DrawRect(r, colour1, colour2, alpha);
         return last;
     }
-    void DrawPicture(const Matrix3&, TPictureIO*, const float*, int32_t, TShader*, float) override {
+    void DrawPicture(const Matrix3&, TPictureIO*, const float* at, int32_t colour, TShader*, float alpha) override {
         calls.push_back("picture");
+        pictures.push_back(Text("%d,%d %06X %.1f", static_cast<int>(at[0]), static_cast<int>(at[1]), colour, alpha));
     }
     void DrawPictureInRect(TPictureIO*, const float*, const TRect&, float) override {}
     void DrawPictureRotated(TPictureIO*, const float* centre, float alpha, float angle) override {

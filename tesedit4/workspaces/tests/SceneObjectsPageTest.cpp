@@ -102,11 +102,13 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     FindAll(page.get(), lists);
     FindAll(page.get(), boxes);
     FindAll(page.get(), buttons);
-    ASSERT_EQ(lists.size(), 2u);
+    // The page's two lists come before the graphics tool panel's two.
+    ASSERT_EQ(lists.size(), 4u);
     ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0]->GetLabel(), tr("#CanvasPositions"));
     EXPECT_EQ(buttons[1]->GetLabel(), tr("#CanvasSavegameAreas"));
+    EXPECT_EQ(buttons[2]->GetLabel(), tr("#CanvasObjects"));
     EXPECT_EQ(Rows(*lists[1]->GetDataProvider()), (std::vector<std::string>{"Garden", "Saves"}));
     TToolBox& canvas = *boxes[0];
     ASSERT_GT(canvas.GetPaintBoxSize().width, 150);
@@ -116,11 +118,17 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     ASSERT_TRUE(root->FindObjectById(TObjectId(1, 4), saves, false));
     scenes->GetSelectionContext().Select(saves);
     EXPECT_TRUE(canvas.BoundObject() == saves);
+    // The scene's objects are on from the start, through the graphics tool;
+    // the other buttons put that tool to rest beside theirs.
+    ASSERT_EQ(canvas.Tools().size(), 1u);
+    EXPECT_NE(canvas.FindTool(L"ObjectsTool|GraphicsTool"), nullptr);
+    EXPECT_TRUE(canvas.Tools()[0]->active && canvas.Tools()[0]->persistent);
 
     for (auto& click : buttons[1]->clickHandlers) click();
-    ASSERT_EQ(canvas.Tools().size(), 1u);
-    EXPECT_EQ(canvas.Tools()[0]->name, wxString(L"RectangleTool"));
-    EXPECT_TRUE(canvas.Tools()[0]->object == saves);
+    ASSERT_EQ(canvas.Tools().size(), 2u);
+    EXPECT_FALSE(canvas.Tools()[0]->active);
+    EXPECT_EQ(canvas.Tools()[1]->name, wxString(L"RectangleTool"));
+    EXPECT_TRUE(canvas.Tools()[1]->object == saves);
     const size_t queued = CommandQueue()->Count();
     const auto send = [&](int32_t type, int32_t x, bool left) {
         Event event(type, nullptr);
@@ -137,8 +145,12 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
               "setValue(VSceneSavegameAreas,{x=70,y=40,width=160,height=90},'(4,1)',{flags=1,i=0})");
 
     for (auto& click : buttons[0]->clickHandlers) click();
-    ASSERT_EQ(canvas.Tools().size(), 1u);
+    ASSERT_EQ(canvas.Tools().size(), 2u);
     EXPECT_NE(canvas.FindTool(L"PositionsTool|PositionsTool"), nullptr);
+
+    for (auto& click : buttons[2]->clickHandlers) click();
+    ASSERT_EQ(canvas.Tools().size(), 1u);
+    EXPECT_NE(canvas.FindTool(L"ObjectsTool|GraphicsTool"), nullptr);
 }
 
 } // namespace

@@ -587,3 +587,45 @@ def direction_arrow(x, y):
 
 
 write_png(os.path.join(SKIN, "direction.png"), 32, 32, direction_arrow)
+
+
+# The graphics tool panel's buttons, 16 x 16: three stacked layers (all,
+# the lower two, none struck through) and a condition's check mark, its
+# start arrow and its cross.
+def _layer(x, y, row):
+    return 3 <= x <= 12 and y in (row, row + 1)
+
+
+def sprites_all(x, y):
+    return LIGHT if any(_layer(x, y, row) for row in (3, 7, 11)) else CLEAR
+
+
+def sprites_std(x, y):
+    return LIGHT if any(_layer(x, y, row) for row in (7, 11)) or (_on_box(x, y, 3, 2, 12, 4) and x in (3, 12)) \
+        else CLEAR
+
+
+def sprites_none(x, y):
+    struck = 2 <= x <= 13 and abs(x - (15 - y)) <= 0.5
+    return LIGHT if struck or (any(_layer(x, y, row) for row in (3, 7, 11)) and (x + y) % 2 == 0) else CLEAR
+
+
+def conditions_true(x, y):
+    return LIGHT if _on_segments(x, y, [(3, 8), (6, 11), (12, 4)]) else CLEAR
+
+
+def conditions_initial(x, y):
+    return LIGHT if _on_ring(x, y, 7.5, 7.5, 5) or (5 <= x <= 7 and abs(y - 7.5) <= (7 - x) + 2.5 and x >= 6) \
+        else CLEAR
+
+
+def conditions_false(x, y):
+    return LIGHT if _on_segments(x, y, [(4, 4), (11, 11)]) or _on_segments(x, y, [(11, 4), (4, 11)]) else CLEAR
+
+
+os.makedirs(os.path.join(HERE, "scene_preview"), exist_ok=True)
+for name, pixel in (("sprites_all", sprites_all), ("sprites_std", sprites_std), ("sprites_none", sprites_none),
+                    ("conditions_true", conditions_true), ("conditions_initial", conditions_initial),
+                    ("conditions_false", conditions_false)):
+    write_png("scene_preview/preview_%s.png" % name, 16, 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "scene_preview/preview_%s.svg" % name), 16, pixel)

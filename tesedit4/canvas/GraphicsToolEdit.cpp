@@ -1,0 +1,421 @@
+// The graphics tool's events: selecting, highlighting and dragging a layer,
+// the commands a finished move becomes, the arrow keys, and the reactions
+// to the changes its data links report.
+#include "canvas/SpriteText.h"
+#include "canvas/TEditableAnimation.h"
+#include "canvas/TGraphicsTool.h"
+#include "canvas/paintbox/IPaintBox.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/FieldValue.h"
+#include "datalayer/EditorOptions.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/TDataLink.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "panels/EditorGraphicsTool.h"
+#include "platform/Clock.h"
+#include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/CheckListBox.h"
+#include "ui/toolkit/Spinner.h"
+
+namespace {
+
+constexpr int32_t kFirstPointerEvent = 5;
+constexpr int32_t kLastPointerEvent = 17;
+constexpr int32_t kEventPointerLeft = 15;
+
+wxString NewestCommandCaption() {
+    TCommandQueue* queue = CommandQueue();
+    if (queue == nullptr || queue->Count() == 0) return wxString();
+    return queue->CommandAt(queue->Count() - 1)->CommandCaption();
+}
+
+} // namespace
+
+GraphicsEntry* TGraphicsTool::Selected() const {
+    if (selectedEntry < 0 || selectedEntry >= int32_t(entries.size())) return nullptr;
+    return entries[size_t(selectedEntry)];
+}
+
+bool TGraphicsTool::HandleEvent(Event* event) {
+    if (event == nullptr) return false;
+    if (event->type >= kFirstPointerEvent && event->type <= kLastPointerEvent) return HandlePointer(*event);
+    if (event->type == kEventKeyDown) {
+        switch (event->key) {
+        case kKeyLeft:
+            NudgeSelection(-1, 0);
+            break;
+        case kKeyRight:
+            NudgeSelection(1, 0);
+            break;
+        case kKeyUp:
+            NudgeSelection(0, -1);
+            break;
+        case kKeyDown:
+            NudgeSelection(0, 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    if (event->type == kEventTesLink) {
+        OnLinkEvent(static_cast<const TesLinkEvent&>(*event));
+        return true;
+    }
+    return false;
+}
+
+void TGraphicsTool::RestartFlash() {
+    flashStart = static_cast<int64_t>(GetTicksMs());
+}
+
+bool TGraphicsTool::HandlePointer(const Event& event) {
+    const wxPoint point(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+    if (event.type == kEventPointerLeft) {
+        flashEntry = flashSprite = flashAnimation = -1;
+        return true;
+    }
+    if (!active) {
+        TrackHighlight(point);
+        return true;
+    }
+    if (Selected() == nullptr) return false;
+    switch (event.type) {
+    case kEventLeftDown:
+        HandlePress(point);
+        break;
+    case kEventRightDown:
+    case kEventButton11:
+        if (!dragging && ownerTool != nullptr) Reset();
+        break;
+    case kEventMove:
+        if (event.leftDown)
+            HandleDrag(point);
+        else if (!event.rightDown && !event.middleDown)
+            TrackSelectedHighlight(point);
+        break;
+    case kEventLeftUp:
+        HandleRelease(point);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TGraphicsTool::HandlePress(const wxPoint& point) {
+    GraphicsEntry& entry = *Selected();
+    const int32_t animation = AnimationAt(point);
+    const int32_t sprite = animation >= 0 ? -1 : SpriteAt(point);
+    selectedAnimation = animation;
+    selectedSprite = sprite;
+    SyncLayerSelection();
+    UpdatePositionFields();
+    if (animation >= 0 || sprite >= 0) {
+        dragging = true;
+        dragOrigin = point;
+        if (animation >= 0) {
+            savedAnimationPosition = entry.animations[size_t(animation)]->GetAnimationRef().GetPoint(xn::AnimationPosition);
+            RestartAnimation(entry.animations[size_t(animation)]);
+        }
+    } else {
+        flashEntry = flashSprite = flashAnimation = -1;
+    }
+    RememberSelection(entry);
+}
+
+// The live preview of a dragged animation: its data object and its running
+// copy, with notice, so every view follows; the old position goes back
+// before the one command of the release.
+void TGraphicsTool::WriteAnimationPosition(TEditableAnimation& animation, const wxPoint& position) {
+    TTesObjRef data = animation.GetAnimationRef();
+    if (data.SetPoint(xn::AnimationPosition, position, TTessarlineObject::kSetChanged))
+        PostFieldChange(data, xn::AnimationPosition);
+    TActiveStateWrite unmarked(animation.GetActiveObject());
+    TTesObjRef running = animation.GetActiveObject();
+    running.SetPoint(xn::AnimationCurrentPosition, position, TTessarlineObject::kSetChanged);
+}
+
+void TGraphicsTool::HandleDrag(const wxPoint& point) {
+    if (!dragging) return;
+    GraphicsEntry& entry = *Selected();
+    const wxPoint delta(point.x - dragOrigin.x, point.y - dragOrigin.y);
+    if (selectedAnimation >= 0) {
+        TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
+        const wxPoint at = animation.GetAnimationRef().GetPoint(xn::AnimationPosition);
+        WriteAnimationPosition(animation, wxPoint(at.x + delta.x, at.y + delta.y));
+    } else if (selectedSprite >= 0) {
+        TPictureIO& picture = *entry.sprites[size_t(selectedSprite)];
+        picture.SetPosition(wxPoint(picture.GetPosition().x + delta.x, picture.GetPosition().y + delta.y));
+    }
+    moved = true;
+    dragOrigin = point;
+    UpdatePositionFields();
+}
+
+void TGraphicsTool::HandleRelease(const wxPoint& point) {
+    if (!dragging) return;
+    GraphicsEntry& entry = *Selected();
+    const wxPoint delta(point.x - dragOrigin.x, point.y - dragOrigin.y);
+    dragging = false;
+    if (selectedAnimation >= 0) {
+        TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
+        const wxPoint at = animation.GetAnimationRef().GetPoint(xn::AnimationPosition);
+        const wxPoint to(at.x + delta.x, at.y + delta.y);
+        TTesObjRef data = animation.GetAnimationRef();
+        if (data.SetPoint(xn::AnimationPosition, savedAnimationPosition, TTessarlineObject::kSetChanged))
+            PostFieldChange(data, xn::AnimationPosition);
+        if (moved) CommitMove(to);
+    } else if (selectedSprite >= 0) {
+        const TPictureIO& picture = *entry.sprites[size_t(selectedSprite)];
+        const wxPoint to(picture.GetPosition().x + delta.x, picture.GetPosition().y + delta.y);
+        if (moved) CommitMove(to);
+    }
+    moved = false;
+}
+
+// A drag cut off before its release (the object deselected, a tool change)
+// leaves no direct write behind: the animation goes back where it was.
+void TGraphicsTool::CancelDrag() {
+    const bool wrote = dragging && moved;
+    dragging = false;
+    moved = false;
+    GraphicsEntry* entry = Selected();
+    if (!wrote || entry == nullptr || selectedAnimation < 0 || selectedAnimation >= int32_t(entry->animations.size()))
+        return;
+    WriteAnimationPosition(*entry->animations[size_t(selectedAnimation)], savedAnimationPosition);
+}
+
+void TGraphicsTool::TrackSelectedHighlight(const wxPoint& point) {
+    const int32_t animation = AnimationAt(point);
+    if (animation >= 0) {
+        if (animation != flashAnimation) RestartFlash();
+        flashEntry = selectedEntry;
+        flashAnimation = animation;
+        flashSprite = -1;
+        return;
+    }
+    flashAnimation = -1;
+    const int32_t sprite = SpriteAt(point);
+    if (sprite >= 0) {
+        flashEntry = selectedEntry;
+        if (sprite != flashSprite) RestartFlash();
+    }
+    flashSprite = sprite;
+}
+
+void TGraphicsTool::TrackHighlight(const wxPoint& point) {
+    int32_t entry = -1, layer = -1;
+    AnimationAtAll(point, entry, layer);
+    if (entry >= 0) {
+        if (entry != flashEntry || layer != flashAnimation) RestartFlash();
+        flashEntry = entry;
+        flashAnimation = layer;
+        flashSprite = -1;
+        return;
+    }
+    flashAnimation = -1;
+    SpriteAtAll(point, entry, layer);
+    if (entry < 0) {
+        flashEntry = flashSprite = -1;
+        return;
+    }
+    if (entry != flashEntry || layer != flashSprite) RestartFlash();
+    flashEntry = entry;
+    flashSprite = layer;
+}
+
+bool TGraphicsTool::CentreApplies(const GraphicsEntry& entry) const {
+    if (!EditorOptions().AutoSetObjectCenter || objectCentreField <= 0) return false;
+    if (selectedAnimation < 0 || defaultAnimationField <= 0) return true;
+    return IsDefaultAnimation(entry, entry.animations[size_t(selectedAnimation)]);
+}
+
+bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre) {
+    const size_t layer = size_t(selectedSprite);
+    const int32_t field = layer < spriteFields.size() ? spriteFields[layer] : -1;
+    const int32_t type = field > 0 ? entry.object.GetFieldType(field) : -1;
+    const int32_t mark = withCentre ? kMarkGroupStart : kMarkNone;
+    bool ran = false;
+    if (type == kTypeSprite) {
+        TSprite sprite = entry.object.GetSprite(field);
+        sprite.SetPosition(position);
+        ran = ExecuteCommandString(wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(field).wc_str(),
+                                                    QuotedSpriteText(sprite).wc_str(),
+                                                    ObjectIdText(entry.object).wc_str()),
+                                   nullptr, mark, wxString());
+    } else if (type == kTypeLink) {
+        const TTesObjRef linked = entry.object.GetLink(field);
+        TSprite sprite = linked.GetSprite(xn::SpriteSprite);
+        sprite.SetPosition(position);
+        ran = !linked.IsEmpty() &&
+              ExecuteCommandString(wxString::Format(L"setValue(VSpriteSprite,%s,'%s')", QuotedSpriteText(sprite).wc_str(),
+                                                    ObjectIdText(linked).wc_str()),
+                                   nullptr, mark, wxString());
+    }
+    TPictureIO& picture = *entry.sprites[layer];
+    picture.SetPosition(position);
+    picture.EnsureLoaded(false);
+    centre = position.y + picture.GetHeight();
+    return ran;
+}
+
+bool TGraphicsTool::CommitAnimation(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre) {
+    TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
+    const bool ran = ExecuteCommandString(
+        wxString::Format(L"setValue(VAnimationPosition,{x=%d,y=%d},'%s')", position.x, position.y,
+                         ObjectIdText(animation.GetAnimationRef()).wc_str()),
+        nullptr, withCentre ? kMarkGroupStart : kMarkNone, wxString());
+    TPictureIO* first = animation.PositionFirstFrame();
+    centre = position.y + (first != nullptr ? first->GetHeight() : 0);
+    return ran;
+}
+
+// The move and the centre are one undo step, but only when the move ran:
+// a failed move opens no group, so no end mark can join older history.
+void TGraphicsTool::CommitMove(const wxPoint& position) {
+    GraphicsEntry* entry = Selected();
+    if (entry == nullptr || (selectedSprite < 0 && selectedAnimation < 0)) return;
+    const bool withCentre = CentreApplies(*entry);
+    ignoreNextChange = true;
+    int32_t centre = position.y;
+    const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, withCentre, centre)
+                                         : CommitAnimation(*entry, position, withCentre, centre);
+    moved = false;
+    if (!ran || !withCentre) return;
+    const wxString text = wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(objectCentreField).wc_str(), centre,
+                                           ObjectIdText(entry->object).wc_str());
+    if (!ExecuteCommandString(text, nullptr, kMarkGroupEnd, NewestCommandCaption())) CloseCommandGroup();
+}
+
+void TGraphicsTool::NudgeSelection(int32_t dx, int32_t dy) {
+    GraphicsEntry* entry = Selected();
+    if (entry == nullptr) return;
+    if (selectedSprite >= 0) {
+        const wxPoint at = entry->sprites[size_t(selectedSprite)]->GetPosition();
+        CommitMove(wxPoint(at.x + dx, at.y + dy));
+    } else if (selectedAnimation >= 0) {
+        TEditableAnimation* animation = entry->animations[size_t(selectedAnimation)];
+        const wxPoint at = animation->GetAnimationRef().GetPoint(xn::AnimationPosition);
+        const wxPoint to(at.x + dx, at.y + dy);
+        {
+            TActiveStateWrite unmarked(animation->GetActiveObject());
+            TTesObjRef running = animation->GetActiveObject();
+            running.SetPoint(xn::AnimationCurrentPosition, to, TTessarlineObject::kSetChanged);
+        }
+        CommitMove(to);
+        RestartAnimation(animation);
+    } else {
+        return;
+    }
+    UpdatePositionFields();
+}
+
+void TGraphicsTool::SetSelectedPosition(const wxPoint& position) {
+    GraphicsEntry* entry = Selected();
+    if (entry == nullptr) return;
+    if (selectedAnimation >= 0) {
+        TEditableAnimation* animation = entry->animations[size_t(selectedAnimation)];
+        {
+            TActiveStateWrite unmarked(animation->GetActiveObject());
+            TTesObjRef running = animation->GetActiveObject();
+            running.SetPoint(xn::AnimationCurrentPosition, position, TTessarlineObject::kSetChanged);
+        }
+        CommitMove(position);
+    } else if (selectedSprite >= 0) {
+        CommitMove(position);
+    }
+}
+
+void TGraphicsTool::Reset() {
+    CancelDrag();
+    selectedEntry = selectedSprite = selectedAnimation = -1;
+    if (panel != nullptr) {
+        panel->objectVisibility->SetEnabled(false);
+        RebuildLayerList();
+        UpdateLayerListLabel();
+        UpdatePositionFields();
+    }
+    objectLink->ClearObject();
+    active = false;
+    stateChanged = true;
+}
+
+// --- Link events ---
+
+void TGraphicsTool::OnObjectLinkEvent(const TesLinkEvent& event) {
+    if (ignoreNextChange) {
+        ignoreNextChange = false;
+        return;
+    }
+    const TTesObjRef changed = GetLinkEventObject(event);
+    if (ownerTool == nullptr && !entries.empty())
+        UpdateObjectData(entries.front(), changed, event.field, event.index, event.kind);
+    const int32_t f = event.field;
+    if ((f > 0 && (f == conditionField || f == conditionNegateField)) || f == xn::ObjectValue ||
+        f == xn::ObjectValueOperator || f == xn::ObjectValueInt)
+        RecomputeVisibility(changed, TTesObjRef());
+}
+
+void TGraphicsTool::RenameAnimations(const TesLinkEvent& event) {
+    const TTesObjRef renamed = GetLinkEventObject(event);
+    bool any = false;
+    for (GraphicsEntry* entry : entries)
+        for (TEditableAnimation* animation : entry->animations) {
+            if (!(animation->GetAnimationRef() == renamed)) continue;
+            TActiveStateWrite unmarked(animation->GetActiveObject());
+            TTesObjRef running = animation->GetActiveObject();
+            running.SetName(renamed.GetName());
+            any = true;
+        }
+    if (any) RebuildLayerList();
+}
+
+void TGraphicsTool::ForwardToOwner(const TesLinkEvent& event) {
+    if (ownerTool == nullptr) return;
+    const TTesObjRef changed = GetLinkEventObject(event);
+    const bool child = event.link == spritesLink || event.link == animationsLink;
+    const TTesObjRef owner = child && !changed.IsEmpty() ? changed.GetParent() : TTesObjRef();
+    if (!owner.IsEmpty() && owner == object && ignoreNextChange) {
+        ignoreNextChange = false;
+        return;
+    }
+    ownerTool->UpdateObject(owner, changed, event.field, event.index, event.kind);
+}
+
+// A Sprites object need not be owned by the objects that link it (the
+// demo's are not), so its change goes to every entry whose sprite field
+// links it, not to its parent's.
+void TGraphicsTool::UpdateLinkedSprites(const TesLinkEvent& event) {
+    const TTesObjRef changed = GetLinkEventObject(event);
+    if (changed.IsEmpty()) return;
+    const TSprite sprite = event.kind == ON_DELETE ? TSprite() : changed.GetSprite(xn::SpriteSprite);
+    for (GraphicsEntry* entry : entries)
+        for (int32_t field : spriteFields) {
+            if (field <= 0 || entry->object.GetFieldType(field) != kTypeLink || !(entry->object.GetLink(field) == changed))
+                continue;
+            if (entry->object == object) ignoreNextChange = false;
+            UpdateSpriteLayer(*entry, sprite, field);
+        }
+}
+
+void TGraphicsTool::OnLinkEvent(const TesLinkEvent& event) {
+    if (event.link == spritesLink) {
+        UpdateLinkedSprites(event);
+    } else if (event.link == objectLink) {
+        OnObjectLinkEvent(event);
+    } else if (event.link == conditionsLink || event.link == valuesLink) {
+        OnPreviewLinkEvent(event);
+    } else if (event.link == animationsLink && event.kind == ON_RENAME) {
+        RenameAnimations(event);
+    } else if (event.link == componentsLink) {
+        UpdateComponents(event);
+    } else {
+        ForwardToOwner(event);
+    }
+}
