@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 TEST(NameLookup, AnEnclosingFunctionsLocalIsNotSeenAcrossItsBoundary) {
     RegisterEngineApi();
     CompileContext context;
@@ -42,6 +45,30 @@ TEST(NameLookup, AnEnclosingFunctionsLocalIsNotSeenAcrossItsBoundary) {
     EXPECT_EQ(context.errors[0].message, "Can't resolve outerLocal");
     EXPECT_EQ(context.errors[0].firstToken, 3);
     EXPECT_EQ(outer.uses, (std::vector<VarNode*>{&sameFunction}));
+}
+
+// A local's list of uses holds each name once, however often it is
+// checked, and is not searched on each check: a method of a hundred
+// thousand uses of one local checks in linear time.
+TEST(NameLookup, ALocalListsEachUseOnceHoweverOftenItIsChecked) {
+    RegisterEngineApi();
+    CompileContext context;
+    VarDefNode local(SourceSpan(1, 1));
+    local.type = new bpType(IntType);
+    const int16_t x = InternSymbol("usedLocal");
+    context.PushScope(true);
+    context.DeclareLocal(&local, x);
+    std::vector<std::unique_ptr<VarNode>> names;
+    std::vector<VarNode*> expected;
+    for (int32_t at = 2; at < 100002; ++at) {
+        names.push_back(std::make_unique<VarNode>(SourceSpan(at, at)));
+        names.back()->name = x;
+        expected.push_back(names.back().get());
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const auto& name : names) ASSERT_TRUE(name->Check(context));
+    EXPECT_EQ(local.uses, expected);
+    EXPECT_TRUE(context.errors.empty());
 }
 
 TEST(NameLookup, ReferencesOfParametersAndLocals) {
