@@ -8,8 +8,9 @@
 #include <utility>
 
 antlrcpp::Any PrebuiltTreeCreator::visit(antlr4::tree::ParseTree* tree) {
-    // Every node of a declaration comes here while it is built.
-    if (built.empty()) return OrlinTreeCreator::visit(tree);
+    // Every node of a declaration comes here while it is built; only a
+    // context emptied by its build can have a result kept.
+    if (built.empty() || !tree->children.empty()) return OrlinTreeCreator::visit(tree);
     auto found = built.find(tree);
     if (found == built.end()) return OrlinTreeCreator::visit(tree);
     antlrcpp::Any result = std::move(found->second);
