@@ -13,9 +13,11 @@
 // Large scripts: lexing, parsing and building the tree of 8 MB of
 // statements against 1 MB of them (goal: time at most 9 times, so the front
 // end stays linear; peak memory at most 100 bytes per byte of source, both
-// printed). Failing calls: 1,000 guarded calls of a script function that
-// fails two calls down, releasing what its frames held, against 1,000 that
-// return (goal: at most 3 times); the failures' log lines are off.
+// printed), and the 8 MB as one method, whose statements are built one by
+// one (peak printed). Failing calls: 1,000 guarded calls of a script
+// function that fails two calls down, releasing what its frames held,
+// against 1,000 that return (goal: at most 3 times); the failures' log lines
+// are off.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -257,13 +259,13 @@ BENCHMARK(BM_OrlinTreeAndParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kM
 // ---- large scripts
 
 // Statements of the usual kinds, about 200 bytes a round, in methods of a
-// thousand rounds, until the script has the size.
-std::string StatementsScript(size_t bytes) {
+// thousand rounds unless told, until the script has the size.
+std::string StatementsScript(size_t bytes, int roundsPerMethod = 1000) {
     std::string script = "class Large {\n";
     for (int round = 0; script.size() < bytes; ++round) {
-        if (round % 1000 == 0)
-            script += (round == 0 ? "" : "    }\n") + std::string("    int Method") + std::to_string(round / 1000) +
-                      "(int a, List<int> items) {\n        var total = 0;\n";
+        if (round % roundsPerMethod == 0)
+            script += (round == 0 ? "" : "    }\n") + std::string("    int Method") +
+                      std::to_string(round / roundsPerMethod) + "(int a, List<int> items) {\n        var total = 0;\n";
         const std::string i = std::to_string(round);
         script += "        total += items[a % " + i + "] * " + i + ";\n"
                   "        if total > " + i + " { total = total - a; } else { Log(\"total ${total|N2} of $a\"); }\n"
@@ -316,10 +318,12 @@ void BM_OrlinLargeScriptAgainstSmall(benchmark::State& state) {
     RegisterEngineApi();
     const size_t small = QuickSize<size_t>(1 << 20, 1 << 14), large = 8 * small;
     const std::string smallScript = StatementsScript(small), largeScript = StatementsScript(large);
+    const std::string oneMethod = StatementsScript(large, 1 << 30);
     for (auto _ : state) {
         ParseLarge(smallScript); // the prediction caches filled
         const LargeRun one = ParseLarge(smallScript), eight = ParseLarge(largeScript);
-        if (!one.right || !eight.right) {
+        const LargeRun whole = ParseLarge(oneMethod);
+        if (!one.right || !eight.right || !whole.right) {
             state.SkipWithError("a large script did not parse");
             break;
         }
@@ -333,6 +337,8 @@ void BM_OrlinLargeScriptAgainstSmall(benchmark::State& state) {
         std::printf("8 MB / 1 MB of statements: %.2f times the time (goal <= 9), %.1f bytes of peak memory per byte "
                     "(goal <= 100)\n",
                     ratio, double(eight.peakBytes) / double(largeScript.size()));
+        std::printf("The same 8 MB in one method: %.4g ms, peak %.1f bytes per byte (goal <= 100)\n",
+                    whole.seconds * 1e3, double(whole.peakBytes) / double(oneMethod.size()));
     }
     SetLogLevel(3);
 }

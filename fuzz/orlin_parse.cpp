@@ -4,7 +4,9 @@
 // script (compileUnit) otherwise), with its SLL try and LL retry, the
 // nesting limits and the embedding check, and the syntax tree of what
 // parsed built as the editor's language services build it, syntax errors
-// or not. Errors are logged with their quoted line so the listener's line
+// or not. A whole script is also built the way a script is loaded, its
+// declarations, statements and array elements built while it parses, with
+// and without syntax errors. Errors are logged with their quoted line so the listener's line
 // table and marker run too; the log goes to standard output, which is
 // closed. Checks: every error record points into the token list, every
 // script gives a tree (unless the run has used up the symbol table's
@@ -21,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +50,17 @@ template <class Rule> void ParseWith(std::string_view text, Rule rule) {
     if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr ||
         dynamic_cast<OrlinParser::BlockEofContext*>(root) != nullptr)
         Check(tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0);
+}
+
+// BuildSyntaxTree builds a unit while it parses and frees the parse of what
+// it built: a tree after syntax errors when asked for one, none otherwise.
+void BuildWhileParsing(std::string_view text) {
+    for (const OnSyntaxErrors onErrors : {OnSyntaxErrors::BuildTree, OnSyntaxErrors::NoTree}) {
+        CompileContext context;
+        const std::optional<CompileResult> unit = BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context, onErrors);
+        if (onErrors == OnSyntaxErrors::BuildTree) Check(unit.has_value() || ProcessSymbolTable().Refusals() > 0);
+        if (unit.has_value()) Check(onErrors == OnSyntaxErrors::BuildTree || context.errors.empty());
+    }
 }
 
 // The corpus's convention: a start rule other than the whole script is
@@ -89,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ParseWith(text, [](OrlinParser& p) { return p.blockEof(); });
     else if (Names(text, "exp"))
         ParseWith(text, [](OrlinParser& p) { return p.exp(); });
-    else
+    else {
         ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
+        BuildWhileParsing(text);
+    }
     return 0;
 }

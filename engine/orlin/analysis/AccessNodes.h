@@ -36,6 +36,10 @@ public:
     void* slotOwner = nullptr;
     void* globalAddress = nullptr;
     int32_t slotIndex = 0;
+    // Borrowed: the local declaration whose list of uses holds this name, so
+    // that a name checked again is not looked for in a list as long as the
+    // method.
+    INode* listedIn = nullptr;
     // Owned: the member access that replaces the name (this.x for a field x).
     IndexNode* rewrite = nullptr;
 

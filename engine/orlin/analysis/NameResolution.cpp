@@ -17,8 +17,6 @@
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 
-#include <algorithm>
-
 namespace {
 
 
@@ -93,9 +91,9 @@ Found FromScopes(VarNode& node, CompileContext& context) {
         }
         if (INode* const* local = context.localScopes[j]->Find(node.name); local != nullptr && *local != nullptr) {
             node.decl = *local;
-            if (node.decl->tag == kTagVarDefNode) {
-                std::vector<VarNode*>& uses = static_cast<VarDefNode*>(node.decl)->uses;
-                if (std::find(uses.begin(), uses.end(), &node) == uses.end()) uses.push_back(&node);
+            if (node.decl->tag == kTagVarDefNode && node.listedIn != node.decl) {
+                static_cast<VarDefNode*>(node.decl)->uses.push_back(&node);
+                node.listedIn = node.decl;
             }
             if (node.wantsRef != 0) {
                 if (const bpType* type = node.decl->GetType()) node.resolvedType = *type;

@@ -69,11 +69,24 @@ bool Keep(INode* node, StoredUnit& out) {
     }
 }
 
-bool Damaged(int32_t at, StoredUnit& out) {
-    if (GetLogLevel() >= 0) Log(0, L"stored unit damaged at byte %d", at);
+void Drop(StoredUnit& out) {
     out.unit.Clear();
     out.functions.clear();
     out.tokenTables.clear();
+}
+
+bool Damaged(int32_t at, StoredUnit& out) {
+    if (GetLogLevel() >= 0) Log(0, L"stored unit damaged at byte %d", at);
+    Drop(out);
+    return false;
+}
+
+// A later writer's unit may hold fields this reader does not know of: read
+// as an older one, its records would run into each other.
+bool Newer(int32_t version, StoredUnit& out) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"stored unit has format version %d, newer than the %d this program reads", version, kAstVersion);
+    Drop(out);
     return false;
 }
 
@@ -137,7 +150,8 @@ bool ReadUnitBytes(std::string_view bytes, StoredUnit& out) {
             const auto* in = reinterpret_cast<const uint8_t*>(bytes.data()) + 1;
             const int32_t version = static_cast<int32_t>(uint32_t(in[0]) | uint32_t(in[1]) << 8 |
                                                          uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24);
-            if (version > kAstVersion || version < 0) return stored_unit::Damaged(1, out);
+            if (version > kAstVersion) return stored_unit::Newer(version, out);
+            if (version < 0) return stored_unit::Damaged(1, out);
             CurrentAstVersion = version;
             start = static_cast<int32_t>(stored_unit::kHeaderBytes);
         } else {

@@ -8,8 +8,9 @@
 #include <utility>
 
 antlrcpp::Any PrebuiltTreeCreator::visit(antlr4::tree::ParseTree* tree) {
-    // Every node of a declaration comes here while it is built.
-    if (built.empty()) return OrlinTreeCreator::visit(tree);
+    // Every node of a declaration comes here while it is built; only a
+    // context emptied by its build can have a result kept.
+    if (built.empty() || !tree->children.empty()) return OrlinTreeCreator::visit(tree);
     auto found = built.find(tree);
     if (found == built.end()) return OrlinTreeCreator::visit(tree);
     antlrcpp::Any result = std::move(found->second);
@@ -50,6 +51,18 @@ bool IsDeclaration(antlr4::ParserRuleContext* context) {
     }
 }
 
+// A statement that begins with a parenthesised expression may join the
+// name before it (TreeCreatorStatements.cpp): the join reads its parse
+// nodes, so it is built with its block.
+bool MayJoin(antlr4::ParserRuleContext* statement) {
+    auto* outer = dynamic_cast<OrlinParser::OuterfunctioncallContext*>(statement);
+    if (outer == nullptr) return false;
+    OrlinParser::FunctioncallOrIndexContext* head = outer->functioncallOrIndex();
+    if (dynamic_cast<OrlinParser::FexpContext*>(head) != nullptr) return true;
+    auto* member = dynamic_cast<OrlinParser::IndexNameOrVarContext*>(head);
+    return member != nullptr && dynamic_cast<OrlinParser::FexpContext*>(member->functioncallOrIndex()) != nullptr;
+}
+
 } // namespace
 
 DeclarationTreeBuilder::DeclarationTreeBuilder(antlr4::Parser& parser_, uint32_t& generatedClassNumber,
@@ -64,6 +77,10 @@ DeclarationTreeBuilder::~DeclarationTreeBuilder() {
 
 antlr4::tree::ParseTreeTracker DeclarationTreeBuilder::CloseInnermost() {
     antlr4::tree::ParseTreeTracker inner;
+    if (!open.back().tracking) {
+        open.pop_back();
+        return inner;
+    }
     std::swap(inner, parser.getTreeTracker());
     std::swap(parser.getTreeTracker(), open.back().outer);
     open.pop_back();
@@ -83,19 +100,59 @@ bool DeclarationTreeBuilder::Builds() const {
     return buildAfterErrors || !hasErrors();
 }
 
+DeclarationTreeBuilder::Kind DeclarationTreeBuilder::KindOf(antlr4::ParserRuleContext* context) {
+    if (IsDeclaration(context)) return Kind::Declaration;
+    if (context->parent == nullptr) return Kind::None;
+    // Statements and array elements: a single method or literal can be
+    // most of a script.
+    switch (context->getRuleIndex()) {
+    case OrlinParser::RuleStat:
+        return Kind::Statement;
+    case OrlinParser::RuleEntry:
+        return Kind::Element;
+    default:
+        return Kind::None;
+    }
+}
+
 void DeclarationTreeBuilder::enterEveryRule(antlr4::ParserRuleContext* context) {
     if (context->parent == nullptr && context->getRuleIndex() == OrlinParser::RuleCompileUnit) {
         Restart();
         return;
     }
-    if (!IsDeclaration(context)) return;
+    TakeOverNodes(static_cast<antlr4::ParserRuleContext*>(context->parent));
+    const Kind kind = KindOf(context);
+    if (kind == Kind::None) return;
+    open.push_back({context, {}, {}, kind != Kind::Statement});
     // The context itself was made before its rule began: it stays with the
     // nodes of its parent.
-    open.push_back({context, {}, {}});
+    if (open.back().tracking) std::swap(open.back().outer, parser.getTreeTracker());
+}
+
+void DeclarationTreeBuilder::visitTerminal(antlr4::tree::TerminalNode* node) {
+    TakeOverNodes(static_cast<antlr4::ParserRuleContext*>(node->parent));
+}
+
+void DeclarationTreeBuilder::visitErrorNode(antlr4::tree::ErrorNode* node) {
+    TakeOverNodes(static_cast<antlr4::ParserRuleContext*>(node->parent));
+}
+
+void DeclarationTreeBuilder::TakeOverNodes(antlr4::ParserRuleContext* labelled) {
+    if (open.empty() || open.back().tracking) return;
+    // A statement's rule makes the context of its alternative after it has
+    // begun, among the nodes that a build frees; from the alternative's first
+    // token or inner rule on, that context is the statement (the first of
+    // its nodes stays with the parent).
+    open.back().context = labelled;
+    open.back().tracking = true;
     std::swap(open.back().outer, parser.getTreeTracker());
 }
 
 void DeclarationTreeBuilder::exitEveryRule(antlr4::ParserRuleContext* context) {
+    // A statement that ends before any node of its own began (a syntax
+    // error) ends in the context it has.
+    if (!open.empty() && !open.back().tracking && context->getRuleIndex() == OrlinParser::RuleStat)
+        open.back().context = context;
     // A declaration whose rule never got to its end (a listener after this
     // one stopped the parse as the rule began) closes with its parent.
     while (!open.empty() && open.back().context != context && open.back().context->parent == context)
@@ -103,7 +160,7 @@ void DeclarationTreeBuilder::exitEveryRule(antlr4::ParserRuleContext* context) {
     if (open.empty() || open.back().context != context) return;
     const std::vector<antlr4::ParserRuleContext*> builtInside = std::move(open.back().builtInside);
     antlr4::tree::ParseTreeTracker inner = CloseInnermost();
-    if (!Builds() || !Build(context)) {
+    if (!Builds() || MayJoin(context) || !Build(context)) {
         kept.push_back(std::move(inner));
         return;
     }

@@ -3,8 +3,10 @@
 // Builds the syntax tree of a compile unit's declarations while the parser
 // reads them, so that the parse tree of a long script is never alive whole
 // beside its syntax tree: each member of a type (field, property, method,
-// constructor) and each type is built as soon as its rule closes, and the
-// parse nodes inside it are freed. The contexts of the built declarations stay
+// constructor), each type, each statement and each element of an array
+// literal is built as soon as its rule closes, and the parse nodes inside it
+// are freed (a statement that may join the name before it is built with its
+// block, see MayJoin). The contexts of the built declarations stay
 // (empty), and the final visit of the compile unit takes their results
 // instead of visiting them; the tree it gives is the one a visit of the whole
 // parse tree gives.
@@ -64,8 +66,8 @@ public:
 
     void enterEveryRule(antlr4::ParserRuleContext* context) override;
     void exitEveryRule(antlr4::ParserRuleContext* context) override;
-    void visitTerminal(antlr4::tree::TerminalNode*) override {}
-    void visitErrorNode(antlr4::tree::ErrorNode*) override {}
+    void visitTerminal(antlr4::tree::TerminalNode* node) override;
+    void visitErrorNode(antlr4::tree::ErrorNode* node) override;
 
     // The builder for the final visit of the start rule's context.
     PrebuiltTreeCreator& Creator() { return creator; }
@@ -77,11 +79,20 @@ private:
     // A declaration being read: the tracker that held the parser's nodes
     // when it began, while the parser's own tracker collects its inner nodes.
     // And the declarations inside it that were built.
+    // tracking: the parser's own tracker collects the inner nodes (a
+    // statement's only once its alternative's context is made).
     struct Open {
         antlr4::ParserRuleContext* context;
         antlr4::tree::ParseTreeTracker outer;
         std::vector<antlr4::ParserRuleContext*> builtInside;
+        bool tracking = true;
     };
+    enum class Kind { None, Declaration, Statement, Element };
+
+    static Kind KindOf(antlr4::ParserRuleContext* context);
+    // The open statement's nodes are collected from here on, its context
+    // now the alternative's, labelled.
+    void TakeOverNodes(antlr4::ParserRuleContext* labelled);
 
     // Gives the parser back the nodes it held when the innermost open
     // declaration began, and returns those made since.

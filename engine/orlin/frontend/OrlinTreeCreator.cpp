@@ -23,6 +23,12 @@ antlrcpp::Any OrlinTreeCreator::VisitOrEmpty(antlr4::tree::ParseTree* context) {
     return context != nullptr ? visit(context) : antlrcpp::Any();
 }
 
+// An array's element is visited through its entry, which a tree built while
+// parsing may have built ahead.
+antlrcpp::Any OrlinTreeCreator::visitEntry(OrlinParser::EntryContext* context) {
+    return VisitOrEmpty(context->exp());
+}
+
 NodePtr OrlinTreeCreator::AsNodePointer(antlr4::tree::ParseTree* context) {
     return TakeNode(VisitOrEmpty(context));
 }
@@ -166,7 +172,6 @@ TES_NULL_PLACEHOLDER(Assigntoken)
 TES_NULL_PLACEHOLDER(Functiondef)
 TES_NULL_PLACEHOLDER(Capture)
 TES_NULL_PLACEHOLDER(Entrylist)
-TES_NULL_PLACEHOLDER(Entry)
 TES_NULL_PLACEHOLDER(Fieldlist)
 TES_NULL_PLACEHOLDER(Field)
 TES_NULL_PLACEHOLDER(OperatorComparison)

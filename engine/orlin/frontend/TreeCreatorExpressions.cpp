@@ -399,6 +399,6 @@ antlrcpp::Any OrlinTreeCreator::visitTableconstructor(OrlinParser::Tableconstruc
 antlrcpp::Any OrlinTreeCreator::visitArrayconstructor(OrlinParser::ArrayconstructorContext* context) {
     auto node = std::make_unique<ArrayConstructor>(SourceSpan::FromContext(context));
     if (context->entrylist() != nullptr)
-        for (auto* entry : context->entrylist()->entry()) Append(node->elements, AsNodePointer(entry->exp()));
+        for (auto* entry : context->entrylist()->entry()) Append(node->elements, AsNodePointer(entry));
     return NodeResult(std::move(node));
 }

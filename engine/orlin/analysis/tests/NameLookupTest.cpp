@@ -11,14 +11,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(NameLookup, AnEnclosingFunctionsLocalIsNotSeenAcrossItsBoundary) {
-    RegisterEngineApi();
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The scope of a function that declares one int local.
+struct FunctionWithLocal {
+    explicit FunctionWithLocal(const char* text) : name(InternSymbol(text)) {
+        RegisterEngineApi();
+        local.type = new bpType(IntType);
+        context.PushScope(true);
+        context.DeclareLocal(&local, name);
+    }
     CompileContext context;
-    VarDefNode outer(SourceSpan(1, 1));
-    outer.type = new bpType(IntType);
-    const int16_t x = InternSymbol("outerLocal");
-    context.PushScope(true);
-    context.DeclareLocal(&outer, x);
+    VarDefNode local{SourceSpan(1, 1)};
+    const int16_t name;
+};
+
+} // namespace
+
+TEST(NameLookup, AnEnclosingFunctionsLocalIsNotSeenAcrossItsBoundary) {
+    FunctionWithLocal function("outerLocal");
+    CompileContext& context = function.context;
+    VarDefNode& outer = function.local;
+    const int16_t x = function.name;
     context.PushScope(false);
     VarNode sameFunction(SourceSpan(2, 2));
     sameFunction.name = x;
@@ -42,6 +59,24 @@ TEST(NameLookup, AnEnclosingFunctionsLocalIsNotSeenAcrossItsBoundary) {
     EXPECT_EQ(context.errors[0].message, "Can't resolve outerLocal");
     EXPECT_EQ(context.errors[0].firstToken, 3);
     EXPECT_EQ(outer.uses, (std::vector<VarNode*>{&sameFunction}));
+}
+
+// A local's list of uses holds each name once, however often it is
+// checked, and is not searched on each check: a method of a hundred
+// thousand uses of one local checks in linear time.
+TEST(NameLookup, ALocalListsEachUseOnceHoweverOftenItIsChecked) {
+    FunctionWithLocal function("usedLocal");
+    std::vector<std::unique_ptr<VarNode>> names;
+    std::vector<VarNode*> expected;
+    for (int32_t at = 2; at < 100002; ++at) {
+        names.push_back(std::make_unique<VarNode>(SourceSpan(at, at)));
+        names.back()->name = function.name;
+        expected.push_back(names.back().get());
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const auto& name : names) ASSERT_TRUE(name->Check(function.context));
+    EXPECT_EQ(function.local.uses, expected);
+    EXPECT_TRUE(function.context.errors.empty());
 }
 
 TEST(NameLookup, ReferencesOfParametersAndLocals) {

@@ -17,6 +17,7 @@
 #include "orlin/analysis/SymbolTable.h"
 
 #include "files/Base64.h"
+#include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +492,19 @@ TEST(StoredDamage, BadLengthsVersionsTagsAndCountsAreRefused) {
         EXPECT_FALSE(ReadUnitBytes(c.bytes, unit)) << c.what;
         EXPECT_TRUE(unit.unit.classes.empty() && unit.unit.block == nullptr) << c.what;
     }
+}
+
+TEST(StoredDamage, AUnitOfALaterVersionIsRefusedNamingBothVersions) {
+    StoredUnit unit;
+    ASSERT_TRUE(ReadUnitBytes(Header(kAstVersion) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
+    ASSERT_NE(unit.unit.block, nullptr);
+    LogCapture log;
+    EXPECT_FALSE(
+        ReadUnitBytes(Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
+    EXPECT_EQ(unit.unit.block, nullptr);
+    const std::string expected = "stored unit has format version " + std::to_string(kAstVersion + 1) +
+                                 ", newer than the " + std::to_string(kAstVersion) + " this program reads";
+    EXPECT_NE(log.Text().find(expected), std::string::npos) << log.Text();
 }
 
 BlockNode* Nested(int depth) {

@@ -119,6 +119,19 @@ const Case kCases[] = {
     {"member left open", "class A { int F() { return 1; } int G() { if x { return 2; }"},
     {"error before the class", "enum E { X = } class A { int F() { return 1; } }"},
     {"error after the classes", "class A { int F() { return 1; } } class B { } )"},
+    // Statements and array elements are built as they close, nested ones
+    // first; the ones that join the name before them with their block.
+    {"statements of every kind",
+     "class A { int F(int a) { var x = 1, y = 2; x += a; x++; if x > 1 { return x; } else if y { y--; } "
+     "else { Log(\"$x\"); } while x > 0 { x /= 2; } do { x++; } while x < 3; for v in [1, 2, 3] { continue; } "
+     "for (int i = 0; i < 3; i++) { break; } switch x { case 1, 2: x = 0; Log(x); default: x = 1; } "
+     "var f = v => { return v * 2; }; yield return f(x); } }"},
+    {"statements that join the name before them", "class A { void F() { print; (\"x\"); a.b; (c).d; a; (b).c(); } }"},
+    {"array elements", "class A { int[] F() { return [1, [2, 3][0], new int[] { }, x => { return [x]; }, ]; } }"},
+    {"new classes in statements",
+     "class A { void F() { var o = new { int G() { var p = new { int v; }; return 1; } }; var q = new { int w; }; } }"},
+    {"error inside a statement", "class A { void F() { var x = 1; x = ; var y = [1, ]; y[0] = 2; } }"},
+    {"error inside an element", "class A { void F() { var x = [1, 2 +, 3]; Log(x); } }"},
 };
 
 TEST(DeclarationTreeBuilder, UnitsBuildTheTreeOfTheirWholeParse) {

@@ -133,4 +133,33 @@ TEST(LargeScripts, BuildingATreeFromTextPeaksAtAHundredBytesPerByteOfText) {
 #endif
 }
 
+// One method of all the statements, and one line of an array literal:
+// statements and elements are built, and their parse freed, one by one.
+TEST(LargeScripts, OneLongMethodOrLineAlsoPeaksAtAHundredBytesPerByteOfText) {
+#ifndef TES_HEAP_TALLY
+    GTEST_SKIP() << "needs the address sanitizer's tally of the heap";
+#else
+    constexpr double kMostPerByte = 100;
+    const auto arrayLine = [](size_t bytes) {
+        std::string line = "class L { int[] M() { int[] a = [";
+        for (int i = 0; line.size() < bytes; ++i) line += std::to_string(i) + ", ";
+        return line + "1]; return a; } }\n";
+    };
+    PeakBytesPerByte(StatementsScript(20 << 10, 100));
+    const struct {
+        const char* what;
+        std::string small, large;
+    } cases[] = {
+        {"one method", StatementsScript(100 << 10, 1 << 30), StatementsScript(400 << 10, 1 << 30)},
+        {"one line", arrayLine(100 << 10), arrayLine(400 << 10)},
+    };
+    for (const auto& c : cases) {
+        const double small = PeakBytesPerByte(c.small), large = PeakBytesPerByte(c.large);
+        EXPECT_LE(small, kMostPerByte) << c.what;
+        EXPECT_LE(large, kMostPerByte) << c.what;
+        EXPECT_LE(large, small * 1.05) << c.what << ": the memory per byte grows with the script";
+    }
+#endif
+}
+
 } // namespace

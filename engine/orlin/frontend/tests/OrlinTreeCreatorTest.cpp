@@ -67,7 +67,7 @@ TEST(TreeCreatorDispatch, PlaceholdersHaveTheirKinds) {
         CASE(Variableinner_var, Int), CASE(Variableinner_type, Int), CASE(Subconstructor, Int), CASE(Arrs, Int),
         CASE(OperatorShift, Int), CASE(Setvariable, Long), CASE(Namelist, Long), CASE(Elseif, Long),
         CASE(T_case, Long), CASE(Default_case, Long), CASE(T_case_values, Long), CASE(Assigntoken, Long),
-        CASE(Functiondef, Long), CASE(Capture, Long), CASE(Entrylist, Long), CASE(Entry, Long),
+        CASE(Functiondef, Long), CASE(Capture, Long), CASE(Entrylist, Long),
         CASE(Fieldlist, Long), CASE(Field, Long), CASE(OperatorComparison, Long), CASE(OperatorAddSub, Long),
         CASE(OperatorMulDivMod, Long), CASE(OperatorUnary, Long), CASE(OperatorUnaryPostStat, Long),
         CASE(OperatorUnaryPost, Long), CASE(OperatorRange, Long), CASE(Interpolated_regular_string, Long),
@@ -75,7 +75,7 @@ TEST(TreeCreatorDispatch, PlaceholdersHaveTheirKinds) {
         CASE(Interpolated_verbatim_string_part, Long), CASE(Interpolated_string_expression, Long),
     };
 #undef CASE
-    EXPECT_EQ(std::size(cases), 34u);
+    EXPECT_EQ(std::size(cases), 33u);
     for (const Case& placeholder : cases) {
         antlrcpp::Any result = placeholder.visit();
         switch (placeholder.kind) {
