@@ -76,7 +76,8 @@ bool THLSLTraverser::WriteArguments(const char* open, TIntermAggregate* node, co
 
 void THLSLTraverser::WriteTypeName(const TType& type) {
     if (type.getQualifier().readonly) Out() << "const ";
-    const bool glsl = !nonGlsl;
+    // Vulkan GLSL names its types as GLSL also in its declarations.
+    const bool glsl = !nonGlsl || vulkan;
     const int32_t size = type.getVectorSize();
     switch (type.getBasicType()) {
     case EbtVoid: Out() << "void"; return;
