@@ -114,8 +114,9 @@ void TesScriptCtrl::WriteWhole(const TDataLink& bound, int32_t mark, const std::
                                const wxString& id) {
     const std::string whole = WithoutCarriageReturns(ReplaceAllNarrow(GetText(), "\n", "<br/>"));
     if (whole == bound.object.GetString(fieldId).c_str()) return;
+    // The command takes the value before the object.
     const std::string command =
-        "setValue(V" + fieldName + ",'" + id.ToUtf8() + "','" + EscapeLuaString(whole) + "')";
+        "setValue(V" + fieldName + ",'" + EscapeLuaString(whole) + "','" + id.ToUtf8() + "')";
     RunCommandText(wxString::FromUtf8(command.data(), command.size()), nullptr, mark, L"");
     DispatchLinkEvents();
 }
