@@ -21,11 +21,13 @@
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
 #include "workspaces/StandInPages.h"
+#include "workspaces/shaders/ShadersWorkspace.h"
 
 namespace {
 
 constexpr int32_t kHomeWorkspace = -2;
 constexpr int32_t kGameWorkspace = -1;
+constexpr int32_t kShadersWorkspace = 36;
 
 } // namespace
 
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
             // The main frame's search slot does not reach the factory yet.
             ShowObjectsFunction search;
             return CreateGameWorkspace(search);
+        }
+        if (workspace == kShadersWorkspace) {
+            ShowObjectsFunction search;
+            return CreateShadersWorkspace(search);
         }
         Component* page = MakeGamePage(workspace);
         return page != nullptr ? page : MakeStandInPage(workspace);
