@@ -190,7 +190,9 @@ DockManager* CreateShadersWorkspace(ShowObjectsFunction& search) {
     if (stored == nullptr || !manager->RestoreLayout(*stored))
         manager->RestoreLayout(FastLayout(kShadersWorkspaceLayout, true));
     if (auto* sizer = dynamic_cast<AlignSizer*>(page->list->GetSizer())) {
-        DeletionComponent::AddTo(*sizer, [glslang] {
+        // The hook keeps the page's parts for the handlers as long as the
+        // page lives; the search slot may let go of its copy at any time.
+        DeletionComponent::AddTo(*sizer, [glslang, page] {
             CurrentShader() = TTesObjRef();
             glslang->reset();
         });

@@ -218,3 +218,13 @@ TEST(ShaderListing, Display) {
     EXPECT_EQ(runs[2].color, 0x332211u);
     EXPECT_EQ(ShaderListingDisplay(header + "abcd", runs), "abcd") << "four characters stay whole";
 }
+
+TEST_F(ShadersWorkspaceTest, TheListAddsShaders) {
+    TObjectVector before;
+    data->GetObjects(eShaders, before, true);
+    List()->OnAdd();
+    DispatchLinkEvents();
+    TObjectVector after;
+    data->GetObjects(eShaders, after, true);
+    EXPECT_EQ(after.size(), before.size() + 1) << log.Text();
+}
