@@ -1,8 +1,9 @@
 // The Shaders page in the real editor on a copy of the demo: a new shader
 // named Rose whose fragment shader gains a tint builds at every keystroke
-// (glslang's error for a stray character, success after Backspace), Ctrl+S
-// saves its compiled text, and Ctrl+Z back to the start gives the original
-// file.
+// (glslang's error for a stray character, success after Backspace); a
+// script part at the end of the start action sets it on the demo's sky;
+// Ctrl+S saves both, the real player draws the sky through it, and Ctrl+Z
+// back to the start gives the original file.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -11,12 +12,18 @@
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,7 +33,16 @@ constexpr unsigned kShiftMask = 1;
 constexpr unsigned kControlMask = 4;
 constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The Shaders workspace's button on the top bar.
-constexpr int kShadersButtonX = 382, kTopButtonY = 15;
+constexpr int kShadersButtonX = 382, kGameButtonX = 131, kTopButtonY = 15;
+// The Game page's view button of the start action.
+constexpr int kStartActionViewX = 394, kStartActionViewY = 458;
+// The start action's dialog: its last part (the Endif) and its add button.
+constexpr int kLastPartX = 125, kLastPartY = 612, kAddPartX = 111, kAddPartY = 98;
+// The new part's script field, and the dialog's close button.
+constexpr int kScriptFieldX = 791, kScriptFieldY = 264, kDialogCloseX = 1807, kDialogCloseY = 75;
+constexpr int kUndoSteps = 400;
+constexpr const char* kStartScript =
+    "demoSky.shaderSet = shaderCompile(getObject('Shaders[Rose]').ShaderCompiled) print('Demo shader: Rose')";
 // The shaders list's add button; a point right of the end of the fragment
 // shader's line 10.
 constexpr int kAddButtonX = 7, kAddButtonY = 62;
@@ -87,6 +103,73 @@ bool LastBuildWas(const std::string& log, size_t after, bool success, int ms = 1
     return false;
 }
 
+// Waits until the file's text passes the test.
+bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (test(playertest::FileText(path))) return true;
+        Pause(200);
+    }
+    return false;
+}
+
+// The picture's pixel, read with libpng.
+bool PngPixel(const std::string& path, int x, int y, demotest::TRgb& pixel) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+    const size_t at = (size_t(y) * image.width + size_t(x)) * 3;
+    pixel = {rgb[at], rgb[at + 1], rgb[at + 2]};
+    return true;
+}
+
+struct PlayerOutcome {
+    std::string log;
+    std::string seen;
+    bool tinted = false;
+};
+
+// The real player on the saved project: its log and the sky's pixel.
+PlayerOutcome RunThePlayer(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    PlayerOutcome outcome;
+    demotest::TRgb garden{};
+    const bool read = PngPixel(folder + "/pictures/garden.png", 20, 20, garden);
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        WaitForFile(log, [](const std::string& text) { return text.find("Demo shader: Rose") != std::string::npos; },
+                    30000)) {
+        outcome.tinted = read && demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            const demotest::TRgb p = demotest::PixelAt(s, 20, 20);
+            outcome.seen = std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + " of " +
+                           std::to_string(garden.r) + "," + std::to_string(garden.g) + "," + std::to_string(garden.b);
+            return std::abs(p.r - garden.r) <= 2 && std::abs(p.g - garden.g / 2) <= 2 &&
+                   std::abs(p.b - garden.b / 2) <= 2;
+        });
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) demotest::SaveShot(shot, "shaders-player");
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
 } // namespace
 
 TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
@@ -97,6 +180,8 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
+    std::string original, saved, savedBack;
+    PlayerOutcome played;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -110,6 +195,12 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         demotest::SaveShot(shot, "shaders-start");
+        // The untouched project as this editor writes it: the original.
+        const std::string demo = playertest::FileText(project);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        Pause(1500);
+        original = playertest::FileText(project);
+        (void)demo;
         ClickAt(shot, kShadersButtonX, kTopButtonY);
         Pause(1500);
         Capture(shot);
@@ -146,10 +237,62 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         logged = playertest::FileText(editorLog).size();
         playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
         EXPECT_TRUE(LastBuildWas(editorLog, logged, true)) << "success after Backspace";
+        // The start action, from the Game page.
+        ClickAt(shot, kGameButtonX, kTopButtonY);
+        Pause(1000);
+        ClickAt(shot, kStartActionViewX, kStartActionViewY);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "shaders-action");
+        // A new part after the last one.
+        ClickAt(shot, kLastPartX, kLastPartY);
+        ClickAt(shot, kAddPartX, kAddPartY);
+        Pause(1000);
+        Capture(shot);
+        demotest::SaveShot(shot, "shaders-part");
+        // The chooser's search box has the keys.
+        playertest::TypeTextInWindowTitled(kTitle, "execute script");
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "shaders-chooser");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(1000);
+        Capture(shot);
+        demotest::SaveShot(shot, "shaders-script-part");
+        ClickAt(shot, kScriptFieldX, kScriptFieldY);
+        TypeSource(kStartScript);
+        Pause(500);
+        Capture(shot);
+        demotest::SaveShot(shot, "shaders-script-typed");
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        EXPECT_TRUE(WaitForFile(project, [](const std::string& text) {
+            return text.find("Demo shader: Rose") != std::string::npos &&
+                   text.find("ShaderCompiled=\"KSCBIN") != std::string::npos;
+        })) << "Ctrl+S saved the script part and the compiled shader";
+        saved = playertest::FileText(project);
+        if (saved.find("Demo shader: Rose") != std::string::npos) played = RunThePlayer(folder);
+        // Everything undone, and saved once more.
+        ClickAt(shot, kDialogCloseX, kDialogCloseY);
+        for (int i = 0; i < kUndoSteps; ++i) {
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(20);
+        }
+        Pause(1000);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        WaitForFile(project, [&](const std::string& text) { return text == original; });
+        savedBack = playertest::FileText(project);
         return true;
     };
     playertest::RunPlayer(run);
-    std::printf("%s\n", run.output.c_str());
-    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) {
         std::ofstream(std::string(dir) + "/editor.log") << playertest::FileText(editorLog);
+        std::ofstream(std::string(dir) + "/saved.ked") << saved;
+        std::ofstream(std::string(dir) + "/back.ked") << savedBack;
+        std::ofstream(std::string(dir) + "/original.ked") << original;
+    }
+    EXPECT_NE(played.log.find("Demo shader: Rose"), std::string::npos) << played.log;
+    EXPECT_EQ(played.log.find("decompressing shader failed"), std::string::npos);
+    EXPECT_TRUE(played.tinted) << "the sky at (20, 20) is the garden's with green and blue halved: " << played.seen;
+    EXPECT_FALSE(original.empty());
+    EXPECT_TRUE(savedBack == original) << "Ctrl+Z back to the start gives the original bytes";
 }
