@@ -40,7 +40,8 @@ constexpr int kStartActionViewX = 394, kStartActionViewY = 458;
 constexpr int kLastPartX = 125, kLastPartY = 612, kAddPartX = 111, kAddPartY = 98;
 // The new part's script field, and the dialog's close button.
 constexpr int kScriptFieldX = 791, kScriptFieldY = 264, kDialogCloseX = 1807, kDialogCloseY = 75;
-constexpr int kUndoSteps = 400;
+// Ctrl+Z in batches, each saved and compared with the original.
+constexpr int kUndoBatch = 40, kUndoBatches = 8;
 constexpr const char* kStartScript =
     "demoSky.shaderSet = shaderCompile(getObject('Shaders[Rose]').ShaderCompiled) print('Demo shader: Rose')";
 // The shaders list's add button; a point right of the end of the fragment
@@ -67,6 +68,12 @@ void TypeSource(const std::string& text) {
         {'\'', XK_apostrophe, false}, {'[', XK_bracketleft, false}, {']', XK_bracketright, false},
         {'=', XK_equal, false},      {':', XK_colon, true},        {'_', XK_underscore, true},
     };
+    // Runs of letters, digits and spaces go in one call.
+    std::string plain;
+    const auto flush = [&plain] {
+        if (!plain.empty()) playertest::TypeTextInWindowTitled(kTitle, plain);
+        plain.clear();
+    };
     for (const char c : text) {
         unsigned long keysym = 0;
         bool shift = false;
@@ -80,11 +87,13 @@ void TypeSource(const std::string& text) {
             shift = true;
         }
         if (keysym == 0) {
-            playertest::TypeTextInWindowTitled(kTitle, std::string(1, c));
+            plain += c;
             continue;
         }
+        flush();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, keysym, shift ? kShiftMask : 0);
     }
+    flush();
     Pause(300);
 }
 
@@ -273,14 +282,12 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         if (saved.find("Demo shader: Rose") != std::string::npos) played = RunThePlayer(folder);
         // Everything undone, and saved once more.
         ClickAt(shot, kDialogCloseX, kDialogCloseY);
-        for (int i = 0; i < kUndoSteps; ++i) {
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(20);
+        for (int batch = 0; batch < kUndoBatches && savedBack != original; ++batch) {
+            for (int i = 0; i < kUndoBatch; ++i) playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            WaitForFile(project, [&](const std::string& text) { return text == original; }, 3000);
+            savedBack = playertest::FileText(project);
         }
-        Pause(1000);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        WaitForFile(project, [&](const std::string& text) { return text == original; });
-        savedBack = playertest::FileText(project);
         return true;
     };
     playertest::RunPlayer(run);
