@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace editortest {
@@ -166,6 +167,26 @@ inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& 
     }
     return rows;
 }
+
+#ifdef TES_REAL_PLAYER
+// The real player started on the project in the folder, its data in the
+// scratch folder (its log then lies at "Tessarline/<game>/messages.log"
+// there); the child's id, for the caller to end and wait for.
+inline pid_t StartRealPlayer(const std::string& folder, const ScratchDir& playerHome) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+#endif
 
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -145,17 +145,7 @@ struct PlayerOutcome {
 PlayerOutcome RunThePlayer(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartRealPlayer(folder, playerHome);
     PlayerOutcome outcome;
     demotest::TRgb garden{};
     const bool read = PngPixel(folder + "/pictures/garden.png", 20, 20, garden);

@@ -10,6 +10,7 @@
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/CommandSystem.h"
 #include "orlin/services/LuaLangInterface.h"
+#include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/Event.h"
 #include "window/Menu.h"
@@ -275,4 +276,34 @@ TEST_F(ScriptFieldTest, ContextMenuOverAWord) {
     SearchLuaReferencesHook() = nullptr;
     // Empty hooks: the items do nothing.
     for (auto& handler : menu->Handlers(menu->GetEntries()[2].id)) handler();
+}
+
+TEST_F(ScriptFieldTest, CtrlClickSearchesTheDefinitionAndZoomStoresTheSize) {
+    UseLua();
+    std::vector<std::string> searched;
+    SearchLuaDefinitionHook() = [&](const std::string& word) { searched.push_back(word); };
+    int32_t overA = -1;
+    for (int32_t x = field->GetGutterWidth(); x < 300 && overA < 0; ++x)
+        if (field->WordAt(x, 4) == "a") overA = x;
+    ASSERT_GE(overA, 0);
+    Event click(kEventLeftUp, nullptr);
+    click.x = overA;
+    click.y = 4;
+    click.ctrl = true;
+    field->HandleEvent(&click);
+    click.shift = true;
+    field->HandleEvent(&click);
+    EXPECT_EQ(searched, std::vector<std::string>{"a"}) << "Ctrl+Shift+click searches nothing";
+    SearchLuaDefinitionHook() = nullptr;
+
+    ScratchDir dir;
+    TConfigFile settings(wxString::FromStdString(dir / "teseditor.ini"), false);
+    SetEditorSettings(&settings);
+    Event wheel(kEventWheelUp, nullptr);
+    wheel.ctrl = true;
+    field->HandleEvent(&wheel);
+    int size = 0;
+    EXPECT_TRUE(settings.GetInt(L"Settings/FontSize", size));
+    EXPECT_EQ(size, field->GetFontSize());
+    SetEditorSettings(nullptr);
 }
