@@ -151,6 +151,13 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
     return false;
 }
 
+// Captures until the Game page shows under the top bar (at most 30 s).
+inline bool WaitForGamePage(playertest::TWindowShot& shot) {
+    return CaptureUntil(
+        30000, [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kOverlay; },
+        &shot);
+}
+
 // The rows of the frame's drop-down (the File header, Load, Save, Save As,
 // Quit) as bands of the open overlay.
 inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {

@@ -31,7 +31,6 @@ using namespace editortest;
 
 constexpr unsigned kShiftMask = 1;
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The Shaders workspace's button on the top bar.
 constexpr int kShadersButtonX = 382, kGameButtonX = 131, kTopButtonY = 15;
 // The Game page's view button of the start action.
@@ -185,12 +184,7 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         demotest::SaveShot(shot, "shaders-start");

@@ -9,7 +9,8 @@ namespace {
 constexpr size_t kHeaderLength = 29;
 constexpr size_t kTrailerLength = 5;
 
-// "#rrggbb" as 0xbbggrr.
+// A colour written red, green, blue in hexadecimal after its mark, as
+// 0xbbggrr.
 uint32_t SwappedColour(const std::string& hex) {
     const uint32_t rgb = uint32_t(std::strtoul(hex.c_str() + 1, nullptr, 16));
     return (rgb & 0x00FF00) | (rgb >> 16 & 0xFF) | (rgb & 0xFF) << 16;
