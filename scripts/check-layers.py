@@ -81,6 +81,8 @@ LEVELS = {
     "tesedit4/panels": 106,
     "tesedit4/canvas": 106.5,
     "tesedit4/workspaces": 107,
+    # the Shaders page and its build, a library over the other pages' parts
+    "tesedit4/workspaces/shaders": 108,
     "tesedit4/blocks": 109,
     "tesedit4/audioeditor": 110,
     "tesedit4/componenteditors": 111,

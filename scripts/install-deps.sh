@@ -42,6 +42,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   # the desktop's file chooser of the editor (opened when first shown)
   libgtk-3-dev
+  # the editor's shader build parses and links GLSL; the validator checks its translations in tests
+  glslang-dev glslang-tools
 )
 
 missing=()

@@ -29,7 +29,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout: the Scenes workspace's
 // button, the scene list's rows, the Savegame areas button, the zoom label.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
@@ -115,12 +114,7 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         ClickAt(shot, kScenesButtonX, kTopButtonY);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace editortest {
@@ -173,6 +174,13 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     return false;
+}
+
+// Captures until the Game page shows under the top bar (at most 30 s).
+inline bool WaitForGamePage(playertest::TWindowShot& shot) {
+    return CaptureUntil(
+        30000, [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kOverlay; },
+        &shot);
 }
 
 // The rows of the frame's drop-down (the File header, Load, Save, Save As,

@@ -176,6 +176,7 @@ public:
     Toolbar* GetRunBar() const { return runBar; }
     MenuOverlayHandler* GetSaveMenu() const { return saveMenu; }
     Component* GetPage() const { return page; }
+    StatusBar* GetStatusBar() const { return statusBar; }
     const wxString& GetProjectPath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
     const std::string& GetTitleText() const { return titleText; }

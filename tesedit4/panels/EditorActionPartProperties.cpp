@@ -18,7 +18,9 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
+#include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/ObjectReferences.h"
+#include "orlin/services/LuaLangInterface.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -190,11 +192,11 @@ void EditorActionPartProperties::CreateControls() {
     wrappedPane = new ScrollPane(wrappedText);
     grid->AddAt(wrappedPane, row++, 1, kGridFlag);
 
-    // The script row edits the whole text like typing until the script
-    // editor control exists.
+    // A script part's Lua, with its language service's colours, words and
+    // breakpoints.
     stringLabels[2] = label("VActionPartString");
-    scriptText = new TesTextCtrl;
-    scriptText->SetMultiLine(true);
+    scriptText = new TesScriptCtrl;
+    scriptText->SetLangInterface(std::make_unique<LuaLangInterface>(scriptText, GetTessarline()));
     scriptPane = new ScrollPane(scriptText);
     grid->AddAt(scriptPane, row++, 1, kGridFlag);
 }

@@ -32,6 +32,7 @@ class TesLinkCtrl;
 class TesPathCtrl;
 class TesRadioButton;
 class TesSpinCtrl;
+class TesScriptCtrl;
 class TesTextCtrl;
 
 // Hooks for the pickers that live in higher libraries; without one the
@@ -105,7 +106,7 @@ public:
     Label* GetStringLabel(int32_t i) const { return stringLabels[size_t(i)]; }
     TesTextCtrl* GetLineText() const { return lineText; }
     TesTextCtrl* GetWrappedText() const { return wrappedText; }
-    TesTextCtrl* GetScriptText() const { return scriptText; }
+    TesScriptCtrl* GetScriptText() const { return scriptText; }
     TesLinkComboBox* GetStringCombo() const { return stringLinkCombo; }
     TesLinkCtrl* GetStringLinkField() const { return stringLinkField; }
     TesComboBox* GetStringChoice() const { return stringChoice; }
@@ -155,6 +156,6 @@ private:
     ScrollPane* wrappedPane = nullptr;
     TesTextCtrl* wrappedText = nullptr;
     ScrollPane* scriptPane = nullptr;
-    TesTextCtrl* scriptText = nullptr;
+    TesScriptCtrl* scriptText = nullptr;
     int32_t pointFlags = 0;
 };

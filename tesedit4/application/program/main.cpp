@@ -18,12 +18,25 @@
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "workspaces/WorkspacePageTable.h"
+#include "workspaces/shaders/ShadersWorkspace.h"
+
+namespace {
+
+constexpr int32_t kShadersWorkspace = 36;
+
+// The Shaders page's library sits above the workspaces' page table.
+Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
+    if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
+    return BuildWorkspacePage(workspace, search);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     OpenEditorLog();
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
-    SetWorkspacePageFactory(BuildWorkspacePage);
+    SetWorkspacePageFactory(BuildEditorPage);
     // Projects load and save on a worker behind the progress ring.
     SetLoadSaveJobStarter([](LoadSaveJob job) {
         auto* dialog = new DlgLoadSaveProgress;

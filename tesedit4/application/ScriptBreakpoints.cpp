@@ -1,0 +1,70 @@
+#include "application/ScriptBreakpoints.h"
+
+#include "application/MainFrame.h"
+#include "debug/TDebugServer.h"
+#include "platform/FileReplacement.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxString.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Counted(const std::string& text) { return std::to_string(text.size()) + ";" + text + ";"; }
+
+} // namespace
+
+std::vector<int32_t>* TBreakpointTable::Find(const std::string& key) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; });
+    return found != entries.end() ? &found->second : nullptr;
+}
+
+std::vector<int32_t>& TBreakpointTable::Get(const std::string& key) {
+    if (std::vector<int32_t>* lines = Find(key)) return *lines;
+    entries.emplace_back(key, std::vector<int32_t>());
+    return entries.back().second;
+}
+
+TBreakpointTable& BreakpointTable() {
+    static TBreakpointTable table;
+    return table;
+}
+
+std::string FormatBreakpoints(const TBreakpointTable& table) {
+    std::string text;
+    for (const TBreakpointTable::Entry& entry : table.Entries()) {
+        std::string block = Counted(entry.first);
+        for (const int32_t line : entry.second) block += std::to_string(line) + ";";
+        text += Counted(block);
+    }
+    return text + "\r\n";
+}
+
+wxString BreakpointsPath(const wxString& projectPath) { return projectPath + L".breakpoints"; }
+
+bool SaveBreakpoints(const wxString& projectPath) {
+    if (projectPath.IsEmpty()) return false;
+    const wxString path = BreakpointsPath(projectPath);
+    const std::string text = FormatBreakpoints(BreakpointTable());
+    TFileStream file;
+    const bool written = file.OpenReplacing(path, kNoBackup) && file.Write(text.data(), text.size()) == text.size() &&
+                         file.Close();
+    if (!written && GetLogLevel() >= 0) Log(0, L"The breakpoints could not be written to %ls", path.wc_str());
+    return written;
+}
+
+bool SaveBreakpoints() {
+    TMainFrame* frame = MainFrame();
+    return frame != nullptr && SaveBreakpoints(frame->GetProjectPath());
+}
+
+TDebugServer*& EditorDebugServer() {
+    static TDebugServer* server = nullptr;
+    return server;
+}
+
+void SendToPlayer(uint32_t tag, const std::string& payload) {
+    TDebugServer* server = EditorDebugServer();
+    if (server != nullptr && server->IsConnected()) server->Send(tag, payload);
+}
