@@ -1028,7 +1028,8 @@ public:
     FrameStores(const MIR_func* func, const FrameWords& words) : insns(func->insns), words(words) {}
 
     // Marks the stores of a value the word holds already.
-    int Find(std::vector<uint8_t>& redundant) {
+    int Find(std::vector<uint8_t>& redundant, size_t regs) {
+        Track(regs);
         Blocks();
         Solve();
         int count = 0;
@@ -1053,6 +1054,30 @@ private:
     std::vector<WordFacts> in;
     std::vector<uint8_t> reached;
     WordFacts scratch;
+    // Per register, whether a copy chain links it to a register stored
+    // into a tracked word: the equalities of the others never tell what a
+    // word holds, so they are not followed.
+    std::vector<uint8_t> tracked;
+
+    void Track(size_t regs) {
+        std::vector<MIR_reg_t> root(regs);
+        for (MIR_reg_t r = 0; r < regs; ++r) root[r] = r;
+        const auto find = [&](MIR_reg_t r) {
+            while (root[r] != r) r = root[r] = root[root[r]];
+            return r;
+        };
+        for (const MIR_insn* insn : insns)
+            if (insn->code == MIR_MOV && insn->ops[0].mode == MIR_OP_REG && insn->ops[1].mode == MIR_OP_REG)
+                root[find(insn->ops[0].u.reg)] = find(insn->ops[1].u.reg);
+        std::vector<uint8_t> stored(regs);
+        for (const MIR_insn* insn : insns) {
+            if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM || insn->ops[1].mode != MIR_OP_REG) continue;
+            const MIR_reg_t base = insn->ops[0].u.mem.base;
+            if (base && words.base[base]) stored[find(insn->ops[1].u.reg)] = 1;
+        }
+        tracked.assign(regs, 0);
+        for (MIR_reg_t r = 1; r < regs; ++r) tracked[r] = stored[find(r)];
+    }
 
     // The tracked word a store writes, or -1; kill: the store may write
     // tracked words it does not name.
@@ -1115,7 +1140,7 @@ private:
     // makes it equal to its source and to what that equals.
     bool Define(WordFacts& facts, const MIR_insn* insn) {
         const MIR_reg_t def = DefOf(insn);
-        if (!def) return false;
+        if (!def || !tracked[def]) return false;
         const bool copy = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def;
         const int64_t source = copy ? int64_t{insn->ops[1].u.reg} : 0;
         scratch.clear();
@@ -1164,17 +1189,21 @@ private:
         in.assign(count, {});
         reached.assign(count, 0);
         reached[0] = 1;
+        // Only a block whose facts in changed is walked again.
+        std::vector<uint8_t> dirty(count);
+        dirty[0] = 1;
         WordFacts facts, met;
         for (bool changed = true; changed;) {
             changed = false;
             for (size_t b = 0; b < count; ++b) {
-                if (!reached[b]) continue;
+                if (!dirty[b]) continue;
+                dirty[b] = 0;
                 facts = in[b];
                 for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(facts, insns[i]);
                 for (const uint32_t to : next[b]) {
                     if (!reached[to]) {
                         in[to] = facts;
-                        reached[to] = 1;
+                        reached[to] = dirty[to] = 1;
                         changed = true;
                         continue;
                     }
@@ -1182,6 +1211,7 @@ private:
                     std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
                     if (met.size() == in[to].size()) continue;
                     in[to].swap(met);
+                    dirty[to] = 1;
                     changed = true;
                 }
             }
@@ -1195,7 +1225,7 @@ int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
     const FrameWords words(func);
     if (!words.found) return 0;
     std::vector<uint8_t> redundant(func->insns.size());
-    const int count = FrameStores(func, words).Find(redundant);
+    const int count = FrameStores(func, words).Find(redundant, func->regs.size() + 1);
     if (count > 0) Drop(func->insns, redundant);
     return count;
 }
