@@ -1265,7 +1265,7 @@ enum class Touch { None, Reads, Writes };
 
 class LoopFields {
 public:
-    LoopFields(const MIR_func* func, const Loop& loop, const FrameWords& frame, const NonNull& nonNull)
+    LoopFields(const MIR_func* func, const Loop& loop, const FrameWords& frame, std::optional<NonNull>& nonNull)
         : func(func), insns(func->insns), loop(loop), frame(frame), nonNull(nonNull) {}
 
     // The fields the loop may keep in registers.
@@ -1330,7 +1330,7 @@ private:
     const Insns& insns;
     const Loop& loop;
     const FrameWords& frame;
-    const NonNull& nonNull;
+    std::optional<NonNull>& nonNull;
 
     // Same base, bytes that do not overlap.
     static bool Apart(const MIR_mem_t& field, const MIR_mem_t& other) {
@@ -1373,7 +1373,8 @@ private:
     // Every touch of the field's bytes in the loop is a plain load or store
     // of the whole field, and its base is tested for null before the loop.
     bool Promotable(const MIR_mem_t& field) const {
-        if (!nonNull.KnownBefore(loop.head, field.base)) return false;
+        if (!nonNull) nonNull.emplace(func);
+        if (!nonNull->KnownBefore(loop.head, field.base)) return false;
         for (size_t i = loop.head; i <= loop.last; ++i) {
             const MIR_insn* insn = insns[i];
             for (size_t o = 0; o < insn->ops.size(); ++o) {
@@ -1515,15 +1516,19 @@ int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branche
     std::erase_if(loops, [&](const Loop& loop) { return !HasInvariantAccess(func->insns, loop, written); });
     if (loops.empty()) return 0;
     const FrameWords frame(func);
-    const NonNull nonNull(func);
+    // The null facts are made on the code as it stands before any loop is
+    // rewritten, and only once a field's base asks for them.
+    std::optional<NonNull> nonNull;
+    std::vector<LoopFields> finders;
+    std::vector<std::vector<Field>> found;
+    finders.reserve(loops.size());
+    for (const Loop& loop : loops) found.push_back(finders.emplace_back(func, loop, frame, nonNull).Find());
     int count = 0;
     // From the last: what one loop inserts leaves the positions before it.
     for (size_t l = loops.size(); l-- > 0;) {
-        const LoopFields finder(func, loops[l], frame, nonNull);
-        std::vector<Field> fields = finder.Find();
-        if (fields.empty()) continue;
-        Promote(ctx, func, loops[l], finder, fields);
-        count += static_cast<int>(fields.size());
+        if (found[l].empty()) continue;
+        Promote(ctx, func, loops[l], finders[l], found[l]);
+        count += static_cast<int>(found[l].size());
     }
     return count;
 }
