@@ -119,24 +119,42 @@ inline MIR_reg_t NewReg(MIR_func* func, MIR_type_t type) {
     return static_cast<MIR_reg_t>(func->regs.size());
 }
 
-// Positions of the labels, by address: a sorted array is looked up
-// faster than a hash map is built, and the passes run for every function.
+// Positions of the labels, by address, in an open table of twice as many
+// slots: built in one walk, where sorting them took a fifth of the branch
+// table the loop passes rebuild after each change. A label named twice
+// keeps its first position.
 class LabelPositions {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
     explicit LabelPositions(const Insns& insns) {
-        for (size_t i = 0; i < insns.size(); ++i)
-            if (insns[i]->code == MIR_LABEL) at.push_back({insns[i], i});
-        std::sort(at.begin(), at.end());
+        size_t count = 0;
+        for (const MIR_insn* insn : insns) count += insn->code == MIR_LABEL;
+        size_t size = 4;
+        while (size < 2 * count) size *= 2;
+        mask = size - 1;
+        slots.assign(size, {nullptr, npos});
+        for (size_t i = 0; i < insns.size(); ++i) {
+            if (insns[i]->code != MIR_LABEL) continue;
+            size_t at = Slot(insns[i]);
+            while (slots[at].first && slots[at].first != insns[i]) at = (at + 1) & mask;
+            if (!slots[at].first) slots[at] = {insns[i], i};
+        }
     }
     size_t Find(const MIR_insn* label) const {
-        const auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(label, size_t{0}));
-        return found != at.end() && found->first == label ? found->second : npos;
+        for (size_t at = Slot(label);; at = (at + 1) & mask) {
+            if (slots[at].first == label) return slots[at].second;
+            if (!slots[at].first) return npos;
+        }
     }
 
 private:
-    std::vector<std::pair<const MIR_insn*, size_t>> at;
+    std::vector<std::pair<const MIR_insn*, size_t>> slots;
+    size_t mask = 0;
+
+    size_t Slot(const MIR_insn* label) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(label) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    }
 };
 
 // Blocks and the registers live at their ends.
