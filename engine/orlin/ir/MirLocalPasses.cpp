@@ -92,7 +92,7 @@ int MirPropagateCopies(MIR_context_t, MIR_func* func) {
     for (MIR_insn* insn : func->insns) {
         if (insn->code == MIR_LABEL) copies.clear();
         used.clear();
-        ForEachUse(insn, [&](MIR_reg_t reg) { used.push_back(reg); });
+        if (!copies.empty()) ForEachUse(insn, [&](MIR_reg_t reg) { used.push_back(reg); });
         for (const MIR_reg_t reg : used) {
             for (const auto& [copy, source] : copies) {
                 if (copy != reg) continue;
