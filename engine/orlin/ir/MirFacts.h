@@ -20,9 +20,9 @@ inline bool IsNullTest(const MIR_insn* insn) {
 // copied into them, are followed (the first 64): one word a block.
 class NonNull {
 public:
-    explicit NonNull(const MIR_func* func) : insns(func->insns), slot(func->regs.size() + 1, -1) {
+    explicit NonNull(const MIR_func* func)
+        : insns(func->insns), slot(func->regs.size() + 1, -1), graph(insns, true) {
         Track();
-        Blocks();
         Solve();
     }
 
@@ -30,17 +30,18 @@ public:
     // from the instruction before at into it.
     bool KnownBefore(size_t at, MIR_reg_t reg) const {
         if (at == 0 || !Bit(reg)) return false;
+        const std::vector<size_t>& starts = graph.starts;
         const size_t b = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at - 1) - starts.begin()) - 1;
         uint64_t known = in[b];
-        for (size_t i = starts[b]; i < at; ++i) known = Step(known, insns[i]);
+        for (size_t i = graph.starts[b]; i < at; ++i) known = Step(known, insns[i]);
         return (known & Bit(reg)) != 0;
     }
 
     // Visits every null test whose register is known at it.
     template <class F> void ForEachRedundantTest(F&& visit) const {
-        for (size_t b = 0; b + 1 < starts.size(); ++b) {
+        for (size_t b = 0; b + 1 < graph.starts.size(); ++b) {
             uint64_t known = in[b];
-            for (size_t i = starts[b]; i < starts[b + 1]; ++i) {
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) {
                 if (IsNullTest(insns[i]) && (known & Bit(insns[i]->ops[1].u.reg))) visit(i);
                 known = Step(known, insns[i]);
             }
@@ -50,12 +51,8 @@ public:
 private:
     const Insns& insns;
     std::vector<int8_t> slot; // per register: its bit, or -1
-    std::vector<size_t> starts;
+    BlockGraph graph;
     std::vector<uint64_t> in;
-    // Block b's ways out are exits[firstExit[b]] to exits[firstExit[b + 1] - 1]:
-    // (block, bit the way adds); none after a failure call.
-    std::vector<std::pair<uint32_t, uint64_t>> exits;
-    std::vector<uint32_t> firstExit;
 
     uint64_t Bit(MIR_reg_t reg) const { return slot[reg] < 0 ? 0 : uint64_t{1} << slot[reg]; }
 
@@ -80,35 +77,8 @@ private:
         return copied ? known | bit : known & ~bit;
     }
 
-    void Blocks() {
-        std::vector<uint32_t> blockOf(insns.size());
-        starts.push_back(0);
-        for (size_t i = 0; i < insns.size(); ++i) {
-            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
-            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
-            if ((EndsBlock(insns[i]->code) || IsFailureCall(insns[i])) && i + 1 < insns.size()) starts.push_back(i + 1);
-        }
-        starts.push_back(insns.size());
-        const size_t count = starts.size() - 1;
-        const LabelPositions labels(insns);
-        firstExit.assign(count + 1, 0);
-        for (size_t b = 0; b < count; ++b) {
-            firstExit[b] = static_cast<uint32_t>(exits.size());
-            if (starts[b] == starts[b + 1]) continue;
-            const MIR_insn* last = insns[starts[b + 1] - 1];
-            if (IsFailureCall(last)) continue;
-            if (FallsThrough(last->code) && b + 1 < count) exits.push_back({static_cast<uint32_t>(b + 1), 0});
-            const uint64_t tested = IsNullTest(last) ? Bit(last->ops[1].u.reg) : 0;
-            ForEachTarget(last, [&](const MIR_insn* label) {
-                const size_t at = labels.Find(label);
-                if (at != LabelPositions::npos) exits.push_back({blockOf[at], tested});
-            });
-        }
-        firstExit[count] = static_cast<uint32_t>(exits.size());
-    }
-
     void Solve() {
-        const size_t count = starts.size() - 1;
+        const size_t count = graph.Count();
         // Everything is known where no way in has been seen yet.
         in.assign(count, ~uint64_t{0});
         in[0] = 0;
@@ -116,11 +86,18 @@ private:
             changed = false;
             for (size_t b = 0; b < count; ++b) {
                 uint64_t known = in[b];
-                for (size_t i = starts[b]; i < starts[b + 1]; ++i) known = Step(known, insns[i]);
-                for (uint32_t e = firstExit[b]; e < firstExit[b + 1]; ++e) {
-                    const uint64_t meet = in[exits[e].first] & (known | exits[e].second);
-                    if (meet != in[exits[e].first]) changed = true;
-                    in[exits[e].first] = meet;
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) known = Step(known, insns[i]);
+                // The way to a null test's label adds its register; the
+                // way it falls through adds nothing.
+                const uint32_t first = graph.firstSuccessor[b], end = graph.firstSuccessor[b + 1];
+                const MIR_insn* last = first < end ? insns[graph.starts[b + 1] - 1] : nullptr;
+                const uint64_t tested = last && IsNullTest(last) ? Bit(last->ops[1].u.reg) : 0;
+                const bool falls = last && FallsThrough(last->code) && b + 1 < count;
+                for (uint32_t e = first; e < end; ++e) {
+                    const uint32_t to = graph.successors[e];
+                    const uint64_t meet = in[to] & (known | (falls && e == first ? 0 : tested));
+                    if (meet != in[to]) changed = true;
+                    in[to] = meet;
                 }
             }
         }

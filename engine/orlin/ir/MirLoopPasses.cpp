@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace mir_pass {
 namespace {
@@ -105,6 +106,26 @@ struct Extents {
     }
 };
 
+// Points the branches of code (the loop's, or what replaces it) that
+// leave the loop for the labels after it at a new label, made here: what
+// is put before those labels then runs on the loop's own ways out only.
+MIR_insn* RetargetExits(MIR_context_t ctx, const Insns& insns, const Loop& loop, std::span<MIR_insn* const> code,
+                        int32_t line) {
+    MIR_insn* leave = MIR_new_label(ctx);
+    leave->line = line;
+    const size_t exitEnd = ExitEnd(insns, loop);
+    for (MIR_insn* insn : code) {
+        const auto retarget = [&](MIR_op_t& op) {
+            for (size_t e = loop.last + 1; e < exitEnd; ++e)
+                if (op.u.label == insns[e]) op = LabelOp(leave);
+        };
+        if (IsBranch(insn->code)) retarget(insn->ops[0]);
+        if (insn->code == MIR_SWITCH)
+            for (size_t o = 1; o < insn->ops.size(); ++o) retarget(insn->ops[o]);
+    }
+    return leave;
+}
+
 void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& extents, int& count) {
     Insns& insns = func->insns;
     const size_t regs = extents.first.size();
@@ -138,20 +159,8 @@ void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& e
         // Branches that leave the loop go through the copies; branches from
         // before the loop to the same labels pass them by, as their
         // registers were never copied.
-        MIR_insn* leave = MIR_new_label(ctx);
-        leave->line = lastLine;
-        const size_t exitEnd = ExitEnd(insns, loop);
-        for (size_t i = loop.head; i <= loop.last; ++i) {
-            MIR_insn* insn = insns[i];
-            const auto retarget = [&](MIR_op_t& op) {
-                for (size_t e = loop.last + 1; e < exitEnd; ++e)
-                    if (op.u.label == insns[e]) op = LabelOp(leave);
-            };
-            if (IsBranch(insn->code)) retarget(insn->ops[0]);
-            if (insn->code == MIR_SWITCH)
-                for (size_t o = 1; o < insn->ops.size(); ++o) retarget(insn->ops[o]);
-        }
-        copiesOut.insert(copiesOut.begin(), leave);
+        const std::span<MIR_insn* const> code(insns.data() + loop.head, loop.last + 1 - loop.head);
+        copiesOut.insert(copiesOut.begin(), RetargetExits(ctx, insns, loop, code, lastLine));
         insns.insert(insns.begin() + loop.last + 1, copiesOut.begin(), copiesOut.end());
     }
     insns.insert(insns.begin() + loop.head, copiesIn.begin(), copiesIn.end());
@@ -462,19 +471,7 @@ void Promote(MIR_context_t ctx, MIR_func* func, const Loop& loop, const LoopFiel
     }
     if (dirty) {
         // As the split does: only the loop's own ways out pass the stores.
-        MIR_insn* leave = MIR_new_label(ctx);
-        leave->line = lastLine;
-        const size_t exitEnd = ExitEnd(insns, loop);
-        for (MIR_insn* insn : body) {
-            const auto retarget = [&](MIR_op_t& op) {
-                for (size_t e = loop.last + 1; e < exitEnd; ++e)
-                    if (op.u.label == insns[e]) op = LabelOp(leave);
-            };
-            if (IsBranch(insn->code)) retarget(insn->ops[0]);
-            if (insn->code == MIR_SWITCH)
-                for (size_t o = 1; o < insn->ops.size(); ++o) retarget(insn->ops[o]);
-        }
-        out.insert(out.begin(), leave);
+        out.insert(out.begin(), RetargetExits(ctx, insns, loop, body, lastLine));
     }
     Insns in;
     for (const Field& field : fields) LoadField(ctx, field, headLine, in);

@@ -157,11 +157,50 @@ private:
     }
 };
 
+// The blocks of a function's code and the ways between them: a block
+// falls into the next one first, then goes to its branch's targets, in
+// their order. With failuresEnd, a call of a failure entry ends its block
+// and leads nowhere, as the facts that follow the code's ways want;
+// liveness goes on past it.
+struct BlockGraph {
+    std::vector<size_t> starts; // block b is [starts[b], starts[b + 1])
+    std::vector<uint32_t> successors, firstSuccessor; // block b's: [firstSuccessor[b], firstSuccessor[b + 1])
+
+    BlockGraph(const Insns& insns, bool failuresEnd) {
+        std::vector<uint32_t> blockOf(insns.size());
+        starts.push_back(0);
+        for (size_t i = 0; i < insns.size(); ++i) {
+            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
+            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
+            const bool ends = EndsBlock(insns[i]->code) || (failuresEnd && IsFailureCall(insns[i]));
+            if (ends && i + 1 < insns.size()) starts.push_back(i + 1);
+        }
+        starts.push_back(insns.size());
+        const size_t count = Count();
+        const LabelPositions labels(insns);
+        firstSuccessor.assign(count + 1, 0);
+        for (size_t b = 0; b < count; ++b) {
+            firstSuccessor[b] = static_cast<uint32_t>(successors.size());
+            if (starts[b] == starts[b + 1]) continue;
+            const MIR_insn* last = insns[starts[b + 1] - 1];
+            if (failuresEnd && IsFailureCall(last)) continue;
+            if (FallsThrough(last->code) && b + 1 < count) successors.push_back(static_cast<uint32_t>(b + 1));
+            ForEachTarget(last, [&](const MIR_insn* label) {
+                const size_t at = labels.Find(label);
+                if (at != LabelPositions::npos) successors.push_back(blockOf[at]);
+            });
+        }
+        firstSuccessor[count] = static_cast<uint32_t>(successors.size());
+    }
+
+    size_t Count() const { return starts.size() - 1; }
+};
+
 // Blocks and the registers live at their ends.
 class Liveness {
 public:
-    explicit Liveness(const MIR_func* func) : insns(func->insns), words((func->regs.size() + 64) / 64) {
-        Blocks();
+    explicit Liveness(const MIR_func* func)
+        : insns(func->insns), words((func->regs.size() + 64) / 64), graph(insns, false) {
         Solve();
     }
 
@@ -171,9 +210,9 @@ public:
     template <class F> void Backward(F&& visit) const {
         std::vector<uint64_t> live(words);
         const auto isLive = [&](MIR_reg_t reg) { return ((live[reg / 64] >> (reg % 64)) & 1) != 0; };
-        for (size_t b = starts.size() - 1; b-- > 0;) {
+        for (size_t b = graph.starts.size() - 1; b-- > 0;) {
             std::copy(liveOut.begin() + b * words, liveOut.begin() + (b + 1) * words, live.begin());
-            for (size_t i = starts[b + 1]; i-- > starts[b];) {
+            for (size_t i = graph.starts[b + 1]; i-- > graph.starts[b];) {
                 if (!visit(i, isLive)) continue;
                 if (const MIR_reg_t def = DefOf(insns[i])) live[def / 64] &= ~(uint64_t{1} << (def % 64));
                 ForEachUse(insns[i], [&](MIR_reg_t reg) { live[reg / 64] |= uint64_t{1} << (reg % 64); });
@@ -184,9 +223,7 @@ public:
 private:
     const Insns& insns;
     size_t words;
-    std::vector<size_t> starts; // block b is [starts[b], starts[b + 1])
-    std::vector<uint32_t> blockOf;
-    std::vector<uint32_t> successors, firstSuccessor; // block b's: [firstSuccessor[b], firstSuccessor[b + 1])
+    BlockGraph graph;
     std::vector<uint64_t> liveIn, liveOut, uses, defs;
 
     bool Test(const std::vector<uint64_t>& sets, size_t block, MIR_reg_t reg) const {
@@ -196,39 +233,14 @@ private:
         sets[block * words + reg / 64] |= uint64_t{1} << (reg % 64);
     }
 
-    void Blocks() {
-        blockOf.assign(insns.size(), 0);
-        starts.push_back(0);
-        for (size_t i = 0; i < insns.size(); ++i) {
-            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
-            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
-            if (EndsBlock(insns[i]->code) && i + 1 < insns.size()) starts.push_back(i + 1);
-        }
-        starts.push_back(insns.size());
-        const size_t count = starts.size() - 1;
-        const LabelPositions labels(insns);
-        firstSuccessor.assign(count + 1, 0);
-        for (size_t b = 0; b < count; ++b) {
-            firstSuccessor[b] = static_cast<uint32_t>(successors.size());
-            if (starts[b] == starts[b + 1]) continue;
-            const MIR_insn* last = insns[starts[b + 1] - 1];
-            if (FallsThrough(last->code) && b + 1 < count) successors.push_back(static_cast<uint32_t>(b + 1));
-            ForEachTarget(last, [&](const MIR_insn* label) {
-                const size_t at = labels.Find(label);
-                if (at != LabelPositions::npos) successors.push_back(blockOf[at]);
-            });
-        }
-        firstSuccessor[count] = static_cast<uint32_t>(successors.size());
-    }
-
     void Solve() {
-        const size_t count = starts.size() - 1;
+        const size_t count = graph.starts.size() - 1;
         uses.assign(count * words, 0);
         defs.assign(count * words, 0);
         liveIn.assign(count * words, 0);
         liveOut.assign(count * words, 0);
         for (size_t b = 0; b < count; ++b) {
-            for (size_t i = starts[b]; i < starts[b + 1]; ++i) {
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) {
                 ForEachUse(insns[i], [&](MIR_reg_t reg) {
                     if (!Test(defs, b, reg)) Set(uses, b, reg);
                 });
@@ -239,8 +251,8 @@ private:
             changed = false;
             for (size_t b = count; b-- > 0;) {
                 uint64_t* out = &liveOut[b * words];
-                for (uint32_t k = firstSuccessor[b]; k < firstSuccessor[b + 1]; ++k)
-                    for (size_t w = 0; w < words; ++w) out[w] |= liveIn[successors[k] * words + w];
+                for (uint32_t k = graph.firstSuccessor[b]; k < graph.firstSuccessor[b + 1]; ++k)
+                    for (size_t w = 0; w < words; ++w) out[w] |= liveIn[graph.successors[k] * words + w];
                 for (size_t w = 0; w < words; ++w) {
                     const uint64_t in = uses[b * words + w] | (out[w] & ~defs[b * words + w]);
                     if (in != liveIn[b * words + w]) changed = true;

@@ -27,19 +27,19 @@ bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64
 
 class FrameStores {
 public:
-    FrameStores(const MIR_func* func, const FrameWords& words) : insns(func->insns), words(words) {}
+    FrameStores(const MIR_func* func, const FrameWords& words)
+        : insns(func->insns), words(words), graph(insns, true) {}
 
     // Marks the stores of a value the word holds already.
     int Find(std::vector<uint8_t>& redundant, size_t regs) {
         Track(regs);
-        Blocks();
         Solve();
         int count = 0;
         WordFacts facts;
-        for (size_t b = 0; b + 1 < starts.size(); ++b) {
+        for (size_t b = 0; b + 1 < graph.starts.size(); ++b) {
             if (!reached[b]) continue;
             facts = in[b];
-            for (size_t i = starts[b]; i < starts[b + 1]; ++i)
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i)
                 if (Step(facts, insns[i])) {
                     redundant[i] = 1;
                     ++count;
@@ -51,8 +51,7 @@ public:
 private:
     const Insns& insns;
     const FrameWords& words;
-    std::vector<size_t> starts;
-    std::vector<std::vector<uint32_t>> next;
+    BlockGraph graph;
     std::vector<WordFacts> in;
     std::vector<uint8_t> reached;
     WordFacts scratch;
@@ -160,34 +159,10 @@ private:
         return false;
     }
 
-    void Blocks() {
-        std::vector<uint32_t> blockOf(insns.size());
-        starts.push_back(0);
-        for (size_t i = 0; i < insns.size(); ++i) {
-            if (insns[i]->code == MIR_LABEL && starts.back() != i) starts.push_back(i);
-            blockOf[i] = static_cast<uint32_t>(starts.size() - 1);
-            if ((EndsBlock(insns[i]->code) || IsFailureCall(insns[i])) && i + 1 < insns.size()) starts.push_back(i + 1);
-        }
-        starts.push_back(insns.size());
-        const size_t count = starts.size() - 1;
-        const LabelPositions labels(insns);
-        next.assign(count, {});
-        for (size_t b = 0; b < count; ++b) {
-            if (starts[b] == starts[b + 1]) continue;
-            const MIR_insn* last = insns[starts[b + 1] - 1];
-            if (IsFailureCall(last)) continue;
-            if (FallsThrough(last->code) && b + 1 < count) next[b].push_back(static_cast<uint32_t>(b + 1));
-            ForEachTarget(last, [&](const MIR_insn* label) {
-                const size_t at = labels.Find(label);
-                if (at != LabelPositions::npos) next[b].push_back(blockOf[at]);
-            });
-        }
-    }
-
     // Forward over the blocks: a block's facts are those of all its ways
     // in seen so far; blocks never reached keep none and change nothing.
     void Solve() {
-        const size_t count = starts.size() - 1;
+        const size_t count = graph.Count();
         in.assign(count, {});
         reached.assign(count, 0);
         reached[0] = 1;
@@ -201,8 +176,9 @@ private:
                 if (!dirty[b]) continue;
                 dirty[b] = 0;
                 facts = in[b];
-                for (size_t i = starts[b]; i < starts[b + 1]; ++i) Step(facts, insns[i]);
-                for (const uint32_t to : next[b]) {
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                    const uint32_t to = graph.successors[e];
                     if (!reached[to]) {
                         in[to] = facts;
                         reached[to] = dirty[to] = 1;
