@@ -230,11 +230,11 @@ void Rotate(MIR_context_t ctx, Insns& insns, const Loop& loop, size_t test) {
     insns = std::move(rotated);
 }
 
-int RotateLoops(MIR_context_t ctx, MIR_func* func, const Branches& first) {
+// Leaves branches made from the code as it ends.
+int RotateLoops(MIR_context_t ctx, MIR_func* func, std::optional<Branches>& branches) {
     int count = 0;
-    std::optional<Branches> later;
-    for (const Branches* branches = &first;; branches = &later.emplace(func->insns)) {
-        bool rotated = false;
+    for (bool rotated = true; rotated;) {
+        rotated = false;
         for (const Loop& loop : branches->loops) {
             const size_t test = HeadTestOf(func->insns, *branches, loop);
             if (!test) continue;
@@ -243,8 +243,9 @@ int RotateLoops(MIR_context_t ctx, MIR_func* func, const Branches& first) {
             ++count;
             break;
         }
-        if (!rotated) return count;
+        if (rotated) branches.emplace(func->insns);
     }
+    return count;
 }
 
 // The most fields one loop keeps in registers.
@@ -538,7 +539,7 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
     // A test at the head goes before the loop, then the loop's own test to
     // its end, then the tests that now stand first in its body.
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
-    if (RotateLoops(ctx, func, *branches) > 0) branches.emplace(func->insns);
+    RotateLoops(ctx, func, branches);
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
     if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
     SplitLoopRanges(ctx, func, *branches);
@@ -547,7 +548,8 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
 } // namespace mir_pass
 
 int MirRotateLoops(MIR_context_t ctx, MIR_func* func) {
-    return mir_pass::RotateLoops(ctx, func, mir_pass::Branches(func->insns));
+    std::optional<mir_pass::Branches> branches(std::in_place, func->insns);
+    return mir_pass::RotateLoops(ctx, func, branches);
 }
 
 int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) {
