@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mir_pass {
@@ -80,7 +81,10 @@ inline bool IsFailureCall(const MIR_insn* insn) {
     if (insn->code != MIR_CALL || insn->ops[1].mode != MIR_OP_REF) return false;
     const MIR_item_t item = insn->ops[1].u.ref;
     if (item->item_type != MIR_import_item) return false;
-    return item->name == "rangecheck_fail" || item->name == kNullCheckFail || item->name == "DivisionByZeroFail";
+    // Compared as views: the lengths first, as nearly every call names
+    // something else.
+    const std::string_view name = item->name;
+    return name == "rangecheck_fail" || name == kNullCheckFail || name == "DivisionByZeroFail";
 }
 
 inline MIR_insn_code_t MoveFor(MIR_type_t type) {
