@@ -1,0 +1,223 @@
+// The redundancy passes: null tests that every way to them has made
+// already, and stores into the frame record of the value its word holds.
+
+#include "orlin/ir/MirFacts.h"
+#include "orlin/ir/MirOptimize.h"
+#include "orlin/ir/MirPassSupport.h"
+
+#include <iterator>
+
+namespace mir_pass {
+namespace {
+
+// What is known on every way to a point, one fact an entry, kept sorted: a
+// frame word at key >= 0 holds the value (a register's or a constant), or,
+// under key CopiesOf(r), register r equals the value (a register).
+struct HeldValue {
+    int64_t key;
+    bool constant;
+    int64_t value;
+    auto operator<=>(const HeldValue&) const = default;
+};
+using WordFacts = std::vector<HeldValue>;
+
+int64_t CopiesOf(MIR_reg_t reg) { return -1 - int64_t{reg}; }
+
+bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
+
+class FrameStores {
+public:
+    FrameStores(const MIR_func* func, const FrameWords& words)
+        : insns(func->insns), words(words), graph(insns, true) {}
+
+    // Marks the stores of a value the word holds already.
+    int Find(std::vector<uint8_t>& redundant, size_t regs) {
+        Track(regs);
+        Solve();
+        int count = 0;
+        WordFacts facts;
+        for (size_t b = 0; b + 1 < graph.starts.size(); ++b) {
+            if (!reached[b]) continue;
+            facts = in[b];
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i)
+                if (Step(facts, insns[i])) {
+                    redundant[i] = 1;
+                    ++count;
+                }
+        }
+        return count;
+    }
+
+private:
+    const Insns& insns;
+    const FrameWords& words;
+    BlockGraph graph;
+    std::vector<WordFacts> in;
+    std::vector<uint8_t> reached;
+    WordFacts scratch;
+    // Per register, whether a copy chain links it to a register stored
+    // into a tracked word: the equalities of the others never tell what a
+    // word holds, so they are not followed.
+    std::vector<uint8_t> tracked;
+
+    void Track(size_t regs) {
+        std::vector<MIR_reg_t> root(regs);
+        for (MIR_reg_t r = 0; r < regs; ++r) root[r] = r;
+        const auto find = [&](MIR_reg_t r) {
+            while (root[r] != r) r = root[r] = root[root[r]];
+            return r;
+        };
+        for (const MIR_insn* insn : insns)
+            if (insn->code == MIR_MOV && insn->ops[0].mode == MIR_OP_REG && insn->ops[1].mode == MIR_OP_REG)
+                root[find(insn->ops[0].u.reg)] = find(insn->ops[1].u.reg);
+        std::vector<uint8_t> stored(regs);
+        for (const MIR_insn* insn : insns) {
+            if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM || insn->ops[1].mode != MIR_OP_REG) continue;
+            const MIR_reg_t base = insn->ops[0].u.mem.base;
+            if (base && words.base[base]) stored[find(insn->ops[1].u.reg)] = 1;
+        }
+        tracked.assign(regs, 0);
+        for (MIR_reg_t r = 1; r < regs; ++r) tracked[r] = stored[find(r)];
+    }
+
+    // The tracked word a store writes, or -1; kill: the store may write
+    // tracked words it does not name.
+    int64_t StoredWord(const MIR_insn* insn, bool& kill) const {
+        kill = false;
+        if (insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM) return -1;
+        const MIR_mem_t& mem = insn->ops[0].u.mem;
+        if (!mem.base || !words.base[mem.base]) return -1;
+        if (mem.index || !IsMove(insn->code) || !IsWordType(mem.type) || mem.disp % 8 != 0) {
+            kill = true;
+            return -1;
+        }
+        return mem.disp >= words.from ? mem.disp : -1;
+    }
+
+    static void EraseKey(WordFacts& facts, int64_t key) {
+        std::erase_if(facts, [key](const HeldValue& f) { return f.key == key; });
+    }
+
+    static bool Holds(const WordFacts& facts, const HeldValue& fact) {
+        return std::binary_search(facts.begin(), facts.end(), fact);
+    }
+
+    static void Sort(WordFacts& facts) {
+        std::sort(facts.begin(), facts.end());
+        facts.erase(std::unique(facts.begin(), facts.end()), facts.end());
+    }
+
+    // Applies the instruction; true when it stores what its word holds.
+    bool Step(WordFacts& facts, const MIR_insn* insn) {
+        bool kill = false;
+        const int64_t word = StoredWord(insn, kill);
+        if (kill) {
+            facts.clear();
+            return false;
+        }
+        if (word >= 0) {
+            const MIR_op_t& source = insn->ops[1];
+            const bool known = insn->code == MIR_MOV && (source.mode == MIR_OP_REG || source.mode == MIR_OP_INT);
+            const bool constant = source.mode == MIR_OP_INT;
+            const int64_t value = constant ? source.u.i : int64_t{source.u.reg};
+            if (known && Holds(facts, {word, constant, value})) return true;
+            EraseKey(facts, word);
+            if (!known) return false;
+            scratch.clear();
+            scratch.push_back({word, constant, value});
+            for (const HeldValue& f : facts) {
+                if (constant || f.key >= 0 || f.constant) continue;
+                if (f.key == CopiesOf(source.u.reg)) scratch.push_back({word, false, f.value});
+                else if (f.value == value) scratch.push_back({word, false, -1 - f.key});
+            }
+            facts.insert(facts.end(), scratch.begin(), scratch.end());
+            Sort(facts);
+            return false;
+        }
+        return Define(facts, insn);
+    }
+
+    // A register written: what it was equal to is forgotten, and a copy
+    // makes it equal to its source and to what that equals.
+    bool Define(WordFacts& facts, const MIR_insn* insn) {
+        const MIR_reg_t def = DefOf(insn);
+        if (!def || !tracked[def]) return false;
+        const bool copy = insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def;
+        const int64_t source = copy ? int64_t{insn->ops[1].u.reg} : 0;
+        scratch.clear();
+        for (const HeldValue& f : facts) {
+            if (!copy || f.constant) continue;
+            if (f.value == source && f.key != CopiesOf(def)) scratch.push_back({f.key, false, int64_t{def}});
+            if (f.key == CopiesOf(static_cast<MIR_reg_t>(source)) && f.value != int64_t{def})
+                scratch.push_back({CopiesOf(def), false, f.value});
+        }
+        std::erase_if(facts, [&](const HeldValue& f) { return (!f.constant && f.value == int64_t{def}) || f.key == CopiesOf(def); });
+        if (copy) scratch.push_back({CopiesOf(def), false, source});
+        if (scratch.empty()) return false;
+        facts.insert(facts.end(), scratch.begin(), scratch.end());
+        Sort(facts);
+        return false;
+    }
+
+    // Forward over the blocks: a block's facts are those of all its ways
+    // in seen so far; blocks never reached keep none and change nothing.
+    void Solve() {
+        const size_t count = graph.Count();
+        in.assign(count, {});
+        reached.assign(count, 0);
+        reached[0] = 1;
+        // Only a block whose facts in changed is walked again.
+        std::vector<uint8_t> dirty(count);
+        dirty[0] = 1;
+        WordFacts facts, met;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                if (!dirty[b]) continue;
+                dirty[b] = 0;
+                facts = in[b];
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                    const uint32_t to = graph.successors[e];
+                    if (!reached[to]) {
+                        in[to] = facts;
+                        reached[to] = dirty[to] = 1;
+                        changed = true;
+                        continue;
+                    }
+                    met.clear();
+                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
+                    if (met.size() == in[to].size()) continue;
+                    in[to].swap(met);
+                    dirty[to] = 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+} // namespace mir_pass
+
+int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
+    using namespace mir_pass;
+    if (std::count_if(func->insns.begin(), func->insns.end(), IsNullTest) < 2) return 0;
+    std::vector<size_t> redundant;
+    NonNull(func).ForEachRedundantTest([&](size_t i) { redundant.push_back(i); });
+    for (const size_t i : redundant) {
+        MIR_insn* test = func->insns[i];
+        func->insns[i] = NewInsn(ctx, MIR_JMP, {test->ops[0]}, test->line);
+    }
+    return static_cast<int>(redundant.size());
+}
+
+int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
+    using namespace mir_pass;
+    const FrameWords words(func);
+    if (!words.found) return 0;
+    std::vector<uint8_t> redundant(func->insns.size());
+    const int count = FrameStores(func, words).Find(redundant, func->regs.size() + 1);
+    if (count > 0) Drop(func->insns, redundant);
+    return count;
+}
