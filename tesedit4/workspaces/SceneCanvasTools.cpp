@@ -1,10 +1,20 @@
 #include "workspaces/SceneCanvasTools.h"
 
+#include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
+#include "data/schema/GameTables.h"
+#include "data/store/TTessarline.h"
+#include "objectlists/TTesObjDataProvider.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "window/SelectionContext.h"
 
 namespace {
 
@@ -38,4 +48,66 @@ void ShowSceneSavegameAreas(TToolBox& box) {
     tool->name = L"RectangleTool";
     tool->Configure(0, xn::SceneSavegameAreas, wxString(), {});
     Install(box, tool);
+}
+
+// --- The animations and their editor ---
+
+namespace {
+
+constexpr const char* kObjectAnimations = "\\eScenes\\VSceneObjects\\eObjects\\VObjectAnimations\\eAnimations";
+constexpr float kAnimationsListWidth = 220.0f;
+constexpr float kAnimationsHeight = 320.0f;
+
+// Rooted at the first scene until the objects list chooses an object; a
+// new project roots it at its own first scene.
+class SceneAnimationsProvider : public TTesObjDataProvider {
+public:
+    void RootAtFirstScene() {
+        TTessarline* data = GetTessarline();
+        TTesObjFilter filter;
+        TObjectVector scenes;
+        if (data == nullptr || !filter.Parse(data, kObjectAnimations)) return;
+        if (!data->GetObjects(eScenes, scenes, true) || scenes.empty()) return;
+        SetFilter(filter, 1, scenes.front());
+    }
+
+    bool HandleEvent(Event* event) override {
+        if (event != nullptr && event->type == kEventTesLink &&
+            static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) {
+            RootAtFirstScene();
+            return true;
+        }
+        return TTesObjDataProvider::HandleEvent(event);
+    }
+};
+
+// Owns the provider, which goes before the children it serves.
+class SceneAnimations : public Container {
+public:
+    explicit SceneAnimations(SelectionContext& objects) : Container("") {
+        auto* row = new AlignSizer(0);
+        SetSizer(row);
+        auto* list = new ListBox(nullptr);
+        list->SetDataProvider(&provider);
+        provider.SetList(list);
+        auto* pane = new ScrollPane(list);
+        pane->SetMinSize(kAnimationsListWidth, kUnsetSize);
+        row->Add(pane, -1, 0);
+        editor = new EditorAnimation();
+        row->Add(editor, -1, 1);
+        SetMinSize(kUnsetSize, kAnimationsHeight);
+        provider.RootAtFirstScene();
+        SelectionContext::SetItem(&objects, &provider.GetSelectionContext(), false, true);
+        SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false, true);
+    }
+
+private:
+    SceneAnimationsProvider provider;
+    EditorAnimation* editor = nullptr; // a child
+};
+
+} // namespace
+
+Component* MakeSceneAnimations(SelectionContext& objects) {
+    return new SceneAnimations(objects);
 }

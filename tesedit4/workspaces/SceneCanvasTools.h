@@ -2,8 +2,12 @@
 
 // The stand-in Scenes page's canvas until the scene workspace has its
 // builder: the tools its two buttons put on the scene's tool box, the
-// position arrows of the scene's objects and the savegame areas.
+// position arrows of the scene's objects and the savegame areas; and below
+// the canvas the animations of the object chosen in the objects list with
+// the animation editor on the one chosen there.
 
+class Component;
+class SelectionContext;
 class TToolBox;
 
 // An objects tool named "PositionsTool" over the scene's objects with the
@@ -11,3 +15,7 @@ class TToolBox;
 void ShowScenePositions(TToolBox& box);
 // The rectangle tool on the scene's savegame areas, likewise.
 void ShowSceneSavegameAreas(TToolBox& box);
+
+// The animations list, following the objects list's choice, beside an
+// animation editor that shows the animation chosen in it.
+Component* MakeSceneAnimations(SelectionContext& objects);
