@@ -103,6 +103,8 @@ void EditorAnimation::DrawOn(IPaintBox& box) {
     if (animation->HasModel()) {
         DrawModel(box, picture);
     } else if (!animation->HasSpine()) {
+        // Playing writes the run-time object only: the project stays unmodified.
+        TActiveStateWrite unmarked(animation->GetActiveObject());
         animation->NextFrame(false);
         picture = animation->GetPicture();
     }

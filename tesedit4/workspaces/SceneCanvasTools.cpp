@@ -54,7 +54,8 @@ void ShowSceneSavegameAreas(TToolBox& box) {
 
 namespace {
 
-constexpr const char* kObjectAnimations = "\\eScenes\\VSceneObjects\\eObjects\\VObjectAnimations\\eAnimations";
+constexpr const char* kSceneAnimations = "\\eScenes\\VSceneObjects\\eObjects\\VObjectAnimations\\eAnimations";
+constexpr const char* kObjectAnimations = "\\eObjects\\VObjectAnimations\\eAnimations";
 constexpr float kAnimationsListWidth = 220.0f;
 constexpr float kAnimationsHeight = 320.0f;
 
@@ -66,9 +67,16 @@ public:
         TTessarline* data = GetTessarline();
         TTesObjFilter filter;
         TObjectVector scenes;
-        if (data == nullptr || !filter.Parse(data, kObjectAnimations)) return;
+        if (data == nullptr || !filter.Parse(data, kSceneAnimations)) return;
         if (!data->GetObjects(eScenes, scenes, true) || scenes.empty()) return;
         SetFilter(filter, 1, scenes.front());
+    }
+
+    void RootAt(const TTesObjRef& object) {
+        TTesObjFilter filter;
+        if (object.IsEmpty() || GetTessarline() == nullptr || !filter.Parse(GetTessarline(), kObjectAnimations))
+            return;
+        SetFilter(filter, 1, object);
     }
 
     bool HandleEvent(Event* event) override {
@@ -84,7 +92,7 @@ public:
 // Owns the provider, which goes before the children it serves.
 class SceneAnimations : public Container {
 public:
-    explicit SceneAnimations(SelectionContext& objects) : Container("") {
+    explicit SceneAnimations(TTesObjDataProvider& objects) : Container("") {
         auto* row = new AlignSizer(0);
         SetSizer(row);
         auto* list = new ListBox(nullptr);
@@ -97,7 +105,7 @@ public:
         row->Add(editor, -1, 1);
         SetMinSize(kUnsetSize, kAnimationsHeight);
         provider.RootAtFirstScene();
-        SelectionContext::SetItem(&objects, &provider.GetSelectionContext(), false, true);
+        objects.AddSelectionCallback([this](const TTesObjRef& object) { provider.RootAt(object); });
         SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false, true);
     }
 
@@ -108,6 +116,6 @@ private:
 
 } // namespace
 
-Component* MakeSceneAnimations(SelectionContext& objects) {
+Component* MakeSceneAnimations(TTesObjDataProvider& objects) {
     return new SceneAnimations(objects);
 }

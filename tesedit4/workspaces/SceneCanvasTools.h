@@ -7,7 +7,7 @@
 // the animation editor on the one chosen there.
 
 class Component;
-class SelectionContext;
+class TTesObjDataProvider;
 class TToolBox;
 
 // An objects tool named "PositionsTool" over the scene's objects with the
@@ -18,4 +18,4 @@ void ShowSceneSavegameAreas(TToolBox& box);
 
 // The animations list, following the objects list's choice, beside an
 // animation editor that shows the animation chosen in it.
-Component* MakeSceneAnimations(SelectionContext& objects);
+Component* MakeSceneAnimations(TTesObjDataProvider& objects);
