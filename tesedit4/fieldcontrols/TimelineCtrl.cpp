@@ -124,7 +124,9 @@ void TimelineCtrl::CreateControls() {
 void TimelineCtrl::RaiseNumber(int32_t type, const Spinner& field) {
     if (IsIncomplete(field.GetText())) return;
     Event event(type, this);
-    event.x = field.GetValue();
+    // The number as typed; the field's limits apply to its arrows and wheel.
+    int32_t typed = 0;
+    event.x = ParseInt(field.GetText(), typed) ? typed : field.GetValue();
     Component::HandleEvent(&event);
 }
 

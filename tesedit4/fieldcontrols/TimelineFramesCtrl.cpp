@@ -360,7 +360,7 @@ void TimelineFramesCtrl::DrawCell(int32_t i, int32_t top, int32_t inner, int32_t
     const float s = UiScale();
     const bool action = IsActionFrame(i);
     const bool current = i == currentFrame || IsSelected(i);
-    const bool major = i == 0 || i % 5 == 4;
+    const bool major = IsMajorFrame(i);
     const bool hoverOrMajor = i == hoveredFrame || major;
     CellLook look;
     if (action && current)

@@ -63,6 +63,8 @@ public:
     const std::vector<int32_t>& GetActionFrames() const { return actionFrames; }
     bool IsScrollBarShown() const;
 
+    // Frames 1, 5, 10, 15 … (indices 0, 4, 9 …) carry their number.
+    static bool IsMajorFrame(int32_t i) { return i == 0 || i % 5 == 4; }
     // Frame under a strip x, clamped into the frames (-1 without any).
     int32_t FrameAt(int32_t px) const;
     // Left edge of cell i in strip coordinates.
