@@ -228,7 +228,8 @@ void EditorAnimation::ShowEmpty() {
 
 void EditorAnimation::Refresh(int32_t changedField) {
     const TTesObjRef object = GetObject();
-    if (animation != nullptr && animation->GetAnimationRef() == object) {
+    // A mirrored animation plays its copy: the object shown is what counts.
+    if (animation != nullptr && shownObject == object) {
         const bool rebuild = changedField == xn::AnimationModelFile || changedField == xn::AnimationModelName ||
                              changedField == xn::OutfitModelFiles || changedField == xn::AnimationMirror ||
                              changedField == xn::OutfitModel;
@@ -238,6 +239,7 @@ void EditorAnimation::Refresh(int32_t changedField) {
     delete animation;
     animation = nullptr;
     currentFrame = nullptr;
+    shownObject = object;
     if (object.IsEmpty()) {
         ShowEmpty();
     } else {
@@ -276,11 +278,13 @@ void EditorAnimation::ClearMirroredFrames(const TTesObjRef& object) {
         const bool ran = RunCommandText(text, nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
         opened = opened || ran;
     };
-    run(wxString::Format(L"clearValue(VAnimationWalkSteps,'%s')", id.wc_str()));
+    // The lists have no empty value to clear to: each is set empty.
+    run(wxString::Format(L"setValue(VAnimationWalkSteps,{},'%s')", id.wc_str()));
     for (const TTesObjRef& frame : frames)
         run(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()));
     run(wxString::Format(L"clearValue(VAnimationPropertyFrames,'%s')", id.wc_str()));
-    run(wxString::Format(L"clearValue(VAnimationSprites,'%s')", id.wc_str()));
+    for (int32_t i = object.GetListCount(xn::AnimationSprites) - 1; i >= 0; --i)
+        run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), i));
     if (opened) CloseCommandGroup();
     if (TCommandQueue* queue = CommandQueue())
         if (TCommand* last = queue->CommandAt(size_t(queue->CurrentIndex())))
@@ -316,8 +320,12 @@ void EditorAnimation::BuildAnimation(const TTesObjRef& object) {
     } else {
         mirrorSourceLink->Unregister();
     }
+    // The run-time object is no change of the project; only a model's
+    // corrected speed is.
+    const bool wasModified = data->IsModified();
     const TTesObjRef active = data->CreateActiveObject(eActiveAnimations, object);
     animation = new TEditableAnimation(active, played);
+    if (!animation->HasModel()) data->SetModified(wasModified);
     animation->LoadAllFrames();
     animation->GotoFrame(0);
     currentFrame = animation->GetPicture();
@@ -364,7 +372,7 @@ void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     names.Clear();
     names.specialEntry = false;
     names.names = skeleton->GetAnimationNames(files.selected);
-    std::string name = object.GetString(xn::AnimationModelName).ToStdString();
+    std::string name = std::string(object.GetString(xn::AnimationModelName).c_str());
     if (name.empty() && !names.names.empty()) {
         name = names.names[0];
         RunSetStringValueCommand(object, xn::AnimationModelName, wxString::FromStdString(name), kMarkNone, wxString());

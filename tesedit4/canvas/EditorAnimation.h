@@ -179,9 +179,8 @@ private:
     // The add or edit dialog open now: every way it closes runs its Cancel
     // path unless it closed with OK.
     AnimationFrameDialog* frameDialog = nullptr;
-    // Whether a repair of this showing is still to be made (once per shown
-    // object, each as one command).
-    TTesObjRef repaired;
+    // The object the editable animation was built for.
+    TTesObjRef shownObject;
 
     void InitMembers();
     void CreateControls();

@@ -80,6 +80,7 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
                 Log(0, L"Animation changed (\"%s\") but editor has no animation", changed.GetName().ToWx().wc_str());
             return;
         }
+        if (changed != animation->GetAnimationRef()) return;
         const int32_t i = link.index;
         if (i < 0 || i >= animation->GetDuration()) {
             if (GetLogLevel() >= 1)
@@ -123,7 +124,10 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
 }
 
 void EditorAnimation::OnFramesChanged(const TesLinkEvent& link) {
-    if (animation == nullptr || !animation->UsesFrames()) return;
+    // A mirrored animation plays a copy: its own list's changes (the repair
+    // emptying it) are no frames of what is shown.
+    if (animation == nullptr || !animation->UsesFrames() || GetLinkEventObject(link) != animation->GetAnimationRef())
+        return;
     resumePlayback = false;
     const int32_t i = link.index;
     const int32_t c = timeline->GetCurrentFrame();

@@ -112,7 +112,7 @@ void EditorAnimation::OnShowTimesDialogClick() {
         const TPictureIO* frame = animation->GetFrame(size_t(i));
         grid->SetCellText(i, 0, std::to_string(i));
         grid->SetCellEditableText(i, 1, std::to_string(frame->GetPause()));
-        grid->SetCellEditableText(i, 2, frame->PathRef().ToStdString());
+        grid->SetCellEditableText(i, 2, std::string(frame->PathRef().c_str()));
         grid->SetCellEditableText(i, 3, std::to_string(frame->GetPosition().x));
         grid->SetCellEditableText(i, 4, std::to_string(frame->GetPosition().y));
     }
@@ -145,7 +145,7 @@ void EditorAnimation::OnTimesDialogOk(Grid& grid) {
             continue;
         }
         const std::string& path = grid.GetCellText(i, 2);
-        if (pause == frame->GetPause() && path == frame->PathRef().ToStdString() && x == frame->GetPosition().x &&
+        if (pause == frame->GetPause() && path == std::string(frame->PathRef().c_str()) && x == frame->GetPosition().x &&
             y == frame->GetPosition().y)
             continue;
         TSprite sprite(*frame);
@@ -297,7 +297,7 @@ void EditorAnimation::OnLoadSequenceClick() {
     if (animation == nullptr) return;
     std::string defaultFolder, defaultName;
     if (animation->GetFrameCount() > 0) {
-        const std::string path = animation->GetFrame(0)->PathRef().ToStdString();
+        const std::string path = std::string(animation->GetFrame(0)->PathRef().c_str());
         const size_t slash = path.rfind('/');
         defaultFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         defaultName = slash == std::string::npos ? path : path.substr(slash + 1);

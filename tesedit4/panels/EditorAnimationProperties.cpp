@@ -19,5 +19,5 @@ EditorAnimationProperties::EditorAnimationProperties() {
 
 void EditorAnimationProperties::UpdateControls() {
     const TTesObjRef object = GetObject();
-    caption->SetText(object.IsEmpty() ? tr("AnimationPropertiesTip") : object.GetName().ToStdString());
+    caption->SetText(object.IsEmpty() ? tr("AnimationPropertiesTip") : std::string(object.GetName().c_str()));
 }
