@@ -9,6 +9,9 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/paintbox/TPaintBox.h"
+#include "datalayer/EditorStartup.h"
+#include "filedialog/FileDialog.h"
+#include "platform/wxFileName.h"
 #include "datalayer/EditorTranslation.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarlineObject.h"
@@ -19,7 +22,9 @@
 #include "window/Grid.h"
 #include "window/Toolbar.h"
 
+#include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -50,22 +55,50 @@ public:
     int restored = 0;
 };
 
+class FakeSequence : public LoadSequenceDialog {
+public:
+    FakeSequence() : LoadSequenceDialog("sequence") {}
+    void SetSequence(const std::vector<std::pair<wxString, int32_t>>& entries) override { shown = entries; }
+    std::vector<std::pair<wxString, int32_t>> shown;
+};
+
+// The chooser's answer: the path the test names.
+std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+
+nfd_result ChooseNamedPath(const char*, const char*, const char*, const char*, SDL_Window*, char** out) {
+    *out = strdup(ChosenPath().c_str());
+    return NFD_OKAY;
+}
+
 class EditorAnimationTest : public CanvasToolsTest {
 protected:
     EditorAnimation* editor = nullptr; // a child of the root
     FakeFrameDialog* lastFrameDialog = nullptr;
     FakeStudio* lastStudio = nullptr;
+    FakeSequence* lastSequence = nullptr;
+    std::vector<std::string> messages;
+    bool projectSaved = true;
 
     void SetUp() override {
         CanvasToolsTest::SetUp();
-        SetAnimationDialogFactories({[this] { return lastFrameDialog = new FakeFrameDialog; }, nullptr,
+        SetAnimationDialogFactories({[this] { return lastFrameDialog = new FakeFrameDialog; },
+                                     [this] { return lastSequence = new FakeSequence; },
                                      [this] { return lastStudio = new FakeStudio; }});
+        TEditorStartHooks hooks;
+        hooks.projectFilePath = [this] { return projectSaved ? GetCwd() + L"/game.ked" : wxString(); };
+        hooks.showMessage = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        SetEditorStartHooks(hooks);
         editor = new EditorAnimation();
         root->AddChild(editor);
         editor->SetRect({0, 0, 800, 600});
         editor->GetPaintBox()->SetRect({0, 0, 640, 480});
     }
     void TearDown() override {
+        SetEditorStartHooks({});
+        SetFileDialogBackend(GtkFileDialogBackend());
         SetAnimationDialogFactories({});
         CanvasToolsTest::TearDown();
     }
@@ -540,6 +573,58 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
         nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(Timeline().GetCurrentFrame(), 0);
+}
+
+TEST_F(EditorAnimationTest, ADroppedPictureIsAppendedAndOneOutsideTheFolderIsRefused) {
+    TTesObjRef animation = MakeAnimation(3);
+    Show(animation);
+    editor->OnFileDropped(GetCwd() + L"/pictures/dropped.png");
+    TSpriteList sprites;
+    animation.GetSprites(xn::AnimationSprites, sprites);
+    ASSERT_EQ(sprites.size(), 4u);
+    EXPECT_EQ(std::string(sprites[3].PathRef().c_str()), "pictures/dropped.png");
+    EXPECT_EQ(Timeline().GetCurrentFrame(), 3);
+    editor->OnFileDropped(L"/elsewhere/outside.png");
+    EXPECT_EQ(animation.GetListCount(xn::AnimationSprites), 4);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), tr("#MsgPathIsAbsolute"));
+}
+
+TEST_F(EditorAnimationTest, ChoosingOneNumberedFileLoadsItsWholeSequenceInNumberOrder) {
+    const std::string folder = dir / "walk";
+    std::filesystem::create_directories(folder);
+    for (int i = 1; i <= 12; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/walk%04d.png", i);
+        std::ofstream(folder + name) << "x";
+    }
+    std::ofstream(folder + "/walk_a.png") << "x";
+    const wxString kept = GetCwd();
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    TFileDialogBackend backend = GtkFileDialogBackend();
+    backend.open = ChooseNamedPath;
+    backend.freePath = free;
+    SetFileDialogBackend(backend);
+    TTesObjRef animation = MakeAnimation(1);
+    Show(animation);
+    editor->DrawOn(box);
+    ChosenPath() = folder + "/walk0007.png";
+    editor->OnLoadSequenceClick();
+    ASSERT_NE(lastSequence, nullptr);
+    ASSERT_EQ(lastSequence->shown.size(), 12u);
+    lastSequence->Close(1);
+    TSpriteList sprites;
+    animation.GetSprites(xn::AnimationSprites, sprites);
+    ASSERT_EQ(sprites.size(), 13u);
+    EXPECT_EQ(std::string(sprites[1].PathRef().c_str()), "walk/walk0001.png");
+    EXPECT_EQ(std::string(sprites[12].PathRef().c_str()), "walk/walk0012.png");
+    lastSequence = nullptr;
+    ChosenPath() = "/elsewhere/walk0001.png";
+    editor->OnLoadSequenceClick();
+    EXPECT_EQ(lastSequence, nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), tr("#MsgPathIsAbsolute"));
+    ASSERT_EQ(chdir(kept.ToUtf8().c_str()), 0);
 }
 
 // --- Playback and tools ---
