@@ -7,6 +7,7 @@
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "EditorPlayerRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -98,17 +99,7 @@ struct PlayerOutcome {
 PlayerOutcome WatchTheButterfly(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartRealPlayer(folder, playerHome);
     PlayerOutcome outcome;
     playertest::TWindowShot first;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
