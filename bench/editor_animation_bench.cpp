@@ -24,6 +24,7 @@
 #include "data/store/TTessarlineObject.h"
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorUtilities.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TimelineFramesCtrl.h"
 #include "platform/Log.h"
