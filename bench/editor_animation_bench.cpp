@@ -92,8 +92,7 @@ struct AnimationScene {
         renderer.reset();
     }
 
-    template <typename Draw>
-    bool Frames(Draw paint) {
+    template <typename Draw> bool Frames(Draw paint) {
         for (int f = 0; f < kAnimationFrames; ++f) {
             renderer->BeginFrame(true, 0);
             paint();

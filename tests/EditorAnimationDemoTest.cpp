@@ -22,9 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,7 +72,8 @@ bool ButterflyShown(const playertest::TWindowShot& shot) {
 }
 
 // The file's text once the test holds on it, within timeoutMs.
-std::string FileWhen(const std::string& path, int timeoutMs, const std::function<bool(const std::string&)>& test) {
+std::string FileWhen(const std::string& path, int timeoutMs,
+                     const std::function<bool(const std::string&)>& test) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string text = playertest::FileText(path);
     while (!test(text) && std::chrono::steady_clock::now() < until) {
@@ -162,20 +163,24 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
                 if (s.At(x, kStripY) == 0x000000 && s.At(x - 1, kStripY) != 0x000000) ++edges;
             return edges;
         };
-        twoCells = CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 2; }, &shot);
+        twoCells = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 2; }, &shot);
         demotest::SaveShot(shot, "anim-flying");
         ClickAt(shot, kSecondCellX, kStripY);
         playertest::PressKeyInWindowTitled(kTitle, XK_Delete);
-        oneCell = CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 1; }, &shot);
+        oneCell = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 1; }, &shot);
         demotest::SaveShot(shot, "anim-deleted");
         Save(shot);
-        deleted = FileWhen(project, 10000,
-                           [](const std::string& text) { return text.find(kSecondWing) == std::string::npos; });
+        deleted = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kSecondWing) == std::string::npos;
+        });
         if (deleted.find(kSecondWing) == std::string::npos) played = WatchTheButterfly(folder);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
         Pause(800);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        back = FileWhen(project, 10000, [](const std::string& text) { return text.find(kSecondWing) != std::string::npos; });
+        back = FileWhen(project, 10000,
+                        [](const std::string& text) { return text.find(kSecondWing) != std::string::npos; });
         // Saved: playing and stopping the animation leaves the title's "*"
         // off. The save runs behind a dimmed window: the title is read once
         // two captures in a row agree.
@@ -191,7 +196,10 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         ClickAt(shot, kPlayX, kPlayY);
         playertest::PointInWindowTitled(kTitle, 1000, 500);
         titleKept = CaptureUntil(
-            3000, [&](const playertest::TWindowShot& s) { return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == title; },
+            3000,
+            [&](const playertest::TWindowShot& s) {
+                return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == title;
+            },
             &shot);
         if (!titleKept) Capture(shot);
         demotest::SaveShot(shot, "anim-stopped");
@@ -203,7 +211,8 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
             << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
     EXPECT_TRUE(twoCells) << "Butterfly flying shows two cells";
     EXPECT_TRUE(oneCell) << "Delete on the second cell leaves one";
-    EXPECT_EQ(deleted.find(kSecondWing), std::string::npos) << "Ctrl+S wrote the animation without its second frame";
+    EXPECT_EQ(deleted.find(kSecondWing), std::string::npos)
+        << "Ctrl+S wrote the animation without its second frame";
     EXPECT_NE(deleted.find("pictures/butterfly-1.png"), std::string::npos);
     EXPECT_TRUE(played.shown) << "the player shows the butterfly\n" << played.log;
     EXPECT_TRUE(played.still) << "with one frame the butterfly no longer flaps";

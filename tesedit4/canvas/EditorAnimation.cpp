@@ -45,34 +45,32 @@ struct ToolRow {
 // The bar's order; Play's place in it differs from its member order.
 constexpr ToolRow kTools[] = {
     {EditorAnimation::kEditor, kToolRadio, "toolbar_anim/anim_editor", "AnimationEditorTip", false},
-    {EditorAnimation::kProperties, kToolRadio, "toolbar_anim/anim_properties", "AnimationPropertiesTip", false},
-    {EditorAnimation::kSeekFirst, kToolButton, "toolbar_anim/anim_seekfirst", "AnimationSeekFirstFrameTip", true},
-    {EditorAnimation::kSeekPrev, kToolButton, "toolbar_anim/anim_steprewind", "AnimationSeekPrevFrameTip", false},
-    {EditorAnimation::kPlay, kToolToggle, "toolbar_anim/anim_play", "AnimationPlayTip", false},
-    {EditorAnimation::kSeekNext, kToolButton, "toolbar_anim/anim_stepforward", "AnimationSeekNextFrameTip", false},
-    {EditorAnimation::kSeekLast, kToolButton, "toolbar_anim/anim_seeklast", "AnimationSeekLastFrameTip", false},
-    {EditorAnimation::kAddFrame, kToolButton, "toolbar_anim/anim_addframe.png", "AnimationAddFrameTip", true},
-    {EditorAnimation::kDeleteFrame, kToolButton, "toolbar_anim/anim_deleteframe.png", "AnimationDeleteFrameTip",
+    {EditorAnimation::kProperties, kToolRadio, "toolbar_anim/anim_properties", "AnimationPropertiesTip",
      false},
-    {EditorAnimation::kEditFrame, kToolButton, "toolbar_anim/anim_editframe", "AnimationEditLoadFrameTip", false},
+    {EditorAnimation::kSeekFirst, kToolButton, "toolbar_anim/anim_seekfirst", "AnimationSeekFirstFrameTip",
+     true},
+    {EditorAnimation::kSeekPrev, kToolButton, "toolbar_anim/anim_steprewind", "AnimationSeekPrevFrameTip",
+     false},
+    {EditorAnimation::kPlay, kToolToggle, "toolbar_anim/anim_play", "AnimationPlayTip", false},
+    {EditorAnimation::kSeekNext, kToolButton, "toolbar_anim/anim_stepforward", "AnimationSeekNextFrameTip",
+     false},
+    {EditorAnimation::kSeekLast, kToolButton, "toolbar_anim/anim_seeklast", "AnimationSeekLastFrameTip",
+     false},
+    {EditorAnimation::kAddFrame, kToolButton, "toolbar_anim/anim_addframe.png", "AnimationAddFrameTip", true},
+    {EditorAnimation::kDeleteFrame, kToolButton, "toolbar_anim/anim_deleteframe.png",
+     "AnimationDeleteFrameTip", false},
+    {EditorAnimation::kEditFrame, kToolButton, "toolbar_anim/anim_editframe", "AnimationEditLoadFrameTip",
+     false},
     {EditorAnimation::kLoadSequence, kToolButton, "toolbar_anim/anim_loadsequence",
      "AnimationLoadFrameSequenceTip", false},
     {EditorAnimation::kOnion, kToolToggle, "toolbar_anim/anim_onion", "AnimationOnionSkinTip", true},
-    {EditorAnimation::kFramePos, kToolToggle, "toolbar_anim/anim_framepos", "AnimationFramePositionTip", false},
+    {EditorAnimation::kFramePos, kToolToggle, "toolbar_anim/anim_framepos", "AnimationFramePositionTip",
+     false},
     {EditorAnimation::kCenter, kToolToggle, "toolbar_anim/anim_center", "AnimationCenterTip", false},
     {EditorAnimation::kStudio, kToolButton, "toolbar_anim/anim_studio", "AnimationStudioTip", false},
     {EditorAnimation::kWalkcycle, kToolToggle, "toolbar_anim/anim_walkcycle", "AnimationWalkCycleTip", false},
     {EditorAnimation::kTime, kToolButton, "toolbar_anim/anim_time", "AnimationTimeTip", false},
 };
-
-// ".png" at a scale of exactly 1, ".svg" otherwise; a name that carries its
-// extension keeps it at every scale.
-std::string ToolImage(const std::string& name, const char* suffix) {
-    const std::string ext = UiScale() == 1.0f ? ".png" : ".svg";
-    const size_t dot = name.rfind(".png");
-    if (dot != std::string::npos) return SkinImagePath() + name.substr(0, dot) + suffix + ".png";
-    return SkinImagePath() + name + suffix + ext;
-}
 
 TDataLink* WatchingLink(TDataLink* link, Container* owner) {
     link->SetHandler(owner);
@@ -81,6 +79,13 @@ TDataLink* WatchingLink(TDataLink* link, Container* owner) {
 }
 
 } // namespace
+
+std::string AnimationToolImage(const std::string& name, const char* suffix) {
+    const std::string ext = UiScale() == 1.0f ? ".png" : ".svg";
+    const size_t dot = name.rfind(".png");
+    if (dot != std::string::npos) return SkinImagePath() + name.substr(0, dot) + suffix + ".png";
+    return SkinImagePath() + name + suffix + ext;
+}
 
 TTesObjRef& EditorAnimation::TempMirroredAnimation() {
     static TTesObjRef temp;
@@ -132,8 +137,9 @@ void EditorAnimation::CreateControls() {
 void EditorAnimation::AddTools() {
     for (const ToolRow& row : kTools) {
         if (row.separatorBefore) toolbar->AddSeparator();
-        toolIds[row.tool] = toolbar->AddTool(row.kind, ToolImage(row.image, ""), ToolImage(row.image, "_disabled"),
-                                             tr(row.tooltip), 0, false);
+        toolIds[row.tool] =
+            toolbar->AddTool(row.kind, AnimationToolImage(row.image, ""),
+                             AnimationToolImage(row.image, "_disabled"), tr(row.tooltip), 0, false);
     }
     toolbar->AddControl(new EmptySpace(10000, 20), 0, 9999);
     paintBox = new TPaintBox();
@@ -147,7 +153,8 @@ void EditorAnimation::AddTools() {
                  {kZoomOriginal, "toolbar/zoomoriginal", "ZoomOriginalButton"},
                  {kZoomOut, "toolbar/zoomout", "ZoomOutButton"}};
     for (const auto& zoom : zooms)
-        toolIds[zoom.tool] = toolbar->AddTool(kToolButton, ToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
+        toolIds[zoom.tool] =
+            toolbar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
     zoomLabel = new EventLabelCtrl(*paintBox, "ZoomChanged");
     toolbar->AddControl(zoomLabel, 1, -1);
 }
@@ -192,17 +199,38 @@ void EditorAnimation::BindHandlers() {
     on(kZoomOriginal, [this] { paintBox->Zoom(0); });
     on(kZoomOut, [this] { paintBox->Zoom(-1); });
 
-    timeline->AddHandler(kEventFrameDragged, [this](Event* e) { OnFrameDragged(e->x); return true; });
-    timeline->AddHandler(kEventCurrentFrameChanged, [this](Event* e) { GotoFrame(e->x); return true; });
-    timeline->AddHandler(kEventOnionFrameChanged, [this](Event*) { Redraw(); return false; });
-    timeline->AddHandler(kEventCenterChanged, [this](Event* e) { OnCentreChanged(e->payload); return true; });
-    timeline->AddHandler(kEventPauseChanged, [this](Event* e) { OnPauseChanged(e->x); return true; });
+    timeline->AddHandler(kEventFrameDragged, [this](Event* e) {
+        OnFrameDragged(e->x);
+        return true;
+    });
+    timeline->AddHandler(kEventCurrentFrameChanged, [this](Event* e) {
+        GotoFrame(e->x);
+        return true;
+    });
+    timeline->AddHandler(kEventOnionFrameChanged, [this](Event*) {
+        Redraw();
+        return false;
+    });
+    timeline->AddHandler(kEventCenterChanged, [this](Event* e) {
+        OnCentreChanged(e->payload);
+        return true;
+    });
+    timeline->AddHandler(kEventPauseChanged, [this](Event* e) {
+        OnPauseChanged(e->x);
+        return true;
+    });
     timeline->AddHandler(kEventFramePositionChanged, [this](Event* e) {
         OnFramePositionChanged(e->payload);
         return true;
     });
-    timeline->AddHandler(kEventWalkStepChanged, [this](Event* e) { OnWalkStepChanged(e->x); return true; });
-    timeline->AddHandler(kEventFrameCommand, [this](Event* e) { OnFrameMenuCommand(e->amount); return true; });
+    timeline->AddHandler(kEventWalkStepChanged, [this](Event* e) {
+        OnWalkStepChanged(e->x);
+        return true;
+    });
+    timeline->AddHandler(kEventFrameCommand, [this](Event* e) {
+        OnFrameMenuCommand(e->amount);
+        return true;
+    });
 }
 
 void EditorAnimation::Redraw() {
@@ -230,9 +258,9 @@ void EditorAnimation::Refresh(int32_t changedField) {
     const TTesObjRef object = GetObject();
     // A mirrored animation plays its copy: the object shown is what counts.
     if (animation != nullptr && shownObject == object) {
-        const bool rebuild = changedField == xn::AnimationModelFile || changedField == xn::AnimationModelName ||
-                             changedField == xn::OutfitModelFiles || changedField == xn::AnimationMirror ||
-                             changedField == xn::OutfitModel;
+        const bool rebuild = changedField == xn::AnimationModelFile ||
+                             changedField == xn::AnimationModelName || changedField == xn::OutfitModelFiles ||
+                             changedField == xn::AnimationMirror || changedField == xn::OutfitModel;
         if (!rebuild) return;
     }
     if (animation != nullptr && changedField == xn::OutfitModel) animation->SetModelAnimation(nullptr);
@@ -261,8 +289,9 @@ void EditorAnimation::Refresh(int32_t changedField) {
 // object shown (a rebuild of the same object finds nothing left to fix).
 void EditorAnimation::RepairOnShowing(const TTesObjRef& object) {
     if (!showCentre && object.GetPoint(xn::AnimationCenter) != wxPoint(0, 0))
-        RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=0,y=0},'%s')", ObjectIdText(object).wc_str()),
-                       nullptr, kMarkNone, wxString());
+        RunCommandText(
+            wxString::Format(L"setValue(VAnimationCenter,{x=0,y=0},'%s')", ObjectIdText(object).wc_str()),
+            nullptr, kMarkNone, wxString());
     if (!object.GetLink(xn::AnimationMirror).IsEmpty()) ClearMirroredFrames(object);
 }
 
@@ -306,7 +335,8 @@ void EditorAnimation::BuildAnimation(const TTesObjRef& object) {
         }
         const bool wasModified = data->IsModified();
         temp.CopyFieldsFrom(source, false, nullptr);
-        temp.SetInt(xn::AnimationDirection, object.GetInt(xn::AnimationDirection), TTessarlineObject::kSetQuiet);
+        temp.SetInt(xn::AnimationDirection, object.GetInt(xn::AnimationDirection),
+                    TTessarlineObject::kSetQuiet);
         temp.SetName(object.GetName());
         TSpriteList sprites;
         temp.GetSprites(xn::AnimationSprites, sprites);
@@ -364,8 +394,8 @@ void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     files.selected = files.Find(path.ToUtf8());
     // A missing choice is the author's data to fix: one command, with undo.
     if (files.selected < 0 && !files.names.empty()) {
-        RunSetStringValueCommand(object, xn::AnimationModelFile, wxString::FromStdString(files.names[0]), kMarkNone,
-                                 wxString());
+        RunSetStringValueCommand(object, xn::AnimationModelFile, wxString::FromStdString(files.names[0]),
+                                 kMarkNone, wxString());
         files.selected = 0;
     }
     AnimationNameList& names = properties->skeletonAnimations;
@@ -375,7 +405,8 @@ void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     std::string name = std::string(object.GetString(xn::AnimationModelName).c_str());
     if (name.empty() && !names.names.empty()) {
         name = names.names[0];
-        RunSetStringValueCommand(object, xn::AnimationModelName, wxString::FromStdString(name), kMarkNone, wxString());
+        RunSetStringValueCommand(object, xn::AnimationModelName, wxString::FromStdString(name), kMarkNone,
+                                 wxString());
     }
     names.selected = names.Find(name);
     const bool mirrored = !object.GetLink(xn::AnimationMirror).IsEmpty();
@@ -433,7 +464,8 @@ void EditorAnimation::GotoFrame(int32_t frame) {
     if (animation->HasModel()) {
         animation->SetModelFrame(frame);
     } else if (animation->HasSpine()) {
-        if (BonesSystem* skeleton = animation->GetSkeleton()) skeleton->SetTime(animation->GetTrack(), float(frame) / 30.0f);
+        if (BonesSystem* skeleton = animation->GetSkeleton())
+            skeleton->SetTime(animation->GetTrack(), float(frame) / 30.0f);
         SyncPause();
     } else {
         animation->GotoFrame(frame);
@@ -448,7 +480,8 @@ void EditorAnimation::GotoFrame(int32_t frame) {
 void EditorAnimation::SyncTimeline() {
     if (animation == nullptr) return;
     if (animation->HasModel()) {
-        if (timeline->GetFrameCount() != animation->GetDuration()) timeline->SetFrameCount(animation->GetDuration());
+        if (timeline->GetFrameCount() != animation->GetDuration())
+            timeline->SetFrameCount(animation->GetDuration());
         timeline->SetCurrentFrame(animation->GetModelFrame());
     } else if (animation->HasSpine()) {
         BonesSystem* skeleton = animation->GetSkeleton();

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,11 @@ class Toolbar;
 bool SplitNumberedName(const wxString& name, wxString& prefix, wxString& suffix);
 // The number between the prefix and the suffix when the name is exactly
 // prefix, digits, suffix; false otherwise (no pattern, no wildcards).
-bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxString& suffix, int32_t& number);
+bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxString& suffix,
+                        int32_t& number);
+// A toolbar picture of the skin: ".png" at a UI scale of exactly 1, ".svg"
+// otherwise; a name that carries ".png" keeps it at every scale.
+std::string AnimationToolImage(const std::string& name, const char* suffix);
 // "{path=…,position={x=%d,y=%d},pause=%d}" with the path as a Lua string
 // literal, so that any character of a file name arrives as it is.
 wxString QuotedSpriteText(const TSprite& sprite);
@@ -160,9 +165,9 @@ private:
     int32_t centreY = 0;
     int32_t pointerX = 0;
     int32_t pointerY = 0;
-    TDataLink* frameWatchLink = nullptr;  // owned
+    TDataLink* frameWatchLink = nullptr;   // owned
     TDataLink* mirrorSourceLink = nullptr; // owned
-    TDataLink* parentLink = nullptr;      // owned
+    TDataLink* parentLink = nullptr;       // owned
     bool centreMode = false;
     bool dragging = false;
     int32_t startX = 0;
@@ -207,15 +212,15 @@ private:
 
     void WalkStepFromPointer();
     void OpenFrameDialog(AnimationFrameDialog* dialog, std::function<void(bool, const TSprite&)> closed);
-  public:
-    void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before, int32_t after,
-                          int32_t index);
-    void OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed, int32_t before,
-                           int32_t after);
+
+public:
+    void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before,
+                          int32_t after, int32_t index);
+    void OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed,
+                           int32_t before, int32_t after);
     void OnTimesDialogOk(class Grid& grid);
 
-  private:
-
+private:
     void OnFieldChanged(const class TesLinkEvent& link);
     void OnFramesChanged(const class TesLinkEvent& link);
 };

@@ -102,11 +102,13 @@ void EditorAnimation::WalkStepFromPointer() {
     TFloatList steps;
     data.GetFloats(xn::AnimationWalkSteps, steps);
     const int32_t c = animation->GetCurrentFrameIndex();
-    const int32_t frames = animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount());
+    const int32_t frames =
+        animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount());
     if (int32_t(steps.size()) < frames || c < 0 || c >= int32_t(steps.size())) return;
     const float angle = float(data.GetInt(xn::AnimationDirection)) * kPi / 180.0f;
     const wxPoint centre(centreX, centreY);
-    const wxPoint end(int32_t(float(centreX) + 1000 * std::cos(angle)), int32_t(float(centreY) - 1000 * std::sin(angle)));
+    const wxPoint end(int32_t(float(centreX) + 1000 * std::cos(angle)),
+                      int32_t(float(centreY) - 1000 * std::sin(angle)));
     const wxPoint p = ProjectPointOnLine(centre, end, wxPoint(pointerX, pointerY));
     const double ddx = p.x - centreX, ddy = p.y - centreY;
     float d = float(std::sqrt(ddx * ddx + ddy * ddy));

@@ -27,7 +27,8 @@ void Line(IPaintBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32
     box.DrawLine(from, to, c1, c2);
 }
 
-void Picture(IPaintBox& box, const Matrix3& transform, TPictureIO* picture, int32_t x, int32_t y, float alpha) {
+void Picture(IPaintBox& box, const Matrix3& transform, TPictureIO* picture, int32_t x, int32_t y,
+             float alpha) {
     const float at[2] = {float(x), float(y)};
     box.DrawPicture(transform, picture, at, 0xFFFFFF, nullptr, alpha);
 }
@@ -126,12 +127,14 @@ void EditorAnimation::DrawOn(IPaintBox& box) {
         return;
     }
     const int32_t onion = timeline->GetOnionFrame();
-    if (timeline->IsOnionSkin() && !timeline->IsMirrored() && onion >= 0 && onion < animation->GetDuration()) {
+    if (timeline->IsOnionSkin() && !timeline->IsMirrored() && onion >= 0 &&
+        onion < animation->GetDuration()) {
         const int32_t kept = animation->GetFrameIndex();
         animation->GotoFrame(onion);
         TPictureIO* skin = animation->GetPicture();
         animation->GotoFrame(kept);
-        if (skin != nullptr) Picture(box, transform, skin, skin->GetPosition().x, skin->GetPosition().y, 0.5f);
+        if (skin != nullptr)
+            Picture(box, transform, skin, skin->GetPosition().x, skin->GetPosition().y, 0.5f);
     }
     if (drawn) {
         picture->EnsureLoaded(false);
@@ -156,7 +159,8 @@ int32_t EditorAnimation::FramePause(int32_t frame, const TTesObjRef& data) {
     animation->GotoFrame(frame);
     TPictureIO* picture = animation->GetPicture();
     if (picture == nullptr) return -1;
-    return data.GetBool(xn::AnimationUseIndividualPause) ? picture->GetPause() : data.GetInt(xn::AnimationPause);
+    return data.GetBool(xn::AnimationUseIndividualPause) ? picture->GetPause()
+                                                         : data.GetInt(xn::AnimationPause);
 }
 
 void EditorAnimation::DrawWalkCycle(IPaintBox& box, TPictureIO* picture) {
@@ -166,7 +170,8 @@ void EditorAnimation::DrawWalkCycle(IPaintBox& box, TPictureIO* picture) {
     const bool sliding = outfit.GetBool(xn::OutfitSlideWalkAnimation);
     TFloatList steps;
     data.GetFloats(xn::AnimationWalkSteps, steps);
-    const int32_t count = animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount());
+    const int32_t count =
+        animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount());
     steps.resize(std::max(steps.size(), size_t(std::max(count, 0))), 0.0f);
     const float angle = float(data.GetInt(xn::AnimationDirection)) * kDrawPi / 180.0f;
     const float dx = std::cos(angle), dy = -std::sin(angle);

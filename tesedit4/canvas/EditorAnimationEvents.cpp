@@ -54,7 +54,8 @@ bool EditorAnimation::HandleEvent(Event* event) {
         return true;
     }
     if (link.kind == ON_CHANGEFIELD) OnFieldChanged(link);
-    if ((link.kind == ON_ADD || link.kind == ON_REMOVE) && link.field == xn::AnimationSprites) OnFramesChanged(link);
+    if ((link.kind == ON_ADD || link.kind == ON_REMOVE) && link.field == xn::AnimationSprites)
+        OnFramesChanged(link);
     if (link.kind == ON_REMOVE && link.field == xn::AnimationPropertyFrames) {
         TObjectVector frames;
         if (!edited.IsEmpty()) edited.GetLinks(xn::AnimationPropertyFrames, 0, frames);
@@ -77,7 +78,8 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
     case xn::AnimationSprites: {
         if (animation == nullptr || animation->HasModel()) {
             if (GetLogLevel() >= 0)
-                Log(0, L"Animation changed (\"%s\") but editor has no animation", changed.GetName().ToWx().wc_str());
+                Log(0, L"Animation changed (\"%s\") but editor has no animation",
+                    changed.GetName().ToWx().wc_str());
             return;
         }
         if (changed != animation->GetAnimationRef()) return;
@@ -108,8 +110,9 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
     case xn::AnimationReplay:
         if (animation != nullptr) {
             TActiveStateWrite unmarked(animation->GetActiveObject());
-            TTesObjRef(animation->GetActiveObject()).SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1,
-                                                 TTessarlineObject::kSetChanged);
+            TTesObjRef(animation->GetActiveObject())
+                .SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1,
+                         TTessarlineObject::kSetChanged);
         }
         return;
     case xn::AnimationWalkSteps:
@@ -126,7 +129,8 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
 void EditorAnimation::OnFramesChanged(const TesLinkEvent& link) {
     // A mirrored animation plays a copy: its own list's changes (the repair
     // emptying it) are no frames of what is shown.
-    if (animation == nullptr || !animation->UsesFrames() || GetLinkEventObject(link) != animation->GetAnimationRef())
+    if (animation == nullptr || !animation->UsesFrames() ||
+        GetLinkEventObject(link) != animation->GetAnimationRef())
         return;
     resumePlayback = false;
     const int32_t i = link.index;
@@ -162,7 +166,8 @@ void EditorAnimation::OnFileDropped(const wxString& dropped) {
     const TTesObjRef object = GetObject();
     const int32_t i = std::max(0, timeline->GetFrameCount());
     const TTesObjRef played = animation->GetAnimationRef();
-    const bool step = played.GetListCount(xn::AnimationWalkSteps) > 0 && i < played.GetListCount(xn::AnimationWalkSteps);
+    const bool step =
+        played.GetListCount(xn::AnimationWalkSteps) > 0 && i < played.GetListCount(xn::AnimationWalkSteps);
     bool opened = false;
     if (step)
         opened = RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%d,'%s',{flags=1,index=%d})",

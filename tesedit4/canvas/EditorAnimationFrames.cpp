@@ -16,8 +16,8 @@
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
-#include "ui/toolkit/BaseContainer.h"
 #include "platform/Log.h"
+#include "ui/toolkit/BaseContainer.h"
 
 #include <algorithm>
 
@@ -38,8 +38,9 @@ bool ParseWholeInt(const wxString& text, int32_t& out) {
 
 // The property frame's AnimationFrameIndex by command; whether it ran.
 bool SetFrameIndex(const TTesObjRef& frame, int32_t index, int32_t mark, const wxString& caption) {
-    return RunCommandText(wxString::Format(L"setValue(VAnimationFrameIndex,%d,'%s')", index, ObjectIdText(frame).wc_str()),
-                          nullptr, mark, caption);
+    return RunCommandText(
+        wxString::Format(L"setValue(VAnimationFrameIndex,%d,'%s')", index, ObjectIdText(frame).wc_str()),
+        nullptr, mark, caption);
 }
 
 int32_t FramesQueueCount() {
@@ -72,7 +73,8 @@ bool SplitNumberedName(const wxString& name, wxString& prefix, wxString& suffix)
     return true;
 }
 
-bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxString& suffix, int32_t& number) {
+bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxString& suffix,
+                        int32_t& number) {
     const std::wstring text(name.wc_str()), head(prefix.wc_str()), tail(suffix.wc_str());
     if (text.size() <= head.size() + tail.size()) return false;
     if (text.compare(0, head.size(), head) != 0) return false;
@@ -85,7 +87,8 @@ bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxSt
 
 // --- Adding and editing ---
 
-void EditorAnimation::OpenFrameDialog(AnimationFrameDialog* dialog, std::function<void(bool, const TSprite&)> closed) {
+void EditorAnimation::OpenFrameDialog(AnimationFrameDialog* dialog,
+                                      std::function<void(bool, const TSprite&)> closed) {
     BaseContainer* root = GetBaseContainer();
     if (root == nullptr) root = GetRootContainer();
     frameDialog = dialog;
@@ -117,11 +120,13 @@ void EditorAnimation::OnAddFrameClick() {
     const int32_t c = timeline->GetCurrentFrame();
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
     const int32_t before = FramesQueueCount();
-    const TTesObjRef frame = RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+    const TTesObjRef frame =
+        RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
     if (!frame.IsEmpty()) {
-        RunCommandText(wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
-                                        QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
-                       nullptr, kMarkNone, wxString());
+        RunCommandText(
+            wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
+                             QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
+            nullptr, kMarkNone, wxString());
         RunSetValueCommand(frame, xn::AnimationFrameIndex, k, kMarkNone, wxString());
         RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
         RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
@@ -151,11 +156,13 @@ void EditorAnimation::OnLoadEditClick() {
         }
     const bool existed = !frame.IsEmpty();
     if (!existed) {
-        frame = RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+        frame =
+            RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
         if (!frame.IsEmpty()) {
-            RunCommandText(wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
-                                            QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
-                           nullptr, kMarkNone, wxString());
+            RunCommandText(
+                wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
+                                 QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
+                nullptr, kMarkNone, wxString());
             RunSetValueCommand(frame, xn::AnimationFrameIndex, c, kMarkNone, wxString());
             RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
             RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
@@ -168,10 +175,9 @@ void EditorAnimation::OnLoadEditClick() {
         dialog->SetTitle(tr("EditAnimationFrameTitle"));
     else if (currentFrame != nullptr)
         dialog->LoadSprite(TSprite(*currentFrame));
-    OpenFrameDialog(dialog,
-                    [this, frame, existed, before, after](bool ok, const TSprite& sprite) {
-                        OnEditFrameClosed(ok, sprite, frame, existed, before, after);
-                    });
+    OpenFrameDialog(dialog, [this, frame, existed, before, after](bool ok, const TSprite& sprite) {
+        OnEditFrameClosed(ok, sprite, frame, existed, before, after);
+    });
 }
 
 // --- Deleting and moving ---
@@ -198,7 +204,8 @@ void EditorAnimation::OnDeleteFrameClick() {
         TFloatList steps;
         object.GetFloats(xn::AnimationWalkSteps, steps);
         if (f < int32_t(steps.size()))
-            run(wxString::Format(L"removeValue(VAnimationWalkSteps,'%s',{flags=1,index=%d})", id.wc_str(), f));
+            run(wxString::Format(L"removeValue(VAnimationWalkSteps,'%s',{flags=1,index=%d})", id.wc_str(),
+                                 f));
         TObjectVector frames;
         object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
         for (const TTesObjRef& frame : frames) {
@@ -206,7 +213,8 @@ void EditorAnimation::OnDeleteFrameClick() {
             if (index == f)
                 run(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()));
             else if (index > f)
-                opened = SetFrameIndex(frame, index - 1, opened ? kMarkNone : kMarkGroupStart, wxString()) || opened;
+                opened = SetFrameIndex(frame, index - 1, opened ? kMarkNone : kMarkGroupStart, wxString()) ||
+                         opened;
         }
         run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), f));
     }
@@ -231,10 +239,10 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
     const wxString id = ObjectIdText(object);
     bool opened = false;
     if (!model)
-        opened = RunCommandText(wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                                                 QuotedSpriteText(sprites[size_t(c)]).wc_str(), id.wc_str(), t),
-                                nullptr, kMarkGroupStart,
-                                wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+        opened = RunCommandText(
+            wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
+                             QuotedSpriteText(sprites[size_t(c)]).wc_str(), id.wc_str(), t),
+            nullptr, kMarkGroupStart, wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
     TObjectVector frames;
     object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
     for (const TTesObjRef& frame : frames) {
@@ -247,8 +255,9 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
         else if (t <= e && e < c)
             moved = e + 1;
         if (moved == e) continue;
-        const bool ran = SetFrameIndex(frame, moved, opened ? kMarkNone : kMarkGroupStart,
-                                       opened ? wxString() : wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+        const bool ran = SetFrameIndex(
+            frame, moved, opened ? kMarkNone : kMarkGroupStart,
+            opened ? wxString() : wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
         opened = opened || ran;
     }
     if (!model)
@@ -280,7 +289,7 @@ void EditorAnimation::OnWalkStepChanged(int32_t value) {
     if (animation == nullptr) return;
     const int32_t c = animation->GetCurrentFrameIndex();
     if (c < 0 || c >= GetObject().GetListCount(xn::AnimationWalkSteps)) return;
-    RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%f,'%s',{flags=1,index=%d})", double(value),
-                                    ObjectIdText(GetObject()).wc_str(), c),
+    RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%f,'%s',{flags=1,index=%d})",
+                                    double(value), ObjectIdText(GetObject()).wc_str(), c),
                    nullptr, kMarkNone, wxString());
 }

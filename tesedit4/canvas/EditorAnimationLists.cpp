@@ -145,8 +145,8 @@ void EditorAnimation::OnTimesDialogOk(Grid& grid) {
             continue;
         }
         const std::string& path = grid.GetCellText(i, 2);
-        if (pause == frame->GetPause() && path == std::string(frame->PathRef().c_str()) && x == frame->GetPosition().x &&
-            y == frame->GetPosition().y)
+        if (pause == frame->GetPause() && path == std::string(frame->PathRef().c_str()) &&
+            x == frame->GetPosition().x && y == frame->GetPosition().y)
             continue;
         TSprite sprite(*frame);
         sprite.SetPause(pause);
@@ -206,13 +206,14 @@ void EditorAnimation::OnFramePositionChanged(const wxString& text) {
     TSprite sprite(*animation->GetPicture());
     if (sprite.GetPosition() == wxPoint(int32_t(x), int32_t(y))) return;
     sprite.SetPosition(wxPoint(int32_t(x), int32_t(y)));
-    RunCommandText(SpriteSet(sprite, GetObject(), timeline->GetCurrentFrame()), nullptr, kMarkNone, wxString());
+    RunCommandText(SpriteSet(sprite, GetObject(), timeline->GetCurrentFrame()), nullptr, kMarkNone,
+                   wxString());
 }
 
 // --- The add and edit dialogs' close ---
 
-void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before,
-                                       int32_t after, int32_t index) {
+void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame,
+                                       int32_t before, int32_t after, int32_t index) {
     if (!ok || frame.IsEmpty() || !CarriesSomething(frame)) UndoBackTo(before);
     if (!ok) {
         DispatchLinkEvents();
@@ -227,7 +228,8 @@ void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTe
     for (const TTesObjRef& other : frames) {
         const int32_t g = other.GetInt(xn::AnimationFrameIndex);
         if (other == frame || g < index) continue;
-        RunSetValueCommand(other, xn::AnimationFrameIndex, g + 1, pending ? kMarkNone : kMarkGroupStart, wxString());
+        RunSetValueCommand(other, xn::AnimationFrameIndex, g + 1, pending ? kMarkNone : kMarkGroupStart,
+                           wxString());
         pending = true;
     }
     const TTesObjRef played = animation != nullptr ? animation->GetAnimationRef() : object;
@@ -276,8 +278,8 @@ void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TT
 
 // --- Picture sequences ---
 
-std::vector<std::pair<wxString, int32_t>> EditorAnimation::ListSequence(const wxString& folder, const wxString& prefix,
-                                                                        const wxString& suffix) const {
+std::vector<std::pair<wxString, int32_t>>
+EditorAnimation::ListSequence(const wxString& folder, const wxString& prefix, const wxString& suffix) const {
     std::vector<std::pair<wxString, int32_t>> list;
     TDir dir;
     wxString name;
@@ -289,7 +291,8 @@ std::vector<std::pair<wxString, int32_t>> EditorAnimation::ListSequence(const wx
         if (!ReadSequenceNumber(name, prefix, suffix, number)) continue;
         list.emplace_back(NormalizePathCopy(folder + L"/" + name), number);
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     return list;
 }
 
@@ -317,8 +320,8 @@ void EditorAnimation::OnLoadSequenceClick() {
     if (!SplitNumberedName(file, prefix, suffix)) {
         TSprite sprite(NormalizePathCopy(shownFolder + L"/" + file));
         sprite.SetPause(-1);
-        RunCommandText(SpriteInsert(sprite, GetObject(), std::max(0, timeline->GetCurrentFrame() + 1)), nullptr,
-                       kMarkNone, wxString());
+        RunCommandText(SpriteInsert(sprite, GetObject(), std::max(0, timeline->GetCurrentFrame() + 1)),
+                       nullptr, kMarkNone, wxString());
         return;
     }
     const std::vector<std::pair<wxString, int32_t>> list = ListSequence(shownFolder, prefix, suffix);
@@ -331,18 +334,18 @@ void EditorAnimation::OnLoadSequenceClick() {
     dialog->ShowModal(root, [this, list](char result) { OnLoadSequenceClosed(result == 1, list); });
 }
 
-void EditorAnimation::OnLoadSequenceClosed(bool ok, const std::vector<std::pair<wxString, int32_t>>& sequence) {
+void EditorAnimation::OnLoadSequenceClosed(bool ok,
+                                           const std::vector<std::pair<wxString, int32_t>>& sequence) {
     if (!ok || sequence.empty() || animation == nullptr) return;
     const TTesObjRef object = GetObject();
     int32_t at = std::max(0, timeline->GetCurrentFrame() + 1);
     bool opened = false;
-    for (const auto& [path, number] : sequence) {
-        (void)number;
-        TSprite sprite(path);
+    for (const auto& entry : sequence) {
+        TSprite sprite(entry.first);
         sprite.SetPause(-1);
-        const bool ran = RunCommandText(SpriteInsert(sprite, object, at), nullptr,
-                                        opened ? kMarkNone : kMarkGroupStart,
-                                        opened ? wxString() : Captioned("CmdLoadSequence%s", object));
+        const bool ran =
+            RunCommandText(SpriteInsert(sprite, object, at), nullptr, opened ? kMarkNone : kMarkGroupStart,
+                           opened ? wxString() : Captioned("CmdLoadSequence%s", object));
         opened = opened || ran;
         ++at;
     }
@@ -377,12 +380,13 @@ void EditorAnimation::OnFrameMenuCommand(int32_t entry) {
     if (c >= animation->GetDuration() && !animation->HasModel()) return;
     const wxString id = ObjectIdText(GetObject());
     if (entry == kFramePaste) {
-        RunCommandText(wxString::Format(L"pasteValue('%s',%d)", id.wc_str(), c + 1), nullptr, kMarkNone, wxString());
+        RunCommandText(wxString::Format(L"pasteValue('%s',%d)", id.wc_str(), c + 1), nullptr, kMarkNone,
+                       wxString());
         return;
     }
     wxString indices;
     for (const int32_t i : timeline->GetSelectedFrames())
         indices += wxString::Format(indices.IsEmpty() ? L"%d" : L",%d", i);
-    RunCommandText(wxString::Format(L"copyValue('%s',{%s})", id.wc_str(), indices.wc_str()), nullptr, kMarkNone,
-                   wxString());
+    RunCommandText(wxString::Format(L"copyValue('%s',{%s})", id.wc_str(), indices.wc_str()), nullptr,
+                   kMarkNone, wxString());
 }

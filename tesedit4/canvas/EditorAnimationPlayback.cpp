@@ -44,7 +44,8 @@ void EditorAnimation::OnSeekClick(int32_t tool) {
 
 void EditorAnimation::StopPlayback() {
     TActiveStateWrite unmarked(animation->GetActiveObject());
-    TTesObjRef(animation->GetActiveObject()).SetBool(xn::AnimationActive, false, TTessarlineObject::kSetChanged);
+    TTesObjRef(animation->GetActiveObject())
+        .SetBool(xn::AnimationActive, false, TTessarlineObject::kSetChanged);
 }
 
 void EditorAnimation::OnPlayClick() {
@@ -93,13 +94,12 @@ void EditorAnimation::PadWalkSteps() {
     if (data.GetParent().GetBool(xn::OutfitSlideWalkAnimation)) return;
     TFloatList steps;
     data.GetFloats(xn::AnimationWalkSteps, steps);
-    const size_t frames = size_t(std::max(animation->HasModel() ? animation->GetDuration()
-                                                                : int32_t(animation->GetFrameCount()),
-                                          0));
+    const size_t frames = size_t(
+        std::max(animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount()), 0));
     if (steps.size() >= frames) return;
     steps.resize(frames, 0.0f);
-    RunSetFloatListCommand(data, xn::AnimationWalkSteps, std::vector<float>(steps.begin(), steps.end()), kMarkNone,
-                           wxString());
+    RunSetFloatListCommand(data, xn::AnimationWalkSteps, std::vector<float>(steps.begin(), steps.end()),
+                           kMarkNone, wxString());
 }
 
 void EditorAnimation::OnWalkcycleClick() {
@@ -147,8 +147,8 @@ void EditorAnimation::OnShowAnimstudioClick() {
         if (result != 1) return;
         float x = 0, y = 0;
         studio->GetCentre(x, y);
-        RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", int32_t(x), int32_t(y),
-                                        ObjectIdText(object).wc_str()),
+        RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", int32_t(x),
+                                        int32_t(y), ObjectIdText(object).wc_str()),
                        nullptr, kMarkNone, wxString());
     });
     paintBox->SetSuspended(false);

@@ -84,15 +84,19 @@ void TimelineCtrl::CreateControls() {
         return made;
     };
     framePosXLabel = label("X", 1);
-    framePosX = AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosXTip", 2, false);
+    framePosX =
+        AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosXTip", 2, false);
     framePosYLabel = label("Y", 3);
-    framePosY = AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosYTip", 4, false);
+    framePosY =
+        AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosYTip", 4, false);
     centerXLabel = label("X", 5);
     centerX = AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, nullptr, 6, false);
     centerYLabel = label("Y", 7);
-    centerY = AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosYTip", 8, false);
+    centerY =
+        AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosYTip", 8, false);
     pause = AddSpinner(-1, 99999999, -1, kNumberWidth, "AnimationFramePauseTip", 9, true);
-    walkStep = AddSpinner(-kPositionLimit, kPositionLimit, 0, kNumberWidth, "AnimationWalkStepTip", 10, false);
+    walkStep =
+        AddSpinner(-kPositionLimit, kPositionLimit, 0, kNumberWidth, "AnimationWalkStepTip", 10, false);
     const std::string ext = UiScale() == 1.0f ? ".png" : ".svg";
     walkCycleReset = new Bitmap(SkinImagePath() + "toolbar/clear" + ext, "");
     walkCycleReset->SetTooltip(tr("AnimationResetCharacterMovementTip"));
@@ -115,9 +119,9 @@ void TimelineCtrl::CreateControls() {
             if (!updatingPosition) RaisePair(kEventCenterChanged, *field, *centerX, *centerY);
         });
     centerX->AddHandler(kEventKeyDown, [this](Event* event) { return OnCenterKey(*event); });
-    for (int32_t type : {kEventFrameDragged, kEventCurrentFrameChanged, kEventOnionFrameChanged,
-                         kEventPauseChanged, kEventFramePositionChanged, kEventCenterChanged,
-                         kEventWalkStepChanged, kEventFrameCommand})
+    for (int32_t type :
+         {kEventFrameDragged, kEventCurrentFrameChanged, kEventOnionFrameChanged, kEventPauseChanged,
+          kEventFramePositionChanged, kEventCenterChanged, kEventWalkStepChanged, kEventFrameCommand})
         frames->AddHandler(type, [this](Event* event) { return Component::HandleEvent(event); });
 }
 
@@ -161,7 +165,8 @@ bool TimelineCtrl::OnCenterKey(const Event& event) {
 }
 
 void TimelineCtrl::ShowFramePosition(bool show) {
-    for (Component* part : std::initializer_list<Component*>{framePosXLabel, framePosX, framePosYLabel, framePosY})
+    for (Component* part :
+         std::initializer_list<Component*>{framePosXLabel, framePosX, framePosYLabel, framePosY})
         part->SetVisible(show);
     UpdateSize();
     SetNeedsLayout();

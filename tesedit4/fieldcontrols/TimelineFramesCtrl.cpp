@@ -57,8 +57,8 @@ void DrawText(const std::string& text, int32_t x, int32_t y, uint32_t colour) {
     const UiPoint& origin = DrawOffset();
     const uint32_t saved = font->colour;
     font->colour = colour;
-    font->RenderString(origin.x + float(x), origin.y + float(y), text, 1.0f, nullptr, true, nullptr, nullptr, 0,
-                       nullptr);
+    font->RenderString(origin.x + float(x), origin.y + float(y), text, 1.0f, nullptr, true, nullptr, nullptr,
+                       0, nullptr);
     font->colour = saved;
 }
 
@@ -306,9 +306,12 @@ void TimelineFramesCtrl::OnRightDown(const Event& event, int32_t f) {
         delete menu;
     }
     menu = new Menu("", "", 0);
-    static const char* const keys[] = {"AnimationAddFrameTip",          "AnimationDeleteFrameTip",
-                                       "AnimationEditLoadFrameTip",     "AnimationLoadFrameSequenceTip",
-                                       "Copy",                          "Paste"};
+    static const char* const keys[] = {"AnimationAddFrameTip",
+                                       "AnimationDeleteFrameTip",
+                                       "AnimationEditLoadFrameTip",
+                                       "AnimationLoadFrameSequenceTip",
+                                       "Copy",
+                                       "Paste"};
     for (int32_t n = 0; n < 6; ++n) {
         const int32_t id = menu->Add(tr(keys[n]), tr(keys[n]));
         const bool enabled = n == kFrameDelete ? deleteEnabled : n == kFrameEditLoad || !framesLocked;
@@ -324,9 +327,9 @@ void TimelineFramesCtrl::OnKeyUp(const Event& event) {
     if (event.key == kKeyDelete) Raise(kEventFrameCommand, 0, kFrameDelete);
     if (event.key == kKeyA + 2 && event.ctrl) Raise(kEventFrameCommand, 0, kFrameCopy);
     if (event.key == kKeyA + 21 && event.ctrl) Raise(kEventFrameCommand, 0, kFramePaste);
-    const int32_t step = event.key == kKeyLeft && currentFrame > 0                ? -1
+    const int32_t step = event.key == kKeyLeft && currentFrame > 0                 ? -1
                          : event.key == kKeyRight && currentFrame < frameCount - 1 ? 1
-                                                                                  : 0;
+                                                                                   : 0;
     if (step == 0) return;
     SetCurrentFrame(currentFrame + step, false);
     Raise(kEventCurrentFrameChanged, currentFrame);

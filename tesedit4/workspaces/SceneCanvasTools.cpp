@@ -3,12 +3,12 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "canvas/ToolFactory.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
-#include "data/schema/GameTables.h"
-#include "data/store/TTessarline.h"
 #include "objectlists/TTesObjDataProvider.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Container.h"
@@ -74,7 +74,8 @@ public:
 
     void RootAt(const TTesObjRef& object) {
         TTesObjFilter filter;
-        if (object.IsEmpty() || GetTessarline() == nullptr || !filter.Parse(GetTessarline(), kObjectAnimations))
+        if (object.IsEmpty() || GetTessarline() == nullptr ||
+            !filter.Parse(GetTessarline(), kObjectAnimations))
             return;
         SetFilter(filter, 1, object);
     }
@@ -106,7 +107,8 @@ public:
         SetMinSize(kUnsetSize, kAnimationsHeight);
         provider.RootAtFirstScene();
         objects.AddSelectionCallback([this](const TTesObjRef& object) { provider.RootAt(object); });
-        SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false, true);
+        SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false,
+                                  true);
     }
 
 private:

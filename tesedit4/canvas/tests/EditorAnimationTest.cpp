@@ -9,13 +9,13 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/paintbox/TPaintBox.h"
-#include "datalayer/EditorStartup.h"
-#include "filedialog/FileDialog.h"
-#include "platform/wxFileName.h"
-#include "datalayer/EditorTranslation.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarlineObject.h"
+#include "datalayer/EditorStartup.h"
+#include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TimelineCtrl.h"
+#include "filedialog/FileDialog.h"
+#include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/FieldNumberText.h"
@@ -24,8 +24,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -287,8 +287,10 @@ TEST_F(EditorAnimationTest, ADragMovesTheFrameByOneCommandAndAPressWhilePlayingT
     editor->OnMouseMove(PointerAt(kEventMove, 25, 17));
     editor->OnMouseUp(PointerAt(kEventLeftUp, 25, 17));
     ASSERT_EQ(CommandsFrom(from).size(), 1u);
-    EXPECT_EQ(CommandsFrom(from)[0], "setValue(VAnimationSprites,{path=\"pictures/frame0.png\",position={x=5,y=-3},"
-                                     "pause=40},'" + Id(animation) + "',{flags=1,i=0})");
+    EXPECT_EQ(CommandsFrom(from)[0],
+              "setValue(VAnimationSprites,{path=\"pictures/frame0.png\",position={x=5,y=-3},"
+              "pause=40},'" +
+                  Id(animation) + "',{flags=1,i=0})");
     editor->OnMouseDown(PointerAt(kEventLeftDown, 20, 20));
     editor->OnMouseUp(PointerAt(kEventLeftUp, 20, 20));
     EXPECT_EQ(CommandsFrom(from).size(), 1u) << "a click without moving sends nothing";
@@ -362,7 +364,8 @@ TEST_F(EditorAnimationTest, AnAddedFrameWithoutSoundIsOneInsertAndOneUndoStep) {
     lastFrameDialog->Close(1);
     DispatchLinkEvents();
     EXPECT_EQ(animation.GetListCount(xn::AnimationSprites), 3);
-    EXPECT_EQ(animation.GetListCount(xn::AnimationPropertyFrames), 0) << "an empty property frame is not kept";
+    EXPECT_EQ(animation.GetListCount(xn::AnimationPropertyFrames), 0)
+        << "an empty property frame is not kept";
     EXPECT_EQ(Timeline().GetCurrentFrame(), 1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved("after.ked"), before);
@@ -428,7 +431,8 @@ TEST_F(EditorAnimationTest, DeletingSeveralFramesIsOneGroupAndAPlainClickThenDel
     // The undone deletion above is dropped by the new command.
     ASSERT_EQ(CommandQueue()->CurrentIndex(), next + 1);
     const TCommand* sent = CommandQueue()->CommandAt(size_t(next + 1));
-    EXPECT_EQ(sent->CommandString().ToUtf8(), "removeValue(VAnimationSprites,'" + Id(plain) + "',{flags=1,index=1})");
+    EXPECT_EQ(sent->CommandString().ToUtf8(),
+              "removeValue(VAnimationSprites,'" + Id(plain) + "',{flags=1,index=1})");
     EXPECT_EQ(sent->Mark(), kMarkNone);
 }
 
@@ -453,9 +457,9 @@ TEST_F(EditorAnimationTest, NumberedNamesSplitAroundTheirLastDigits) {
         const wchar_t* prefix;
         const wchar_t* suffix;
     };
-    for (const Case& c : {Case{L"walk_0012.png", true, L"walk_", L".png"}, Case{L"0012.png", true, L"", L".png"},
-                          Case{L"a1b", true, L"a", L"b"}, Case{L"anim", false, L"", L""},
-                          Case{L"", false, L"", L""}}) {
+    for (const Case& c :
+         {Case{L"walk_0012.png", true, L"walk_", L".png"}, Case{L"0012.png", true, L"", L".png"},
+          Case{L"a1b", true, L"a", L"b"}, Case{L"anim", false, L"", L""}, Case{L"", false, L"", L""}}) {
         wxString prefix, suffix;
         EXPECT_EQ(SplitNumberedName(c.name, prefix, suffix), c.ok) << wxString(c.name).ToUtf8();
         EXPECT_EQ(prefix, wxString(c.prefix));
@@ -493,8 +497,8 @@ TEST_F(EditorAnimationTest, QuotedSpritePathsArriveAsTheyWere) {
     Show(animation);
     editor->DrawOn(box);
     ASSERT_EQ(Timeline().GetCurrentFrame(), 0);
-    const std::vector<std::pair<wxString, int32_t>> sequence = {{L"pic/it's.png", 1}, {L"pic\\back.png", 2},
-                                                                 {L"pic/100%.png", 3}};
+    const std::vector<std::pair<wxString, int32_t>> sequence = {
+        {L"pic/it's.png", 1}, {L"pic\\back.png", 2}, {L"pic/100%.png", 3}};
     editor->OnLoadSequenceClosed(true, sequence);
     TSpriteList sprites;
     animation.GetSprites(xn::AnimationSprites, sprites);
@@ -533,7 +537,8 @@ TEST_F(EditorAnimationTest, GridRowsAreOneStepOrOneCaptionedGroupAndNoNumberLeav
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"200", ""}, {"300", ""}}));
     EXPECT_EQ(MarksFrom(from), (std::vector<int32_t>{1, 0, 2}));
-    EXPECT_EQ(CommandQueue()->CommandAt(Queued() - 1)->CallerCaption(), wxString::FromStdString(tr("AnimationSpriteEdited")));
+    EXPECT_EQ(CommandQueue()->CommandAt(Queued() - 1)->CallerCaption(),
+              wxString::FromStdString(tr("AnimationSpriteEdited")));
     DispatchLinkEvents();
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"abc", ""}, {"301", ""}}));
@@ -557,9 +562,10 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
         Timeline().SetCurrentFrame(3);
         editor->GotoFrame(3);
         ASSERT_TRUE(ExecuteCommandString(
-            wxString::Format(L"insertValue(VAnimationSprites,{path='pictures/x.png',position={x=0,y=0},pause=-1},'%s',"
-                             L"{flags=1,index=%d})",
-                             ObjectIdText(animation).wc_str(), c.at),
+            wxString::Format(
+                L"insertValue(VAnimationSprites,{path='pictures/x.png',position={x=0,y=0},pause=-1},'%s',"
+                L"{flags=1,index=%d})",
+                ObjectIdText(animation).wc_str(), c.at),
             nullptr, 0, wxString()));
         DispatchLinkEvents();
         EXPECT_EQ(Timeline().GetCurrentFrame(), c.current) << c.at;
@@ -568,9 +574,10 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
     TTesObjRef animation = MakeAnimation(3);
     Show(animation);
     Timeline().SetCurrentFrame(0);
-    ASSERT_TRUE(ExecuteCommandString(
-        wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=0})", ObjectIdText(animation).wc_str()),
-        nullptr, 0, wxString()));
+    ASSERT_TRUE(
+        ExecuteCommandString(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=0})",
+                                              ObjectIdText(animation).wc_str()),
+                             nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(Timeline().GetCurrentFrame(), 0);
 }
@@ -688,6 +695,25 @@ TEST_F(EditorAnimationTest, ACancelledStudioSendsNothingAndAConfirmedOneTheCentr
     editor->OnShowAnimstudioClick();
     lastStudio->Close(1);
     EXPECT_EQ(NewestCommand(), "setValue(VAnimationCenter,{x=3,y=-4},'" + Id(animation) + "')");
+}
+
+TEST_F(EditorAnimationTest, ToolPicturesAreSvgOffScaleOneButTheFrameToolsStayPng) {
+    struct Case {
+        float scale;
+        const char* name;
+        const char* ends;
+    };
+    for (const Case& c :
+         {Case{1.0f, "toolbar_anim/anim_play", "toolbar_anim/anim_play.png"},
+          Case{1.5f, "toolbar_anim/anim_play", "toolbar_anim/anim_play.svg"},
+          Case{1.5f, "toolbar_anim/anim_addframe.png", "toolbar_anim/anim_addframe_disabled.png"}}) {
+        SetUiScale(c.scale);
+        const std::string disabled =
+            std::string(c.ends).find("_disabled") != std::string::npos ? "_disabled" : "";
+        const std::string path = AnimationToolImage(c.name, disabled.c_str());
+        EXPECT_EQ(path.substr(path.size() - std::string(c.ends).size()), c.ends) << c.scale;
+    }
+    SetUiScale(1.0f);
 }
 
 } // namespace

@@ -42,8 +42,14 @@ protected:
 
     void SetUp() override {
         RootTest::SetUp();
-        SetClipboardText({[this](const wxString& text) { clipboard = text; return true; },
-                          [this](wxString& text) { text = clipboard; return true; }});
+        SetClipboardText({[this](const wxString& text) {
+                              clipboard = text;
+                              return true;
+                          },
+                          [this](wxString& text) {
+                              text = clipboard;
+                              return true;
+                          }});
         timeline = new TimelineCtrl(&owner);
         root->AddChild(timeline);
         timeline->SetRect({0, 0, 800, 40});
