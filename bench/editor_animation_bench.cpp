@@ -7,11 +7,13 @@
 // against the same picture, lines and squares drawn through the same box in
 // a loop. Goal: at most 2.
 // Strip: one Draw of a 1,000-frame strip against its fills and separator
-// lines drawn in a loop. Goal: at most 1.5.
+// lines drawn in a loop (the numbers of every fifth frame are the strip's
+// own). Goal: at most 1.5.
 // 20 frames each into a 1280 × 720 target, glFinish after each frame.
 // Needs a display: run the benchmark program under xvfb-run.
 
 #include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "canvas/EditorAnimation.h"
@@ -46,16 +48,24 @@ constexpr int32_t kWalkFrames = 200;
 constexpr int32_t kStripFrames = 1000;
 const int kAnimationFrames = QuickSize(20, 2);
 
+// The editor's skin and its font drawn with this renderer: a font kept
+// from an earlier benchmark's renderer must not draw here.
 struct AnimationScene {
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
+    EditorBenchScreen screen;
+    TRenderer* renderer = nullptr;
     std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
     std::unique_ptr<EditorAnimation> editor;
     TTesObjRef animation;
     std::vector<float> steps;
 
+    bool OpenScreen() {
+        if (!screen.Open()) return false;
+        renderer = screen.renderer.get();
+        return true;
+    }
+
     bool Open() {
-        if (!OpenBenchRenderer(context, renderer)) return false;
+        if (!OpenScreen()) return false;
         SetLogLevel(0);
         SetTessarline(game.get());
         RegisterXmlNames();
@@ -89,7 +99,6 @@ struct AnimationScene {
         editor.reset();
         DiscardLinkNotifications();
         SetTessarline(nullptr);
-        renderer.reset();
     }
 
     template <typename Draw> bool Frames(Draw paint) {
@@ -152,7 +161,7 @@ BENCHMARK(BM_AnimationWalkCycleAgainstItsDrawingCalls)->Iterations(1)->Unit(benc
 
 void BM_FrameStripAgainstItsFillsAndLines(benchmark::State& state) {
     AnimationScene scene;
-    if (!OpenBenchRenderer(scene.context, scene.renderer)) {
+    if (!scene.OpenScreen()) {
         state.SkipWithError("no GL context (run under xvfb-run)");
         return;
     }

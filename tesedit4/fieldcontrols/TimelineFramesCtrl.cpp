@@ -63,12 +63,24 @@ void DrawText(const std::string& text, int32_t x, int32_t y, uint32_t colour) {
 }
 
 struct CellLook {
-    const char* top = nullptr;
-    const char* bottom = nullptr;
+    const uint32_t* top = nullptr; // null: no fill
+    const uint32_t* bottom = nullptr;
     bool marker = false;
 };
 
 } // namespace
+
+// The strip's skin colours, looked up once per draw rather than per cell.
+struct StripPalette {
+    uint32_t curActionTop = SkinColor("timeline_curactiontop");
+    uint32_t curActionBot = SkinColor("timeline_curactionbot");
+    uint32_t actionTop = SkinColor("timeline_actiontop");
+    uint32_t actionBot = SkinColor("timeline_actionbot");
+    uint32_t curDragged = SkinColor("timeline_curdragged");
+    uint32_t dragged = SkinColor("timeline_dragged");
+    uint32_t curTop = SkinColor("timeline_curtop");
+    uint32_t curBot = SkinColor("timeline_curbot");
+};
 
 TimelineFramesCtrl::TimelineFramesCtrl()
     : Container("timelineframesctrl"), CssSkinnedObject(this),
@@ -351,15 +363,17 @@ void TimelineFramesCtrl::Draw() {
         FillCell(top, top, w, int32_t(height), SkinColor("timeline_bg"));
     }
     const float cell = kCellWidth * s;
+    const StripPalette palette;
     for (int32_t i = std::max(0, int32_t(float(scrollOffset) / cell)); i < frameCount; ++i)
-        DrawCell(i, top, inner, bottom, half);
+        DrawCell(i, top, inner, bottom, half, palette);
     if (draggingFrame && dropPosition == frameCount)
         DrawCaret(int32_t(cell * float(frameCount) + float(top) - float(scrollOffset)), top, bottom);
     if (mirrored) DrawMirroredLabel(top, half);
     Container::Draw();
 }
 
-void TimelineFramesCtrl::DrawCell(int32_t i, int32_t top, int32_t inner, int32_t bottom, int32_t half) {
+void TimelineFramesCtrl::DrawCell(int32_t i, int32_t top, int32_t inner, int32_t bottom, int32_t half,
+                                  const StripPalette& palette) {
     const float s = UiScale();
     const bool action = IsActionFrame(i);
     const bool current = i == currentFrame || IsSelected(i);
@@ -367,25 +381,25 @@ void TimelineFramesCtrl::DrawCell(int32_t i, int32_t top, int32_t inner, int32_t
     const bool hoverOrMajor = i == hoveredFrame || major;
     CellLook look;
     if (action && current)
-        look = {"timeline_curactiontop", "timeline_curactionbot", true};
+        look = {&palette.curActionTop, &palette.curActionBot, true};
     else if (action && hoverOrMajor)
-        look = {"timeline_curactiontop", "timeline_curactionbot", false};
+        look = {&palette.curActionTop, &palette.curActionBot, false};
     else if (action)
-        look = {"timeline_actiontop", "timeline_actionbot", false};
+        look = {&palette.actionTop, &palette.actionBot, false};
     else if (current && draggingFrame && hoverOrMajor)
-        look = {"timeline_curdragged", "timeline_curbot", true};
+        look = {&palette.curDragged, &palette.curBot, true};
     else if (current && draggingFrame)
-        look = {"timeline_dragged", "timeline_curbot", true};
+        look = {&palette.dragged, &palette.curBot, true};
     else if (current)
-        look = {"timeline_curtop", "timeline_curbot", true};
+        look = {&palette.curTop, &palette.curBot, true};
     else if (hoverOrMajor)
-        look = {"timeline_curtop", "timeline_curbot", false};
+        look = {&palette.curTop, &palette.curBot, false};
     const int32_t x = CellX(i);
     const int32_t cw = int32_t(kCellWidth * s);
-    const uint32_t topColour = look.top != nullptr ? SkinColor(look.top) : 0;
+    const uint32_t topColour = look.top != nullptr ? *look.top : 0;
     if (look.top != nullptr && onionSkin) {
         FillCell(x, top, cw, half + 3, topColour);
-        FillCell(x, top + half + 3, cw, half - 3, SkinColor(look.bottom));
+        FillCell(x, top + half + 3, cw, half - 3, *look.bottom);
     } else if (look.top != nullptr) {
         FillCell(x, top, cw, inner, topColour);
     }

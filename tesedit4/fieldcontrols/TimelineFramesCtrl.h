@@ -17,6 +17,7 @@
 
 class Bitmap;
 class ScrollBar;
+struct StripPalette;
 
 // Events the strip raises; the payload stands in x, a command in amount.
 constexpr int32_t kEventFrameDragged = 39;
@@ -101,7 +102,8 @@ private:
     void OnLeftUp();
     void OnRightDown(const Event& event, int32_t f);
     void OnKeyUp(const Event& event);
-    void DrawCell(int32_t i, int32_t top, int32_t inner, int32_t bottom, int32_t half);
+    void DrawCell(int32_t i, int32_t top, int32_t inner, int32_t bottom, int32_t half,
+                  const StripPalette& palette);
     void DrawCaret(int32_t x, int32_t top, int32_t bottom);
     void DrawMirroredLabel(int32_t top, int32_t half);
 };
