@@ -49,11 +49,6 @@ constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kLineEndX = 900, kLineTenY = 207;
 constexpr const char* kSuccess = "Success compiling for glsl";
 
-void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
-}
-
 // Types the text key by key: what needs Shift on a US keyboard goes with it.
 void TypeSource(const std::string& text) {
     struct Symbol {

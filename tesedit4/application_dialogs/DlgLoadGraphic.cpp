@@ -1,7 +1,10 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "application_dialogs/AnimationStandInDialogs.h"
 #include "data/store/FieldValue.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/TCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
@@ -18,7 +21,7 @@ constexpr float kDialogHeight = 200;
 
 } // namespace
 
-DlgLoadGraphic::DlgLoadGraphic() : GraphicDialog(tr("LoadGraphicTitle")) {
+DlgLoadGraphic::DlgLoadGraphic() : AnimationFrameDialog(tr("LoadGraphicTitle")) {
     auto* column = new AlignSizer(1);
     SetSizer(column);
     pathBox = new TextBox;
@@ -32,6 +35,16 @@ DlgLoadGraphic::DlgLoadGraphic() : GraphicDialog(tr("LoadGraphicTitle")) {
     position->Add(new Label(tr("GraphicPosition")), -1, 0);
     position->Add(xBox, -1, 0);
     position->Add(yBox, -1, 0);
+    // The property frame's sound, written as the author leaves the field.
+    soundBox = new TextBox;
+    soundBox->SetSingleLine(true);
+    soundBox->SetVisible(false);
+    soundBox->commitListeners.push_back([this] {
+        if (propertyFrame.IsEmpty()) return;
+        RunSetStringValueCommand(propertyFrame, xn::AnimationFrameSound, wxString::FromStdString(soundBox->GetText()),
+                                 kMarkNone, wxString());
+    });
+    column->Add(soundBox, -1, 0);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(tr("OK"));
@@ -63,6 +76,27 @@ TSprite DlgLoadGraphic::GetSprite() const {
     return edited;
 }
 
+void DlgLoadGraphic::SetPropertyFrame(const TTesObjRef& frame) {
+    propertyFrame = frame;
+    soundBox->SetVisible(!frame.IsEmpty());
+    soundBox->SetText(frame.IsEmpty() ? std::string() : frame.GetPathWx(xn::AnimationFrameSound).ToUtf8());
+}
+
+void DlgLoadGraphic::ShowPictureControls(bool show) {
+    pathBox->SetVisible(show);
+    xBox->SetVisible(show);
+    yBox->SetVisible(show);
+}
+
+void DlgLoadGraphic::LoadSprite(const TSprite& loaded) {
+    sprite = loaded;
+    pathBox->SetText(sprite.PathRef().c_str());
+    xBox->SetValue(sprite.GetPosition().x);
+    yBox->SetValue(sprite.GetPosition().y);
+}
+
 void RegisterApplicationDialogs() {
     SetGraphicDialogFactory([] { return new DlgLoadGraphic; });
+    SetAnimationDialogFactories({[] { return new DlgLoadGraphic; }, [] { return new DlgLoadSequence; },
+                                 [] { return new DlgAnimationStudio; }});
 }

@@ -1,11 +1,21 @@
 #include "workspaces/SceneCanvasTools.h"
 
 #include "canvas/TObjectsTool.h"
+#include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "canvas/ToolFactory.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
+#include "objectlists/TTesObjDataProvider.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "window/SelectionContext.h"
 
 namespace {
 
@@ -65,6 +75,74 @@ const char* const kSceneGraphicsParameters[] = {
 
 } // namespace
 
+// --- The animations and their editor ---
+
+namespace {
+
+constexpr const char* kSceneAnimations = "\\eScenes\\VSceneObjects\\eObjects\\VObjectAnimations\\eAnimations";
+constexpr const char* kObjectAnimations = "\\eObjects\\VObjectAnimations\\eAnimations";
+constexpr float kAnimationsListWidth = 220.0f;
+constexpr float kAnimationsHeight = 320.0f;
+
+// Rooted at the first scene until the objects list chooses an object; a
+// new project roots it at its own first scene.
+class SceneAnimationsProvider : public TTesObjDataProvider {
+public:
+    void RootAtFirstScene() {
+        TTessarline* data = GetTessarline();
+        TTesObjFilter filter;
+        TObjectVector scenes;
+        if (data == nullptr || !filter.Parse(data, kSceneAnimations)) return;
+        if (!data->GetObjects(eScenes, scenes, true) || scenes.empty()) return;
+        SetFilter(filter, 1, scenes.front());
+    }
+
+    void RootAt(const TTesObjRef& object) {
+        TTesObjFilter filter;
+        if (object.IsEmpty() || GetTessarline() == nullptr ||
+            !filter.Parse(GetTessarline(), kObjectAnimations))
+            return;
+        SetFilter(filter, 1, object);
+    }
+
+    bool HandleEvent(Event* event) override {
+        if (event != nullptr && event->type == kEventTesLink &&
+            static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) {
+            RootAtFirstScene();
+            return true;
+        }
+        return TTesObjDataProvider::HandleEvent(event);
+    }
+};
+
+// Owns the provider, which goes before the children it serves.
+class SceneAnimations : public Container {
+public:
+    explicit SceneAnimations(TTesObjDataProvider& objects) : Container("") {
+        auto* row = new AlignSizer(0);
+        SetSizer(row);
+        auto* list = new ListBox(nullptr);
+        list->SetDataProvider(&provider);
+        provider.SetList(list);
+        auto* pane = new ScrollPane(list);
+        pane->SetMinSize(kAnimationsListWidth, kUnsetSize);
+        row->Add(pane, -1, 0);
+        editor = new EditorAnimation();
+        row->Add(editor, -1, 1);
+        SetMinSize(kUnsetSize, kAnimationsHeight);
+        provider.RootAtFirstScene();
+        objects.AddSelectionCallback([this](const TTesObjRef& object) { provider.RootAt(object); });
+        SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false,
+                                  true);
+    }
+
+private:
+    SceneAnimationsProvider provider;
+    EditorAnimation* editor = nullptr; // a child
+};
+
+} // namespace
+
 void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel) {
     box.RemoveTools(true);
     auto* tool = dynamic_cast<TObjectsTool*>(CreateTool(L"ObjectsTool", &box));
@@ -76,4 +154,8 @@ void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel) {
     tool->Configure(xn::SceneObjects, 0, L"GraphicsTool", parameters);
     tool->SetToolEditor(panel);
     Install(box, tool);
+}
+
+Component* MakeSceneAnimations(TTesObjDataProvider& objects) {
+    return new SceneAnimations(objects);
 }

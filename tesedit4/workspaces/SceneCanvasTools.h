@@ -3,9 +3,13 @@
 // The stand-in Scenes page's canvas until the scene workspace has its
 // builder: the tools its buttons put on the scene's tool box, the scene's
 // objects as the player shows them, the position arrows of the scene's
-// objects and the savegame areas.
+// objects and the savegame areas; and below the canvas the animations of the
+// object chosen in the objects list with the animation editor on the one
+// chosen there.
 
+class Component;
 class EditorGraphicsTool;
+class TTesObjDataProvider;
 class TToolBox;
 
 // An objects tool named "PositionsTool" over the scene's objects with the
@@ -18,3 +22,7 @@ void ShowSceneSavegameAreas(TToolBox& box);
 // tool as its sub-tool and the panel as its side panel, persistent, in place
 // of every other tool of the box; the other two put it to rest.
 void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel);
+
+// The animations list, following the objects list's choice, beside an
+// animation editor that shows the animation chosen in it.
+Component* MakeSceneAnimations(TTesObjDataProvider& objects);

@@ -134,6 +134,7 @@ private:
         bar->Add(new EventLabelCtrl(*canvas, "ZoomChanged"), -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "CursorPositionChanged"), -1, 0);
         column.Add(canvas, -1, 1);
+        column.Add(MakeSceneAnimations(provider), -1, 2);
         SelectionContext::SetItem(&scenes.GetSelectionContext(), &canvas->Selection(), false, true);
         scenes.onNewGame = [this] {
             canvas->RemoveTools(true);

@@ -91,6 +91,13 @@ void Skin::SetStyleColor(const std::string& name, uint32_t color) {
     scriptColors[name] = color;
 }
 
+uint32_t SkinColor(const std::string& name) {
+    const Skin* skin = CurrentSkin();
+    if (skin == nullptr) return 0;
+    const auto found = skin->namedColors.find(name);
+    return found != skin->namedColors.end() ? found->second : 0;
+}
+
 uint32_t Skin::GetActionPartColor(const std::string& name) const {
     const auto found = actionPartColors.find(name);
     return found != actionPartColors.end() ? found->second : 0;

@@ -27,6 +27,8 @@ public:
     std::unordered_map<std::string, std::unique_ptr<TPictureIO>> pictures;
     std::unordered_map<std::string, uint32_t> actionPartColors;
     std::unordered_map<std::string, uint32_t> scriptColors;
+    // The "colors" block of the sheet: colours that widgets draw by name.
+    std::unordered_map<std::string, uint32_t> namedColors;
     // Read by text boxes; nothing in the toolkit assigns it.
     int32_t textColor = 0;
 
@@ -76,6 +78,10 @@ void LoadSkin(Skin& skin);
 // The skin of the last LoadSkin while it lives, else null: widgets draw the
 // skin folder's pictures through it.
 Skin* CurrentSkin();
+
+// A colour of the current skin's "colors" block (0x00BBGGRR); 0 for a
+// name it lacks or without a skin.
+uint32_t SkinColor(const std::string& name);
 
 // The sheet that widgets resolve against; never null.
 std::shared_ptr<CssStyleSheet> CurrentStyleSheet();

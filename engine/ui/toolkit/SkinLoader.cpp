@@ -208,7 +208,9 @@ void LoadSkin(Skin& skin) {
     InvalidateTrackedSlots();
     skin.scriptColors.clear();
     skin.actionPartColors.clear();
+    skin.namedColors.clear();
     FillNamedColors(*sheet, "script", skin.scriptColors, true);
     FillNamedColors(*sheet, "actionparts", skin.actionPartColors, false);
+    FillNamedColors(*sheet, "colors", skin.namedColors, false);
     LoadUiFont(*sheet, skin.directory);
 }

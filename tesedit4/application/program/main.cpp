@@ -17,6 +17,7 @@
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
+#include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
 #include "workspaces/shaders/ShadersWorkspace.h"
 

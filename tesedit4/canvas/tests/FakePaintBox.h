@@ -43,7 +43,9 @@ public:
     void ScreenToCanvas(float*) const override {}
     void SetDashStyle(int32_t) override {}
     Matrix3 GetTransform() const override { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
-    void DrawLine(const float*, const float*, uint32_t, uint32_t) override { calls.push_back("line"); }
+    void DrawLine(const float* from, const float* to, uint32_t, uint32_t) override {
+        calls.push_back(Text("line %d,%d %d,%d", int(from[0]), int(from[1]), int(to[0]), int(to[1])));
+    }
     void DrawPointRelations(const std::vector<wxPoint>&, const TObjectVector&, uint32_t, uint32_t) override {}
     void DrawPolygon(const std::vector<wxPoint>&, uint32_t, uint32_t, float) override {}
     void DrawPolygonTransformed(const Matrix3&, const std::vector<wxPoint>&, uint32_t, uint32_t,
@@ -67,10 +69,12 @@ public:
             last = DrawRect(r, colour1, colour2, alpha);
         return last;
     }
-    void DrawPicture(const Matrix3&, TPictureIO*, const float* at, int32_t colour, TShader*, float alpha) override {
-        calls.push_back("picture");
+    void DrawPicture(const Matrix3&, TPictureIO* picture, const float* at, int32_t colour, TShader*, float alpha) override {
+        calls.push_back(Text("picture %d,%d %.1f", int(at[0]), int(at[1]), alpha));
         pictures.push_back(Text("%d,%d %06X %.1f", static_cast<int>(at[0]), static_cast<int>(at[1]), colour, alpha));
+        pictureObjects.push_back(picture);
     }
+    std::vector<TPictureIO*> pictureObjects;
     void DrawPictureInRect(TPictureIO*, const float*, const TRect&, float) override {}
     void DrawPictureRotated(TPictureIO*, const float* centre, float alpha, float angle) override {
         calls.push_back(Text("arrow %d,%d %.1f %.4f", static_cast<int>(centre[0]),

@@ -2,7 +2,9 @@
 // a drag to the end one changeOrder, and undo and redo move the row back and
 // forth.
 
+#include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
+#include "fieldcontrols/TimelineCtrl.h"
 #include "datalayer/EditorTranslation.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/TTessarlineGame.h"
@@ -102,8 +104,9 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     FindAll(page.get(), lists);
     FindAll(page.get(), boxes);
     FindAll(page.get(), buttons);
-    // The page's two lists come before the graphics tool panel's two.
-    ASSERT_EQ(lists.size(), 4u);
+    // Objects, scenes and the chosen object's animations come before the
+    // graphics tool panel's two lists.
+    ASSERT_EQ(lists.size(), 5u);
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0]->GetLabel(), tr("#CanvasPositions"));
@@ -151,6 +154,35 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     for (auto& click : buttons[2]->clickHandlers) click();
     ASSERT_EQ(canvas.Tools().size(), 1u);
     EXPECT_NE(canvas.FindTool(L"ObjectsTool|GraphicsTool"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Below the canvas: the objects list's choice roots the animations list,
+// whose choice the animation editor shows.
+TEST_F(SceneObjectsPageTest, TheAnimationsOfTheChosenObjectAreListedAndTheChosenOneEdited) {
+    page->SetRect({0, 0, 1000, 800});
+    dynamic_cast<Container&>(*page).UpdateSize();
+    std::vector<ListBox*> lists;
+    std::vector<EditorAnimation*> editors;
+    FindAll(page.get(), lists);
+    FindAll(page.get(), editors);
+    ASSERT_EQ(lists.size(), 3u);
+    ASSERT_EQ(editors.size(), 1u);
+    auto* objects = dynamic_cast<TTesObjDataProvider*>(lists[0]->GetDataProvider());
+    auto* animations = dynamic_cast<TTesObjDataProvider*>(lists[2]->GetDataProvider());
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(animations, nullptr);
+    ASSERT_EQ(Rows(*objects)[1], "Butterfly");
+    objects->OnSelectionChanged({1});
+    EXPECT_EQ(Rows(*animations), (std::vector<std::string>{"Butterfly flying", "Butterfly snoop"}));
+    animations->OnSelectionChanged({0});
+    DispatchLinkEvents();
+    ASSERT_NE(editors[0]->GetAnimation(), nullptr);
+    EXPECT_EQ(editors[0]->GetObject().GetName().ToWx(), wxString(L"Butterfly flying"));
+    EXPECT_EQ(editors[0]->GetTimeline()->GetFrameCount(), 2);
 }
 
 } // namespace

@@ -629,3 +629,77 @@ for name, pixel in (("sprites_all", sprites_all), ("sprites_std", sprites_std), 
                     ("conditions_false", conditions_false)):
     write_png("scene_preview/preview_%s.png" % name, 16, 16, pixel)
     picture_files.write_svg_pixels(os.path.join(HERE, "scene_preview/preview_%s.svg" % name), 16, pixel)
+
+
+# The animation editor's toolbar, 16 x 16 in "toolbar_anim": the two views,
+# the seek and play buttons, the frame tools and the view modes, each also
+# dimmed ("_disabled") and as SVG for scales other than 1; the frame strip's
+# markers (PNG only, 9 x 9: a light bar for the current frame, a ring for
+# the onion skin's frame); and the zoom buttons' zoomout (and zoomin's SVG).
+DIM = (110, 111, 114, 255)
+
+
+def dimmed(shape):
+    return lambda x, y: DIM if shape(x, y) == LIGHT else CLEAR
+
+
+def marked(test):
+    return lambda x, y: LIGHT if test(x, y) else CLEAR
+
+
+def _triangle_right(x, y, left, right):
+    return left <= x <= right and abs(y - 7.5) <= (right - x) * 0.6 + 0.3
+
+
+def _triangle_left(x, y, left, right):
+    return left <= x <= right and abs(y - 7.5) <= (x - left) * 0.6 + 0.3
+
+
+ANIM_TOOLS = {
+    "anim_editor": lambda x, y: _on_box(x, y, 2, 3, 13, 12) or (4 <= x <= 11 and y == 10 and x % 2 == 0),
+    "anim_properties": lambda x, y: y in (4, 8, 12) and 3 <= x <= 12,
+    "anim_seekfirst": lambda x, y: x in (3, 4) and 3 <= y <= 12 or _triangle_left(x, y, 5, 12),
+    "anim_steprewind": lambda x, y: _triangle_left(x, y, 4, 11),
+    "anim_play": lambda x, y: _triangle_right(x, y, 4, 12),
+    "anim_stepforward": lambda x, y: _triangle_right(x, y, 4, 11),
+    "anim_seeklast": lambda x, y: x in (11, 12) and 3 <= y <= 12 or _triangle_right(x, y, 3, 10),
+    "anim_addframe": lambda x, y: _on_box(x, y, 2, 2, 13, 13) or (x in (7, 8) and 5 <= y <= 10)
+    or (y in (7, 8) and 5 <= x <= 10),
+    "anim_deleteframe": lambda x, y: _on_box(x, y, 2, 2, 13, 13) or (y in (7, 8) and 5 <= x <= 10),
+    "anim_editframe": lambda x, y: _on_box(x, y, 2, 2, 13, 13) or (5 <= x <= 11 and abs(x + y - 16) <= 0.5),
+    "anim_loadsequence": lambda x, y: _on_box(x, y, 1, 4, 9, 12) or _on_box(x, y, 4, 1, 12, 9)
+    or _on_box(x, y, 7, 6, 14, 14),
+    "anim_onion": lambda x, y: _on_ring(x, y, 6.5, 7.5, 4, 1.4) or _on_ring(x, y, 9.5, 7.5, 4, 1.4),
+    "anim_framepos": lambda x, y: (x == 7 and 1 <= y <= 14) or (y == 7 and 1 <= x <= 14)
+    or _on_box(x, y, 9, 9, 13, 13),
+    "anim_center": lambda x, y: _on_ring(x, y, 7.5, 7.5, 5, 1.4) or (x in (7, 8) and abs(y - 7.5) <= 1)
+    or (y in (7, 8) and abs(x - 7.5) <= 1),
+    "anim_studio": lambda x, y: _on_box(x, y, 1, 3, 7, 12) or _on_box(x, y, 8, 3, 14, 12),
+    "anim_walkcycle": lambda x, y: _figure(x, y, (4.5, 10.5)) or (y == 14 and 1 <= x <= 14),
+    "anim_time": lambda x, y: _on_ring(x, y, 7.5, 7.5, 6, 1.4) or (x in (7, 8) and 4 <= y <= 8)
+    or (y == 8 and 8 <= x <= 11),
+}
+
+os.makedirs(os.path.join(HERE, "toolbar_anim"), exist_ok=True)
+for name, test in ANIM_TOOLS.items():
+    pixel = marked(test)
+    write_png("toolbar_anim/%s.png" % name, 16, 16, pixel)
+    write_png("toolbar_anim/%s_disabled.png" % name, 16, 16, dimmed(pixel))
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar_anim/%s.svg" % name), 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar_anim/%s_disabled.svg" % name), 16, dimmed(pixel))
+
+write_png("toolbar_anim/anim_marker.png", 9, 9, lambda x, y: LIGHT if 2 <= x <= 6 and y <= 3 else CLEAR)
+write_png("toolbar_anim/anim_onionmarker.png", 9, 9, marked(lambda x, y: _on_ring(x, y, 4, 4, 3, 1.4)))
+
+
+def zoom_out_mark(x, y):
+    d = (x - 6.5) ** 2 + (y - 6.5) ** 2
+    ring = 20 <= d <= 30
+    minus = y in (6, 7) and 4 <= x <= 9
+    handle = 10 <= x <= 14 and abs(x - y) <= 0.5
+    return LIGHT if ring or minus or handle else CLEAR
+
+
+write_png("toolbar/zoomout.png", 16, 16, zoom_out_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomout.svg"), 16, zoom_out_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomin.svg"), 16, zoom_in_mark)

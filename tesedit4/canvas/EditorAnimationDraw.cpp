@@ -1,0 +1,225 @@
+// The draw callback: the current frame, 3D model or skeleton, the onion
+// frame, the picture's corner marks, the centre cross and the walk cycle.
+
+#include "canvas/EditorAnimation.h"
+
+#include "animation/BonesSystem.h"
+#include "canvas/TEditableAnimation.h"
+#include "canvas/paintbox/IPaintBox.h"
+#include "canvas/paintbox/TPaintBox.h"
+#include "data/schema/GameXmlIds.h"
+#include "datalayer/EditorOptions.h"
+#include "fieldcontrols/TimelineCtrl.h"
+#include "lua/geometry/PolygonGeometry.h"
+#include "render/pictures/TPictureIO.h"
+#include "window/Toolbar.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDrawPi = 3.14159265358979f;
+constexpr int32_t kCornerReach = 15;
+
+void Line(IPaintBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c1, uint32_t c2) {
+    const float from[2] = {float(x0), float(y0)};
+    const float to[2] = {float(x1), float(y1)};
+    box.DrawLine(from, to, c1, c2);
+}
+
+void Picture(IPaintBox& box, const Matrix3& transform, TPictureIO* picture, int32_t x, int32_t y,
+             float alpha) {
+    const float at[2] = {float(x), float(y)};
+    box.DrawPicture(transform, picture, at, 0xFFFFFF, nullptr, alpha);
+}
+
+void Square(IPaintBox& box, wxPoint at, int32_t reach, uint32_t colour) {
+    box.FillRect(TRect(at.x - reach, at.y - reach, 2 * reach, 2 * reach), colour, 1.0f);
+}
+
+} // namespace
+
+void EditorAnimation::DrawCanvas(void* context) {
+    auto* editor = static_cast<EditorAnimation*>(context);
+    editor->DrawOn(*editor->paintBox);
+}
+
+wxPoint EditorAnimation::SkeletonRoot() const {
+    const int32_t w = int32_t(paintBox->width), h = int32_t(paintBox->height);
+    return {w / 2, h - h / 6};
+}
+
+void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
+    const TEditorOptions& options = EditorOptions();
+    const int32_t w = int32_t(width), h = int32_t(height);
+    Line(box, 0, y, w, y, options.ActiveColor1, options.ActiveColor2);
+    Line(box, x, 0, x, h, options.ActiveColor1, options.ActiveColor2);
+}
+
+void EditorAnimation::DrawModel(IPaintBox&, TPictureIO*& picture) {
+    const TTesObjRef object = GetObject();
+    const int32_t frames = animation->GetDuration();
+    const float speed = float(object.GetInt(xn::AnimationModelAnimSpeed));
+    // A speed or length of 0 leaves the model at its start: no division.
+    const int32_t duration = speed > 0 && frames > 0 ? int32_t(float(frames) / speed * 1000.0f + 0.5f) : 0;
+    int32_t time = 0;
+    if (toolbar->IsToolChecked(toolIds[kPlay]) && duration > 0) {
+        const int32_t elapsed = animation->GetElapsed();
+        time = object.GetInt(xn::AnimationReplay) == 1 ? duration - elapsed % duration : elapsed;
+        animation->SetModelFrame(int32_t(int64_t(time) * frames / duration) % frames);
+    }
+    picture = animation->GetPicture();
+}
+
+void EditorAnimation::DrawSkeleton(IPaintBox& box) {
+    BonesSystem* skeleton = animation->GetSkeleton();
+    if (skeleton == nullptr) return;
+    const Matrix3 transform = box.GetTransform();
+    const wxPoint root = SkeletonRoot();
+    const int32_t track = animation->GetTrack();
+    skeleton->SetPosition(track, float(root.x), float(root.y));
+    float time = float(timeline->GetCurrentFrame()) / 30.0f;
+    if (toolbar->IsToolChecked(toolIds[kPlay])) {
+        const float length = skeleton->GetInstanceDuration(track);
+        const float play = animation->SkeletonToPlayTime(length);
+        const float elapsed = float(animation->GetElapsed()) / 1000.0f;
+        // A skeleton of no length stays at its start: no fmod by 0.
+        if (length > 0 && play > 0)
+            time = GetObject().GetInt(xn::AnimationReplay) == 1
+                       ? std::fmod(animation->PlayToSkeletonTime(play - elapsed), length)
+                       : animation->PlayToSkeletonTime(std::fmod(elapsed, play));
+        else
+            time = 0;
+    }
+    skeleton->SetTime(track, time);
+    const bool mirrored = timeline->IsMirrored();
+    skeleton->SetScale(track, mirrored ? -1.0f : 1.0f, 1.0f);
+    skeleton->Draw(track, transform.data(), 1, 1, 1, 1);
+    if (!walkCycleMode && showCentre && !mirrored) DrawCross(box, centreX + root.x, centreY + root.y);
+}
+
+void EditorAnimation::DrawOn(IPaintBox& box) {
+    if (animation == nullptr) return;
+    TPictureIO* picture = nullptr;
+    if (animation->HasModel()) {
+        DrawModel(box, picture);
+    } else if (!animation->HasSpine()) {
+        // Playing writes the run-time object only: the project stays unmodified.
+        TActiveStateWrite unmarked(animation->GetActiveObject());
+        animation->NextFrame(false);
+        picture = animation->GetPicture();
+    }
+    if (animation->HasSpine()) {
+        DrawSkeleton(box);
+        if (walkCycleMode && animation->GetDuration() > 0) DrawWalkCycle(box, nullptr);
+        SyncTimeline();
+        return;
+    }
+    const Matrix3 transform = box.GetTransform();
+    const bool drawn = picture != nullptr && !walkCycleMode;
+    if (drawn) {
+        currentFrame = picture;
+        Picture(box, transform, picture, picture->GetPosition().x, picture->GetPosition().y, 1.0f);
+    }
+    if (walkCycleMode && animation->GetDuration() > 0) {
+        DrawWalkCycle(box, picture);
+        SyncTimeline();
+        return;
+    }
+    const int32_t onion = timeline->GetOnionFrame();
+    if (timeline->IsOnionSkin() && !timeline->IsMirrored() && onion >= 0 &&
+        onion < animation->GetDuration()) {
+        const int32_t kept = animation->GetFrameIndex();
+        animation->GotoFrame(onion);
+        TPictureIO* skin = animation->GetPicture();
+        animation->GotoFrame(kept);
+        if (skin != nullptr)
+            Picture(box, transform, skin, skin->GetPosition().x, skin->GetPosition().y, 0.5f);
+    }
+    if (drawn) {
+        picture->EnsureLoaded(false);
+        const int32_t x = picture->GetPosition().x, y = picture->GetPosition().y;
+        const int32_t r = x + picture->GetWidth(), b = y + picture->GetHeight();
+        Line(box, x, y, x + kCornerReach, y, 0x000000, 0xFFFFFF);
+        Line(box, x, y, x, y + kCornerReach, 0x000000, 0xFFFFFF);
+        Line(box, r, b, r - kCornerReach, b, 0x000000, 0xFFFFFF);
+        Line(box, r, b, r, b - kCornerReach, 0x000000, 0xFFFFFF);
+    }
+    if (!walkCycleMode && showCentre && GetObject().GetLink(xn::AnimationMirror).IsEmpty())
+        DrawCross(box, centreX, centreY);
+    SyncTimeline();
+}
+
+// A model's frame pause: 1000 / speed, none for a speed of 0.
+int32_t EditorAnimation::FramePause(int32_t frame, const TTesObjRef& data) {
+    if (animation->HasModel()) {
+        const int32_t speed = GetObject().GetInt(xn::AnimationModelAnimSpeed);
+        return speed != 0 ? 1000 / speed : 0;
+    }
+    animation->GotoFrame(frame);
+    TPictureIO* picture = animation->GetPicture();
+    if (picture == nullptr) return -1;
+    return data.GetBool(xn::AnimationUseIndividualPause) ? picture->GetPause()
+                                                         : data.GetInt(xn::AnimationPause);
+}
+
+void EditorAnimation::DrawWalkCycle(IPaintBox& box, TPictureIO* picture) {
+    const TTesObjRef data = animation->GetAnimationRef();
+    const TTesObjRef outfit = data.GetParent();
+    const int32_t speed = outfit.GetInt(xn::OutfitCharacterSpeed);
+    const bool sliding = outfit.GetBool(xn::OutfitSlideWalkAnimation);
+    TFloatList steps;
+    data.GetFloats(xn::AnimationWalkSteps, steps);
+    const int32_t count =
+        animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount());
+    steps.resize(std::max(steps.size(), size_t(std::max(count, 0))), 0.0f);
+    const float angle = float(data.GetInt(xn::AnimationDirection)) * kDrawPi / 180.0f;
+    const float dx = std::cos(angle), dy = -std::sin(angle);
+    const wxPoint centre(centreX, centreY);
+    const wxPoint end(int32_t(float(centreX) + 1000 * dx), int32_t(float(centreY) + 1000 * dy));
+    const wxPoint mark = ProjectPointOnLine(centre, end, wxPoint(pointerX, pointerY));
+    const int32_t current = animation->GetCurrentFrameIndex();
+    const Matrix3 transform = box.GetTransform();
+    const bool frames = animation->UsesFrames();
+
+    int32_t d = 0, dc = 0, pc = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pause = FramePause(i, data);
+        if (frames && pause == -1) continue;
+        TPictureIO* frame = frames ? animation->GetPicture() : nullptr;
+        if (timeline->IsOnionSkin() && i == timeline->GetOnionFrame() && frame != nullptr)
+            Picture(box, transform, frame, int32_t(float(frame->GetPosition().x) + float(d) * dx),
+                    int32_t(float(frame->GetPosition().y) + float(d) * dy), 0.6f);
+        if (i == current) {
+            dc = d;
+            pc = pause;
+        }
+        d += sliding ? pause * speed / 1000 : int32_t(steps[size_t(i)]);
+    }
+    if (picture != nullptr) {
+        float e = 0;
+        if (sliding && animation->GetActiveObject().GetBool(xn::AnimationActive)) {
+            int32_t ignored = 0;
+            e = animation->GetFrameProgress(ignored) * float(speed) * float(pc) / 1000.0f;
+        }
+        const float along = float(dc) + e;
+        Picture(box, transform, picture, int32_t(float(picture->GetPosition().x) + along * dx),
+                int32_t(float(picture->GetPosition().y) + along * dy), 1.0f);
+    }
+    const TEditorOptions& options = EditorOptions();
+    float r = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t pause = std::max(FramePause(i, data), 0);
+        const wxPoint a(int32_t(float(centreX) + r * dx), int32_t(float(centreY) + r * dy));
+        r += sliding ? float(speed) * float(pause) / 1000.0f : steps[size_t(i)];
+        const wxPoint b(int32_t(float(centreX) + r * dx), int32_t(float(centreY) + r * dy));
+        const uint32_t c1 = i == current ? options.ActiveColor1 : options.InactiveColor1;
+        const uint32_t c2 = i == current ? options.ActiveColor2 : options.InactiveColor2;
+        Line(box, a.x, a.y, b.x, b.y, c1, c2);
+        Square(box, b, 2, c2);
+        Square(box, b, 1, c1);
+    }
+    Square(box, mark, 2, options.ActiveColor2);
+    Square(box, mark, 1, options.PointColor);
+    if (frames) animation->GotoFrame(current);
+}

@@ -1,0 +1,290 @@
+// Adding, editing, deleting and moving frames, the centre and walk-step
+// fields, and the numbered names of picture sequences.
+
+#include "canvas/EditorAnimation.h"
+#include "canvas/SpriteText.h"
+
+#include "canvas/AnimationDialogs.h"
+#include "canvas/TEditableAnimation.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/FieldValue.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/ValueWriters.h"
+#include "fieldcontrols/TimelineCtrl.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "platform/Log.h"
+#include "ui/toolkit/BaseContainer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kMaxNumberedName = 1024;
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+bool ParseWholeInt(const wxString& text, int32_t& out) {
+    long value = 0;
+    if (!text.ToLong(&value, 10)) return false;
+    out = int32_t(value);
+    return true;
+}
+
+// The property frame's AnimationFrameIndex by command; whether it ran.
+bool SetFrameIndex(const TTesObjRef& frame, int32_t index, int32_t mark, const wxString& caption) {
+    return RunCommandText(
+        wxString::Format(L"setValue(VAnimationFrameIndex,%d,'%s')", index, ObjectIdText(frame).wc_str()),
+        nullptr, mark, caption);
+}
+
+int32_t FramesQueueCount() {
+    TCommandQueue* queue = CommandQueue();
+    return queue != nullptr ? queue->CurrentIndex() + 1 : 0;
+}
+
+} // namespace
+
+// Sprite paths come from file names and drops: quoted as a Lua string, a
+// quote, a backslash or a per cent sign stays a character of the path.
+bool SplitNumberedName(const wxString& name, wxString& prefix, wxString& suffix) {
+    const std::wstring text(name.wc_str());
+    if (text.empty() || text.size() >= kMaxNumberedName) return false;
+    size_t last = text.size();
+    while (last > 0 && !IsDigit(text[last - 1]))
+        --last;
+    if (last == 0) return false;
+    suffix += wxString(text.substr(last).c_str());
+    size_t first = last - 1;
+    while (first > 0 && IsDigit(text[first - 1]))
+        --first;
+    if (first > 0) prefix += wxString(text.substr(0, first).c_str());
+    return true;
+}
+
+bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxString& suffix,
+                        int32_t& number) {
+    const std::wstring text(name.wc_str()), head(prefix.wc_str()), tail(suffix.wc_str());
+    if (text.size() <= head.size() + tail.size()) return false;
+    if (text.compare(0, head.size(), head) != 0) return false;
+    if (text.compare(text.size() - tail.size(), tail.size(), tail) != 0) return false;
+    const std::wstring digits = text.substr(head.size(), text.size() - head.size() - tail.size());
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return false;
+    number = int32_t(std::stol(digits));
+    return true;
+}
+
+// --- Adding and editing ---
+
+void EditorAnimation::OpenFrameDialog(AnimationFrameDialog* dialog,
+                                      std::function<void(bool, const TSprite&)> closed) {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) root = GetRootContainer();
+    frameDialog = dialog;
+    // Escape, the close button and a closing editor all close it with 0:
+    // every close but OK runs the Cancel path.
+    dialog->ShowModal(root, [this, closed, dialog](char result) {
+        frameDialog = nullptr;
+        closed(result == 1, dialog->GetSprite());
+    });
+}
+
+Dialog* EditorAnimation::GetOpenFrameDialog() const {
+    return frameDialog;
+}
+
+void EditorAnimation::CloseFrameDialog() {
+    if (frameDialog != nullptr) frameDialog->Close(0);
+    frameDialog = nullptr;
+}
+
+void EditorAnimation::OnAddFrameClick() {
+    if (animation == nullptr) {
+        if (GetLogLevel() >= 0) Log(0, L"Can't add frame, no animation selected.");
+        return;
+    }
+    AnimationFrameDialog* dialog = NewAnimationFrameDialog();
+    if (dialog == nullptr) return;
+    const TTesObjRef object = GetObject();
+    const int32_t c = timeline->GetCurrentFrame();
+    const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
+    const int32_t before = FramesQueueCount();
+    const TTesObjRef frame =
+        RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+    if (!frame.IsEmpty()) {
+        RunCommandText(
+            wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
+                             QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
+            nullptr, kMarkNone, wxString());
+        RunSetValueCommand(frame, xn::AnimationFrameIndex, k, kMarkNone, wxString());
+        RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
+        RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
+    }
+    const int32_t after = FramesQueueCount();
+    dialog->ShowPictureControls(animation->UsesFrames());
+    dialog->SetPropertyFrame(frame);
+    OpenFrameDialog(dialog, [this, frame, before, after, k](bool ok, const TSprite& sprite) {
+        OnAddFrameClosed(ok, sprite, frame, before, after, k);
+    });
+}
+
+void EditorAnimation::OnLoadEditClick() {
+    if (animation == nullptr) return;
+    AnimationFrameDialog* dialog = NewAnimationFrameDialog();
+    if (dialog == nullptr) return;
+    const TTesObjRef object = GetObject();
+    const int32_t c = timeline->GetCurrentFrame();
+    const int32_t before = FramesQueueCount();
+    TObjectVector frames;
+    object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+    TTesObjRef frame;
+    for (const TTesObjRef& candidate : frames)
+        if (candidate.GetInt(xn::AnimationFrameIndex) == c) {
+            frame = candidate;
+            break;
+        }
+    const bool existed = !frame.IsEmpty();
+    if (!existed) {
+        frame =
+            RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+        if (!frame.IsEmpty()) {
+            RunCommandText(
+                wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
+                                 QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
+                nullptr, kMarkNone, wxString());
+            RunSetValueCommand(frame, xn::AnimationFrameIndex, c, kMarkNone, wxString());
+            RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
+            RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
+        }
+    }
+    const int32_t after = FramesQueueCount();
+    dialog->ShowPictureControls(animation->UsesFrames());
+    dialog->SetPropertyFrame(frame);
+    if (!animation->UsesFrames())
+        dialog->SetTitle(tr("EditAnimationFrameTitle"));
+    else if (currentFrame != nullptr)
+        dialog->LoadSprite(TSprite(*currentFrame));
+    OpenFrameDialog(dialog, [this, frame, existed, before, after](bool ok, const TSprite& sprite) {
+        OnEditFrameClosed(ok, sprite, frame, existed, before, after);
+    });
+}
+
+// --- Deleting and moving ---
+
+void EditorAnimation::OnDeleteFrameClick() {
+    const int32_t c = timeline->GetCurrentFrame();
+    if (animation == nullptr || (c >= animation->GetDuration() && !animation->HasModel())) {
+        if (GetLogLevel() >= 0) Log(0, L"Can't delete frame, no animation or no valid frame selected.");
+        return;
+    }
+    const TTesObjRef object = GetObject();
+    const wxString id = ObjectIdText(object);
+    std::vector<int32_t> doomed = timeline->GetSelectedFrames();
+    std::reverse(doomed.begin(), doomed.end());
+    // One group for the whole deletion, opened by the first command that
+    // ran, so that a failing one never leaves a stray mark.
+    bool opened = false;
+    const auto run = [&opened](const wxString& text) {
+        const bool ran = RunCommandText(text, nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
+        opened = opened || ran;
+    };
+    for (const int32_t f : doomed) {
+        if (f < 0) continue;
+        TFloatList steps;
+        object.GetFloats(xn::AnimationWalkSteps, steps);
+        if (f < int32_t(steps.size()))
+            run(wxString::Format(L"removeValue(VAnimationWalkSteps,'%s',{flags=1,index=%d})", id.wc_str(),
+                                 f));
+        TObjectVector frames;
+        object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+        for (const TTesObjRef& frame : frames) {
+            const int32_t index = frame.GetInt(xn::AnimationFrameIndex);
+            if (index == f)
+                run(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()));
+            else if (index > f)
+                opened = SetFrameIndex(frame, index - 1, opened ? kMarkNone : kMarkGroupStart, wxString()) ||
+                         opened;
+        }
+        run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), f));
+    }
+    if (opened) {
+        CloseCommandGroup();
+        if (TCommandQueue* queue = CommandQueue())
+            if (TCommand* last = queue->CommandAt(size_t(queue->CurrentIndex())))
+                if (last->Mark() == kMarkGroupEnd) last->SetCallerCaption(last->CommandCaption());
+    }
+    DispatchLinkEvents();
+}
+
+void EditorAnimation::OnFrameDragged(int32_t t) {
+    if (animation == nullptr) return;
+    const TTesObjRef object = GetObject();
+    const int32_t c = timeline->GetCurrentFrame();
+    const bool model = animation->HasModel();
+    TSpriteList sprites;
+    const int32_t n = object.GetSprites(xn::AnimationSprites, sprites);
+    if (c < 0 || (c >= n && !model) || t < 0 || (t > n && !model)) return;
+    const wxString caption = wxString::FromStdString(tr("CmdMoveAnimationSprite%s"));
+    const wxString id = ObjectIdText(object);
+    bool opened = false;
+    if (!model)
+        opened = RunCommandText(
+            wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
+                             QuotedSpriteText(sprites[size_t(c)]).wc_str(), id.wc_str(), t),
+            nullptr, kMarkGroupStart, wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+    TObjectVector frames;
+    object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+    for (const TTesObjRef& frame : frames) {
+        const int32_t e = frame.GetInt(xn::AnimationFrameIndex);
+        int32_t moved = e;
+        if (e == c)
+            moved = c < t ? t - 1 : t;
+        else if (c < e && e < t)
+            moved = e - 1;
+        else if (t <= e && e < c)
+            moved = e + 1;
+        if (moved == e) continue;
+        const bool ran = SetFrameIndex(
+            frame, moved, opened ? kMarkNone : kMarkGroupStart,
+            opened ? wxString() : wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+        opened = opened || ran;
+    }
+    if (!model)
+        RunCommandText(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d,flush=true})",
+                                        id.wc_str(), t < c ? c + 1 : c),
+                       nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
+    if (opened) CloseCommandGroup();
+    DispatchLinkEvents();
+    timeline->SetCurrentFrame(t);
+    GotoFrame(t);
+}
+
+// --- The timeline's fields ---
+
+void EditorAnimation::OnCentreChanged(const wxString& text) {
+    if (animation == nullptr) return;
+    const int comma = text.Find(wxString(L","));
+    if (comma < 0) return;
+    int32_t x = 0, y = 0;
+    if (!ParseWholeInt(text.Left(comma), x) || !ParseWholeInt(text.Mid(comma + 1), y)) return;
+    RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", x, y,
+                                    ObjectIdText(GetObject()).wc_str()),
+                   nullptr, kMarkNone, wxString());
+    centreX = x;
+    centreY = y;
+}
+
+void EditorAnimation::OnWalkStepChanged(int32_t value) {
+    if (animation == nullptr) return;
+    const int32_t c = animation->GetCurrentFrameIndex();
+    if (c < 0 || c >= GetObject().GetListCount(xn::AnimationWalkSteps)) return;
+    RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%f,'%s',{flags=1,index=%d})",
+                                    double(value), ObjectIdText(GetObject()).wc_str(), c),
+                   nullptr, kMarkNone, wxString());
+}

@@ -1,0 +1,222 @@
+// The animation editor in the real editor on a copy of the demo: the
+// stand-in Scenes page lists the chosen object's animations beside the
+// editor; a click on the second frame of "Butterfly flying" and Delete
+// remove it by one command, Ctrl+S saves a butterfly that no longer flaps in
+// the real player, Ctrl+Z with Ctrl+S gives the original file, and playing
+// and stopping leaves the project unmodified.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+constexpr uint32_t kTopBarColour = 0x2B2D31;
+// The page's places at the editor's first layout on a 1920 × 1080 screen:
+// the Scenes workspace's button, the Butterfly row of the objects list, the
+// first row of the animations list, the second cell of the frame strip, the
+// Play button, and the top bar's title.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kButterflyRowX = 30, kButterflyRowY = 90;
+constexpr int kAnimationRowX = 260, kAnimationRowY = 747;
+constexpr int kSecondCellX = 456, kStripY = 785;
+constexpr int kPlayX = 522, kPlayY = 743;
+constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
+// The butterfly's box in the player's 640 × 360 game.
+constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
+const std::string kSecondWing = "pictures/butterfly-2.png";
+
+void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+    Pause(700);
+}
+
+std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    std::vector<uint8_t> area;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+// The butterfly's orange wings somewhere in its box.
+bool ButterflyShown(const playertest::TWindowShot& shot) {
+    for (int y = kBoxTop; y < kBoxBottom; ++y)
+        for (int x = kBoxLeft; x < kBoxRight; ++x) {
+            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
+            if (p.r > 180 && p.g > 80 && p.g < 180 && p.b < 90) return true;
+        }
+    return false;
+}
+
+// The file's text once the test holds on it, within timeoutMs.
+std::string FileWhen(const std::string& path, int timeoutMs,
+                     const std::function<bool(const std::string&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text = playertest::FileText(path);
+    while (!test(text) && std::chrono::steady_clock::now() < until) {
+        Pause(200);
+        text = playertest::FileText(path);
+    }
+    return text;
+}
+
+void Save(const playertest::TWindowShot& shot) {
+    // Away from the page, so that the keys reach the frame's shortcuts.
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+}
+
+struct PlayerOutcome {
+    bool shown = false;
+    bool still = false;
+    std::string log;
+};
+
+// The real player on the saved project: a second of captures of the
+// butterfly's box, which flaps while it has two frames.
+PlayerOutcome WatchTheButterfly(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    PlayerOutcome outcome;
+    playertest::TWindowShot first;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
+        outcome.shown = demotest::CaptureUntil(30000, ButterflyShown);
+        if (outcome.shown && playertest::CaptureWindowTitled(demotest::kTitle, first)) {
+            demotest::SaveShot(first, "anim-player");
+            outcome.still = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < until) {
+                Pause(100);
+                playertest::TWindowShot later;
+                if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) continue;
+                if (Area(later, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom) !=
+                    Area(first, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom))
+                    outcome.still = false;
+            }
+        }
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalBack) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false;
+    PlayerOutcome played;
+    std::string baseline, deleted, back;
+    bool twoCells = false, oneCell = false, titleKept = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = CaptureUntil(
+            30000,
+            [&](const playertest::TWindowShot& s) {
+                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
+            },
+            &shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        // The editor's own save of the untouched demo is what undo must
+        // give back (it names the interface classes as it loads).
+        Save(shot);
+        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kButterflyRowX, kButterflyRowY);
+        ClickAt(shot, kAnimationRowX, kAnimationRowY);
+        // Two cells: the second one's separator stands 9 pixels right of the first one's.
+        const auto cellEdges = [](const playertest::TWindowShot& s) {
+            int edges = 0;
+            for (int x = kSecondCellX - 16; x < kSecondCellX + 24; ++x)
+                if (s.At(x, kStripY) == 0x000000 && s.At(x - 1, kStripY) != 0x000000) ++edges;
+            return edges;
+        };
+        twoCells = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 2; }, &shot);
+        demotest::SaveShot(shot, "anim-flying");
+        ClickAt(shot, kSecondCellX, kStripY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Delete);
+        oneCell = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 1; }, &shot);
+        demotest::SaveShot(shot, "anim-deleted");
+        Save(shot);
+        deleted = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kSecondWing) == std::string::npos;
+        });
+        if (deleted.find(kSecondWing) == std::string::npos) played = WatchTheButterfly(folder);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(800);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        back = FileWhen(project, 10000,
+                        [](const std::string& text) { return text.find(kSecondWing) != std::string::npos; });
+        // Saved: playing and stopping the animation leaves the title's "*"
+        // off. The save runs behind a dimmed window: the title is read once
+        // two captures in a row agree.
+        std::vector<uint8_t> title;
+        CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            const std::vector<uint8_t> now = Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom);
+            const bool settled = now == title;
+            title = now;
+            return settled;
+        });
+        ClickAt(shot, kPlayX, kPlayY);
+        Pause(1000);
+        ClickAt(shot, kPlayX, kPlayY);
+        playertest::PointInWindowTitled(kTitle, 1000, 500);
+        titleKept = CaptureUntil(
+            3000,
+            [&](const playertest::TWindowShot& s) {
+                return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == title;
+            },
+            &shot);
+        if (!titleKept) Capture(shot);
+        demotest::SaveShot(shot, "anim-stopped");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/anim-editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_TRUE(twoCells) << "Butterfly flying shows two cells";
+    EXPECT_TRUE(oneCell) << "Delete on the second cell leaves one";
+    EXPECT_EQ(deleted.find(kSecondWing), std::string::npos)
+        << "Ctrl+S wrote the animation without its second frame";
+    EXPECT_NE(deleted.find("pictures/butterfly-1.png"), std::string::npos);
+    EXPECT_TRUE(played.shown) << "the player shows the butterfly\n" << played.log;
+    EXPECT_TRUE(played.still) << "with one frame the butterfly no longer flaps";
+    EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";
+    EXPECT_TRUE(titleKept) << "playing and stopping leave the project unmodified";
+}
+
+} // namespace
