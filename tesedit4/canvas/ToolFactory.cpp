@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "canvas/TCurveTool.h"
+#include "canvas/TLoadGraphicTool.h"
 #include "canvas/TObjectsTool.h"
+#include "canvas/TPolygonTool.h"
 #include "canvas/TPositionsTool.h"
 #include "canvas/TRectangleTool.h"
+#include "canvas/TSelectPosTool.h"
 #include "platform/Log.h"
 
 namespace {
@@ -30,6 +34,10 @@ constexpr ToolName kToolNames[] = {
     {L"RectangleTool", &Make<TRectangleTool>, false},
     {L"ParticleSystemTool", nullptr, true},
     {L"PositionsTool", &Make<TPositionsTool>, false},
+    {L"PolygonTool", &Make<TPolygonTool>, false},
+    {L"CurveTool", &Make<TCurveTool>, false},
+    {L"SelectPosTool", &Make<TSelectPosTool>, false},
+    {L"LoadGraphicTool", &Make<TLoadGraphicTool>, false},
 };
 
 const ToolName* FindToolName(const wxString& name) {
