@@ -9,6 +9,7 @@
 #include "canvas/TPositionsTool.h"
 #include "canvas/TRectangleTool.h"
 #include "canvas/TSelectPosTool.h"
+#include "canvas/TWaypointsTool.h"
 #include "platform/Log.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr ToolName kToolNames[] = {
     {L"PositionsTool", &Make<TPositionsTool>, false},
     {L"PolygonTool", &Make<TPolygonTool>, false},
     {L"CurveTool", &Make<TCurveTool>, false},
+    {L"WaypointsTool", &Make<TWaypointsTool>, false},
     {L"SelectPosTool", &Make<TSelectPosTool>, false},
     {L"LoadGraphicTool", &Make<TLoadGraphicTool>, false},
 };
