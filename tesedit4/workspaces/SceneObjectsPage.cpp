@@ -10,6 +10,7 @@
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "objectlists/TTesObjDataProvider.h"
+#include "panels/DlgWaypointsTool.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
@@ -92,6 +93,7 @@ public:
         auto* canvasColumn = new AlignSizer(1);
         columns->AddSizer(canvasColumn, -1, 1);
         FillCanvas(*canvasColumn);
+        AddPolygonToolButtons(*columns);
         provider.RootAtFirstScene();
         scenes.ListScenes();
     }
@@ -125,6 +127,8 @@ private:
         bar->Add(areas, -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "ZoomChanged"), -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "CursorPositionChanged"), -1, 0);
+        secondBar = new AlignSizer(0);
+        column.AddSizer(secondBar, -1, 0);
         column.Add(canvas, -1, 1);
         SelectionContext::SetItem(&scenes.GetSelectionContext(), &canvas->Selection(), false, true);
         scenes.onNewGame = [this] {
@@ -133,9 +137,30 @@ private:
         };
     }
 
+    // A second row of tool buttons under the first, and the way-points
+    // panel right of the canvas.
+    void AddPolygonToolButtons(AlignSizer& columns) {
+        AlignSizer* bar = secondBar;
+        waypointsPanel = new DlgWaypointsTool();
+        const auto add = [this, bar](const char* key, std::function<void()> show) {
+            auto* button = new Button(tr(key));
+            button->clickHandlers.push_back(std::move(show));
+            bar->Add(button, -1, 0);
+        };
+        add("#CanvasWayBorder", [this] { ShowSceneWayBorder(*canvas); });
+        add("#CanvasWayPoints", [this] { ShowSceneWayPoints(*canvas, waypointsPanel); });
+        add("#CanvasObjectPolygons", [this] { ShowSceneObjectPolygons(*canvas); });
+        add("#CanvasActionAreas", [this] { ShowSceneActionAreas(*canvas); });
+        add("#CanvasSnoop", [this] { ShowSceneSnoopAnimations(*canvas); });
+        add("#CanvasCurves", [this] { ShowSceneCurves(*canvas); });
+        columns.Add(waypointsPanel, -1, 0);
+    }
+
     SceneObjectsProvider provider;
     ScenesProvider scenes;
     TToolBox* canvas = nullptr; // a child
+    AlignSizer* secondBar = nullptr;
+    DlgWaypointsTool* waypointsPanel = nullptr; // a child
 };
 
 } // namespace
