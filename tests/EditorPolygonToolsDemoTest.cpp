@@ -46,21 +46,31 @@ bool IsSky(uint32_t pixel) {
     return b > 150 && b > r + 40;
 }
 
-// The canvas's top-left corner: where the shown scene's sky begins.
+// The canvas's top-left corner: where the shown scene's sky begins, looked
+// for right of the buttons and labels above it.
 bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 240; ++top)
-        if (IsSky(shot.At(400, top))) break;
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(650, top))) break;
     for (left = 200; left < 400; ++left)
         if (IsSky(shot.At(left, top + 5))) break;
-    return top < 240 && left < 400;
+    return top < 200 && left < 400;
 }
 
-// The light pixels of a button caption in the row band above the canvas,
-// from x on: the middle of the first caption found.
-int CaptionFrom(const playertest::TWindowShot& shot, int x, int y) {
-    for (; x < shot.width; ++x)
-        if (IsText(shot.At(x, y))) return x + 20;
-    return -1;
+bool IsButton(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 180 && r < 120 && g > 90 && g < 170;
+}
+
+// The row of tool buttons under the canvas, found from the window's bottom
+// up along the canvas's left edge: the middle of its first button.
+bool FindToolRow(const playertest::TWindowShot& shot, int left, int top, int& x, int& y) {
+    x = left + 40;
+    for (y = shot.height - 1; y > top; --y)
+        if (IsButton(shot.At(x, y))) {
+            y -= 8;
+            return true;
+        }
+    return false;
 }
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
@@ -156,22 +166,28 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
             &shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
-        ClickAt(shot, kScenesButtonX, kTopButtonY);
-        ClickAt(shot, kRowX, kGardenRowY);
+        // On a busy machine the first click may land before the top bar's
+        // last layout: the page is asked for again until the garden shows.
         int left = 0, top = 0;
-        EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
-            << "the garden on the canvas";
+        bool garden = false;
+        for (int attempt = 0; attempt < 4 && !garden; ++attempt) {
+            ClickAt(shot, kScenesButtonX, kTopButtonY);
+            ClickAt(shot, kRowX, kGardenRowY);
+            garden = CaptureUntil(
+                5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot);
+        }
+        EXPECT_TRUE(garden) << "the garden on the canvas";
         demotest::SaveShot(shot, "polygon-garden");
-        // The second row of tool buttons lies just above the canvas; its first
-        // caption is "Way border".
-        const int rowY = top - 12;
-        const int wayBorderX = CaptionFrom(shot, left - 2, rowY);
-        EXPECT_GT(wayBorderX, 0) << "the Way border button above the canvas";
+        // Its first button is "Way border".
+        int wayBorderX = 0, rowY = 0;
+        EXPECT_TRUE(FindToolRow(shot, left, top, wayBorderX, rowY)) << "the tool buttons under the canvas";
         ClickAt(shot, wayBorderX, rowY);
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
         demotest::SaveShot(shot, "polygon-border");
+        // The border's corners carry their handles in the point colour.
+        EXPECT_EQ(shot.At(left + 20, top + 205), 0xFFFFFFu) << "the handle of the border's first point";
+        EXPECT_EQ(shot.At(left + 620, top + 205), 0xFFFFFFu) << "the handle of the border's second point";
         playertest::DragInWindowTitled(kTitle, left + 20, top + 205, left + 20, top + 175);
         Pause(800);
         playertest::DragInWindowTitled(kTitle, left + 620, top + 205, left + 620, top + 175);

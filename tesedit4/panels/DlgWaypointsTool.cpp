@@ -43,24 +43,26 @@ DlgWaypointsTool::DlgWaypointsTool() {
     top->Add(KeyLabel("WaypointsToolLabel"));
     auto* grid = new GridSizer;
     top->AddSizer(grid);
-    grid->Add(KeyLabel("WaypointsToolPosition"), 0, kWaypointsCellFlag);
+    grid->AddAt(KeyLabel("WaypointsToolPosition"), 0, 0, kWaypointsCellFlag);
     position = new Label("(-,-)");
-    grid->Add(position, 1, kWaypointsCellFlag);
-    grid->Add(KeyLabel("WaypointsToolPreviewCharacter", "WaypointsToolPreviewCharacterTip"), 0, kWaypointsCellFlag);
+    grid->AddAt(position, 0, 1, kWaypointsCellFlag);
+    grid->AddAt(KeyLabel("WaypointsToolPreviewCharacter", "WaypointsToolPreviewCharacterTip"), 1, 0,
+                kWaypointsCellFlag);
     character = new TesObjComboBox;
     outfit = new TesObjComboBox;
     walk = new TesObjComboBox;
+    int32_t row = 1;
     for (TesObjComboBox* box : {character, outfit, walk}) {
         box->SetTooltip(tr("WaypointsToolPreviewCharacterTip"));
-        grid->Add(box, 1, kWaypointsCellFlag);
+        grid->AddAt(box, row++, 1, kWaypointsCellFlag);
     }
-    grid->Add(KeyLabel("WaypointsToolSize", "WaypointsToolSizeTip"), 0, kWaypointsCellFlag);
+    grid->AddAt(KeyLabel("WaypointsToolSize", "WaypointsToolSizeTip"), 4, 0, kWaypointsCellFlag);
     size = new TesSpinCtrl(-1, 200, 100);
-    grid->Add(size, 1, kWaypointsCellFlag);
-    grid->Add(KeyLabel("WaypointsScaling"), 0, kWaypointsCellFlag);
+    grid->AddAt(size, 4, 1, kWaypointsCellFlag);
+    grid->AddAt(KeyLabel("WaypointsScaling"), 5, 0, kWaypointsCellFlag);
     scaling = new ComboBox;
     scaling->AppendStrings({tr("Vertical"), tr("Horizontal"), tr("TriangleInterpolation")});
-    grid->Add(scaling, 1, kWaypointsCellFlag);
+    grid->AddAt(scaling, 5, 1, kWaypointsCellFlag);
     RegisterControl(size, xn::PointSize);
     character->selectionHandlers.push_back([this](int32_t) { OnCharacterChosen(); });
     outfit->selectionHandlers.push_back([this](int32_t) { OnOutfitChosen(); });

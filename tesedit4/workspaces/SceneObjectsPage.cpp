@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kSceneObjects = "\\eScenes\\VSceneObjects\\eObjects";
 constexpr const char* kScenes = "\\eScenes";
 constexpr float kListsWidth = 220.0f;
+constexpr int32_t kAfterCanvas = 2;
 
 TTesObjRef FirstScene() {
     TTessarline* data = GetTessarline();
@@ -127,9 +128,10 @@ private:
         bar->Add(areas, -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "ZoomChanged"), -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "CursorPositionChanged"), -1, 0);
-        secondBar = new AlignSizer(0);
-        column.AddSizer(secondBar, -1, 0);
         column.Add(canvas, -1, 1);
+        // Visual order goes by priority first: the row stays under the canvas.
+        secondBar = new AlignSizer(0);
+        column.AddSizer(secondBar, -1, kAfterCanvas);
         SelectionContext::SetItem(&scenes.GetSelectionContext(), &canvas->Selection(), false, true);
         scenes.onNewGame = [this] {
             canvas->RemoveTools(true);
@@ -153,7 +155,9 @@ private:
         add("#CanvasActionAreas", [this] { ShowSceneActionAreas(*canvas); });
         add("#CanvasSnoop", [this] { ShowSceneSnoopAnimations(*canvas); });
         add("#CanvasCurves", [this] { ShowSceneCurves(*canvas); });
-        columns.Add(waypointsPanel, -1, 0);
+        auto* panelColumn = new AlignSizer(1);
+        columns.AddSizer(panelColumn, -1, kAfterCanvas);
+        panelColumn->Add(waypointsPanel, -1, 0);
     }
 
     SceneObjectsProvider provider;
