@@ -9,6 +9,7 @@
 #include "canvas/TPositionsTool.h"
 #include "canvas/TRectangleTool.h"
 #include "canvas/TSelectPosTool.h"
+#include "canvas/TSnoopAnimationsTool.h"
 #include "canvas/TWaypointsTool.h"
 #include "platform/Log.h"
 
@@ -26,10 +27,8 @@ struct ToolName {
     bool silent;
 };
 
-// The polygon, waypoints, graphics, snooped-animations, font,
-// position-selection, graphic-loading and curve tools are not built yet:
-// their names answer like unknown ones, so a page that asks for one learns
-// why it got nothing.
+// The graphics and font tools are not built yet: their names answer like
+// unknown ones, so a page that asks for one learns why it got nothing.
 constexpr ToolName kToolNames[] = {
     {L"ObjectsTool", &Make<TObjectsTool>, false},
     {L"RectangleTool", &Make<TRectangleTool>, false},
@@ -38,6 +37,7 @@ constexpr ToolName kToolNames[] = {
     {L"PolygonTool", &Make<TPolygonTool>, false},
     {L"CurveTool", &Make<TCurveTool>, false},
     {L"WaypointsTool", &Make<TWaypointsTool>, false},
+    {L"SnoopAnimationsTool", &Make<TSnoopAnimationsTool>, false},
     {L"SelectPosTool", &Make<TSelectPosTool>, false},
     {L"LoadGraphicTool", &Make<TLoadGraphicTool>, false},
 };
