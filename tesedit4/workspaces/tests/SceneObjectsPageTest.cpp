@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     FindAll(page.get(), buttons);
     ASSERT_EQ(lists.size(), 2u);
     ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 8u);
     EXPECT_EQ(buttons[0]->GetLabel(), tr("#CanvasPositions"));
     EXPECT_EQ(buttons[1]->GetLabel(), tr("#CanvasSavegameAreas"));
     EXPECT_EQ(Rows(*lists[1]->GetDataProvider()), (std::vector<std::string>{"Garden", "Saves"}));
@@ -139,6 +140,43 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     for (auto& click : buttons[0]->clickHandlers) click();
     ASSERT_EQ(canvas.Tools().size(), 1u);
     EXPECT_NE(canvas.FindTool(L"PositionsTool|PositionsTool"), nullptr);
+}
+
+// The second row: each button puts its tool set on the chosen scene, the
+// way border and the way points on its first way system.
+TEST_F(SceneObjectsPageTest, TheToolButtonsUnderTheCanvasInstallTheirTools) {
+    std::vector<TToolBox*> boxes;
+    std::vector<Button*> buttons;
+    FindAll(page.get(), boxes);
+    FindAll(page.get(), buttons);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(buttons.size(), 8u);
+    TToolBox& canvas = *boxes[0];
+    TTesObjRef garden;
+    ASSERT_TRUE(root->FindObjectById(TObjectId(0, 4), garden, false));
+    canvas.SetObject(garden);
+    const struct {
+        const char* label;
+        const wchar_t* path;
+        bool boundToWaySystem;
+    } cases[] = {
+        {"#CanvasWayBorder", L"WayborderTool", true},
+        {"#CanvasWayPoints", L"WaypointsTool", true},
+        {"#CanvasObjectPolygons", L"ObjectPolygonsTool|PolygonTool", false},
+        {"#CanvasActionAreas", L"ActionAreasTool|PolygonTool", false},
+        {"#CanvasSnoop", L"SnoopTool|SnoopAnimationsTool", false},
+        {"#CanvasCurves", L"CurveTool", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Button& button = *buttons[i + 2];
+        EXPECT_EQ(button.GetLabel(), tr(cases[i].label));
+        for (auto& click : button.clickHandlers) click();
+        ASSERT_EQ(canvas.Tools().size(), 1u) << cases[i].label;
+        EXPECT_TRUE(canvas.Tools()[0]->active) << cases[i].label;
+        TTool* tool = canvas.FindTool(cases[i].path);
+        ASSERT_NE(tool, nullptr) << cases[i].label;
+        if (cases[i].boundToWaySystem) EXPECT_TRUE(tool->object.GetRef() == TObjectId(0, 29)) << cases[i].label;
+    }
 }
 
 } // namespace
