@@ -50,7 +50,8 @@ TPointList StarArea(int index) {
     for (int k = 0; k < kAreaPoints; ++k) {
         const float angle = float(k) * 6.2831853f / float(kAreaPoints);
         const float radius = k % 2 == 0 ? 15.0f : 9.0f;
-        points.push_back(wxPoint(int32_t(cx + radius * std::cos(angle)), int32_t(cy + radius * std::sin(angle))));
+        points.push_back(
+            wxPoint(int32_t(cx + radius * std::cos(angle)), int32_t(cy + radius * std::sin(angle))));
     }
     return points;
 }
@@ -86,7 +87,8 @@ struct AreaScene {
         box.SetRect({0, 0, 640, 360});
         tool.SetParameter(L"DrawOnlyArea", L"true");
         for (int i = 0; i < kAreas; ++i) {
-            TTesObjRef area = project.game->CreateObject(eActionAreas, project.scene, xn::SceneActionAreas, true);
+            TTesObjRef area =
+                project.game->CreateObject(eActionAreas, project.scene, xn::SceneActionAreas, true);
             area.SetPoints(xn::ActionAreaPolygon, StarArea(i), TTessarlineObject::kSetQuiet);
             records.push_back(tool.CreateObjectData(area, xn::ActionAreaPolygon));
             const auto& cut = static_cast<PolygonObjectData*>(records.back())->triangles;

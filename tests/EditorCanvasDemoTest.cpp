@@ -39,20 +39,6 @@ constexpr int kZoomLabelLeft = 442, kZoomLabelTop = 58, kZoomLabelRight = 500, k
 // The moved area: (40, 40, 160, 90) 30 units to the right.
 const std::string kMovedArea = "<rect top=\"40\" left=\"70\" bottom=\"129\" right=\"229\"/>";
 
-bool IsSky(uint32_t pixel) {
-    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
-    return b > 150 && b > r + 40;
-}
-
-// The canvas's top-left corner: where the shown scene's sky begins.
-bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 200; ++top)
-        if (IsSky(shot.At(400, top))) break;
-    for (left = 200; left < 400; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
-}
-
 std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot) {
     std::vector<uint8_t> area;
     for (int y = kZoomLabelTop; y <= kZoomLabelBottom; ++y)

@@ -167,6 +167,22 @@ inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& 
     return rows;
 }
 
+// The blue of the demo scenes' sky, which the canvas shows at its top.
+inline bool IsSky(uint32_t pixel) {
+    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+    return b > 150 && b > r + 40;
+}
+
+// The scene canvas's top-left corner: where the shown scene's sky begins,
+// looked for down the column (clear of the buttons above the canvas).
+inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top, int column = 400) {
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(column, top))) break;
+    for (left = 200; left < 400; ++left)
+        if (IsSky(shot.At(left, top + 5))) break;
+    return top < 200 && left < 400;
+}
+
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -41,20 +41,8 @@ const std::string kLiftedRight = "<point x=\"620\" y=\"175\"/>";
 const std::string kLeft = "<point x=\"20\" y=\"205\"/>";
 const std::string kRight = "<point x=\"620\" y=\"205\"/>";
 
-bool IsSky(uint32_t pixel) {
-    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
-    return b > 150 && b > r + 40;
-}
-
-// The canvas's top-left corner: where the shown scene's sky begins, looked
-// for right of the buttons and labels above it.
-bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 200; ++top)
-        if (IsSky(shot.At(650, top))) break;
-    for (left = 200; left < 400; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
-}
+// Right of the buttons and labels above the canvas.
+constexpr int kSkyColumn = 650;
 
 bool IsButton(uint32_t pixel) {
     const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
@@ -174,7 +162,8 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
             ClickAt(shot, kScenesButtonX, kTopButtonY);
             ClickAt(shot, kRowX, kGardenRowY);
             garden = CaptureUntil(
-                5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot);
+                5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
+                &shot);
         }
         EXPECT_TRUE(garden) << "the garden on the canvas";
         demotest::SaveShot(shot, "polygon-garden");
@@ -183,7 +172,8 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
         EXPECT_TRUE(FindToolRow(shot, left, top, wayBorderX, rowY)) << "the tool buttons under the canvas";
         ClickAt(shot, wayBorderX, rowY);
         EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
+            &shot));
         demotest::SaveShot(shot, "polygon-border");
         // The border's corners carry their handles in the point colour.
         EXPECT_EQ(shot.At(left + 20, top + 205), 0xFFFFFFu) << "the handle of the border's first point";
@@ -221,7 +211,8 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
     }
     EXPECT_NE(savedLifted.find(kLiftedLeft), std::string::npos) << "Ctrl+S wrote the lifted left corner";
     EXPECT_NE(savedLifted.find(kLiftedRight), std::string::npos) << "Ctrl+S wrote the lifted right corner";
-    EXPECT_TRUE(edited.arrived) << "Robin last seen at " << edited.x << "," << edited.feet << "\n" << edited.log;
+    EXPECT_TRUE(edited.arrived) << "Robin last seen at " << edited.x << "," << edited.feet << "\n"
+                                << edited.log;
     EXPECT_FALSE(original.arrived) << "on the unedited copy Robin reached the lawn above the border";
     EXPECT_NE(original.log.find("Demo walk: Robin stands at 580,300"), std::string::npos) << original.log;
     // The editor names the interface classes as it loads the demo, so the

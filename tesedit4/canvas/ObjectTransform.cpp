@@ -35,7 +35,8 @@ Matrix3 SceneObjectTransform(const TTesObjRef& object) {
     const float scaleY = object.GetFloat(xn::ObjectScaleY);
     const float rotation = object.GetFloat(xn::ObjectRotation);
     const wxPoint offset = object.GetPoint(xn::ObjectOffset);
-    if (scaleX == 1.0f && scaleY == 1.0f && rotation == 0.0f && offset.x == 0 && offset.y == 0) return kIdentity;
+    if (scaleX == 1.0f && scaleY == 1.0f && rotation == 0.0f && offset.x == 0 && offset.y == 0)
+        return kIdentity;
     const wxPoint pivot = Pivot(object);
     Matrix3 out;
     float step[9];

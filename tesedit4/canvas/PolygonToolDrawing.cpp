@@ -77,7 +77,8 @@ void TPolygonTool::Draw(IPaintBox* box) {
     const Matrix3 transform = GetObjectTransform(object);
     if (!active) {
         for (const TPointList* polygon : polygons)
-            box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2, 1.0f);
+            box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2,
+                                        1.0f);
         return;
     }
     const float opacity = selectedIndex != -1 ? 0.5f : 1.0f;
@@ -120,7 +121,8 @@ void TPolygonTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
     }
     const TEditorOptions& options = EditorOptions();
     for (const TPointList* polygon : record.polygons)
-        box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2, 1.0f);
+        box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2,
+                                    1.0f);
 }
 
 TRect TPolygonTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) {
@@ -151,7 +153,8 @@ int32_t TPolygonTool::CursorAt(const wxPoint& p) {
     if (drawing) return stateChanged ? -1 : kCursorInsert;
     int32_t insertAt = -1;
     wxPoint onEdge;
-    if (!IsControlDown() && FindNearestPolygonEdge(p, polygons, polygon, insertAt, onEdge)) return kCursorInsert;
+    if (!IsControlDown() && FindNearestPolygonEdge(p, polygons, polygon, insertAt, onEdge))
+        return kCursorInsert;
     if (IsPointInsidePolygons(p, polygons)) {
         if (IsControlDown()) return kCursorMoveTool;
         return IsAltDown() ? kCursorNew : kCursorNo;

@@ -88,10 +88,9 @@ CurveShape ShapeOf(const std::vector<FPoint>& p, int32_t curveType) {
         if (i == 1)
             shape.splines.push_back({{Extend(p[0], p[1]), p[1], p[2], Extend(p[3], p[2])}, false});
         else
-            shape.splines.push_back(
-                {{Extend(p[size_t(i)], p[size_t(i - 2)]), p[size_t(i - 2)], p[size_t(i + 1)],
-                  Extend(p[size_t(i + 2)], p[size_t(i + 1)])},
-                 false});
+            shape.splines.push_back({{Extend(p[size_t(i)], p[size_t(i - 2)]), p[size_t(i - 2)],
+                                      p[size_t(i + 1)], Extend(p[size_t(i + 2)], p[size_t(i + 1)])},
+                                     false});
     }
     return shape;
 }
@@ -169,7 +168,9 @@ bool TCurveTool::StartsInteraction(Event& event) {
 }
 
 bool TCurveTool::UpdateCursor(const TCanvasPoint&, Component* target) {
-    const int32_t cursor = dragging ? kCursorMoveTool : selectedPoint >= 0 ? kCursorInsert : kCursorMoveSpriteHover;
+    const int32_t cursor = dragging             ? kCursorMoveTool
+                           : selectedPoint >= 0 ? kCursorInsert
+                                                : kCursorMoveSpriteHover;
     if (!ShowToolCursor(target, cursor) && target != nullptr) target->SetCursor(1);
     return true;
 }
@@ -294,7 +295,7 @@ void TCurveTool::Draw(IPaintBox* box) {
     if (points.size() >= 4) DrawCurve(*box);
     for (size_t i = 0; i < points.size(); ++i) {
         const wxPoint& p = points[i];
-        box->FillRect(TRect(p.x - 5, p.y - 5, 10, 10), int32_t(i) == selectedPoint ? kCurveSelectedColour : kCurvePointColour,
-                      1.0f);
+        box->FillRect(TRect(p.x - 5, p.y - 5, 10, 10),
+                      int32_t(i) == selectedPoint ? kCurveSelectedColour : kCurvePointColour, 1.0f);
     }
 }

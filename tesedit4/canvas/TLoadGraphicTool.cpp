@@ -57,9 +57,11 @@ void TLoadGraphicTool::Draw(IPaintBox* box) {
     const TRect& r = rect;
     if (r.x != 0 || r.y != 0 || r.width != 0 || r.height != 0) {
         if (r.x > 0) box->FillRect(TRect(0, 0, r.x, h), kBandShade, kBandAlpha);
-        if (r.x + r.width < w) box->FillRect(TRect(r.x + r.width, 0, w - (r.x + r.width), h), kBandShade, kBandAlpha);
+        if (r.x + r.width < w)
+            box->FillRect(TRect(r.x + r.width, 0, w - (r.x + r.width), h), kBandShade, kBandAlpha);
         if (r.y > 0) box->FillRect(TRect(r.x, 0, r.width, r.y), kBandShade, kBandAlpha);
-        if (r.y + r.height < h) box->FillRect(TRect(r.x, r.y + r.height, r.width, h - (r.y + r.height)), kBandShade, kBandAlpha);
+        if (r.y + r.height < h)
+            box->FillRect(TRect(r.x, r.y + r.height, r.width, h - (r.y + r.height)), kBandShade, kBandAlpha);
     }
     box->DrawRect(r, kOutlineWhite, kBandShade, kBandAlpha);
 }

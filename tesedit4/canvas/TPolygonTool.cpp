@@ -1,5 +1,6 @@
 #include "canvas/TPolygonTool.h"
 
+#include "canvas/ArrowKeys.h"
 #include "canvas/ObjectTransform.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
@@ -93,7 +94,8 @@ void TPolygonTool::NotifyPosition(const wxPoint& at) {
 }
 
 bool TPolygonTool::HasSelectedPoint() const {
-    return selectedPolygon >= 0 && selectedPolygon < static_cast<int32_t>(polygons.Count()) && selectedPoint >= 0 &&
+    return selectedPolygon >= 0 && selectedPolygon < static_cast<int32_t>(polygons.Count()) &&
+           selectedPoint >= 0 &&
            selectedPoint < static_cast<int32_t>(polygons.At(size_t(selectedPolygon))->size());
 }
 
@@ -345,7 +347,8 @@ void TPolygonTool::DeleteSelection(bool ctrl) {
         Commit(true);
         return;
     }
-    const bool polygonExists = selectedPolygon >= 0 && selectedPolygon < static_cast<int32_t>(polygons.Count());
+    const bool polygonExists =
+        selectedPolygon >= 0 && selectedPolygon < static_cast<int32_t>(polygons.Count());
     if (ctrl) {
         if (polygonExists) polygons.Erase(polygons.AtAddr(size_t(selectedPolygon)));
         drawing = false;
@@ -361,32 +364,18 @@ void TPolygonTool::DeleteSelection(bool ctrl) {
         drawing = false;
         ClearSelection();
     } else {
-        SelectPoint(selectedPolygon, selectedPoint > 0 ? selectedPoint - 1 : static_cast<int32_t>(points.size()) - 1);
+        SelectPoint(selectedPolygon,
+                    selectedPoint > 0 ? selectedPoint - 1 : static_cast<int32_t>(points.size()) - 1);
     }
     Commit(true);
 }
 
 bool TPolygonTool::HandleKey(const Event& event) {
-    switch (event.key) {
-    case kKeyBackspace:
-    case kKeyDelete:
+    int32_t dx = 0, dy = 0;
+    if (event.key == kKeyBackspace || event.key == kKeyDelete)
         DeleteSelection(event.ctrl);
-        break;
-    case kKeyLeft:
-        MoveSelectionIfIdle(-1, 0);
-        break;
-    case kKeyRight:
-        MoveSelectionIfIdle(1, 0);
-        break;
-    case kKeyUp:
-        MoveSelectionIfIdle(0, -1);
-        break;
-    case kKeyDown:
-        MoveSelectionIfIdle(0, 1);
-        break;
-    default:
-        break;
-    }
+    else if (ArrowKeyStep(event.key, dx, dy))
+        MoveSelectionIfIdle(dx, dy);
     return true;
 }
 

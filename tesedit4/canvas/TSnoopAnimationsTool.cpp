@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/ArrowKeys.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
@@ -182,7 +183,8 @@ bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* ta
         cursor = kCursorMoveTool;
     } else if (selected >= 0 && selected < static_cast<int32_t>(records.size())) {
         TRect frame;
-        if (FrameRect(*records[size_t(selected)], frame) && frame.Contains(point.Truncated())) cursor = kCursorMoveSprite;
+        if (FrameRect(*records[size_t(selected)], frame) && frame.Contains(point.Truncated()))
+            cursor = kCursorMoveSprite;
     }
     if (cursor < 0 || !ShowToolCursor(target, cursor)) target->SetCursor(1);
     return true;
@@ -191,8 +193,9 @@ bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* ta
 void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
     if (selected < 0) return;
     ignoreNextChange = true;
-    const wxString text = wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(),
-                                           q.x, q.y, ObjectIdText(object).wc_str());
+    const wxString text =
+        wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(), q.x, q.y,
+                         ObjectIdText(object).wc_str());
     if (!ExecuteCommandString(text, nullptr, 0, wxString())) ignoreNextChange = false;
 }
 
@@ -300,22 +303,8 @@ bool TSnoopAnimationsTool::HandleEvent(Event* event) {
     if (event->type != kEventKeyDown) return false;
     if (selected < 0 || selected >= static_cast<int32_t>(records.size())) return true;
     const wxPoint at = records[size_t(selected)]->object.GetPoint(positionField);
-    switch (event->key) {
-    case kKeyLeft:
-        CommitPosition(wxPoint(at.x - 1, at.y));
-        break;
-    case kKeyRight:
-        CommitPosition(wxPoint(at.x + 1, at.y));
-        break;
-    case kKeyUp:
-        CommitPosition(wxPoint(at.x, at.y - 1));
-        break;
-    case kKeyDown:
-        CommitPosition(wxPoint(at.x, at.y + 1));
-        break;
-    default:
-        break;
-    }
+    int32_t dx = 0, dy = 0;
+    if (ArrowKeyStep(event->key, dx, dy)) CommitPosition(wxPoint(at.x + dx, at.y + dy));
     return true;
 }
 
@@ -364,9 +353,9 @@ void TSnoopAnimationsTool::DrawOverlay(IPaintBox* box) {
     if (hover < 0 || hover >= static_cast<int32_t>(records.size()) || !none || !box->IsMouseInside()) return;
     TRect frame;
     if (!FrameRect(*records[size_t(hover)], frame)) return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - hoverStart)
-                             .count();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hoverStart)
+            .count();
     const int delay = options.ShowSelectionDelay;
     const float alpha = delay <= 0 || elapsed >= delay ? 1.0f : float(elapsed) / float(delay);
     box->DrawRect(frame, options.ActiveColor1, options.ActiveColor2, alpha);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/BonesSystem.h"
+#include "canvas/TEditableAnimation.h"
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
@@ -17,8 +19,6 @@
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "canvas/TEditableAnimation.h"
-#include "animation/BonesSystem.h"
 #include "platform/Log.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/ArrowKeys.h"
 #include "canvas/TWaypointsTool.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -33,10 +34,12 @@ wxString RelationsCommand(const TObjectVector& links, const TTesObjRef& owner) {
 }
 
 wxString PositionCommand(const wxPoint& p, const TTesObjRef& point) {
-    return wxString::Format(L"setValue(VPointPosition,{x=%d,y=%d},'%s')", p.x, p.y, ObjectIdText(point).wc_str());
+    return wxString::Format(L"setValue(VPointPosition,{x=%d,y=%d},'%s')", p.x, p.y,
+                            ObjectIdText(point).wc_str());
 }
 
-bool Run(const wxString& text, int32_t mark, const wxString& caption = wxString(), TScriptValue** out = nullptr) {
+bool Run(const wxString& text, int32_t mark, const wxString& caption = wxString(),
+         TScriptValue** out = nullptr) {
     return ExecuteCommandString(text, out, mark, caption);
 }
 
@@ -75,7 +78,8 @@ void TWaypointsTool::ShowInPanel(int32_t index, const wxPoint& at) {
 void TWaypointsTool::CommitPositions() {
     ignoreNextChange = true;
     if (selection.empty() && HasSelectedPoint()) {
-        Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]), kMarkNone);
+        Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
+            kMarkNone);
     } else {
         std::vector<int32_t> valid;
         for (int32_t i : selection)
@@ -103,7 +107,8 @@ void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool p
     if (partOfAdd)
         Run(RelationsCommand(linksOfA, a), kMarkNone);
     else
-        Run(RelationsCommand(linksOfA, a), kMarkGroupStart, SceneCaption("CmdWayPointLinkModified%s", object));
+        Run(RelationsCommand(linksOfA, a), kMarkGroupStart,
+            SceneCaption("CmdWayPointLinkModified%s", object));
     Run(RelationsCommand(linksOfB, b), kMarkGroupEnd);
 }
 
@@ -122,8 +127,8 @@ void TWaypointsTool::DeleteSelectedPoint() {
         grouped = true;
     }
     RemovePointAt(selectedIndex);
-    Run(wxString::Format(L"deleteObject('%s')", ObjectIdText(deleted).wc_str()), grouped ? kMarkGroupEnd : kMarkNone,
-        SceneCaption("CmdWayPointDeleted%s", object));
+    Run(wxString::Format(L"deleteObject('%s')", ObjectIdText(deleted).wc_str()),
+        grouped ? kMarkGroupEnd : kMarkNone, SceneCaption("CmdWayPointDeleted%s", object));
     ignoreNextChange = false;
 }
 
@@ -132,10 +137,10 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
     if (linked && dragging) return;
     const TTesObjRef& system = object;
     const wxString caption = SceneCaption("CmdWayPointAdded%s", system);
-    const wxString create =
-        linked ? wxString::Format(L"createObject(%d,'%s',VWaySystemPoints)", int32_t(ePoints),
-                                  ObjectIdText(system).wc_str())
-               : wxString::Format(L"createObject(ePoints,'%s',VWaySystemPoints)", ObjectIdText(system).wc_str());
+    const wxString create = linked ? wxString::Format(L"createObject(%d,'%s',VWaySystemPoints)",
+                                                      int32_t(ePoints), ObjectIdText(system).wc_str())
+                                   : wxString::Format(L"createObject(ePoints,'%s',VWaySystemPoints)",
+                                                      ObjectIdText(system).wc_str());
     TScriptValue* result = nullptr;
     if (!Run(create, kMarkGroupStart, caption, &result) || result == nullptr) return;
     const TTesObjRef added = result->GetObject();
@@ -228,7 +233,8 @@ void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
             const wxPoint d(p.x - pressPosition.x, p.y - pressPosition.y);
             for (int32_t i : selection)
                 if (i >= 0 && i < static_cast<int32_t>(positions.size()))
-                    positions[size_t(i)] = wxPoint(positions[size_t(i)].x + d.x, positions[size_t(i)].y + d.y);
+                    positions[size_t(i)] =
+                        wxPoint(positions[size_t(i)].x + d.x, positions[size_t(i)].y + d.y);
             rubberBand.x += d.x;
             rubberBand.y += d.y;
             moved = true;
@@ -243,7 +249,8 @@ void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
         }
         return;
     }
-    if ((event.type == kEventWheelUp || event.type == kEventWheelDown) && panel != nullptr && HasSelectedPoint())
+    if ((event.type == kEventWheelUp || event.type == kEventWheelDown) && panel != nullptr &&
+        HasSelectedPoint())
         panel->HandSizeEvent(&event);
 }
 
@@ -311,8 +318,9 @@ void TWaypointsTool::Paste() {
     if (data == nullptr) return;
     const wxString table = wxString::FromStdString(data->GetClassNameE(ePoints, false));
     TScriptValue* result = nullptr;
-    const wxString paste = wxString::Format(L"pasteObjects(%s,'%s',V%s)", table.wc_str(),
-                                            ObjectIdText(object).wc_str(), GetFieldName(secondFieldId).wc_str());
+    const wxString paste =
+        wxString::Format(L"pasteObjects(%s,'%s',V%s)", table.wc_str(), ObjectIdText(object).wc_str(),
+                         GetFieldName(secondFieldId).wc_str());
     if (!Run(paste, kMarkGroupStart, wxString(), &result) || result == nullptr) return;
     const TObjectVector pasted = result->GetObjectList();
     int32_t left = kPasteStart, top = kPasteStart, right = 0, bottom = 0;
@@ -339,27 +347,15 @@ void TWaypointsTool::Paste() {
 }
 
 bool TWaypointsTool::HandleKey(const Event& event) {
-    switch (event.key) {
-    case kKeyLeft:
-        NudgeSelected(-1, 0);
-        break;
-    case kKeyRight:
-        NudgeSelected(1, 0);
-        break;
-    case kKeyUp:
-        NudgeSelected(0, -1);
-        break;
-    case kKeyDown:
-        NudgeSelected(0, 1);
-        break;
-    case kKeyDelete:
+    int32_t dx = 0, dy = 0;
+    if (ArrowKeyStep(event.key, dx, dy))
+        NudgeSelected(dx, dy);
+    else if (event.key == kKeyDelete)
         DeleteSelectedPoint();
-        break;
-    default:
-        if (event.ctrl && event.key == kKeyA + ('V' - 'A')) Paste();
-        if (event.ctrl && event.key == kKeyA + ('C' - 'A')) Copy();
-        break;
-    }
+    else if (event.ctrl && event.key == kKeyA + ('V' - 'A'))
+        Paste();
+    else if (event.ctrl && event.key == kKeyA + ('C' - 'A'))
+        Copy();
     return true;
 }
 

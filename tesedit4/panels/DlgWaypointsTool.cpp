@@ -80,7 +80,8 @@ DlgWaypointsTool::~DlgWaypointsTool() {
 void DlgWaypointsTool::FillPreviewChoices() {
     ListObjects(*character, kCharacters, TTesObjRef());
     const TTessarline* data = GetTessarline();
-    const TTesObjRef first = data != nullptr ? data->GetGameObject().GetLink(xn::GameFirstCharacter) : TTesObjRef();
+    const TTesObjRef first =
+        data != nullptr ? data->GetGameObject().GetLink(xn::GameFirstCharacter) : TTesObjRef();
     const int32_t at = first.IsEmpty() ? -1 : ComboBoxFindObject(*character, first);
     character->Select(at < 1 ? 1 : at);
     if (outfit->GetCount() > 1) outfit->Select(1);

@@ -1,8 +1,8 @@
 #include "workspaces/SceneCanvasTools.h"
 
 #include "canvas/TToolBox.h"
-#include "canvas/ToolFactory.h"
 #include "canvas/TWaypointsTool.h"
+#include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
@@ -47,7 +47,8 @@ namespace {
 // The scene's first entry of a link list: its first way system or curve.
 TTesObjRef FirstLinked(const TToolBox& box, int32_t listField) {
     TObjectVector linked;
-    if (box.BoundObject().IsEmpty() || !box.BoundObject().GetLinkedObjects(listField, linked) || linked.empty())
+    if (box.BoundObject().IsEmpty() || !box.BoundObject().GetLinkedObjects(listField, linked) ||
+        linked.empty())
         return TTesObjRef();
     return linked.front();
 }

@@ -14,7 +14,8 @@ protected:
     // A new curve of the garden with the points, bound and active.
     void EditCurve(const std::string& points) {
         TScriptValue* result = nullptr;
-        ASSERT_TRUE(ExecuteCommandString(L"createObject(eCurves,'(4,0)',VSceneCurves)", &result, 0, wxString()));
+        ASSERT_TRUE(
+            ExecuteCommandString(L"createObject(eCurves,'(4,0)',VSceneCurves)", &result, 0, wxString()));
         ASSERT_NE(result, nullptr);
         curve = result->GetObject();
         ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString("setValue(VCurvePoints,{" + points + "},'" +
@@ -53,7 +54,8 @@ TEST_F(CurveTool, WithPointTwoSelectedAPressOnEmptyCanvasInsertsAtThree) {
     EXPECT_EQ(Queued(), queued);
     Send(tool, Pointer(kEventLeftUp, 310, 210));
     EXPECT_EQ(NewestCommand(), "setValue(VCurvePoints,{{x=10,y=10},{x=50,y=10},{x=90,y=30},{x=310,y=210},"
-                               "{x=130,y=30}},'" + Id() + "')");
+                               "{x=130,y=30}},'" +
+                                   Id() + "')");
 }
 
 TEST_F(CurveTool, DeletingTheLastPointClearsTheField) {

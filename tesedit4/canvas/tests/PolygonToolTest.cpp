@@ -159,12 +159,13 @@ TEST_F(PolygonTool, ADraggedPointsHandleShrinksToOnePixel) {
     Send(tool, Pointer(kEventMove, 630, 200, true));
     box.calls.clear();
     tool.Draw(&box);
-    EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 630,200,1,1 FFFFFF 1.0"), box.calls.end());
+    EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 630,200,1,1 FFFFFF 1.0"),
+              box.calls.end());
     EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 18,203,5,5 FFFFFF 0.5"), box.calls.end());
     Send(tool, Pointer(kEventLeftUp, 630, 200));
-    EXPECT_EQ(NewestCommand(),
-              "setValue(VWaySystemBorder,{{x=20,y=205},{x=630,y=200},{x=620,y=350},{x=20,y=350},{x=-10000,y=-10000},"
-              "{x=430,y=240},{x=500,y=240},{x=500,y=340},{x=430,y=340}},'(29,0)')");
+    EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{{x=20,y=205},{x=630,y=200},{x=620,y=350},{x=20,y="
+                               "350},{x=-10000,y=-10000},"
+                               "{x=430,y=240},{x=500,y=240},{x=500,y=340},{x=430,y=340}},'(29,0)')");
 }
 
 TEST_F(PolygonTool, TheHandleGrowsWhenZoomedOut) {
@@ -172,7 +173,8 @@ TEST_F(PolygonTool, TheHandleGrowsWhenZoomedOut) {
     box.zoom = 0.5f;
     box.calls.clear();
     tool.Draw(&box);
-    EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 16,201,10,10 FFFFFF 1.0"), box.calls.end())
+    EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 16,201,10,10 FFFFFF 1.0"),
+              box.calls.end())
         << "s = 10, o = 4";
 }
 
@@ -201,10 +203,12 @@ TEST_F(PolygonAreas, ATwoPointPolygonGetsNoFill) {
 
 TEST_F(PolygonAreas, APolygonOutsideTheOutlineIsNeitherFilledNorAHole) {
     auto square = Record(Net(), {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-    auto withOutside = Record(Net(), {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000},
-                                      {200, 200}, {300, 200}, {300, 300}});
-    auto withHole = Record(Net(), {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000},
-                                   {40, 40}, {60, 40}, {60, 60}, {40, 60}});
+    auto withOutside = Record(
+        Net(),
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000}, {200, 200}, {300, 200}, {300, 300}});
+    auto withHole = Record(
+        Net(),
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000}, {40, 40}, {60, 40}, {60, 60}, {40, 60}});
     EXPECT_EQ(Triangles(*square), 2u);
     EXPECT_EQ(Triangles(*withOutside), 2u);
     EXPECT_GT(Triangles(*withHole), 2u);
@@ -223,8 +227,9 @@ TEST_F(PolygonAreas, CrossingOutlineEdgesGiveNoFillAndAWarning) {
 }
 
 TEST_F(PolygonAreas, APointInAHoleStillHitsTheOutline) {
-    auto record = Record(Net(), {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000},
-                                 {40, 40}, {60, 40}, {60, 60}, {40, 60}});
+    auto record = Record(
+        Net(),
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {-10000, -10000}, {40, 40}, {60, 40}, {60, 60}, {40, 60}});
     EXPECT_EQ(tool.MouseHitObject(record.get(), {50.0f, 50.0f}), TRect(0, 0, 101, 101));
     EXPECT_TRUE(tool.MouseHitObject(record.get(), {150.0f, 50.0f}).IsEmpty());
 }

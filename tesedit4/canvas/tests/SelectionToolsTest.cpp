@@ -53,11 +53,13 @@ TEST_F(SelectPosTool, ASecondObjectReplacesTheFirstsAnimationAndPicture) {
 TEST_F(LoadGraphicTool, ARectangleAtTheEdgesDarkensOnlyTheRightAndBottom) {
     TLoadGraphicTool tool(&box);
     tool.active = true;
-    for (const auto& [name, value] : {std::pair{L"x", L"0"}, {L"y", L"0"}, {L"width", L"100"}, {L"HEIGHT", L"50"}})
+    for (const auto& [name, value] :
+         {std::pair{L"x", L"0"}, {L"y", L"0"}, {L"width", L"100"}, {L"HEIGHT", L"50"}})
         tool.SetParameter(name, value);
     tool.Draw(&box);
-    EXPECT_EQ(box.calls, (std::vector<std::string>{"fill 100,0,540,480 000000 0.5", "fill 0,50,100,430 000000 0.5",
-                                                   "rect 0,0,100,50 FFFFFF/000000 0.5"}));
+    EXPECT_EQ(box.calls,
+              (std::vector<std::string>{"fill 100,0,540,480 000000 0.5", "fill 0,50,100,430 000000 0.5",
+                                        "rect 0,0,100,50 FFFFFF/000000 0.5"}));
 }
 
 TEST_F(LoadGraphicTool, ModeTakesItsValuesExactlyAndItsNameInAnyCase) {
@@ -66,7 +68,8 @@ TEST_F(LoadGraphicTool, ModeTakesItsValuesExactlyAndItsNameInAnyCase) {
         const wchar_t* name;
         const wchar_t* value;
         int32_t mode;
-    } cases[] = {{L"Mode", L"Pipette", 1}, {L"Mode", L"pipette", -1}, {L"MODE", L"None", 0}, {L"mode", L"x", -1}};
+    } cases[] = {
+        {L"Mode", L"Pipette", 1}, {L"Mode", L"pipette", -1}, {L"MODE", L"None", 0}, {L"mode", L"x", -1}};
     for (const auto& c : cases) {
         tool.SetParameter(c.name, c.value);
         EXPECT_EQ(tool.Mode(), c.mode) << wxString(c.name).ToUtf8() << "=" << wxString(c.value).ToUtf8();

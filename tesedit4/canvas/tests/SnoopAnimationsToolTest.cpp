@@ -39,7 +39,9 @@ protected:
         tool->FreeObjectData(records[at]);
         records[at] = nullptr;
     }
-    int32_t IndexOf(size_t at) const { return static_cast<SnoopAnimationRecord*>(records[at])->animationIndex; }
+    int32_t IndexOf(size_t at) const {
+        return static_cast<SnoopAnimationRecord*>(records[at])->animationIndex;
+    }
 };
 
 TEST_F(SnoopAnimationsTool, ObjectsShareOneAnimationUntilTheLastOfThemGoes) {

@@ -59,7 +59,9 @@ protected:
             marks.push_back(CommandQueue()->CommandAt(at)->Mark());
         return marks;
     }
-    static std::string CaptionAt(size_t at) { return CommandQueue()->CommandAt(at)->CallerCaption().ToUtf8(); }
+    static std::string CaptionAt(size_t at) {
+        return CommandQueue()->CommandAt(at)->CallerCaption().ToUtf8();
+    }
     std::vector<std::string> Drawn() {
         box.calls.clear();
         tool->Draw(&box);
@@ -195,8 +197,9 @@ TEST_F(WaypointsTool, ADeletedPointLeavesTheGroupSelectionNamingTheSamePoints) {
     EXPECT_EQ(tool->GroupSelection(), (std::vector<int32_t>{0, 1}));
     const size_t from = Queued();
     DragFrom({560, 250}, {565, 250});
-    EXPECT_EQ(CommandsFrom(from), (std::vector<std::string>{"setValue(VPointPosition,{x=535,y=222},'(5,1)')",
-                                                            "setValue(VPointPosition,{x=605,y=300},'(5,2)')"}));
+    EXPECT_EQ(CommandsFrom(from),
+              (std::vector<std::string>{"setValue(VPointPosition,{x=535,y=222},'(5,1)')",
+                                        "setValue(VPointPosition,{x=605,y=300},'(5,2)')"}));
 }
 
 // The pasted points' move is part of the paste: undo and redo give them back
