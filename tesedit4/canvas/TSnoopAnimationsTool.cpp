@@ -17,6 +17,7 @@
 #include "datalayer/TDataLink.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Component.h"
@@ -213,7 +214,7 @@ void TSnoopAnimationsTool::ShowAt(const SnoopAnimationRecord& record, const wxPo
 
 void TSnoopAnimationsTool::TrackHover(const wxPoint& p) {
     const int32_t hit = HitTest(p);
-    if (hit != -1 && hit != hover) hoverStart = std::chrono::steady_clock::now();
+    if (hit != -1 && hit != hover) hoverStart = GetTicksMs();
     hover = hit;
 }
 
@@ -353,10 +354,9 @@ void TSnoopAnimationsTool::DrawOverlay(IPaintBox* box) {
     if (hover < 0 || hover >= static_cast<int32_t>(records.size()) || !none || !box->IsMouseInside()) return;
     TRect frame;
     if (!FrameRect(*records[size_t(hover)], frame)) return;
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hoverStart)
-            .count();
+    // The platform's clock: the hover outline fades in over the delay.
+    const uint64_t elapsed = GetTicksMs() - hoverStart;
     const int delay = options.ShowSelectionDelay;
-    const float alpha = delay <= 0 || elapsed >= delay ? 1.0f : float(elapsed) / float(delay);
+    const float alpha = delay <= 0 || elapsed >= uint64_t(delay) ? 1.0f : float(elapsed) / float(delay);
     box->DrawRect(frame, options.ActiveColor1, options.ActiveColor2, alpha);
 }

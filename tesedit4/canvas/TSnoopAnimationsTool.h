@@ -5,7 +5,7 @@
 // snoop animation, shared by the objects that use it.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,7 +72,7 @@ private:
     wxPoint animationOrigin;
     wxPoint activeOrigin;
     int32_t hover = -1;
-    std::chrono::steady_clock::time_point hoverStart;
+    uint64_t hoverStart = 0;
     TDataLink* objectLink;
     TDataLink* animationLink;
 };

@@ -87,4 +87,13 @@ TEST_F(SnoopAnimationsTool, ADragFollowsLiveAndTheReleaseRestoresBothBeforeOneCo
     EXPECT_EQ(Saved("after.ked"), original);
 }
 
+// Without a delay the hover outline shows at full strength at once.
+TEST_F(SnoopAnimationsTool, TheHoveredFrameIsOutlinedAtFullStrengthWithoutADelay) {
+    Send(*tool, Pointer(kEventMove, 213, 93));
+    box.calls.clear();
+    tool->DrawOverlay(&box);
+    ASSERT_FALSE(box.calls.empty());
+    EXPECT_EQ(box.calls.back().substr(box.calls.back().size() - 17), "FFFFFF/000000 1.0");
+}
+
 } // namespace
