@@ -170,6 +170,22 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
         // Its first button is "Way border".
         int wayBorderX = 0, rowY = 0;
         EXPECT_TRUE(FindToolRow(shot, left, top, wayBorderX, rowY)) << "the tool buttons under the canvas";
+        // The next button, "Way points", puts the way system's two points on
+        // the canvas, each a sized marker in the point colour.
+        int wayPointsX = wayBorderX;
+        while (wayPointsX < shot.width - 1 && IsButton(shot.At(wayPointsX, rowY + 8)))
+            ++wayPointsX;
+        while (wayPointsX < shot.width - 1 && !IsButton(shot.At(wayPointsX, rowY + 8)))
+            ++wayPointsX;
+        ClickAt(shot, wayPointsX + 30, rowY);
+        EXPECT_TRUE(CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                return s.At(left + 400, top + 222) == 0xFFFFFFu && s.At(left + 530, top + 222) == 0xFFFFFFu;
+            },
+            &shot))
+            << "the way points' markers";
+        demotest::SaveShot(shot, "polygon-way-points");
         ClickAt(shot, wayBorderX, rowY);
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },

@@ -1,11 +1,8 @@
 #include "canvas/TSelectPosTool.h"
 
-#include "canvas/TEditableAnimation.h"
+#include "canvas/PlayingAnimation.h"
 #include "canvas/paintbox/IPaintBox.h"
-#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TTessarline.h"
-#include "datalayer/EditorData.h"
 #include "lua/ObjectReferences.h"
 #include "render/pictures/TPictureIO.h"
 
@@ -59,14 +56,7 @@ void TSelectPosTool::LoadObject(const wxString& reference) {
     if (!ParseObjectReference(reference, shown, false) || shown.IsEmpty()) return;
     animation.reset();
     picture.reset();
-    const TTesObjRef played = shown.GetLink(xn::ObjectAnimation);
-    TTessarline* root = GetTessarline();
-    if (!played.IsEmpty() && root != nullptr) {
-        const TTesObjRef active = root->CreateActiveObject(eActiveAnimations, played);
-        animation = std::make_unique<TEditableAnimation>(active, played);
-        animation->LoadAllFrames();
-        animation->Start(false, 100.0f);
-    }
+    animation = PlayOnCanvas(shown.GetLink(xn::ObjectAnimation));
     const TTesObjRef sprite = shown.GetLink(xn::ObjectSprite);
     if (!sprite.IsEmpty()) picture = std::make_unique<TPictureIO>(sprite.GetSprite(xn::SpriteSprite), false);
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "canvas/ArrowKeys.h"
-#include "canvas/TEditableAnimation.h"
+#include "canvas/PlayingAnimation.h"
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TTessarline.h"
 #include "datalayer/EditorCursors.h"
-#include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
@@ -67,12 +65,9 @@ void TSnoopAnimationsTool::AttachAnimation(const TTesObjRef& animation, SnoopAni
             record.animationIndex = static_cast<int32_t>(i);
             return;
         }
-    TTessarline* root = GetTessarline();
-    if (root == nullptr) return;
-    const TTesObjRef active = root->CreateActiveObject(eActiveAnimations, animation);
-    animations.push_back(std::make_unique<TEditableAnimation>(active, animation));
-    animations.back()->LoadAllFrames();
-    animations.back()->Start(false, 100.0f);
+    std::unique_ptr<TEditableAnimation> playing = PlayOnCanvas(animation);
+    if (!playing) return;
+    animations.push_back(std::move(playing));
     record.animationIndex = static_cast<int32_t>(animations.size()) - 1;
 }
 

@@ -8,14 +8,12 @@
 #include <cmath>
 
 #include "animation/BonesSystem.h"
-#include "canvas/TEditableAnimation.h"
+#include "canvas/PlayingAnimation.h"
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TTessarline.h"
 #include "datalayer/EditorCursors.h"
-#include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -109,17 +107,13 @@ void TWaypointsTool::Refresh() {
     UpdateScaling();
 }
 
+// The editor's playing copy: it loops for ever, plays in real time and
+// leaves the project's modified mark alone.
 void TWaypointsTool::SetPreviewAnimation(const TTesObjRef& animation) {
     preview.reset();
-    TTessarline* root = GetTessarline();
-    if (animation.IsEmpty() || root == nullptr) return;
+    if (animation.IsEmpty()) return;
     const TTesObjRef mirrored = animation.GetLink(xn::AnimationMirror);
-    const TTesObjRef played = mirrored.IsEmpty() ? animation : mirrored;
-    const TTesObjRef active = root->CreateActiveObject(eActiveAnimations, played);
-    // The editor's playing copy: it loops for ever, plays in real time and
-    // leaves the project's modified mark alone.
-    preview = std::make_unique<TEditableAnimation>(active, played);
-    preview->Start(false, 100.0f);
+    preview = PlayOnCanvas(mirrored.IsEmpty() ? animation : mirrored);
 }
 
 void TWaypointsTool::MarkerSizes(int32_t& size, int32_t& half) const {

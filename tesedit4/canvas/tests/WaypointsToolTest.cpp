@@ -246,6 +246,7 @@ TEST_F(WaypointsPanel, WithoutAFirstCharacterThePreviewStartsWithTheFirstCharact
     EXPECT_EQ(panel->WalkAnimation()->GetSelection(), 1);
     tool->SetToolEditor(panel.get());
     EXPECT_NE(tool->Preview(), nullptr) << "the tool previews the chosen walk";
+    EXPECT_FALSE(game->IsModified()) << "a preview is no change of the project";
     const int32_t walks = panel->WalkAnimation()->GetCount();
     panel->Character()->Select(2);
     EXPECT_EQ(panel->Outfit()->GetSelection(), 0) << "the other character's outfits on their empty entry";
