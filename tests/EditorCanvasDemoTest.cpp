@@ -29,7 +29,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout: the Scenes workspace's
 // button, the scene list's rows, the Savegame areas button, the zoom label.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
@@ -73,17 +72,7 @@ struct PlayerOutcome {
 PlayerOutcome SaveInThePlayer(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartRealPlayer(folder, playerHome);
     const auto logged = [&log](const std::string& text, int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) {
@@ -110,9 +99,7 @@ PlayerOutcome SaveInThePlayer(const std::string& folder) {
         if (playertest::CaptureWindowTitled(demotest::kTitle, menu))
             demotest::SaveShot(menu, "canvas-player-menu");
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
     return outcome;
 }
@@ -130,12 +117,7 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = CaptureGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         ClickAt(shot, kScenesButtonX, kTopButtonY);

@@ -13,6 +13,10 @@
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -182,6 +186,37 @@ inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top,
         if (IsSky(shot.At(left, top + 5))) break;
     return top < 200 && left < 400;
 }
+
+// The frame's Game page under the top bar, as a project opens on it.
+inline bool CaptureGamePage(playertest::TWindowShot& shot) {
+    constexpr uint32_t kTopBar = 0x2B2D31;
+    return CaptureUntil(
+        30000, [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar; },
+        &shot);
+}
+
+#ifdef TES_REAL_PLAYER
+// The real player started on the folder, its data in playerHome: its
+// process, for StopRealPlayer.
+inline pid_t StartRealPlayer(const std::string& folder, const ScratchDir& playerHome) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv(kNoMessageBoxVariable, "1", 1);
+    playertest::KeepGLDriverLoaded();
+    playertest::UnwindFastOnAllocation();
+    execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+inline void StopRealPlayer(pid_t child) {
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+#endif
 
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -28,7 +28,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout: the Scenes workspace's
 // button, the garden's row in the scene list.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
@@ -88,17 +87,7 @@ struct WalkOutcome {
 WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", playerHome.Path().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(kNoMessageBoxVariable, "1", 1);
-        playertest::KeepGLDriverLoaded();
-        playertest::UnwindFastOnAllocation();
-        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, "-ll", "Info", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = StartRealPlayer(folder, playerHome);
     WalkOutcome outcome;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
         Logged(log, "Demo walk: Robin stands at 580,300", 30000)) {
@@ -115,9 +104,7 @@ WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
             Pause(50);
         }
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
     return outcome;
 }
@@ -146,12 +133,7 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = CaptureGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         // On a busy machine the first click may land before the top bar's
