@@ -6,6 +6,7 @@
 // and its character walking
 // around an obstacle.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -280,29 +281,8 @@ TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
     EXPECT_EQ(log.find("Demo start action: welcome back"), std::string::npos) << "the Else branch ran";
 }
 
-// The shirt's lowest row lies this many pixels above the character's feet.
-constexpr int kShirtAboveFeet = 33;
-
-// Where the character's red shirt is in a shot: the middle of its columns
-// and its lowest row. False when it is not to be seen, or when the shot
-// caught the window between two frames (the shirt then has another size
-// than its 23 × 43 pixels). On the left half of the garden the light map
-// shades it.
-bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) {
-    int left = shot.width, right = -1, top = shot.height, bottom = -1;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (demotest::Near(shot.At(x, y), 190, 50, 50) || demotest::Near(shot.At(x, y), 82, 21, 29)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0 || std::abs(right - left + 1 - 23) > 2 || std::abs(bottom - top + 1 - 43) > 2) return false;
-    middleX = (left + right) / 2;
-    bottomY = bottom;
-    return true;
-}
+using demotest::garden::FindShirt;
+using demotest::garden::kShirtAboveFeet;
 
 // The start action sends Robin from (320, 280) to (580, 300) by writing his
 // destination. An obstacle in the walkable area (x 430 to 500, y 240 down)

@@ -94,9 +94,7 @@ PlayerOutcome SaveInThePlayer(const std::string& folder) {
         if (playertest::CaptureWindowTitled(demotest::kTitle, menu))
             demotest::SaveShot(menu, "canvas-player-menu");
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
     return outcome;
 }

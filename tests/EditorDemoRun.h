@@ -14,7 +14,9 @@
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
 
+#include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,6 +202,29 @@ inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& 
     return rows;
 }
 
+// The blue of the demo scenes' sky, which the canvas shows at its top.
+inline bool IsSky(uint32_t pixel) {
+    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+    return b > 150 && b > r + 40;
+}
+
+// The scene canvas's top-left corner: where the shown scene's sky begins,
+// looked for down the column (clear of the buttons above the canvas).
+inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top, int column = 400) {
+    for (top = 40; top < 200; ++top)
+        if (IsSky(shot.At(column, top))) break;
+    for (left = 200; left < 400; ++left)
+        if (IsSky(shot.At(left, top + 5))) break;
+    return top < 200 && left < 400;
+}
+
+// Ends a player started by StartPlayerIn and waits for it.
+inline void StopRealPlayer(pid_t child) {
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -270,21 +295,6 @@ inline bool ShowTreePage() {
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;
-}
-
-// The shown scene's sky on the canvas.
-inline bool IsSky(uint32_t pixel) {
-    const int r = int(pixel >> 16), b = int(pixel & 0xFF);
-    return b > 150 && b > r + 40;
-}
-
-// The canvas's top-left corner: where the shown scene's sky begins.
-inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top) {
-    for (top = 40; top < 200; ++top)
-        if (IsSky(shot.At(400, top))) break;
-    for (left = 200; left < 400; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
 }
 
 inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {

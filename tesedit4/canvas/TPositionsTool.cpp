@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/ArrowKeys.h"
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
@@ -211,22 +212,8 @@ bool TPositionsTool::HandlePointer(const Event& event) {
 bool TPositionsTool::HandleKey(const Event& event) {
     if (selectedEntry < 0) return true;
     const wxPoint at = SelectedObject().GetPoint(positionField);
-    switch (event.key) {
-    case kKeyLeft:
-        CommitPosition(wxPoint(at.x - 1, at.y));
-        break;
-    case kKeyRight:
-        CommitPosition(wxPoint(at.x + 1, at.y));
-        break;
-    case kKeyUp:
-        CommitPosition(wxPoint(at.x, at.y - 1));
-        break;
-    case kKeyDown:
-        CommitPosition(wxPoint(at.x, at.y + 1));
-        break;
-    default:
-        break;
-    }
+    int32_t dx = 0, dy = 0;
+    if (ArrowKeyStep(event.key, dx, dy)) CommitPosition(wxPoint(at.x + dx, at.y + dy));
     return true;
 }
 

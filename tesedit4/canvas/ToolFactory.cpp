@@ -3,9 +3,15 @@
 #include <cstring>
 
 #include "canvas/TGraphicsTool.h"
+#include "canvas/TCurveTool.h"
+#include "canvas/TLoadGraphicTool.h"
 #include "canvas/TObjectsTool.h"
+#include "canvas/TPolygonTool.h"
 #include "canvas/TPositionsTool.h"
 #include "canvas/TRectangleTool.h"
+#include "canvas/TSelectPosTool.h"
+#include "canvas/TSnoopAnimationsTool.h"
+#include "canvas/TWaypointsTool.h"
 #include "platform/Log.h"
 
 namespace {
@@ -22,16 +28,20 @@ struct ToolName {
     bool silent;
 };
 
-// The polygon, waypoints, snooped-animations, font,
-// position-selection, graphic-loading and curve tools are not built yet:
-// their names answer like unknown ones, so a page that asks for one learns
-// why it got nothing.
+// The font tool is not built yet: its name answers like unknown ones, so a
+// page that asks for it learns why it got nothing.
 constexpr ToolName kToolNames[] = {
     {L"ObjectsTool", &Make<TObjectsTool>, false},
     {L"GraphicsTool", &Make<TGraphicsTool>, false},
     {L"RectangleTool", &Make<TRectangleTool>, false},
     {L"ParticleSystemTool", nullptr, true},
     {L"PositionsTool", &Make<TPositionsTool>, false},
+    {L"PolygonTool", &Make<TPolygonTool>, false},
+    {L"CurveTool", &Make<TCurveTool>, false},
+    {L"WaypointsTool", &Make<TWaypointsTool>, false},
+    {L"SnoopAnimationsTool", &Make<TSnoopAnimationsTool>, false},
+    {L"SelectPosTool", &Make<TSelectPosTool>, false},
+    {L"LoadGraphicTool", &Make<TLoadGraphicTool>, false},
 };
 
 const ToolName* FindToolName(const wxString& name) {

@@ -1,40 +1,25 @@
 #include "structure_dialogs/DlgPosSelection.h"
 
+#include "canvas/TToolBox.h"
+#include "canvas/ToolFactory.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
+#include "lua/ObjectReferences.h"
 #include "panels/EditorActionPartProperties.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
-#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
-
-#include <cmath>
-
-// The scene's picture; a left press tells the dialog where.
-class ScenePointView : public Bitmap {
-public:
-    explicit ScenePointView(DlgPosSelection* owner) : owner(owner) {}
-    bool HandleEvent(Event* event) override {
-        if (event != nullptr && event->type == kEventLeftDown) {
-            owner->PickAt(float(event->x), float(event->y));
-            return true;
-        }
-        return Bitmap::HandleEvent(event);
-    }
-
-private:
-    DlgPosSelection* owner;
-};
 
 DlgPosSelection::DlgPosSelection() : Dialog(tr("PosSelectionTitle")) {
     auto* column = new AlignSizer(1);
     SetSizer(column);
     sceneName = new Label("");
     column->Add(sceneName, -1, 0);
-    view = new ScenePointView(this);
-    column->Add(view, -1, 1);
+    canvas = new TToolBox();
+    canvas->SetSpriteField(xn::SceneSprite);
+    column->Add(canvas, -1, 1);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(tr("OK"));
@@ -45,29 +30,45 @@ DlgPosSelection::DlgPosSelection() : Dialog(tr("PosSelectionTitle")) {
     cancel->clickHandlers.push_back([this] { Close(0); });
 }
 
-void DlgPosSelection::Setup(int32_t, const TTesObjRef& scene, const TTesObjRef&, bool, bool, int32_t x, int32_t y) {
+void DlgPosSelection::Setup(int32_t mode, const TTesObjRef& scene, const TTesObjRef& object, bool, bool, int32_t x,
+                            int32_t y) {
     sceneName->SetText(scene.GetName().c_str());
-    const std::string picture = scene.IsEmpty() ? std::string() : scene.GetSprite(xn::SceneSprite).path.c_str();
-    if (!picture.empty()) view->LoadImage(picture, "");
-    marked = x >= 0 && y >= 0;
-    pointX = x;
-    pointY = y;
+    canvas->SetObject(scene);
+    canvas->RemoveTools(true);
+    tool = CreateTool(L"SelectPosTool", canvas);
+    if (tool == nullptr) return;
+    tool->name = L"SelectPosTool";
+    tool->SetParameter(L"x", wxString::Format(L"%d", x));
+    tool->SetParameter(L"y", wxString::Format(L"%d", y));
+    tool->SetParameter(L"select", mode == 1 ? wxString(L"horizontalLine") : wxString(L"point"));
+    if (!object.IsEmpty()) tool->SetParameter(L"objId", ObjectIdText(object));
+    canvas->AddTool(tool, true, true);
+    startMarked = x >= 0 && y >= 0;
+    startX = x;
+    startY = y;
 }
 
 void DlgPosSelection::PickAt(float px, float py) {
-    // The picture may be shown scaled: the point is in its own pixels.
-    const float sx = view->width > 0 && view->GetImageWidth() > 0 ? float(view->GetImageWidth()) / view->width : 1.0f;
-    const float sy =
-        view->height > 0 && view->GetImageHeight() > 0 ? float(view->GetImageHeight()) / view->height : 1.0f;
-    pointX = int32_t(std::lround(px * sx));
-    pointY = int32_t(std::lround(py * sy));
-    marked = true;
+    float at[2] = {px, py};
+    canvas->ScreenToCanvas(at);
+    Event press(kEventLeftDown, nullptr);
+    press.x = static_cast<int32_t>(at[0]);
+    press.y = static_cast<int32_t>(at[1]);
+    press.leftDown = true;
+    if (tool != nullptr) tool->HandleEvent(&press);
 }
 
+// A point differing from the start one was picked on the canvas.
 bool DlgPosSelection::GetPosition(int32_t& x, int32_t& y) const {
-    if (!marked) return false;
-    x = pointX;
-    y = pointY;
+    if (tool == nullptr) return false;
+    wxString textX, textY;
+    long px = 0, py = 0;
+    if (!tool->GetParameter(L"x", textX) || !tool->GetParameter(L"y", textY) || !textX.ToLong(&px) ||
+        !textY.ToLong(&py))
+        return false;
+    if (!startMarked && px == startX && py == startY) return false;
+    x = static_cast<int32_t>(px);
+    y = static_cast<int32_t>(py);
     return true;
 }
 

@@ -26,3 +26,14 @@ void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel);
 // The animations list, following the objects list's choice, beside an
 // animation editor that shows the animation chosen in it.
 Component* MakeSceneAnimations(TTesObjDataProvider& objects);
+
+// The polygon, way-point, snoop and curve tools of the scene on the box, each
+// in place of the box's other tools. The way border and the way points edit
+// the scene's first way system; the way points report to the panel.
+class DlgWaypointsTool;
+void ShowSceneWayBorder(TToolBox& box);
+void ShowSceneWayPoints(TToolBox& box, DlgWaypointsTool* panel);
+void ShowSceneObjectPolygons(TToolBox& box);
+void ShowSceneActionAreas(TToolBox& box);
+void ShowSceneSnoopAnimations(TToolBox& box);
+void ShowSceneCurves(TToolBox& box);

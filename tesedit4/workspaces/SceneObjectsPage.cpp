@@ -12,6 +12,7 @@
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "objectlists/TTesObjDataProvider.h"
 #include "panels/EditorGraphicsTool.h"
+#include "panels/DlgWaypointsTool.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
@@ -28,6 +29,7 @@ constexpr const char* kSceneObjects = "\\eScenes\\VSceneObjects\\eObjects";
 constexpr const char* kScenes = "\\eScenes";
 constexpr float kListsWidth = 220.0f;
 constexpr float kPanelWidth = 300.0f;
+constexpr int32_t kAfterCanvas = 2;
 
 TTesObjRef FirstScene() {
     TTessarline* data = GetTessarline();
@@ -99,6 +101,7 @@ public:
         auto* panelColumn = new AlignSizer(1);
         columns->AddSizer(panelColumn, -1, 2);
         AddObjectsPanel(*panelColumn);
+        AddPolygonToolButtons(*columns);
         provider.RootAtFirstScene();
         scenes.ListScenes();
     }
@@ -134,7 +137,11 @@ private:
         bar->Add(new EventLabelCtrl(*canvas, "ZoomChanged"), -1, 0);
         bar->Add(new EventLabelCtrl(*canvas, "CursorPositionChanged"), -1, 0);
         column.Add(canvas, -1, 1);
-        column.Add(MakeSceneAnimations(provider), -1, 2);
+        // Visual order goes by priority first: the tool row stays under the
+        // canvas, the animations under the row.
+        secondBar = new AlignSizer(0);
+        column.AddSizer(secondBar, -1, kAfterCanvas);
+        column.Add(MakeSceneAnimations(provider), -1, kAfterCanvas + 1);
         SelectionContext::SetItem(&scenes.GetSelectionContext(), &canvas->Selection(), false, true);
         scenes.onNewGame = [this] {
             canvas->RemoveTools(true);
@@ -161,11 +168,34 @@ private:
         ShowSceneObjects(*canvas, graphicsPanel);
     }
 
+    // A second row of tool buttons under the first, and the way-points
+    // panel right of the canvas.
+    void AddPolygonToolButtons(AlignSizer& columns) {
+        AlignSizer* bar = secondBar;
+        waypointsPanel = new DlgWaypointsTool();
+        const auto add = [this, bar](const char* key, std::function<void()> show) {
+            auto* button = new Button(tr(key));
+            button->clickHandlers.push_back(std::move(show));
+            bar->Add(button, -1, 0);
+        };
+        add("#CanvasWayBorder", [this] { ShowSceneWayBorder(*canvas); });
+        add("#CanvasWayPoints", [this] { ShowSceneWayPoints(*canvas, waypointsPanel); });
+        add("#CanvasObjectPolygons", [this] { ShowSceneObjectPolygons(*canvas); });
+        add("#CanvasActionAreas", [this] { ShowSceneActionAreas(*canvas); });
+        add("#CanvasSnoop", [this] { ShowSceneSnoopAnimations(*canvas); });
+        add("#CanvasCurves", [this] { ShowSceneCurves(*canvas); });
+        auto* panelColumn = new AlignSizer(1);
+        columns.AddSizer(panelColumn, -1, kAfterCanvas);
+        panelColumn->Add(waypointsPanel, -1, 0);
+    }
+
     SceneObjectsProvider provider;
     ScenesProvider scenes;
     TToolBox* canvas = nullptr; // a child
     AlignSizer* canvasBar = nullptr;
     EditorGraphicsTool* graphicsPanel = nullptr; // a child
+    AlignSizer* secondBar = nullptr;
+    DlgWaypointsTool* waypointsPanel = nullptr; // a child
 };
 
 } // namespace

@@ -18,6 +18,7 @@ public:
     // "x,y,w,h colour alpha", apart from calls so that those stay short.
     std::vector<std::string> pictures;
     std::vector<std::string> outlines;
+    float zoom = 1.0f;
 
     void AddListener(Component*) override {}
     void RemoveListener(Component*) override {}
@@ -34,7 +35,7 @@ public:
     void GetView(int32_t* offsetX, int32_t* offsetY, float* zoom) const override {
         *offsetX = 0;
         *offsetY = 0;
-        *zoom = 1.0f;
+        *zoom = this->zoom;
     }
     void SetView(int32_t, int32_t, float) override {}
     void SetCanvasSize(const wxSize&) override {}
@@ -48,12 +49,16 @@ public:
     }
     void DrawPointRelations(const std::vector<wxPoint>&, const TObjectVector&, uint32_t, uint32_t) override {}
     void DrawPolygon(const std::vector<wxPoint>&, uint32_t, uint32_t, float) override {}
-    void DrawPolygonTransformed(const Matrix3&, const std::vector<wxPoint>&, uint32_t, uint32_t,
-                                float) override {}
+    void DrawPolygonTransformed(const Matrix3&, const std::vector<wxPoint>& points, uint32_t colour1, uint32_t,
+                                float alpha) override {
+        calls.push_back(Text("polygon %d %06X %.1f", static_cast<int>(points.size()), colour1, alpha));
+    }
     void FillRect(const TRect& r, uint32_t colour, float alpha) override {
         calls.push_back(Text("fill %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
     }
-    void FillRectTransformed(const Matrix3&, const TRect&, uint32_t, float) override {}
+    void FillRectTransformed(const Matrix3&, const TRect& r, uint32_t colour, float alpha) override {
+        calls.push_back(Text("handle %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
+    }
     void DrawRectTransformed(const Matrix3&, const TRect& r, uint32_t colour1, uint32_t, float alpha) override {
         outlines.push_back(Text("%d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour1, alpha));
     }
@@ -80,8 +85,10 @@ public:
         calls.push_back(Text("arrow %d,%d %.1f %.4f", static_cast<int>(centre[0]),
                              static_cast<int>(centre[1]), alpha, angle));
     }
-    void FillTriangle(const Matrix3&, const wxPoint&, const wxPoint&, const wxPoint&, uint32_t,
-                      float) override {}
+    void FillTriangle(const Matrix3&, const wxPoint&, const wxPoint&, const wxPoint&, uint32_t colour,
+                      float alpha) override {
+        calls.push_back(Text("triangle %06X %.1f", colour, alpha));
+    }
     void NotifyPosition(const float*) override {}
 
 private:

@@ -26,14 +26,14 @@ TEST_F(ToolFactory, NamesAreExactAndUnknownOnesWarn) {
         {L"objectsTool", false, true},
         {L"ObjectsTool ", false, true},
         {L"ParticleSystemTool", false, false},
+        {L"PolygonTool", true, false},
+        {L"WaypointsTool", true, false},
+        {L"SnoopAnimationsTool", true, false},
+        {L"SelectPosTool", true, false},
+        {L"LoadGraphicTool", true, false},
+        {L"CurveTool", true, false},
         // Tools not built yet answer as unknown names do.
-        {L"PolygonTool", false, true},
-        {L"WaypointsTool", false, true},
-        {L"SnoopAnimationsTool", false, true},
         {L"FontTool", false, true},
-        {L"SelectPosTool", false, true},
-        {L"LoadGraphicTool", false, true},
-        {L"CurveTool", false, true},
     };
     for (const NameCase& c : cases) {
         const std::string before = log.Text();

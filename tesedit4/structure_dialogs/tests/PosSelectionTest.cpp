@@ -4,6 +4,8 @@
 
 #include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 
+#include "canvas/TSelectPosTool.h"
+#include "canvas/TToolBox.h"
 #include "panels/EditorActionPartProperties.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -29,6 +31,26 @@ TEST_F(PosSelectionTest, AStartPointOrAClickIsThePosition) {
     ASSERT_TRUE(dialog->GetPosition(x, y));
     EXPECT_EQ(x, 12) << "without a picture the view's pixels are the point's";
     EXPECT_EQ(y, 34);
+}
+
+// The scene stands on a canvas whose position tool keeps the point; mode 1
+// asks it for a height.
+TEST_F(PosSelectionTest, ThePointComesFromTheCanvassPositionTool) {
+    auto* dialog = new DlgPosSelection;
+    root->AddChild(dialog);
+    dialog->Setup(1, TTesObjRef(), TTesObjRef(), false, false, 5, 6);
+    auto* tool = dynamic_cast<TSelectPosTool*>(dialog->GetCanvas()->FindTool(L"SelectPosTool"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Mode(), 1);
+    EXPECT_TRUE(tool->active);
+    Event drag(kEventMove, nullptr);
+    drag.x = 70;
+    drag.y = 80;
+    drag.leftDown = true;
+    tool->HandleEvent(&drag);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(dialog->GetPosition(x, y));
+    EXPECT_EQ(x * 100 + y, 7080);
 }
 
 TEST_F(PosSelectionTest, TheRegisteredPickerAnswersOnlyAnOkWithAPoint) {

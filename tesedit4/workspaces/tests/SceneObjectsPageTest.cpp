@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ TEST_F(SceneObjectsPageTest, TheChosenScenesSavegameAreaIsDraggedByOneCommand) {
     // graphics tool panel's two lists.
     ASSERT_EQ(lists.size(), 5u);
     ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 9u);
     EXPECT_EQ(buttons[0]->GetLabel(), tr("#CanvasPositions"));
     EXPECT_EQ(buttons[1]->GetLabel(), tr("#CanvasSavegameAreas"));
     EXPECT_EQ(buttons[2]->GetLabel(), tr("#CanvasObjects"));
@@ -183,6 +184,46 @@ TEST_F(SceneObjectsPageTest, TheAnimationsOfTheChosenObjectAreListedAndTheChosen
     ASSERT_NE(editors[0]->GetAnimation(), nullptr);
     EXPECT_EQ(editors[0]->GetObject().GetName().ToWx(), wxString(L"Butterfly flying"));
     EXPECT_EQ(editors[0]->GetTimeline()->GetFrameCount(), 2);
+}
+
+// The second row: each button puts its tool set on the chosen scene, the
+// way border and the way points on its first way system.
+TEST_F(SceneObjectsPageTest, TheToolButtonsUnderTheCanvasInstallTheirTools) {
+    std::vector<TToolBox*> boxes;
+    std::vector<Button*> buttons;
+    FindAll(page.get(), boxes);
+    FindAll(page.get(), buttons);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(buttons.size(), 9u);
+    TToolBox& canvas = *boxes[0];
+    TTesObjRef garden;
+    ASSERT_TRUE(root->FindObjectById(TObjectId(0, 4), garden, false));
+    canvas.SetObject(garden);
+    const struct {
+        const char* label;
+        const wchar_t* path;
+        bool boundToWaySystem;
+    } cases[] = {
+        {"#CanvasWayBorder", L"WayborderTool", true},
+        {"#CanvasWayPoints", L"WaypointsTool", true},
+        {"#CanvasObjectPolygons", L"ObjectPolygonsTool|PolygonTool", false},
+        {"#CanvasActionAreas", L"ActionAreasTool|PolygonTool", false},
+        {"#CanvasSnoop", L"SnoopTool|SnoopAnimationsTool", false},
+        {"#CanvasCurves", L"CurveTool", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // After the first row's three (the objects button last).
+        Button& button = *buttons[i + 3];
+        EXPECT_EQ(button.GetLabel(), tr(cases[i].label));
+        for (auto& click : button.clickHandlers) click();
+        // The persistent objects tool stays on the box, resting.
+        ASSERT_EQ(canvas.Tools().size(), 2u) << cases[i].label;
+        TTool* tool = canvas.FindTool(cases[i].path);
+        ASSERT_NE(tool, nullptr) << cases[i].label;
+        EXPECT_TRUE(tool->active) << cases[i].label;
+        EXPECT_FALSE(canvas.FindTool(L"ObjectsTool")->active) << cases[i].label;
+        if (cases[i].boundToWaySystem) EXPECT_TRUE(tool->object.GetRef() == TObjectId(0, 29)) << cases[i].label;
+    }
 }
 
 } // namespace

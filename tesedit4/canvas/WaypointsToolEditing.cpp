@@ -1,0 +1,371 @@
+// The way-points tool's editing: pointer and key input turned into the
+// commands that add, move, link, unlink, delete, copy and paste points.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "canvas/ArrowKeys.h"
+#include "canvas/TWaypointsTool.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "lua/TScriptValue.h"
+
+namespace {
+
+constexpr int32_t kSmallBand = 5;
+constexpr int32_t kPasteStart = 10000;
+
+wxString RelationsCommand(const TObjectVector& links, const TTesObjRef& owner) {
+    const wxString& id = ObjectIdText(owner);
+    if (links.empty()) return wxString::Format(L"clearValue(VPointRelations,'%s')", id.wc_str());
+    wxString text = L"setValue(VPointRelations,{";
+    for (size_t i = 0; i < links.size(); ++i)
+        text += wxString::Format(i == 0 ? L"'%s'" : L",'%s'", ObjectIdText(links[i]).wc_str());
+    return text + wxString::Format(L"},'%s')", id.wc_str());
+}
+
+wxString PositionCommand(const wxPoint& p, const TTesObjRef& point) {
+    return wxString::Format(L"setValue(VPointPosition,{x=%d,y=%d},'%s')", p.x, p.y,
+                            ObjectIdText(point).wc_str());
+}
+
+bool Run(const wxString& text, int32_t mark, const wxString& caption = wxString(),
+         TScriptValue** out = nullptr) {
+    return ExecuteCommandString(text, out, mark, caption);
+}
+
+// Marks of one command among count that form one edit.
+int32_t GroupMark(size_t index, size_t count) {
+    if (count < 2) return kMarkNone;
+    if (index == 0) return kMarkGroupStart;
+    return index + 1 == count ? kMarkGroupEnd : kMarkNone;
+}
+
+void RemoveFirst(TObjectVector& list, const TTesObjRef& item) {
+    const auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end()) list.erase(at);
+}
+
+// A group opened by a command that nothing follows: it stands alone.
+void UngroupNewestCommand() {
+    TCommandQueue* queue = CommandQueue();
+    if (queue == nullptr || queue->CurrentIndex() < 0) return;
+    queue->CommandAt(size_t(queue->CurrentIndex()))->SetMark(kMarkNone);
+}
+
+} // namespace
+
+wxString TWaypointsTool::SceneCaption(const char* key, const TTesObjRef& waySystem) const {
+    const TTesObjRef scene = waySystem.GetParent();
+    return wxString::Format(wxString::FromStdString(tr(key)).wc_str(), scene.GetName().ToWx().wc_str());
+}
+
+void TWaypointsTool::ShowInPanel(int32_t index, const wxPoint& at) {
+    if (panel == nullptr || index < 0 || index >= static_cast<int32_t>(pointObjects.size())) return;
+    panel->SetObject(pointObjects[size_t(index)]);
+    panel->ShowPosition(at);
+}
+
+void TWaypointsTool::CommitPositions() {
+    ignoreNextChange = true;
+    if (selection.empty() && HasSelectedPoint()) {
+        Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
+            kMarkNone);
+    } else {
+        std::vector<int32_t> valid;
+        for (int32_t i : selection)
+            if (i >= 0 && i < static_cast<int32_t>(positions.size())) valid.push_back(i);
+        for (size_t k = 0; k < valid.size(); ++k)
+            Run(PositionCommand(positions[size_t(valid[k])], pointObjects[size_t(valid[k])]),
+                GroupMark(k, valid.size()));
+    }
+    scaleMap.Build(pointObjects);
+    moved = false;
+    ignoreNextChange = false;
+}
+
+void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool partOfAdd) {
+    TObjectVector linksOfA, linksOfB;
+    a.GetLinkedObjects(xn::PointRelations, linksOfA);
+    b.GetLinkedObjects(xn::PointRelations, linksOfB);
+    if (std::find(linksOfA.begin(), linksOfA.end(), b) != linksOfA.end()) {
+        RemoveFirst(linksOfA, b);
+        RemoveFirst(linksOfB, a);
+    } else {
+        linksOfA.push_back(b);
+        linksOfB.push_back(a);
+    }
+    if (partOfAdd)
+        Run(RelationsCommand(linksOfA, a), kMarkNone);
+    else
+        Run(RelationsCommand(linksOfA, a), kMarkGroupStart,
+            SceneCaption("CmdWayPointLinkModified%s", object));
+    Run(RelationsCommand(linksOfB, b), kMarkGroupEnd);
+}
+
+void TWaypointsTool::DeleteSelectedPoint() {
+    if (!HasSelectedPoint()) return;
+    ignoreNextChange = true;
+    const TTesObjRef deleted = pointObjects[size_t(selectedIndex)];
+    TObjectVector neighbours;
+    deleted.GetLinkedObjects(xn::PointRelations, neighbours);
+    bool grouped = false;
+    for (const TTesObjRef& neighbour : neighbours) {
+        TObjectVector links;
+        neighbour.GetLinkedObjects(xn::PointRelations, links);
+        links.erase(std::remove(links.begin(), links.end(), deleted), links.end());
+        Run(RelationsCommand(links, neighbour), grouped ? kMarkNone : kMarkGroupStart);
+        grouped = true;
+    }
+    RemovePointAt(selectedIndex);
+    Run(wxString::Format(L"deleteObject('%s')", ObjectIdText(deleted).wc_str()),
+        grouped ? kMarkGroupEnd : kMarkNone, SceneCaption("CmdWayPointDeleted%s", object));
+    ignoreNextChange = false;
+}
+
+void TWaypointsTool::AddPoint(const wxPoint& p) {
+    const bool linked = HasSelectedPoint();
+    if (linked && dragging) return;
+    const TTesObjRef& system = object;
+    const wxString caption = SceneCaption("CmdWayPointAdded%s", system);
+    const wxString create = linked ? wxString::Format(L"createObject(%d,'%s',VWaySystemPoints)",
+                                                      int32_t(ePoints), ObjectIdText(system).wc_str())
+                                   : wxString::Format(L"createObject(ePoints,'%s',VWaySystemPoints)",
+                                                      ObjectIdText(system).wc_str());
+    TScriptValue* result = nullptr;
+    if (!Run(create, kMarkGroupStart, caption, &result) || result == nullptr) return;
+    const TTesObjRef added = result->GetObject();
+    if (added.IsEmpty()) return;
+    Run(PositionCommand(p, added), linked ? kMarkNone : kMarkGroupEnd);
+    if (linked) ToggleLink(pointObjects[size_t(selectedIndex)], added, true);
+    const auto known = std::find(pointObjects.begin(), pointObjects.end(), added);
+    if (known == pointObjects.end()) {
+        pointObjects.push_back(added);
+        positions.push_back(p);
+        sizes.push_back(-1);
+        selectedIndex = static_cast<int32_t>(pointObjects.size()) - 1;
+    } else {
+        selectedIndex = static_cast<int32_t>(known - pointObjects.begin());
+        positions[size_t(selectedIndex)] = p;
+    }
+    if (linked) pressPosition = dragOrigin = p;
+    ShowInPanel(selectedIndex, p);
+}
+
+void TWaypointsTool::SelectGroup() {
+    TRect band = rubberBand;
+    if (band.width < 0) {
+        band.x += band.width;
+        band.width = -band.width;
+    }
+    if (band.height < 0) {
+        band.y += band.height;
+        band.height = -band.height;
+    }
+    int32_t size = 5, half = 2;
+    MarkerSizes(size, half);
+    selection.clear();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const wxPoint& at = positions[i];
+        if (TRect(at.x - half, at.y - half, size, size).Intersects(band)) selection.push_back(int32_t(i));
+    }
+    ClearRubberBand();
+    if (!selection.empty()) {
+        int32_t left = positions[size_t(selection[0])].x, top = positions[size_t(selection[0])].y;
+        int32_t right = left, bottom = top;
+        for (int32_t i : selection) {
+            left = std::min(left, positions[size_t(i)].x);
+            top = std::min(top, positions[size_t(i)].y);
+            right = std::max(right, positions[size_t(i)].x);
+            bottom = std::max(bottom, positions[size_t(i)].y);
+        }
+        rubberBand = TRect(left, top, right - left, bottom - top);
+    }
+    selectedIndex = -1;
+    selecting = false;
+    dragging = false;
+}
+
+void TWaypointsTool::PressLeft(const wxPoint& p) {
+    pressActivated = stateChanged;
+    if (rubberBand.width != -1 && rubberBand.Contains(p)) {
+        groupMoving = true;
+        pressPosition = p;
+        return;
+    }
+    const int32_t hit = HitPoint(p);
+    if (hit < 0) {
+        selecting = true;
+        rubberBand = TRect(pointerPosition.x, pointerPosition.y, 0, 0);
+        return;
+    }
+    selectedIndex = hit;
+    pressPosition = p;
+    dragOrigin = positions[size_t(hit)];
+    dragging = true;
+    ShowInPanel(hit, dragOrigin);
+}
+
+void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
+    if (event.rightDown || event.type == kEventRightDown) {
+        const int32_t hit = HitPoint(p);
+        if (hit < 0) {
+            selectedIndex = -1;
+            selection.clear();
+            ClearRubberBand();
+        } else if (HasSelectedPoint() && hit != selectedIndex &&
+                   !(pointObjects[size_t(hit)] == pointObjects[size_t(selectedIndex)])) {
+            ToggleLink(pointObjects[size_t(selectedIndex)], pointObjects[size_t(hit)], false);
+        }
+        return;
+    }
+    if (event.IsDragging()) {
+        if (groupMoving) {
+            const wxPoint d(p.x - pressPosition.x, p.y - pressPosition.y);
+            for (int32_t i : selection)
+                if (i >= 0 && i < static_cast<int32_t>(positions.size()))
+                    positions[size_t(i)] =
+                        wxPoint(positions[size_t(i)].x + d.x, positions[size_t(i)].y + d.y);
+            rubberBand.x += d.x;
+            rubberBand.y += d.y;
+            moved = true;
+            pressPosition = p;
+        } else if (selecting) {
+            rubberBand.width = pointerPosition.x - rubberBand.x;
+            rubberBand.height = pointerPosition.y - rubberBand.y;
+        } else if (dragging && event.leftDown && HasSelectedPoint()) {
+            positions[size_t(selectedIndex)] =
+                wxPoint(p.x + dragOrigin.x - pressPosition.x, p.y + dragOrigin.y - pressPosition.y);
+            moved = true;
+        }
+        return;
+    }
+    if ((event.type == kEventWheelUp || event.type == kEventWheelDown) && panel != nullptr &&
+        HasSelectedPoint())
+        panel->HandSizeEvent(&event);
+}
+
+void TWaypointsTool::ReleaseLeft(const wxPoint& p) {
+    if (moved) CommitPositions();
+    if (groupMoving) {
+        groupMoving = false;
+        dragging = false;
+        if (selecting) {
+            selecting = false;
+            ClearRubberBand();
+        }
+        return;
+    }
+    if (selecting && std::abs(rubberBand.width) > kSmallBand && std::abs(rubberBand.height) > kSmallBand) {
+        SelectGroup();
+        return;
+    }
+    // The press that made the tool active only activates it.
+    if (!pressActivated) AddPoint(p);
+    dragging = false;
+    if (!selecting) return;
+    selecting = false;
+    ClearRubberBand();
+}
+
+bool TWaypointsTool::HandlePointer(Event& event) {
+    if (!active || object.IsEmpty()) return false;
+    const wxPoint p(event.x, event.y);
+    if (event.type == kEventMove) pointerPosition = p;
+    if (event.type == kEventLeftDown)
+        PressLeft(p);
+    else if (event.type == kEventLeftUp)
+        ReleaseLeft(p);
+    else
+        PressOrDragOther(event, p);
+    stateChanged = false;
+    return true;
+}
+
+void TWaypointsTool::NudgeSelected(int32_t dx, int32_t dy) {
+    if (!HasSelectedPoint()) return;
+    wxPoint& at = positions[size_t(selectedIndex)];
+    at = wxPoint(at.x + dx, at.y + dy);
+    CommitPositions();
+}
+
+void TWaypointsTool::Copy() {
+    if (selection.empty()) return;
+    wxString text = L"copyObjects({";
+    bool first = true;
+    for (int32_t i : selection) {
+        if (i < 0 || i >= static_cast<int32_t>(pointObjects.size())) continue;
+        text += wxString::Format(first ? L"'%s'" : L",'%s'", ObjectIdText(pointObjects[size_t(i)]).wc_str());
+        first = false;
+    }
+    Run(text + L"})", kMarkNone);
+}
+
+// The pasted points land at the canvas's top-left corner, selected. Their
+// move is part of the paste's undo step, so that undo and redo give them
+// back where the paste put them.
+void TWaypointsTool::Paste() {
+    const TTessarline* data = GetTessarline();
+    if (data == nullptr) return;
+    const wxString table = wxString::FromStdString(data->GetClassNameE(ePoints, false));
+    TScriptValue* result = nullptr;
+    const wxString paste =
+        wxString::Format(L"pasteObjects(%s,'%s',V%s)", table.wc_str(), ObjectIdText(object).wc_str(),
+                         GetFieldName(secondFieldId).wc_str());
+    if (!Run(paste, kMarkGroupStart, wxString(), &result) || result == nullptr) return;
+    const TObjectVector pasted = result->GetObjectList();
+    int32_t left = kPasteStart, top = kPasteStart, right = 0, bottom = 0;
+    for (const TTesObjRef& point : pasted) {
+        const wxPoint at = point.GetPoint(xn::PointPosition);
+        left = std::min(left, at.x);
+        top = std::min(top, at.y);
+        right = std::max(right, at.x);
+        bottom = std::max(bottom, at.y);
+    }
+    for (size_t k = 0; k < pasted.size(); ++k) {
+        const wxPoint at = pasted[k].GetPoint(xn::PointPosition);
+        Run(PositionCommand(wxPoint(at.x - left, at.y - top), pasted[k]),
+            k + 1 == pasted.size() ? kMarkGroupEnd : kMarkNone);
+    }
+    if (pasted.empty()) UngroupNewestCommand();
+    DispatchLinkEvents();
+    rubberBand = TRect(0, 0, right - left, bottom - top);
+    selection.clear();
+    for (const TTesObjRef& point : pasted) {
+        const auto at = std::find(pointObjects.begin(), pointObjects.end(), point);
+        if (at != pointObjects.end()) selection.push_back(static_cast<int32_t>(at - pointObjects.begin()));
+    }
+}
+
+bool TWaypointsTool::HandleKey(const Event& event) {
+    int32_t dx = 0, dy = 0;
+    if (ArrowKeyStep(event.key, dx, dy))
+        NudgeSelected(dx, dy);
+    else if (event.key == kKeyDelete)
+        DeleteSelectedPoint();
+    else if (event.ctrl && event.key == kKeyA + ('V' - 'A'))
+        Paste();
+    else if (event.ctrl && event.key == kKeyA + ('C' - 'A'))
+        Copy();
+    return true;
+}
+
+bool TWaypointsTool::HandleEvent(Event* event) {
+    if (event == nullptr) return true;
+    if (event->type == kEventTesLink) {
+        if (!ignoreNextChange) OnDataChanged(static_cast<const TesLinkEvent&>(*event));
+        return true;
+    }
+    if (event->IsPointerEvent()) return HandlePointer(*event);
+    if (event->type == kEventKeyDown) return HandleKey(*event);
+    return true;
+}

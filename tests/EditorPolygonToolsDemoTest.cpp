@@ -1,0 +1,226 @@
+// The polygon tool in the real editor on a copy of the demo: the stand-in
+// Scenes page's "Way border" button puts the garden's walkable border on the
+// canvas, two drags lift its top corners by 30 units, Ctrl+S saves it, and
+// the real player walks Robin onto lawn that was outside the border before;
+// on an unedited copy he stops at the old border. Two Ctrl+Z and Ctrl+S give
+// the original file.
+
+#include "DemoGarden.h"
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+// The page's places at the editor's first layout: the Scenes workspace's
+// button, the garden's row in the scene list.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kRowX = 30, kGardenRowY = 568;
+// The lawn above the walkable border's top edge (y 205), inside it once the
+// edge is at y 175.
+constexpr int kLawnX = 300, kLawnY = 185;
+const std::string kLiftedLeft = "<point x=\"20\" y=\"175\"/>";
+const std::string kLiftedRight = "<point x=\"620\" y=\"175\"/>";
+const std::string kLeft = "<point x=\"20\" y=\"205\"/>";
+const std::string kRight = "<point x=\"620\" y=\"205\"/>";
+
+// Right of the buttons and labels above the canvas.
+constexpr int kSkyColumn = 650;
+
+bool IsButton(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 180 && r < 120 && g > 90 && g < 170;
+}
+
+// The row of tool buttons under the canvas, found from the window's bottom
+// up along the canvas's left edge: the middle of its first button.
+bool FindToolRow(const playertest::TWindowShot& shot, int left, int top, int& x, int& y) {
+    x = left + 40;
+    for (y = shot.height - 1; y > top; --y)
+        if (IsButton(shot.At(x, y))) {
+            y -= 8;
+            return true;
+        }
+    return false;
+}
+
+void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+    Pause(700);
+}
+
+bool Logged(const std::string& log, const std::string& text, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (playertest::FileText(log).find(text) != std::string::npos) return true;
+        playertest::TWindowShot shot;
+        // A capture raises the window: a player without the focus pauses.
+        playertest::CaptureWindowTitled(demotest::kTitle, shot);
+        Pause(100);
+    }
+    return false;
+}
+
+// The real player on the folder: after the start action's walk, a click on
+// the lawn above the old border; whether Robin's feet reach it.
+struct WalkOutcome {
+    bool arrived = false;
+    int x = -1, feet = -1;
+    std::string log;
+};
+WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    WalkOutcome outcome;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        Logged(log, "Demo walk: Robin stands at 580,300", 30000)) {
+        demotest::ClickInGame(kLawnX, kLawnY);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (!outcome.arrived && std::chrono::steady_clock::now() < until) {
+            playertest::TWindowShot shot;
+            int bottom = 0;
+            if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
+                demotest::garden::FindShirt(shot, outcome.x, bottom)) {
+                outcome.feet = bottom + demotest::garden::kShirtAboveFeet;
+                outcome.arrived = std::abs(outcome.x - kLawnX) <= 3 && std::abs(outcome.feet - kLawnY) <= 3;
+            }
+            Pause(50);
+        }
+    }
+    StopRealPlayer(child);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+bool SavedHolds(const std::string& project, const std::string& text, bool holds, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if ((playertest::FileText(project).find(text) != std::string::npos) == holds) return true;
+        Pause(200);
+    }
+    return false;
+}
+
+TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOntoTheLawn) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string unedited = home / "unedited";
+    std::filesystem::copy(folder, unedited, std::filesystem::copy_options::recursive);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    bool done = false;
+    WalkOutcome edited, original;
+    std::string savedLifted, savedBack;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = WaitForGamePage(shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        // On a busy machine the first click may land before the top bar's
+        // last layout: the page is asked for again until the garden shows.
+        int left = 0, top = 0;
+        bool garden = false;
+        for (int attempt = 0; attempt < 4 && !garden; ++attempt) {
+            ClickAt(shot, kScenesButtonX, kTopButtonY);
+            ClickAt(shot, kRowX, kGardenRowY);
+            garden = CaptureUntil(
+                5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
+                &shot);
+        }
+        EXPECT_TRUE(garden) << "the garden on the canvas";
+        demotest::SaveShot(shot, "polygon-garden");
+        // Its first button is "Way border".
+        int wayBorderX = 0, rowY = 0;
+        EXPECT_TRUE(FindToolRow(shot, left, top, wayBorderX, rowY)) << "the tool buttons under the canvas";
+        // The next button, "Way points", puts the way system's two points on
+        // the canvas, each a sized marker in the point colour.
+        int wayPointsX = wayBorderX;
+        while (wayPointsX < shot.width - 1 && IsButton(shot.At(wayPointsX, rowY + 8)))
+            ++wayPointsX;
+        while (wayPointsX < shot.width - 1 && !IsButton(shot.At(wayPointsX, rowY + 8)))
+            ++wayPointsX;
+        ClickAt(shot, wayPointsX + 30, rowY);
+        EXPECT_TRUE(CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                return s.At(left + 400, top + 222) == 0xFFFFFFu && s.At(left + 530, top + 222) == 0xFFFFFFu;
+            },
+            &shot))
+            << "the way points' markers";
+        demotest::SaveShot(shot, "polygon-way-points");
+        ClickAt(shot, wayBorderX, rowY);
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
+            &shot));
+        demotest::SaveShot(shot, "polygon-border");
+        // The border's corners carry their handles in the point colour.
+        EXPECT_EQ(shot.At(left + 20, top + 205), 0xFFFFFFu) << "the handle of the border's first point";
+        EXPECT_EQ(shot.At(left + 620, top + 205), 0xFFFFFFu) << "the handle of the border's second point";
+        playertest::DragInWindowTitled(kTitle, left + 20, top + 205, left + 20, top + 175);
+        Pause(800);
+        playertest::DragInWindowTitled(kTitle, left + 620, top + 205, left + 620, top + 175);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "polygon-lifted");
+        // Away from the canvas, so that the keys reach the frame's shortcuts.
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        SavedHolds(project, kLiftedRight, true, 10000);
+        savedLifted = playertest::FileText(project);
+        if (savedLifted.find(kLiftedRight) != std::string::npos) {
+            edited = WalkInThePlayer(folder, 15000);
+            original = WalkInThePlayer(unedited, 8000);
+        }
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(800);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(800);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        SavedHolds(project, kLiftedLeft, false, 10000);
+        savedBack = playertest::FileText(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) {
+        std::ofstream(std::string(dir) + "/polygon-lifted.ked") << savedLifted;
+        std::ofstream(std::string(dir) + "/polygon-back.ked") << savedBack;
+        std::ofstream(std::string(dir) + "/polygon-editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    }
+    EXPECT_NE(savedLifted.find(kLiftedLeft), std::string::npos) << "Ctrl+S wrote the lifted left corner";
+    EXPECT_NE(savedLifted.find(kLiftedRight), std::string::npos) << "Ctrl+S wrote the lifted right corner";
+    EXPECT_TRUE(edited.arrived) << "Robin last seen at " << edited.x << "," << edited.feet << "\n"
+                                << edited.log;
+    EXPECT_FALSE(original.arrived) << "on the unedited copy Robin reached the lawn above the border";
+    EXPECT_NE(original.log.find("Demo walk: Robin stands at 580,300"), std::string::npos) << original.log;
+    // The editor names the interface classes as it loads the demo, so the
+    // original is its first save with the corners where they were.
+    std::string unlifted = savedLifted;
+    for (const auto& [lifted, before] : {std::pair{kLiftedLeft, kLeft}, std::pair{kLiftedRight, kRight}}) {
+        const size_t at = unlifted.find(lifted);
+        if (at != std::string::npos) unlifted.replace(at, lifted.size(), before);
+    }
+    EXPECT_TRUE(savedBack == unlifted) << "two Ctrl+Z and Ctrl+S give the original bytes";
+}
+
+} // namespace
