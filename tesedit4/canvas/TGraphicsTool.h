@@ -30,6 +30,7 @@ class TEditableAnimation;
 class TPictureIO;
 class TesLinkEvent;
 struct GraphicsLayerState;
+struct PreviewValue;
 
 struct GraphicsEntry : TToolObjectData {
     TTesObjRef object;

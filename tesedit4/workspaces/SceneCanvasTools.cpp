@@ -165,6 +165,8 @@ Component* MakeSceneAnimations(TTesObjDataProvider& objects) {
     return new SceneAnimations(objects);
 }
 
+namespace {
+
 // The scene's first entry of a link list: its first way system or curve.
 TTesObjRef FirstLinked(const TToolBox& box, int32_t listField) {
     TObjectVector linked;

@@ -173,7 +173,7 @@ private:
     void AddPolygonToolButtons(AlignSizer& columns) {
         AlignSizer* bar = secondBar;
         waypointsPanel = new DlgWaypointsTool();
-        const auto add = [this, bar](const char* key, std::function<void()> show) {
+        const auto add = [bar](const char* key, std::function<void()> show) {
             auto* button = new Button(tr(key));
             button->clickHandlers.push_back(std::move(show));
             bar->Add(button, -1, 0);

@@ -517,7 +517,7 @@ TEST_F(EditorAnimationTest, GridRowsAreOneStepOrOneCaptionedGroupAndNoNumberLeav
     Show(animation);
     std::vector<std::string> messages;
     SetFieldMessageHook([&messages](const std::string& text) { messages.push_back(text); });
-    const auto grid = [this](std::vector<std::array<std::string, 2>> edits) {
+    const auto grid = [](std::vector<std::array<std::string, 2>> edits) {
         auto made = std::make_unique<Grid>();
         made->Resize(3, 5);
         for (int32_t i = 0; i < 3; ++i) {
