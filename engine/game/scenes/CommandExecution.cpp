@@ -595,6 +595,11 @@ void ResetUsedItem(bool onlyWhenPicked) {
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
+void DropUsedItemIf(const TTesObjRef& item) {
+    if (item.IsEmpty() || GetGameControl() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item) return;
+    ResetUsedItem(false);
+}
+
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     if (entity == state.current) return;
     if (GetGameControl() == nullptr) {
