@@ -16,6 +16,11 @@ void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
     state.saved = entity;
 }
 
+TTesObjRef GetObjectUnderCursorData(const TObjectUnderCursor& state) {
+    if (state.current < 0) return TTesObjRef();
+    return TTesObjRef::FromObject(GetEntityDataObject(static_cast<uint32_t>(state.current)));
+}
+
 bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {
     if (state.current == -1) return false;
     TTessarlineObject* data = GetEntityDataObject(static_cast<uint32_t>(state.current));
