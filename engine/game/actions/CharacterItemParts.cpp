@@ -103,8 +103,7 @@ void AddRemoveItem(TPartContext& c) {
         if (!character.IsEmpty()) TSCharacter(character).AddItem(item, c.Int(xn::ActionPartAltInt) != 0);
         return;
     }
-    if (!item.IsEmpty() && c.game.GetLink(xn::GameUsedItem) == item && GetGameControl() != nullptr)
-        ResetUsedItem(false);
+    DropUsedItemIf(item);
     if (!character.IsEmpty()) TSCharacter(character).RemoveItem(item);
 }
 

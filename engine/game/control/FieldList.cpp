@@ -31,9 +31,13 @@ int32_t PrefixLength(int32_t tableIndex, const TTable& table) {
     }
 }
 
+void AppendSpace(std::string& text) {
+    text += ' ';
+}
+
 void AppendNumber(std::string& text, int32_t value) {
     text += std::to_string(value);
-    text += ' ';
+    AppendSpace(text);
 }
 
 void AppendFields(std::string& text, const TTypeGroup* schema, int32_t prefix) {
@@ -48,7 +52,7 @@ void AppendFields(std::string& text, const TTypeGroup* schema, int32_t prefix) {
         AppendNumber(text, field.GetType());
         const std::string name = GetXmlName(field.GetFieldId());
         text += name;
-        text += ' ';
+        AppendSpace(text);
         if (prefix >= 0 && name.size() > static_cast<size_t>(prefix))
             text += name.substr(static_cast<size_t>(prefix));
         text += '\n';

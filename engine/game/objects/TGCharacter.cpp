@@ -97,9 +97,12 @@ int32_t TGCharacter::GetDirection() const {
     return GetInt(xn::CharacterDirection);
 }
 
+bool TGCharacter::HasSkeletalAnimation() const {
+    return m_currentAnimation != nullptr && m_currentAnimation->HasModel();
+}
+
 int32_t TGCharacter::GetDrawDirection() const {
-    const bool turningModel =
-        m_state == kStateTurning && m_currentAnimation != nullptr && m_currentAnimation->HasModel();
+    const bool turningModel = m_state == kStateTurning && HasSkeletalAnimation();
     return turningModel ? m_modelDirection : GetDirection();
 }
 

@@ -94,6 +94,7 @@ public:
     bool IsBusy() const { return m_state != 0 && m_state != kStateStanding; }
     bool IsOnCurrentScene() const;
     TCAnimation* GetCurrentAnimation() const { return m_currentAnimation; }
+    bool HasSkeletalAnimation() const;
     int32_t GetCurrentAnimationType() const { return m_animationType; }
     int32_t GetChosenAnimationIndex() const { return m_chosenIndex; }
     TGWaySystem& GetWaySystem() { return m_waySystem; }

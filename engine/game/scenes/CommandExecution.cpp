@@ -595,6 +595,11 @@ void ResetUsedItem(bool onlyWhenPicked) {
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
+void DropUsedItemIf(const TTesObjRef& item) {
+    if (item.IsEmpty() || GetGameControl() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item) return;
+    ResetUsedItem(false);
+}
+
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     if (entity == state.current) return;
     if (GetGameControl() == nullptr) {
@@ -604,7 +609,7 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     TCommandContext context = CurrentContext(6);
     context.item = context.command = TTesObjRef();
     context.picked = false;
-    if (!DataObjectOf(state.current).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
+    if (!GetObjectUnderCursorData(state).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
     NotifyHover(1, state.current);
     TTesObjRef game = GameObject();
     if (entity != -1) {
@@ -621,11 +626,11 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
 }
 
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state) {
-    return DataObjectOf(state.current).IsEmpty();
+    return GetObjectUnderCursorData(state).IsEmpty();
 }
 
 bool IsWalkableClick(const TObjectUnderCursor& state) {
-    const TTesObjRef object = DataObjectOf(state.current);
+    const TTesObjRef object = GetObjectUnderCursorData(state);
     if (object.IsEmpty() || object.GetRef().tableIndex != eObjects) return false;
     if (!object.GetBool(xn::ObjectIsWalkable) || object.GetBool(xn::ObjectIsItem)) return false;
     const TTesObjRef game = GameObject();

@@ -87,6 +87,8 @@ void TurnCharacterToObject(const TTesObjRef& object, TGCharacter& character);
 void SetDestinationCommand(int32_t kind);
 // Drops the item in hand; with onlyWhenPicked only one held as the cursor.
 void ResetUsedItem(bool onlyWhenPicked);
+// Drops the item in hand when it is that item (an item taken away).
+void DropUsedItemIf(const TTesObjRef& item);
 
 // Makes the entity (-1 none) the one under the cursor: the old one's leave
 // actions run, then the new one's enter actions; GameCurrentObject follows.

@@ -10,18 +10,9 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
+#include "game/scenes/TObjectUnderCursor.h"
 
 #include <algorithm>
-
-namespace {
-
-void ForgetIfUnderCursor(uint32_t entity) {
-    TGameControl* control = GetGameControl();
-    if (control == nullptr || control->GetObjectUnderCursor().current != static_cast<int32_t>(entity)) return;
-    ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
-}
-
-} // namespace
 
 int32_t TGInterface::ScrollPosition() const {
     return m_interface.GetInt(xn::InterfaceItemsScrollPosition);
@@ -78,7 +69,7 @@ void TGInterface::SetItems(const TObjectVector& objects) {
     RebuildItemIndex();
     for (TItem* item : gone) {
         if (item == nullptr) continue;
-        ForgetIfUnderCursor(item->GetEntity());
+        ClearObjectUnderCursor(item->GetEntity());
         Discard(item);
     }
     int32_t position = ScrollPosition();
@@ -102,7 +93,7 @@ void TGInterface::ClearItems() {
     m_itemsChanged = true;
     m_itemIndex.clear();
     for (TItem* item : items) {
-        ForgetIfUnderCursor(item->GetEntity());
+        ClearObjectUnderCursor(item->GetEntity());
         Discard(item);
     }
 }

@@ -12,6 +12,7 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TItem.h"
+#include "game/scenes/TObjectUnderCursor.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
@@ -322,9 +323,7 @@ void TGInterface::DestroyButton(TButton* button) {
     if (m_scrollUpButton == button) m_scrollUpButton = nullptr;
     if (m_scrollDownButton == button) m_scrollDownButton = nullptr;
     if (m_activeCommandButton == button) m_activeCommandButton = nullptr;
-    if (TGameControl* control = GetGameControl())
-        if (control->GetObjectUnderCursor().current == static_cast<int32_t>(button->GetEntity()))
-            ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
+    ClearObjectUnderCursor(button->GetEntity());
     Discard(button);
     m_hitList.Invalidate();
 }

@@ -12,8 +12,19 @@ void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     SetObjectUnderCursor(state, entity);
 }
 
+void ClearObjectUnderCursor(uint32_t entity) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetObjectUnderCursor().current != static_cast<int32_t>(entity)) return;
+    ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
+}
+
 void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
     state.saved = entity;
+}
+
+TTesObjRef GetObjectUnderCursorData(const TObjectUnderCursor& state) {
+    if (state.current < 0) return TTesObjRef();
+    return TTesObjRef::FromObject(GetEntityDataObject(static_cast<uint32_t>(state.current)));
 }
 
 bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {

@@ -23,8 +23,13 @@ struct TObjectUnderCursor {
 
 // Makes the entity the current one; nothing when it already is.
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
+// A running instance that goes away: when its entity is the current one,
+// none is current (the leave actions run as for any change).
+void ClearObjectUnderCursor(uint32_t entity);
 // The saved entity becomes the given one (-1 for none).
 void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity);
+// The data object of the current entity; empty when none is current.
+TTesObjRef GetObjectUnderCursorData(const TObjectUnderCursor& state);
 // True when an entity is set and is not a button, or a button whose
 // ButtonType is not 0 (a command button).
 bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state);
