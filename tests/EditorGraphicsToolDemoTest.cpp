@@ -58,7 +58,7 @@ bool IsTreeGreen(uint32_t pixel) {
 // top-left corner of its selection bar (the tree's sprite is selected).
 bool FindFirstLayerRow(const playertest::TWindowShot& shot, int& x, int& y) {
     for (y = 95; y < 140; ++y)
-        for (x = shot.width - 340; x < shot.width - 200; ++x)
+        for (x = 880; x < shot.width - 200; ++x)
             if (demotest::Near(shot.At(x, y), 61, 126, 234, 8)) return true;
     return false;
 }

@@ -48,13 +48,14 @@ bool IsButton(uint32_t pixel) {
     return b > 180 && r < 120 && g > 90 && g < 170;
 }
 
-// The row of tool buttons under the canvas, found from the window's bottom
-// up along the canvas's left edge: the middle of its first button.
+// The row of tool buttons under the canvas, found down the canvas's left
+// edge from below the garden's picture (640 x 360, its sky as blue as the
+// buttons): the middle of its first button.
 bool FindToolRow(const playertest::TWindowShot& shot, int left, int top, int& x, int& y) {
     x = left + 40;
-    for (y = shot.height - 1; y > top; --y)
+    for (y = top + 365; y < shot.height; ++y)
         if (IsButton(shot.At(x, y))) {
-            y -= 8;
+            y += 8;
             return true;
         }
     return false;

@@ -29,11 +29,11 @@ TEST_F(SelectPosTool, HorizontalLineModeIgnoresCaseAndAClickStillSetsX) {
 TEST_F(SelectPosTool, TheInactiveMarkIsGreyAndALineInLineMode) {
     TSelectPosTool tool(&box);
     tool.Draw(&box);
-    EXPECT_EQ(box.calls, (std::vector<std::string>{"line", "line"}));
+    EXPECT_EQ(box.calls, (std::vector<std::string>{"line 0,-10 0,10", "line -10,0 10,0"}));
     tool.SetParameter(L"select", L"horizontalLine");
     box.calls.clear();
     tool.Draw(&box);
-    EXPECT_EQ(box.calls, (std::vector<std::string>{"line"}));
+    EXPECT_EQ(box.calls, (std::vector<std::string>{"line 0,0 640,0"}));
 }
 
 // The butterfly plays an animation, the tree shows a sprite: the second

@@ -170,7 +170,8 @@ TEST_F(SceneObjectsPageTest, TheAnimationsOfTheChosenObjectAreListedAndTheChosen
     std::vector<EditorAnimation*> editors;
     FindAll(page.get(), lists);
     FindAll(page.get(), editors);
-    ASSERT_EQ(lists.size(), 3u);
+    // Objects, scenes, animations, then the graphics tool panel's two.
+    ASSERT_EQ(lists.size(), 5u);
     ASSERT_EQ(editors.size(), 1u);
     auto* objects = dynamic_cast<TTesObjDataProvider*>(lists[0]->GetDataProvider());
     auto* animations = dynamic_cast<TTesObjDataProvider*>(lists[2]->GetDataProvider());
@@ -218,10 +219,10 @@ TEST_F(SceneObjectsPageTest, TheToolButtonsUnderTheCanvasInstallTheirTools) {
         for (auto& click : button.clickHandlers) click();
         // The persistent objects tool stays on the box, resting.
         ASSERT_EQ(canvas.Tools().size(), 2u) << cases[i].label;
+        EXPECT_TRUE(canvas.Tools()[1]->active) << cases[i].label;
+        EXPECT_FALSE(canvas.Tools()[0]->active) << cases[i].label;
         TTool* tool = canvas.FindTool(cases[i].path);
         ASSERT_NE(tool, nullptr) << cases[i].label;
-        EXPECT_TRUE(tool->active) << cases[i].label;
-        EXPECT_FALSE(canvas.FindTool(L"ObjectsTool")->active) << cases[i].label;
         if (cases[i].boundToWaySystem) EXPECT_TRUE(tool->object.GetRef() == TObjectId(0, 29)) << cases[i].label;
     }
 }
