@@ -35,7 +35,7 @@ int StartCallbackTween(lua_State* L) {
     TTween tween;
     tween.Init(EaseByIndex(easing), loop, pingPong, 0, 1, duration);
     if (TGameControl* control = GetGameControl())
-        control->AddLuaTween(tween, reference);
+        control->AddLuaFunctionTween(tween, reference);
     else
         luaL_unref(L, LUA_REGISTRYINDEX, reference);
     return 1;
@@ -48,14 +48,14 @@ int SetDelay(lua_State* L) {
     if (lua_type(L, 2) == LUA_TSTRING) {
         size_t length = 0;
         const char* text = lua_tolstring(L, 2, &length);
-        if (control) control->AddDelayedLuaText(delay, std::string(text, length));
+        if (control) control->AddLuaCodeTimer(delay, std::string(text, length));
         return 0;
     }
     if (!lua_isfunction(L, 2)) return RaiseMessage(L, "param 2 should be string or function");
     lua_settop(L, 2);
     const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
     if (control)
-        control->AddDelayedLuaFunction(delay, reference);
+        control->DelayLuaCall(reference, delay);
     else
         luaL_unref(L, LUA_REGISTRYINDEX, reference);
     return 0;

@@ -308,12 +308,12 @@ public:
         m_tweens.AddVariableTween(tween, name);
     }
     void AddObjectTween(const ObjectTween& tween) { m_tweens.AddObjectTween(tween); }
-    void AddLuaTween(const TTween& tween, int32_t reference) {
+    void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
         m_tweens.AddLuaFunctionTween(tween, reference);
     }
     void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
-    void AddDelayedLuaText(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
-    void AddDelayedLuaFunction(double delay, int32_t reference) { m_tweens.AddLuaFunctionTimer(delay, reference); }
+    void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
+    void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddLuaFunctionTimer(delay, reference); }
     // The script runtime's delayed calls: one reference is taken.
     void DelayCall(ScriptObject* object, double delay);
     void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }
