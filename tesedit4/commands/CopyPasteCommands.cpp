@@ -177,9 +177,8 @@ bool CmdPasteObjects::Execute() {
         wxString text = m_text;
         if (!m_fromString && !GetText(text)) return false;
         m_nextIds = TableNextIds();
-        if (!PasteObjectsFromText(*root, text, parent, m_field, objects)) return false;
+        if (!PasteObjectsIntoField(parent, m_field, text, objects)) return false;
         for (const TTesObjRef& object : objects) {
-            PostChildAdded(parent, m_field, object, true);
             if (m_table != 7 && m_table != 8) {
                 TTesObjRef pasted = object;
                 pasted.SetName(TUtf8String(MakeUniqueObjectName(parent, m_field, object.GetName().ToWx())));

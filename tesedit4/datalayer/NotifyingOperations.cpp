@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/schema/ClipboardOperations.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
@@ -116,4 +117,10 @@ void AnnounceNewGame() {
     if (TCommandQueue* queue = CommandQueue()) queue->Clear();
     DispatchLinkEvents();
     if (TTessarline* root = GetTessarline()) root->SetModified(false);
+}
+
+bool PasteObjectsIntoField(const TTesObjRef& parent, int32_t field, const wxString& text, TObjectVector& pasted) {
+    if (!PasteObjectsFromText(*GetTessarline(), text, parent, field, pasted)) return false;
+    for (const TTesObjRef& object : pasted) PostChildAdded(parent, field, object, true);
+    return true;
 }

@@ -111,6 +111,25 @@ const AsciiAdvances& AdvancesOf(TFreetypeFont& font) {
     return cached;
 }
 
+// The absolute offset of the first character of the line whose accumulated
+// advance passes x; a line feed reached first, or the line's end, ends the
+// search there.
+uint64_t OffsetAtX(TFreetypeFont& font, const std::string& text, uint64_t start, uint64_t length, int32_t x) {
+    const uint64_t end = start + length;
+    if (x < 1) return start;
+    const char* bytes = text.c_str();
+    int32_t sum = 0;
+    for (uint64_t p = start; p < end;) {
+        if (bytes[p] == '\n') return p;
+        const uint64_t n =
+            std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), end - p);
+        sum += font.RunWidth(bytes + p, bytes + p + n);
+        if (sum > x) return p;
+        p += n;
+    }
+    return end;
+}
+
 } // namespace
 
 void TextBox::RebuildLines() {
@@ -317,17 +336,6 @@ size_t TextBox::PositionAt(int32_t px, int32_t py) {
     const int32_t x = px - gutterWidth - padLeft;
     const size_t index = std::min(size_t(std::max(y, 0) / h), displayLines.size() - 1);
     const TextDisplayLine& line = displayLines[index];
-    const uint64_t end = line.start + line.length;
-    if (x < 1 || !textFont) return size_t(line.start);
-    const char* bytes = text.c_str();
-    int32_t sum = 0;
-    for (uint64_t p = line.start; p < end;) {
-        if (bytes[p] == '\n') return size_t(p);
-        const uint64_t n =
-            std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), end - p);
-        sum += textFont->RunWidth(bytes + p, bytes + p + n);
-        if (sum > x) return size_t(p);
-        p += n;
-    }
-    return size_t(end);
+    if (!textFont) return size_t(line.start);
+    return size_t(OffsetAtX(*textFont, text, line.start, line.length, x));
 }

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "DataLayerFixture.h"
+#include "data/schema/ClipboardOperations.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/NotifyingOperations.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
+#include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 
@@ -234,6 +236,24 @@ TEST_F(LinkDispatch, ChildrenAddedCountForTheChildsTableRemovedForTheParents) {
     ASSERT_EQ(objects.Kinds(), (std::vector<int32_t>{ON_ADD}));
     EXPECT_EQ(objects.deliveries[0].second, "Lamp");
     EXPECT_EQ(scenes.Kinds(), (std::vector<int32_t>{ON_REMOVE}));
+}
+
+// A paste announces each pasted object to its table; text that is no
+// object copy pastes nothing and announces nothing.
+TEST_F(LinkDispatch, APasteIntoAFieldAnnouncesEachPastedObject) {
+    InstallProjectFormatHooks();
+    TRecordingHandler objects;
+    Watch(new TDataLink(eObjects), &objects);
+    const wxString text = CopyObjectsToText({lamp});
+    TObjectVector pasted;
+    ASSERT_TRUE(PasteObjectsIntoField(scene, xn::SceneObjects, text, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0].GetRef().objectId, lamp.GetRef().objectId);
+    TObjectVector none;
+    EXPECT_FALSE(PasteObjectsIntoField(scene, xn::SceneObjects, L"not an object copy", none));
+    EXPECT_TRUE(none.empty());
+    DispatchLinkEvents();
+    EXPECT_EQ(objects.Kinds(), (std::vector<int32_t>{ON_ADD}));
 }
 
 TEST_F(LinkDispatch, OneHandlerInTwoSlotsTakesTheEventOnce) {
