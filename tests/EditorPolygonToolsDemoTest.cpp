@@ -41,7 +41,7 @@ const std::string kLeft = "<point x=\"20\" y=\"205\"/>";
 const std::string kRight = "<point x=\"620\" y=\"205\"/>";
 
 // Right of the buttons and labels above the canvas.
-constexpr int kSkyColumn = 650;
+constexpr int kSkyColumn = 760;
 
 bool IsButton(uint32_t pixel) {
     const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
