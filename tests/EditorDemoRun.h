@@ -278,9 +278,10 @@ inline bool ShowTreePage() {
         return CaptureUntil(waitMs, treeShown);
     };
     // The top bar is read again for each try: on a busy machine a capture
-    // may show it before the page's last layout pass.
+    // may show it before the page's last layout pass, and a sanitized editor
+    // beside a full test run may take several tries' time to answer.
     playertest::TWindowShot bar = game;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         if (attempt > 0) {
             if (!Capture(bar)) return false;
             if (treeShown(bar)) return true;

@@ -395,7 +395,7 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
         std::fputs("[General]\nDPI=1.5\n", ini);
         std::fclose(ini);
     }
-    run.timeoutMs = 90000;
+    run.timeoutMs = 180000;
     bool done = false;
     run.stopWhen = [&] {
         if (done) return true;

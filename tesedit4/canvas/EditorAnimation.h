@@ -209,6 +209,7 @@ private:
 
     void WalkStepFromPointer();
     void OpenFrameDialog(AnimationFrameDialog* dialog, std::function<void(bool, const TSprite&)> closed);
+    TTesObjRef CreatePropertyFrame(const TTesObjRef& object, int32_t index);
 
 public:
     void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before,

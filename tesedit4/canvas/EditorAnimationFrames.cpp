@@ -115,23 +115,28 @@ void EditorAnimation::OnAddFrameClick() {
     const int32_t c = timeline->GetCurrentFrame();
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
     const int32_t before = FramesQueueCount();
-    const TTesObjRef frame =
-        RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
-    if (!frame.IsEmpty()) {
-        RunCommandText(
-            wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
-                             QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
-            nullptr, kMarkNone, wxString());
-        RunSetValueCommand(frame, xn::AnimationFrameIndex, k, kMarkNone, wxString());
-        RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
-        RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
-    }
+    const TTesObjRef frame = CreatePropertyFrame(object, k);
     const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
     OpenFrameDialog(dialog, [this, frame, before, after, k](bool ok, const TSprite& sprite) {
         OnAddFrameClosed(ok, sprite, frame, before, after, k);
     });
+}
+
+// A new property frame of the animation for the frame index, named after
+// the animation, silent: its creation opens the group its dialog closes.
+TTesObjRef EditorAnimation::CreatePropertyFrame(const TTesObjRef& object, int32_t index) {
+    const TTesObjRef frame =
+        RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+    if (frame.IsEmpty()) return frame;
+    RunCommandText(wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
+                                    QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
+                   nullptr, kMarkNone, wxString());
+    RunSetValueCommand(frame, xn::AnimationFrameIndex, index, kMarkNone, wxString());
+    RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
+    RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
+    return frame;
 }
 
 void EditorAnimation::OnLoadEditClick() {
@@ -150,19 +155,7 @@ void EditorAnimation::OnLoadEditClick() {
             break;
         }
     const bool existed = !frame.IsEmpty();
-    if (!existed) {
-        frame =
-            RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
-        if (!frame.IsEmpty()) {
-            RunCommandText(
-                wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
-                                 QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
-                nullptr, kMarkNone, wxString());
-            RunSetValueCommand(frame, xn::AnimationFrameIndex, c, kMarkNone, wxString());
-            RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
-            RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
-        }
-    }
+    if (!existed) frame = CreatePropertyFrame(object, c);
     const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
