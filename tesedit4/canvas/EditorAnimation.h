@@ -9,8 +9,8 @@
 // property frames keep the view in step without rebuilding it.
 //
 // The editor owns its editable animation and data links; its widgets are
-// children. UI thread only. The Parts of its behaviour live in the files
-// EditorAnimation*.cpp beside this one.
+// children. UI thread only. Its drawing, canvas, frames, lists, playback
+// and events live in the files EditorAnimation*.cpp beside this one.
 
 #include "data/store/TSprite.h"
 #include "data/store/TTesObjRef.h"
