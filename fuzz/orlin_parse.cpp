@@ -3,14 +3,18 @@
 // ("// start: blockEof" or "// start: exp" in its first line; a whole
 // script (compileUnit) otherwise), with its SLL try and LL retry, the
 // nesting limits and the embedding check, and the syntax tree of what
-// parsed built as the editor's language services build it, syntax errors
-// or not. A whole script is also built the way a script is loaded, its
-// declarations, statements and array elements built while it parses, with
-// and without syntax errors. Errors are logged with their quoted line so the listener's line
-// table and marker run too; the log goes to standard output, which is
-// closed. Checks: every error record points into the token list, every
-// script gives a tree (unless the run has used up the symbol table's
-// names), and nothing crashes, leaks, overflows the stack or hangs.
+// parsed built. A whole script takes one of the three ways a script's text
+// is built, by its length: its tree built after the parse (as a unit build
+// does), or its declarations, statements and array elements built while it
+// parses, as the editor's language services do (a tree after syntax errors)
+// or as loading does (none). One parse an input: a parse is most of a run,
+// and each way seen on its own inputs reaches as deep as all three on each.
+// Errors are logged with their quoted line so the listener's line table and
+// marker run too; the log goes to standard output, which is closed. Checks:
+// every error record of the parse points into the token list, every script
+// gives a tree where its way builds one (unless the run has used up the
+// symbol table's names), and nothing crashes, leaks, overflows the stack or
+// hangs.
 
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -26,11 +30,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
+}
+
+// A failed build names no token; every error of the parse names one.
+void CheckErrorPlaces(const CompileContext& context, size_t tokens) {
+    for (const CompileError& error : context.errors) {
+        if (error.firstToken < 0 && error.lastToken < 0) continue;
+        Check(error.level == 0 && error.firstToken == error.lastToken);
+        Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < tokens);
+    }
+}
+
+bool Built(const antlrcpp::Any& tree) {
+    return tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0;
 }
 
 template <class Rule> void ParseWith(std::string_view text, Rule rule) {
@@ -39,27 +57,33 @@ template <class Rule> void ParseWith(std::string_view text, Rule rule) {
     antlr4::ParserRuleContext* root = parse.Run(rule);
     Check(root != nullptr);
     Check(parse.HasErrors() == !context.errors.empty());
-    for (const CompileError& error : context.errors) {
-        Check(error.level == 0 && error.firstToken == error.lastToken);
-        Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < parse.Tokens().size());
-    }
+    CheckErrorPlaces(context, parse.Tokens().size());
     // A lone expression may be a bare context left by a failed prediction,
     // which gives no node; a script always gives its unit, statements their
     // block.
     antlrcpp::Any tree = BuildTreeOf(root, context);
     if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr ||
         dynamic_cast<OrlinParser::BlockEofContext*>(root) != nullptr)
-        Check(tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0);
+        Check(Built(tree));
 }
 
 // BuildSyntaxTree builds a unit while it parses and frees the parse of what
 // it built: a tree after syntax errors when asked for one, none otherwise.
-void BuildWhileParsing(std::string_view text) {
-    for (const OnSyntaxErrors onErrors : {OnSyntaxErrors::BuildTree, OnSyntaxErrors::NoTree}) {
-        CompileContext context;
-        const std::optional<CompileResult> unit = BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context, onErrors);
-        if (onErrors == OnSyntaxErrors::BuildTree) Check(unit.has_value() || ProcessSymbolTable().Refusals() > 0);
-        if (unit.has_value()) Check(onErrors == OnSyntaxErrors::BuildTree || context.errors.empty());
+void BuildWhileParsing(std::string_view text, OnSyntaxErrors onErrors) {
+    CompileContext context;
+    std::vector<TokenStreamNode::TokenPlace> places;
+    const std::optional<CompileResult> unit =
+        BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context, onErrors, &places);
+    CheckErrorPlaces(context, places.size());
+    if (onErrors == OnSyntaxErrors::BuildTree) Check(unit.has_value() || ProcessSymbolTable().Refusals() > 0);
+    if (unit.has_value()) Check(onErrors == OnSyntaxErrors::BuildTree || context.errors.empty());
+}
+
+void ParseScript(std::string_view text) {
+    switch (text.size() % 3) {
+    case 0: ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); }); return;
+    case 1: BuildWhileParsing(text, OnSyntaxErrors::BuildTree); return;
+    default: BuildWhileParsing(text, OnSyntaxErrors::NoTree); return;
     }
 }
 
@@ -103,9 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ParseWith(text, [](OrlinParser& p) { return p.blockEof(); });
     else if (Names(text, "exp"))
         ParseWith(text, [](OrlinParser& p) { return p.exp(); });
-    else {
-        ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
-        BuildWhileParsing(text);
-    }
+    else
+        ParseScript(text);
     return 0;
 }

@@ -186,6 +186,21 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
         << editor.log;
 }
 
+// A host of a lone surrogate (its UTF-8 bytes on the command line) encodes
+// to nothing, so it is this machine as ":" alone is: the player finds the
+// editor listening on the loopback address.
+TEST_F(DemoDebugger, AHostThatEncodesToNothingIsThisMachine) {
+    run.args.back() = "\xED\xA6\xA4:";
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Handshake(""));
+    EXPECT_TRUE(editor.WaitForLog("Demo start action: the garden opens")) << editor.log;
+    editor.Send("EXIT");
+    WaitForEnd();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:40001"), std::string::npos)
+        << editor.log;
+}
+
 TEST_F(DemoDebugger, TheFrameProfilerSendsTheUpdateAndTheDrawingOfEveryFrame) {
     run.args.insert(run.args.end(), {"-prof", "frame"});
     Start();
