@@ -8,7 +8,8 @@
 // does), or its declarations, statements and array elements built while it
 // parses, as the editor's language services do (a tree after syntax errors)
 // or as loading does (none). One parse an input: a parse is most of a run,
-// and each way seen on its own inputs reaches as deep as all three on each.
+// and three of them on every input left each way a third of the inputs it
+// now sees. A mutation that changes the length moves an input to another way.
 // Errors are logged with their quoted line so the listener's line table and
 // marker run too; the log goes to standard output, which is closed. Checks:
 // every error record of the parse points into the token list, every script
