@@ -56,15 +56,16 @@ struct TwoScenes {
     }
 };
 
-TesObjListCtrl* ObjectsOf(DockManager& page, const char* id) {
-    Component* window = page.GetRegisteredWindow(id);
-    if (auto* list = dynamic_cast<TesObjListCtrl*>(window)) return list;
-    auto* container = dynamic_cast<Container*>(window);
+TesObjListCtrl* FindList(Component* from) {
+    if (auto* list = dynamic_cast<TesObjListCtrl*>(from)) return list;
+    auto* container = dynamic_cast<Container*>(from);
     if (container == nullptr) return nullptr;
     for (Component* child : container->GetChildren())
-        if (auto* list = dynamic_cast<TesObjListCtrl*>(child)) return list;
+        if (TesObjListCtrl* list = FindList(child)) return list;
     return nullptr;
 }
+
+TesObjListCtrl* ObjectsOf(DockManager& page, const char* id) { return FindList(page.GetRegisteredWindow(id)); }
 
 void BM_SceneSelectionAgainstObjectsListAlone(benchmark::State& state) {
     EditorBenchScreen screen;
@@ -99,10 +100,11 @@ void BM_SceneSelectionAgainstObjectsListAlone(benchmark::State& state) {
                 state, "scene page / objects list",
                 {"scene page",
                  [&] {
+                     if (scenes == nullptr || pageObjects == nullptr) return false;
                      scenes->SelectObject(project.scenes[next]);
                      DispatchLinkEvents();
                      next = 1 - next;
-                     return scenes != nullptr && pageObjects != nullptr && pageObjects->RowCount() == objects;
+                     return pageObjects->RowCount() == objects;
                  }},
                 {"objects list", [&] {
                      plain->SetParentObject(project.scenes[plainNext]);
