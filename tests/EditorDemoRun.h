@@ -213,9 +213,10 @@ inline bool IsSky(uint32_t pixel) {
 inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top, int column = 400) {
     for (top = 40; top < 200; ++top)
         if (IsSky(shot.At(column, top))) break;
-    for (left = 200; left < 400; ++left)
+    const int right = column > 400 ? column : 400;
+    for (left = 200; left < right; ++left)
         if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
+    return top < 200 && left < right;
 }
 
 // Ends a player started by StartPlayerIn and waits for it.
