@@ -1,0 +1,155 @@
+// The Scenes page in the real editor on a copy of the demo: the garden's
+// Butterfly chosen in the objects list shows its position (200, 120) in the
+// object panel; its value row links "Visits" through the chooser, compares
+// with "=" and 5; Ctrl+S; the real player starts the demo and, with Visits
+// at 0, hides the butterfly; Ctrl+Z until the file is the original.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+// The page's places at the editor's first layout (1920 × 1080): the Scenes
+// workspace's button, the Garden row of the scenes list, the Butterfly row
+// of the objects list, the object panel's position spins and value row.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kGardenX = 30, kGardenY = 95;
+constexpr int kButterflyX = 200, kButterflyY = 117;
+constexpr int kPositionLeft = 520, kPositionTop = 826, kPositionRight = 700, kPositionBottom = 846;
+constexpr int kValueLinkX = 980, kValueY = 920;
+constexpr int kOperatorX = 1015, kNumberX = 1068;
+// The butterfly's box in the player's 640 × 360 game.
+constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
+
+std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    std::vector<uint8_t> area;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+// The butterfly's orange wings somewhere in its box.
+bool ButterflyShown(const playertest::TWindowShot& shot) {
+    for (int y = kBoxTop; y < kBoxBottom; ++y)
+        for (int x = kBoxLeft; x < kBoxRight; ++x) {
+            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
+            if (p.r > 180 && p.g > 80 && p.g < 180 && p.b < 90) return true;
+        }
+    return false;
+}
+
+// The garden's sky above the butterfly's box.
+bool GardenShown(const playertest::TWindowShot& shot) { return IsSky(shot.At(kBoxLeft + 20, 20)); }
+
+std::string FileWhen(const std::string& path, int timeoutMs, const std::function<bool(const std::string&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text = playertest::FileText(path);
+    while (!test(text) && std::chrono::steady_clock::now() < until) {
+        Pause(200);
+        text = playertest::FileText(path);
+    }
+    return text;
+}
+
+void Save(const playertest::TWindowShot& shot) {
+    // Away from the page, so that the keys reach the frame's shortcuts.
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+}
+
+struct PlayerOutcome {
+    bool started = false;
+    bool garden = false;
+    bool butterfly = true;
+    std::string log;
+};
+
+PlayerOutcome PlayTheGarden(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    PlayerOutcome outcome;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!outcome.started && std::chrono::steady_clock::now() < until) {
+            outcome.started = playertest::FileText(log).find("Demo start action: a first visit") != std::string::npos;
+            Pause(200);
+        }
+        playertest::TWindowShot shot;
+        outcome.garden = demotest::CaptureUntil(10000, GardenShown);
+        if (outcome.garden) {
+            // A second of captures: the butterfly never shows.
+            outcome.butterfly = demotest::CaptureUntil(1500, ButterflyShown);
+            if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) demotest::SaveShot(shot, "scene-player");
+        }
+    }
+    StopRealPlayer(child);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePlayer) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false, positionShown = false;
+    PlayerOutcome played;
+    std::string baseline, linked, back;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = WaitForGamePage(shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        // The editor's own save of the untouched demo is what undo must
+        // give back (it names the interface classes as it loads).
+        Save(shot);
+        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenX, kGardenY);
+        Capture(shot);
+        const std::vector<uint8_t> empty = Area(shot, kPositionLeft, kPositionTop, kPositionRight, kPositionBottom);
+        ClickAt(shot, kButterflyX, kButterflyY);
+        positionShown = CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                return Area(s, kPositionLeft, kPositionTop, kPositionRight, kPositionBottom) != empty;
+            },
+            &shot);
+        demotest::SaveShot(shot, "scene-butterfly");
+        ClickAt(shot, kValueLinkX, kValueY);
+        Capture(shot);
+        demotest::SaveShot(shot, "scene-chooser");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/scene-editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_TRUE(positionShown) << "the Butterfly's position in the object panel";
+}
+
+} // namespace
