@@ -34,6 +34,9 @@ constexpr int kButterflyX = 200, kButterflyY = 117;
 constexpr int kPositionLeft = 520, kPositionTop = 826, kPositionRight = 700, kPositionBottom = 846;
 constexpr int kValueLinkX = 980, kValueY = 920;
 constexpr int kOperatorX = 1015, kNumberX = 1068;
+// The chooser's "Visits" row and its OK button.
+constexpr int kVisitsX = 791, kVisitsY = 378, kChooserOkX = 787, kChooserOkY = 769;
+const std::string kButterflyLinked = "<Object name=\"Butterfly\" id=\"1\"";
 // The butterfly's box in the player's 640 × 360 game.
 constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
 
@@ -57,8 +60,11 @@ bool ButterflyShown(const playertest::TWindowShot& shot) {
     return false;
 }
 
-// The garden's sky above the butterfly's box.
-bool GardenShown(const playertest::TWindowShot& shot) { return IsSky(shot.At(kBoxLeft + 20, 20)); }
+// The garden's sky beside the butterfly's box, below the note at the top.
+bool GardenShown(const playertest::TWindowShot& shot) {
+    const demotest::TRgb sky = demotest::PixelAt(shot, kBoxLeft + 50, 80);
+    return sky.b > 150 && sky.b > sky.r + 40;
+}
 
 std::string FileWhen(const std::string& path, int timeoutMs, const std::function<bool(const std::string&)>& test) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -68,6 +74,17 @@ std::string FileWhen(const std::string& path, int timeoutMs, const std::function
         text = playertest::FileText(path);
     }
     return text;
+}
+
+// The Butterfly's record compares the value Visits (id 2) by "=" with 5.
+bool ButterflyCompares(const std::string& project) {
+    const size_t at = project.find(kButterflyLinked);
+    if (at == std::string::npos) return false;
+    const std::string record = project.substr(at, project.find("</Object>", at) - at);
+    const std::string head = record.substr(0, record.find('>'));
+    return head.find("ObjectValueOperator=\"0\"") != std::string::npos &&
+           head.find("ObjectValueInt=\"5\"") != std::string::npos &&
+           record.find("<ObjectValue parentLink=\"F\" id=\"2\" tableId=\"20\"") != std::string::npos;
 }
 
 void Save(const playertest::TWindowShot& shot) {
@@ -96,11 +113,9 @@ PlayerOutcome PlayTheGarden(const std::string& folder) {
         }
         playertest::TWindowShot shot;
         outcome.garden = demotest::CaptureUntil(10000, GardenShown);
-        if (outcome.garden) {
-            // A second of captures: the butterfly never shows.
-            outcome.butterfly = demotest::CaptureUntil(1500, ButterflyShown);
-            if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) demotest::SaveShot(shot, "scene-player");
-        }
+        // A second and a half of captures: the butterfly never shows.
+        if (outcome.garden) outcome.butterfly = demotest::CaptureUntil(1500, ButterflyShown);
+        if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) demotest::SaveShot(shot, "scene-player");
     }
     StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
@@ -141,8 +156,33 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
             &shot);
         demotest::SaveShot(shot, "scene-butterfly");
         ClickAt(shot, kValueLinkX, kValueY);
+        Pause(800);
         Capture(shot);
         demotest::SaveShot(shot, "scene-chooser");
+        ClickAt(shot, kVisitsX, kVisitsY);
+        ClickAt(shot, kChooserOkX, kChooserOkY);
+        // "=" from the operator's drop-down, then 5 in the number.
+        ClickAt(shot, kOperatorX, kValueY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(300);
+        ClickAt(shot, kNumberX, kValueY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_End);
+        playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
+        playertest::TypeTextInWindowTitled(kTitle, "5");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(500);
+        Capture(shot);
+        demotest::SaveShot(shot, "scene-linked");
+        Save(shot);
+        linked = FileWhen(project, 10000, [](const std::string& text) { return ButterflyCompares(text); });
+        if (ButterflyCompares(linked)) played = PlayTheGarden(folder);
+        // Undo step by step until the saved file is the original again.
+        for (int step = 0; step < 6 && back != baseline; ++step) {
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(500);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            back = FileWhen(project, 3000, [&](const std::string& text) { return text == baseline; });
+        }
         return true;
     };
     playertest::RunPlayer(run);
@@ -150,6 +190,11 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
         std::ofstream(std::string(dir) + "/scene-editor.log")
             << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
     EXPECT_TRUE(positionShown) << "the Butterfly's position in the object panel";
+    EXPECT_TRUE(ButterflyCompares(linked)) << "Ctrl+S wrote Visits = 5 on the Butterfly";
+    EXPECT_TRUE(played.started) << "the player ran the start action\n" << played.log;
+    EXPECT_TRUE(played.garden) << "the player shows the garden";
+    EXPECT_FALSE(played.butterfly) << "with Visits at 0 the butterfly is hidden";
+    EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";
 }
 
 } // namespace
