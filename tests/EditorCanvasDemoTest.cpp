@@ -1,5 +1,5 @@
-// The scene canvas in the real editor on a copy of the demo: the stand-in
-// Scenes page shows a scene chosen in its list, Ctrl+wheel zooms it by the
+// The scene canvas in the real editor on a copy of the demo: the Scenes
+// page shows a scene chosen in its list, Ctrl+wheel zooms it by the
 // wheel rule, a drag moves the savegame menu's first area by one command,
 // Ctrl+S saves it, the real player saves a game into the moved area, and
 // Ctrl+Z with Ctrl+S gives the original file.

@@ -1,6 +1,6 @@
 // The scene's objects on the canvas in the real editor on a copy of the
-// demo: the stand-in Scenes page shows them through the graphics tool from
-// the start, a drag moves the tree's sprite and sets its centre in one undo
+// demo: the Scenes page's graphics tool shows them and its side panel
+// lists their layers, a drag moves the tree's sprite and sets its centre in one undo
 // step, Ctrl+S saves it, the real player shows the tree where it was
 // dragged, and Ctrl+Z with Ctrl+S gives the original file.
 
