@@ -1,5 +1,5 @@
 // The animation editor in the real editor on a copy of the demo: the
-// stand-in Scenes page lists the chosen object's animations beside the
+// Scenes page lists the chosen object's animations beside the
 // editor; a click on the second frame of "Butterfly flying" and Delete
 // remove it by one command, Ctrl+S saves a butterfly that no longer flaps in
 // the real player, Ctrl+Z with Ctrl+S gives the original file, and playing
@@ -32,14 +32,17 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout on a 1920 × 1080 screen:
-// the Scenes workspace's button, the Butterfly row of the objects list, the
-// first row of the animations list, the second cell of the frame strip, the
-// Play button, and the top bar's title.
+// the Scenes workspace's button, the Garden row of the scenes list, the
+// Butterfly row of the objects list, the tab of the object's animations
+// below the canvas, the first row of their list, the second cell of the
+// frame strip, the Play button, and the top bar's title.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
-constexpr int kButterflyRowX = 30, kButterflyRowY = 90;
-constexpr int kAnimationRowX = 260, kAnimationRowY = 747;
-constexpr int kSecondCellX = 456, kStripY = 785;
-constexpr int kPlayX = 522, kPlayY = 743;
+constexpr int kGardenRowX = 30, kGardenRowY = 95;
+constexpr int kButterflyRowX = 200, kButterflyRowY = 117;
+constexpr int kAnimationsTabX = 700, kTabsY = 782;
+constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
+constexpr int kSecondCellX = 618, kStripY = 835;
+constexpr int kPlayX = 685, kPlayY = 799;
 constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
 // The butterfly's box in the player's 640 × 360 game.
 constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
@@ -153,7 +156,9 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         Save(shot);
         baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
         ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenRowX, kGardenRowY);
         ClickAt(shot, kButterflyRowX, kButterflyRowY);
+        ClickAt(shot, kAnimationsTabX, kTabsY);
         ClickAt(shot, kAnimationRowX, kAnimationRowY);
         // Two cells: the second one's separator stands 9 pixels right of the first one's.
         const auto cellEdges = [](const playertest::TWindowShot& s) {

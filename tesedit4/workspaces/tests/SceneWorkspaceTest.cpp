@@ -270,8 +270,12 @@ TEST_F(SceneWorkspaceTest, AnObjectChosenOnTheCanvasIsSelectedInTheListAndThePan
     EXPECT_TRUE(panel->GetObject() == butterfly);
     TesObjListCtrl& animations = *List("object_animations");
     EXPECT_EQ(Rows(animations), (std::vector<std::string>{"Butterfly flying", "Butterfly snoop"}));
-    animations.SelectObject(animations.GetObjectAt(0));
+    // As a click chooses it: through the list's own selection.
+    animations.OnSelectionChanged({0});
     DispatchLinkEvents();
+    TTesObjRef chosen;
+    ASSERT_TRUE(animations.GetSelectedObject(chosen));
+    EXPECT_EQ(std::string(chosen.GetName().c_str()), "Butterfly flying");
     std::vector<EditorAnimation*> editors;
     FindAll(page->GetRegisteredWindow("object_animations"), editors);
     ASSERT_EQ(editors.size(), 1u);
