@@ -44,51 +44,11 @@ constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
 constexpr int kSecondCellX = 618, kStripY = 835;
 constexpr int kPlayX = 685, kPlayY = 799;
 constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
-// The butterfly's box in the player's 640 × 360 game.
-constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
 const std::string kSecondWing = "pictures/butterfly-2.png";
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);
-}
-
-std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
-    std::vector<uint8_t> area;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
-// The butterfly's orange wings somewhere in its box.
-bool ButterflyShown(const playertest::TWindowShot& shot) {
-    for (int y = kBoxTop; y < kBoxBottom; ++y)
-        for (int x = kBoxLeft; x < kBoxRight; ++x) {
-            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
-            if (p.r > 180 && p.g > 80 && p.g < 180 && p.b < 90) return true;
-        }
-    return false;
-}
-
-// The file's text once the test holds on it, within timeoutMs.
-std::string FileWhen(const std::string& path, int timeoutMs,
-                     const std::function<bool(const std::string&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string text = playertest::FileText(path);
-    while (!test(text) && std::chrono::steady_clock::now() < until) {
-        Pause(200);
-        text = playertest::FileText(path);
-    }
-    return text;
-}
-
-void Save(const playertest::TWindowShot& shot) {
-    // Away from the page, so that the keys reach the frame's shortcuts.
-    ClickAt(shot, 1000, 20);
-    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
 }
 
 struct PlayerOutcome {
@@ -115,8 +75,8 @@ PlayerOutcome WatchTheButterfly(const std::string& folder) {
                 Pause(100);
                 playertest::TWindowShot later;
                 if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) continue;
-                if (Area(later, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom) !=
-                    Area(first, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom))
+                if (Area(later, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom) !=
+                    Area(first, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom))
                     outcome.still = false;
             }
         }
@@ -153,7 +113,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must
         // give back (it names the interface classes as it loads).
-        Save(shot);
+        SaveProject(shot);
         baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kGardenRowX, kGardenRowY);
@@ -175,7 +135,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         oneCell = CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 1; }, &shot);
         demotest::SaveShot(shot, "anim-deleted");
-        Save(shot);
+        SaveProject(shot);
         deleted = FileWhen(project, 10000, [](const std::string& text) {
             return text.find(kSecondWing) == std::string::npos;
         });

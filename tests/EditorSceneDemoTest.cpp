@@ -37,43 +37,11 @@ constexpr int kOperatorX = 1015, kNumberX = 1068;
 // The chooser's "Visits" row and its OK button.
 constexpr int kVisitsX = 791, kVisitsY = 378, kChooserOkX = 787, kChooserOkY = 769;
 const std::string kButterflyLinked = "<Object name=\"Butterfly\" id=\"1\"";
-// The butterfly's box in the player's 640 × 360 game.
-constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
-
-std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
-    std::vector<uint8_t> area;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
-// The butterfly's orange wings somewhere in its box.
-bool ButterflyShown(const playertest::TWindowShot& shot) {
-    for (int y = kBoxTop; y < kBoxBottom; ++y)
-        for (int x = kBoxLeft; x < kBoxRight; ++x) {
-            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
-            if (p.r > 180 && p.g > 80 && p.g < 180 && p.b < 90) return true;
-        }
-    return false;
-}
 
 // The garden's sky beside the butterfly's box, below the note at the top.
 bool GardenShown(const playertest::TWindowShot& shot) {
-    const demotest::TRgb sky = demotest::PixelAt(shot, kBoxLeft + 50, 80);
+    const demotest::TRgb sky = demotest::PixelAt(shot, kButterflyLeft + 50, 80);
     return sky.b > 150 && sky.b > sky.r + 40;
-}
-
-std::string FileWhen(const std::string& path, int timeoutMs, const std::function<bool(const std::string&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string text = playertest::FileText(path);
-    while (!test(text) && std::chrono::steady_clock::now() < until) {
-        Pause(200);
-        text = playertest::FileText(path);
-    }
-    return text;
 }
 
 // The Butterfly's record compares the value Visits (id 2) by "=" with 5.
@@ -85,12 +53,6 @@ bool ButterflyCompares(const std::string& project) {
     return head.find("ObjectValueOperator=\"0\"") != std::string::npos &&
            head.find("ObjectValueInt=\"5\"") != std::string::npos &&
            record.find("<ObjectValue parentLink=\"F\" id=\"2\" tableId=\"20\"") != std::string::npos;
-}
-
-void Save(const playertest::TWindowShot& shot) {
-    // Away from the page, so that the keys reach the frame's shortcuts.
-    ClickAt(shot, 1000, 20);
-    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
 }
 
 struct PlayerOutcome {
@@ -141,7 +103,7 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must
         // give back (it names the interface classes as it loads).
-        Save(shot);
+        SaveProject(shot);
         baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kGardenX, kGardenY);
@@ -173,7 +135,7 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
         Pause(500);
         Capture(shot);
         demotest::SaveShot(shot, "scene-linked");
-        Save(shot);
+        SaveProject(shot);
         linked = FileWhen(project, 10000, [](const std::string& text) { return ButterflyCompares(text); });
         if (ButterflyCompares(linked)) played = PlayTheGarden(folder);
         // Undo step by step until the saved file is the original again.
