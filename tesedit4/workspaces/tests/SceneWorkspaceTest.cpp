@@ -9,6 +9,7 @@
 
 #include "application/WorkspaceLayouts.h"
 #include "canvas/EditorAnimation.h"
+#include "canvas/TGraphicsTool.h"
 #include "canvas/TToolBox.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -230,6 +231,30 @@ TEST_F(SceneWorkspaceTest, AMenuShowsTheSavegameAreaToolAndAPlayableSceneHidesIt
     EXPECT_TRUE(Bar().GetTool(kSceneSavegameAreaTool)->IsVisible());
     SelectScene(Garden());
     EXPECT_FALSE(Bar().GetTool(kSceneSavegameAreaTool)->IsVisible());
+}
+
+// The playback toggles of a new page show the states last chosen on any.
+TEST_F(SceneWorkspaceTest, ThePlaybackTogglesStartFromTheLastChoice) {
+    const GraphicsToolFlags kept = GraphicsFlags();
+    GraphicsFlags().playAnimations = true;
+    GraphicsFlags().playParticles = false;
+    GraphicsFlags().mute = true;
+    Build();
+    EXPECT_TRUE(Bar().IsToolChecked(kScenePlayAnimations));
+    EXPECT_FALSE(Bar().IsToolChecked(kScenePlayParticles));
+    EXPECT_TRUE(Bar().IsToolChecked(kSceneMute));
+    // The objects' graphics tool exists once a scene is shown.
+    SelectScene(Garden());
+    Click(kScenePlayParticles);
+    EXPECT_TRUE(GraphicsFlags().playParticles) << "the click reached the objects' graphics tool";
+    ShowObjectsFunction second;
+    DockManager* next = CreateSceneWorkspace(second);
+    root->AddChild(next);
+    std::vector<Toolbar*> bars;
+    FindAll(next->GetContent(), bars);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(bars[0]->IsToolChecked(kScenePlayParticles));
+    GraphicsFlags() = kept;
 }
 
 TEST_F(SceneWorkspaceTest, ZoomStepsInAndOutStopAtTheirEnds) {
