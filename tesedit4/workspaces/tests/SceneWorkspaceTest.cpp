@@ -135,6 +135,9 @@ protected:
 
 TEST_F(SceneWorkspaceTest, TheGardensObjectsFollowADragItsUndoAndRedo) {
     Build();
+    // The description's scene panel is no window: logged and skipped.
+    EXPECT_NE(log.Text().find("cant dock window with id 'scene_properties'"), std::string::npos);
+    EXPECT_NE(page->FindContainer("objects"), nullptr);
     SelectScene(Garden());
     TesObjListCtrl& objects = *List("objects");
     const std::vector<std::string> garden{"Path", "Butterfly", "Tree", "Kite", "Net", "Bee"};
