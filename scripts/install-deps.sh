@@ -44,6 +44,8 @@ PACKAGES=(
   libgtk-3-dev
   # the editor's shader build parses and links GLSL; the validator checks its translations in tests
   glslang-dev glslang-tools
+  # polygon clipping: the scene page unites a way system's overlapping borders
+  libpolyclipping-dev
 )
 
 missing=()

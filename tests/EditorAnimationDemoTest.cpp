@@ -1,5 +1,5 @@
 // The animation editor in the real editor on a copy of the demo: the
-// stand-in Scenes page lists the chosen object's animations beside the
+// Scenes page lists the chosen object's animations beside the
 // editor; a click on the second frame of "Butterfly flying" and Delete
 // remove it by one command, Ctrl+S saves a butterfly that no longer flaps in
 // the real player, Ctrl+Z with Ctrl+S gives the original file, and playing
@@ -32,60 +32,23 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout on a 1920 × 1080 screen:
-// the Scenes workspace's button, the Butterfly row of the objects list, the
-// first row of the animations list, the second cell of the frame strip, the
-// Play button, and the top bar's title.
+// the Scenes workspace's button, the Garden row of the scenes list, the
+// Butterfly row of the objects list, the tab of the object's animations
+// below the canvas, the first row of their list, the second cell of the
+// frame strip, the Play button, and the top bar's title.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
-constexpr int kButterflyRowX = 30, kButterflyRowY = 90;
-constexpr int kAnimationRowX = 260, kAnimationRowY = 747;
-constexpr int kSecondCellX = 456, kStripY = 785;
-constexpr int kPlayX = 522, kPlayY = 743;
+constexpr int kGardenRowX = 30, kGardenRowY = 95;
+constexpr int kButterflyRowX = 200, kButterflyRowY = 117;
+constexpr int kAnimationsTabX = 700, kTabsY = 782;
+constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
+constexpr int kSecondCellX = 618, kStripY = 835;
+constexpr int kPlayX = 685, kPlayY = 799;
 constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
-// The butterfly's box in the player's 640 × 360 game.
-constexpr int kBoxLeft = 200, kBoxTop = 120, kBoxRight = 248, kBoxBottom = 152;
 const std::string kSecondWing = "pictures/butterfly-2.png";
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);
-}
-
-std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
-    std::vector<uint8_t> area;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
-// The butterfly's orange wings somewhere in its box.
-bool ButterflyShown(const playertest::TWindowShot& shot) {
-    for (int y = kBoxTop; y < kBoxBottom; ++y)
-        for (int x = kBoxLeft; x < kBoxRight; ++x) {
-            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
-            if (p.r > 180 && p.g > 80 && p.g < 180 && p.b < 90) return true;
-        }
-    return false;
-}
-
-// The file's text once the test holds on it, within timeoutMs.
-std::string FileWhen(const std::string& path, int timeoutMs,
-                     const std::function<bool(const std::string&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string text = playertest::FileText(path);
-    while (!test(text) && std::chrono::steady_clock::now() < until) {
-        Pause(200);
-        text = playertest::FileText(path);
-    }
-    return text;
-}
-
-void Save(const playertest::TWindowShot& shot) {
-    // Away from the page, so that the keys reach the frame's shortcuts.
-    ClickAt(shot, 1000, 20);
-    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
 }
 
 struct PlayerOutcome {
@@ -112,8 +75,8 @@ PlayerOutcome WatchTheButterfly(const std::string& folder) {
                 Pause(100);
                 playertest::TWindowShot later;
                 if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) continue;
-                if (Area(later, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom) !=
-                    Area(first, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom))
+                if (Area(later, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom) !=
+                    Area(first, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom))
                     outcome.still = false;
             }
         }
@@ -150,10 +113,12 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must
         // give back (it names the interface classes as it loads).
-        Save(shot);
+        SaveProject(shot);
         baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
         ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenRowX, kGardenRowY);
         ClickAt(shot, kButterflyRowX, kButterflyRowY);
+        ClickAt(shot, kAnimationsTabX, kTabsY);
         ClickAt(shot, kAnimationRowX, kAnimationRowY);
         // Two cells: the second one's separator stands 9 pixels right of the first one's.
         const auto cellEdges = [](const playertest::TWindowShot& s) {
@@ -170,7 +135,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         oneCell = CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return cellEdges(s) == 1; }, &shot);
         demotest::SaveShot(shot, "anim-deleted");
-        Save(shot);
+        SaveProject(shot);
         deleted = FileWhen(project, 10000, [](const std::string& text) {
             return text.find(kSecondWing) == std::string::npos;
         });

@@ -1,5 +1,5 @@
-// The scene canvas in the real editor on a copy of the demo: the stand-in
-// Scenes page shows a scene chosen in its list, Ctrl+wheel zooms it by the
+// The scene canvas in the real editor on a copy of the demo: the Scenes
+// page shows a scene chosen in its list, Ctrl+wheel zooms it by the
 // wheel rule, a drag moves the savegame menu's first area by one command,
 // Ctrl+S saves it, the real player saves a game into the moved area, and
 // Ctrl+Z with Ctrl+S gives the original file.
@@ -30,11 +30,14 @@ using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
 // The page's places at the editor's first layout: the Scenes workspace's
-// button, the scene list's rows, the Savegame areas button, the zoom label.
+// button, the scene list's rows, the savegame area tool of the page's
+// toolbar, the zoom label at its right end; the canvas's sky is looked for
+// right of the lists.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
-constexpr int kRowX = 30, kGardenRowY = 568, kSavesRowY = 589;
-constexpr int kAreasButtonX = 374, kCanvasButtonY = 68;
-constexpr int kZoomLabelLeft = 442, kZoomLabelTop = 58, kZoomLabelRight = 500, kZoomLabelBottom = 78;
+constexpr int kRowX = 30, kGardenRowY = 95, kSavesRowY = 116;
+constexpr int kAreasButtonX = 439, kCanvasButtonY = 47;
+constexpr int kZoomLabelLeft = 1455, kZoomLabelTop = 38, kZoomLabelRight = 1515, kZoomLabelBottom = 58;
+constexpr int kSkyColumn = 600;
 // The moved area: (40, 40, 160, 90) 30 units to the right.
 const std::string kMovedArea = "<rect top=\"40\" left=\"70\" bottom=\"129\" right=\"229\"/>";
 
@@ -119,7 +122,7 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         ClickAt(shot, kRowX, kGardenRowY);
         int left = 0, top = 0;
         EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot))
             << "the garden on the canvas";
         demotest::SaveShot(shot, "canvas-garden");
         // Ctrl+wheel up over the garden: 100 % becomes 110 % (the step of 10);
@@ -139,7 +142,7 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         ClickAt(shot, kRowX, kSavesRowY);
         ClickAt(shot, kAreasButtonX, kCanvasButtonY);
         EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot));
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot));
         playertest::DragInWindowTitled(kTitle, left + 120, top + 85, left + 150, top + 85);
         Pause(800);
         Capture(shot);

@@ -14,6 +14,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
 
+#include <X11/keysym.h>
 #include <csignal>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -213,9 +214,10 @@ inline bool IsSky(uint32_t pixel) {
 inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top, int column = 400) {
     for (top = 40; top < 200; ++top)
         if (IsSky(shot.At(column, top))) break;
-    for (left = 200; left < 400; ++left)
+    const int right = column > 400 ? column : 400;
+    for (left = 200; left < right; ++left)
         if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < 400;
+    return top < 200 && left < right;
 }
 
 // Ends a player started by StartPlayerIn and waits for it.
@@ -301,6 +303,50 @@ inline bool ShowTreePage() {
 inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);
+}
+
+// The pixels of a rectangle of the shot, as RGB bytes.
+inline std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    std::vector<uint8_t> area;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+// The butterfly's box in the player's 640 x 360 game.
+constexpr int kButterflyLeft = 200, kButterflyTop = 120, kButterflyRight = 248, kButterflyBottom = 152;
+
+// The butterfly's orange wings somewhere in its box.
+inline bool ButterflyShown(const playertest::TWindowShot& shot) {
+    for (int y = kButterflyTop; y < kButterflyBottom; ++y)
+        for (int x = kButterflyLeft; x < kButterflyRight; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            if (r > 180 && g > 80 && g < 180 && b < 90) return true;
+        }
+    return false;
+}
+
+// The file's text once the test holds on it, within timeoutMs.
+inline std::string FileWhen(const std::string& path, int timeoutMs,
+                            const std::function<bool(const std::string&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text = playertest::FileText(path);
+    while (!test(text) && std::chrono::steady_clock::now() < until) {
+        Pause(200);
+        text = playertest::FileText(path);
+    }
+    return text;
+}
+
+// Ctrl+S, away from the page first, so that the keys reach the frame's
+// shortcuts.
+inline void SaveProject(const playertest::TWindowShot& shot) {
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, 4);
 }
 
 } // namespace editortest

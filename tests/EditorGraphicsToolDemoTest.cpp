@@ -1,6 +1,6 @@
 // The scene's objects on the canvas in the real editor on a copy of the
-// demo: the stand-in Scenes page shows them through the graphics tool from
-// the start, a drag moves the tree's sprite and sets its centre in one undo
+// demo: the Scenes page's graphics tool shows them and its side panel
+// lists their layers, a drag moves the tree's sprite and sets its centre in one undo
 // step, Ctrl+S saves it, the real player shows the tree where it was
 // dragged, and Ctrl+Z with Ctrl+S gives the original file.
 
@@ -29,9 +29,14 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout: the Scenes workspace's
-// button and the garden's row in the scene list.
+// button, the garden's row in the scene list, the graphics tool of the
+// page's toolbar and the tab of its side panel below the canvas; the
+// canvas's sky is looked for right of the lists.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
-constexpr int kRowX = 30, kGardenRowY = 568;
+constexpr int kRowX = 30, kGardenRowY = 95;
+constexpr int kGraphicsToolX = 423, kToolsY = 47;
+constexpr int kGraphicsTabX = 1360, kTabsY = 782;
+constexpr int kSkyColumn = 600;
 // The tree's sprite (96, 84), 96 × 140, dragged 40 to the right.
 constexpr int kTreeX = 96, kTreeY = 84, kTreeWidth = 96, kTreeHeight = 140, kShift = 40;
 const std::string kMovedSprite = "<position x=\"136\" y=\"84\"/>";
@@ -57,8 +62,8 @@ bool IsTreeGreen(uint32_t pixel) {
 // The layer list's first row in the side panel, right of the canvas: the
 // top-left corner of its selection bar (the tree's sprite is selected).
 bool FindFirstLayerRow(const playertest::TWindowShot& shot, int& x, int& y) {
-    for (y = 95; y < 140; ++y)
-        for (x = 880; x < shot.width - 200; ++x)
+    for (y = 790; y < 1060; ++y)
+        for (x = 400; x < 1520; ++x)
             if (demotest::Near(shot.At(x, y), 61, 126, 234, 8)) return true;
     return false;
 }
@@ -135,9 +140,11 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         const std::vector<uint8_t> unmodifiedTitle = TitleArea(shot);
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kRowX, kGardenRowY);
+        ClickAt(shot, kGraphicsToolX, kToolsY);
+        ClickAt(shot, kGraphicsTabX, kTabsY);
         int left = 0, top = 0;
         EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top); }, &shot))
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot))
             << "the garden on the canvas";
         // The garden plays a while: its animations mark nothing modified.
         Pause(2000);

@@ -1,5 +1,5 @@
-// The polygon tool in the real editor on a copy of the demo: the stand-in
-// Scenes page's "Way border" button puts the garden's walkable border on the
+// The polygon tool in the real editor on a copy of the demo: the Scenes
+// page's way-systems tree puts the garden's walkable border on the
 // canvas, two drags lift its top corners by 30 units, Ctrl+S saves it, and
 // the real player walks Robin onto lawn that was outside the border before;
 // on an unedited copy he stops at the old border. Two Ctrl+Z and Ctrl+S give
@@ -29,9 +29,12 @@ using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
 // The page's places at the editor's first layout: the Scenes workspace's
-// button, the garden's row in the scene list.
+// button, the garden's row in the scene list, the way-systems tree's tab
+// and the rows of the garden's way system in it.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
-constexpr int kRowX = 30, kGardenRowY = 568;
+constexpr int kRowX = 30, kGardenRowY = 95;
+constexpr int kWayTabX = 270, kTabY = 46;
+constexpr int kTreeRowX = 290, kBordersRowY = 127, kPointsRowY = 150;
 // The lawn above the walkable border's top edge (y 205), inside it once the
 // edge is at y 175.
 constexpr int kLawnX = 300, kLawnY = 185;
@@ -42,24 +45,6 @@ const std::string kRight = "<point x=\"620\" y=\"205\"/>";
 
 // Right of the buttons and labels above the canvas.
 constexpr int kSkyColumn = 760;
-
-bool IsButton(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return b > 180 && r < 120 && g > 90 && g < 170;
-}
-
-// The row of tool buttons under the canvas, found down the canvas's left
-// edge from below the garden's picture (640 x 360, its sky as blue as the
-// buttons): the middle of its first button.
-bool FindToolRow(const playertest::TWindowShot& shot, int left, int top, int& x, int& y) {
-    x = left + 40;
-    for (y = top + 365; y < shot.height; ++y)
-        if (IsButton(shot.At(x, y))) {
-            y += 8;
-            return true;
-        }
-    return false;
-}
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
@@ -150,17 +135,10 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
         }
         EXPECT_TRUE(garden) << "the garden on the canvas";
         demotest::SaveShot(shot, "polygon-garden");
-        // Its first button is "Way border".
-        int wayBorderX = 0, rowY = 0;
-        EXPECT_TRUE(FindToolRow(shot, left, top, wayBorderX, rowY)) << "the tool buttons under the canvas";
-        // The next button, "Way points", puts the way system's two points on
+        // The way system's way points in the tree put its two points on
         // the canvas, each a sized marker in the point colour.
-        int wayPointsX = wayBorderX;
-        while (wayPointsX < shot.width - 1 && IsButton(shot.At(wayPointsX, rowY + 8)))
-            ++wayPointsX;
-        while (wayPointsX < shot.width - 1 && !IsButton(shot.At(wayPointsX, rowY + 8)))
-            ++wayPointsX;
-        ClickAt(shot, wayPointsX + 30, rowY);
+        ClickAt(shot, kWayTabX, kTabY);
+        ClickAt(shot, kTreeRowX, kPointsRowY);
         EXPECT_TRUE(CaptureUntil(
             5000,
             [&](const playertest::TWindowShot& s) {
@@ -169,7 +147,7 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
             &shot))
             << "the way points' markers";
         demotest::SaveShot(shot, "polygon-way-points");
-        ClickAt(shot, wayBorderX, rowY);
+        ClickAt(shot, kTreeRowX, kBordersRowY);
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
             &shot));

@@ -1,68 +1,34 @@
 #include "workspaces/SceneCanvasTools.h"
 
+#include "canvas/TGraphicsTool.h"
 #include "canvas/TObjectsTool.h"
-#include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "canvas/TWaypointsTool.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
-#include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
-#include "objectlists/TTesObjDataProvider.h"
-#include "ui/toolkit/AlignSizer.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjTreeCtrl.h"
+#include "objectlists/TesObjTreeLink.h"
+#include "panels/DlgWaypointsTool.h"
+#include "panels/EditorGraphicsTool.h"
 #include "ui/toolkit/Container.h"
-#include "ui/toolkit/ListBox.h"
-#include "ui/toolkit/ScrollPane.h"
-#include "window/SelectionContext.h"
+#include "window/DockManager.h"
+#include "window/Toolbar.h"
+#include "window/TreeView.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char* kScenesPath = "\\eScenes";
+constexpr const char* kScenesFilter = "\\eScenes";
 
-// A persistent tool stays on the box but rests while the new one edits.
-void AddResting(TToolBox& box, TTool* tool) {
-    for (TTool* kept : box.Tools())
-        if (kept->persistent) kept->active = kept->activatable = false;
-    box.AddTool(tool, true, true);
-}
-
-void Install(TToolBox& box, TTool* tool, const char* filterPath = kScenesPath) {
-    if (tool == nullptr) return;
-    TTesObjFilter filter;
-    if (GetTessarline() != nullptr) filter.Parse(GetTessarline(), filterPath);
-    tool->SetFilter(filter);
-    AddResting(box, tool);
-}
-
-} // namespace
-
-void ShowScenePositions(TToolBox& box) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"ObjectsTool", &box);
-    if (tool == nullptr) return;
-    tool->name = L"PositionsTool";
-    tool->Configure(xn::SceneObjects, xn::ObjectPosition, L"PositionsTool",
-                    {TUtf8String::FromCStr("PositionField=VObjectPosition"),
-                     TUtf8String::FromCStr("DirectionField=VObjectDirection")});
-    Install(box, tool);
-}
-
-void ShowSceneSavegameAreas(TToolBox& box) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"RectangleTool", &box);
-    if (tool == nullptr) return;
-    tool->name = L"RectangleTool";
-    tool->Configure(0, xn::SceneSavegameAreas, wxString(), {});
-    Install(box, tool);
-}
-
-namespace {
-
-// The scene page's own parameter list of its objects' graphics tool.
-const char* const kSceneGraphicsParameters[] = {
+const char* const kGraphicsParameters[] = {
     "Active=false",
     "Condition=VObjectCondition",
     "ConditionNegate=VObjectConditionNegate",
@@ -78,159 +44,245 @@ const char* const kSceneGraphicsParameters[] = {
     "ViewToolBarPath=SceneObjectsViewToolBar",
 };
 
-} // namespace
-
-// --- The animations and their editor ---
-
-namespace {
-
-constexpr const char* kSceneAnimations = "\\eScenes\\VSceneObjects\\eObjects\\VObjectAnimations\\eAnimations";
-constexpr const char* kObjectAnimations = "\\eObjects\\VObjectAnimations\\eAnimations";
-constexpr float kAnimationsListWidth = 220.0f;
-constexpr float kAnimationsHeight = 320.0f;
-
-// Rooted at the first scene until the objects list chooses an object; a
-// new project roots it at its own first scene.
-class SceneAnimationsProvider : public TTesObjDataProvider {
-public:
-    void RootAtFirstScene() {
-        TTessarline* data = GetTessarline();
-        TTesObjFilter filter;
-        TObjectVector scenes;
-        if (data == nullptr || !filter.Parse(data, kSceneAnimations)) return;
-        if (!data->GetObjects(eScenes, scenes, true) || scenes.empty()) return;
-        SetFilter(filter, 1, scenes.front());
-    }
-
-    void RootAt(const TTesObjRef& object) {
-        TTesObjFilter filter;
-        if (object.IsEmpty() || GetTessarline() == nullptr ||
-            !filter.Parse(GetTessarline(), kObjectAnimations))
-            return;
-        SetFilter(filter, 1, object);
-    }
-
-    bool HandleEvent(Event* event) override {
-        if (event != nullptr && event->type == kEventTesLink &&
-            static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) {
-            RootAtFirstScene();
-            return true;
-        }
-        return TTesObjDataProvider::HandleEvent(event);
-    }
-};
-
-// Owns the provider, which goes before the children it serves.
-class SceneAnimations : public Container {
-public:
-    explicit SceneAnimations(TTesObjDataProvider& objects) : Container("") {
-        auto* row = new AlignSizer(0);
-        SetSizer(row);
-        auto* list = new ListBox(nullptr);
-        list->SetDataProvider(&provider);
-        provider.SetList(list);
-        auto* pane = new ScrollPane(list);
-        pane->SetMinSize(kAnimationsListWidth, kUnsetSize);
-        row->Add(pane, -1, 0);
-        editor = new EditorAnimation();
-        row->Add(editor, -1, 1);
-        SetMinSize(kUnsetSize, kAnimationsHeight);
-        provider.RootAtFirstScene();
-        objects.AddSelectionCallback([this](const TTesObjRef& object) { provider.RootAt(object); });
-        SelectionContext::SetItem(&provider.GetSelectionContext(), editor->GetSelectionContext(0), false,
-                                  true);
-    }
-
-private:
-    SceneAnimationsProvider provider;
-    EditorAnimation* editor = nullptr; // a child
-};
-
-} // namespace
-
-void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel) {
-    box.RemoveTools(true);
-    auto* tool = dynamic_cast<TObjectsTool*>(CreateTool(L"ObjectsTool", &box));
-    if (tool == nullptr) return;
-    tool->name = L"ObjectsTool";
-    tool->persistent = true;
-    std::vector<TUtf8String> parameters;
-    for (const char* text : kSceneGraphicsParameters) parameters.push_back(TUtf8String::FromCStr(text));
-    tool->Configure(xn::SceneObjects, 0, L"GraphicsTool", parameters);
-    tool->SetToolEditor(panel);
-    Install(box, tool);
+std::vector<TUtf8String> Parameters(std::initializer_list<const char*> texts) {
+    std::vector<TUtf8String> out;
+    for (const char* text : texts) out.push_back(TUtf8String::FromCStr(text));
+    return out;
 }
 
-Component* MakeSceneAnimations(TTesObjDataProvider& objects) {
-    return new SceneAnimations(objects);
+void Filter(TTool& tool, const char* path) {
+    TTesObjFilter filter;
+    if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), path)) tool.SetFilter(filter);
 }
 
-namespace {
-
-// The scene's first entry of a link list: its first way system or curve.
-TTesObjRef FirstLinked(const TToolBox& box, int32_t listField) {
-    TObjectVector linked;
-    if (box.BoundObject().IsEmpty() || !box.BoundObject().GetLinkedObjects(listField, linked) ||
-        linked.empty())
-        return TTesObjRef();
-    return linked.front();
-}
-
-// An objects tool over one list of the scene, its sub-tool made by name.
-void InstallObjectsTool(TToolBox& box, const wchar_t* name, int32_t listField, int32_t field,
-                        const wchar_t* subTool, std::vector<TUtf8String> parameters) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"ObjectsTool", &box);
-    if (tool == nullptr) return;
+// A tool of the kind, named (empty: unnamed) and configured.
+TTool* MakeTool(TToolBox& canvas, const wchar_t* kind, const wchar_t* name, int32_t listField, int32_t field,
+                const wchar_t* subTool, const std::vector<TUtf8String>& parameters) {
+    TTool* tool = CreateTool(kind, &canvas);
+    if (tool == nullptr) return nullptr;
     tool->name = name;
     tool->Configure(listField, field, subTool, parameters);
-    Install(box, tool);
+    return tool;
+}
+
+void Install(TToolBox& canvas, TTool* tool, bool active, bool replace, const TTesObjRef& object) {
+    if (tool == nullptr) return;
+    canvas.AddTool(tool, active, replace);
+    if (!object.IsEmpty() || tool->acceptedTable != 0) tool->SetObject(object, -1);
+}
+
+TTool* WayBorderTool(TToolBox& canvas, const wchar_t* name) {
+    TTool* tool = MakeTool(canvas, L"PolygonTool", name, -1, xn::WaySystemBorder, L"", {});
+    if (tool != nullptr) tool->acceptedTable = eWaySystems;
+    return tool;
+}
+
+TTesObjRef SelectedScene(const SceneCanvas& scene) {
+    TTesObjRef selected;
+    if (scene.scenes != nullptr) scene.scenes->GetSelectedObject(selected);
+    return selected;
+}
+
+TTesObjRef FirstWaySystem(const TTesObjRef& sceneObject) {
+    TObjectVector systems;
+    if (sceneObject.IsEmpty() || !sceneObject.GetLinkObjects(xn::SceneWaySystems, 1, systems) || systems.empty())
+        return TTesObjRef();
+    return systems.front();
+}
+
+// The way system's border and way points, both inactive, for orientation.
+void InstallWayTools(const SceneCanvas& scene, const TTesObjRef& waySystem) {
+    if (waySystem.IsEmpty()) return;
+    Install(*scene.canvas, WayBorderTool(*scene.canvas, L"WayborderTool"), false, false, waySystem);
+    Install(*scene.canvas, MakeTool(*scene.canvas, L"WaypointsTool", L"WaypointsTool", -1, xn::WaySystemPoints, L"", {}),
+            false, false, waySystem);
+}
+
+void SwitchOffToolButtons(const SceneCanvas& scene, int32_t except) {
+    for (int32_t id = kSceneObjectPolygonTool; id <= kScenePlacementTool; ++id)
+        if (id != except) scene.toolbar->CheckTool(id, false);
+}
+
+// What every switch of the tools starts with.
+void ClearCanvasTools(const SceneCanvas& scene, int32_t except) {
+    RestObjectsTool(scene);
+    SwitchOffToolButtons(scene, except);
+    scene.canvas->RemoveTools(false);
+}
+
+void InstallButtonTool(const SceneCanvas& scene, int32_t id) {
+    TToolBox& canvas = *scene.canvas;
+    TTool* tool = nullptr;
+    if (id == kSceneObjectPolygonTool)
+        tool = MakeTool(canvas, L"ObjectsTool", L"PolygonTool", xn::SceneObjects, xn::ObjectPolygon, L"PolygonTool", {});
+    else if (id == kSceneSavegameAreaTool)
+        tool = MakeTool(canvas, L"RectangleTool", L"RectangleTool", 0, xn::SceneSavegameAreas, L"", {});
+    else if (id == kSceneSnoopTool)
+        tool = MakeTool(canvas, L"ObjectsTool", L"SnoopTool", xn::SceneObjects, xn::ObjectSnoopAnimation,
+                        L"SnoopAnimationsTool", Parameters({"SnoopAnimationPosField=VObjectSnoopAnimationPos"}));
+    if (id == kScenePlacementTool) {
+        InstallPlacementTools(scene);
+        return;
+    }
+    if (tool == nullptr) return;
+    Filter(*tool, kScenesFilter);
+    canvas.AddTool(tool, true, true);
 }
 
 } // namespace
 
-void ShowSceneWayBorder(TToolBox& box) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"PolygonTool", &box);
+TObjectsTool* InstallSceneObjectsTool(TToolBox& canvas, EditorGraphicsTool* panel) {
+    std::vector<TUtf8String> parameters;
+    for (const char* text : kGraphicsParameters) parameters.push_back(TUtf8String::FromCStr(text));
+    auto* tool = dynamic_cast<TObjectsTool*>(
+        MakeTool(canvas, L"ObjectsTool", L"ObjectsTool", xn::SceneObjects, 0, L"GraphicsTool", parameters));
+    if (tool == nullptr) return nullptr;
+    tool->persistent = true;
+    Filter(*tool, kScenesFilter);
+    tool->SetToolEditor(panel);
+    canvas.SetSpriteField(xn::SceneSprite);
+    canvas.AddTool(tool, false, true);
+    return tool;
+}
+
+void RestObjectsTool(const SceneCanvas& scene) {
+    if (scene.objectsTool == nullptr) return;
+    scene.objectsTool->active = false;
+    scene.objectsTool->activatable = false;
+}
+
+void ActivateObjectsTool(const SceneCanvas& scene) {
+    if (scene.objectsTool == nullptr) return;
+    scene.objectsTool->active = true;
+    scene.objectsTool->activatable = true;
+}
+
+void OnSceneToolClicked(const SceneCanvas& scene, int32_t id) {
+    const bool on = scene.toolbar->IsToolChecked(id);
+    if (id == kSceneGraphicsTool) {
+        scene.graphicsStrip->SetVisible(on);
+        scene.toolbar->UpdateSize();
+        scene.toolbar->SetNeedsLayout();
+        ClearCanvasTools(scene, id);
+        if (on) ActivateObjectsTool(scene);
+        return;
+    }
+    scene.graphicsStrip->SetVisible(false);
+    ClearCanvasTools(scene, id);
+    if (on) InstallButtonTool(scene, id);
+}
+
+void InstallPlacementTools(const SceneCanvas& scene) {
+    const TTesObjRef selected = SelectedScene(scene);
+    InstallWayTools(scene, FirstWaySystem(selected));
+    TTool* positions = CreateTool(L"ObjectsTool", scene.canvas);
+    if (positions == nullptr) return;
+    positions->name = L"PositionsTool";
+    Filter(*positions, kScenesFilter);
+    positions->Configure(xn::SceneObjects, -1, L"PositionsTool",
+                         Parameters({"PositionField=VObjectPosition", "DirectionField=VObjectDirection"}));
+    scene.canvas->AddTool(positions, true, false);
+}
+
+void FollowSelectedScene(const SceneCanvas& scene) {
+    if (scene.toolbar->IsToolChecked(kScenePlacementTool)) {
+        OnSceneToolClicked(scene, kScenePlacementTool);
+        return;
+    }
+    for (int32_t id : {kSceneSnoopTool, kSceneSavegameAreaTool, kSceneGraphicsTool, kSceneObjectPolygonTool})
+        if (scene.toolbar->IsToolChecked(id)) return;
+    RestObjectsTool(scene);
+    for (int32_t id : {kSceneObjectPolygonTool, kSceneGraphicsTool, kSceneSavegameAreaTool, kSceneSnoopTool})
+        scene.toolbar->CheckTool(id, false);
+    scene.canvas->RemoveTools(false);
+}
+
+namespace {
+
+const wchar_t* PlaybackParameter(int32_t id) {
+    if (id == kScenePlayAnimations) return L"PlayAnimations";
+    if (id == kScenePlayParticles) return L"PlayParticles";
+    return L"Mute";
+}
+
+} // namespace
+
+void OnPlaybackToggled(const SceneCanvas& scene, int32_t id) {
+    if (scene.objectsTool == nullptr) return;
+    scene.objectsTool->SetParameter(PlaybackParameter(id), scene.toolbar->IsToolChecked(id) ? L"true" : L"false");
+}
+
+void SetPlaybackToggles(const SceneCanvas& scene) {
+    const GraphicsToolFlags& flags = GraphicsFlags();
+    scene.toolbar->CheckTool(kScenePlayAnimations, flags.playAnimations);
+    scene.toolbar->CheckTool(kScenePlayParticles, flags.playParticles);
+    scene.toolbar->CheckTool(kSceneMute, flags.mute);
+}
+
+void OnZoomClicked(const SceneCanvas& scene, int32_t id) {
+    const int32_t steps[] = {1, 0, 2, -1};
+    scene.canvas->Zoom(steps[id - kSceneZoomIn]);
+}
+
+void OnWayTreeSelection(const SceneCanvas& scene) {
+    TreeItem* item = scene.ways->GetSelection();
+    TesObjTreeItemData* data = item != nullptr ? scene.ways->DataOf(item) : nullptr;
+    if (data == nullptr || data->link == nullptr) return;
+    const TTesObjRef object = data->object;
+    TToolBox& canvas = *scene.canvas;
+    if (data->link->field == xn::WaySystemPoints) {
+        ClearCanvasTools(scene, -1);
+        Install(canvas, WayBorderTool(canvas, L"WayborderTool"), false, false, object);
+        TTool* points = MakeTool(canvas, L"WaypointsTool", L"WaypointsTool", -1, xn::WaySystemPoints, L"", {});
+        Install(canvas, points, true, false, object);
+        if (auto* waypoints = dynamic_cast<TWaypointsTool*>(points)) waypoints->SetToolEditor(scene.waypointsPanel);
+        scene.page->FindWindow("waypoints_tool");
+        return;
+    }
+    if (data->link->field == xn::WaySystemBorder) {
+        ClearCanvasTools(scene, -1);
+        Install(canvas, MakeTool(canvas, L"WaypointsTool", L"", -1, xn::WaySystemPoints, L"", {}), false, false,
+                object);
+        Install(canvas, WayBorderTool(canvas, L""), true, false, object);
+        return;
+    }
+    if (object.IsEmpty() || object.GetRef().tableIndex != eActionAreas) return;
+    ClearCanvasTools(scene, -1);
+    const TTesObjRef selected = SelectedScene(scene);
+    InstallWayTools(scene, FirstWaySystem(selected));
+    TTool* areas = MakeTool(canvas, L"ObjectsTool", L"PolygonTool", xn::SceneActionAreas, xn::ActionAreaPolygon,
+                            L"PolygonTool", Parameters({"DrawOnlyArea=true"}));
+    if (areas != nullptr) {
+        Filter(*areas, kScenesFilter);
+        canvas.AddTool(areas, false, false);
+        areas->SetObject(selected, -1);
+    }
+    TTool* polygon = MakeTool(canvas, L"PolygonTool", L"", -1, xn::ActionAreaPolygon, L"", {});
+    if (polygon != nullptr) polygon->acceptedTable = eActionAreas;
+    Install(canvas, polygon, true, false, object);
+    scene.page->FindWindow("action_area");
+}
+
+void OnCurveSelected(const SceneCanvas& scene, const TesObjListCtrl& curves) {
+    TTesObjRef curve;
+    if (!curves.GetSelectedObject(curve)) return;
+    TTool* tool = MakeTool(*scene.canvas, L"CurveTool", L"CurveTool", xn::CurvePoints, xn::CurveType, L"CurveTool", {});
     if (tool == nullptr) return;
-    tool->name = L"WayborderTool";
-    tool->acceptedTable = eWaySystems;
-    tool->Configure(0, xn::WaySystemBorder, wxString(), {});
-    AddResting(box, tool);
-    tool->SetObject(FirstLinked(box, xn::SceneWaySystems), -1);
+    Filter(*tool, "\\eCurves");
+    scene.canvas->AddTool(tool, true, true);
 }
 
-void ShowSceneWayPoints(TToolBox& box, DlgWaypointsTool* panel) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"WaypointsTool", &box);
-    if (tool == nullptr) return;
-    tool->name = L"WaypointsTool";
-    tool->Configure(-1, xn::WaySystemPoints, wxString(), {});
-    AddResting(box, tool);
-    tool->SetObject(FirstLinked(box, xn::SceneWaySystems), -1);
-    if (auto* points = dynamic_cast<TWaypointsTool*>(tool)) points->SetToolEditor(panel);
-}
-
-void ShowSceneObjectPolygons(TToolBox& box) {
-    InstallObjectsTool(box, L"ObjectPolygonsTool", xn::SceneObjects, xn::ObjectPolygon, L"PolygonTool", {});
-}
-
-void ShowSceneActionAreas(TToolBox& box) {
-    InstallObjectsTool(box, L"ActionAreasTool", xn::SceneActionAreas, xn::ActionAreaPolygon, L"PolygonTool",
-                       {TUtf8String::FromCStr("DrawOnlyArea=true")});
-}
-
-void ShowSceneSnoopAnimations(TToolBox& box) {
-    InstallObjectsTool(box, L"SnoopTool", xn::SceneObjects, xn::ObjectSnoopAnimation, L"SnoopAnimationsTool",
-                       {TUtf8String::FromCStr("SnoopAnimationPosField=VObjectSnoopAnimationPos")});
-}
-
-void ShowSceneCurves(TToolBox& box) {
-    box.RemoveTools(false);
-    TTool* tool = CreateTool(L"CurveTool", &box);
-    if (tool == nullptr) return;
-    tool->name = L"CurveTool";
-    tool->Configure(xn::CurvePoints, xn::CurveType, L"CurveTool", {});
-    Install(box, tool, "\\eCurves");
-    tool->SetObject(FirstLinked(box, xn::SceneCurves), -1);
+void PlaceNewSprite(const TToolBox& canvas, const TTesObjRef& record) {
+    if (record.IsEmpty()) return;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    float zoom = 1.0f;
+    canvas.GetView(&scrollX, &scrollY, &zoom);
+    TSprite sprite = record.GetSprite(xn::SpriteSprite);
+    if (sprite.GetPosition().x != 0 || sprite.GetPosition().y != 0 || zoom <= 0.0f) return;
+    const int32_t x = int32_t(float(scrollX) / zoom);
+    const int32_t y = int32_t(float(scrollY) / zoom);
+    sprite.SetPosition(wxPoint(x > 0 ? x : 0, y < 0 ? 0 : y));
+    TTesObjRef target = record;
+    target.SetSprite(xn::SpriteSprite, sprite, 0);
 }

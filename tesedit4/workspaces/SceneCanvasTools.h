@@ -1,39 +1,77 @@
 #pragma once
 
-// The stand-in Scenes page's canvas until the scene workspace has its
-// builder: the tools its buttons put on the scene's tool box, the scene's
-// objects as the player shows them, the position arrows of the scene's
-// objects and the savegame areas; and below the canvas the animations of the
-// object chosen in the objects list with the animation editor on the one
-// chosen there.
+// The scene page's canvas tools: one persistent objects tool through which
+// the scene's objects are selected, moved and given their graphics, and the
+// temporary tools that the tool buttons 0-4, the way-systems tree and the
+// curves list put on the canvas; the playback toggles, the zoom buttons and
+// the start place of a newly chosen sprite. The buttons 0-4 behave as one
+// group: at most one is on, and switching one off leaves no editing tool
+// active. UI thread only.
 
-class Component;
-class EditorGraphicsTool;
-class TTesObjDataProvider;
-class TToolBox;
+#include "data/store/TTesObjRef.h"
 
-// An objects tool named "PositionsTool" over the scene's objects with the
-// positions tool as its sub-tool, in place of the box's other tools.
-void ShowScenePositions(TToolBox& box);
-// The rectangle tool on the scene's savegame areas, likewise.
-void ShowSceneSavegameAreas(TToolBox& box);
+#include <cstdint>
 
-// The objects tool "ObjectsTool" over the scene's objects with the graphics
-// tool as its sub-tool and the panel as its side panel, persistent, in place
-// of every other tool of the box; the other two put it to rest.
-void ShowSceneObjects(TToolBox& box, EditorGraphicsTool* panel);
-
-// The animations list, following the objects list's choice, beside an
-// animation editor that shows the animation chosen in it.
-Component* MakeSceneAnimations(TTesObjDataProvider& objects);
-
-// The polygon, way-point, snoop and curve tools of the scene on the box, each
-// in place of the box's other tools. The way border and the way points edit
-// the scene's first way system; the way points report to the panel.
+class Container;
 class DlgWaypointsTool;
-void ShowSceneWayBorder(TToolBox& box);
-void ShowSceneWayPoints(TToolBox& box, DlgWaypointsTool* panel);
-void ShowSceneObjectPolygons(TToolBox& box);
-void ShowSceneActionAreas(TToolBox& box);
-void ShowSceneSnoopAnimations(TToolBox& box);
-void ShowSceneCurves(TToolBox& box);
+class DockManager;
+class EditorGraphicsTool;
+class TObjectsTool;
+class TToolBox;
+class TesObjListCtrl;
+class TesObjTreeCtrl;
+class Toolbar;
+
+// The page toolbar's ids.
+enum SceneToolId : int32_t {
+    kSceneObjectPolygonTool = 0,
+    kSceneGraphicsTool = 1,
+    kSceneSavegameAreaTool = 2,
+    kSceneSnoopTool = 3,
+    kScenePlacementTool = 4,
+    kSceneUnionTool = 5,
+    kScenePlayAnimations = 6,
+    kScenePlayParticles = 7,
+    kSceneMute = 8,
+    kSceneZoomIn = 9,
+    kSceneZoomOriginal = 10,
+    kSceneZoomBackground = 11,
+    kSceneZoomOut = 12,
+};
+
+// What the handlers work on; all owned by the page.
+struct SceneCanvas {
+    TToolBox* canvas = nullptr;
+    Toolbar* toolbar = nullptr;
+    Container* graphicsStrip = nullptr;
+    TObjectsTool* objectsTool = nullptr;
+    DockManager* page = nullptr;
+    TesObjListCtrl* scenes = nullptr;
+    TesObjTreeCtrl* ways = nullptr;
+    DlgWaypointsTool* waypointsPanel = nullptr;
+};
+
+// Creates, configures and installs the persistent "ObjectsTool" (inactive).
+TObjectsTool* InstallSceneObjectsTool(TToolBox& canvas, EditorGraphicsTool* panel);
+void RestObjectsTool(const SceneCanvas& scene);
+void ActivateObjectsTool(const SceneCanvas& scene);
+
+// The click of tool button 0 to 4, after the toolbar has toggled it.
+void OnSceneToolClicked(const SceneCanvas& scene, int32_t id);
+// The placement tool's tools for the scene selected in the scenes list.
+void InstallPlacementTools(const SceneCanvas& scene);
+// A new scene selected: the placement tools follow it; without a tool on,
+// the canvas rests.
+void FollowSelectedScene(const SceneCanvas& scene);
+// Toggles 6 to 8: the flag goes to the objects tool's graphics sub-tool.
+void OnPlaybackToggled(const SceneCanvas& scene, int32_t id);
+void SetPlaybackToggles(const SceneCanvas& scene);
+// Buttons 9 to 12.
+void OnZoomClicked(const SceneCanvas& scene, int32_t id);
+// The way-systems tree's selection: way points, border or action area.
+void OnWayTreeSelection(const SceneCanvas& scene);
+// The curves list's row: the curve tool.
+void OnCurveSelected(const SceneCanvas& scene, const TesObjListCtrl& curves);
+// A sprite record whose picture was just chosen starts at the top left of
+// the visible part of the scene, unless it was placed already.
+void PlaceNewSprite(const TToolBox& canvas, const TTesObjRef& record);

@@ -4,7 +4,6 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Label.h"
-#include "workspaces/SceneObjectsPage.h"
 
 namespace {
 
@@ -14,18 +13,15 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {4, "#Scenes"},     {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"},
+    {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"},
     {15, "#Cursors"}, {3, "#Fonts"},      {30, "#Scripts"},   {23, "#Particles"}, {14, "#Texts"},
     {36, "#Shaders"}, {37, "#Audio"},     {40, "#Block"},     {-4, "#Debug"},     {-3, "#Profiler"},
     {39, "#Plugins"},
 };
 
-constexpr int32_t kScenesWorkspace = 4;
-
 } // namespace
 
 Component* MakeStandInPage(int32_t workspace) {
-    if (workspace == kScenesWorkspace) return MakeSceneObjectsPage();
     for (const StandIn& standIn : kStandIns) {
         if (standIn.workspace != workspace) continue;
         auto* page = new Container("");

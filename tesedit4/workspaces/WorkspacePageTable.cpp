@@ -4,6 +4,7 @@
 #include "workspaces/GamePage.h"
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
+#include "workspaces/SceneWorkspace.h"
 #include "workspaces/StandInPages.h"
 
 namespace {
@@ -17,6 +18,7 @@ void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::
 
 Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kGameWorkspace) return CreateGameWorkspace(search);
+    if (workspace == kSceneWorkspace) return CreateSceneWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;

@@ -13,6 +13,8 @@
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
 #include "jobs/DlgLoadSaveProgress.h"
+#include "panels/EditorObjectProperties.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
@@ -29,6 +31,26 @@ constexpr int32_t kShadersWorkspace = 36;
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
     return BuildWorkspacePage(workspace, search);
+}
+
+// The scene object panel's centre and position buttons pick on the scene in
+// the position dialog; a pick that gives no point counts as cancelled.
+void RegisterScenePointPicker() {
+    SetScenePointPicker([](Component* over, int32_t mode, const TTesObjRef& scene, const TTesObjRef& object,
+                           bool sceneFixed, bool showWays, int32_t x, int32_t y,
+                           std::function<void(bool, int32_t, int32_t)> done) {
+        BaseContainer* root = over != nullptr ? over->GetBaseContainer() : nullptr;
+        if (root == nullptr) return;
+        auto* dialog = new DlgPosSelection;
+        dialog->SetRect({0, 0, root->width * 0.9f, root->height * 0.9f});
+        dialog->Setup(mode, scene, object, sceneFixed, !showWays, x, y);
+        dialog->ShowModal(root, [dialog, done](char result) {
+            int32_t px = 0;
+            int32_t py = 0;
+            const bool ok = result == 1 && dialog->GetPosition(px, py);
+            done(ok, px, py);
+        });
+    });
 }
 
 } // namespace
@@ -52,6 +74,7 @@ int main(int argc, char** argv) {
     // tools' dialogs.
     RegisterTextDialogs();
     RegisterPositionPicker();
+    RegisterScenePointPicker();
     // The pages' component lists are edited by the component editors.
     RegisterComponentEditors();
     // Every new widget tree starts with the logo animation.

@@ -31,25 +31,7 @@
 
 namespace {
 
-class SmallPanelsTest : public PanelTest {
-protected:
-    TTesObjRef Child(int32_t table, const TTesObjRef& parent, int32_t field, const char* name) {
-        TTesObjRef object = data->CreateObject(table, parent, field, true);
-        object.SetName(TUtf8String::FromCStr(name));
-        return object;
-    }
-    static void Set(const TTesObjRef& object, const char* field, const std::string& value) {
-        const std::string text = std::string("setValue(V") + field + "," + value + ",'" +
-                                 FormatIdPairUtf8(object.GetRef()) + "')";
-        ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString(text), nullptr, 0, L""));
-        DispatchLinkEvents();
-    }
-    template <class Panel> Panel* Place(Panel* panel) {
-        panel->SetRect({0, 0, 800, 500});
-        root->AddChild(panel);
-        return panel;
-    }
-};
+using SmallPanelsTest = PanelTest;
 
 TEST_F(SmallPanelsTest, TheOwnCharacterBoxAndTheConjunctionFollowUseAndType) {
     TTesObjRef button = Make(eButtons, "Look");

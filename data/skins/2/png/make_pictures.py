@@ -703,3 +703,32 @@ def zoom_out_mark(x, y):
 write_png("toolbar/zoomout.png", 16, 16, zoom_out_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomout.svg"), 16, zoom_out_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomin.svg"), 16, zoom_in_mark)
+
+
+# The Scenes page's toolbar: the object polygon tool (a polygon), the
+# graphics tool (a picture frame with a hill), the savegame area tool (a
+# dashed box), the snoop animation tool (an eye), the placement tool (a
+# pin), the union (two rings joined), mute (a speaker), zoom to the
+# background (a frame inside corners); the object panel's centre picker (a
+# line with a cross); the settings picture of the objects' tab bar (a cog).
+SCENE_TOOLS = {
+    "tool_objectpolygon": lambda x, y: _on_segments(x, y, [(2, 12), (5, 2), (13, 4), (11, 13), (2, 12)], 1.4),
+    "tool_graphics": lambda x, y: _on_box(x, y, 1, 2, 14, 13) or (y >= 11 - abs(x - 6) * 0.6 and 2 <= x <= 13 and 3 <= y <= 12),
+    "tool_savegamearea": lambda x, y: _on_box(x, y, 2, 3, 13, 12) and (x + y) % 3 != 0,
+    "tool_snoopanimations": lambda x, y: _on_ring(x, y, 7.5, 7.5, 6, 1.2) and abs(y - 7.5) < 4.5 or _in_disc(x, y, 7.5, 7.5, 2),
+    "tool_placement": lambda x, y: _on_ring(x, y, 7.5, 5.5, 3.5, 1.6) or (x in (7, 8) and 8 <= y <= 14),
+    "tool_union": lambda x, y: _on_ring(x, y, 5.5, 7.5, 4, 1.4) or _on_ring(x, y, 10.5, 7.5, 4, 1.4),
+    "mute": lambda x, y: (2 <= x <= 5 and 5 <= y <= 10) or (6 <= x <= 9 and abs(y - 7.5) <= x - 3.5)
+    or (11 <= x <= 14 and abs(x - 12.5 - (y - 7.5)) <= 0.6 and 4 <= y <= 11)
+    or (11 <= x <= 14 and abs(x - 12.5 + (y - 7.5)) <= 0.6 and 4 <= y <= 11),
+    "zoomsize": lambda x, y: _on_box(x, y, 4, 5, 11, 10) or ((x <= 2 or x >= 13) and (y <= 2 or y >= 13))
+    or ((x <= 2 or x >= 13) and (y <= 4 or y >= 11) and (x in (1, 14))) or ((y <= 2 or y >= 13) and (x <= 4 or x >= 11) and (y in (1, 14))),
+    "selectcenter": lambda x, y: y in (7, 8) and 1 <= x <= 14 or (x in (7, 8) and (2 <= y <= 4 or 11 <= y <= 13)),
+}
+for name, test in SCENE_TOOLS.items():
+    pixel = marked(test)
+    write_png("toolbar/%s.png" % name, 16, 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, pixel)
+write_png("small_settings.png", 16, 16, marked(lambda x, y: _on_ring(x, y, 7.5, 7.5, 4.5, 2.2)
+                                              or (_in_disc(x, y, 7.5, 7.5, 7.5) and not _in_disc(x, y, 7.5, 7.5, 5.5)
+                                                  and (int(x + y) % 4 < 2))))

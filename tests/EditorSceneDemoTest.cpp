@@ -1,0 +1,162 @@
+// The Scenes page in the real editor on a copy of the demo: the garden's
+// Butterfly chosen in the objects list shows its position (200, 120) in the
+// object panel; its value row links "Visits" through the chooser, compares
+// with "=" and 5; Ctrl+S; the real player starts the demo and, with Visits
+// at 0, hides the butterfly; Ctrl+Z until the file is the original.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+// The page's places at the editor's first layout (1920 × 1080): the Scenes
+// workspace's button, the Garden row of the scenes list, the Butterfly row
+// of the objects list, the object panel's position spins and value row.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kGardenX = 30, kGardenY = 95;
+constexpr int kButterflyX = 200, kButterflyY = 117;
+constexpr int kPositionLeft = 520, kPositionTop = 826, kPositionRight = 700, kPositionBottom = 846;
+constexpr int kValueLinkX = 980, kValueY = 920;
+constexpr int kOperatorX = 1015, kNumberX = 1068;
+// The chooser's "Visits" row and its OK button.
+constexpr int kVisitsX = 791, kVisitsY = 378, kChooserOkX = 787, kChooserOkY = 769;
+const std::string kButterflyLinked = "<Object name=\"Butterfly\" id=\"1\"";
+
+// The garden's sky beside the butterfly's box, below the note at the top.
+bool GardenShown(const playertest::TWindowShot& shot) {
+    const demotest::TRgb sky = demotest::PixelAt(shot, kButterflyLeft + 50, 80);
+    return sky.b > 150 && sky.b > sky.r + 40;
+}
+
+// The Butterfly's record compares the value Visits (id 2) by "=" with 5.
+bool ButterflyCompares(const std::string& project) {
+    const size_t at = project.find(kButterflyLinked);
+    if (at == std::string::npos) return false;
+    const std::string record = project.substr(at, project.find("</Object>", at) - at);
+    const std::string head = record.substr(0, record.find('>'));
+    return head.find("ObjectValueOperator=\"0\"") != std::string::npos &&
+           head.find("ObjectValueInt=\"5\"") != std::string::npos &&
+           record.find("<ObjectValue parentLink=\"F\" id=\"2\" tableId=\"20\"") != std::string::npos;
+}
+
+struct PlayerOutcome {
+    bool started = false;
+    bool garden = false;
+    bool butterfly = true;
+    std::string log;
+};
+
+PlayerOutcome PlayTheGarden(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    PlayerOutcome outcome;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!outcome.started && std::chrono::steady_clock::now() < until) {
+            outcome.started = playertest::FileText(log).find("Demo start action: a first visit") != std::string::npos;
+            Pause(200);
+        }
+        playertest::TWindowShot shot;
+        outcome.garden = demotest::CaptureUntil(10000, GardenShown);
+        // A second and a half of captures: the butterfly never shows.
+        if (outcome.garden) outcome.butterfly = demotest::CaptureUntil(1500, ButterflyShown);
+        if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) demotest::SaveShot(shot, "scene-player");
+    }
+    StopRealPlayer(child);
+    outcome.log = playertest::FileText(log);
+    return outcome;
+}
+
+TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePlayer) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false, positionShown = false;
+    PlayerOutcome played;
+    std::string baseline, linked, back;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = WaitForGamePage(shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        // The editor's own save of the untouched demo is what undo must
+        // give back (it names the interface classes as it loads).
+        SaveProject(shot);
+        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenX, kGardenY);
+        Capture(shot);
+        const std::vector<uint8_t> empty = Area(shot, kPositionLeft, kPositionTop, kPositionRight, kPositionBottom);
+        ClickAt(shot, kButterflyX, kButterflyY);
+        positionShown = CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                return Area(s, kPositionLeft, kPositionTop, kPositionRight, kPositionBottom) != empty;
+            },
+            &shot);
+        demotest::SaveShot(shot, "scene-butterfly");
+        ClickAt(shot, kValueLinkX, kValueY);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "scene-chooser");
+        ClickAt(shot, kVisitsX, kVisitsY);
+        ClickAt(shot, kChooserOkX, kChooserOkY);
+        // "=" from the operator's drop-down, then 5 in the number.
+        ClickAt(shot, kOperatorX, kValueY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(300);
+        ClickAt(shot, kNumberX, kValueY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_End);
+        playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
+        playertest::TypeTextInWindowTitled(kTitle, "5");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(500);
+        Capture(shot);
+        demotest::SaveShot(shot, "scene-linked");
+        SaveProject(shot);
+        linked = FileWhen(project, 10000, [](const std::string& text) { return ButterflyCompares(text); });
+        if (ButterflyCompares(linked)) played = PlayTheGarden(folder);
+        // Undo step by step until the saved file is the original again.
+        for (int step = 0; step < 6 && back != baseline; ++step) {
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(500);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            back = FileWhen(project, 3000, [&](const std::string& text) { return text == baseline; });
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/scene-editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_TRUE(positionShown) << "the Butterfly's position in the object panel";
+    EXPECT_TRUE(ButterflyCompares(linked)) << "Ctrl+S wrote Visits = 5 on the Butterfly";
+    EXPECT_TRUE(played.started) << "the player ran the start action\n" << played.log;
+    EXPECT_TRUE(played.garden) << "the player shows the garden";
+    EXPECT_FALSE(played.butterfly) << "with Visits at 0 the butterfly is hidden";
+    EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";
+}
+
+} // namespace
