@@ -1,0 +1,28 @@
+#pragma once
+
+// Turns the block records of one container into the script language's
+// declaration nodes, checks them and makes the stored code. Kept apart from
+// the object store's headers (their kind names clash with the checker's).
+
+#include "blocks/BlockEditor.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Compile errors by the object id of the block that caused them.
+std::map<int32_t, std::vector<std::string>>& BlockErrorMap();
+
+struct BlockCodeResult {
+    // "#" + Base64 of the unit; empty when it could not be made.
+    std::string code;
+    // The reason the code could not be made, shown under the first
+    // declaration block.
+    std::string refusal;
+    int32_t errorCount = 0;
+};
+
+// Generates the declarations of every top-level block, checks them, files
+// the messages in BlockErrorMap and makes the stored code.
+BlockCodeResult GenerateContainerCode(const BlocksEditor& editor);

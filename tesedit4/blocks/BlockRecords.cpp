@@ -1,0 +1,172 @@
+// The object store's side of the block records: reading a record from its
+// block object, watching the object, and writing the record back as
+// commands (or, for the direct writes, straight on the object).
+
+#include "blocks/BlockEditor.h"
+
+#include "commands/EditorCommands.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TObjectVector.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarlineObject.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "ui/toolkit/Event.h"
+
+// Reloads its record on every change of the block object (an undo, an edit
+// from elsewhere).
+class BlockRecordHandler : public EventHandler {
+public:
+    explicit BlockRecordHandler(BlockEditor& owner) : record(owner) {}
+    bool HandleEvent(Event* event) override {
+        if (event->type != kEventTesLink) return false;
+        record.Reload();
+        return true;
+    }
+
+private:
+    BlockEditor& record;
+};
+
+namespace {
+
+TTesObjRef RefOf(const BlockObjectHandle& handle) {
+    return TTesObjRef(handle.Get() != nullptr ? handle.Get()->AddRef() : nullptr);
+}
+
+wxString Caption() {
+    return tr("BlockGroupLabel");
+}
+
+void Run(const wxString& text) {
+    RunCommandText(text, nullptr, 0, Caption());
+}
+
+wxString LinksText(const std::vector<BlockObjectHandle>& links) {
+    wxString text;
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (i > 0) text += ",";
+        text += "'" + ObjectIdText(RefOf(links[i])) + "'";
+    }
+    return text;
+}
+
+bool SameLinks(const std::vector<BlockObjectHandle>& a, const std::vector<BlockObjectHandle>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!a[i].SameObject(b[i])) return false;
+    return true;
+}
+
+} // namespace
+
+BlockEditor::BlockEditor(BlocksEditor* owner, TTessarlineObject* blockObject)
+    : editor(owner), object(blockObject) {
+    Reload();
+}
+
+BlockEditor::~BlockEditor() {
+    if (link != nullptr) TDataLink::Delete(link);
+}
+
+int32_t BlockEditor::ObjectId() const {
+    return object.Get() != nullptr ? object.Get()->GetRef().objectId : -1;
+}
+
+void BlockEditor::Reload() {
+    config.LoadFromObject(object.Get());
+    const TTesObjRef ref = RefOf(object);
+    const auto& point = ref.GetPoint(xn::BlockPosition);
+    position = {point.x, point.y};
+    UpdateLabel();
+}
+
+void BlockEditor::Store() {
+    std::string text;
+    std::vector<BlockObjectHandle> links;
+    config.WriteConfigText(text, links);
+    const wxString target = ObjectIdText(RefOf(object));
+    // The configuration is user text (comments, string defaults): quoted as a
+    // Lua literal it arrives as the same bytes whatever it holds.
+    Run("setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.c_str())) + ",'" + target + "')");
+    Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y, target.wc_str()));
+    Run("setValue(VBlockLinks,{" + LinksText(links) + "},'" + target + "')");
+    if (editor != nullptr) editor->regeneratePending = true;
+}
+
+void BlockEditor::StoreDirect() {
+    std::string text;
+    std::vector<BlockObjectHandle> links;
+    config.WriteConfigText(text, links);
+    TTesObjRef ref = RefOf(object);
+    ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 1);
+    ref.SetPoint(xn::BlockPosition, wxPoint(position.x, position.y), 1);
+    TObjectVector list;
+    for (const BlockObjectHandle& target : links) list.PushBackRef(RefOf(target));
+    if (!SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) ref.SetLinks(xn::BlockLinks, list, true);
+}
+
+BlockEditor* BlocksEditor::FindBlock(const BlockObjectHandle& handle) const {
+    return handle.Get() != nullptr ? FindBlockById(handle.Get()->GetRef().objectId) : nullptr;
+}
+
+void BlocksEditor::StoreGrouped(BlockEditor& block) {
+    bool& open = BlockUndoGroupOpen();
+    if (open) {
+        block.Store();
+        return;
+    }
+    TCommandQueue* queue = CommandQueue();
+    const int32_t first = queue != nullptr ? queue->CurrentIndex() + 1 : 0;
+    open = true;
+    block.Store();
+    open = false;
+    if (queue == nullptr) return;
+    const int32_t last = queue->CurrentIndex();
+    if (last <= first) return;
+    TCommand* opening = queue->CommandAt(static_cast<size_t>(first));
+    TCommand* closing = queue->CommandAt(static_cast<size_t>(last));
+    if (opening == nullptr || closing == nullptr) return;
+    opening->SetMark(kMarkGroupStart);
+    closing->SetMark(kMarkGroupEnd);
+    closing->SetCallerCaption(Caption());
+}
+
+BlocksEditor::BlocksEditor() = default;
+
+BlocksEditor::~BlocksEditor() {
+    ClearRecords();
+}
+
+void BlocksEditor::ClearRecords() {
+    for (BlockEditor* block : blocks) delete block;
+    blocks.clear();
+    blockIndex.clear();
+}
+
+void BlocksEditor::LoadRecords(TTessarlineObject* containerObject, bool watch) {
+    ClearRecords();
+    container = BlockObjectHandle(containerObject);
+    const TTesObjRef ref = RefOf(container);
+    TObjectVector objects;
+    ref.GetLinkedObjects(xn::BlockContainerBlocks, objects);
+    for (const TTesObjRef& object : objects) {
+        auto* block = new BlockEditor(this, object.Get());
+        if (watch) block->Watch();
+        blocks.push_back(block);
+    }
+    RebuildIndex();
+}
+
+void BlockEditor::Watch() {
+    if (link != nullptr) return;
+    handler = std::make_unique<BlockRecordHandler>(*this);
+    link = new TDataLink();
+    link->SetHandler(handler.get());
+    link->SetObject(RefOf(object), -1);
+}
