@@ -12,7 +12,7 @@ bool LoadContainer(BlocksEditor& editor, TTessarlineObject* container, bool watc
     editor.LoadRecords(container, watch);
     editor.regeneratePending = false;
     if (container == nullptr) return false;
-    TTesObjRef ref(container->AddRef());
+    TTesObjRef ref(container);
     // A code container keeps its own text; nothing is generated over it.
     if (ref.GetString(xn::BlockContainerSource).HasText()) return true;
     const BlockCodeResult result = GenerateContainerCode(editor);

@@ -7,9 +7,9 @@
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TObjectVector.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/ValueWriters.h"
 #include "lua/CommandSystem.h"
@@ -36,11 +36,11 @@ private:
 namespace {
 
 TTesObjRef RefOf(const BlockObjectHandle& handle) {
-    return TTesObjRef(handle.Get() != nullptr ? handle.Get()->AddRef() : nullptr);
+    return TTesObjRef(handle.Get());
 }
 
 wxString Caption() {
-    return tr("BlockGroupLabel");
+    return tr(L"BlockGroupLabel");
 }
 
 void Run(const wxString& text) {
@@ -50,8 +50,8 @@ void Run(const wxString& text) {
 wxString LinksText(const std::vector<BlockObjectHandle>& links) {
     wxString text;
     for (size_t i = 0; i < links.size(); ++i) {
-        if (i > 0) text += ",";
-        text += "'" + ObjectIdText(RefOf(links[i])) + "'";
+        if (i > 0) text += L",";
+        text += L"'" + ObjectIdText(RefOf(links[i])) + L"'";
     }
     return text;
 }
@@ -93,9 +93,10 @@ void BlockEditor::Store() {
     const wxString target = ObjectIdText(RefOf(object));
     // The configuration is user text (comments, string defaults): quoted as a
     // Lua literal it arrives as the same bytes whatever it holds.
-    Run("setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.c_str())) + ",'" + target + "')");
+    Run(L"setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.data(), text.size())) + L",'" + target +
+        L"')");
     Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y, target.wc_str()));
-    Run("setValue(VBlockLinks,{" + LinksText(links) + "},'" + target + "')");
+    Run(L"setValue(VBlockLinks,{" + LinksText(links) + L"},'" + target + L"')");
     if (editor != nullptr) editor->regeneratePending = true;
 }
 
@@ -107,7 +108,7 @@ void BlockEditor::StoreDirect() {
     ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 1);
     ref.SetPoint(xn::BlockPosition, wxPoint(position.x, position.y), 1);
     TObjectVector list;
-    for (const BlockObjectHandle& target : links) list.PushBackRef(RefOf(target));
+    for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(list, RefOf(target), true);
     if (!SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) ref.SetLinks(xn::BlockLinks, list, true);
 }
 
