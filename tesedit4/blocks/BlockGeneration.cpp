@@ -452,6 +452,14 @@ std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
     return errors;
 }
 
+INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops) {
+    if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
+    Walk walk(editor);
+    INode* made = walk.Generate(block, nullptr, nullptr);
+    loops.insert(walk.loops.begin(), walk.loops.end());
+    return made;
+}
+
 BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     BlockErrorMap().clear();
     BlockCodeResult result;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct BlockCodeResult {
     std::string refusal;
     int32_t errorCount = 0;
 };
+
+class INode;
+
+// The declaration node of one top-level block (a class or an enum), or null;
+// the object ids of blocks whose links close a loop go to loops.
+INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops);
 
 // Generates the declarations of every top-level block, checks them, files
 // the messages in BlockErrorMap and makes the stored code.
