@@ -7,8 +7,11 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
+#include "orlin/library/LibraryUnits.h"
 
 bool LoadContainer(BlocksEditor& editor, TTessarlineObject* container, bool watch) {
+    // The blocks' pins name engine classes: the engine API comes first.
+    LoadScriptLibrary();
     editor.LoadRecords(container, watch);
     editor.regeneratePending = false;
     if (container == nullptr) return false;

@@ -8,6 +8,7 @@
 #include "datalayer/EditorData.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
+#include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 
 namespace {
@@ -21,6 +22,8 @@ int32_t IdOf(TTessarlineObject* object) {
 void LoadBlockDeclarations(TTessarlineObject* container, TTessarlineObject* excludedBlock) {
     TTessarline* game = GetTessarline();
     if (game == nullptr) return;
+    // The blocks' pins name engine classes: the engine API comes first.
+    LoadScriptLibrary();
     TObjectVector containers;
     game->GetGameObject().GetLinkedObjects(xn::GameBlockContainers, containers);
     std::vector<BlockContainerInput> inputs;
