@@ -20,6 +20,8 @@ bool LoadContainer(BlocksEditor& editor, TTessarlineObject* container, bool watc
     if (ref.GetString(xn::BlockContainerSource).HasText()) return true;
     const BlockCodeResult result = GenerateContainerCode(editor);
     if (result.code.empty()) return false;
-    ref.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(result.code.c_str()), 1);
+    // A set of the same text would still mark the project modified.
+    if (result.code != ref.GetString(xn::BlockContainerCode).c_str())
+        ref.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(result.code.c_str()), 1);
     return result.errorCount == 0;
 }

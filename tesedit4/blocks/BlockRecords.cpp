@@ -104,12 +104,17 @@ void BlockEditor::StoreDirect() {
     std::string text;
     std::vector<BlockObjectHandle> links;
     config.WriteConfigText(text, links);
+    // Every accepted set marks the project modified, also one of the same
+    // value: an unchanged field is not set at all.
     TTesObjRef ref = RefOf(object);
-    ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 1);
-    ref.SetPoint(xn::BlockPosition, wxPoint(position.x, position.y), 1);
+    if (text != ref.GetString(xn::BlockConfig).c_str())
+        ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 1);
+    const wxPoint point(position.x, position.y);
+    if (!(ref.GetPoint(xn::BlockPosition) == point)) ref.SetPoint(xn::BlockPosition, point, 1);
+    if (SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) return;
     TObjectVector list;
     for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(list, RefOf(target), true);
-    if (!SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) ref.SetLinks(xn::BlockLinks, list, true);
+    ref.SetLinks(xn::BlockLinks, list, true);
 }
 
 BlockEditor* BlocksEditor::FindBlock(const BlockObjectHandle& handle) const {
