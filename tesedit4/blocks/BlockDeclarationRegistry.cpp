@@ -14,7 +14,6 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/library/LibraryUnits.h"
-#include "platform/Log.h"
 
 #include <string_view>
 
@@ -49,10 +48,9 @@ bool IsOwnClassOfUnit(const ClassDef* found) {
 void ReadStoredCode(const std::string& code, LoadedDeclarations& loaded, CompileResult& gathered) {
     if (code.empty()) return;
     auto unit = std::make_unique<StoredUnit>();
-    if (!LoadSerializedUnit(code, *unit)) {
-        if (GetLogLevel() >= 0) Log(0, L"decompressing code failed");
-        return;
-    }
+    // A damaged container is logged by the reader ("decompressing code
+    // failed"); the container's blocks still count.
+    if (!LoadSerializedUnit(code, *unit)) return;
     for (ClassDef* found : unit->unit.classes)
         if (!IsOwnClassOfUnit(found)) gathered.classes.push_back(found);
     for (EnumDef* found : unit->unit.enums)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -159,7 +160,8 @@ public:
 // The process-wide flag of an open undo group of block edits.
 bool& BlockUndoGroupOpen();
 
-// The inline editors' commits: a decimal integer ("-12"), a number with
-// trailing text ignored ("2.5x" gives 2.5, no number gives 0).
-int32_t ParseBlockInteger(const std::string& text);
+// The inline editors' commits: a decimal integer ("-12"; none past int32,
+// whose commit then writes nothing), a number with trailing text ignored
+// ("2.5x" gives 2.5, no number gives 0).
+std::optional<int32_t> ParseBlockInteger(const std::string& text);
 float ParseBlockNumber(const std::string& text);

@@ -24,6 +24,12 @@
 
 namespace {
 
+// A value or declaration block reached along an exec chain gives a node
+// that no statement list takes.
+void Discard(INode* unused) {
+    delete unused;
+}
+
 class Walk {
 public:
     explicit Walk(const BlocksEditor& owner) : editor(owner) {}
@@ -91,12 +97,12 @@ BlockEditor* Walk::OutputTarget(const BlockEditor& block, int32_t pin) const {
 void Walk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
-            if (BlockEditor* next = editor.FindBlock(connection.target)) Generate(*next, list, nullptr);
+            if (BlockEditor* next = editor.FindBlock(connection.target)) Discard(Generate(*next, list, nullptr));
 }
 
 BlockNode* Walk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, pin)) Generate(*first, &statements, nullptr);
+    if (BlockEditor* first = OutputTarget(block, pin)) Discard(Generate(*first, &statements, nullptr));
     if (any != nullptr) *any = !statements.empty();
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
@@ -331,7 +337,7 @@ FunctionDef* Walk::Function(const BlockEditor& block) {
     if ((c.count & 4) != 0) function->virtualKind = 1;
     FillSignature(c.className, c.names, Span(block), function->params, function->returnType);
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, 0)) Generate(*first, &statements, function);
+    if (BlockEditor* first = OutputTarget(block, 0)) Discard(Generate(*first, &statements, function));
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
     function->body = body;

@@ -5,6 +5,7 @@
 #include "blocks/BlockEditor.h"
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -214,16 +215,19 @@ bool& BlockUndoGroupOpen() {
     return open;
 }
 
-int32_t ParseBlockInteger(const std::string& text) {
-    // Decimal digits after an optional "-"; wider values wrap like the
-    // store's own parser instead of overflowing.
-    size_t at = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) at = 1;
-    uint32_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        value = value * 10u + static_cast<uint32_t>(text[at] - '0');
-    return static_cast<int32_t>(negative ? 0u - value : value);
+std::optional<int32_t> ParseBlockInteger(const std::string& text) {
+    // Decimal digits after an optional "-"; a value past int32 is refused
+    // rather than wrapped into another number.
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool negative = at == 1;
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > int64_t(INT32_MAX) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    return static_cast<int32_t>(value);
 }
 
 float ParseBlockNumber(const std::string& text) {

@@ -96,6 +96,9 @@ TEST_F(BlockRecords, BlocksWinOverCommentsAndUnknownObjectsAreNotFound) {
 TEST_F(BlockRecords, TheInlineEditorsReadTheirNumbers) {
     EXPECT_EQ(ParseBlockInteger("-12"), -12);
     EXPECT_EQ(ParseBlockInteger("7"), 7);
+    EXPECT_EQ(ParseBlockInteger("-2147483648"), INT32_MIN);
+    EXPECT_EQ(ParseBlockInteger("2147483648"), std::nullopt) << "past int32: nothing to write";
+    EXPECT_EQ(ParseBlockInteger("99999999999999999999"), std::nullopt);
     EXPECT_FLOAT_EQ(ParseBlockNumber("2.5x"), 2.5f);
     EXPECT_FLOAT_EQ(ParseBlockNumber("x"), 0.0f);
 }
