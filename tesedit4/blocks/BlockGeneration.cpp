@@ -72,8 +72,13 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     case BlockKindGetVariable:
     case BlockKindGetMember:
     case BlockKindStaticMember:
+    case BlockKindIs:
+    case BlockKindCastTo:
     case BlockKindCoalesce:
+    case BlockKindMakeArray:
+    case BlockKindIndex:
     case BlockKindRange:
+    case BlockKindMakeMap:
     case BlockKindTernary: made = Value(block); break;
     default:
         if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum || block.Kind() == BlockKindComment ||
@@ -198,6 +203,45 @@ INode* Walk::Value(const BlockEditor& block) {
         node->fallback = PinValue(block, 1, nullptr);
         return node;
     }
+    case BlockKindIs:
+    case BlockKindCastTo: {
+        VarDefNode* node = block.Kind() == BlockKindIs ? static_cast<VarDefNode*>(new IsNode(Span(block)))
+                                                       : static_cast<VarDefNode*>(new AsNode(Span(block)));
+        node->type = new bpType(ParseTypeChecked(c.className));
+        node->init = PinValue(block, 0, nullptr);
+        return node;
+    }
+    case BlockKindMakeArray: {
+        auto* node = new ArrayConstructor(Span(block));
+        for (size_t i = 0; i < c.InputCount(); ++i)
+            node->elements.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+        return node;
+    }
+    case BlockKindIndex: {
+        auto* node = new IndexNode(Span(block));
+        if (c.InputCount() == 1) {
+            auto* owner = new VarNode(Span(block));
+            owner->name = InternSymbol(c.className);
+            node->object = owner;
+            node->index = PinValue(block, 0, nullptr);
+        } else {
+            node->object = PinValue(block, 0, nullptr);
+            node->index = PinValue(block, 1, nullptr);
+        }
+        return node;
+    }
+    case BlockKindMakeMap: {
+        auto* node = new MapConstructor(Span(block));
+        const std::vector<bpType>& args = c.classType->args;
+        const bpType* keyHint = !args.empty() ? &args[0] : nullptr;
+        const bpType* valueHint = args.size() > 1 ? &args[1] : nullptr;
+        for (size_t k = 0; k < c.InputCount(); k += 2) {
+            node->keys.push_back(PinValue(block, static_cast<int32_t>(k), keyHint));
+            node->values.push_back(k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint)
+                                                           : nullptr);
+        }
+        return node;
+    }
     case BlockKindRange: {
         auto* node = new RangeNode(Span(block));
         node->from = PinValue(block, 0, nullptr);
@@ -263,6 +307,49 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
         call->callee = Member(block, owner, CallNamePrefix(c.funcName));
         call->args = std::move(args);
         made = call;
+        break;
+    }
+    case BlockKindInvoke:
+    case BlockKindExecInvoke: {
+        const int32_t callee = block.Kind() == BlockKindInvoke ? 0 : 1;
+        auto* call = new FunctionCallNode(Span(block));
+        for (size_t i = static_cast<size_t>(callee) + 1; i < c.InputCount(); ++i)
+            call->args.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+        call->callee = PinValue(block, callee, own);
+        made = call;
+        break;
+    }
+    case BlockKindForeach: {
+        auto* node = new ForeachNode(Span(block));
+        node->body = Body(block, 1);
+        node->varName = InternSymbol(c.funcName);
+        node->collection = PinValue(block, 1, own);
+        made = node;
+        break;
+    }
+    case BlockKindFor: {
+        auto* node = new ForNode(Span(block));
+        std::vector<INode*> steps;
+        if (BlockEditor* first = OutputTarget(block, 1)) Discard(Generate(*first, &node->init, nullptr));
+        if (BlockEditor* first = OutputTarget(block, 2)) Discard(Generate(*first, &steps, nullptr));
+        node->body = Body(block, 3);
+        const bpType condition(4);
+        node->condition = PinValue(block, 1, &condition);
+        // The loop has one step: further statements of its chain are dropped.
+        if (!steps.empty()) node->step = steps.front();
+        for (size_t i = 1; i < steps.size(); ++i) delete steps[i];
+        made = node;
+        break;
+    }
+    case BlockKindSwitch: {
+        auto* node = new SwitchNode(Span(block));
+        node->value = PinValue(block, 1, own);
+        if (OutputTarget(block, 1) != nullptr) node->defaultBody = Body(block, 1);
+        for (size_t i = 2; i < c.InputCount(); ++i) {
+            node->caseLabels.push_back({PinValue(block, static_cast<int32_t>(i), own)});
+            node->caseBodies.push_back(Body(block, static_cast<int32_t>(i)));
+        }
+        made = node;
         break;
     }
     case BlockKindLocalVariable: {

@@ -140,6 +140,38 @@ TEST_F(BlockGeneration, TwoBlocksOnOutputZeroFollowInLinkOrderAndAValueEndsTheCh
     EXPECT_EQ(body->statements[2]->span.firstToken, Id(second));
 }
 
+TEST_F(BlockGeneration, ASwitchPairsInputsWithOutputsAndAForKeepsItsFirstStep) {
+    const size_t cls = Add(BlockKindClass, "Flow", "", 1);
+    const size_t run = Add(BlockKindFunction, "", "Run", 1);
+    const size_t choose = Add(BlockKindSwitch, "int", "", 3);
+    const size_t loop = Add(BlockKindFor);
+    const size_t step1 = Add(BlockKindLocalVariable, "int", "s1");
+    const size_t step2 = Add(BlockKindLocalVariable, "int", "s2");
+    const size_t inCase = Add(BlockKindBreak);
+    Connect(cls, 0, run, 0);
+    Connect(run, 0, choose, 0);
+    Connect(choose, 3, inCase, 0);
+    Connect(choose, 0, loop, 0);
+    Connect(loop, 2, step1, 0);
+    Connect(step1, 0, step2, 0);
+    for (int32_t pin = 2; pin <= 4; ++pin)
+        if (PinDefault* label = game.Model(choose).GetDefault(pin)) label->intValue = pin * 10;
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
+    ASSERT_EQ(body->statements.size(), 2u) << Source(body);
+    ASSERT_EQ(body->statements[0]->tag, kTagSwitchNode);
+    auto* cases = static_cast<SwitchNode*>(body->statements[0]);
+    ASSERT_EQ(cases->caseLabels.size(), 3u) << "inputs 2, 3 and 4";
+    EXPECT_EQ(cases->defaultBody, nullptr);
+    ASSERT_EQ(cases->caseBodies.size(), 3u);
+    EXPECT_EQ(static_cast<BlockNode*>(cases->caseBodies[1])->statements.size(), 1u) << "output 3 with input 3";
+    ASSERT_EQ(body->statements[1]->tag, kTagForNode);
+    auto* loopNode = static_cast<ForNode*>(body->statements[1]);
+    ASSERT_NE(loopNode->step, nullptr);
+    EXPECT_EQ(loopNode->step->span.firstToken, Id(step1)) << "the first statement of the step chain";
+}
+
 TEST_F(BlockGeneration, CheckerMessagesAreFiledUnderTheirBlock) {
     const size_t cls = Add(BlockKindClass, "Broken", "", 1);
     const size_t run = Add(BlockKindFunction, "", "Run", 1);
