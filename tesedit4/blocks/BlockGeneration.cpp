@@ -545,6 +545,38 @@ std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
     return errors;
 }
 
+namespace {
+
+FunctionDef* WithOneParameter(INode* member) {
+    if (member == nullptr) return nullptr;
+    if (member->tag == kTagFunctionDef) {
+        auto* function = static_cast<FunctionDef*>(member);
+        return function->params.size() == 1 ? function : nullptr;
+    }
+    if (member->tag != kTagOverloadNode) return nullptr;
+    for (FunctionDef* function : static_cast<OverloadNode*>(member)->functions)
+        if (function != nullptr && function->params.size() == 1) return function;
+    return nullptr;
+}
+
+} // namespace
+
+FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
+    if (source.type == nullptr || target.type == nullptr) return nullptr;
+    ClassDef* from = source.type->classDef;
+    if (target.type->kind == kTypeString && from != nullptr) {
+        if (INode* toString = from->FindMethod(kSymToString, nullptr))
+            return target.type->isRef != 0 ? nullptr : WithOneParameter(toString);
+    }
+    ClassDef* to = target.type->classDef;
+    if (target.type->isRef != 0 || to == nullptr || to->constructors == nullptr) return nullptr;
+    for (FunctionDef* constructor : to->constructors->functions)
+        if (constructor != nullptr && constructor->params.size() == 1 &&
+            constructor->params[0]->type.Equals(*source.type))
+            return constructor;
+    return nullptr;
+}
+
 INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     Walk walk(editor);

@@ -24,7 +24,14 @@ struct BlockCodeResult {
     int32_t errorCount = 0;
 };
 
+class FunctionDef;
 class INode;
+
+// The function an implicit conversion from the source pin's type to the
+// target pin's calls: "ToString" of the source's class for a string target,
+// else a constructor of the target's class taking exactly the source's
+// type; null when there is none or the target is by reference.
+FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target);
 
 // The declaration node of one top-level block (a class or an enum), or null;
 // the object ids of blocks whose links close a loop go to loops.

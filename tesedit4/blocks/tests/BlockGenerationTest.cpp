@@ -8,6 +8,7 @@
 #include "blocks/BlockDeclarations.h"
 #include "blocks/BlockGeneration.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -275,6 +276,45 @@ TEST_F(BlockGeneration, OtherContainersDeclareForTheOpenOne) {
     ASSERT_NE(GameClassTable().Find(engineName), nullptr) << "what the load did not enter stays";
     GameClassTable().Remove(engineName);
     (void)own;
+}
+
+} // namespace
+
+namespace {
+
+// Two small classes: Named converts to a string through its ToString, Box is
+// made from an int by its one-parameter constructor.
+TEST(BlockConversion, StringsUseToStringAndOthersAOneParameterConstructor) {
+    ClassDef named{SourceSpan()};
+    named.name = InternSymbol("NamedForConversion");
+    auto* toString = new FunctionDef(SourceSpan());
+    toString->name = kSymToString;
+    toString->params.push_back(new bpParam());
+    named.methods.push_back(toString);
+    toString->owner = &named;
+    // Members are found through the table the check collects.
+    CompileContext context;
+    named.CollectMembers(context);
+    ClassDef box{SourceSpan()};
+    box.name = InternSymbol("BoxForConversion");
+    auto* fromInt = new FunctionDef(SourceSpan());
+    fromInt->functionKind = kFunctionConstructor;
+    auto* param = new bpParam();
+    param->type = bpType(kTypeInt);
+    fromInt->params.push_back(param);
+    box.constructors = new OverloadNode(fromInt);
+    bpType namedType(kTypeClass);
+    namedType.classDef = &named;
+    bpType boxType(kTypeClass);
+    boxType.classDef = &box;
+    const BlockPin source("", namedType), text("", bpType(kTypeString)), number("", bpType(kTypeInt));
+    const BlockPin target("", boxType), fraction("", bpType(kTypeFloat));
+    bpType byReference = boxType;
+    byReference.isRef = 1;
+    EXPECT_EQ(FindConversion(source, text), toString);
+    EXPECT_EQ(FindConversion(number, target), fromInt);
+    EXPECT_EQ(FindConversion(fraction, target), nullptr) << "no constructor takes a float";
+    EXPECT_EQ(FindConversion(number, BlockPin("", byReference)), nullptr);
 }
 
 } // namespace
