@@ -102,6 +102,14 @@ public:
     // Binds the record's data link to its object, so that it reloads.
     void Watch();
 
+    // Links (BlockLinks.cpp). A write-back of a changed block runs inside
+    // the open undo group (one is opened when none is), or straight on the
+    // objects with direct.
+    void DisconnectPin(int32_t pinId, const BlockObjectHandle& peer, bool bothEnds, bool direct);
+    void DisconnectAll(bool clearDefaults);
+    void Connect(int32_t ownPin, BlockEditor& other, int32_t otherPin, bool direct);
+    void RemoveLastInput();
+
     // Sets the header from the kind and configuration (Reload's last step);
     // textWidth measures a header text (0 without a font).
     void UpdateLabel(int32_t (*textWidth)(const std::string&) = nullptr);
@@ -141,6 +149,13 @@ public:
 
     // One undo step captioned tr("BlockGroupLabel"), unless a group is open.
     void StoreGrouped(BlockEditor& block);
+    // Drops every record without its reverse, to a missing block or pin, to
+    // the block itself, or doubled; then writes every block back as one
+    // undo step when anything changed.
+    void RepairLinks();
+    void DisconnectSelected();
+    // The "class" of the class block a block hangs from, or "".
+    std::string OwningClassName(const BlockEditor& block) const;
 
     // Rebuilds the records from the container's block objects (watching each
     // when watch is set), then the index.
@@ -159,6 +174,26 @@ public:
 
 // The process-wide flag of an open undo group of block edits.
 bool& BlockUndoGroupOpen();
+
+// Opens the undo group of one user action unless one is open; on leaving,
+// the commands it queued become one undo step (when there are two or more)
+// and the flag is cleared again.
+class BlockUndoGroup {
+public:
+    BlockUndoGroup();
+    ~BlockUndoGroup();
+    BlockUndoGroup(const BlockUndoGroup&) = delete;
+    BlockUndoGroup& operator=(const BlockUndoGroup&) = delete;
+
+private:
+    bool opened = false;
+    int32_t first = 0;
+};
+
+// The type text of a map type (the text given, or "Map" with two any
+// arguments when empty) with argument 0 (even input) or 1 (odd input)
+// replaced by the pin's type.
+std::string MapTypeWith(const std::string& mapText, int32_t input, const BlockPin& value);
 
 // The inline editors' commits: a decimal integer ("-12"; none past int32,
 // whose commit then writes nothing), a number with trailing text ignored

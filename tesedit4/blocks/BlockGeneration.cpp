@@ -561,6 +561,14 @@ FunctionDef* WithOneParameter(INode* member) {
 
 } // namespace
 
+std::string MapTypeWith(const std::string& mapText, int32_t input, const BlockPin& value) {
+    bpType map = mapText.empty() ? bpType::ClassNamed("Map") : ParseType(mapText);
+    if (map.args.empty()) map.args = {bpType(kTypeAny), bpType(kTypeAny)};
+    const size_t argument = (input % 2 == 1) ? 1 : 0;
+    if (argument < map.args.size() && value.type != nullptr) map.args[argument] = *value.type;
+    return TypeToString(map, false);
+}
+
 FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
     if (source.type == nullptr || target.type == nullptr) return nullptr;
     ClassDef* from = source.type->classDef;

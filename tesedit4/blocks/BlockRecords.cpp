@@ -121,17 +121,19 @@ BlockEditor* BlocksEditor::FindBlock(const BlockObjectHandle& handle) const {
     return handle.Get() != nullptr ? FindBlockById(handle.Get()->GetRef().objectId) : nullptr;
 }
 
-void BlocksEditor::StoreGrouped(BlockEditor& block) {
+BlockUndoGroup::BlockUndoGroup() {
     bool& open = BlockUndoGroupOpen();
-    if (open) {
-        block.Store();
-        return;
-    }
+    if (open) return;
     TCommandQueue* queue = CommandQueue();
-    const int32_t first = queue != nullptr ? queue->CurrentIndex() + 1 : 0;
+    first = queue != nullptr ? queue->CurrentIndex() + 1 : 0;
     open = true;
-    block.Store();
-    open = false;
+    opened = true;
+}
+
+BlockUndoGroup::~BlockUndoGroup() {
+    if (!opened) return;
+    BlockUndoGroupOpen() = false;
+    TCommandQueue* queue = CommandQueue();
     if (queue == nullptr) return;
     const int32_t last = queue->CurrentIndex();
     if (last <= first) return;
@@ -141,6 +143,11 @@ void BlocksEditor::StoreGrouped(BlockEditor& block) {
     opening->SetMark(kMarkGroupStart);
     closing->SetMark(kMarkGroupEnd);
     closing->SetCallerCaption(Caption());
+}
+
+void BlocksEditor::StoreGrouped(BlockEditor& block) {
+    BlockUndoGroup group;
+    block.Store();
 }
 
 BlocksEditor::BlocksEditor() = default;
