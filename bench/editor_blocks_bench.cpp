@@ -59,8 +59,7 @@ struct BlockContainerBench {
             return objects.size() - 1;
         };
         auto link = [&](size_t from, int32_t output, size_t to, int32_t input) {
-            models[from]->outConnections.push_back({output, BlockObjectHandle(objects[to].Get()), input});
-            models[to]->inConnections.push_back({input, BlockObjectHandle(objects[from].Get()), output});
+            LinkBlockModels(*models[from], objects[from].Get(), output, *models[to], objects[to].Get(), input);
         };
         const size_t cls = add(BlockKindClass, "BenchBlocks", "", kFunctions);
         for (int f = 0; f < kFunctions; ++f) {
@@ -75,17 +74,7 @@ struct BlockContainerBench {
                 previous = statement;
             }
         }
-        for (size_t i = 0; i < objects.size(); ++i) {
-            std::string text;
-            std::vector<BlockObjectHandle> links;
-            models[i]->WriteConfigText(text, links);
-            objects[i].SetInt(xn::BlockType, models[i]->blockType, 2);
-            objects[i].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
-            TObjectVector targets;
-            for (const BlockObjectHandle& target : links)
-                TObjectVector::PushBackRef(targets, TTesObjRef(target.Get()), true);
-            objects[i].SetLinks(xn::BlockLinks, targets, false);
-        }
+        for (size_t i = 0; i < objects.size(); ++i) WriteBlockObject(objects[i].Get(), *models[i]);
         BlocksEditor editor;
         if (!LoadContainer(editor, container.Get(), false) || editor.blocks.size() != 1000) return false;
         source = PrintStoredCode(container.GetString(xn::BlockContainerCode).c_str());

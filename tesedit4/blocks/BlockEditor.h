@@ -190,6 +190,14 @@ private:
     int32_t first = 0;
 };
 
+// For blocks built by code (the demo's maker, tests): the link from output
+// of one model to input of another, recorded at both ends; and a block
+// object written straight from its model (kind, configuration, links), no
+// command.
+void LinkBlockModels(BlockModel& from, TTessarlineObject* fromObject, int32_t output, BlockModel& to,
+                     TTessarlineObject* toObject, int32_t input);
+void WriteBlockObject(TTessarlineObject* object, const BlockModel& model);
+
 // The type text of a map type (the text given, or "Map" with two any
 // arguments when empty) with argument 0 (even input) or 1 (odd input)
 // replaced by the pin's type.

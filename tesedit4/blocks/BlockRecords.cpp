@@ -183,3 +183,21 @@ void BlockEditor::Watch() {
     link->SetHandler(handler.get());
     link->SetObject(RefOf(object), -1);
 }
+
+void LinkBlockModels(BlockModel& from, TTessarlineObject* fromObject, int32_t output, BlockModel& to,
+                     TTessarlineObject* toObject, int32_t input) {
+    from.outConnections.push_back({output, BlockObjectHandle(toObject), input});
+    to.inConnections.push_back({input, BlockObjectHandle(fromObject), output});
+}
+
+void WriteBlockObject(TTessarlineObject* object, const BlockModel& model) {
+    std::string text;
+    std::vector<BlockObjectHandle> links;
+    model.WriteConfigText(text, links);
+    TTesObjRef ref(object);
+    ref.SetInt(xn::BlockType, model.blockType, 2);
+    ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
+    TObjectVector targets;
+    for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(targets, RefOf(target), true);
+    ref.SetLinks(xn::BlockLinks, targets, false);
+}

@@ -19,8 +19,8 @@ struct DemoBlock {
 };
 
 void Connect(std::vector<DemoBlock>& blocks, size_t from, int32_t output, size_t to, int32_t input) {
-    blocks[from].model.outConnections.push_back({output, BlockObjectHandle(blocks[to].object.Get()), input});
-    blocks[to].model.inConnections.push_back({input, BlockObjectHandle(blocks[from].object.Get()), output});
+    LinkBlockModels(blocks[from].model, blocks[from].object.Get(), output, blocks[to].model, blocks[to].object.Get(),
+                    input);
 }
 
 void Configure(DemoBlock& block, int32_t kind, const std::string& className, const std::string& funcName,
@@ -33,15 +33,8 @@ void Configure(DemoBlock& block, int32_t kind, const std::string& className, con
 }
 
 void Write(DemoBlock& block, int32_t x, int32_t y) {
-    std::string text;
-    std::vector<BlockObjectHandle> links;
-    block.model.WriteConfigText(text, links);
-    block.object.SetInt(xn::BlockType, block.model.blockType, 2);
-    block.object.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
+    WriteBlockObject(block.object.Get(), block.model);
     block.object.SetPoint(xn::BlockPosition, wxPoint(x, y), 2);
-    TObjectVector targets;
-    for (const BlockObjectHandle& link : links) TObjectVector::PushBackRef(targets, TTesObjRef(link.Get()), true);
-    block.object.SetLinks(xn::BlockLinks, targets, false);
 }
 
 } // namespace

@@ -41,22 +41,11 @@ protected:
         return objects.size() - 1;
     }
     void Connect(size_t from, int32_t output, size_t to, int32_t input) {
-        models[from]->outConnections.push_back({output, BlockObjectHandle(objects[to].Get()), input});
-        models[to]->inConnections.push_back({input, BlockObjectHandle(objects[from].Get()), output});
+        LinkBlockModels(*models[from], objects[from].Get(), output, *models[to], objects[to].Get(), input);
     }
     // Writes every made block to its object.
     void WriteAll() {
-        for (size_t i = 0; i < objects.size(); ++i) {
-            std::string text;
-            std::vector<BlockObjectHandle> links;
-            models[i]->WriteConfigText(text, links);
-            objects[i].SetInt(xn::BlockType, models[i]->blockType, 2);
-            objects[i].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
-            TObjectVector targets;
-            for (const BlockObjectHandle& link : links)
-                TObjectVector::PushBackRef(targets, TTesObjRef(link.Get()), true);
-            objects[i].SetLinks(xn::BlockLinks, targets, false);
-        }
+        for (size_t i = 0; i < objects.size(); ++i) WriteBlockObject(objects[i].Get(), *models[i]);
     }
     std::string Text(const TTesObjRef& object, int32_t field) const { return object.GetString(field).c_str(); }
 
