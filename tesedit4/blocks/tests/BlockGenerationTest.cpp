@@ -173,6 +173,35 @@ TEST_F(BlockGeneration, ASwitchPairsInputsWithOutputsAndAForKeepsItsFirstStep) {
     EXPECT_EQ(loopNode->step->span.firstToken, Id(step1)) << "the first statement of the step chain";
 }
 
+TEST_F(BlockGeneration, ConstructorCallsBecomeNewOrTheBaseConstructorCall) {
+    const size_t base = Add(BlockKindClass, "Base", "", 1);
+    const size_t baseMake = Add(BlockKindFunction, "Func<Base, int, void>", ".ctor", 0);
+    const size_t cls = Add(BlockKindClass, "Derived", "Base", 1);
+    const size_t make = Add(BlockKindFunction, "Func<Derived, void>", ".ctor", 0);
+    const size_t super = Add(BlockKindExecCall, "Base", ".ctor(Base, int, void)", 0);
+    const size_t local = Add(BlockKindLocalVariable, "Base", "other");
+    const size_t fresh = Add(BlockKindCall, "Base", ".ctor(Base, int, void)", 0);
+    game.Model(baseMake).names = {"this", "n"};
+    Connect(base, 0, baseMake, 0);
+    Connect(cls, 0, make, 0);
+    Connect(make, 0, super, 0);
+    Connect(super, 0, local, 0);
+    Connect(fresh, 0, local, 1);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.classes.size(), 2u);
+    ClassDef* derived = unit.unit.classes[1];
+    ASSERT_EQ(derived->constructors->functions.size(), 1u);
+    FunctionDef* constructor = derived->constructors->functions[0];
+    ASSERT_EQ(constructor->subconstructors.size(), 1u) << "a leading exec .ctor call";
+    EXPECT_STREQ(SymbolName(constructor->subconstructors[0].name), "Base");
+    auto* body = static_cast<BlockNode*>(constructor->body);
+    ASSERT_EQ(body->statements.size(), 1u) << "the blocks after it are the constructor's statements";
+    auto* definition = static_cast<VarDefNode*>(body->statements[0]);
+    ASSERT_NE(definition->init, nullptr);
+    EXPECT_EQ(definition->init->tag, kTagNewNode);
+}
+
 TEST_F(BlockGeneration, CheckerMessagesAreFiledUnderTheirBlock) {
     const size_t cls = Add(BlockKindClass, "Broken", "", 1);
     const size_t run = Add(BlockKindFunction, "", "Run", 1);
