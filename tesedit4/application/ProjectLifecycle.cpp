@@ -3,6 +3,7 @@
 // test runs of the player.
 
 #include "application/EditorUiScale.h"
+#include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
 #include "application/PlayerRuns.h"
@@ -139,6 +140,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
             renderer->SetNearestNeighbour(
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
+        RunGameLoadedHook();
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
         TranslateInterfaceClassNames();

@@ -6,6 +6,7 @@
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
+#include "DemoBlocks.h"
 #include "DemoModel.h"
 #include "DemoPictures.h"
 #include "DemoScripts.h"
@@ -423,6 +424,9 @@ bool DescribeOrlinPart(TTessarlineGame& root, TTesObjRef part, const std::string
     part.SetInt(xn::ActionPartCommand, command == "IfOrlin" ? kIfOrlin : kExecOrlin, 2);
     TTesObjRef container = root.CreateObject(eBlockContainers, part, xn::ActionPartLink, true);
     container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
+    // With its source beside it the editor keeps the code as it is instead
+    // of generating it anew from the (absent) blocks.
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(code.c_str()), 2);
     return true;
 }
 
@@ -521,7 +525,19 @@ bool DescribeOrlinScript(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef container = root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
     container.SetName(TUtf8String::FromCStr(std::filesystem::path(name).stem().string().c_str()));
     container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(source.c_str()), 2);
     return true;
+}
+
+// The game's block container, made by the blocks editor's own generation.
+bool DescribeBlocks(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("BlockContainer").empty()) return true;
+    std::string error;
+    if (DescribeBlockContainer(root, d.Get("BlockContainer"), d.Get("BlockClass"), d.Get("BlockField"),
+                               d.Get("BlockGreeting"), error))
+        return true;
+    std::fprintf(stderr, "BlockContainer %s: %s", d.Get("BlockContainer").c_str(), error.c_str());
+    return false;
 }
 
 bool DescribeStartAction(TTessarlineGame& root, const TDescription& d, const TTesObjRef& scene) {
@@ -934,7 +950,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
         return false;
     // Last, so that the objects before it keep their ids.
     DescribeBee(root, scene, d);
-    return true;
+    return DescribeBlocks(root, d);
 }
 
 // The frames spread the wings further each, the last one fully.

@@ -9,6 +9,8 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "application/WorkspacePages.h"
 #include "application_dialogs/DlgSplash.h"
+#include "application/GameLoadedHook.h"
+#include "blocks/BlockDeclarations.h"
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     RegisterScenePointPicker();
     // The pages' component lists are edited by the component editors.
     RegisterComponentEditors();
+    // Scripts and block containers see what every block container declares.
+    SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.

@@ -1,0 +1,140 @@
+// The blocks editor's load of a container of 1,000 blocks (one class, 40
+// functions of 24 local variables each): the records read from the block
+// objects, the declarations generated, checked and stored, against the
+// script tool's store of the same class's printed source (parse, tree,
+// check, store; goal: at most 1.5 ×). Then the canvas's hot lookups:
+// FindBlock and HitPin of every block, which allocate nothing (the count
+// is reported against 0).
+
+#include "AllocationCount.h"
+#include "BlockSourceStore.h"
+#include "PairedBench.h"
+
+#include "blocks/BlockContainer.h"
+#include "blocks/BlockEditor.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "orlin/library/LibraryUnits.h"
+#include "platform/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFunctions = 40;
+constexpr int kStatements = 24;
+
+struct BlockContainerBench {
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    TTesObjRef container;
+    std::string source;
+
+    TTesObjRef Block(int32_t kind, const std::string& className, const std::string& funcName, int32_t count,
+                     BlockModel& model) {
+        TTesObjRef made = game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true);
+        model.blockType = kind;
+        model.className = className;
+        model.funcName = funcName;
+        model.count = count;
+        model.BuildPins();
+        return made;
+    }
+
+    bool Open() {
+        SetLogLevel(0);
+        SetTessarline(game.get());
+        LoadScriptLibrary();
+        container = game->CreateObject(eBlockContainers, game->GetGameObject(), xn::GameBlockContainers, true);
+        std::vector<TTesObjRef> objects;
+        std::vector<std::unique_ptr<BlockModel>> models;
+        auto add = [&](int32_t kind, const std::string& c, const std::string& f, int32_t count) {
+            models.push_back(std::make_unique<BlockModel>());
+            objects.push_back(Block(kind, c, f, count, *models.back()));
+            return objects.size() - 1;
+        };
+        auto link = [&](size_t from, int32_t output, size_t to, int32_t input) {
+            LinkBlockModels(*models[from], objects[from].Get(), output, *models[to], objects[to].Get(), input);
+        };
+        const size_t cls = add(BlockKindClass, "BenchBlocks", "", kFunctions);
+        for (int f = 0; f < kFunctions; ++f) {
+            const size_t function = add(BlockKindFunction, "", "Work" + std::to_string(f), 1);
+            link(cls, f, function, 0);
+            size_t previous = function;
+            // The last function has one statement less: 1,000 blocks in all.
+            const int statements = f == kFunctions - 1 ? kStatements - 1 : kStatements;
+            for (int s = 0; s < statements; ++s) {
+                const size_t statement = add(BlockKindLocalVariable, "int", "v" + std::to_string(s), 0);
+                link(previous, 0, statement, 0);
+                previous = statement;
+            }
+        }
+        for (size_t i = 0; i < objects.size(); ++i) WriteBlockObject(objects[i].Get(), *models[i]);
+        BlocksEditor editor;
+        if (!LoadContainer(editor, container.Get(), false) || editor.blocks.size() != 1000) return false;
+        source = PrintStoredCode(container.GetString(xn::BlockContainerCode).c_str());
+        return !source.empty() && StoreScriptSource(source);
+    }
+
+    ~BlockContainerBench() {
+        container.Reset();
+        SetTessarline(nullptr);
+    }
+};
+
+void BM_BlockContainerLoadAgainstStoringItsSource(benchmark::State& state) {
+    BlockContainerBench bench;
+    if (!bench.Open()) {
+        state.SkipWithError("the container did not load and store");
+        return;
+    }
+    for (auto _ : state) {
+        BlocksEditor editor;
+        ComparePaired(state, "LoadContainer / StoreOrlinScript",
+                      {"LoadContainer",
+                       [&] {
+                           // The same code each time: cleared, so that the
+                           // load stores it as after an edit.
+                           bench.container.SetStringUtf8(xn::BlockContainerCode, TUtf8String(), 2);
+                           return LoadContainer(editor, bench.container.Get(), false);
+                       }},
+                      {"StoreOrlinScript", [&] { return StoreScriptSource(bench.source); }});
+    }
+}
+BENCHMARK(BM_BlockContainerLoadAgainstStoringItsSource)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BlockLookupsAllocateNothing(benchmark::State& state) {
+    BlockContainerBench bench;
+    if (!bench.Open()) {
+        state.SkipWithError("the container did not load");
+        return;
+    }
+    BlocksEditor editor;
+    editor.LoadRecords(bench.container.Get(), false);
+    std::vector<BlockObjectHandle> handles;
+    for (const BlockEditor* block : editor.blocks) handles.push_back(block->object);
+    int32_t hits = 0;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        allocations = CountAllocations([&] {
+            for (const BlockObjectHandle& handle : handles) {
+                BlockEditor* found = editor.FindBlock(handle);
+                found->pointer = {20, 40};
+                hits += found->HitPin();
+            }
+        });
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["allocations"] = static_cast<double>(allocations);
+    std::printf("FindBlock and HitPin of %zu blocks: %lld allocations (goal 0)\n", handles.size(),
+                static_cast<long long>(allocations));
+    if (allocations != 0) state.SkipWithError("the lookups allocated");
+}
+BENCHMARK(BM_BlockLookupsAllocateNothing)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+} // namespace

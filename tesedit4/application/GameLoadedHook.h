@@ -1,0 +1,13 @@
+#pragma once
+
+// What runs once a project has loaded, before the main frame announces the
+// new game: the blocks editor's declarations of all block containers sit
+// above the application and register themselves here at start-up.
+
+#include <functional>
+
+using GameLoadedHook = std::function<void()>;
+
+// An empty hook runs nothing.
+void SetGameLoadedHook(GameLoadedHook hook);
+void RunGameLoadedHook();

@@ -1,0 +1,31 @@
+#pragma once
+
+// What every block container of the game declares, for the others: the
+// declaration blocks of each container and the classes and enums of its
+// stored code, entered in the script compiler's game class and enum tables
+// and checked together. A load replaces only what the previous load entered;
+// the engine's own entries stay.
+
+#include "blocks/BlockEditor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct BlockContainerInput {
+    std::unique_ptr<BlocksEditor> editor;
+    std::string code;
+};
+
+// Every container of the game but the given one (both handles may be empty);
+// a block with the excluded block's object id is left out. Declares the
+// engine API and the built-in library first (once per process).
+void LoadBlockDeclarations(TTessarlineObject* container, TTessarlineObject* excludedBlock);
+
+// The same from containers read already (the object store's side gathers
+// them); the messages of the check, one per line.
+std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& containers);
+// Takes out and frees what the last load entered.
+void ClearBlockDeclarations();
+// The class symbols the last load entered, in order.
+std::vector<int16_t> LoadedBlockClasses();

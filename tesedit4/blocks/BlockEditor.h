@@ -1,0 +1,210 @@
+#pragma once
+
+// The records of one open block container: one BlockEditor per block object
+// (its configuration, position and the geometry that drawing and pointer
+// handling share) and the BlocksEditor that owns them with the object-id
+// index. The header stays clear of the object store's and the checker's
+// headers (their kind enumerations share names): objects are held through
+// the block model's counted handles.
+
+#include "orlin/services/BlockModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class BlocksEditor;
+class TDataLink;
+class BlockRecordHandler;
+
+enum BlockKind : int32_t {
+    BlockKindClass = 0,
+    BlockKindFunction = 1,
+    BlockKindInterfaceFunction = 2,
+    BlockKindField = 3,
+    BlockKindVariable = 4,
+    BlockKindGetVariable = 5,
+    BlockKindGetMember = 6,
+    BlockKindStaticMember = 7,
+    BlockKindString = 8,
+    BlockKindIs = 9,
+    BlockKindCastTo = 10,
+    BlockKindCoalesce = 11,
+    BlockKindMakeArray = 12,
+    BlockKindIndex = 13,
+    BlockKindCall = 14,
+    BlockKindExecCall = 15,
+    BlockKindInvoke = 16,
+    BlockKindExecInvoke = 17,
+    BlockKindLocalVariable = 18,
+    BlockKindBranch = 19,
+    BlockKindReturn = 20,
+    BlockKindAssign = 21,
+    BlockKindLambda = 22,
+    BlockKindBreak = 23,
+    BlockKindWhile = 24,
+    BlockKindForeach = 25,
+    BlockKindFor = 26,
+    BlockKindSwitch = 27,
+    BlockKindRange = 28,
+    BlockKindMakeMap = 29,
+    BlockKindTernary = 30,
+    BlockKindContinue = 31,
+    BlockKindComment = 32,
+    BlockKindState = 33,
+    BlockKindEnum = 34,
+    BlockKindEvent = 35,
+};
+
+// Pin ids: input i is i, output i is 1000 + i. Hit codes above 1999 are name
+// rows, -2 nothing, -3 the add button of the extra row.
+constexpr int32_t kOutputPinBase = 1000;
+constexpr int32_t kHitNothing = -2;
+constexpr int32_t kHitAddButton = -3;
+
+struct BlockPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct BlockRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
+class BlockEditor {
+public:
+    BlockEditor(BlocksEditor* editor, TTessarlineObject* object);
+    ~BlockEditor();
+    BlockEditor(const BlockEditor&) = delete;
+    BlockEditor& operator=(const BlockEditor&) = delete;
+
+    // Configuration, position, label, header and width from the block object.
+    void Reload();
+    const BlockPin& GetPin(int32_t id) const { return config.PinById(id); }
+    BlockPoint GetSize() const;
+    BlockPoint PinAnchor(int32_t id) const;
+    int32_t HitPin() const;
+    int32_t Kind() const { return config.blockType; }
+    int32_t ObjectId() const;
+    bool HasHeader() const { return hasHeader; }
+
+    // Three setValue commands (configuration, position, links), unmarked.
+    void Store();
+    // Sets the links straight on the object, without a command, and only
+    // when they changed; the configuration and position likewise.
+    void StoreDirect();
+    // Binds the record's data link to its object, so that it reloads.
+    void Watch();
+
+    // Links (BlockLinks.cpp). A write-back of a changed block runs inside
+    // the open undo group (one is opened when none is), or straight on the
+    // objects with direct.
+    void DisconnectPin(int32_t pinId, const BlockObjectHandle& peer, bool bothEnds, bool direct);
+    void DisconnectAll(bool clearDefaults);
+    void Connect(int32_t ownPin, BlockEditor& other, int32_t otherPin, bool direct);
+    void RemoveLastInput();
+
+    // Sets the header from the kind and configuration (Reload's last step);
+    // textWidth measures a header text (0 without a font).
+    void UpdateLabel(int32_t (*textWidth)(const std::string&) = nullptr);
+
+    TDataLink* link = nullptr;
+    BlocksEditor* editor = nullptr;
+    bool highlighted = false;
+    BlockModel config;
+    BlockObjectHandle object;
+    BlockPoint pointer;
+    BlockPoint position;
+    bool hasHeader = false;
+    std::string header;
+    std::string label;
+    bool widthFromText = false;
+    bool selected = false;
+    int32_t width = 150;
+    BlockPoint dragOffset;
+    float textScale = 1.0f;
+
+private:
+    std::unique_ptr<BlockRecordHandler> handler;
+};
+
+class BlocksEditor {
+public:
+    BlocksEditor();
+    ~BlocksEditor();
+    BlocksEditor(const BlocksEditor&) = delete;
+    BlocksEditor& operator=(const BlocksEditor&) = delete;
+
+    BlockEditor* FindBlock(const BlockObjectHandle& object) const;
+    BlockEditor* FindBlockById(int32_t objectId) const;
+    BlockEditor* FindLinkedBlock(const BlockEditor& block, int32_t pinId) const;
+    BlockEditor* HitBlock() const;
+    BlockRect GetBlockScreenRect(const BlockObjectHandle& object) const;
+
+    // One undo step captioned tr("BlockGroupLabel"), unless a group is open.
+    void StoreGrouped(BlockEditor& block);
+    // Drops every record without its reverse, to a missing block or pin, to
+    // the block itself, or doubled; then writes every block back as one
+    // undo step when anything changed.
+    void RepairLinks();
+    void DisconnectSelected();
+    // The "class" of the class block a block hangs from, or "".
+    std::string OwningClassName(const BlockEditor& block) const;
+
+    // Rebuilds the records from the container's block objects (watching each
+    // when watch is set), then the index.
+    void LoadRecords(TTessarlineObject* containerObject, bool watch);
+    void ClearRecords();
+    void RebuildIndex();
+
+    BlockPoint pointerCanvas;
+    std::vector<BlockEditor*> blocks;
+    std::unordered_map<int32_t, int32_t> blockIndex;
+    BlockObjectHandle container;
+    float zoom = 1.0f;
+    BlockPoint scroll;
+    bool regeneratePending = false;
+};
+
+// The process-wide flag of an open undo group of block edits.
+bool& BlockUndoGroupOpen();
+
+// Opens the undo group of one user action unless one is open; on leaving,
+// the commands it queued become one undo step (when there are two or more)
+// and the flag is cleared again.
+class BlockUndoGroup {
+public:
+    BlockUndoGroup();
+    ~BlockUndoGroup();
+    BlockUndoGroup(const BlockUndoGroup&) = delete;
+    BlockUndoGroup& operator=(const BlockUndoGroup&) = delete;
+
+private:
+    bool opened = false;
+    int32_t first = 0;
+};
+
+// For blocks built by code (the demo's maker, tests): the link from output
+// of one model to input of another, recorded at both ends; and a block
+// object written straight from its model (kind, configuration, links), no
+// command.
+void LinkBlockModels(BlockModel& from, TTessarlineObject* fromObject, int32_t output, BlockModel& to,
+                     TTessarlineObject* toObject, int32_t input);
+void WriteBlockObject(TTessarlineObject* object, const BlockModel& model);
+
+// The type text of a map type (the text given, or "Map" with two any
+// arguments when empty) with argument 0 (even input) or 1 (odd input)
+// replaced by the pin's type.
+std::string MapTypeWith(const std::string& mapText, int32_t input, const BlockPin& value);
+
+// The inline editors' commits: a decimal integer ("-12"; none past int32,
+// whose commit then writes nothing), a number with trailing text ignored
+// ("2.5x" gives 2.5, no number gives 0).
+std::optional<int32_t> ParseBlockInteger(const std::string& text);
+float ParseBlockNumber(const std::string& text);

@@ -1,0 +1,349 @@
+// From blocks to stored code: the declarations each kind gives, the exec
+// chain, source positions naming the blocks, the checker's messages filed
+// under their blocks, loops cut with a message, and what is stored (or left
+// alone) in the container.
+
+#include "BlockGame.h"
+#include "blocks/BlockContainer.h"
+#include "blocks/BlockDeclarations.h"
+#include "blocks/BlockGeneration.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/StatementNodes.h"
+#include "orlin/analysis/StoredUnit.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/library/LibraryUnits.h"
+
+namespace {
+
+using blocktest::kCodeField;
+using blocktest::kSourceField;
+
+class BlockGeneration : public ::testing::Test {
+protected:
+    void SetUp() override { LoadScriptLibrary(); }
+    void TearDown() override { BlockErrorMap().clear(); }
+    size_t Add(int32_t kind, const std::string& className = "", const std::string& funcName = "", int32_t count = 0,
+               TTessarlineObject* owner = nullptr) {
+        return game.Add(kind, className, funcName, count, owner);
+    }
+    void Connect(size_t from, int32_t output, size_t to, int32_t input) { game.Connect(from, output, to, input); }
+    // Stores the container's code; the unit read back from it.
+    bool Generate(StoredUnit& unit) {
+        game.WriteAll();
+        BlocksEditor editor;
+        LoadContainer(editor, game.Container(), false);
+        const std::string code = game.Text(game.Container(), kCodeField);
+        return !code.empty() && LoadSerializedUnit(code, unit);
+    }
+    std::string Source(INode* node) { return node != nullptr ? node->ToSource(0) : std::string(); }
+    int32_t Id(size_t index) const { return game.Id(index); }
+
+    blocktest::BlockGame game;
+};
+
+TEST_F(BlockGeneration, AContainerWithoutDeclarationsStoresTheBareHeader) {
+    Add(BlockKindComment);
+    game.WriteAll();
+    BlocksEditor editor;
+    LoadContainer(editor, game.Container(), false);
+    const std::string code = game.Text(game.Container(), kCodeField);
+    ASSERT_EQ(code.substr(0, 1), "#");
+    std::string bytes;
+    ASSERT_TRUE(DecodeStoredUnit(code, bytes));
+    // The marker and the format's version, and no node.
+    ASSERT_EQ(bytes.size(), 5u);
+    EXPECT_EQ(uint8_t(bytes[0]), 0xFFu);
+}
+
+TEST_F(BlockGeneration, ClassMembersComeFromTheOutputPinsWithTheirFlags) {
+    const size_t cls = Add(BlockKindClass, "Counter", "", 5);
+    const size_t total = Add(BlockKindVariable, "int", "total", 1);
+    const size_t field = Add(BlockKindField, "int", "Peek", 21);
+    const size_t bump = Add(BlockKindFunction, "Func<Counter, int, void>", "Bump", 6);
+    const size_t make1 = Add(BlockKindFunction, "Func<Counter, void>", ".ctor", 0);
+    const size_t make2 = Add(BlockKindFunction, "Func<Counter, int, void>", ".ctor", 0);
+    game.Model(bump).names = {"this", "by"};
+    game.Model(make2).names = {"this", "start"};
+    Connect(cls, 0, total, 0);
+    Connect(cls, 1, field, 0);
+    Connect(cls, 2, bump, 0);
+    Connect(cls, 3, make1, 0);
+    Connect(cls, 4, make2, 0);
+    if (PinDefault* start = game.Model(total).GetDefault(1)) start->intValue = 5;
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.classes.size(), 1u);
+    ClassDef* made = unit.unit.classes[0];
+    EXPECT_STREQ(SymbolName(made->name), "Counter");
+    EXPECT_EQ(made->span.firstToken, Id(cls)) << "a node's first line is its block's object id";
+    EXPECT_EQ(made->span.lastToken, -1);
+    ASSERT_EQ(made->variables.size(), 1u);
+    EXPECT_EQ(made->variables[0]->isStatic, 1);
+    ASSERT_NE(made->variables[0]->init, nullptr);
+    EXPECT_EQ(made->variables[0]->init->span.firstToken, -1) << "a stored default has no position";
+    ASSERT_EQ(made->fields.size(), 1u);
+    EXPECT_EQ(made->fields[0]->isReadOnly, 1);
+    EXPECT_EQ(made->fields[0]->isVirtual, 1);
+    EXPECT_EQ(made->fields[0]->isStatic, 1);
+    ASSERT_EQ(made->methods.size(), 1u);
+    EXPECT_EQ(made->methods[0]->virtualKind, 1) << "Override and Virtual: virtual";
+    ASSERT_EQ(made->methods[0]->params.size(), 2u);
+    EXPECT_STREQ(SymbolName(made->methods[0]->params[1]->name), "by");
+    ASSERT_NE(made->constructors, nullptr);
+    ASSERT_EQ(made->constructors->functions.size(), 2u) << "two constructors, one overload set";
+    EXPECT_EQ(made->constructors->functions[1]->params.size(), made->constructors->functions[0]->params.size() + 1);
+    EXPECT_EQ(made->constructors->functions[0]->functionKind, kFunctionConstructor);
+    EXPECT_STREQ(SymbolName(made->constructors->functions[1]->params.back()->name), "start");
+}
+
+TEST_F(BlockGeneration, AnEnumKeepsEmptyEntriesAndNumbersThemInOrder) {
+    Add(BlockKindEnum, "Shade", "A,,B");
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.enums.size(), 1u);
+    const std::vector<EnumValueEntry>& entries = unit.unit.enums[0]->entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "A");
+    EXPECT_EQ(entries[1].name, "");
+    EXPECT_EQ(entries[1].value, 1u);
+    EXPECT_EQ(entries[2].name, "B");
+    EXPECT_EQ(entries[2].value, 2u);
+}
+
+TEST_F(BlockGeneration, TwoBlocksOnOutputZeroFollowInLinkOrderAndAValueEndsTheChain) {
+    const size_t cls = Add(BlockKindClass, "Chain", "", 1);
+    const size_t run = Add(BlockKindFunction, "", "Run", 1);
+    const size_t head = Add(BlockKindLocalVariable, "int", "head");
+    const size_t second = Add(BlockKindLocalVariable, "int", "second");
+    const size_t first = Add(BlockKindLocalVariable, "int", "first");
+    const size_t value = Add(BlockKindGetVariable, "", "first");
+    const size_t after = Add(BlockKindLocalVariable, "int", "never");
+    Connect(cls, 0, run, 0);
+    Connect(run, 0, head, 0);
+    Connect(head, 0, first, 0);
+    Connect(head, 0, second, 0);
+    Connect(second, 0, value, 0);
+    Connect(value, 0, after, 0);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.classes.size(), 1u);
+    ASSERT_EQ(unit.unit.classes[0]->methods.size(), 1u);
+    auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->statements.size(), 3u) << Source(body);
+    EXPECT_EQ(body->statements[0]->span.firstToken, Id(head));
+    EXPECT_EQ(body->statements[1]->span.firstToken, Id(first));
+    EXPECT_EQ(body->statements[2]->span.firstToken, Id(second));
+}
+
+TEST_F(BlockGeneration, ASwitchPairsInputsWithOutputsAndAForKeepsItsFirstStep) {
+    const size_t cls = Add(BlockKindClass, "Flow", "", 1);
+    const size_t run = Add(BlockKindFunction, "", "Run", 1);
+    const size_t choose = Add(BlockKindSwitch, "int", "", 3);
+    const size_t loop = Add(BlockKindFor);
+    const size_t step1 = Add(BlockKindLocalVariable, "int", "s1");
+    const size_t step2 = Add(BlockKindLocalVariable, "int", "s2");
+    const size_t inCase = Add(BlockKindBreak);
+    Connect(cls, 0, run, 0);
+    Connect(run, 0, choose, 0);
+    Connect(choose, 3, inCase, 0);
+    Connect(choose, 0, loop, 0);
+    Connect(loop, 2, step1, 0);
+    Connect(step1, 0, step2, 0);
+    for (int32_t pin = 2; pin <= 4; ++pin)
+        if (PinDefault* label = game.Model(choose).GetDefault(pin)) label->intValue = pin * 10;
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
+    ASSERT_EQ(body->statements.size(), 2u) << Source(body);
+    ASSERT_EQ(body->statements[0]->tag, kTagSwitchNode);
+    auto* cases = static_cast<SwitchNode*>(body->statements[0]);
+    ASSERT_EQ(cases->caseLabels.size(), 3u) << "inputs 2, 3 and 4";
+    EXPECT_EQ(cases->defaultBody, nullptr);
+    ASSERT_EQ(cases->caseBodies.size(), 3u);
+    EXPECT_EQ(static_cast<BlockNode*>(cases->caseBodies[1])->statements.size(), 1u) << "output 3 with input 3";
+    ASSERT_EQ(body->statements[1]->tag, kTagForNode);
+    auto* loopNode = static_cast<ForNode*>(body->statements[1]);
+    ASSERT_NE(loopNode->step, nullptr);
+    EXPECT_EQ(loopNode->step->span.firstToken, Id(step1)) << "the first statement of the step chain";
+}
+
+TEST_F(BlockGeneration, ConstructorCallsBecomeNewOrTheBaseConstructorCall) {
+    const size_t base = Add(BlockKindClass, "Base", "", 1);
+    const size_t baseMake = Add(BlockKindFunction, "Func<Base, int, void>", ".ctor", 0);
+    const size_t cls = Add(BlockKindClass, "Derived", "Base", 1);
+    const size_t make = Add(BlockKindFunction, "Func<Derived, void>", ".ctor", 0);
+    const size_t super = Add(BlockKindExecCall, "Base", ".ctor(Base, int, void)", 0);
+    const size_t local = Add(BlockKindLocalVariable, "Base", "other");
+    const size_t fresh = Add(BlockKindCall, "Base", ".ctor(Base, int, void)", 0);
+    game.Model(baseMake).names = {"this", "n"};
+    Connect(base, 0, baseMake, 0);
+    Connect(cls, 0, make, 0);
+    Connect(make, 0, super, 0);
+    Connect(super, 0, local, 0);
+    Connect(fresh, 0, local, 1);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.classes.size(), 2u);
+    ClassDef* derived = unit.unit.classes[1];
+    ASSERT_EQ(derived->constructors->functions.size(), 1u);
+    FunctionDef* constructor = derived->constructors->functions[0];
+    ASSERT_EQ(constructor->subconstructors.size(), 1u) << "a leading exec .ctor call";
+    EXPECT_STREQ(SymbolName(constructor->subconstructors[0].name), "Base");
+    auto* body = static_cast<BlockNode*>(constructor->body);
+    ASSERT_EQ(body->statements.size(), 1u) << "the blocks after it are the constructor's statements";
+    auto* definition = static_cast<VarDefNode*>(body->statements[0]);
+    ASSERT_NE(definition->init, nullptr);
+    EXPECT_EQ(definition->init->tag, kTagNewNode);
+}
+
+TEST_F(BlockGeneration, CheckerMessagesAreFiledUnderTheirBlock) {
+    const size_t cls = Add(BlockKindClass, "Broken", "", 1);
+    const size_t run = Add(BlockKindFunction, "", "Run", 1);
+    const size_t set = Add(BlockKindAssign, "int");
+    const size_t target = Add(BlockKindGetVariable, "", "missing");
+    Connect(cls, 0, run, 0);
+    Connect(run, 0, set, 0);
+    Connect(target, 0, set, 1);
+    if (PinDefault* value = game.Model(set).GetDefault(2)) value->intValue = 3;
+    game.WriteAll();
+    BlocksEditor editor;
+    EXPECT_FALSE(LoadContainer(editor, game.Container(), false));
+    bool filed = false;
+    for (const auto& [id, messages] : BlockErrorMap())
+        filed = filed || ((id == Id(target) || id == Id(set)) && !messages.empty());
+    EXPECT_TRUE(filed) << "the unknown name's message under its block";
+}
+
+TEST_F(BlockGeneration, BlocksThatLinkInALoopEndWithAMessageUnderTheClosingBlock) {
+    const size_t cls = Add(BlockKindClass, "Loop", "", 1);
+    const size_t run = Add(BlockKindFunction, "", "Run", 1);
+    const size_t a = Add(BlockKindLocalVariable, "int", "a");
+    const size_t b = Add(BlockKindLocalVariable, "int", "b");
+    Connect(cls, 0, run, 0);
+    Connect(run, 0, a, 0);
+    Connect(a, 0, b, 0);
+    Connect(b, 0, a, 0);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(BlockErrorMap().count(Id(a)), 1u);
+    EXPECT_EQ(BlockErrorMap()[Id(a)].front(), "blocks form a loop");
+    auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
+    EXPECT_EQ(body->statements.size(), 2u) << "each block once";
+}
+
+TEST_F(BlockGeneration, ACodeContainerKeepsItsCode) {
+    Add(BlockKindEnum, "Shade", "A,B");
+    game.WriteAll();
+    game.SetText(game.Container(), kSourceField, "enum Other { X }");
+    game.SetText(game.Container(), kCodeField, "#kept");
+    BlocksEditor editor;
+    EXPECT_TRUE(LoadContainer(editor, game.Container(), false));
+    EXPECT_EQ(game.Text(game.Container(), kCodeField), "#kept");
+    EXPECT_EQ(editor.blocks.size(), 1u) << "its blocks are still shown";
+}
+
+TEST_F(BlockGeneration, CodeTheFormatCannotHoldLeavesTheOldCodeAndSaysSoUnderTheFirstDeclaration) {
+    const size_t cls = Add(BlockKindClass, "Big", "", 1);
+    const size_t text = Add(BlockKindVariable, "string", "text", 1);
+    const size_t parts = Add(BlockKindString, "", "", 300);
+    Connect(cls, 0, text, 0);
+    Connect(parts, 0, text, 1);
+    game.WriteAll();
+    game.SetText(game.Container(), kCodeField, "#old");
+    BlocksEditor editor;
+    EXPECT_FALSE(LoadContainer(editor, game.Container(), false));
+    EXPECT_EQ(game.Text(game.Container(), kCodeField), "#old");
+    ASSERT_EQ(BlockErrorMap().count(Id(cls)), 1u);
+    EXPECT_NE(BlockErrorMap()[Id(cls)].back().find("at most 255"), std::string::npos);
+}
+
+TEST_F(BlockGeneration, AnUnchangedCodeIsNotWrittenAgain) {
+    Add(BlockKindEnum, "Shade", "A,B");
+    game.WriteAll();
+    BlocksEditor editor;
+    LoadContainer(editor, game.Container(), false);
+    game.SetModified(false);
+    LoadContainer(editor, game.Container(), false);
+    EXPECT_FALSE(game.IsModified());
+}
+
+// Declarations across containers: only the other containers count, the
+// later of two same-named classes stays, damaged code is logged once and
+// its container's blocks still count, and a second load takes out only what
+// the first entered.
+TEST_F(BlockGeneration, OtherContainersDeclareForTheOpenOne) {
+    const size_t own = Add(BlockKindClass, "OwnClass");
+    TTessarlineObject* second = game.NewContainer();
+    TTessarlineObject* third = game.NewContainer();
+    const size_t other = Add(BlockKindClass, "Shared", "", 0, second);
+    const size_t later = Add(BlockKindClass, "Shared", "", 0, third);
+    game.SetText(third, kCodeField, "#AAAA");
+    game.WriteAll();
+    ClassDef engineClass{SourceSpan()};
+    const int16_t engineName = InternSymbol("EngineOwnedForTest");
+    GameClassTable().FindOrInsert(engineName) = &engineClass;
+    LoadBlockDeclarations(game.Container(), nullptr);
+    EXPECT_EQ(GameClassTable().Find(InternSymbol("OwnClass")), nullptr) << "the open container's own class";
+    ClassDef** shared = GameClassTable().Find(InternSymbol("Shared"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ((*shared)->span.firstToken, Id(later)) << "the later of two same-named classes";
+    EXPECT_EQ(game.LogText().find("decompressing code failed"), game.LogText().rfind("decompressing code failed"));
+    EXPECT_NE(game.LogText().find("decompressing code failed"), std::string::npos);
+    LoadBlockDeclarations(nullptr, game.Object(later));
+    ASSERT_NE(GameClassTable().Find(InternSymbol("OwnClass")), nullptr);
+    shared = GameClassTable().Find(InternSymbol("Shared"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ((*shared)->span.firstToken, Id(other)) << "the excluded block declares nothing";
+    ClearBlockDeclarations();
+    EXPECT_EQ(GameClassTable().Find(InternSymbol("Shared")), nullptr);
+    ASSERT_NE(GameClassTable().Find(engineName), nullptr) << "what the load did not enter stays";
+    GameClassTable().Remove(engineName);
+    (void)own;
+}
+
+} // namespace
+
+namespace {
+
+// Two small classes: Named converts to a string through its ToString, Box is
+// made from an int by its one-parameter constructor.
+TEST(BlockConversion, StringsUseToStringAndOthersAOneParameterConstructor) {
+    ClassDef named{SourceSpan()};
+    named.name = InternSymbol("NamedForConversion");
+    auto* toString = new FunctionDef(SourceSpan());
+    toString->name = kSymToString;
+    toString->params.push_back(new bpParam());
+    named.methods.push_back(toString);
+    toString->owner = &named;
+    // Members are found through the table the check collects.
+    CompileContext context;
+    named.CollectMembers(context);
+    ClassDef box{SourceSpan()};
+    box.name = InternSymbol("BoxForConversion");
+    auto* fromInt = new FunctionDef(SourceSpan());
+    fromInt->functionKind = kFunctionConstructor;
+    auto* param = new bpParam();
+    param->type = bpType(kTypeInt);
+    fromInt->params.push_back(param);
+    box.constructors = new OverloadNode(fromInt);
+    bpType namedType(kTypeClass);
+    namedType.classDef = &named;
+    bpType boxType(kTypeClass);
+    boxType.classDef = &box;
+    const BlockPin source("", namedType), text("", bpType(kTypeString)), number("", bpType(kTypeInt));
+    const BlockPin target("", boxType), fraction("", bpType(kTypeFloat));
+    bpType byReference = boxType;
+    byReference.isRef = 1;
+    EXPECT_EQ(FindConversion(source, text), toString);
+    EXPECT_EQ(FindConversion(number, target), fromInt);
+    EXPECT_EQ(FindConversion(fraction, target), nullptr) << "no constructor takes a float";
+    EXPECT_EQ(FindConversion(number, BlockPin("", byReference)), nullptr);
+}
+
+} // namespace
