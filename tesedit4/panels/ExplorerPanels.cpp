@@ -183,7 +183,8 @@ void PanelTable::SetTable(int32_t index) {
 
 void PanelTable::Refresh() {
     TTessarline* root = GetTessarline();
-    const int32_t count = root != nullptr ? root->GetObjectCount(tableIndex) : -1;
+    // The game table is no table of the store: it holds the game object.
+    const int32_t count = root == nullptr ? -1 : tableIndex == -1 ? 1 : root->GetObjectCount(tableIndex);
     countLabel->SetText(std::to_string(count));
 }
 

@@ -5,6 +5,7 @@
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/ValidLinks.h"
 #include "lua/CommandSystem.h"
@@ -37,7 +38,12 @@ std::string NameOf(const TTesObjRef& object) {
     return object.IsEmpty() ? std::string() : std::string(object.GetName().c_str());
 }
 
-bool RunCommand(const wxString& text) { return ExecuteCommandString(text, nullptr, 0, wxString()); }
+// The change notices go out before the tree is read again.
+bool RunCommand(const wxString& text) {
+    const bool ran = ExecuteCommandString(text, nullptr, 0, wxString());
+    DispatchLinkEvents();
+    return ran;
+}
 
 // The tables the explorer lists: a current schema that is game data.
 bool Listed(const TTessarline& root, int32_t table) {
