@@ -51,6 +51,10 @@ bool Listed(const TTessarline& root, int32_t table) {
     return schema != nullptr && schema->GetProjectTo() == -1 && schema->GetStorageClass() != kRunTimeState;
 }
 
+std::string SingularName(const TTessarline& root, int32_t table) {
+    return table == kFirstTable ? std::string("Game") : root.GetSingularName(table, false);
+}
+
 } // namespace
 
 int32_t DlgExplorer::InstanceCount() { return instances; }
@@ -223,7 +227,7 @@ void DlgExplorer::OnSelChanged() {
     }
     switch (record->kind) {
     case wxTesObjFieldTreeItem::kiObject:
-        caption->SetText(Utf8(data->GetTableNameWx(record->second)));
+        caption->SetText(SingularName(*data, record->second));
         ShowPanel<PanelObject>("PanelObject")->SetObject(GetPanelObject());
         return;
     case wxTesObjFieldTreeItem::kiField:
@@ -276,7 +280,7 @@ void DlgExplorer::OnTreeMenu(TreeItem* item) {
         menu->Handlers(menu->Add(tr("#DumpObject"), "")).push_back([this] { OnDumpObject(); });
     }
     if (record->kind == wxTesObjFieldTreeItem::kiTable && FindLinkListField(*data, -1, record->first) != -1) {
-        const std::string key = "NewObject" + Utf8(data->GetTableNameWx(record->first));
+        const std::string key = "NewObject" + SingularName(*data, record->first);
         const std::string label = tr(key);
         menu->Handlers(menu->Add(label, "")).push_back([this] { OnNewObject(); });
     }
@@ -303,7 +307,7 @@ void DlgExplorer::AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& fiel
         for (const int32_t table : targets) {
             const bool create = rule != nullptr && rule->parentLink;
             const wxString label = wxString::Format(create ? L"Create '%s'..." : L"Link to '%s'...",
-                                                    data->GetTableNameWx(table).wc_str());
+                                                    Wide(SingularName(*data, table)).wc_str());
             popup.Handlers(popup.Add(Utf8(label), "")).push_back([this, create] {
                 if (create)
                     OnAddValidLink();
@@ -320,7 +324,7 @@ void DlgExplorer::AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& fiel
         if (GetLogLevel() > 0) Log(1, L"Field \"%s\" is missing link-type!", GetFieldName(field.first).wc_str());
         return;
     }
-    const std::string label = tr("AddObject" + Utf8(data->GetTableNameWx(target)));
+    const std::string label = tr("AddObject" + SingularName(*data, target));
     popup.Handlers(popup.Add(label, "")).push_back([this] { OnAddObject(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/SchemaQueries.h"
 #include "lua/ObjectReferences.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -219,7 +220,7 @@ TEST_F(ExplorerTest, TheMenusOfferWhatTheItemAllows) {
     EXPECT_EQ(MenuTexts(Table("eCharacters")).size(), 1u);
     const std::vector<std::string> link = MenuTexts(GameField("GameFirstScene"));
     ASSERT_EQ(link.size(), 1u);
-    EXPECT_EQ(link.front(), "Link to '" + std::string(game->GetTableNameWx(eScenes).ToUtf8()) + "'...");
+    EXPECT_EQ(link.front(), "Link to 'Scene'...");
     EXPECT_TRUE(MenuTexts(GameFieldOfType(2)).empty());
     explorer->OnTreeMenu(nullptr);
     EXPECT_EQ(explorer->menuItem, nullptr);
