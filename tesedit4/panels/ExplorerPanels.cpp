@@ -82,7 +82,7 @@ PanelText::PanelText(const char* captionText) {
     text = new TesTextCtrl;
     AlignSizer* row = Row(*this, 0);
     row->Add(caption, -1, 0);
-    row->Add(text, -1, 1);
+    row->Add(text, -1, 0);
 }
 
 void PanelText::SetField(const TTesObjRef& object, int32_t fieldId) { Bind(*text, object, fieldId); }
@@ -91,7 +91,7 @@ PanelPath::PanelPath() {
     path = new TesPathCtrl(0);
     AlignSizer* row = Row(*this, 0);
     row->Add(new Label("Path"), -1, 0);
-    row->Add(path, -1, 1);
+    row->Add(path, -1, 0);
 }
 
 void PanelPath::SetField(const TTesObjRef& object, int32_t fieldId) { Bind(*path, object, fieldId); }
@@ -114,7 +114,7 @@ PanelLink::PanelLink() {
     link = new TesLinkCtrl;
     AlignSizer* row = Row(*this, 0);
     row->Add(new Label("Link"), -1, 0);
-    row->Add(link, -1, 1);
+    row->Add(link, -1, 0);
 }
 
 void PanelLink::SetField(const TTesObjRef& object, int32_t fieldId) {
@@ -126,7 +126,7 @@ PanelLinks::PanelLinks() {
     list = new TesObjListCtrl;
     AlignSizer* rows = Row(*this, 1);
     rows->Add(new Label("Links"), -1, 0);
-    rows->Add(new ScrollPane(list), -1, 1);
+    rows->Add(new ScrollPane(list), -1, 0);
 }
 
 void PanelLinks::SetField(const TTesObjRef& object, int32_t fieldId) {

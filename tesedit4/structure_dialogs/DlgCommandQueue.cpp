@@ -46,7 +46,7 @@ DlgCommandQueue::DlgCommandQueue() : Dialog(tr("TitleCommandQueue")) {
     closeButton->clickHandlers.push_back([this] { Close(1); });
 
     rows->Add(heading, -1, 0);
-    rows->Add(new ScrollPane(tree), -1, 1);
+    rows->Add(new ScrollPane(tree), -1, 0);
     rows->AddSizer(details, -1, 0);
     details->AddAt(captionLabel, 0, 0, 2);
     details->AddAt(captionText, 0, 1, 2);

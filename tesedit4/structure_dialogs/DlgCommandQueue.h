@@ -45,7 +45,8 @@ public:
     Button* undoButton;
     Button* redoButton;
 
-    static constexpr int32_t kDone = 0x000000;
+    // Done lines keep the skin's text colour: the skins are dark.
+    static constexpr int32_t kDone = -1;
     static constexpr int32_t kUndone = 0x808080;
     static constexpr int32_t kGroupDone = 0x0000FF;
     static constexpr int32_t kGroupUndone = 0x8080FF;

@@ -72,8 +72,8 @@ DlgExplorer::DlgExplorer() : Dialog("Explorer") {
     auto* rows = new AlignSizer(1);
     SetSizer(rows);
     auto* row = new AlignSizer(0);
-    rows->AddSizer(row, -1, 1);
-    row->Add(new ScrollPane(tree), -1, 1);
+    rows->AddSizer(row, -1, 0);
+    row->Add(new ScrollPane(tree), -1, 0);
     auto* column = new Container("");
     auto* columnSizer = new AlignSizer(1);
     column->SetSizer(columnSizer);
@@ -82,8 +82,10 @@ DlgExplorer::DlgExplorer() : Dialog("Explorer") {
     captionRow->SetSizer(captionSizer);
     captionSizer->Add(caption, -1, 0);
     columnSizer->Add(captionRow, -1, 0);
-    columnSizer->Add(panelArea, -1, 1);
-    row->Add(column, -1, 1);
+    columnSizer->Add(panelArea, -1, 0);
+    // The panels need room beside a tree as wide as its longest row.
+    column->SetMinSize(380, 200);
+    row->Add(column, -1, 0);
 
     BuildTree();
     tree->onSelectionChanged.push_back([this] { OnSelChanged(); });
@@ -213,7 +215,7 @@ T* DlgExplorer::ShowPanel(const char* className) {
     if (auto* kept = dynamic_cast<T*>(FindPanel(className))) return kept;
     ClearPanel();
     auto* panel = new T;
-    panelSizer->Add(panel, -1, 1);
+    panelSizer->Add(panel, -1, 0);
     Layout();
     return panel;
 }
@@ -261,7 +263,7 @@ void DlgExplorer::FieldSelected() {
     if (panel == nullptr) {
         ClearPanel();
         panel = kind->make();
-        panelSizer->Add(panel, -1, 1);
+        panelSizer->Add(panel, -1, 0);
         Layout();
     }
     panel->SetField(GetPanelObject(), record->first);

@@ -49,7 +49,7 @@ void DlgFilterPath::CreateControls() {
     auto* copyButton = new Button("Copy path");
     copyButton->clickHandlers.push_back([this] { OnCopyPathClick(); });
     pathRow->Add(new Label("Path"), -1, 0);
-    pathRow->Add(pathText, -1, 1);
+    pathRow->Add(pathText, -1, 0);
     pathRow->Add(startsWithOwnerBox, -1, 0);
     pathRow->Add(copyButton, -1, 0);
 
@@ -76,7 +76,7 @@ void DlgFilterPath::CreateControls() {
     stepTools->EnableCheck(toEnd) = [this] { return !fixed && current->Prev() != nullptr; };
     stepTools->EnableLayout();
     stepRow->Add(new Label("Table"), -1, 0);
-    stepRow->Add(tableCombo, -1, 1);
+    stepRow->Add(tableCombo, -1, 0);
     stepRow->Add(stepTools, -1, 0);
 
     constraintList = new ListBox(constraintItems);
@@ -88,7 +88,7 @@ void DlgFilterPath::CreateControls() {
     constraintTools->EnableLayout();
     rows->Add(new Label("Constraints"), -1, 0);
     rows->Add(constraintTools, -1, 0);
-    rows->Add(new ScrollPane(constraintList), -1, 1);
+    rows->Add(new ScrollPane(constraintList), -1, 0);
 
     downstreamList = new ListBox(downstreamItems);
     downstreamTools = new Toolbar(false, "toolbar");
@@ -102,7 +102,7 @@ void DlgFilterPath::CreateControls() {
     downstreamTools->EnableLayout();
     rows->Add(new Label("Link"), -1, 0);
     rows->Add(downstreamTools, -1, 0);
-    rows->Add(new ScrollPane(downstreamList), -1, 1);
+    rows->Add(new ScrollPane(downstreamList), -1, 0);
 
     auto* buttons = new AlignSizer(0);
     rows->AddSizer(buttons, -1, 0);

@@ -113,20 +113,20 @@ void DlgPrefixReplace::CreateControls() {
     replaceBox->changeListeners.push_back([this] { UpdatePreview(); });
     auto* rows = new AlignSizer(1);
     SetSizer(rows);
-    const auto row = [rows](Component* left, Component* right, int32_t priority) {
+    const auto row = [rows](Component* left, Component* right) {
         auto* pair = new AlignSizer(0);
-        rows->AddSizer(pair, -1, priority);
-        pair->Add(left, -1, 1);
-        pair->Add(right, -1, 1);
+        rows->AddSizer(pair, -1, 0);
+        pair->Add(left, -1, 0);
+        pair->Add(right, -1, 0);
     };
-    row(new Label(tr("Search")), new Label(tr("Replace")), 0);
-    row(searchBox, replaceBox, 0);
-    row(new ScrollPane(sourceList), new ScrollPane(previewList), 1);
+    row(new Label(tr("Search")), new Label(tr("Replace")));
+    row(searchBox, replaceBox);
+    row(new ScrollPane(sourceList), new ScrollPane(previewList));
     auto* ok = new Button(tr("OK"));
     auto* cancel = new Button(tr("Cancel"));
     ok->clickHandlers.push_back([this] { Apply(); });
     cancel->clickHandlers.push_back([this] { Close(0); });
-    row(ok, cancel, 0);
+    row(ok, cancel);
     SetRectScaled(0, 0, 800, 600);
 }
 

@@ -65,11 +65,11 @@ void DlgValidLinks::CreateControls() {
 
     rows->Add(ownerTools, -1, 0);
     rows->Add(new Label("Owner"), -1, 0);
-    rows->Add(new ScrollPane(ownerList), -1, 1);
+    rows->Add(new ScrollPane(ownerList), -1, 0);
     rows->Add(parentLinkBox, -1, 0);
     rows->Add(filterTools, -1, 0);
     rows->Add(new Label("Valid links"), -1, 0);
-    rows->Add(new ScrollPane(filterList), -1, 1);
+    rows->Add(new ScrollPane(filterList), -1, 0);
     rows->Add(okButton, -1, 0);
     SetRectScaled(0, 0, 520, 480);
 }

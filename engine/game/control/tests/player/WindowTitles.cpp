@@ -168,6 +168,23 @@ bool ClickInWindowTitled(const std::string& title, double x, double y) {
     });
 }
 
+bool RightClickInWindowTitled(const std::string& title, double x, double y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return false;
+        const int px = static_cast<int>(x * attributes.width);
+        const int py = static_cast<int>(y * attributes.height);
+        PutOnTop(display, window, true);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, px, py);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        SendButton(display, window, ButtonPress, px, py, Button3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SendButton(display, window, ButtonRelease, px, py, Button3);
+        return true;
+    });
+}
+
 bool ExposeWindowTitled(const std::string& title) {
     return WithWindowTitled(title, [](Display* display, Window window) {
         XWindowAttributes attributes{};
