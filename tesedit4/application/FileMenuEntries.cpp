@@ -9,8 +9,9 @@ std::vector<TFileMenuEntry>& Entries() {
 
 } // namespace
 
-void AddFileMenuEntry(const std::string& key, std::function<void(BaseContainer&)> action) {
-    Entries().push_back({key, std::move(action)});
+void AddFileMenuEntry(const std::string& key, std::function<void(BaseContainer&)> action,
+                      std::function<bool()> enabled) {
+    Entries().push_back({key, std::move(action), std::move(enabled)});
 }
 
 const std::vector<TFileMenuEntry>& FileMenuEntries() { return Entries(); }

@@ -13,7 +13,10 @@ class BaseContainer;
 struct TFileMenuEntry {
     std::string key; // looked up through the language file
     std::function<void(BaseContainer&)> action;
+    // Empty: always enabled.
+    std::function<bool()> enabled;
 };
 
-void AddFileMenuEntry(const std::string& key, std::function<void(BaseContainer&)> action);
+void AddFileMenuEntry(const std::string& key, std::function<void(BaseContainer&)> action,
+                      std::function<bool()> enabled = {});
 const std::vector<TFileMenuEntry>& FileMenuEntries();

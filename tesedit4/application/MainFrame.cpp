@@ -353,6 +353,10 @@ Component* TMainFrame::MakeMenuContent() {
             if (workspaceBar != nullptr) workspaceBar->CheckTool(menuButtonId, false);
             if (root != nullptr) action(*root);
         });
+        if (extra.enabled) {
+            entry->enableCondition = extra.enabled;
+            entry->hasEnableCondition = true;
+        }
         rows->Add(entry, -1, 0);
     }
     PrepareNextSequencePath();

@@ -2,8 +2,24 @@
 
 #include "application/FileMenuEntries.h"
 #include "structure_dialogs/DlgCommandQueue.h"
+#include "structure_dialogs/DlgExecuteCommand.h"
 #include "structure_dialogs/DlgExplorer.h"
+#include "datalayer/EditorData.h"
+#include "platform/TConfigFile.h"
 #include "ui/toolkit/BaseContainer.h"
+
+namespace {
+
+// The one console: this reference keeps it alive while it is closed.
+DlgExecuteCommand* console = nullptr;
+
+bool DebugMode() {
+    bool value = false;
+    TConfigFile* settings = GetEditorSettings();
+    return settings != nullptr && settings->GetBool(L"General/Debug", value) && value;
+}
+
+} // namespace
 
 void OpenCommandQueue(BaseContainer& root) {
     auto* dialog = new DlgCommandQueue;
@@ -19,7 +35,13 @@ void OpenExplorer(BaseContainer& root) {
     dialog->Release();
 }
 
+void OpenConsole(BaseContainer& root) {
+    if (console == nullptr) console = new DlgExecuteCommand;
+    if (!root.HasOverlay(console)) console->Show(&root);
+}
+
 void RegisterExplorerTools() {
+    AddFileMenuEntry("CommandConsole", OpenConsole, DebugMode);
     AddFileMenuEntry("CmdQueue", OpenCommandQueue);
     AddFileMenuEntry("Explorer", OpenExplorer);
 }

@@ -18,6 +18,8 @@
 #include "window/TesTextCtrl.h"
 #include "panels/ExplorerPanels.h"
 #include "structure_dialogs/DlgCommandQueue.h"
+#include "structure_dialogs/DlgExecuteCommand.h"
+#include "window/ComboBox.h"
 #include "structure_dialogs/DlgExplorer.h"
 #include "structure_dialogs/DlgFilterPath.h"
 #include "structure_dialogs/DlgValidLinks.h"
@@ -462,6 +464,37 @@ TEST_F(CommandQueueTest, AnEmptyQueueGivesAnEmptyListWithBothButtonsOff) {
     EXPECT_TRUE(dialog.tree->GetRoot()->children.empty());
     EXPECT_FALSE(dialog.undoButton->IsEnabled());
     EXPECT_FALSE(dialog.redoButton->IsEnabled());
+}
+
+TEST_F(ExplorerTest, TheConsoleRunsTypedTextAndKeepsWhatRanInItsHistory) {
+    auto* console = new DlgExecuteCommand;
+    console->AddRef();
+    console->Show(root.get());
+    console->OnDetails();
+    EXPECT_TRUE(console->DetailsShown());
+    EXPECT_EQ(console->detailsButton->GetLabel(), "Details <<");
+    console->OnDetails();
+    EXPECT_FALSE(console->DetailsShown());
+    EXPECT_EQ(console->detailsButton->GetLabel(), "Details >>");
+
+    console->commandText->SetText("setName('(0,0)',");
+    console->OnDoAndClose();
+    EXPECT_NE(ShownMessage(), nullptr) << "Can't execute";
+    EXPECT_TRUE(root->HasOverlay(console)) << "a failure leaves the console open";
+    EXPECT_EQ(console->history->GetCount(), 0);
+    ShownMessage()->Close(0);
+
+    const size_t queued = Queued();
+    console->commandText->SetText("setName('(0,0)','Robin Hood')");
+    console->OnDoAndClose();
+    EXPECT_EQ(Queued(), queued + 1) << "recorded like any edit";
+    EXPECT_FALSE(root->HasOverlay(console));
+    ASSERT_EQ(console->history->GetCount(), 1);
+    EXPECT_EQ(console->history->GetItem(0)->text, "setName('(0,0)','Robin Hood')");
+    console->Show(root.get());
+    EXPECT_TRUE(root->HasOverlay(console)) << "shown again with its history";
+    console->Close(0);
+    console->Release();
 }
 
 TEST_F(ExplorerTest, TheShippedValidLinkFileIsWrittenBackByteForByte) {
