@@ -33,7 +33,7 @@ void BM_ExplorerBuildTreeAgainstAppendItem(benchmark::State& state) {
     auto game = std::make_unique<TTessarlineGame>();
     SetTessarline(game.get());
     for (int i = 0; i < kObjects; ++i)
-        game->CreateObject(eCharacters, game->GetGameObject(), -1, true)
+        game->CreateObject(eCharacters, TTesObjRef(), -1, true)
             .SetName(TUtf8String::FromCStr(("Character " + std::to_string(i)).c_str()));
     {
         auto* explorer = new DlgExplorer;
