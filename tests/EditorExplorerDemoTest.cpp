@@ -32,15 +32,6 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        Pause(200);
-    }
-    return false;
-}
-
 // Where two captures differ: the box of a dialog that opened over the page.
 bool ChangedBox(const playertest::TWindowShot& before, const playertest::TWindowShot& after, Box& box) {
     int left = after.width, top = after.height, right = -1, bottom = -1;
@@ -54,22 +45,6 @@ bool ChangedBox(const playertest::TWindowShot& before, const playertest::TWindow
         }
     box = {{left, top}, {right, bottom}};
     return right - left > 300 && bottom - top > 200;
-}
-
-// The rows of light text in a band of columns, top to bottom.
-std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& shot, int left, int right, int top,
-                                          int bottom) {
-    std::vector<std::pair<int, int>> rows;
-    for (int y = top; y < bottom && y < shot.height; ++y) {
-        bool text = false;
-        for (int x = left; x < right && !text; ++x) text = IsText(shot.At(x, y));
-        if (!text) continue;
-        if (rows.empty() || y - rows.back().second > 2)
-            rows.push_back({y, y});
-        else
-            rows.back().second = y;
-    }
-    return rows;
 }
 
 bool OpenFileEntry(const playertest::TWindowShot& shot, int fromEnd) {
