@@ -1,7 +1,9 @@
 // The explorer in the real editor on a copy of the demo: the File drop-down
 // opens it, the "eCharacters" item's menu creates a character, Ctrl+S saves
-// it, the real player runs the saved game, the command list shows the
-// history, and undo with Ctrl+S gives the first save's bytes back.
+// it, the real player runs the saved game, the tree's keys reach the game's
+// GameFirstScene whose "Link to" entry shows its valid links (saved back
+// unchanged), the command list's Undo greys the newest line, and Ctrl+S
+// gives the first save's bytes back.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -76,6 +78,10 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
     const std::string project = folder + "/game.ked";
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 240000;
+    // The editor saves its valid links where it read them when their dialog
+    // closes: unchanged, the same bytes.
+    const std::string validLinks = std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml";
+    const std::string shippedLinks = playertest::FileText(validLinks);
     bool done = false, played = false;
     std::string first, created, undone;
     run.stopWhen = [&] {
@@ -130,6 +136,46 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         created = playertest::FileText(project);
         played = PlayerStarts(folder);
 
+        // eGame › the game object › its seventh field, GameFirstScene, by the
+        // tree's keys; its menu opens the field's valid links ("\\eGame" over
+        // "\\eScenes").
+        playertest::TWindowShot rebuilt;
+        Capture(rebuilt);
+        const int rowHeight = rows[2].first - rows[1].first;
+        // A click on the table's row selects and opens it.
+        ClickAt(rebuilt, x, (rows[1].first + rows[1].second) / 2);
+        for (const unsigned long key : {XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down,
+                                        XK_Down}) {
+            playertest::PressKeyInWindowTitled(kTitle, key);
+            Pause(150);
+        }
+        Pause(500);
+        playertest::TWindowShot fields;
+        Capture(fields);
+        demotest::SaveShot(fields, "explorer-fields");
+        const int fieldY = (rows[1].first + rows[1].second) / 2 + 8 * rowHeight;
+        playertest::RightClickInWindowTitled(kTitle, (x + 40.5) / fields.width, (fieldY + 0.5) / fields.height);
+        Pause(700);
+        playertest::TWindowShot linkMenu;
+        Capture(linkMenu);
+        demotest::SaveShot(linkMenu, "explorer-link-menu");
+        ClickAt(linkMenu, x + 70, fieldY + 10);
+        playertest::TWindowShot links;
+        Box linksBox;
+        const bool linksShown = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return ChangedBox(linkMenu, s, linksBox); }, &links);
+        demotest::SaveShot(links, "explorer-validlinks");
+        EXPECT_TRUE(linksShown) << "the valid links of GameFirstScene";
+        if (linksShown) {
+            // Owner, its path, Parent Link, Valid links, the target path, OK.
+            EXPECT_GE(TextRows(links, linksBox.first.first + 4, linksBox.second.first - 4, linksBox.first.second,
+                               linksBox.second.second)
+                          .size(),
+                      6u);
+        }
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        Pause(700);
+
         playertest::TWindowShot before;
         Capture(before);
         EXPECT_TRUE(OpenFileEntry(before, 1)) << "the File drop-down's \"CmdQueue\"";
@@ -140,6 +186,9 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         demotest::SaveShot(list, "explorer-commands");
         EXPECT_TRUE(listed) << "the command list";
         if (!listed) return true;
+        // The list opens centred, 560 by 520: only its own rows count, not the
+        // explorer's beside it.
+        listBox = {{list.width / 2 - 276, list.height / 2 - 256}, {list.width / 2 + 276, list.height / 2 + 256}};
         // Its last rows: "Undo or redo:" with the Undo and Redo buttons, then
         // Close. Undo is the second word group of that row.
         const int listLeft = listBox.first.first, listTop = listBox.first.second;
@@ -194,6 +243,7 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
     EXPECT_TRUE(played) << "the player ran the saved game's start action";
     EXPECT_TRUE(created != first) << "the character was saved";
     EXPECT_TRUE(undone == first) << "undo and Ctrl+S give the first save's bytes";
+    EXPECT_TRUE(playertest::FileText(validLinks) == shippedLinks) << "the valid links saved as they were read";
 }
 
 } // namespace
