@@ -195,6 +195,21 @@ TEST_F(ExplorerTest, ThePanelEditsTheFieldThroughAnUndoableCommand) {
     EXPECT_NE(NewestCommand().find("setValue(V" + text->text), std::string::npos) << NewestCommand();
 }
 
+TEST_F(ExplorerTest, TheObjectPanelsNameBoxRenamesTheObject) {
+    TreeItem* robin = Table("eCharacters")->children.front();
+    Select(robin);
+    auto* panel = dynamic_cast<PanelObject*>(explorer->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    const size_t before = Queued();
+    panel->nameBox->SetText("Robin Hood");
+    panel->nameBox->OnChanged();
+    DispatchLinkEvents();
+    EXPECT_EQ(Queued(), before + 1) << "one undoable command";
+    EXPECT_EQ(std::string(DlgExplorer::RecordOf(robin)->object.GetName().c_str()), "Robin Hood");
+    explorer->OnExpand(robin);
+    EXPECT_EQ(robin->text, "Robin Hood") << "the item shows the new name when opened";
+}
+
 TEST_F(ExplorerTest, ThePanelsBindOnlyWhatTheyShow) {
     PanelInteger integer;
     EXPECT_EQ(integer.spinner->GetMinimum(), -2000000000);
