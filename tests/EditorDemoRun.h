@@ -300,6 +300,33 @@ inline bool ShowTreePage() {
     return false;
 }
 
+// The rows of light text in a band of columns, top to bottom.
+inline std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& shot, int left, int right, int top,
+                                                 int bottom) {
+    std::vector<std::pair<int, int>> rows;
+    for (int y = top; y < bottom && y < shot.height; ++y) {
+        bool text = false;
+        for (int x = left; x < right && x < shot.width && !text; ++x)
+            text = IsText(shot.At(x, y));
+        if (!text) continue;
+        if (rows.empty() || y - rows.back().second > 2)
+            rows.push_back({y, y});
+        else
+            rows.back().second = y;
+    }
+    return rows;
+}
+
+// Polls the file until its text passes the test; false after ms.
+inline bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (test(playertest::FileText(path))) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);

@@ -48,22 +48,6 @@ constexpr const char* kNothingToUndo = "No command to undo in queue.";
 
 using Row = std::pair<int, int>;
 
-// The rows of light text in a band of columns, top to bottom.
-std::vector<Row> TextRows(const playertest::TWindowShot& shot, int left, int right, int top, int bottom) {
-    std::vector<Row> rows;
-    for (int y = top; y < bottom && y < shot.height; ++y) {
-        bool text = false;
-        for (int x = left; x < right && x < shot.width && !text; ++x)
-            text = IsText(shot.At(x, y));
-        if (!text) continue;
-        if (rows.empty() || y - rows.back().second > 2)
-            rows.push_back({y, y});
-        else
-            rows.back().second = y;
-    }
-    return rows;
-}
-
 // The left or right end of the text in a row band, -1 without text.
 int TextEnd(const playertest::TWindowShot& shot, int left, int right, Row row, bool fromLeft) {
     for (int i = 0; i < right - left; ++i) {
@@ -157,15 +141,6 @@ PlayerOutcome RunThePlayer(const std::string& folder) {
     waitpid(child, &status, 0);
     outcome.log = playertest::FileText(log);
     return outcome;
-}
-
-bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        Pause(200);
-    }
-    return false;
 }
 
 // The demo's file leaves its interface classes unnamed; the editor names

@@ -16,6 +16,7 @@
 #include "datalayer/TDataLink.h"
 #include "lua/NetworkDownloads.h"
 #include "lua/TCommandQueue.h"
+#include "application/FileMenuEntries.h"
 #include "platform/TConfigFile.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
@@ -343,6 +344,20 @@ Component* TMainFrame::MakeMenuContent() {
         }
         rows->Add(entry, -1, 0);
         if (std::string(item.text) == "#SaveGameAsSeq") sequenceSaveLabel = entry;
+    }
+    for (const TFileMenuEntry& extra : FileMenuEntries()) {
+        auto* entry = new Label(TranslateText(extra.key.c_str()), "", "menu");
+        std::function<void(BaseContainer&)> action = extra.action;
+        entry->clickHandlers.push_back([this, action] {
+            if (menuOverlay != nullptr) menuOverlay->Close();
+            if (workspaceBar != nullptr) workspaceBar->CheckTool(menuButtonId, false);
+            if (root != nullptr) action(*root);
+        });
+        if (extra.enabled) {
+            entry->enableCondition = extra.enabled;
+            entry->hasEnableCondition = true;
+        }
+        rows->Add(entry, -1, 0);
     }
     PrepareNextSequencePath();
     return panel;

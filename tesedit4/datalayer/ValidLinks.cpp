@@ -9,6 +9,8 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/SchemaQueries.h"
+#include "data/store/XmlNames.h"
+#include "platform/FileReplacement.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -25,16 +27,29 @@ struct TRuleEntry {
 
 // One table's rules: chains in fixed buckets of the field id. Entries live
 // on the heap so a handed-out list survives later insertions.
+// The order in which (table, field) pairs were first asked for: the file is
+// written back in the order it was read, so an unchanged table keeps its bytes.
+struct TRulePair {
+    int32_t table = 0;
+    const TRuleEntry* entry = nullptr;
+};
+
+std::vector<TRulePair>& PairOrder() {
+    static std::vector<TRulePair> order;
+    return order;
+}
+
 struct TRuleMap {
     std::array<std::vector<std::unique_ptr<TRuleEntry>>, kBuckets> buckets;
     size_t count = 0;
 
-    ValidLinkList& Get(int32_t fieldId) {
+    ValidLinkList& Get(int32_t table, int32_t fieldId) {
         auto& chain = buckets[static_cast<uint32_t>(fieldId) % kBuckets];
         for (auto& entry : chain)
             if (entry->fieldId == fieldId) return entry->rules;
         chain.push_back(std::make_unique<TRuleEntry>());
         chain.back()->fieldId = fieldId;
+        PairOrder().push_back({table, chain.back().get()});
         ++count;
         return chain.back()->rules;
     }
@@ -43,6 +58,36 @@ struct TRuleMap {
 std::array<TRuleMap, kLastRuleTable - kFirstRuleTable + 1>& Store() {
     static std::array<TRuleMap, kLastRuleTable - kFirstRuleTable + 1> store;
     return store;
+}
+
+void AppendEscaped(std::string& out, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void AppendFilter(std::string& out, const char* indent, const TTesObjFilter& filter) {
+    out += indent;
+    out += "<ObjFilter>";
+    AppendEscaped(out, filter.PathTextUtf8());
+    out += "</ObjFilter>\n";
+}
+
+void AppendRule(std::string& out, const ValidLink& rule) {
+    out += rule.parentLink ? "\t\t<pair parentLink=\"1\">\n" : "\t\t<pair parentLink=\"0\">\n";
+    AppendFilter(out, "\t\t\t", rule.ownerFilter);
+    if (!rule.targetFilters.empty()) {
+        out += "\t\t\t<ObjFilterArray>\n";
+        for (const TTesObjFilter& target : rule.targetFilters) AppendFilter(out, "\t\t\t\t", target);
+        out += "\t\t\t</ObjFilterArray>\n";
+    }
+    out += "\t\t</pair>\n";
 }
 
 bool IsElementNode(const TXmlNode* node) { return node->type() == rapidxml::node_element; }
@@ -116,7 +161,7 @@ ValidLinkList& GetValidLinks(int32_t tableIndex, int32_t fieldId) {
         outside.clear();
         return outside;
     }
-    return Store()[static_cast<size_t>(tableIndex - kFirstRuleTable)].Get(fieldId);
+    return Store()[static_cast<size_t>(tableIndex - kFirstRuleTable)].Get(tableIndex, fieldId);
 }
 
 const ValidLink* GetValidLinkRule(const TTesObjRef& object, int32_t fieldId) {
@@ -194,7 +239,30 @@ bool ReadFilterArray(TXmlNode* arrayElement, std::vector<TTesObjFilter>& list) {
     return true;
 }
 
+std::string ValidLinksText() {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<ValidLinks version=\"1\">\n";
+    for (const TRulePair& pair : PairOrder()) {
+        if (pair.entry->rules.empty()) continue;
+        out += "\t<field name=\"";
+        AppendEscaped(out, GetXmlName(pair.entry->fieldId));
+        out += "\">\n";
+        for (const ValidLink& rule : pair.entry->rules) AppendRule(out, rule);
+        out += "\t</field>\n";
+    }
+    out += "</ValidLinks>\n";
+    return out;
+}
+
+bool SaveValidLinks(const wxString& path) {
+    const std::string text = ValidLinksText();
+    TFileReplacement file;
+    if (!file.Begin(path, kNoBackup)) return false;
+    if (file.Write(text.data(), text.size()) != text.size()) return false;
+    return file.Commit();
+}
+
 void ClearValidLinks() {
+    PairOrder().clear();
     for (TRuleMap& map : Store()) {
         for (auto& chain : map.buckets) chain.clear();
         map.count = 0;

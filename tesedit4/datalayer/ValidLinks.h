@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "files/XmlDocument.h"
 
 class TTesObjRef;
+class wxString;
 
 struct ValidLink {
     // True: the field holds objects that belong to the owner.
@@ -40,5 +42,12 @@ bool LoadValidLinks(const char* path);
 bool LoadValidLinksText(char* text);
 bool ReadValidLinkPairs(TXmlNode* fieldElement, ValidLinkList& list);
 bool ReadFilterArray(TXmlNode* arrayElement, std::vector<TTesObjFilter>& list);
+// The whole table in the layout LoadValidLinks reads: fields in the order
+// they were first read or asked for, rules and paths in stored order; fields
+// without rules are left out.
+std::string ValidLinksText();
+// Replaces the file at path with that text; the old file stays whole when
+// anything fails (logged).
+bool SaveValidLinks(const wxString& path);
 // Empties the store (the teardown, and tests).
 void ClearValidLinks();

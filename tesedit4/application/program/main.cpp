@@ -19,6 +19,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
+#include "structure_dialogs/ExplorerTools.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    RegisterExplorerTools();
     // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
     RegisterApplicationDialogs();
     // Lists of texts filter them, and text fields preview them, in the text

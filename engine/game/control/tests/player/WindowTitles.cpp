@@ -152,8 +152,10 @@ bool PointerInWindow(Display* display, Window window, int& x, int& y) {
 
 } // namespace
 
-bool ClickInWindowTitled(const std::string& title, double x, double y) {
-    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+// The pointer to the point (fractions of the window's size), then a click of
+// the button there.
+static bool ClickButtonInWindowTitled(const std::string& title, double x, double y, unsigned int button) {
+    return WithWindowTitled(title, [x, y, button](Display* display, Window window) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes)) return false;
         const int px = static_cast<int>(x * attributes.width);
@@ -163,9 +165,19 @@ bool ClickInWindowTitled(const std::string& title, double x, double y) {
         XFlush(display);
         // The player sees the pointer arrive before the button goes down.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Click(display, window, px, py);
+        SendButton(display, window, ButtonPress, px, py, button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SendButton(display, window, ButtonRelease, px, py, button);
         return true;
     });
+}
+
+bool ClickInWindowTitled(const std::string& title, double x, double y) {
+    return ClickButtonInWindowTitled(title, x, y, Button1);
+}
+
+bool RightClickInWindowTitled(const std::string& title, double x, double y) {
+    return ClickButtonInWindowTitled(title, x, y, Button3);
 }
 
 bool ExposeWindowTitled(const std::string& title) {

@@ -35,6 +35,8 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 // clicks the left button there the way the X server reports a click; false
 // when there is no such window.
 bool ClickInWindowTitled(const std::string& title, double x, double y);
+// The same with the right button (context menus).
+bool RightClickInWindowTitled(const std::string& title, double x, double y);
 
 // Tells the window its whole area needs drawing again, as the X server does
 // when it loses what a window showed.

@@ -1,0 +1,394 @@
+#include "structure_dialogs/ExplorerSupport.h"
+#include "structure_dialogs/DlgExplorer.h"
+
+#include "data/store/TTessarline.h"
+#include "data/store/TTypeGroup.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/ValidLinks.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "panels/ExplorerPanels.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+#include "structure_dialogs/DlgValidLinks.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "window/Menu.h"
+#include "window/TreeView.h"
+
+#include <set>
+
+namespace {
+
+using namespace explorer;
+
+constexpr int32_t kRunTimeState = 1;
+
+int32_t instances = 0;
+
+const char* const kKindNames[] = {"kiNone", "kiTable", "kiObject", "kiField"};
+
+
+std::string NameOf(const TTesObjRef& object) {
+    return object.IsEmpty() ? std::string() : std::string(object.GetName().c_str());
+}
+
+// The change notices go out before the tree is read again.
+bool RunCommand(const wxString& text) {
+    const bool ran = ExecuteCommandString(text, nullptr, 0, wxString());
+    DispatchLinkEvents();
+    return ran;
+}
+
+// The tables the explorer lists: a current schema that is game data.
+bool Listed(const TTessarline& root, int32_t table) {
+    const TTypeGroup* schema = root.GetTableSchema(table);
+    return schema != nullptr && schema->GetProjectTo() == -1 && schema->GetStorageClass() != kRunTimeState;
+}
+
+std::string SingularName(const TTessarline& root, int32_t table) {
+    return table == kFirstTable ? std::string("Game") : root.GetSingularName(table, false);
+}
+
+} // namespace
+
+int32_t DlgExplorer::InstanceCount() { return instances; }
+
+DlgExplorer::DlgExplorer() : Dialog("Explorer") {
+    if (instances != 0 && GetLogLevel() > 0) Log(1, L"It is NOT recommended to open two instances of DlgExplorer.");
+    ++instances;
+    tree = new TreeView;
+    tree->SetOption(false);
+    caption = new Label("-");
+    panelArea = new Container("");
+    panelSizer = new AlignSizer(1);
+    panelArea->SetSizer(panelSizer);
+
+    auto* rows = new AlignSizer(1);
+    SetSizer(rows);
+    auto* row = new AlignSizer(0);
+    rows->AddSizer(row, -1, 0);
+    row->Add(new ScrollPane(tree), -1, 0);
+    auto* column = new Container("");
+    auto* columnSizer = new AlignSizer(1);
+    column->SetSizer(columnSizer);
+    auto* captionRow = new Container("");
+    auto* captionSizer = new AlignSizer(0);
+    captionRow->SetSizer(captionSizer);
+    captionSizer->Add(caption, -1, 0);
+    columnSizer->Add(captionRow, -1, 0);
+    columnSizer->Add(panelArea, -1, 0);
+    // The panels need room beside a tree as wide as its longest row.
+    column->SetMinSize(380, 200);
+    row->Add(column, -1, 0);
+
+    BuildTree();
+    tree->onSelectionChanged.push_back([this] { OnSelChanged(); });
+    tree->onExpand.push_back([this](TreeItem* item) { OnExpand(item); });
+    tree->onRightClick.push_back([this](TreeItem* item) { OnTreeMenu(item); });
+}
+
+DlgExplorer::~DlgExplorer() {
+    --instances;
+    // The popup lives on the root beside the dialog.
+    if (menu != nullptr && menu->GetParent() != nullptr) menu->GetParent()->RemoveChild(menu);
+    delete menu;
+}
+
+wxTesObjFieldTreeItem* DlgExplorer::RecordOf(const TreeItem* item) {
+    return item != nullptr ? static_cast<wxTesObjFieldTreeItem*>(item->data) : nullptr;
+}
+
+TreeItem* DlgExplorer::Append(TreeItem* parent, const std::string& text, int32_t kind, int32_t first,
+                              int32_t second, const TTesObjRef& object) {
+    auto record = std::make_unique<wxTesObjFieldTreeItem>();
+    record->kind = kind;
+    record->first = first;
+    record->second = second;
+    record->object = object;
+    TreeItem* item = tree->AppendItem(parent, text, -1, record.get());
+    record->item = item;
+    records.push_back(std::move(record));
+    return item;
+}
+
+void DlgExplorer::AppendObject(TreeItem* parent, const TTesObjRef& object) {
+    TreeItem* item = Append(parent, NameOf(object), wxTesObjFieldTreeItem::kiObject, object.GetRef().objectId,
+                            object.GetRef().tableIndex, object);
+    tree->SetItemHasChildren(item, true);
+}
+
+void DlgExplorer::BuildTree() {
+    TreeItem* root = tree->DeleteAllItems();
+    records.clear();
+    menuItem = nullptr;
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return;
+    for (int32_t table = kFirstTable; table <= kLastTable; ++table) {
+        if (!Listed(*data, table)) continue;
+        TreeItem* tableItem =
+            Append(root, data->GetClassNameE(table, false), wxTesObjFieldTreeItem::kiTable, table, 0, TTesObjRef());
+        if (table == kFirstTable) {
+            AppendObject(tableItem, data->GetGameObject());
+            continue;
+        }
+        TObjectVector objects;
+        data->GetObjects(table, objects, sortObjects);
+        for (const TTesObjRef& object : objects) AppendObject(tableItem, object);
+    }
+}
+
+void DlgExplorer::OnExpand(TreeItem* item) {
+    wxTesObjFieldTreeItem* record = RecordOf(item);
+    if (record == nullptr) return;
+    if (record->kind == wxTesObjFieldTreeItem::kiObject) ExpandObject(item, *record);
+    if (record->kind == wxTesObjFieldTreeItem::kiField && record->second == kLinkListType)
+        ExpandLinkList(item, *record);
+}
+
+void DlgExplorer::ExpandObject(TreeItem* item, wxTesObjFieldTreeItem& record) {
+    tree->SetItemText(item, NameOf(record.object));
+    if (!item->children.empty()) return;
+    TTessarline* data = GetTessarline();
+    const TTypeGroup* schema = data != nullptr ? data->GetTableSchema(record.second) : nullptr;
+    if (schema == nullptr) return;
+    const std::vector<TFieldDef> fields = schema->GetFields();
+    for (const TFieldDef& field : fields) {
+        if (field.GetProjectTo() != -1 || field.GetStorageClass() == kRunTimeState) continue;
+        TreeItem* fieldItem = Append(item, Utf8(GetFieldName(field.GetFieldId())), wxTesObjFieldTreeItem::kiField,
+                                     field.GetFieldId(), field.GetType(), TTesObjRef());
+        if (field.GetType() == kLinkListType) tree->SetItemHasChildren(fieldItem, true);
+    }
+}
+
+void DlgExplorer::ExpandLinkList(TreeItem* item, wxTesObjFieldTreeItem& record) {
+    const wxTesObjFieldTreeItem* owner = RecordOf(item->parent);
+    TObjectVector linked;
+    const bool found = owner != nullptr && !owner->object.IsEmpty() &&
+                       owner->object.GetLinks(record.first, 1, linked) && !linked.empty();
+    if (!found) {
+        if (GetLogLevel() > 0)
+            Log(1, L"Can't get links from %s.%s\n", owner ? Wide(NameOf(owner->object)).wc_str() : L"",
+                GetFieldName(record.first).wc_str());
+        return;
+    }
+    // The records of the old children stay with the dialog until the next
+    // rebuild; only their items go.
+    tree->DeleteChildren(item);
+    for (const TTesObjRef& object : linked) AppendObject(item, object);
+}
+
+TTesObjRef DlgExplorer::GetPanelObject() const {
+    TreeItem* selected = tree->GetSelection();
+    const wxTesObjFieldTreeItem* record = RecordOf(selected);
+    if (record != nullptr && record->kind == wxTesObjFieldTreeItem::kiObject) return record->object;
+    const wxTesObjFieldTreeItem* parent = selected != nullptr ? RecordOf(selected->parent) : nullptr;
+    return parent != nullptr ? parent->object : TTesObjRef();
+}
+
+Component* DlgExplorer::GetPanel() const {
+    std::vector<Component*>& children = panelArea->GetChildren();
+    return children.empty() ? nullptr : children.front();
+}
+
+Component* DlgExplorer::FindPanel(const char* className) const {
+    for (Component* child : panelArea->GetChildren())
+        if (std::string(PanelClassName(child)) == className) return child;
+    return nullptr;
+}
+
+void DlgExplorer::ClearPanel() {
+    Component* panel = GetPanel();
+    panelSizer->Clear();
+    if (panel == nullptr) return;
+    panelArea->RemoveChild(panel);
+    delete panel;
+}
+
+template <typename T>
+T* DlgExplorer::ShowPanel(const char* className) {
+    if (auto* kept = dynamic_cast<T*>(FindPanel(className))) return kept;
+    ClearPanel();
+    auto* panel = new T;
+    panelSizer->Add(panel, -1, 0);
+    Layout();
+    return panel;
+}
+
+void DlgExplorer::OnSelChanged() {
+    const wxTesObjFieldTreeItem* record = RecordOf(tree->GetSelection());
+    TTessarline* data = GetTessarline();
+    if (record == nullptr || data == nullptr) {
+        ClearPanel();
+        return;
+    }
+    switch (record->kind) {
+    case wxTesObjFieldTreeItem::kiObject:
+        caption->SetText(SingularName(*data, record->second));
+        ShowPanel<PanelObject>("PanelObject")->SetObject(GetPanelObject());
+        return;
+    case wxTesObjFieldTreeItem::kiField:
+        caption->SetText(record->item->text);
+        FieldSelected();
+        return;
+    case wxTesObjFieldTreeItem::kiTable:
+        caption->SetText(data->GetClassNameE(record->first, false));
+        ShowPanel<PanelTable>("PanelTable")->SetTable(record->first);
+        return;
+    default:
+        ClearPanel();
+    }
+}
+
+void DlgExplorer::FieldSelected() {
+    const wxTesObjFieldTreeItem* record = RecordOf(tree->GetSelection());
+    if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiField) {
+        const int32_t kind = record != nullptr ? record->kind : 0;
+        if (GetLogLevel() > 1)
+            Log(2, L"DlgExplorer::FieldSelected() called for wrong item type (%s).\n",
+                Wide(kKindNames[kind & 3]).wc_str());
+        return;
+    }
+    const FieldPanelKind* kind = FieldPanelFor(record->second);
+    if (kind == nullptr) {
+        ClearPanel();
+        return;
+    }
+    auto* panel = dynamic_cast<PanelField*>(FindPanel(kind->className));
+    if (panel == nullptr) {
+        ClearPanel();
+        panel = kind->make();
+        panelSizer->Add(panel, -1, 0);
+        Layout();
+    }
+    panel->SetField(GetPanelObject(), record->first);
+}
+
+void DlgExplorer::OnTreeMenu(TreeItem* item) {
+    menuItem = item;
+    const wxTesObjFieldTreeItem* record = RecordOf(item);
+    TTessarline* data = GetTessarline();
+    if (record == nullptr || data == nullptr) return;
+    if (menu != nullptr && menu->GetParent() != nullptr) menu->GetParent()->RemoveChild(menu);
+    delete menu;
+    menu = new Menu("", "", 0);
+    if (record->kind == wxTesObjFieldTreeItem::kiObject) {
+        if (record->second != -1) menu->Handlers(menu->Add(tr("#DelObject"), "")).push_back([this] { OnDelObject(); });
+        menu->Handlers(menu->Add(tr("#DumpObject"), "")).push_back([this] { OnDumpObject(); });
+    }
+    if (record->kind == wxTesObjFieldTreeItem::kiTable && FindLinkListField(*data, -1, record->first) != -1) {
+        const std::string key = "NewObject" + SingularName(*data, record->first);
+        const std::string label = tr(key);
+        menu->Handlers(menu->Add(label, "")).push_back([this] { OnNewObject(); });
+    }
+    if (record->kind == wxTesObjFieldTreeItem::kiField) AddFieldEntries(*menu, *record);
+    OpenMenu();
+}
+
+void DlgExplorer::OpenMenu() {
+    BaseContainer* base = GetBaseContainer();
+    if (base == nullptr) return;
+    base->AddChild(menu);
+    const UiPoint at = base->GetPointerPosition();
+    menu->OpenAt(int32_t(at.x), int32_t(at.y));
+}
+
+void DlgExplorer::AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& field) {
+    const wxTesObjFieldTreeItem* owner = RecordOf(field.item->parent);
+    TTessarline* data = GetTessarline();
+    if (owner == nullptr || owner->object.IsEmpty() || data == nullptr) return;
+    if (field.second == kLinkType) {
+        const std::unordered_set<int32_t> found = GetValidTargetTables(owner->object, field.first);
+        const std::set<int32_t> targets(found.begin(), found.end());
+        const ValidLink* rule = GetValidLinkRule(owner->object, field.first);
+        for (const int32_t table : targets) {
+            const bool create = rule != nullptr && rule->parentLink;
+            const wxString label = wxString::Format(create ? L"Create '%s'..." : L"Link to '%s'...",
+                                                    Wide(SingularName(*data, table)).wc_str());
+            popup.Handlers(popup.Add(Utf8(label), "")).push_back([this, create] {
+                if (create)
+                    OnAddValidLink();
+                else
+                    OnEditValidLink();
+            });
+        }
+        return;
+    }
+    if (field.second != kLinkListType) return;
+    const TTypeGroup* schema = data->GetTableSchema(owner->object.GetRef().tableIndex);
+    const int32_t target = schema != nullptr ? schema->GetFieldLinkTable(field.first) : -1;
+    if (target < 0) {
+        if (GetLogLevel() > 0) Log(1, L"Field \"%s\" is missing link-type!", GetFieldName(field.first).wc_str());
+        return;
+    }
+    const std::string label = tr("AddObject" + SingularName(*data, target));
+    popup.Handlers(popup.Add(label, "")).push_back([this] { OnAddObject(); });
+}
+
+void DlgExplorer::OnNewObject() {
+    const wxTesObjFieldTreeItem* record = RecordOf(menuItem);
+    TTessarline* data = GetTessarline();
+    if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiTable || data == nullptr) return;
+    RunCommand(wxString::Format(L"createObject(%s)", Wide(data->GetClassNameE(record->first, false)).wc_str()));
+    BuildTree();
+}
+
+void DlgExplorer::OnAddObject() {
+    const wxTesObjFieldTreeItem* field = RecordOf(menuItem);
+    const wxTesObjFieldTreeItem* owner = menuItem != nullptr ? RecordOf(menuItem->parent) : nullptr;
+    TTessarline* data = GetTessarline();
+    if (field == nullptr || owner == nullptr || owner->object.IsEmpty() || data == nullptr) return;
+    const TTypeGroup* schema = data->GetTableSchema(owner->object.GetRef().tableIndex);
+    const int32_t target = schema != nullptr ? schema->GetFieldLinkTable(field->first) : -1;
+    if (target < 0) return;
+    RunCommand(wxString::Format(L"createObject(%s,'%s',V%s)", Wide(data->GetClassNameE(target, false)).wc_str(),
+                                FormatIdPair(owner->object.GetRef()).wc_str(), GetFieldName(field->first).wc_str()));
+    BuildTree();
+}
+
+void DlgExplorer::OnDelObject() {
+    const wxTesObjFieldTreeItem* record = RecordOf(menuItem);
+    if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiObject) return;
+    // The panel may show the object: it goes before the object does.
+    ClearPanel();
+    RunCommand(wxString::Format(L"deleteObject('%s')", FormatIdPair(record->object.GetRef()).wc_str()));
+    BuildTree();
+}
+
+void DlgExplorer::OnDumpObject() {
+    const wxTesObjFieldTreeItem* record = RecordOf(menuItem);
+    if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiObject) {
+        if (GetLogLevel() > 0) Log(1, L"Selected item is not an object");
+        return;
+    }
+    DumpObject(record->object);
+}
+
+void DlgExplorer::OnEditValidLink() {
+    const wxTesObjFieldTreeItem* field = RecordOf(menuItem);
+    const wxTesObjFieldTreeItem* owner = menuItem != nullptr ? RecordOf(menuItem->parent) : nullptr;
+    BaseContainer* base = GetBaseContainer();
+    if (field == nullptr || owner == nullptr || owner->object.IsEmpty() || base == nullptr) return;
+    auto* dialog = new DlgValidLinks;
+    dialog->SetTitle(Utf8(wxString::Format(L"\"Valid links\" for data field \"%s\".", GetFieldName(field->first).wc_str())));
+    dialog->SetTableField(owner->object.GetRef().tableIndex, field->first);
+    dialog->ShowModal(base, [](char) { SaveValidLinkTable(); });
+}
+
+void DlgExplorer::OnAddValidLink() {
+    // Until the owner-path editor exists, the entry edits the field's rules
+    // in the same dialog as "Link to".
+    OnEditValidLink();
+}
+
+bool SaveValidLinkTable() {
+    const bool saved = SaveValidLinks(EditorFilePath(L"xml/validlinks.xml"));
+    if (saved && GetLogLevel() > 1) Log(2, L"Successfully saved 'xml/validlinks.xml'.");
+    if (!saved && GetLogLevel() >= 0) Log(0, L"Failed to save 'xml/validlinks.xml'.");
+    return saved;
+}

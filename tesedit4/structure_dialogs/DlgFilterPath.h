@@ -1,0 +1,56 @@
+#pragma once
+
+// Builds one object filter path step by step: the current step's table, its
+// constraints and a downstream link to a next step, with the path's text
+// form above. The editor works on its own copy; its opener reads `filter`
+// back in its result callback. With the fixed flag only constraints change.
+
+#include "datalayer/TTesObjFilter.h"
+#include "ui/toolkit/Dialog.h"
+
+class Button;
+class CheckBox;
+class ComboBox;
+class ListBox;
+class StringVoidVecDataProvider;
+class TextBox;
+class Toolbar;
+
+class DlgFilterPath : public Dialog {
+public:
+    DlgFilterPath();
+
+    void SetFilter(const TTesObjFilter& path, bool fixedPath);
+    void UpdateControls();
+
+    void OnTableChanged(int32_t table);
+    void OnPreviousClick();
+    void OnNextClick();
+    void OnAddDownstreamClick();
+    void OnDeleteToEndClick();
+    void OnStartsWithOwnerChanged();
+    void OnDeleteConstraintClick();
+    void OnCopyPathClick();
+
+    // "V" name operator value, as the constraint list shows it.
+    static std::string ConstraintText(const TObjFilterCondition& condition);
+
+    TTesObjFilter filter;
+    bool fixed = false;
+    TTesObjFilter* current = &filter;
+    StringVoidVecDataProvider* constraintItems;
+    StringVoidVecDataProvider* downstreamItems;
+    TextBox* pathText;
+    CheckBox* startsWithOwnerBox;
+    ComboBox* tableCombo;
+    ListBox* constraintList;
+    ListBox* downstreamList;
+    Toolbar* stepTools;
+    Toolbar* constraintTools;
+    Toolbar* downstreamTools;
+    Button* okButton;
+    Button* cancelButton;
+
+private:
+    void CreateControls();
+};

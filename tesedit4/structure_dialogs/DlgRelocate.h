@@ -1,0 +1,76 @@
+#pragma once
+
+// Rewrites the beginning of texts of several objects at once with a live
+// preview: DlgRelocate the file paths of the objects and of every object
+// they own (paths, path lists), DlgRename the names of the given objects.
+// Nothing is written before OK; OK writes one undoable command group.
+
+#include "data/store/TTesObjRef.h"
+#include "ui/toolkit/Dialog.h"
+
+#include <string>
+#include <vector>
+
+class ListBox;
+class StringVecDataProvider;
+class TextBox;
+
+// The common beginning the boxes start with: the first non-empty entry, cut
+// at the first byte where a later entry differs (a difference at byte 0, or
+// none within the shorter text, leaves it as it is).
+std::string StartingPrefix(const std::vector<std::string>& entries);
+// replace followed by the rest of text when text begins with search (bytes,
+// case-sensitive; an empty search matches everything); otherwise text.
+std::string ReplacePrefix(const std::string& text, const std::string& search, const std::string& replace);
+// The same over a whole list into out, whose strings keep their buffers.
+void ReplacePrefixes(const std::vector<std::string>& entries, const std::string& search,
+                     const std::string& replace, std::vector<std::string>& out);
+
+class DlgPrefixReplace : public Dialog {
+public:
+    explicit DlgPrefixReplace(const std::string& title);
+
+    void SetObjects(const std::vector<TTesObjRef>& selection);
+    void UpdatePreview();
+    std::string ReplacePrefix(const std::string& text) const;
+    void Apply();
+
+    StringVecDataProvider* sourceItems;
+    StringVecDataProvider* previewItems;
+    TextBox* searchBox;
+    TextBox* replaceBox;
+    ListBox* sourceList;
+    ListBox* previewList;
+    std::vector<TTesObjRef> objects;
+    std::vector<std::string> entries;
+
+protected:
+    virtual void Collect() = 0;
+    // Runs the commands of the change; the first carries mark and caption.
+    virtual void Write(int32_t& mark, const wxString& caption) = 0;
+    virtual const char* CaptionKey() const = 0;
+
+private:
+    std::vector<std::string> preview;
+    void CreateControls();
+};
+
+class DlgRelocate : public DlgPrefixReplace {
+public:
+    DlgRelocate();
+
+protected:
+    void Collect() override;
+    void Write(int32_t& mark, const wxString& caption) override;
+    const char* CaptionKey() const override { return "Relocate"; }
+};
+
+class DlgRename : public DlgPrefixReplace {
+public:
+    DlgRename();
+
+protected:
+    void Collect() override;
+    void Write(int32_t& mark, const wxString& caption) override;
+    const char* CaptionKey() const override { return "BatchRename"; }
+};

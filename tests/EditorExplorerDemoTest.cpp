@@ -1,0 +1,249 @@
+// The explorer in the real editor on a copy of the demo: the File drop-down
+// opens it, the "eCharacters" item's menu creates a character, Ctrl+S saves
+// it, the real player runs the saved game, the tree's keys reach the game's
+// GameFirstScene whose "Link to" entry shows its valid links (saved back
+// unchanged), the command list's Undo greys the newest line, and Ctrl+S
+// gives the first save's bytes back.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+using Box = std::pair<std::pair<int, int>, std::pair<int, int>>; // (left, top), (right, bottom)
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// Where two captures differ: the box of a dialog that opened over the page.
+bool ChangedBox(const playertest::TWindowShot& before, const playertest::TWindowShot& after, Box& box) {
+    int left = after.width, top = after.height, right = -1, bottom = -1;
+    for (int y = 40; y < after.height - 30; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            if (before.At(x, y) == after.At(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    box = {{left, top}, {right, bottom}};
+    return right - left > 300 && bottom - top > 200;
+}
+
+bool OpenFileEntry(const playertest::TWindowShot& shot, int fromEnd) {
+    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+    playertest::TWindowShot open;
+    if (!CaptureUntil(5000, [](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
+        return false;
+    const std::vector<std::pair<int, int>> rows = MenuRows(open);
+    if (rows.size() < size_t(fromEnd) + 1) return false;
+    const auto& row = rows[rows.size() - 1 - size_t(fromEnd)];
+    ClickAt(open, 30, (row.first + row.second) / 2);
+    return true;
+}
+
+bool PlayerStarts(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    const bool logged = FileHolds(
+        log, [](const std::string& t) { return t.find("Demo start action: the garden opens") != std::string::npos; },
+        30000);
+    StopRealPlayer(child);
+    return logged;
+}
+
+TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTheBytesBack) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    // The editor saves its valid links where it read them when their dialog
+    // closes: unchanged, the same bytes.
+    const std::string validLinks = std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml";
+    const std::string shippedLinks = playertest::FileText(validLinks);
+    bool done = false, played = false;
+    std::string first, created, undone;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page";
+        // The first save is the reference: the editor names the demo's
+        // interface classes as it loads it.
+        const auto stamp = std::filesystem::last_write_time(project);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::filesystem::last_write_time(project) == stamp && std::chrono::steady_clock::now() < until)
+            Pause(100);
+        first = playertest::FileText(project);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        Pause(500);
+        Capture(page);
+
+        EXPECT_TRUE(OpenFileEntry(page, 0)) << "the File drop-down's \"Explorer\"";
+        playertest::TWindowShot shot;
+        Box box;
+        const bool shown =
+            CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return ChangedBox(page, s, box); }, &shot);
+        demotest::SaveShot(shot, "explorer-open");
+        EXPECT_TRUE(shown) << "the explorer over the page";
+        if (!shown) return true;
+        const auto [left, top] = box.first;
+        const auto [right, bottom] = box.second;
+        // The dialog's left part: its title "Explorer", then the tree's rows
+        // "eGame" and "eCharacters".
+        const std::vector<std::pair<int, int>> rows =
+            TextRows(shot, left + 4, left + (right - left) / 3, top, bottom - 10);
+        EXPECT_GE(rows.size(), 10u) << "the tables";
+        if (rows.size() < 3) return true;
+        const int x = left + 30, y = (rows[2].first + rows[2].second) / 2;
+        playertest::RightClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+        playertest::TWindowShot menu;
+        const bool popped = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return TextRows(s, x + 2, x + 200, y + 2, y + 24).size() > 0 &&
+                                                                  s.At(x + 150, y + 8) != shot.At(x + 150, y + 8); },
+            &menu);
+        demotest::SaveShot(menu, "explorer-menu");
+        EXPECT_TRUE(popped) << "the table's menu at the pointer";
+        ClickAt(menu, x + 30, y + 10);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const size_t characters = Count(first, "<Character ");
+        EXPECT_TRUE(FileHolds(
+            project, [&](const std::string& t) { return Count(t, "<Character ") == characters + 1; }, 15000))
+            << "the new character saved";
+        created = playertest::FileText(project);
+        played = PlayerStarts(folder);
+
+        // eGame › the game object › its seventh field, GameFirstScene, by the
+        // tree's keys; its menu opens the field's valid links ("\\eGame" over
+        // "\\eScenes").
+        playertest::TWindowShot rebuilt;
+        Capture(rebuilt);
+        const int rowHeight = rows[2].first - rows[1].first;
+        // A click on the table's row selects and opens it.
+        ClickAt(rebuilt, x, (rows[1].first + rows[1].second) / 2);
+        for (const unsigned long key : {XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down,
+                                        XK_Down}) {
+            playertest::PressKeyInWindowTitled(kTitle, key);
+            Pause(150);
+        }
+        Pause(500);
+        playertest::TWindowShot fields;
+        Capture(fields);
+        demotest::SaveShot(fields, "explorer-fields");
+        const int fieldY = (rows[1].first + rows[1].second) / 2 + 8 * rowHeight;
+        playertest::RightClickInWindowTitled(kTitle, (x + 40.5) / fields.width, (fieldY + 0.5) / fields.height);
+        Pause(700);
+        playertest::TWindowShot linkMenu;
+        Capture(linkMenu);
+        demotest::SaveShot(linkMenu, "explorer-link-menu");
+        ClickAt(linkMenu, x + 70, fieldY + 10);
+        playertest::TWindowShot links;
+        Box linksBox;
+        const bool linksShown = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return ChangedBox(linkMenu, s, linksBox); }, &links);
+        demotest::SaveShot(links, "explorer-validlinks");
+        EXPECT_TRUE(linksShown) << "the valid links of GameFirstScene";
+        if (linksShown) {
+            // Owner, its path, Parent Link, Valid links, the target path, OK.
+            EXPECT_GE(TextRows(links, linksBox.first.first + 4, linksBox.second.first - 4, linksBox.first.second,
+                               linksBox.second.second)
+                          .size(),
+                      6u);
+        }
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        Pause(700);
+
+        playertest::TWindowShot before;
+        Capture(before);
+        EXPECT_TRUE(OpenFileEntry(before, 1)) << "the File drop-down's \"CmdQueue\"";
+        playertest::TWindowShot list;
+        Box listBox;
+        const bool listed = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return ChangedBox(before, s, listBox); }, &list);
+        demotest::SaveShot(list, "explorer-commands");
+        EXPECT_TRUE(listed) << "the command list";
+        if (!listed) return true;
+        // The list opens centred, 560 by 520: only its own rows count, not the
+        // explorer's beside it.
+        listBox = {{list.width / 2 - 276, list.height / 2 - 256}, {list.width / 2 + 276, list.height / 2 + 256}};
+        // Its last rows: "Undo or redo:" with the Undo and Redo buttons, then
+        // Close. Undo is the second word group of that row.
+        const int listLeft = listBox.first.first, listTop = listBox.first.second;
+        const int listRight = listBox.second.first, listBottom = listBox.second.second;
+        const std::vector<std::pair<int, int>> listRows = TextRows(list, listLeft + 4, listRight - 4, listTop, listBottom);
+        EXPECT_GE(listRows.size(), 4u) << "heading, lines, buttons and Close";
+        if (listRows.size() < 4) return true;
+        const auto buttons = listRows[listRows.size() - 2];
+        std::vector<std::pair<int, int>> groups;
+        for (int x = listLeft + 4; x < listRight - 4; ++x) {
+            bool lit = false;
+            for (int y = buttons.first; y <= buttons.second && !lit; ++y) lit = IsText(list.At(x, y));
+            if (!lit) continue;
+            if (groups.empty() || x - groups.back().second > 14)
+                groups.push_back({x, x});
+            else
+                groups.back().second = x;
+        }
+        // Redo is drawn disabled, which is no light text.
+        EXPECT_GE(groups.size(), 2u) << "the label and Undo";
+        if (groups.size() < 2) return true;
+        ClickAt(list, (groups[1].first + groups[1].second) / 2, (buttons.first + buttons.second) / 2);
+        playertest::TWindowShot greyed;
+        // The newest line, drawn in the skin's light text while done, turns
+        // grey once undone; the other rows (title, heading) stay as they were.
+        const auto brightest = [&](const playertest::TWindowShot& s, std::pair<int, int> row) {
+            uint32_t most = 0;
+            for (int y = row.first; y <= row.second; ++y)
+                for (int x = listLeft + 8; x < (listLeft + listRight) / 2; ++x) {
+                    const uint32_t p = s.At(x, y);
+                    most = std::max({most, p >> 16, (p >> 8) & 0xFF, p & 0xFF});
+                }
+            return most;
+        };
+        const auto grey = [&](const playertest::TWindowShot& s) {
+            for (size_t row = 0; row + 2 < listRows.size(); ++row)
+                if (brightest(list, listRows[row]) > 0xA0 && brightest(s, listRows[row]) <= 0x90) return true;
+            return false;
+        };
+        const bool greyShown = CaptureUntil(5000, grey, &greyed);
+        if (!greyShown) Capture(greyed);
+        EXPECT_TRUE(greyShown) << "the undone line grey";
+        demotest::SaveShot(greyed, "explorer-undone");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        Pause(700);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        FileHolds(project, [&](const std::string& t) { return Count(t, "<Character ") == characters; }, 15000);
+        undone = playertest::FileText(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(played) << "the player ran the saved game's start action";
+    EXPECT_TRUE(created != first) << "the character was saved";
+    EXPECT_TRUE(undone == first) << "undo and Ctrl+S give the first save's bytes";
+    EXPECT_TRUE(playertest::FileText(validLinks) == shippedLinks) << "the valid links saved as they were read";
+}
+
+} // namespace
