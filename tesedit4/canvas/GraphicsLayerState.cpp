@@ -1,19 +1,17 @@
 #include "canvas/GraphicsLayerState.h"
 
-#include <memory>
-
-#include "canvas/FixedBucketTable.h"
+#include <unordered_map>
 
 namespace graphicslayers {
 namespace {
 
-struct Node {
-    int64_t key;
-    GraphicsLayerState state;
-};
-
-FixedBucketTable<Node>& Table() {
-    static FixedBucketTable<Node> table;
+// Keyed by the object's whole id key. A table of 32 chains picked by the key
+// modulo 32 would put every object of one table (the key is object id * 128
+// + table index) into one chain, so switching to a scene of a thousand
+// objects walked a thousand-long chain per object. Records are nodes of
+// their own, so a reference stays valid while others are added.
+std::unordered_map<int64_t, GraphicsLayerState>& Table() {
+    static std::unordered_map<int64_t, GraphicsLayerState> table;
     return table;
 }
 
@@ -21,33 +19,23 @@ int64_t KeyOf(const TObjectId& id) {
     return static_cast<int64_t>(id.objectId) * 128 + id.tableIndex;
 }
 
-FixedBucketTable<Node>::Chain& ChainOf(int64_t key) {
-    return Table().ChainOf(static_cast<uint32_t>(static_cast<uint64_t>(key)));
-}
-
 } // namespace
 
 GraphicsLayerState* Find(const TObjectId& id) {
-    const int64_t key = KeyOf(id);
-    for (const std::unique_ptr<Node>& node : ChainOf(key))
-        if (node->key == key) return &node->state;
-    return nullptr;
+    const auto found = Table().find(KeyOf(id));
+    return found != Table().end() ? &found->second : nullptr;
 }
 
 GraphicsLayerState& Obtain(const TObjectId& id) {
-    if (GraphicsLayerState* found = Find(id)) return *found;
-    const int64_t key = KeyOf(id);
-    auto& chain = ChainOf(key);
-    chain.push_back(std::make_unique<Node>(Node{key, GraphicsLayerState()}));
-    return chain.back()->state;
+    return Table()[KeyOf(id)];
 }
 
 size_t Count() {
-    return Table().Count();
+    return Table().size();
 }
 
 void Clear() {
-    Table().Clear();
+    Table().clear();
 }
 
 } // namespace graphicslayers

@@ -1,7 +1,7 @@
 // What each object's layers looked like when the author last saw it: its
 // opacity, which sprites and animations were shown and which one was
 // selected. Shared by every graphics tool and kept across rebuilds of an
-// object's entry; 32 buckets that never grow. Main thread only.
+// object's entry. Main thread only.
 #pragma once
 
 #include <cstdint>
