@@ -1,9 +1,7 @@
 #include "workspaces/ScriptsWorkspace.h"
 
 #include "application/EditorUiScale.h"
-#include "application/MainFrame.h"
 #include "application/SearchInfo.h"
-#include "application/WorkspaceLayouts.h"
 #include "canvas/FixedBucketTable.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -34,7 +32,7 @@
 #include "window/TesEditor.h"
 #include "window/Toolbar.h"
 #include "workspaces/DeletionComponent.h"
-#include "workspaces/FastLayout.h"
+#include "workspaces/PageMemory.h"
 #include "workspaces/ScriptFindBar.h"
 
 #include <algorithm>
@@ -91,10 +89,7 @@ void RestorePosition(const ScriptsPageParts& parts, const TTesObjRef& script) {
 
 void OnScriptSelected(const ScriptsPageParts& parts, const TTesObjRef& object) {
     if (object.IsEmpty()) return;
-    if (TMainFrame* frame = MainFrame()) {
-        if (object.GetRef().tableIndex == eScripts) frame->AddToHistory(object);
-        frame->SetCurrentObject(kScriptsWorkspace, object);
-    }
+    RecordChosenObject(kScriptsWorkspace, eScripts, object);
     RestorePosition(parts, object);
 }
 
@@ -253,13 +248,7 @@ DockManager* CreateScriptsWorkspace(ShowObjectsFunction& search, ScriptsPagePart
         if (auto shown = weak.lock()) ShowScriptObjects(*shown, chain, info, text);
     };
     DockManager* manager = parts->page;
-    manager->onLayoutChanged.push_back([manager] {
-        WorkspaceLayouts().Set(kScriptsWorkspace, manager->SaveLayout());
-        SaveOpenWorkspaces();
-    });
-    const std::string* stored = WorkspaceLayouts().Find(kScriptsWorkspace);
-    if (stored == nullptr || !manager->RestoreLayout(*stored))
-        manager->RestoreLayout(FastLayout(kScriptsWorkspaceLayout, false));
+    KeepPageLayout(*manager, kScriptsWorkspace, kScriptsWorkspaceLayout, false);
     SelectionContext::SetItem(&parts->list->GetListCtrl()->GetSelectionContext(), editor->GetSelectionContext(0),
                               false, true);
     parts->list->GetListCtrl()->onObjectSelected.push_back(

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the list pages remember through the main frame: their dock layout
+// under their workspace id (restored when they are built, stored after every
+// change) and the object last chosen in their list (the workspace history
+// and the workspace's current object).
+
+#include <cstdint>
+
+class DockManager;
+class TTesObjRef;
+
+// The stored layout of the workspace, else the description's.
+void KeepPageLayout(DockManager& page, int32_t workspace, const char* description, bool proportional);
+// An empty object does nothing; one of `table` also goes on the history.
+void RecordChosenObject(int32_t workspace, int32_t table, const TTesObjRef& object);
