@@ -53,8 +53,8 @@ DockManager* CreateCursorsWorkspace(ShowObjectsFunction& search, CursorsPagePart
     manager->RegisterWindow("active_ani", tr("CursorActiveAnimation"), parts.active);
     manager->RegisterWindow("inactive_ani", tr("CursorInactiveAnimation"), parts.inactive);
     search = [list](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
-        if (found.empty() || found.back().GetRef().tableIndex != eCursors) return;
-        list->SelectObject(found.back());
+        const TTesObjRef* owner = OutermostFound(found);
+        if (owner != nullptr && owner->GetRef().tableIndex == eCursors) list->SelectObject(*owner);
     };
     list->onObjectSelected.push_back(
         [](const TTesObjRef& object) { RecordChosenObject(kCursorsWorkspace, eCursors, object); });

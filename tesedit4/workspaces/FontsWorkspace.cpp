@@ -67,8 +67,8 @@ DockManager* CreateFontsWorkspace(ShowObjectsFunction& search, FontsPageParts* o
     SelectionContext::SetItem(&list->GetSelectionContext(), parts.properties->GetSelectionContext(0), false, true);
     SelectionContext::SetItem(&list->GetSelectionContext(), &parts.canvas->Selection(), false, true);
     search = [list](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
-        if (found.empty() || found.back().GetRef().tableIndex != eFonts) return;
-        list->SelectObject(found.back());
+        const TTesObjRef* owner = OutermostFound(found);
+        if (owner != nullptr && owner->GetRef().tableIndex == eFonts) list->SelectObject(*owner);
     };
     list->onObjectSelected.push_back(
         [](const TTesObjRef& object) { RecordChosenObject(kFontsWorkspace, eFonts, object); });

@@ -23,3 +23,9 @@ void RecordChosenObject(int32_t workspace, int32_t table, const TTesObjRef& obje
     if (object.GetRef().tableIndex == table) frame->AddToHistory(object);
     frame->SetCurrentObject(workspace, object);
 }
+
+const TTesObjRef* OutermostFound(const std::vector<TTesObjRef>& chain) {
+    for (auto owner = chain.rbegin(); owner != chain.rend(); ++owner)
+        if (owner->GetRef().tableIndex >= 0) return &*owner;
+    return nullptr;
+}

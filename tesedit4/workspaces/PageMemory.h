@@ -6,6 +6,7 @@
 // and the workspace's current object).
 
 #include <cstdint>
+#include <vector>
 
 class DockManager;
 class TTesObjRef;
@@ -14,3 +15,7 @@ class TTesObjRef;
 void KeepPageLayout(DockManager& page, int32_t workspace, const char* description, bool proportional);
 // An empty object does nothing; one of `table` also goes on the history.
 void RecordChosenObject(int32_t workspace, int32_t table, const TTesObjRef& object);
+
+// The outermost owner of a found object (the chain holds the object first),
+// the game object left out: null for an empty chain or the game alone.
+const TTesObjRef* OutermostFound(const std::vector<TTesObjRef>& chain);

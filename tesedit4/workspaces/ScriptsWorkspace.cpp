@@ -62,7 +62,7 @@ ScriptPosition* FindPosition(int32_t objectId) {
 
 void RememberPosition(const ScriptsPageParts& parts) {
     TTesObjRef script;
-    if (!parts.list->GetListCtrl()->GetSelectedObject(script)) return;
+    if (parts.showing || !parts.list->GetListCtrl()->GetSelectedObject(script)) return;
     const int32_t id = script.GetRef().objectId;
     ScriptPosition* entry = FindPosition(id);
     if (entry == nullptr) {
@@ -87,10 +87,15 @@ void RestorePosition(const ScriptsPageParts& parts, const TTesObjRef& script) {
     parts.script->RequestFocus();
 }
 
-void OnScriptSelected(const ScriptsPageParts& parts, const TTesObjRef& object) {
+void OnScriptSelected(ScriptsPageParts& parts, const TTesObjRef& object) {
     if (object.IsEmpty()) return;
     RecordChosenObject(kScriptsWorkspace, eScripts, object);
+    // The panel hears of the choice only when the link notices go out: it
+    // shows the script now, so the caret lands in the script's own text.
+    parts.showing = true;
+    parts.editor->SetObject(object);
     RestorePosition(parts, object);
+    parts.showing = false;
 }
 
 std::string StripLuaSearchTags(std::string text) {
@@ -102,10 +107,9 @@ std::string StripLuaSearchTags(std::string text) {
 
 void ShowScriptObjects(const ScriptsPageParts& parts, const std::vector<TTesObjRef>& found, const SearchInfo* info,
                        const std::string& text) {
-    if (found.empty()) return;
-    const std::vector<TTesObjRef> chain(found.rbegin(), found.rend());
-    if (chain[0].GetRef().tableIndex != eScripts) return;
-    parts.list->GetListCtrl()->SelectObject(chain[0]);
+    const TTesObjRef* script = OutermostFound(found);
+    if (script == nullptr || script->GetRef().tableIndex != eScripts) return;
+    parts.list->GetListCtrl()->SelectObject(*script);
     if (info != nullptr) {
         parts.script->ScrollLineToMiddle(info->line);
         parts.script->RequestFocus();
@@ -228,6 +232,7 @@ DockManager* CreateScriptsWorkspace(ShowObjectsFunction& search, ScriptsPagePart
     parts->centre = centre;
     parts->page->SetContent(centre);
     auto* editor = new TesEditor();
+    parts->editor = editor;
     auto* row = new AlignSizer(0);
     editor->SetSizer(row);
     parts->script = new PageScriptCtrl();
@@ -272,8 +277,14 @@ Component* ShowLuaFileViewer(const std::string& path, Component* parent, int32_t
     const float parentWidth = parent != nullptr ? parent->width : 0;
     const float parentHeight = parent != nullptr ? parent->height : 0;
     dialog->SetRect({0, 0, parentWidth * 0.8f, parentHeight * 0.8f});
-    if (BaseContainer* root = parent != nullptr ? parent->GetBaseContainer() : GetRootContainer())
-        dialog->Show(root);
+    BaseContainer* root = parent != nullptr ? parent->GetBaseContainer() : GetRootContainer();
+    if (root == nullptr) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->Show(root);
+    // The root holds the viewer from now on; closing it frees it.
+    dialog->Release();
     int32_t left = 0;
     int32_t top = 0;
     if (parent != nullptr) parent->LocalToScreen(left, top, false);

@@ -20,6 +20,7 @@ class DockManager;
 class Menu;
 class ScriptFindBar;
 class TesCheckBox;
+class TesEditor;
 class TesObjectList;
 class wxString;
 
@@ -41,7 +42,11 @@ struct ScriptsPageParts {
     DockManager* page = nullptr;
     TesObjectList* list = nullptr;
     TesCheckBox* definition = nullptr;
+    TesEditor* editor = nullptr;
     PageScriptCtrl* script = nullptr;
+    // Set while a chosen script is shown: the caret moves of that are not
+    // the author's.
+    bool showing = false;
     std::shared_ptr<ScriptFindBar> findBar;
     Container* centre = nullptr;
     Menu* styleMenu = nullptr; // a child of the centre while it lives
@@ -63,5 +68,5 @@ void ClearScriptPositions();
 
 // Opens `path` + ".lua" in a floating viewer over `parent` (0.8 of its
 // size, centred), `line` in the middle. An unreadable file shows empty;
-// nothing is written back.
+// nothing is written back. Null (and nothing shown) without a window.
 Component* ShowLuaFileViewer(const std::string& path, Component* parent, int32_t line);
