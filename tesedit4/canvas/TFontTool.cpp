@@ -3,6 +3,7 @@
 #include "canvas/TToolBox.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TSprite.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "render/pictures/TPictureIO.h"
@@ -49,7 +50,7 @@ void TFontTool::Refresh() {
     lettersFrom.GetRects(secondFieldId, letters);
     alphabet = lettersFrom.GetStringWx(xn::FontAlphabet);
     if (!base.IsEmpty()) {
-        picture->LoadFile(base.GetStringWx(xn::FontSprite), 0);
+        picture->LoadFile(base.GetSprite(xn::FontSprite).GetPath(), 0);
         colour = uint32_t(object.GetInt(xn::FontColor));
     }
     link->SetObject(object, -1);

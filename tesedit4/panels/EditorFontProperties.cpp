@@ -1,6 +1,7 @@
 #include "panels/EditorFontProperties.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
@@ -193,7 +194,7 @@ void EditorFontProperties::UpdateControls() {
 
 void EditorFontProperties::OnSpriteChanged(const TTesObjRef& font) {
     if (font.IsEmpty()) return;
-    const TRectList letters = DetectFontLettersInFile(font.GetStringWx(xn::FontSprite));
+    const TRectList letters = DetectFontLettersInFile(font.GetSprite(xn::FontSprite).GetPath());
     // The path's write opened a group for both; without one (the path was
     // unchanged, or written alone) the letters stand as a command of their own.
     TCommandQueue* queue = CommandQueue();

@@ -12,12 +12,13 @@ namespace {
 
 class PixelGrid {
 public:
-    PixelGrid(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t rowBytes)
-        : pixels(pixels), width(width), height(height), size(bytesPerPixel), rowBytes(rowBytes) {}
+    PixelGrid(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t rowBytes,
+              bool alpha)
+        : pixels(pixels), width(width), height(height), size(bytesPerPixel), rowBytes(rowBytes), alpha(alpha) {}
 
     bool Used(int32_t x, int32_t y) const {
         const uint8_t* p = pixels + size_t(y) * size_t(rowBytes) + size_t(x) * size_t(size);
-        if (size == 4) return p[3] != 0;
+        if (alpha) return p[3] != 0;
         return std::memcmp(p, pixels, size_t(size)) != 0;
     }
     bool RowUsed(int32_t y, int32_t fromX) const {
@@ -36,6 +37,7 @@ public:
     int32_t height;
     int32_t size;
     int32_t rowBytes;
+    bool alpha;
 };
 
 // The leftmost column holding a used pixel; -1 when none does.
@@ -93,13 +95,24 @@ void CutBand(const PixelGrid& grid, int32_t x0, int32_t top, int32_t bottom, TRe
     }
 }
 
+// Whether any pixel of a four-byte picture is fully transparent.
+bool HasTransparentPixel(const TPictureMEM& picture) {
+    const int32_t width = picture.GetPixelWidth();
+    for (int32_t y = 0; y < picture.GetPixelHeight(); ++y) {
+        const uint8_t* row = picture.GetRow(y);
+        for (int32_t x = 0; x < width; ++x)
+            if (row[4 * x + 3] == 0) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TRectList DetectFontLetters(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                            int32_t rowBytes) {
+                            int32_t rowBytes, bool alpha) {
     TRectList letters;
     if (pixels == nullptr || width <= 0 || height <= 0 || bytesPerPixel <= 0) return letters;
-    const PixelGrid grid(pixels, width, height, bytesPerPixel, rowBytes);
+    const PixelGrid grid(pixels, width, height, bytesPerPixel, rowBytes, alpha && bytesPerPixel == 4);
     const int32_t x0 = FirstUsedColumn(grid);
     if (x0 < 0) return letters;
     const std::vector<int32_t> starts = MarkerStarts(grid, x0);
@@ -117,7 +130,10 @@ TRectList DetectFontLetters(const TPictureMEM& picture) {
     if (pixels == nullptr || height <= 0) return {};
     const int32_t rowBytes = height > 1 ? int32_t(picture.GetRow(1) - picture.GetRow(0))
                                         : picture.GetPixelWidth() * picture.GetBytesPerPixel();
-    return DetectFontLetters(pixels, picture.GetPixelWidth(), height, picture.GetBytesPerPixel(), rowBytes);
+    // The decoders hand out four bytes a pixel, alpha included, for opaque
+    // pictures too: one without a transparent pixel is told by its colours.
+    const bool alpha = picture.GetBytesPerPixel() == 4 && HasTransparentPixel(picture);
+    return DetectFontLetters(pixels, picture.GetPixelWidth(), height, picture.GetBytesPerPixel(), rowBytes, alpha);
 }
 
 TRectList DetectFontLettersInFile(const wxString& path) {
