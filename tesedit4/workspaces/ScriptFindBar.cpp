@@ -151,7 +151,9 @@ void ScriptFindBar::Place() {
     int32_t left = 0;
     int32_t top = 0;
     if (panel != nullptr) panel->LocalToScreen(left, top, false);
-    overlay->SetPosition(left + int32_t(editor->width - overlay->width), top);
+    // The editor's part in view: a text box in a pane may be far wider.
+    const float shown = pane != nullptr ? std::min(pane->width, editor->width) : editor->width;
+    overlay->SetPosition(left + int32_t(shown - overlay->width), top);
     overlay->SetVisible(true);
 }
 

@@ -30,7 +30,6 @@
 #include "window/Menu.h"
 #include "window/TesCheckBox.h"
 #include "window/TesEditor.h"
-#include "window/Toolbar.h"
 #include "workspaces/DeletionComponent.h"
 #include "workspaces/PageMemory.h"
 #include "workspaces/ScriptFindBar.h"
@@ -150,16 +149,18 @@ Container* BuildCentre(ScriptsPageParts& parts, Bitmap*& styleButton) {
     auto* column = new AlignSizer(1);
     centre->SetSizer(column);
     centre->SetMinSize(10000, 10000);
-    auto* toolbar = new Toolbar(false, "toolbar");
+    // A row of its own: the toolkit's tool bar sizes only its pictures.
+    auto* toolbar = new Container("toolbar");
+    auto* tools = new AlignSizer(0);
+    toolbar->SetSizer(tools);
     toolbar->SetMinSize(kUnsetSize, 30);
     parts.definition = new TesCheckBox(tr("#ScriptTypeDefinition"));
     parts.definition->SetTooltip(tr("#NoteScriptType"));
     // The field is an int: 1 or 0, never "true" or "false".
     parts.definition->boolMode = false;
-    toolbar->AddControl(parts.definition, 0, -1);
+    tools->Add(parts.definition, -1, 0);
     styleButton = new Bitmap(SkinImagePath() + "toolbar/choose_action.png", "");
-    toolbar->AddControl(styleButton, 1, -1);
-    toolbar->EnableLayout();
+    tools->Add(styleButton, -1, 0);
     column->Add(toolbar, 0, 0);
     return centre;
 }
