@@ -17,15 +17,6 @@ namespace {
 
 constexpr int32_t kCursorsWorkspace = 15;
 
-TesObjectList* CursorsList() {
-    auto* list = new TesObjectList();
-    TTessarline* data = GetTessarline();
-    TTesObjFilter filter;
-    if (data != nullptr && filter.Parse(data, "\\eGame\\VGameCursors\\eCursors"))
-        list->SetFilter(&filter, 1, data->GetGameObject(), L"");
-    return list;
-}
-
 EditorAnimation* CursorAnimationEditor() {
     auto* editor = new EditorAnimation();
     editor->SetParameter(L"ShowAnimationCenter", L"true");
@@ -39,7 +30,7 @@ const char* const kCursorsWorkspaceLayout = "180:cursors,~active_ani,inactive_an
 DockManager* CreateCursorsWorkspace(ShowObjectsFunction& search, CursorsPageParts* out) {
     auto* manager = new DockManager;
     CursorsPageParts parts;
-    parts.list = CursorsList();
+    parts.list = GameObjectList("\\eGame\\VGameCursors\\eCursors");
     parts.active = CursorAnimationEditor();
     parts.inactive = CursorAnimationEditor();
     TesObjListCtrl* list = parts.list->GetListCtrl();

@@ -22,15 +22,6 @@ namespace {
 
 constexpr int32_t kFontsWorkspace = 3;
 
-TesObjectList* FontsList() {
-    auto* list = new TesObjectList();
-    TTessarline* data = GetTessarline();
-    TTesObjFilter filter;
-    if (data != nullptr && filter.Parse(data, "\\eGame\\VGameFontLinks\\eFonts"))
-        list->SetFilter(&filter, 1, data->GetGameObject(), L"");
-    return list;
-}
-
 void InstallFontTool(TToolBox& canvas) {
     TTool* tool = CreateTool(L"FontTool", &canvas);
     if (tool == nullptr) return;
@@ -50,7 +41,7 @@ const char* const kFontsWorkspaceLayout = "180:fonts,<290:[settings],center}}";
 DockManager* CreateFontsWorkspace(ShowObjectsFunction& search, FontsPageParts* out) {
     auto* manager = new DockManager;
     FontsPageParts parts;
-    parts.list = FontsList();
+    parts.list = GameObjectList("\\eGame\\VGameFontLinks\\eFonts");
     auto* centre = new Container("");
     auto* column = new AlignSizer(1);
     centre->SetSizer(column);

@@ -3,6 +3,10 @@
 #include "application/MainFrame.h"
 #include "application/WorkspaceLayouts.h"
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/TTesObjFilter.h"
+#include "objectlists/TesObjectList.h"
 #include "window/DockManager.h"
 #include "workspaces/FastLayout.h"
 
@@ -28,4 +32,12 @@ const TTesObjRef* OutermostFound(const std::vector<TTesObjRef>& chain) {
     for (auto owner = chain.rbegin(); owner != chain.rend(); ++owner)
         if (owner->GetRef().tableIndex >= 0) return &*owner;
     return nullptr;
+}
+
+TesObjectList* GameObjectList(const char* path) {
+    auto* list = new TesObjectList();
+    TTessarline* data = GetTessarline();
+    TTesObjFilter filter;
+    if (data != nullptr && filter.Parse(data, path)) list->SetFilter(&filter, 1, data->GetGameObject(), L"");
+    return list;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class DockManager;
+class TesObjectList;
 class TTesObjRef;
 
 // The stored layout of the workspace, else the description's.
@@ -19,3 +20,7 @@ void RecordChosenObject(int32_t workspace, int32_t table, const TTesObjRef& obje
 // The outermost owner of a found object (the chain holds the object first),
 // the game object left out: null for an empty chain or the game alone.
 const TTesObjRef* OutermostFound(const std::vector<TTesObjRef>& chain);
+
+// A list of the objects the path reaches from the game object, watching
+// them; a path that does not parse leaves the list empty.
+TesObjectList* GameObjectList(const char* path);

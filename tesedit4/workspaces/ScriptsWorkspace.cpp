@@ -121,15 +121,6 @@ void GiveLuaService(TesScriptCtrl& control) {
     control.SetLangInterface(std::make_unique<LuaLangInterface>(&control, GetTessarline()));
 }
 
-TesObjectList* ScriptsList() {
-    auto* list = new TesObjectList();
-    TTessarline* data = GetTessarline();
-    TTesObjFilter filter;
-    if (data != nullptr && filter.Parse(data, "\\eGame\\VGameScriptLinks\\eScripts"))
-        list->SetFilter(&filter, 1, data->GetGameObject(), L"");
-    return list;
-}
-
 void OpenStyleMenu(Bitmap& button, ScriptsPageParts& parts) {
     PageScriptCtrl* script = parts.script;
     if (parts.styleMenu != nullptr) {
@@ -231,7 +222,7 @@ Menu* BuildScriptStyleMenu(const wxString& folder, std::function<void()> recolou
 DockManager* CreateScriptsWorkspace(ShowObjectsFunction& search, ScriptsPageParts* out) {
     auto parts = std::make_shared<ScriptsPageParts>();
     parts->page = new DockManager;
-    parts->list = ScriptsList();
+    parts->list = GameObjectList("\\eGame\\VGameScriptLinks\\eScripts");
     Bitmap* styleButton = nullptr;
     Container* centre = BuildCentre(*parts, styleButton);
     parts->centre = centre;
