@@ -40,11 +40,18 @@ public:
     bool alpha;
 };
 
-// The leftmost column holding a used pixel; -1 when none does.
+// The leftmost column holding a used pixel; -1 when none does. Read row by
+// row, each only left of the best column so far: the rows lie apart in
+// memory, a column's pixels do not.
 int32_t FirstUsedColumn(const PixelGrid& grid) {
-    for (int32_t x = 0; x < grid.width; ++x)
-        if (grid.ColumnUsed(x, 0, grid.height - 1)) return x;
-    return -1;
+    int32_t best = grid.width;
+    for (int32_t y = 0; y < grid.height && best > 0; ++y)
+        for (int32_t x = 0; x < best; ++x)
+            if (grid.Used(x, y)) {
+                best = x;
+                break;
+            }
+    return best < grid.width ? best : -1;
 }
 
 std::vector<int32_t> MarkerStarts(const PixelGrid& grid, int32_t x0) {
