@@ -36,7 +36,7 @@ constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
 // The scripts list's add button, the script editor and the definition box.
 constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kEditorX = 900, kEditorY = 400;
-constexpr int kDefinitionX = 235, kDefinitionY = 46;
+constexpr int kDefinitionX = 235, kDefinitionY = 62;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
 // The fonts list's "Speech" row, the font panel's size field and the
