@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int32_t kScriptsWorkspace = 30;
-constexpr float kDefinitionWidth = 140;
 
 struct ScriptPosition {
     int32_t objectId = 0;
@@ -150,9 +149,6 @@ Container* BuildCentre(ScriptsPageParts& parts, Bitmap*& styleButton) {
     parts.definition->SetTooltip(tr("#NoteScriptType"));
     // The field is an int: 1 or 0, never "true" or "false".
     parts.definition->boolMode = false;
-    // A check box learns its size from its text only while it lays itself
-    // out, after the row has placed it: it gets room for its caption.
-    parts.definition->SetMinSize(kDefinitionWidth, kUnsetSize);
     tools->Add(parts.definition, -1, 0);
     styleButton = new Bitmap(SkinImagePath() + "toolbar/choose_action.png", "");
     tools->Add(styleButton, -1, 0);
