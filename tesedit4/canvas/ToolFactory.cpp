@@ -4,6 +4,7 @@
 
 #include "canvas/TGraphicsTool.h"
 #include "canvas/TCurveTool.h"
+#include "canvas/TFontTool.h"
 #include "canvas/TLoadGraphicTool.h"
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPolygonTool.h"
@@ -28,8 +29,6 @@ struct ToolName {
     bool silent;
 };
 
-// The font tool is not built yet: its name answers like unknown ones, so a
-// page that asks for it learns why it got nothing.
 constexpr ToolName kToolNames[] = {
     {L"ObjectsTool", &Make<TObjectsTool>, false},
     {L"GraphicsTool", &Make<TGraphicsTool>, false},
@@ -42,6 +41,7 @@ constexpr ToolName kToolNames[] = {
     {L"SnoopAnimationsTool", &Make<TSnoopAnimationsTool>, false},
     {L"SelectPosTool", &Make<TSelectPosTool>, false},
     {L"LoadGraphicTool", &Make<TLoadGraphicTool>, false},
+    {L"FontTool", &Make<TFontTool>, false},
 };
 
 const ToolName* FindToolName(const wxString& name) {

@@ -1,16 +1,22 @@
 #include "workspaces/WorkspacePageTable.h"
 
 #include "window/DockManager.h"
+#include "workspaces/CursorsWorkspace.h"
+#include "workspaces/FontsWorkspace.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
 #include "workspaces/SceneWorkspace.h"
+#include "workspaces/ScriptsWorkspace.h"
 #include "workspaces/StandInPages.h"
 
 namespace {
 
 constexpr int32_t kGameWorkspace = -1;
 constexpr int32_t kHomeWorkspace = -2;
+constexpr int32_t kScriptsWorkspacePage = 30;
+constexpr int32_t kCursorsWorkspacePage = 15;
+constexpr int32_t kFontsWorkspacePage = 3;
 
 void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {}
 
@@ -19,6 +25,9 @@ void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::
 Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kGameWorkspace) return CreateGameWorkspace(search);
     if (workspace == kSceneWorkspace) return CreateSceneWorkspace(search);
+    if (workspace == kScriptsWorkspacePage) return CreateScriptsWorkspace(search);
+    if (workspace == kCursorsWorkspacePage) return CreateCursorsWorkspace(search);
+    if (workspace == kFontsWorkspacePage) return CreateFontsWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;

@@ -32,8 +32,8 @@ TEST_F(ToolFactory, NamesAreExactAndUnknownOnesWarn) {
         {L"SelectPosTool", true, false},
         {L"LoadGraphicTool", true, false},
         {L"CurveTool", true, false},
-        // Tools not built yet answer as unknown names do.
-        {L"FontTool", false, true},
+        {L"FontTool", true, false},
+        {L"fontTool", false, true},
     };
     for (const NameCase& c : cases) {
         const std::string before = log.Text();

@@ -1,0 +1,209 @@
+// The Scripts and Fonts pages in the real editor on a copy of the demo: a
+// new script typed in the editor and ticked as a definition, Ctrl+F and
+// "demo" marking its one occurrence, Ctrl+S, and the real player printing
+// it at its start; on the Fonts page the "Speech" font's size going from
+// 16 to 24 makes the canvas's sample line taller; Ctrl+Z back over every
+// command gives the original bytes.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kShiftMask = 1;
+constexpr unsigned kControlMask = 4;
+// The top bar's Fonts and Scripts buttons (a button every 25 pixels from
+// the Game page's at 131).
+constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
+// The scripts list's add button, the script editor and the definition box.
+constexpr int kAddButtonX = 7, kAddButtonY = 62;
+constexpr int kEditorX = 900, kEditorY = 400;
+constexpr int kDefinitionX = 235, kDefinitionY = 62;
+// The find bar's counter at the right end of its box.
+constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
+// The fonts list's "Speech" row, the font panel's size field and the
+// canvas's top left corner.
+constexpr int kSpeechRowX = 30, kSpeechRowY = 116;
+constexpr int kSizeFieldX = 322, kSizeFieldY = 150;
+constexpr int kCanvasLeft = 180, kCanvasTop = 330;
+constexpr int kUndoBatch = 40, kUndoBatches = 6;
+constexpr const char* kMessage = "Demo script: written in the editor";
+
+void Type(const std::string& text) {
+    // Letters, digits and spaces go as text; the rest as their keys.
+    std::string plain;
+    const auto flush = [&plain] {
+        if (!plain.empty()) playertest::TypeTextInWindowTitled(kTitle, plain);
+        plain.clear();
+    };
+    for (const char c : text) {
+        const unsigned long keysym = c == '(' ? XK_parenleft : c == ')' ? XK_parenright : c == '\'' ? XK_apostrophe
+                                   : c == ':' ? XK_colon : 0;
+        if (keysym == 0 && !(c >= 'A' && c <= 'Z')) {
+            plain += c;
+            continue;
+        }
+        flush();
+        if (keysym != 0)
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, keysym, c == '\'' ? 0 : kShiftMask);
+        else
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a + unsigned(c - 'A'), kShiftMask);
+    }
+    flush();
+    Pause(300);
+}
+
+bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (test(playertest::FileText(path))) return true;
+        Pause(200);
+    }
+    return false;
+}
+
+// The rows holding light text in the canvas area, first to last.
+int SampleHeight(const playertest::TWindowShot& shot, int left, int top) {
+    int first = -1, last = -1;
+    for (int y = top; y < top + 80 && y < shot.height; ++y)
+        for (int x = left; x < left + 600 && x < shot.width; ++x)
+            if (IsText(shot.At(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+std::string RunThePlayer(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000))
+        WaitForFile(log, [](const std::string& text) { return text.find(kMessage) != std::string::npos; }, 30000);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return playertest::FileText(log);
+}
+
+} // namespace
+
+TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsCanvas) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string editorLog = home / "data/Tessarline Editor/teseditor.log";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false;
+    std::string original, saved, savedBack, played;
+    int counter = 0, smaller = 0, larger = 0;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = WaitForGamePage(shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        Pause(1500);
+        original = playertest::FileText(project);
+        ClickAt(shot, kScriptsButtonX, kTopButtonY);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "scripts-page");
+        ClickAt(shot, kAddButtonX, kAddButtonY);
+        Pause(1000);
+        ClickAt(shot, kEditorX, kEditorY);
+        Type(std::string("print('") + kMessage + "')");
+        ClickAt(shot, kDefinitionX, kDefinitionY);
+        Capture(shot);
+        demotest::SaveShot(shot, "scripts-typed");
+        ClickAt(shot, kEditorX, kEditorY);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_f, kControlMask);
+        Pause(500);
+        Type("demo");
+        CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                counter = 0;
+                for (int y = kCounterTop; y < kCounterBottom; ++y)
+                    for (int x = kCounterLeft; x < kCounterRight; ++x) counter += IsText(s.At(x, y));
+                return counter > 20;
+            },
+            &shot);
+        demotest::SaveShot(shot, "scripts-find");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        ClickAt(shot, kFontsButtonX, kTopButtonY);
+        Pause(1500);
+        ClickAt(shot, kSpeechRowX, kSpeechRowY);
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                smaller = SampleHeight(s, kCanvasLeft, kCanvasTop);
+                return smaller > 0;
+            },
+            &shot);
+        demotest::SaveShot(shot, "fonts-speech");
+        ClickAt(shot, kSizeFieldX, kSizeFieldY);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
+        Type("24");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                larger = SampleHeight(s, kCanvasLeft, kCanvasTop);
+                return larger > smaller;
+            },
+            &shot);
+        demotest::SaveShot(shot, "fonts-larger");
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        WaitForFile(project, [](const std::string& text) { return text.find(kMessage) != std::string::npos; });
+        saved = playertest::FileText(project);
+        if (saved.find(kMessage) != std::string::npos) played = RunThePlayer(folder);
+
+        // Away from the fields, then everything undone and saved again.
+        ClickAt(shot, 1000, 20);
+        for (int batch = 0; batch < kUndoBatches && savedBack != original; ++batch) {
+            for (int i = 0; i < kUndoBatch; ++i)
+                playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            WaitForFile(project, [&](const std::string& text) { return text == original; }, 3000);
+            savedBack = playertest::FileText(project);
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) {
+        std::ofstream(std::string(dir) + "/scripts-editor.log") << playertest::FileText(editorLog);
+        std::ofstream(std::string(dir) + "/scripts-saved.ked") << saved;
+    }
+    EXPECT_GT(counter, 20) << "Ctrl+F and \"demo\" show the counter (\"1/1\") in the find box";
+    EXPECT_NE(saved.find("ScriptType=\"1\""), std::string::npos) << "the definition box ticked";
+    EXPECT_NE(saved.find(kMessage), std::string::npos) << "Ctrl+S saved the script";
+    EXPECT_NE(played.find(kMessage), std::string::npos) << played;
+    EXPECT_GT(smaller, 0) << "the Speech font's sample line on the canvas";
+    EXPECT_GT(larger, smaller) << "size 24 draws the sample line taller";
+    EXPECT_FALSE(original.empty());
+    EXPECT_TRUE(savedBack == original) << "Ctrl+Z back to the start gives the original bytes";
+}
