@@ -19,6 +19,11 @@
 #include "objectlists/TesObjTreeCtrl.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgChooseTesObjAdv.h"
+#include "structure_dialogs/DlgEditAction.h"
+#include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
+#include "ui/toolkit/Bitmap.h"
+#include "window/TesEditor.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
@@ -306,6 +311,18 @@ TEST_F(ChooserTest, PlainChooserListsAOneStepFilterFromTheRoot) {
     DlgChooseTesObj chooser;
     chooser.SetFilter(&scenes, 1, TTesObjRef(), TTesObjRef());
     EXPECT_EQ(Rows(chooser.GetList()), (std::vector<std::string>{"Garden", "Saves"}));
+}
+
+TEST_F(ChooserTest, ActionDialogEditsItsActionWithoutTheOpenIconAndClosesWithOne) {
+    auto* dialog = new DlgEditAction;
+    dialog->ShowModal(root.get(), [this](char closed) { result = closed; });
+    TTesObjRef action = game->CreateObject(eActions, TTesObjRef(), -1, true);
+    dialog->GetEditor()->SetObject(action);
+    EXPECT_TRUE(dialog->GetEditor()->GetObject() == action);
+    EXPECT_FALSE(dialog->GetActionEditor()->GetPartEditor()->GetZoomButton()->IsVisible());
+    EXPECT_EQ(dialog->GetCloseButton()->GetLabel(), tr("Close"));
+    for (auto& click : dialog->GetCloseButton()->clickHandlers) click();
+    EXPECT_EQ(result, 1);
 }
 
 } // namespace
