@@ -1,6 +1,6 @@
 #include "structure_dialogs/DlgPosSelection.h"
 
-#include "application/EditorUiScale.h"
+#include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
@@ -17,7 +17,6 @@
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/PostedEvents.h"
-#include "ui/toolkit/UiScale.h"
 #include "window/ObjectComboItems.h"
 #include "window/TesObjComboBox.h"
 #include "window/Toolbar.h"
@@ -42,10 +41,6 @@ const char* const kObjectsToolParameters[] = {
     "ViewToolBarLabels=#GraphToolPlayAnimations,GraphToolStopAnimations",
     "ViewToolBarPath=SceneObjectsViewToolBar",
 };
-
-std::string IconImage(const char* name) {
-    return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
-}
 
 bool ReadNumber(TTool* tool, const wchar_t* name, int32_t* out) {
     wxString text;
@@ -81,7 +76,7 @@ void DlgPosSelection::CreateControls() {
                  {"toolbar/zoomoriginal", "ZoomOriginalButton", 0},
                  {"toolbar/zoomout", "ZoomOutButton", -1}};
     for (const auto& zoom : zooms) {
-        const int32_t id = zoomBar->AddTool(kToolButton, IconImage(zoom.image), "", tr(zoom.tooltip), 1, false);
+        const int32_t id = zoomBar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
         zoomTools[1 - zoom.step] = id;
         zoomBar->Handlers(id).push_back([this, step = zoom.step] { canvas->Zoom(step); });
     }
