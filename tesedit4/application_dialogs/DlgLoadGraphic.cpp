@@ -2,6 +2,7 @@
 
 #include "application_dialogs/AnimationStandInDialogs.h"
 #include "application_dialogs/DlgLoadSequence.h"
+#include "canvas/CanvasZoomTools.h"
 #include "canvas/EditorAnimation.h"
 #include "canvas/TToolBox.h"
 #include "data/schema/GameXmlIds.h"
@@ -55,19 +56,7 @@ void DlgLoadGraphic::CreateControls() {
     SetSizer(column);
     canvas = new TToolBox();
     zoomBar = new Toolbar(false, "toolbar");
-    const struct {
-        const char* image;
-        const char* tooltip;
-        int32_t step;
-    } zooms[] = {{"toolbar/zoomin", "ZoomInButton", 1},
-                 {"toolbar/zoomoriginal", "ZoomOriginalButton", 0},
-                 {"toolbar/zoomout", "ZoomOutButton", -1}};
-    for (const auto& zoom : zooms) {
-        const int32_t id = zoomBar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
-        zoomBar->Handlers(id).push_back([this, step = zoom.step] { canvas->Zoom(step); });
-    }
-    zoomLabel = new EventLabelCtrl(*canvas, "ZoomChanged");
-    zoomBar->AddControl(zoomLabel, 1, -1);
+    zoomLabel = AddCanvasZoomTools(*zoomBar, *canvas).label;
     zoomBar->EnableLayout();
     column->Add(zoomBar, -1, 0);
     column->Add(canvas, -1, 1);

@@ -1,6 +1,6 @@
 #include "structure_dialogs/DlgPosSelection.h"
 
-#include "canvas/EditorAnimation.h"
+#include "canvas/CanvasZoomTools.h"
 #include "canvas/TToolBox.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
@@ -20,6 +20,8 @@
 #include "window/ObjectComboItems.h"
 #include "window/TesObjComboBox.h"
 #include "window/Toolbar.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,20 +70,9 @@ void DlgPosSelection::CreateControls() {
     zoomBar = new Toolbar(false, "toolbar");
     cursorLabel = new EventLabelCtrl(*canvas, "CursorPositionChanged");
     zoomBar->AddControl(cursorLabel, 1, -1);
-    const struct {
-        const char* image;
-        const char* tooltip;
-        int32_t step;
-    } zooms[] = {{"toolbar/zoomin", "ZoomInButton", 1},
-                 {"toolbar/zoomoriginal", "ZoomOriginalButton", 0},
-                 {"toolbar/zoomout", "ZoomOutButton", -1}};
-    for (const auto& zoom : zooms) {
-        const int32_t id = zoomBar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
-        zoomTools[1 - zoom.step] = id;
-        zoomBar->Handlers(id).push_back([this, step = zoom.step] { canvas->Zoom(step); });
-    }
-    zoomLabel = new EventLabelCtrl(*canvas, "ZoomChanged");
-    zoomBar->AddControl(zoomLabel, 1, -1);
+    const CanvasZoomTools zoom = AddCanvasZoomTools(*zoomBar, *canvas);
+    std::copy(zoom.ids.begin(), zoom.ids.end(), zoomTools);
+    zoomLabel = zoom.label;
     zoomBar->EnableLayout();
     column->Add(zoomBar, -1, 0);
     column->Add(canvas, -1, 1);

@@ -3,17 +3,12 @@
 // steps the canvas, and the part editor's point row reaches it once it is
 // registered; Cancel hands back nothing.
 
-#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+#include "SmallGameTest.h"
 
 #include "canvas/TSelectPosTool.h"
 #include "canvas/TToolBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/schema/RegisterXmlNames.h"
-#include "data/schema/TTessarlineGame.h"
-#include "data/store/XmlNames.h"
-#include "datalayer/EditorData.h"
-#include "datalayer/EditorUtilities.h"
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "panels/EditorActionPartProperties.h"
 #include "structure_dialogs/DlgPosSelection.h"
@@ -27,32 +22,17 @@
 
 namespace {
 
-class PosSelectionTest : public RootTest {
+class PosSelectionTest : public SmallGameTest {
 protected:
-    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
     TTesObjRef garden, saves, path, pond;
 
     void SetUp() override {
-        RootTest::SetUp();
-        SetTessarline(game.get());
-        RegisterXmlNames();
-        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        SmallGameTest::SetUp();
         garden = Make(eScenes, TTesObjRef(), -1, "Garden");
         saves = Make(eScenes, TTesObjRef(), -1, "Saves");
         path = Make(eWaySystems, garden, xn::SceneWaySystems, "Path");
         pond = Make(eWaySystems, garden, xn::SceneWaySystems, "Pond");
     }
-    void TearDown() override {
-        SetTessarline(nullptr);
-        RootTest::TearDown();
-    }
-
-    TTesObjRef Make(int32_t table, const TTesObjRef& parent, int32_t field, const char* name) {
-        TTesObjRef made = game->CreateObject(table, parent, field, true);
-        made.SetName(TUtf8String::FromCStr(name));
-        return made;
-    }
-
     DlgPosSelection* Open() {
         auto* dialog = new DlgPosSelection;
         root->AddChild(dialog);

@@ -3,16 +3,12 @@
 // shows one list, two lists or the bus tree, preselects the current value
 // and hands back the choice; the plain chooser lists what a filter yields.
 
-#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+#include "SmallGameTest.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/schema/RegisterXmlNames.h"
-#include "data/schema/TTessarlineGame.h"
-#include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/EditorUtilities.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValidLinks.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -48,17 +44,13 @@ std::string TableName(int32_t table) {
     return GetTessarline()->GetTableNameWx(table).ToUtf8();
 }
 
-class ChooserTest : public RootTest {
+class ChooserTest : public SmallGameTest {
 protected:
-    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
     TTesObjRef garden, saves, tree, well, bench, item, gardenValue;
     char result = -1;
 
     void SetUp() override {
-        RootTest::SetUp();
-        SetTessarline(game.get());
-        RegisterXmlNames();
-        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        SmallGameTest::SetUp();
         garden = Make(eScenes, TTesObjRef(), -1, "Garden");
         saves = Make(eScenes, TTesObjRef(), -1, "Saves");
         tree = Make(eObjects, garden, xn::SceneObjects, "Tree");
@@ -75,14 +67,7 @@ protected:
     }
     void TearDown() override {
         ClearValidLinks();
-        SetTessarline(nullptr);
-        RootTest::TearDown();
-    }
-
-    TTesObjRef Make(int32_t table, const TTesObjRef& parent, int32_t field, const char* name) {
-        TTesObjRef made = game->CreateObject(table, parent, field, true);
-        made.SetName(TUtf8String::FromCStr(name));
-        return made;
+        SmallGameTest::TearDown();
     }
 
     // A chooser shown on the root over an explicit list of target paths.
