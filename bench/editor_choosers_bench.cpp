@@ -58,38 +58,41 @@ void BM_ChooserInitAgainstObjectLists(benchmark::State& state) {
     const TTesObjRef scene = project.chosen.GetParent();
 
     std::unique_ptr<DlgChooseTesObjAdv> chooser;
-    TesObjListCtrl parents;
-    TesObjListCtrl objects;
+    std::unique_ptr<TesObjListCtrl> parents;
+    std::unique_ptr<TesObjListCtrl> objects;
     for (auto _ : state)
         ComparePaired(state, "chooser / two object lists",
                       {"chooser",
                        [&] {
-                           auto links = std::make_unique<ValidLinkList>(1);
-                           links->front().targetFilters.push_back(target);
-                           chooser = std::make_unique<DlgChooseTesObjAdv>();
-                           chooser->SetValidLinks(std::move(links));
                            if (!chooser->InitForLink(xn::GameFirstScene, TTesObjRef())) return false;
                            chooser->SelectObject(project.chosen);
                            return chooser->GetChosenObject() == project.chosen &&
                                   chooser->GetParentList()->RowCount() == side &&
                                   chooser->GetTargetList()->RowCount() == side;
                        },
-                       [&] { chooser.reset(); }},
+                       [&] {
+                           // The dialog's widgets are made untimed, as the
+                           // lists of the other side are.
+                           auto links = std::make_unique<ValidLinkList>(1);
+                           links->front().targetFilters.push_back(target);
+                           chooser = std::make_unique<DlgChooseTesObjAdv>();
+                           chooser->SetValidLinks(std::move(links));
+                       }},
                       {"object lists",
                        [&] {
-                           parents.SetTableSource(&scenes, 1);
-                           parents.SelectObject(scene);
+                           parents->SetTableSource(&scenes, 1);
+                           parents->SelectObject(scene);
                            TTesObjFilter fromScene(target);
                            fromScene.relative = true;
-                           objects.SetSource(&fromScene, 1, scene);
-                           objects.SelectObject(project.chosen);
+                           objects->SetSource(&fromScene, 1, scene);
+                           objects->SelectObject(project.chosen);
                            TTesObjRef selected;
-                           return objects.GetSelectedObject(selected) && selected == project.chosen &&
-                                  parents.RowCount() == side && objects.RowCount() == side;
+                           return objects->GetSelectedObject(selected) && selected == project.chosen &&
+                                  parents->RowCount() == side && objects->RowCount() == side;
                        },
                        [&] {
-                           parents.SetSource(nullptr, 1, TTesObjRef());
-                           objects.SetSource(nullptr, 1, TTesObjRef());
+                           parents = std::make_unique<TesObjListCtrl>();
+                           objects = std::make_unique<TesObjListCtrl>();
                        }});
 }
 BENCHMARK(BM_ChooserInitAgainstObjectLists)->Iterations(1)->Unit(benchmark::kMillisecond);

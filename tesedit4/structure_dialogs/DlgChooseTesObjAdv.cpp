@@ -347,7 +347,8 @@ void DlgChooseTesObjAdv::SelectObject(const TTesObjRef& object) {
         int32_t levels = 0;
         if (object.IsEmpty() || !MatchTargetWalk(object, *targets[k], levels)) continue;
         targetChoice->SetSelection(int32_t(k));
-        currentTarget = -1;
+        // The lists follow the data themselves: a target shown already
+        // needs no second fill.
         SelectTarget(int32_t(k));
         parentList->SelectObject(MoveUp(object, levels - 1));
         targetList->SelectObject(object);
