@@ -59,7 +59,7 @@ void DlgLoadGraphic::CreateControls() {
     zoomLabel = AddCanvasZoomTools(*zoomBar, *canvas).label;
     zoomBar->EnableLayout();
     column->Add(zoomBar, -1, 0);
-    column->Add(canvas, -1, 1);
+    column->Add(canvas, -1, 0);
 
     auto* pathRow = new AlignSizer(0);
     column->AddSizer(pathRow, -1, 0);
@@ -71,7 +71,7 @@ void DlgLoadGraphic::CreateControls() {
     clearButton = new Bitmap(AnimationToolImage("toolbar/clear", ""), "");
     clearButton->SetTooltip(tr("ClearPath"));
     clearButton->clickHandlers.push_back([this] { OnClearPathClick(); });
-    pathRow->Add(pathBox, -1, 1);
+    pathRow->Add(pathBox, -1, 0);
     pathRow->Add(browseButton, -1, 0);
     pathRow->Add(clearButton, -1, 0);
 

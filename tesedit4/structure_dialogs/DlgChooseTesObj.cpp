@@ -25,7 +25,7 @@ void DlgChooseTesObj::CreateControls() {
         if (HasSelection()) Close(1);
         return true;
     });
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list), -1, 0);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(tr("OK"));

@@ -151,11 +151,11 @@ void DlgChooseTesObjAdv::CreateControls() {
     column->Add(targetChoice, -1, 0);
 
     auto* lists = new AlignSizer(0);
-    column->AddSizer(lists, -1, 1);
+    column->AddSizer(lists, -1, 0);
     auto* left = new AlignSizer(1);
     auto* right = new AlignSizer(1);
-    lists->AddSizer(left, -1, 1);
-    lists->AddSizer(right, -1, 1);
+    lists->AddSizer(left, -1, 0);
+    lists->AddSizer(right, -1, 0);
 
     parentSearch = new TextBox;
     parentSearch->SetSingleLine(true);
@@ -164,7 +164,7 @@ void DlgChooseTesObjAdv::CreateControls() {
     parentSearch->changeListeners.push_back([this] { OnParentSearch(); });
     left->Add(parentSearch, -1, 0);
     parentList = NewList(parentPane);
-    left->Add(parentPane, -1, 1);
+    left->Add(parentPane, -1, 0);
     parentList->onItemSelected.push_back([this](int64_t) { FillTargetsOfParent(); });
     parentList->onSelectionCleared.push_back([this](int32_t) { EmptyList(targetList); });
     parentList->AddHandler(kEventDoubleClick, [this](Event*) {
@@ -178,7 +178,7 @@ void DlgChooseTesObjAdv::CreateControls() {
     targetSearch->changeListeners.push_back([this] { OnTargetSearch(); });
     right->Add(targetSearch, -1, 0);
     targetList = NewList(targetPane);
-    right->Add(targetPane, -1, 1);
+    right->Add(targetPane, -1, 0);
     targetList->onObjectSelected.push_back([this](const TTesObjRef& object) { OnTargetObjectSelected(object); });
     targetList->AddHandler(kEventDoubleClick, [this](Event*) {
         if (targetList->GetSelection() != -1) Close(1);
@@ -187,7 +187,7 @@ void DlgChooseTesObjAdv::CreateControls() {
 
     busPane = new ScrollPane(NewBusTree());
     busPane->SetVisible(false);
-    lists->Add(busPane, -1, 1);
+    lists->Add(busPane, -1, 0);
 
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);

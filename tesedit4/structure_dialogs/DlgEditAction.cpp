@@ -14,7 +14,7 @@ DlgEditAction::DlgEditAction() : ActionDialog("") {
     // The action is open here already: no icon to open it once more.
     if (EditorActionPartProperties* parts = editor->GetPartEditor(); parts != nullptr && parts->GetZoomButton())
         parts->GetZoomButton()->SetVisible(false);
-    column->Add(editor, -1, 1);
+    column->Add(editor, -1, 0);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     closeButton = new Button(tr("Close"));

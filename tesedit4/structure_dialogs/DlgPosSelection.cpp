@@ -75,7 +75,7 @@ void DlgPosSelection::CreateControls() {
     zoomLabel = zoom.label;
     zoomBar->EnableLayout();
     column->Add(zoomBar, -1, 0);
-    column->Add(canvas, -1, 1);
+    column->Add(canvas, -1, 0);
 
     auto* row = new AlignSizer(0);
     column->AddSizer(row, -1, 0);
@@ -86,9 +86,9 @@ void DlgPosSelection::CreateControls() {
     waySystemBox = new TesObjComboBox;
     waySystemBox->selectionHandlers.push_back([this](int32_t) { OnWaySystemChosen(); });
     row->Add(sceneLabel, -1, 0);
-    row->Add(sceneBox, -1, 1);
+    row->Add(sceneBox, -1, 0);
     row->Add(waySystemLabel, -1, 0);
-    row->Add(waySystemBox, -1, 1);
+    row->Add(waySystemBox, -1, 0);
     auto* ok = new Button(tr("OK"));
     auto* cancel = new Button(tr("Cancel"));
     row->Add(ok, -1, 0);

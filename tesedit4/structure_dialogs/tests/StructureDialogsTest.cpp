@@ -300,7 +300,10 @@ TEST_F(ChooserTest, PlainChooserListsAOneStepFilterFromTheRoot) {
 
 TEST_F(ChooserTest, ActionDialogEditsItsActionWithoutTheOpenIconAndClosesWithOne) {
     auto* dialog = new DlgEditAction;
+    dialog->SetRect({0, 0, 800, 600});
     dialog->ShowModal(root.get(), [this](char closed) { result = closed; });
+    EXPECT_GT(dialog->GetCloseButton()->y, dialog->GetActionEditor()->y + dialog->GetActionEditor()->height / 2)
+        << "Close stands below the editor, clear of its tools";
     TTesObjRef action = game->CreateObject(eActions, TTesObjRef(), -1, true);
     dialog->GetEditor()->SetObject(action);
     EXPECT_TRUE(dialog->GetEditor()->GetObject() == action);
