@@ -703,3 +703,17 @@ def zoom_out_mark(x, y):
 write_png("toolbar/zoomout.png", 16, 16, zoom_out_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomout.svg"), 16, zoom_out_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomin.svg"), 16, zoom_in_mark)
+
+
+# The component panel's fold mark: a triangle pointing down while the panel
+# is open ("comp_close" closes it) and right while it is closed.
+def component_fold_open(x, y):
+    return LIGHT if 4 <= y <= 9 and abs(x - 6.5) <= (9 - y) + 0.5 else CLEAR
+
+
+def component_fold_closed(x, y):
+    return LIGHT if 4 <= x <= 9 and abs(y - 6.5) <= (9 - x) + 0.5 else CLEAR
+
+
+write_png("workspaces/comp_close.png", 13, 13, component_fold_open)
+write_png("workspaces/comp_open.png", 13, 13, component_fold_closed)
