@@ -11,7 +11,7 @@
 #include "ui/toolkit/DataProvider.h"
 #include "window/TesControl.h"
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "canvas/ComponentData.h"
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include <string>
 #include <vector>

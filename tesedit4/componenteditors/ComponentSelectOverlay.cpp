@@ -39,10 +39,8 @@ void ComponentSelectOverlay::Init() {
     SetSizer(column);
     search = new TextBox();
     search->SetSkinName("listsearch");
-    GetContent()->AddChild(search);
     column->Add(search, -1, 0);
     auto* pane = new ScrollPane(tree);
-    GetContent()->AddChild(pane);
     column->Add(pane, -1, 1);
     FillList();
     search->changeListeners.push_back([this] { FillList(); });
@@ -61,11 +59,9 @@ void ComponentSelectOverlay::Init() {
     ok->clickHandlers.push_back([this] { ChooseSelected(); });
     auto* cancel = new Button(tr("Cancel"));
     cancel->clickHandlers.push_back([this] { Close(0); });
-    GetContent()->AddChild(ok);
-    GetContent()->AddChild(cancel);
+    column->AddSizer(buttons, -1, 0);
     buttons->Add(ok);
     buttons->Add(cancel);
-    column->AddSizer(buttons, -1, 0);
 }
 
 bool ComponentSelectOverlay::HandleEvent(Event* event) {

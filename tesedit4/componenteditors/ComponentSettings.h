@@ -5,7 +5,7 @@
 // is written as the JSON escape of the apostrophe, which the player reads
 // as well, so that it survives the swap; every other text keeps its form.
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include <string>
 

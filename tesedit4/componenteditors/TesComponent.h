@@ -14,7 +14,7 @@
 #include "window/TesControl.h"
 #include "workspaces/ComponentControls.h"
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include <functional>
 #include <memory>
@@ -63,6 +63,7 @@ private:
     void Toggle();
     void PlaceHeader();
     void StartTool(TTool* tool);
+    void ClearRows();
 
     std::string baseClass;
     TTesObjRef component;

@@ -50,15 +50,12 @@ TesComponentControl::TesComponentControl(int32_t field, std::string base, TToolB
     toolbar->Handlers(addToolId).push_back([this] { OnAddClick(); });
     toolbar->EnableLayout();
     toolbar->SetMinSize(kUnsetSize, 30);
-    AddChild(toolbar);
     column->Add(toolbar, -1, 0);
     list = new TesComponentList(fieldId, this, toolBox, std::move(selectOwner));
     if (scrollable) {
         auto* pane = new ScrollPane(list);
-        AddChild(pane);
         column->Add(pane, -1, 1);
     } else {
-        AddChild(list);
         column->Add(list, -1, 1);
     }
     RegisterControl(list, fieldId);

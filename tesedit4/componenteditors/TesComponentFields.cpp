@@ -16,6 +16,7 @@
 #include "componenteditors/ScriptClassQueries.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/DeferredDeletion.h"
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
@@ -113,21 +114,16 @@ void TesComponent::UpdateUI() {
 }
 
 void ComponentRows::Build() {
-    if (GridSizer* old = dynamic_cast<GridSizer*>(panel.GetSizer())) {
-        old->ClearAndDestroy();
-    }
-    panel.refreshers.clear();
+    panel.ClearRows();
     grid = new GridSizer();
     panel.SetSizer(grid);
     const float s = UiScale();
     panel.headerSpacer = new EmptySpace(1, int32_t(32 * s));
-    panel.AddChild(panel.headerSpacer);
     grid->AddAt(panel.headerSpacer, 0, 0);
     const size_t linksBefore = panel.links.size();
     for (const ComponentParam& param : panel.kind->params) {
         ++row;
         auto* label = new Label(param.label);
-        panel.AddChild(label);
         grid->AddAt(label, row, 0);
         if (!settings.HasMember(param.key.c_str())) {
             settings.AddMember(rapidjson::Value(param.key.c_str(), Allocator()), rapidjson::Value(rapidjson::kObjectType),
@@ -138,7 +134,6 @@ void ComponentRows::Build() {
         Control(param);
     }
     auto* closing = new EmptySpace(1, int32_t(5 * s));
-    panel.AddChild(closing);
     grid->AddAt(closing, row + 1, 0);
     if (panel.links.size() != linksBefore) changed = true;
     if (changed) Write();
@@ -237,7 +232,6 @@ void ComponentRows::Control(const ComponentParam& param) {
 
 void ComponentRows::IntRow(const std::string& key) {
     auto* spinner = new Spinner(-kNumberLimit, kNumberLimit, int32_t(IntegralOf(Member(key))));
-    panel.AddChild(spinner);
     Place(spinner);
     spinner->valueHandlers.push_back([this_ = &panel, key](int32_t v) {
         this_->Settings()[key.c_str()].SetInt64(v);
@@ -253,7 +247,6 @@ void ComponentRows::IntRow(const std::string& key) {
 void ComponentRows::FloatRow(const std::string& key, bool bothAxes) {
     auto* spinner = new Spinner(-kNumberLimit, kNumberLimit, int32_t(Member(key).GetDouble() * 1000.0));
     spinner->SetDecimals(3);
-    panel.AddChild(spinner);
     Place(spinner);
     spinner->valueHandlers.push_back([panel_ = &panel, key, bothAxes](int32_t raw) {
         rapidjson::Document& s = panel_->Settings();
@@ -274,7 +267,6 @@ void ComponentRows::FloatRow(const std::string& key, bool bothAxes) {
 void ComponentRows::BoolRow(const std::string& key) {
     auto* box = new CheckBox();
     box->checked = Member(key).IsTrue();
-    panel.AddChild(box);
     Place(box);
     box->changeHandlers.push_back([panel_ = &panel, key](bool on) {
         panel_->Settings()[key.c_str()].SetBool(on);
@@ -286,7 +278,6 @@ void ComponentRows::BoolRow(const std::string& key) {
 void ComponentRows::TextRow(const std::string& key) {
     auto* box = new TextBox();
     box->SetText(Member(key).GetString());
-    panel.AddChild(box);
     Place(box);
     box->changeListeners.push_back([box, panel_ = &panel, key] {
         rapidjson::Document& s = panel_->Settings();
@@ -311,7 +302,6 @@ void ComponentRows::EnumRow(const std::string& key, const EnumDef* enumDef) {
             }
     };
     select(Member(key).GetInt(), false);
-    panel.AddChild(box);
     Place(box);
     box->selectionHandlers.push_back([panel_ = &panel, key, values](int32_t index) {
         if (index < 0 || size_t(index) >= values.size()) return;
@@ -328,7 +318,6 @@ void ComponentRows::AlignmentRow(const std::string& key) {
     auto* box = new ComboBox();
     box->AppendStrings({"Left", "Right", "Center"});
     box->SetSelection(Member(key).GetInt());
-    panel.AddChild(box);
     Place(box);
     box->selectionHandlers.push_back([panel_ = &panel, key](int32_t index) {
         panel_->Settings()[key.c_str()].SetInt(index);
@@ -344,7 +333,6 @@ void ComponentRows::ClassRow(const std::string& key) {
     auto* box = new ComboBox();
     box->AppendStrings(BehaviourClassNames(panel.GetBaseClass()));
     box->SetStringSelection(Member(key).GetString());
-    panel.AddChild(box);
     Place(box);
     box->selectionHandlers.push_back([box, panel_ = &panel, key](int32_t index) {
         const ComboBoxItem* item = box->GetItem(index);
@@ -366,7 +354,6 @@ void ComponentRows::PathRow(const std::string& key) {
     if (shown.compare(0, 8, kFieldPathPrefix) == 0) shown.erase(0, 8);
     auto* box = new TextBox();
     box->SetText(shown);
-    panel.AddChild(box);
     Place(box);
     box->changeListeners.push_back([box, panel_ = &panel, key] {
         rapidjson::Document& s = panel_->Settings();
@@ -383,7 +370,6 @@ void ComponentRows::PathListRow(const std::string& key) {
         if (entry.IsString()) shown.emplace_back(entry.GetString());
     paths->SetPaths(shown);
     paths->SetMinSize(kUnsetSize, 200);
-    panel.AddChild(paths);
     Place(paths);
     paths->changeHandlers.push_back([paths, panel_ = &panel, key](int32_t) {
         rapidjson::Document& s = panel_->Settings();
@@ -406,7 +392,6 @@ void ComponentRows::LinkRow(const std::string& key, int32_t type) {
     }
     const size_t index = size_t(Member(key).GetInt());
     control->SetStandaloneValue(panel.links[index], filter.get(), nullptr);
-    panel.AddChild(control);
     Place(control);
     control->changeListeners.push_back([control, panel_ = &panel, index] {
         if (index >= panel_->Links().size()) return;
@@ -423,13 +408,29 @@ void ComponentRows::LinkRow(const std::string& key, int32_t type) {
 
 Button* ComponentRows::PickButton(Sizer* into, std::function<TTool*()> make) {
     auto* button = new Button("...");
-    panel.AddChild(button);
     static_cast<AlignSizer*>(into)->Add(button);
     button->clickHandlers.push_back([panel_ = &panel, make = std::move(make)] {
         if (panel_->toolBox == nullptr) return;
         panel_->StartTool(make());
     });
     return button;
+}
+
+void TesComponent::ClearRows() {
+    // Every row's control goes, its refresh function with it; the header
+    // stays. A row's control may be handling the event that rebuilds.
+    refreshers.clear();
+    std::vector<Component*> rows;
+    for (Component* child : GetChildren())
+        if (child != foldMark && child != deleteMark && child != title && child != ownerName) rows.push_back(child);
+    for (Component* child : rows) {
+        Detach(child);
+        child->SetParent(nullptr);
+        DeleteLater(child);
+    }
+    delete GetSizer();
+    SetSizer(nullptr);
+    headerSpacer = nullptr;
 }
 
 void TesComponent::StartTool(TTool* tool) {
@@ -441,6 +442,7 @@ void TesComponent::StartTool(TTool* tool) {
 
 void ComponentRows::PointRow(const std::string& key) {
     auto* line = new AlignSizer(0);
+    PlaceSizer(line);
     Spinner* axes[2];
     const char* names[2] = {"x", "y"};
     for (int32_t axis = 0; axis < 2; ++axis) {
@@ -448,7 +450,6 @@ void ComponentRows::PointRow(const std::string& key) {
         const rapidjson::Value* v = point.HasMember(names[axis]) ? &point[names[axis]] : nullptr;
         auto* spinner = new Spinner(-kPointLimit, kPointLimit, v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
         axes[axis] = spinner;
-        panel.AddChild(spinner);
         line->Add(spinner, -1, 1);
         const char* name = names[axis];
         spinner->valueHandlers.push_back([panel_ = &panel, key, name](int32_t value) {
@@ -482,11 +483,11 @@ void ComponentRows::PointRow(const std::string& key) {
         };
         return tool;
     });
-    PlaceSizer(line);
 }
 
 void ComponentRows::ShapeRow(const std::string& key, int32_t type) {
     auto* line = new AlignSizer(0);
+    PlaceSizer(line);
     PickButton(line, [panel_ = &panel, key, type]() -> TTool* {
         if (type == kParamRect) {
             auto* tool = new TCBoxTool(panel_->toolBox);
@@ -515,13 +516,11 @@ void ComponentRows::ShapeRow(const std::string& key, int32_t type) {
         };
         return tool;
     });
-    PlaceSizer(line);
 }
 
 void ComponentRows::ArrayRow(const std::string& key, int32_t type, EnumDef* enumDef) {
     auto* editor = new ArrayEditor(&settings, type, enumDef, key);
     editor->SetMinSize(kUnsetSize, 200);
-    panel.AddChild(editor);
     Place(editor);
     editor->onChange.push_back([panel_ = &panel](int32_t) { panel_->WriteSettings(); });
 }

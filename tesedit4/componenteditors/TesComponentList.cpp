@@ -46,7 +46,6 @@ void TesComponentList::AddPanel(const TTesObjRef& component, bool showOwner) {
     auto* panel = new TesComponent(control->GetBaseClass(), component, toolBox, showOwner, selectOwner);
     panel->rebuildList = [this] { Rebuild(nullptr); };
     panels.push_back(panel);
-    AddChild(panel);
     column->Add(panel, -1, 0);
 }
 
