@@ -121,6 +121,8 @@ void TesComponentControl::AddTo(const TTesObjRef& owner) {
 }
 
 TTesObjRef TesComponentControl::Create(const TTesObjRef& owner) {
+    // The command would make a component that belongs to nothing.
+    if (owner.IsEmpty()) return TTesObjRef();
     const wxString text = L"createObject(eComponents,'" + ObjectIdText(owner) + L"',V" +
                           GetXmlNameString(fieldId) + L")";
     TScriptValue* result = nullptr;

@@ -6,6 +6,7 @@
 #include "../../fieldcontrols/tests/FieldsFixture.h"
 
 #include "application/EditorScriptWorld.h"
+#include "canvas/ComponentData.h"
 #include "componenteditors/TesComponent.h"
 #include "data/schema/GameXmlIds.h"
 #include "lua/ObjectReferences.h"
