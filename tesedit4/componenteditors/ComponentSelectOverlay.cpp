@@ -41,7 +41,7 @@ void ComponentSelectOverlay::Init() {
     search->SetSkinName("listsearch");
     column->Add(search, -1, 0);
     auto* pane = new ScrollPane(tree);
-    column->Add(pane, -1, 1);
+    column->Add(pane, -1, 0);
     FillList();
     search->changeListeners.push_back([this] { FillList(); });
     tree->SetOption(false);
@@ -65,11 +65,20 @@ void ComponentSelectOverlay::Init() {
 }
 
 bool ComponentSelectOverlay::HandleEvent(Event* event) {
-    if (event->type == kEventFocusLost && GetBaseContainer() != nullptr) {
+    if (event->type == kEventFocusLost && FocusLeft()) {
         Close(0);
         return true;
     }
     return Dialog::HandleEvent(event);
+}
+
+bool ComponentSelectOverlay::FocusLeft() {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return false;
+    // Focus passing between the overlay's own fields keeps it open.
+    for (Component* at = root->GetFocused(); at != nullptr; at = at->GetParent())
+        if (at == this) return false;
+    return true;
 }
 
 bool ComponentSelectOverlay::Matches(const std::string& text) const {

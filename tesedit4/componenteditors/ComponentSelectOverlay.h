@@ -48,6 +48,8 @@ public:
 private:
     void Init();
     bool Matches(const std::string& text) const;
+    // Whether the focus went somewhere outside the overlay.
+    bool FocusLeft();
     TreeItem* Group(const char* title, bool expanded);
     void AddObjects(TreeItem* group, int32_t gameField);
     void AddClasses(TreeItem* group);

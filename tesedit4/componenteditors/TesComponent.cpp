@@ -66,8 +66,8 @@ TesComponent::TesComponent(std::string base, const TTesObjRef& object, TToolBox*
         SetMinSize(0, 0);
         return;
     }
-    foldMark = new Bitmap(PanelPicture("png/workspaces/comp_close.png"), "");
-    deleteMark = new Bitmap(PanelPicture("png/toolbar/delete.svg"), "");
+    foldMark = new Bitmap(PanelPicture("workspaces/comp_close.png"), "");
+    deleteMark = new Bitmap(PanelPicture("toolbar/delete.svg"), "");
     title = new Label(kind->label);
     AddChild(foldMark);
     AddChild(deleteMark);
@@ -174,7 +174,7 @@ void TesComponent::Toggle() {
     }
     if (headerSpacer != nullptr) headerSpacer->SetMinSize(1, open ? kOpenSpacer : kClosedSpacer);
     if (foldMark != nullptr)
-        foldMark->LoadImage(PanelPicture(open ? "png/workspaces/comp_close.png" : "png/workspaces/comp_open.png"), "");
+        foldMark->LoadImage(PanelPicture(open ? "workspaces/comp_close.png" : "workspaces/comp_open.png"), "");
     Container* area = this;
     for (int32_t level = 0; level < 3 && area->GetParent() != nullptr; ++level)
         area = area->GetParent();
@@ -187,6 +187,9 @@ void TesComponent::PlaceHeader() {
     const float s = UiScale();
     const auto at = [](Component* c, float x, float y, float w, float h) {
         c->SetRect({x, y, w, h});
+        // Not in the sizer: the header lays its parts out itself.
+        c->UpdateSize();
+        c->Layout();
     };
     at(foldMark, 6 * s, 6 * s, 13 * s, 13 * s);
     at(deleteMark, float(width) - 22 * s, 6 * s, 16 * s, 16 * s);

@@ -54,9 +54,9 @@ TesComponentControl::TesComponentControl(int32_t field, std::string base, TToolB
     list = new TesComponentList(fieldId, this, toolBox, std::move(selectOwner));
     if (scrollable) {
         auto* pane = new ScrollPane(list);
-        column->Add(pane, -1, 1);
+        column->Add(pane, -1, 0);
     } else {
-        column->Add(list, -1, 1);
+        column->Add(list, -1, 0);
     }
     RegisterControl(list, fieldId);
 }

@@ -450,7 +450,7 @@ void ComponentRows::PointRow(const std::string& key) {
         const rapidjson::Value* v = point.HasMember(names[axis]) ? &point[names[axis]] : nullptr;
         auto* spinner = new Spinner(-kPointLimit, kPointLimit, v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
         axes[axis] = spinner;
-        line->Add(spinner, -1, 1);
+        line->Add(spinner, -1, 0);
         const char* name = names[axis];
         spinner->valueHandlers.push_back([panel_ = &panel, key, name](int32_t value) {
             rapidjson::Document& s = panel_->Settings();

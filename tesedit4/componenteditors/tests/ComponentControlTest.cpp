@@ -100,6 +100,24 @@ TEST_F(ComponentControlTest, EachAdditionIsOneUndoStepWithItsKindSettingsAndLink
     EXPECT_TRUE(Saved("after.ked") == before);
 }
 
+TEST_F(ComponentControlTest, TheGameGetsABehaviourThroughItsOverlay) {
+    const TTesObjRef gameObject = game->GetGameObject();
+    auto control = Control(xn::GameBehaviours, "GameBehaviour", gameObject);
+    root->AddChild(control.get());
+    control->OnAddClick();
+    auto* overlay = Shown<ComponentSelectOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    TreeView* tree = overlay->GetTree();
+    TreeItem* behaviours = Group(tree, "Behaviours");
+    ASSERT_EQ(Items(tree, behaviours), std::vector<std::string>{"GardenClock"});
+    tree->Select(tree->FirstChild(behaviours));
+    overlay->ChooseSelected();
+    DispatchLinkEvents();
+    ASSERT_EQ(control->GetList()->GetPanels().size(), 1u);
+    EXPECT_EQ(Stored(control->GetList()->GetPanels()[0]->GetComponent()), "{'sh':'GardenClock'}");
+    root->Detach(control.get());
+}
+
 TEST_F(ComponentControlTest, TheOverlayOffersWhatTheOwnerMayGet) {
     ComponentSelectOverlay object({kComponentTransform, kComponentBox2DBox}, xn::ObjectComponents, false,
                                   "ObjectBehaviour");
