@@ -108,7 +108,10 @@ void BM_SceneComponentListAgainstPlainWidgets(benchmark::State& state) {
              flush},
             {"plain",
              [&] {
-                 for (Component* old : plain->GetChildren()) DeleteLater(old);
+                 for (Component* old : plain->GetChildren()) {
+                     old->SetParent(nullptr);
+                     DeleteLater(old);
+                 }
                  plain->ClearChildren();
                  for (int32_t i = 0; i < objects; ++i) {
                      PlainComponent(*plain, 5, 6, 0, 1);

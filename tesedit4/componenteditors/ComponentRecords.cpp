@@ -149,10 +149,13 @@ ComponentData* MakeComponentRecord(const TTesObjRef& component, IPaintBox* owner
     if (component.IsEmpty()) return nullptr;
     const SComponent* kind = FindComponentKind(component.GetInt(xn::ComponentType));
     TObjectVector links;
-    component.GetLinks(xn::ComponentLinks, 0, links);
+    if (component.GetListCount(xn::ComponentLinks) > 0) component.GetLinks(xn::ComponentLinks, 0, links);
+    // The document goes before the text its strings point into.
+    std::string text;
     rapidjson::Document document;
-    const bool parsed = ReadComponentSettings(component.GetString(xn::ComponentData).c_str(), document);
-    std::unique_ptr<ComponentRecord> record(NewRecord(component.GetInt(xn::ComponentType), component, owner, document));
+    const bool parsed = ReadComponentSettingsInPlace(component.GetString(xn::ComponentData).c_str(), text, document);
+    std::unique_ptr<ComponentRecord> record(NewRecord(kind != nullptr ? kind->id : component.GetInt(xn::ComponentType),
+                                                      component, owner, document));
     if (!record || !parsed || kind == nullptr) return record.release();
     MigrateRecordScale(document);
     const rapidjson::Value null;

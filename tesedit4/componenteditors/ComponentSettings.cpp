@@ -10,6 +10,14 @@ bool ReadComponentSettings(const std::string& stored, rapidjson::Document& docum
     return false;
 }
 
+bool ReadComponentSettingsInPlace(const std::string& stored, std::string& text, rapidjson::Document& document) {
+    text = SingleQuotedToJson(stored);
+    document.ParseInsitu(text.data());
+    if (!document.HasParseError() && document.IsObject()) return true;
+    document.SetObject();
+    return false;
+}
+
 std::string WriteComponentSettings(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
