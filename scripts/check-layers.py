@@ -84,8 +84,10 @@ LEVELS = {
     # the Shaders page and its build, a library over the other pages' parts
     "tesedit4/workspaces/shaders": 108,
     "tesedit4/blocks": 109,
-    "tesedit4/audioeditor": 110,
-    "tesedit4/componenteditors": 111,
+    # the audio editor uses the component editors' curve editors, not the
+    # reverse
+    "tesedit4/componenteditors": 110,
+    "tesedit4/audioeditor": 111,
     "tesedit4/structure_dialogs": 112,
     "tesedit4/application_dialogs": 113,
     "tesedit4/texts": 114,

@@ -2,6 +2,7 @@
 // the current, a new or the next numbered name, quitting, the title and the
 // test runs of the player.
 
+#include "application/EditorScriptWorld.h"
 #include "application/EditorUiScale.h"
 #include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
@@ -137,6 +138,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         UpdateTitle(full, false);
         ReadTreeStateFile(full, ExpandedTreeNodes());
         QueueSearchReindex(TObjectId(-2, -2));
+        CompileEditorScripts(GetTessarline());
         if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
             renderer->SetNearestNeighbour(
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));

@@ -4,7 +4,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "orlin/codegen/GameScripts.h"
 
-void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source) {
+std::vector<TStoredScript> GameStoredScripts(const std::vector<TTesObjRef>& containers) {
     std::vector<TStoredScript> scripts;
     for (const TTesObjRef& container : containers) {
         TStoredScript script;
@@ -17,5 +17,9 @@ void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view
         }
         scripts.push_back(std::move(script));
     }
-    CompileGameScripts(scripts, source);
+    return scripts;
+}
+
+void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source) {
+    CompileGameScripts(GameStoredScripts(containers), source);
 }

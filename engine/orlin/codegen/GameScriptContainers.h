@@ -9,4 +9,7 @@
 #include <string_view>
 #include <vector>
 
+struct TStoredScript;
+// The containers as the compiler's batch, in their order.
+std::vector<TStoredScript> GameStoredScripts(const std::vector<TTesObjRef>& containers);
 void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source);

@@ -732,3 +732,17 @@ for name, test in SCENE_TOOLS.items():
 write_png("small_settings.png", 16, 16, marked(lambda x, y: _on_ring(x, y, 7.5, 7.5, 4.5, 2.2)
                                               or (_in_disc(x, y, 7.5, 7.5, 7.5) and not _in_disc(x, y, 7.5, 7.5, 5.5)
                                                   and (int(x + y) % 4 < 2))))
+
+
+# The component panel's fold mark: a triangle pointing down while the panel
+# is open ("comp_close" closes it) and right while it is closed.
+def component_fold_open(x, y):
+    return LIGHT if 4 <= y <= 9 and abs(x - 6.5) <= (9 - y) + 0.5 else CLEAR
+
+
+def component_fold_closed(x, y):
+    return LIGHT if 4 <= x <= 9 and abs(y - 6.5) <= (9 - x) + 0.5 else CLEAR
+
+
+write_png("workspaces/comp_close.png", 13, 13, component_fold_open)
+write_png("workspaces/comp_open.png", 13, 13, component_fold_closed)

@@ -1,0 +1,19 @@
+#include "application/EditorScriptWorld.h"
+
+#include "data/schema/GameTables.h"
+#include "data/store/TTessarline.h"
+#include "orlin/codegen/GameScriptContainers.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/library/LibraryUnits.h"
+
+#include <string_view>
+
+void CompileEditorScripts(TTessarline* data) {
+    if (data == nullptr) return;
+    TObjectVector containers;
+    data->GetObjects(eBlockContainers, containers, false);
+    LoadScriptLibrary();
+    // Compiled only: the editor runs no static constructor and hands no
+    // part function to an interpreter.
+    CompileGameScriptBatch(GameStoredScripts(containers), std::string_view());
+}

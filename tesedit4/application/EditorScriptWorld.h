@@ -1,0 +1,10 @@
+#pragma once
+
+// The game's compiled scripts as the editor knows them: after each load
+// every block container of the game is compiled over the player's API, so
+// that the component panels find the behaviour classes and their
+// constructors. The editor never runs them: nothing is constructed. UI thread only.
+
+class TTessarline;
+
+void CompileEditorScripts(TTessarline* data);

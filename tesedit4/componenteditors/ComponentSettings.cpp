@@ -1,0 +1,26 @@
+#include "componenteditors/ComponentSettings.h"
+
+#include "data/schema/SingleQuotedJson.h"
+
+bool ReadComponentSettings(const std::string& stored, rapidjson::Document& document) {
+    const std::string text = SingleQuotedToJson(stored);
+    document.Parse(text.c_str(), text.size());
+    if (!document.HasParseError() && document.IsObject()) return true;
+    document.SetObject();
+    return false;
+}
+
+bool ReadComponentSettingsInPlace(const std::string& stored, std::string& text, rapidjson::Document& document) {
+    text = SingleQuotedToJson(stored);
+    document.ParseInsitu(text.data());
+    if (!document.HasParseError() && document.IsObject()) return true;
+    document.SetObject();
+    return false;
+}
+
+std::string WriteComponentSettings(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return JsonToSingleQuoted(std::string(buffer.GetString(), buffer.GetSize()));
+}

@@ -1,0 +1,60 @@
+// The demo project under the editor's commands with its scripts compiled,
+// a widget root, and helpers to make component objects and read what the
+// panels wrote.
+#pragma once
+
+#include "../../fieldcontrols/tests/FieldsFixture.h"
+
+#include "application/EditorScriptWorld.h"
+#include "canvas/ComponentData.h"
+#include "componenteditors/TesComponent.h"
+#include "data/schema/GameXmlIds.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TScriptValue.h"
+
+#include <memory>
+#include <string>
+
+class ComponentsTest : public FieldsTest {
+protected:
+    void SetUp() override {
+        FieldsTest::SetUp();
+        CompileEditorScripts(game.get());
+    }
+
+    TTesObjRef Named(int32_t table, const char* name) const {
+        TTesObjRef out;
+        game->FindObjectByName(out, table, wxString::FromStdString(name));
+        return out;
+    }
+
+    TTesObjRef Bee() const { return Named(eObjects, "Bee"); }
+
+    // The bee's behaviour component.
+    TTesObjRef BeeBehaviour() const {
+        TObjectVector components;
+        Bee().GetLinks(xn::ObjectComponents, 1, components);
+        return components.empty() ? TTesObjRef() : components.front();
+    }
+
+    // A component of the bee made by the create command (one undo step),
+    // given kind and settings directly.
+    TTesObjRef NewComponent(int32_t kind, const std::string& settings) {
+        TScriptValue* result = nullptr;
+        EXPECT_TRUE(ExecuteCommandString(L"createObject(eComponents,'" + ObjectIdText(Bee()) + L"',VObjectComponents)",
+                                         &result, 0, wxString()));
+        TTesObjRef made = result != nullptr ? result->GetObject() : TTesObjRef();
+        made.SetInt(xn::ComponentType, kind, 0);
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), 0);
+        DispatchLinkEvents();
+        return made;
+    }
+
+    static std::string Stored(const TTesObjRef& component) { return component.GetString(xn::ComponentData).c_str(); }
+
+    std::unique_ptr<TesComponent> Panel(const TTesObjRef& component, const std::string& base = "ObjectBehaviour") {
+        auto panel = std::make_unique<TesComponent>(base, component, nullptr, false, [](const TTesObjRef&) {});
+        DispatchLinkEvents();
+        return panel;
+    }
+};

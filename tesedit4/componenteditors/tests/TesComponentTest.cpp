@@ -1,0 +1,222 @@
+// The component panel: defaults written once as one undo step, outside
+// changes read back, behaviours' rows from their class, the header's
+// clicks, and the stored forms that must survive a round trip.
+
+#include "ComponentsFixture.h"
+
+#include "componenteditors/ScriptClassQueries.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Spinner.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/ComboBox.h"
+
+namespace {
+
+class TesComponentTest : public ComponentsTest {
+protected:
+    template <typename T>
+    static std::vector<T*> All(TesComponent& panel) {
+        std::vector<T*> found;
+        for (Component* child : panel.GetChildren())
+            if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+        return found;
+    }
+
+    static std::vector<std::string> Labels(TesComponent& panel) {
+        std::vector<std::string> texts;
+        for (Label* label : All<Label>(panel)) texts.push_back(label->GetText());
+        return texts;
+    }
+
+    static Event Click(float x, float y) {
+        Event event(kEventLeftUp, nullptr);
+        event.x = int32_t(x);
+        event.y = int32_t(y);
+        return event;
+    }
+};
+
+TEST_F(TesComponentTest, TheBeeShowsItsClassAndSpeedAndStoresNothingWhenShown) {
+    const TTesObjRef behaviour = BeeBehaviour();
+    ASSERT_FALSE(behaviour.IsEmpty());
+    const std::string before = Stored(behaviour);
+    const size_t queued = Queued();
+    auto panel = Panel(behaviour);
+    ASSERT_NE(panel->GetKind(), nullptr);
+    // The player hands the object and the id itself: the speed is the
+    // first parameter with a row.
+    const std::vector<std::string> labels = Labels(*panel);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Link"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "speed"), labels.end());
+    const std::vector<Spinner*> spinners = All<Spinner>(*panel);
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_EQ(spinners[0]->GetValue(), 40000) << "the stored integer 40 counts as a number";
+    EXPECT_EQ(Stored(behaviour), before);
+    EXPECT_EQ(Queued(), queued) << "a panel filling nothing writes nothing";
+    const std::vector<ComboBox*> classes = All<ComboBox>(*panel);
+    ASSERT_EQ(classes.size(), 1u);
+    ASSERT_NE(classes[0]->GetSelectedItem(), nullptr);
+    EXPECT_EQ(classes[0]->GetSelectedItem()->text, "BeeFlight");
+}
+
+TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
+    const TTesObjRef behaviour = BeeBehaviour();
+    const std::string before = Stored(behaviour);
+    auto panel = Panel(behaviour);
+    Spinner* speed = All<Spinner>(*panel).front();
+    const size_t queued = Queued();
+    speed->SetText("80");
+    speed->CommitText();
+    DispatchLinkEvents();
+    EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
+    EXPECT_EQ(Queued(), queued + 2);
+    EXPECT_EQ(CommandsFrom(queued)[0], "setValue(VComponentData,'{\\'sh\\':\\'BeeFlight\\',\\'speed\\':80.0}','" +
+                                           ObjectIdText(behaviour).ToUtf8() + "')");
+    EXPECT_EQ(CommandsFrom(queued)[1], "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Stored(behaviour), before) << "both commands undo together";
+    EXPECT_EQ(speed->GetValue(), 40000) << "the refresh shows the stored value again";
+}
+
+TEST_F(TesComponentTest, ANewTransformGetsEveryDefaultInOneWriteBack) {
+    struct Case {
+        const char* settings;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"{}", "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':0.0}"},
+        {"no json", "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':0.0}"},
+        {"{'sc':2}", "{'scx':2.0,'scy':2.0,'pos':{'x':0.0,'y':0.0},'rot':0.0}"},
+        {"{'pos':'left','scx':2,'scy':0.5,'rot':1}", "{'pos':{'x':0.0,'y':0.0},'scx':2,'scy':0.5,'rot':1}"},
+    };
+    for (const Case& c : cases) {
+        const TTesObjRef transform = NewComponent(kComponentTransform, c.settings);
+        const size_t queued = Queued();
+        auto panel = Panel(transform);
+        EXPECT_EQ(Stored(transform), c.stored) << c.settings;
+        EXPECT_EQ(Queued(), queued + 2) << c.settings;
+    }
+}
+
+TEST_F(TesComponentTest, TheFirstScaleFieldScalesBothAxesTheSecondOnlyItsOwn) {
+    const TTesObjRef transform = NewComponent(kComponentTransform, "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':0.0}");
+    auto panel = Panel(transform);
+    const std::vector<Spinner*> spinners = All<Spinner>(*panel); // x, y, Scale, ScaleX, ScaleY, Rotation
+    ASSERT_EQ(spinners.size(), 6u);
+    spinners[2]->SetText("2");
+    spinners[2]->CommitText();
+    DispatchLinkEvents();
+    EXPECT_EQ(Stored(transform), "{'pos':{'x':0.0,'y':0.0},'scx':2.0,'scy':2.0,'rot':0.0}");
+    spinners[3]->SetText("3");
+    spinners[3]->CommitText();
+    DispatchLinkEvents();
+    EXPECT_EQ(Stored(transform), "{'pos':{'x':0.0,'y':0.0},'scx':3.0,'scy':2.0,'rot':0.0}");
+}
+
+TEST_F(TesComponentTest, ANumberShowsThreeDecimalsTruncatedWhenBuiltRoundedWhenRefreshed) {
+    const TTesObjRef body = NewComponent(kComponentBox2DBody, "{'st':false,'fr':false,'ld':0.0016,'ad':0.0,'gs':1.0}");
+    auto panel = Panel(body);
+    Spinner* damping = All<Spinner>(*panel)[0];
+    EXPECT_EQ(damping->GetValue(), 1);
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'st\\':false,\\'fr\\':false,\\'ld\\':0.0016,"
+                                     L"\\'ad\\':0.0,\\'gs\\':2.0}','" + ObjectIdText(body) + L"')",
+                                     nullptr, 0, wxString()));
+    DispatchLinkEvents();
+    EXPECT_EQ(damping->GetValue(), 2);
+    EXPECT_EQ(All<Spinner>(*panel)[2]->GetValue(), 2000) << "an outside change reaches every field";
+}
+
+TEST_F(TesComponentTest, NewLinksGetTheirOwnEntriesAndTheBuildJoinsTheUndoGroup) {
+    const TTesObjRef text = NewComponent(kComponentText, "{}");
+    const size_t queued = Queued();
+    auto panel = Panel(text);
+    EXPECT_EQ(panel->Links().size(), 2u) << "text and font";
+    rapidjson::Document stored;
+    ASSERT_TRUE(ReadComponentSettings(Stored(text), stored));
+    EXPECT_EQ(stored["tx"].GetInt(), 0);
+    EXPECT_EQ(stored["ft"].GetInt(), 1);
+    ASSERT_EQ(Queued(), queued + 2);
+    EXPECT_EQ(CommandsFrom(queued)[1],
+              "setValue(VComponentLinks,{'(-1,-1)','(-1,-1)'},'" + ObjectIdText(text).ToUtf8() + "')");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(text.GetListCount(xn::ComponentLinks), 0) << "the appended entries go with the undo";
+    EXPECT_EQ(Stored(text), "{}");
+}
+
+TEST_F(TesComponentTest, AnApostropheTypedIntoATextKeepsEverySetting) {
+    const TTesObjRef chooser = NewComponent(kComponentBehaviour, "{'sh':'BeeFlight','speed':40.0}");
+    auto panel = Panel(chooser);
+    panel->Settings().AddMember("note", "Robin's bee", panel->Settings().GetAllocator());
+    panel->WriteSettings();
+    DispatchLinkEvents();
+    auto again = Panel(chooser);
+    ASSERT_TRUE(again->Settings().HasMember("note"));
+    EXPECT_STREQ(again->Settings()["note"].GetString(), "Robin's bee");
+    EXPECT_DOUBLE_EQ(again->Settings()["speed"].GetDouble(), 40.0);
+}
+
+TEST_F(TesComponentTest, BehaviourRowsSkipTheLeadingParametersThePlayerPasses) {
+    struct Case {
+        const char* base;
+        bool toolBox;
+        size_t leading;
+    };
+    const Case cases[] = {
+        {"ObjectBehaviour", true, 2}, {"ObjectBehaviour", false, 2}, {"ButtonBehaviour", true, 3},
+        {"SceneBehaviour", false, 3}, {"CharacterBehaviour", false, 3}, {"InterfaceBehaviour", false, 3},
+        {"GameBehaviour", false, 2},  {"EditorPlugin", false, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeadingBehaviourParameters(c.base, c.toolBox), c.leading) << c.base;
+    rapidjson::Document settings;
+    settings.Parse("{\"sh\":\"BeeFlight\"}");
+    auto kind = BuildBehaviourKind(settings, "ObjectBehaviour", true);
+    ASSERT_EQ(kind->params.size(), 2u);
+    EXPECT_EQ(kind->params[1].key, "speed");
+    EXPECT_EQ(kind->params[1].type, kParamFloat);
+    settings.Parse("{\"sh\":\"NoSuchClass\"}");
+    EXPECT_EQ(BuildBehaviourKind(settings, "ObjectBehaviour", true)->params.size(), 1u) << "only the chooser";
+    EXPECT_TRUE(BuildBehaviourKind(settings, "EditorPlugin", false)->params.empty()) << "a plug-in has no chooser";
+    EXPECT_EQ(BehaviourClassNames("ObjectBehaviour"), std::vector<std::string>{"BeeFlight"});
+}
+
+TEST_F(TesComponentTest, ABehaviourWithoutAClassStoresTheEmptyNameAndChoosingOneRebuilds) {
+    const TTesObjRef behaviour = NewComponent(kComponentBehaviour, "{}");
+    auto panel = Panel(behaviour);
+    EXPECT_EQ(Stored(behaviour), "{'sh':''}");
+    bool rebuilt = false;
+    panel->rebuildList = [&rebuilt] { rebuilt = true; };
+    ComboBox* classes = All<ComboBox>(*panel).front();
+    classes->Select(0);
+    DispatchLinkEvents();
+    EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight'}");
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(Labels(*Panel(behaviour)).size(), 3u) << "the kind's label, Link and speed";
+}
+
+TEST_F(TesComponentTest, TheHeaderFoldsAndAsksBeforeDeleting) {
+    const TTesObjRef transform = NewComponent(kComponentTransform, "{}");
+    auto panel = Panel(transform);
+    panel->SetSize(300, 200);
+    const float s = UiScale();
+    Event fold = Click(10 * s, 10 * s);
+    panel->HandleEvent(&fold);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_FALSE(All<Spinner>(*panel).front()->IsVisible());
+    panel->HandleEvent(&fold);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(All<Spinner>(*panel).front()->IsVisible());
+    root->AddChild(panel.get());
+    const std::string id = ObjectIdText(transform).ToUtf8();
+    const size_t queued = Queued();
+    Event remove = Click(300 - 10 * s, 10 * s);
+    panel->HandleEvent(&remove);
+    MessageDialog* question = ShownMessage();
+    if (question != nullptr) question->Close(1);
+    DispatchLinkEvents();
+    ASSERT_EQ(Queued(), queued + 1);
+    EXPECT_EQ(NewestCommand(), "deleteObject('" + id + "')");
+    root->Detach(panel.get());
+}
+
+} // namespace
