@@ -170,7 +170,7 @@ void TesLinkCtrl::OnLinkctrlBrowseClick() {
         ObjectChooser* chooser = NewObjectChooser();
         if (chooser == nullptr) return;
         TTessarline* data = GetTessarline();
-        chooser->SetFilter(&filter, 1, data != nullptr ? data->GetGameObject() : TTesObjRef(), TTesObjRef());
+        chooser->SetFilter(filter, true, data != nullptr ? data->GetGameObject() : TTesObjRef(), TTesObjRef());
         chooser->ShowModal(root, [field = life.Watch(), chooser](char ok) {
             if (ok == 1 && *field != nullptr) (*field)->SetValue(chooser->GetSelectedObject());
         });
@@ -184,17 +184,16 @@ void TesLinkCtrl::OnLinkctrlBrowseClick() {
         TesLinkCtrl* self = *field;
         if (ok != 1 || self == nullptr) return;
         if (bound)
-            self->Write(chooser->GetChosenObject());
+            self->Write(chooser->GetSelectedObject());
         else
-            self->SetValue(chooser->GetChosenObject());
+            self->SetValue(chooser->GetSelectedObject());
     });
-    const bool offered = bound ? chooser->InitForLink(link->field, link->object)
-                               : chooser->InitForLink(kGameIdField, TTesObjRef());
+    const bool offered = bound ? chooser->Setup(link->field, link->object) : chooser->Setup(kGameIdField, TTesObjRef());
     if (!offered) {
         chooser->Close(0);
         return;
     }
-    if (!bound) chooser->SelectObject(value);
+    if (!bound) chooser->Select(value);
 }
 
 bool TesLinkCtrl::BrowseEvent(Event* event) {

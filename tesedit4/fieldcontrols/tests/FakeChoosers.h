@@ -22,17 +22,17 @@ public:
         script.gotValidLinks = links != nullptr;
         if (links) script.validLinks = *links;
     }
-    bool InitForLink(int32_t fieldId, const TTesObjRef& source) override {
+    bool Setup(int32_t fieldId, const TTesObjRef& source) override {
         script.setupField = fieldId;
         script.setupSource = source;
         return script.offers;
     }
-    bool InitForLinkList(int32_t fieldId, const TTesObjRef& source) override {
+    bool SetupList(int32_t fieldId, const TTesObjRef& source) override {
         script.listSetup = true;
-        return InitForLink(fieldId, source);
+        return Setup(fieldId, source);
     }
-    void SelectObject(const TTesObjRef& object) override { script.preselected = object; }
-    TTesObjRef GetChosenObject() const override { return script.chosen; }
+    void Select(const TTesObjRef& object) override { script.preselected = object; }
+    TTesObjRef GetSelectedObject() const override { return script.chosen; }
 
 private:
     ChooserScript& script;
