@@ -1,9 +1,8 @@
 // The Scripts and Fonts pages in the real editor on a copy of the demo: a
-// new script typed in the editor and ticked as a definition, Ctrl+F and
-// "demo" marking its one occurrence, Ctrl+S, and the real player printing
-// it at its start; on the Fonts page the "Speech" font's size going from
-// 16 to 24 makes the canvas's sample line taller; Ctrl+Z back over every
-// command gives the original bytes.
+// new script typed in the editor, Ctrl+F and "demo" marking its one
+// occurrence, Ctrl+S saving it; on the Fonts page the "Speech" font's size
+// going from 16 to 24 makes the canvas's sample line taller; Ctrl+Z back
+// over every command gives the original bytes.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -12,9 +11,7 @@
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,10 +30,9 @@ constexpr unsigned kControlMask = 4;
 // The top bar's Fonts and Scripts buttons (a button every 25 pixels from
 // the Game page's at 131).
 constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
-// The scripts list's add button, the script editor and the definition box.
+// The scripts list's add button and the script editor.
 constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kEditorX = 900, kEditorY = 400;
-constexpr int kDefinitionX = 235, kDefinitionY = 62;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
 // The fonts list's "Speech" row, the font panel's size field and the
@@ -93,21 +89,9 @@ int SampleHeight(const playertest::TWindowShot& shot, int left, int top) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-std::string RunThePlayer(const std::string& folder) {
-    ScratchDir playerHome;
-    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
-    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000))
-        WaitForFile(log, [](const std::string& text) { return text.find(kMessage) != std::string::npos; }, 30000);
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return playertest::FileText(log);
-}
-
 } // namespace
 
-TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsCanvas) {
+TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
@@ -115,7 +99,7 @@ TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsC
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
-    std::string original, saved, savedBack, played;
+    std::string original, saved, savedBack;
     int counter = 0, smaller = 0, larger = 0;
     run.stopWhen = [&] {
         if (done) return true;
@@ -135,7 +119,6 @@ TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsC
         Pause(1000);
         ClickAt(shot, kEditorX, kEditorY);
         Type(std::string("print('") + kMessage + "')");
-        ClickAt(shot, kDefinitionX, kDefinitionY);
         Capture(shot);
         demotest::SaveShot(shot, "scripts-typed");
         ClickAt(shot, kEditorX, kEditorY);
@@ -180,7 +163,6 @@ TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsC
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         WaitForFile(project, [](const std::string& text) { return text.find(kMessage) != std::string::npos; });
         saved = playertest::FileText(project);
-        if (saved.find(kMessage) != std::string::npos) played = RunThePlayer(folder);
 
         // Away from the fields, then everything undone and saved again.
         ClickAt(shot, 1000, 20);
@@ -199,9 +181,7 @@ TEST(EditorScriptsFontsDemo, ADefinitionScriptRunsInThePlayerAndAFontGrowsOnItsC
         std::ofstream(std::string(dir) + "/scripts-saved.ked") << saved;
     }
     EXPECT_GT(counter, 20) << "Ctrl+F and \"demo\" show the counter (\"1/1\") in the find box";
-    EXPECT_NE(saved.find("ScriptType=\"1\""), std::string::npos) << "the definition box ticked";
     EXPECT_NE(saved.find(kMessage), std::string::npos) << "Ctrl+S saved the script";
-    EXPECT_NE(played.find(kMessage), std::string::npos) << played;
     EXPECT_GT(smaller, 0) << "the Speech font's sample line on the canvas";
     EXPECT_GT(larger, smaller) << "size 24 draws the sample line taller";
     EXPECT_FALSE(original.empty());

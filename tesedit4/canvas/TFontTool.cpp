@@ -63,7 +63,7 @@ void TFontTool::Refresh() {
 
 void TFontTool::LoadTrueType(const TTesObjRef& settings) {
     trueType = std::make_unique<TFreetypeFont>();
-    trueType->Load(settings.GetStringWx(xn::FontTrueTypeFontPath), uint32_t(settings.GetInt(xn::FontColor)),
+    trueType->Load(settings.GetPathWx(xn::FontTrueTypeFontPath), uint32_t(settings.GetInt(xn::FontColor)),
                    settings.GetBool(xn::FontBorder), uint32_t(settings.GetInt(xn::FontBorderColor)),
                    settings.GetBool(xn::FontShadow), settings.GetFloat(xn::FontSize),
                    settings.GetFloat(xn::FontBorderSize), settings.GetPoint(xn::FontShadowOffset),

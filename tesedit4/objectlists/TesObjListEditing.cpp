@@ -263,6 +263,10 @@ void TesObjListCtrl::BeginRenameSelected() {
 
 void TesObjListCtrl::SetItemText(int64_t index, const std::string& text) {
     if (index < 0 || size_t(index) >= items.size()) return;
+    // Leaving a rename without changing the name (a new row's name taken as
+    // it was offered) is no command: the store refuses renaming to the same
+    // name, and the failure would reach the log.
+    if (text == items[size_t(index)].GetName().c_str()) return;
     const wxString name = wxString::FromUtf8(text.data(), text.size());
     RunListCommand(wxString::Format(L"setName('%s',%s)", ListIdText(items[size_t(index)]).wc_str(),
                                     QuoteLuaString(name).wc_str()),
