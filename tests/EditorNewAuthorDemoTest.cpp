@@ -167,10 +167,14 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     EXPECT_GE(opened, 10u) << "the workspaces opened one after another";
     const std::string log = EditorLog(run);
     ASSERT_NE(log.find("Loading"), std::string::npos) << "the editor's log: " << run.dataHome;
-    size_t at = log.find("couldn't load");
-    for (int shown = 0; at != std::string::npos && shown < 10;
-         at = log.find("couldn't load", at + 1), ++shown)
-        ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
+    // The skin's loader says "couldn't load", the picture reader "could not
+    // be opened".
+    size_t at = std::string::npos;
+    for (const char* missing : {"couldn't load", "could not be opened"}) {
+        at = log.find(missing);
+        for (int shown = 0; at != std::string::npos && shown < 10; at = log.find(missing, at + 1), ++shown)
+            ADD_FAILURE() << log.substr(at, log.find('\n', at) - at);
+    }
     // No font is asked for a control character: none is ever drawn.
     for (at = log.find("warning: character"); at != std::string::npos;
          at = log.find("warning: character", at + 1)) {

@@ -66,6 +66,17 @@ void TesComponentControl::Draw() {
     Container::Draw();
 }
 
+void TesComponentControl::SetObject(const TTesObjRef& object) {
+    // The Scenes page hands its scene to the control of its objects'
+    // components: the scene is no owner of that field, its objects are.
+    if (fieldId == xn::ObjectComponents && !object.IsEmpty() && object.GetRef().tableIndex == eScenes) {
+        TesEditor::SetObject(TTesObjRef());
+        SetScene(object);
+        return;
+    }
+    TesEditor::SetObject(object);
+}
+
 void TesComponentControl::SetScene(const TTesObjRef& scene) {
     list->SetScene(scene);
     list->Rebuild(nullptr);

@@ -28,6 +28,9 @@ public:
                         bool scrollable);
 
     void Draw() override;
+    // A scene given to the objects' components control lists its objects'
+    // components; anything else is bound as the owner.
+    void SetObject(const TTesObjRef& object) override;
 
     void OnAddClick();
     // Lists the scene's objects' components while no owner is bound.

@@ -190,4 +190,17 @@ TEST_F(ComponentControlTest, WithASceneAndNoOwnerTheListShowsEveryObjectsCompone
     EXPECT_EQ(control->GetList()->GetPanels().size(), expected + 1) << "the list watches the component table";
 }
 
+TEST_F(ComponentControlTest, ASceneHandedToTheObjectsControlIsListedNotBoundAsOwner) {
+    // The Scenes page passes the selected scene through the editor's
+    // SetObject; a scene has no objects' component field.
+    auto control = Control(xn::ObjectComponents, "ObjectBehaviour", TTesObjRef());
+    const TTesObjRef garden = Named(eScenes, "Garden");
+    control->SetObject(garden);
+    EXPECT_TRUE(control->GetList()->GetOwner().IsEmpty());
+    EXPECT_EQ(control->GetList()->GetScene(), garden);
+    EXPECT_FALSE(control->GetList()->GetPanels().empty());
+    control->SetObject(Bee());
+    EXPECT_EQ(control->GetList()->GetOwner(), Bee()) << "an object is its owner again";
+}
+
 } // namespace

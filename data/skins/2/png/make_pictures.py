@@ -746,3 +746,43 @@ def component_fold_closed(x, y):
 
 write_png("workspaces/comp_close.png", 13, 13, component_fold_open)
 write_png("workspaces/comp_open.png", 13, 13, component_fold_closed)
+
+
+# The object lists' mark of an object with components (a small box with a
+# plug), "../has_comp.png" beside has_border and has_image.
+def has_comp(x, y):
+    box = 2 <= x <= 11 and 4 <= y <= 11 and (x in (2, 11) or y in (4, 11))
+    plug = x in (5, 8) and 1 <= y <= 3
+    return LIGHT if box or plug else CLEAR
+
+
+write_png(os.path.join(SKIN, "has_comp.png"), 14, 14, has_comp)
+picture_files.write_svg_pixels(os.path.join(SKIN, "has_comp.svg"), 14, has_comp)
+
+
+# The direction field's dial, "../compass.png": 60 x 60, a ring with a tick
+# at each quarter, under the needle the field draws from its centre.
+def compass(x, y):
+    d = ((x - 29.5) ** 2 + (y - 29.5) ** 2) ** 0.5
+    ring = 27 <= d <= 28.5
+    tick = 22 <= d <= 28 and (abs(x - 29.5) < 1 or abs(y - 29.5) < 1)
+    return (120, 122, 128, 255) if ring or tick else CLEAR
+
+
+write_png(os.path.join(SKIN, "compass.png"), 60, 60, compass)
+
+
+# The script completion list's marks, "../autocompl/<kind>", 14 x 14 each:
+# a letter-free shape per kind of name.
+COMPLETION_MARKS = {
+    "class": lambda x, y: _on_box(x, y, 2, 2, 11, 11),
+    "enum": lambda x, y: y in (3, 6, 9) and 2 <= x <= 11,
+    "interface": lambda x, y: abs(abs(x - 6.5) + abs(y - 6.5) - 5) < 0.75,
+    "local": lambda x, y: (x - 6.5) ** 2 + (y - 6.5) ** 2 <= 9,
+    "method": lambda x, y: 2 <= x <= 11 and abs(y - 6.5) <= (x - 2) * 0.5 + 0.3,
+    "var": lambda x, y: abs((x - 6.5) ** 2 + (y - 6.5) ** 2 - 20) < 5,
+}
+os.makedirs(os.path.join(SKIN, "autocompl"), exist_ok=True)
+for name, test in COMPLETION_MARKS.items():
+    write_png(os.path.join(SKIN, "autocompl/%s.png" % name), 14, 14, marked(test))
+    picture_files.write_svg_pixels(os.path.join(SKIN, "autocompl/%s.svg" % name), 14, marked(test))
