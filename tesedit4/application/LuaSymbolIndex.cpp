@@ -67,9 +67,23 @@ void LuaSymbolIndex::Record(LuaSymbol* symbol, int32_t line, bool definition) {
 std::vector<std::string> LuaSymbolIndex::Index(std::string_view text) {
     std::vector<std::string> modules;
     if (current < 0) return modules;
+    // The service reports a.b.c and, apart, the prefixes it reads on the way
+    // (a, a.b), in either order: each prefix of a line's path gets one
+    // occurrence, whether its own report or the longer path's comes first.
+    struct Mark {
+        const LuaSymbol* symbol;
+        int32_t line;
+        bool reported; // by a report of its own, not only as a prefix
+    };
+    std::vector<Mark> marks;
+    auto find = [&marks](const LuaSymbol* symbol, int32_t line, bool unreportedOnly) -> Mark* {
+        for (Mark& mark : marks)
+            if (mark.symbol == symbol && mark.line == line && (!unreportedOnly || !mark.reported)) return &mark;
+        return nullptr;
+    };
     GetGlobals(
         text,
-        [this](const std::vector<const std::string*>& path, int32_t line, bool assigned) {
+        [&](const std::vector<const std::string*>& path, int32_t line, bool assigned) {
             if (path.empty()) return;
             std::unique_ptr<LuaSymbol>& top = symbols[*path[0]];
             if (!top) {
@@ -79,7 +93,10 @@ std::vector<std::string> LuaSymbolIndex::Index(std::string_view text) {
             LuaSymbol* symbol = top.get();
             std::vector<std::string> names{*path[0]};
             for (size_t i = 1; i < path.size(); ++i) {
-                Record(symbol, line, assigned);
+                if (find(symbol, line, false) == nullptr) {
+                    Record(symbol, line, assigned);
+                    marks.push_back({symbol, line, false});
+                }
                 LuaSymbol* child = ChildNamed(*symbol, *path[i]);
                 if (child == nullptr) {
                     symbol->children.push_back(std::make_unique<LuaSymbol>());
@@ -90,7 +107,12 @@ std::vector<std::string> LuaSymbolIndex::Index(std::string_view text) {
                 symbol = child;
                 names.push_back(*path[i]);
             }
-            Record(symbol, line, assigned);
+            if (Mark* prefix = find(symbol, line, true)) {
+                prefix->reported = true;
+            } else {
+                Record(symbol, line, assigned);
+                marks.push_back({symbol, line, true});
+            }
             sources[size_t(current)].reports.emplace_back(std::move(names), assigned);
         },
         modules);
