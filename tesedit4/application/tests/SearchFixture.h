@@ -3,6 +3,7 @@
 // A small project for the search and the Lua index: a root of the game
 // schema, objects made by name under owners, and the sources a search reads.
 
+#include "application/LuaIndexThread.h"
 #include "application/LuaSymbolIndex.h"
 #include "application/ProjectSearch.h"
 #include "data/schema/GameTables.h"
