@@ -97,6 +97,8 @@ int SearchThreadMain() {
             std::lock_guard<ProjectDataGate> data(ProjectData());
             std::lock_guard<std::mutex> hold(shared.resultsMutex);
             shared.results.clear();
+            // An older query's results are not shown once a newer one runs.
+            shared.resultsReady = false;
         }
         SearchSources sources;
         {
@@ -122,6 +124,7 @@ int SearchThreadMain() {
             std::lock_guard<ProjectDataGate> data(ProjectData());
             std::lock_guard<std::mutex> hold(shared.resultsMutex);
             shared.results = std::move(tree);
+            shared.resultsQuery = query;
             shared.resultsReady = true;
         }
         SleepBriefly();

@@ -33,6 +33,8 @@ struct SearchShared {
     CountingSignal signal;
     std::mutex resultsMutex;
     SearchResults results;
+    // The query the results answer, which their marks show.
+    std::string resultsQuery;
     bool resultsReady = false;
 };
 

@@ -104,7 +104,7 @@ bool TMainFrame::TakeSearchResults() {
     std::lock_guard<std::mutex> hold(shared.resultsMutex);
     if (!shared.resultsReady || resultTree == nullptr) return false;
     TreeItem* top = resultTree->ClearResults();
-    FillSearchResultTree(*resultTree, shared.results, top, SearchQueryText(), GetTessarline());
+    FillSearchResultTree(*resultTree, shared.results, top, shared.resultsQuery, GetTessarline());
     if (top->children.empty()) resultTree->AppendItem(top, tr("#NoResults"), -1, nullptr);
     int32_t sx = 0;
     int32_t sy = 0;
