@@ -66,12 +66,17 @@ TEST(EditorSearchDemo, TheOverlayListsTheStartActionOverItsPartAndTheLuaDefiniti
         demotest::SaveShot(shot, "search-opened");
         // The box sits left of the right tool bar; the overlay drops on focus.
         bool shown = false;
+        int boxX = 0;
         for (int x = shot.width - 230; x > shot.width - 700 && !shown; x -= 30) {
             ClickAt(shot, x, 18);
             shown = CaptureUntil(1500, OverlayShown, &shot);
+            boxX = x;
         }
         EXPECT_TRUE(shown) << "the overlay under the search box";
         if (!shown) return true;
+        demotest::SaveShot(shot, "search-overlay");
+        ClickAt(shot, boxX, 18);
+        Pause(500);
         playertest::TypeTextInWindowTitled(kTitle, "garden opens");
         EXPECT_TRUE(CaptureUntil(30000, [](const playertest::TWindowShot& s) {
             return ColourInOverlay(s, kActionBlue) > 20 && ColourInOverlay(s, kPartOrange) > 20;

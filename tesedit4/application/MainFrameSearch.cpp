@@ -69,7 +69,10 @@ void TMainFrame::AddSearchOverlay() {
 void TMainFrame::ShowSearching(const std::string& query) {
     if (resultTree != nullptr) resultTree->AppendItem(resultTree->ClearResults(), tr("#Searching"), -1, nullptr);
     if (searchBox != nullptr) searchBox->RequestFocus();
-    if (searchOverlay != nullptr) searchOverlay->ShowUnderAnchor();
+    if (searchOverlay != nullptr) {
+        searchOverlay->Relayout();
+        searchOverlay->ShowUnderAnchor();
+    }
     PostSearchQuery(query);
 }
 
@@ -111,6 +114,7 @@ bool TMainFrame::TakeSearchResults() {
     resultPane->GetScrollOffset(sx, sy);
     resultPane->ScrollTo(-1, 0);
     resultTree->ExpandAll();
+    if (searchOverlay != nullptr) searchOverlay->Relayout();
     shared.resultsReady = false;
     return true;
 }

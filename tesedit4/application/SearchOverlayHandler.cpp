@@ -54,6 +54,16 @@ void SearchOverlayHandler::UpdateSize() {
     content->UpdateSize();
 }
 
+void SearchOverlayHandler::Layout() {
+    content->Layout();
+    needsLayout = false;
+}
+
+void SearchOverlayHandler::Relayout() {
+    Layout();
+    UpdateSize();
+}
+
 bool SearchOverlayHandler::ProcessEvent(Event* event) {
     const float icon = kCloseIconSize * UiScale();
     if (event->type == kEventMove) {

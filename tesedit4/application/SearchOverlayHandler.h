@@ -16,6 +16,9 @@ public:
     bool ProcessEvent(Event* event) override;
     void Draw() override;
     void UpdateSize() override;
+    void Layout() override;
+    // Lays the content out again after the tree changed.
+    void Relayout();
 
     // Shown right-aligned under the anchor.
     void ShowUnderAnchor();
