@@ -3,6 +3,7 @@
 // and of its results back into the tree, and going to a chosen hit.
 
 #include "application/EditorSearchThreads.h"
+#include "application/EditorUiScale.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
 #include "application/SearchOverlayHandler.h"
@@ -10,6 +11,7 @@
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorData.h"
 #include "lua/ObjectReferences.h"
+#include "platform/TFileStream.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -28,11 +30,21 @@ constexpr float kOverlayHeight = 700;
 class SearchIcons : public TreeImageList {
 public:
     void Draw(int32_t index, float x, float y) override {
-        static const char* const kIcons[] = {"search/search-action16.png", "search/search-condition16.png"};
+        static const char* const kIcons[] = {"png/search/search-action16.png", "png/search/search-condition16.png"};
         Skin* skin = CurrentSkin();
-        if (skin == nullptr || index < 0 || index > 1) return;
+        if (skin == nullptr || index < 0 || index > 1 || !Present(index)) return;
         skin->DrawPicture(x, y, kIcons[index], 0xFFFFFF);
     }
+
+private:
+    // A skin without the pictures draws no icon rather than asking for the
+    // missing file every frame.
+    bool Present(int32_t index) {
+        static const char* const kFiles[] = {"search/search-action16.png", "search/search-condition16.png"};
+        if (checked[index] == 0) checked[index] = FileExists(wxString::FromStdString(SkinImagePath() + kFiles[index])) ? 1 : 2;
+        return checked[index] == 1;
+    }
+    int checked[2] = {0, 0};
 };
 
 SearchIcons& Icons() {

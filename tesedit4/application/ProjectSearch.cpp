@@ -34,19 +34,32 @@ bool Cancelled(const SearchSources& sources) {
 
 struct ScanEntry {
     TTesObjRef object;
-    const TTypeGroup* schema = nullptr;
+    const std::vector<TFieldDef>* fields = nullptr;
 };
 
-// The game object, then tables 0 to 43 in ordering-number order.
-std::vector<ScanEntry> ScanList(TTessarline& root) {
+// The fields of a schema of the types a search reads, in schema order.
+std::vector<TFieldDef> FieldsOfTypes(const TTypeGroup* schema, const std::vector<int32_t>& types) {
+    std::vector<TFieldDef> fields;
+    if (schema == nullptr) return fields;
+    for (const TFieldDef& def : schema->GetFields())
+        if (std::find(types.begin(), types.end(), def.type) != types.end()) fields.push_back(def);
+    return fields;
+}
+
+// The game object, then tables 0 to 43 in ordering-number order, each with
+// the fields of the wanted types (one list per table, kept in schemas).
+std::vector<ScanEntry> ScanList(TTessarline& root, const std::vector<int32_t>& types,
+                                std::vector<std::vector<TFieldDef>>& schemas) {
+    schemas.assign(TTessarline::kTableCount + 1, {});
+    schemas[0] = FieldsOfTypes(root.GetGameTypeGroup(), types);
     std::vector<ScanEntry> list;
-    list.push_back({root.GetGameObject(), root.GetGameTypeGroup()});
+    list.push_back({root.GetGameObject(), &schemas[0]});
     for (int32_t table = 0; table < TTessarline::kTableCount; ++table) {
         TObjectVector objects;
         if (!root.GetObjects(table, objects, true)) continue;
-        const TTypeGroup* schema = root.GetTableSchema(table);
+        schemas[size_t(table) + 1] = FieldsOfTypes(root.GetTableSchema(table), types);
         for (TTesObjRef& object : objects)
-            list.push_back({std::move(object), schema});
+            list.push_back({std::move(object), &schemas[size_t(table) + 1]});
     }
     return list;
 }
@@ -59,25 +72,25 @@ template <typename T> void ReleaseUnderGate(T& held) {
 }
 
 void VisitList(const SearchSources& sources, const std::vector<ScanEntry>& list, const ObjectVisit& visit) {
-    static const std::vector<TFieldDef> kNoFields;
     for (size_t start = 0; start < list.size(); start += kObjectsPerHold) {
         std::lock_guard<ProjectDataGate> hold(ProjectData());
         if (IsDataRootBusy()) return;
         const size_t end = std::min(list.size(), start + kObjectsPerHold);
         for (size_t i = start; i < end; ++i) {
             const ScanEntry& entry = list[i];
-            visit(entry.object, entry.schema != nullptr ? entry.schema->GetFields() : kNoFields);
+            visit(entry.object, *entry.fields);
             if (Cancelled(sources)) return;
         }
     }
 }
 
-void ScanObjects(const SearchSources& sources, const ObjectVisit& visit) {
+void ScanObjects(const SearchSources& sources, const std::vector<int32_t>& types, const ObjectVisit& visit) {
     std::vector<ScanEntry> list;
+    std::vector<std::vector<TFieldDef>> schemas;
     {
         std::lock_guard<ProjectDataGate> hold(ProjectData());
         if (IsDataRootBusy()) return;
-        list = ScanList(*sources.root);
+        list = ScanList(*sources.root, types, schemas);
     }
     VisitList(sources, list, visit);
     ReleaseUnderGate(list);
@@ -118,6 +131,8 @@ void TextHitsOf(const TTesObjRef& object, const std::vector<TFieldDef>& fields,
             if (ContainsEveryWord(object.GetSprite(field).path.c_str(), words)) hits.push_back(Hit(object, field, -1));
             break;
         case kSpriteList: {
+            // Most lists are empty: no copy for them.
+            if (object.GetListCount(field) == 0) break;
             TSpriteList sprites;
             object.GetSprites(field, sprites);
             for (size_t k = 0; k < sprites.size(); ++k)
@@ -161,7 +176,7 @@ SearchResults LinkSearch(const std::string& reference, const SearchSources& sour
             !sources.root->LookupObject(TObjectId(id, table), target, false) || target.IsEmpty())
             return hits;
     }
-    ScanObjects(sources, [&](const TTesObjRef& object, const std::vector<TFieldDef>& fields) {
+    ScanObjects(sources, {kLink, kLinkList}, [&](const TTesObjRef& object, const std::vector<TFieldDef>& fields) {
         LinkHitsOf(object, fields, target, hits);
     });
     std::lock_guard<ProjectDataGate> hold(ProjectData());
@@ -238,7 +253,8 @@ SearchResults RunProjectSearch(const std::string& query, const SearchSources& so
     if (query.find("lref:") != std::string::npos) return LuaSearch(query.substr(std::min<size_t>(5, query.size())), false, sources);
     const std::vector<std::string> words = SplitAtSpaces(query);
     SearchResults hits;
-    ScanObjects(sources, [&](const TTesObjRef& object, const std::vector<TFieldDef>& fields) {
+    ScanObjects(sources, {kString, kPath, kSprite, kSpriteList, kTextRecords},
+                [&](const TTesObjRef& object, const std::vector<TFieldDef>& fields) {
         TextHitsOf(object, fields, words, hits);
     });
     return hits;

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr float kOverlayMargin = 10;
-constexpr const char* kCloseIcon = "workspaces/r_close.png";
+// Below the skin's folder, as the skin names its pictures.
+constexpr const char* kCloseIcon = "png/workspaces/r_close.png";
 constexpr float kCloseIconSize = 16;
 
 } // namespace
