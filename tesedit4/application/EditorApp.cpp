@@ -1,5 +1,7 @@
 #include "application/EditorApp.h"
 
+#include "application/EditorSearchThreads.h"
+
 #include "application/EditorBuildStandIn.h"
 #include "application/EditorCommandLine.h"
 #include "application/EditorCrashHandler.h"
@@ -152,6 +154,8 @@ int RunEditor(int argc, char** argv) {
         WaitForDataRoot(kQuickOpenMs);
     }
     GetWindowList()->RunEventLoop();
+    // The search and index threads read the project: they end before it goes.
+    StopEditorSearchThreads();
     // The frame's pages and skin give their pictures back to the renderer,
     // and the renderer its objects to the context while the window it was
     // made on still exists: Mesa keeps a destroyed window's drawable

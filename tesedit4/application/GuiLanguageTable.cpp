@@ -48,7 +48,7 @@ bool MissingAttribute(const wchar_t* name) {
     return false;
 }
 
-bool ReadEntries(TXmlNode* root) {
+bool ReadEntries(TXmlNode* root, GuiLanguageTable& table) {
     for (TXmlNode* group = root->first_node(); group; group = group->next_sibling()) {
         if (!IsElementNode(group) || !HasChildElement(group)) continue;
         for (TXmlNode* entry = group->first_node(); entry; entry = entry->next_sibling()) {
@@ -59,7 +59,7 @@ bool ReadEntries(TXmlNode* root) {
             if (!text) return MissingAttribute(L"text");
             const std::string key(name->value(), name->value_size());
             const std::string value(text->value(), text->value_size());
-            GuiTexts().Set(key, value.empty() ? key : Unescaped(value));
+            table.Set(key, value.empty() ? key : Unescaped(value));
         }
     }
     return true;
@@ -72,8 +72,11 @@ bool ReadLanguageDocument(TXmlDocument& document) {
         return false;
     }
     if (!root->first_attribute("name", 4, true)) return MissingAttribute(L"name");
-    GuiTexts().Clear();
-    return ReadEntries(root);
+    // Read aside: a file that fails half way leaves the table as it was.
+    GuiLanguageTable fresh;
+    if (!ReadEntries(root, fresh)) return false;
+    GuiTexts() = std::move(fresh);
+    return true;
 }
 
 } // namespace

@@ -35,9 +35,9 @@ GuiLanguageTable& GuiTexts();
 // given, a stored text loses a leading "~".
 std::string TranslateText(const std::string& text);
 
-// True when the whole file was read. A wrong root or a root without "name"
-// keeps the table as it was; an entry without "name" or "text" ends the load
-// with what was read before it.
+// True when the whole file was read; the table is replaced only then. A
+// wrong root, a root without "name" or an entry without "name" or "text"
+// keeps the table as it was.
 bool LoadLanguageFile(const char* path);
 // The same over text in memory, parsed in place.
 bool LoadLanguageText(char* text);

@@ -5,7 +5,8 @@
 #include "application/GuiLanguageTable.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/ScriptEditorLook.h"
-#include "application/SearchReindex.h"
+#include "application/EditorSearchThreads.h"
+#include "application/LuaIndexThread.h"
 #include "application/WorkspaceLayouts.h"
 #include "application/WorkspacePages.h"
 #include "data/store/TTessarline.h"
@@ -96,6 +97,21 @@ std::function<Dialog*()>& SplashMaker() {
     return maker;
 }
 
+std::function<Dialog*()>& OwnOptionsMaker() {
+    static std::function<Dialog*()> maker;
+    return maker;
+}
+
+std::function<Dialog*()>& OwnAboutMaker() {
+    static std::function<Dialog*()> maker;
+    return maker;
+}
+
+std::function<Dialog*()>& OwnNewGameNoteMaker() {
+    static std::function<Dialog*()> maker;
+    return maker;
+}
+
 int32_t PrimaryDisplayWidth() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
@@ -106,6 +122,40 @@ int32_t PrimaryDisplayWidth() {
 
 void SetSplashMaker(std::function<Dialog*()> maker) {
     SplashMaker() = std::move(maker);
+}
+
+void SetOptionsMaker(std::function<Dialog*()> maker) {
+    OwnOptionsMaker() = std::move(maker);
+}
+
+void SetAboutMaker(std::function<Dialog*()> maker) {
+    OwnAboutMaker() = std::move(maker);
+}
+
+void SetNewGameNoteMaker(std::function<Dialog*()> maker) {
+    OwnNewGameNoteMaker() = std::move(maker);
+}
+
+const std::function<Dialog*()>& OptionsMaker() {
+    return OwnOptionsMaker();
+}
+
+const std::function<Dialog*()>& AboutMaker() {
+    return OwnAboutMaker();
+}
+
+const std::function<Dialog*()>& NewGameNoteMaker() {
+    return OwnNewGameNoteMaker();
+}
+
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root) {
+    if (!maker || root == nullptr) return false;
+    Dialog* dialog = maker();
+    if (dialog == nullptr) return false;
+    dialog->Show(root);
+    // The root's overlay reference keeps it until it closes itself.
+    dialog->Release();
+    return true;
 }
 
 TMainFrame*& MainFrame() {
@@ -122,6 +172,7 @@ TMainFrame::TMainFrame() : root(new BaseContainer), titleBuffer(NewTrackedBuffer
 }
 
 TMainFrame::~TMainFrame() {
+    StopEditorSearchThreads();
     SetFieldMessageHook(nullptr);
     ReleaseContent();
     ReleaseTrackedBuffer(titleBuffer);
@@ -165,6 +216,9 @@ void TMainFrame::ReleaseContent() {
     saveMenu = nullptr;
     sequenceSaveLabel = nullptr;
     searchBox = nullptr;
+    searchOverlay = nullptr;
+    resultTree = nullptr;
+    resultPane = nullptr;
     tabBar = nullptr;
     content = nullptr;
     page = nullptr;
@@ -177,7 +231,7 @@ bool TMainFrame::HandleEvent(Event* event) {
     if (event == nullptr || event->type != kEventTesLink) return false;
     const auto& change = static_cast<const TesLinkEvent&>(*event);
     // A child added or removed: the child is what changed.
-    QueueSearchReindex(change.kind == kLinkKindWithSecond ? change.secondId : change.objectId);
+    RequestLuaIndex(change.kind == kLinkKindWithSecond ? change.secondId : change.objectId);
     return false;
 }
 
@@ -209,6 +263,7 @@ void TMainFrame::InitUserInterface() {
     ReadWorkspaceLayouts();
     Create();
     LoadScriptEditorLook(GetEditorSettings(), UiScale());
+    StartEditorSearchThreads();
     // The current tab starts with the current workspace's page (home).
     const int32_t shown = CurrentWorkspace();
     CurrentWorkspace() = -20;
@@ -249,12 +304,7 @@ void TMainFrame::Create() {
 }
 
 void TMainFrame::ShowSplash() {
-    if (!SplashMaker()) return;
-    Dialog* splash = SplashMaker()();
-    if (splash == nullptr) return;
-    splash->Show(root);
-    // The root's overlay reference keeps it until it closes itself.
-    splash->Release();
+    ShowMadeDialog(SplashMaker(), root);
 }
 
 void TMainFrame::AddTopBar(Container& owner) {
@@ -284,8 +334,9 @@ void TMainFrame::AddTopBar(Container& owner) {
     searchBox = new TextBox;
     searchBox->SetSkinName("search");
     searchBox->SetMinSize(kSearchWidth, kUnsetSize);
-    searchBox->SetPlaceholder("Search");
+    searchBox->SetPlaceholder(tr("#Search"));
     searchBox->SetSingleLine(true);
+    searchBox->changeListeners.push_back([this] { StartSearch(); });
     row->Add(searchBox, 4, 1);
     rightBar = new Toolbar(false, "topbar");
     row->Add(rightBar, 5, 1);
@@ -309,6 +360,7 @@ void TMainFrame::AddTopBar(Container& owner) {
     root->AddOverlay(menuOverlay);
     // The root holds the overlay's one reference.
     menuOverlay->Release();
+    AddSearchOverlay();
 }
 
 Component* TMainFrame::MakeMenuContent() {
@@ -328,6 +380,9 @@ Component* TMainFrame::MakeMenuContent() {
         {"#SaveGameAsSeq", [this] { OnMSavegameAsSeqClick(); },
          [this] { return !nextSequencePath.IsEmpty(); }},
         {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
+        // Until the Tools and Help menus exist.
+        {"Options", [this] { ShowMadeDialog(OptionsMaker(), root); }, [] { return bool(OptionsMaker()); }},
+        {"About...", [this] { ShowMadeDialog(AboutMaker(), root); }, [] { return bool(AboutMaker()); }},
         {"Quit", [this] { OnExitClick(); }, nullptr},
     };
     for (const Item& item : items) {
@@ -509,6 +564,7 @@ void TMainFrame::OnFrame() {
     }
     if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
         RefreshTitle();
+    TakeSearchResults();
     root->Draw();
     DrawTitle();
 }

@@ -34,6 +34,10 @@ class ItemStyle;
 class Label;
 class MenuBar;
 class MenuOverlayHandler;
+class ScrollPane;
+class SearchOverlayHandler;
+class SearchTreeView;
+class TreeItem;
 class Skin;
 class StatusBar;
 class TDataLink;
@@ -194,6 +198,22 @@ public:
     // Table links on the action parts and the scripts, for the search index.
     const std::vector<TDataLink*>& GetTableLinks() const { return tableLinks; }
 
+    // --- The project search (MainFrameSearch.cpp) ---
+    // Hands the search box's text to the search thread and shows "#Searching".
+    void StartSearch();
+    // Searches for what links to the object: "ref:(table,id)" in the box.
+    void FindReferences(const TTesObjRef& object);
+    // "ldef:" or "lref:" with a dotted Lua name, as the script field asks.
+    void SearchLuaDefinition(const std::string& name);
+    void SearchLuaReferences(const std::string& name);
+    // Moves finished results into the tree; true when it did.
+    bool TakeSearchResults();
+    // Goes to what a result item stands for.
+    void ChooseSearchResult(TreeItem* item);
+    TextBox* GetSearchBox() const { return searchBox; }
+    SearchOverlayHandler* GetSearchOverlay() const { return searchOverlay; }
+    SearchTreeView* GetResultTree() const { return resultTree; }
+
     std::vector<ShortcutEntry> shortcuts;
 
 private:
@@ -217,6 +237,9 @@ private:
     // The menu entry of the next numbered save, named after its file.
     Label* sequenceSaveLabel = nullptr;
     TextBox* searchBox = nullptr;
+    SearchOverlayHandler* searchOverlay = nullptr;
+    SearchTreeView* resultTree = nullptr;
+    ScrollPane* resultPane = nullptr;
     TabBar* tabBar = nullptr;
     Container* content = nullptr;
     Component* page = nullptr;
@@ -256,6 +279,8 @@ private:
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);
+    void AddSearchOverlay();
+    void ShowSearching(const std::string& query);
     void ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail = "");
     bool TitleFits(const std::string& text) const;
     void DrawTitle();
@@ -269,3 +294,13 @@ TMainFrame*& MainFrame();
 // The dialog every new widget tree shows centred over its root (the
 // editor's splash); none until the program registers its maker.
 void SetSplashMaker(std::function<Dialog*()> maker);
+// The options dialog and the about box the File drop-down opens, and the
+// note a new project shows first; none until the program registers them.
+void SetOptionsMaker(std::function<Dialog*()> maker);
+void SetAboutMaker(std::function<Dialog*()> maker);
+void SetNewGameNoteMaker(std::function<Dialog*()> maker);
+// Shows a made dialog centred over the root; false without a maker.
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root);
+const std::function<Dialog*()>& OptionsMaker();
+const std::function<Dialog*()>& AboutMaker();
+const std::function<Dialog*()>& NewGameNoteMaker();

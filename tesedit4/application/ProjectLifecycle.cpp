@@ -10,7 +10,7 @@
 #include "application/PlayerRuns.h"
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
-#include "application/SearchReindex.h"
+#include "application/LuaIndexThread.h"
 #include "application/TreeStateFile.h"
 #include "application/WindowTitle.h"
 #include "data/schema/GameXmlIds.h"
@@ -137,7 +137,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         PrepareNextSequencePath();
         UpdateTitle(full, false);
         ReadTreeStateFile(full, ExpandedTreeNodes());
-        QueueSearchReindex(TObjectId(-2, -2));
+        RequestLuaIndex(TObjectId(-2, -2));
         CompileEditorScripts(GetTessarline());
         if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
             renderer->SetNearestNeighbour(

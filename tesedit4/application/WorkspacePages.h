@@ -12,7 +12,14 @@
 #include <vector>
 
 class Component;
-struct SearchInfo;
+// What a chosen search hit points at inside its object: the field (-2 the
+// name, -1 none), the line of a Lua hit from 1 or a list element (-1 none),
+// and a Lua file's name.
+struct SearchInfo {
+    int32_t field = -1;
+    int32_t index = -1;
+    std::string file;
+};
 
 // How a page brings a found object into view: the object first, then its
 // owners (the game object last, or left out when the frame shows the

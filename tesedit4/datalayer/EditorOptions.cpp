@@ -81,7 +81,7 @@ void LoadEditorSettingsFrom(const TConfigFile& settings, TEditorOptions& options
     ReadColour(settings, L"General/ActiveColor2", L"000000", 0x000000, options.ActiveColor2);
     ReadColour(settings, L"General/InactiveColor1", L"808080", 0xFFFFFF, options.InactiveColor1);
     ReadColour(settings, L"General/InactiveColor2", L"000000", 0x000000, options.InactiveColor2);
-    ReadColour(settings, L"General/PointColor", L"FFFFFF", 0x808080, options.PointColor);
+    ReadColour(settings, L"General/PointColor", L"FFFFFF", 0xFFFFFF, options.PointColor);
     ReadUsedActionParts(settings, options);
 }
 

@@ -21,6 +21,7 @@
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/services/LuaLangInterface.h"
+#include "application/LuaIndexThread.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -196,7 +197,7 @@ void EditorActionPartProperties::CreateControls() {
     // breakpoints.
     stringLabels[2] = label("VActionPartString");
     scriptText = new TesScriptCtrl;
-    scriptText->SetLangInterface(std::make_unique<LuaLangInterface>(scriptText, GetTessarline()));
+    scriptText->SetLangInterface(std::make_unique<LuaLangInterface>(scriptText, &EditorLuaGlobalIndex(), GetTessarline()));
     scriptPane = new ScrollPane(scriptText);
     grid->AddAt(scriptPane, row++, 1, kGridFlag);
 }

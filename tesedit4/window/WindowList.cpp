@@ -1,5 +1,7 @@
 #include "window/WindowList.h"
 
+#include "datalayer/ProjectDataGate.h"
+
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "platform/Clock.h"
@@ -265,7 +267,14 @@ void WindowList::RunEventLoop() {
     // Registered here, before any worker's post asks for it.
     WakeEventType();
     SetPostedEventWaker(WakeLoop);
-    while (RunPass()) {
+    for (;;) {
+        bool more = false;
+        {
+            // Readers on other threads see the project only between passes.
+            std::lock_guard<ProjectDataGate> hold(ProjectData());
+            more = RunPass();
+        }
+        if (!more) break;
         const int32_t wait = IdleWaitMs();
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }

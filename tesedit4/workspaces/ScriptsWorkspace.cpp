@@ -1,7 +1,6 @@
 #include "workspaces/ScriptsWorkspace.h"
 
 #include "application/EditorUiScale.h"
-#include "application/SearchInfo.h"
 #include "canvas/FixedBucketTable.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -109,8 +108,9 @@ void ShowScriptObjects(const ScriptsPageParts& parts, const std::vector<TTesObjR
     const TTesObjRef* script = OutermostFound(found);
     if (script == nullptr || script->GetRef().tableIndex != eScripts) return;
     parts.list->GetListCtrl()->SelectObject(*script);
-    if (info != nullptr) {
-        parts.script->ScrollLineToMiddle(info->line);
+    // A Lua hit names its line from 1; the control counts from 0.
+    if (info != nullptr && info->index >= 1) {
+        parts.script->ScrollLineToMiddle(info->index - 1);
         parts.script->RequestFocus();
     }
     if (!text.empty() && parts.findBar) parts.findBar->ShowOccurrencesOf(StripLuaSearchTags(text));

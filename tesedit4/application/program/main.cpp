@@ -11,6 +11,9 @@
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
+#include "application_dialogs/DlgNewGameInfo.h"
+#include "application_dialogs/DlgOptions.h"
+#include "application_dialogs/TDlgInfo.h"
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
     SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
+    // The File drop-down's options, about box and new-project note.
+    SetOptionsMaker([] { return new DlgOptions; });
+    SetAboutMaker([] { return new TDlgInfo; });
+    SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);

@@ -76,7 +76,7 @@ TEST_F(LanguageTableTest, EscapesEmptyTextsAndRepeatedKeys) {
     EXPECT_EQ(keys.size(), 5u);
 }
 
-TEST_F(LanguageTableTest, FailedLoadsKeepTheTableOrWhatWasReadBeforeTheBadEntry) {
+TEST_F(LanguageTableTest, FailedLoadsKeepTheTableAsItWas) {
     ASSERT_TRUE(Load(Entry("Old", "old")));
     {
         LogCapture capture;
@@ -97,8 +97,10 @@ TEST_F(LanguageTableTest, FailedLoadsKeepTheTableOrWhatWasReadBeforeTheBadEntry)
     LogCapture capture;
     EXPECT_FALSE(Load(nine + "<e name=\"K10\"/>" + Entry("K11", "t")));
     EXPECT_NE(capture.Text().find("Attribute 'text' not found."), std::string::npos);
-    EXPECT_EQ(GuiTexts().Count(), 9u);
-    EXPECT_EQ(tr("#Old"), "#Old");
+    // A file that fails half way mixes nothing of it into the table.
+    EXPECT_EQ(GuiTexts().Count(), 1u);
+    EXPECT_EQ(tr("#Old"), "old");
+    EXPECT_EQ(tr("#K1"), "#K1");
 }
 
 TEST_F(LanguageTableTest, KeysLieInTheBucketsOfTheirHash) {

@@ -64,7 +64,8 @@ TEST(EditorOptions, AColourThatDoesNotParseTakesItsFallbackNotItsDefault) {
     } cases[] = {
         {"[General]\nInactiveColor1=12345\n", &TEditorOptions::InactiveColor1, 0xFFFFFF},
         {"", &TEditorOptions::InactiveColor1, 0x808080},
-        {"[General]\nPointColor=zzzzzz\n", &TEditorOptions::PointColor, 0x808080},
+        // One fallback per key, the options dialog's too.
+        {"[General]\nPointColor=zzzzzz\n", &TEditorOptions::PointColor, 0xFFFFFF},
         {"[General]\nActiveColor2=nope\n", &TEditorOptions::ActiveColor2, 0x000000},
         // Red in the low byte.
         {"[General]\nActiveColor1=102030\n", &TEditorOptions::ActiveColor1, 0x302010},

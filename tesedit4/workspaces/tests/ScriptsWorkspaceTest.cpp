@@ -6,7 +6,6 @@
 
 #include "workspaces/ScriptsWorkspace.h"
 
-#include "application/SearchInfo.h"
 #include "application/WorkspaceLayouts.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -173,7 +172,7 @@ TEST_F(ScriptsWorkspaceTest, ARememberedCaretPastAShortenedTextLandsAtItsEnd) {
 
 TEST_F(ScriptsWorkspaceTest, SearchShowsTheLineMidViewAndTheDefinitionInTheFindBar) {
     Select(parts, second);
-    const SearchInfo hit{150};
+    const SearchInfo hit{-1, 151, {}};
     search({first, data->GetGameObject()}, &hit, "");
     DispatchLinkEvents();
     TTesObjRef shown;
@@ -215,7 +214,7 @@ TEST_F(ScriptsWorkspaceTest, AnOlderPageWorksOnItsOwnControlAfterTheNewerOneClos
     Select(parts, second);
     Select(parts, first);
     EXPECT_EQ(parts.script->GetCaret(), 40u);
-    const SearchInfo hit{10};
+    const SearchInfo hit{-1, 11, {}};
     search({first}, &hit, "ldef:line3");
     EXPECT_EQ(parts.findBar->GetFindBox()->GetText(), "line3");
     // The closed page's search reaches nothing.

@@ -1,0 +1,144 @@
+// The project search: a two-word query over 10,000 objects against a plain
+// loop of ContainsNoCase over the same texts (goal at most 1.5 times); how
+// soon a newer query ends a running scan (goal within 2 ms); and a full Lua
+// index rebuild of 500 scripts against GetGlobals over the same texts (goal
+// at most 1.3 times).
+
+#include <benchmark/benchmark.h>
+
+#include "PairedBench.h"
+#include "application/LuaIndexThread.h"
+#include "application/LuaSymbolIndex.h"
+#include "application/ProjectSearch.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TTypeGroup.h"
+#include "debug/ConsoleHelpers.h"
+#include "orlin/services/LuaGlobalIndex.h"
+#include "orlin/services/LuaGlobals.h"
+#include "platform/TUtf8String.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Scenes named like an author's, a tenth of them holding both words.
+std::unique_ptr<TTessarlineGame> SearchProject(int objects) {
+    RegisterXmlNames();
+    auto root = std::make_unique<TTessarlineGame>();
+    for (int i = 0; i < objects; ++i) {
+        TTesObjRef scene = root->CreateObject(eScenes, TTesObjRef(), -1, true);
+        const std::string name = i % 10 == 0 ? "Garden gate " + std::to_string(i) : "Hall of rooms " + std::to_string(i);
+        scene.SetName(TUtf8String::FromCStr(name.c_str()));
+    }
+    return root;
+}
+
+// Every text the search reads: names and the string and path fields.
+std::vector<const char*> SearchedTexts(TTessarlineGame& root, TObjectVector& keep) {
+    std::vector<const char*> texts;
+    root.GetObjects(eScenes, keep, true);
+    const std::vector<TFieldDef>& fields = root.GetTableSchema(eScenes)->GetFields();
+    for (const TTesObjRef& object : keep) {
+        texts.push_back(object.GetName().c_str());
+        for (const TFieldDef& def : fields)
+            if (def.type == 2 || def.type == 3) texts.push_back(object.GetString(def.fieldId).c_str());
+    }
+    return texts;
+}
+
+void BM_SearchTwoWordsAgainstPlainLoop(benchmark::State& state) {
+    const int objects = QuickSize(10000, 500);
+    std::unique_ptr<TTessarlineGame> root = SearchProject(objects);
+    TObjectVector keep;
+    const std::vector<const char*> texts = SearchedTexts(*root, keep);
+    const SearchSources sources{root.get(), nullptr, nullptr, nullptr};
+    const size_t expected = size_t(objects / 10);
+    for (auto _ : state)
+        ComparePaired(state, "two-word search / plain loop",
+                      {"search", [&] { return RunProjectSearch("garden gate", sources).size() == expected; }},
+                      {"plain", [&] {
+                           size_t hits = 0;
+                           for (const char* text : texts)
+                               hits += ContainsNoCase(text, "garden") && ContainsNoCase(text, "gate") ? 1 : 0;
+                           return hits == expected;
+                       }});
+}
+BENCHMARK(BM_SearchTwoWordsAgainstPlainLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From a newer query's flag to the scan's return, the longest of several.
+void BM_NewerQueryEndsARunningScan(benchmark::State& state) {
+    std::unique_ptr<TTessarlineGame> root = SearchProject(QuickSize(10000, 500));
+    for (auto _ : state) {
+        double longest = 0;
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<bool> newer{false};
+            std::atomic<bool> started{false};
+            std::chrono::steady_clock::time_point ended;
+            std::thread scan([&] {
+                started = true;
+                RunProjectSearch("rooms", {root.get(), nullptr, nullptr, &newer});
+                ended = std::chrono::steady_clock::now();
+            });
+            while (!started)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            const auto flagged = std::chrono::steady_clock::now();
+            newer = true;
+            scan.join();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(ended - flagged).count());
+        }
+        state.counters["cancel_ms_max"] = longest;
+        std::printf("newer query ends a scan: at most %.3f ms (goal 2 ms)\n", longest);
+    }
+}
+BENCHMARK(BM_NewerQueryEndsARunningScan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string ScriptText(int n) {
+    std::string text;
+    for (int f = 0; f < 8; ++f) {
+        const std::string name = "room" + std::to_string(n) + "_" + std::to_string(f);
+        text += "function " + name + "(actor)<br/>  local t = game.ui.scale * " + std::to_string(f) +
+                "<br/>  showText(actor.name, t)<br/>  inventory.items[" + std::to_string(f) +
+                "] = true<br/>end<br/>";
+    }
+    return text;
+}
+
+void BM_LuaIndexRebuildAgainstGetGlobals(benchmark::State& state) {
+    RegisterXmlNames();
+    TTessarlineGame root;
+    std::vector<std::string> texts;
+    for (int i = 0; i < QuickSize(500, 20); ++i) {
+        TTesObjRef script = root.CreateObject(eScripts, TTesObjRef(), -1, true);
+        const std::string text = ScriptText(i);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), 0);
+        texts.push_back(LinesOfStoredText(text));
+    }
+    LuaSymbolIndex index;
+    LuaGlobalIndex globals;
+    for (auto _ : state)
+        ComparePaired(state, "Lua index rebuild / GetGlobals",
+                      {"rebuild", [&] {
+                           HandleLuaIndexRequest(root, TObjectId(-2, -2), index, globals);
+                           return index.SourceCount() == texts.size() && index.FindLuaSymbol("game.ui.scale") != nullptr;
+                       }},
+                      {"getglobals", [&] {
+                           size_t reports = 0;
+                           std::vector<std::string> modules;
+                           for (const std::string& text : texts)
+                               GetGlobals(text, [&](const std::vector<const std::string*>&, int32_t, bool) { ++reports; },
+                                          modules);
+                           return reports > 0;
+                       }});
+}
+BENCHMARK(BM_LuaIndexRebuildAgainstGetGlobals)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

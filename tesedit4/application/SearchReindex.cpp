@@ -1,3 +1,0 @@
-#include "application/SearchReindex.h"
-
-void QueueSearchReindex(const TObjectId&) {}

@@ -1,0 +1,205 @@
+// The search's query forms and its result tree over a small project: words
+// in names and fields, Text objects named "Id:...", sprite lists, links to
+// an object, Lua definitions and uses, owners as groups, and a scan that a
+// newer query cancels.
+
+#include "SearchFixture.h"
+
+#include "application/LuaIndexThread.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
+#include "lua/ObjectReferences.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Hits = std::vector<std::string>;
+
+class ProjectSearchTest : public SearchFixture {
+protected:
+    Hits Find(const std::string& query) { return Describe(RunProjectSearch(query, Sources())); }
+    static std::string Field(int32_t id) { return std::to_string(id); }
+};
+
+TEST_F(ProjectSearchTest, EveryWordMustOccurInOneTextInAnyCaseAndOrder) {
+    Make(eScenes, "Garden Gate");
+    Make(eScenes, "gate of the GARDEN");
+    Make(eScenes, "Garden only");
+    Script("Opener", "-- the GATE to the garden");
+    EXPECT_EQ(Find("garden gate"), (Hits{"Garden Gate/-2/-1", "gate of the GARDEN/-2/-1",
+                                         "Opener/" + Field(xn::ScriptScript) + "/-1"}));
+}
+
+TEST_F(ProjectSearchTest, EmptyWordsFromSpacesFindNothing) {
+    Make(eScenes, "Garden Gate");
+    for (const char* query : {" ", "  ", "garden  gate", " garden", "garden "})
+        EXPECT_TRUE(Find(query).empty()) << '"' << query << '"';
+}
+
+TEST_F(ProjectSearchTest, TextsNamedIdGiveNoNameHitButTheirRecordsAreSearched) {
+    TTesObjRef text = Make(eTexts, "Id: garden welcome");
+    text.SetRecordList(xn::TextTextLanguages, {TTextRecord{TUtf8String::FromCStr("Welcome to the garden"),
+                                                           TUtf8String::FromCStr("garden.ogg"), 0}},
+                       0);
+    TTesObjRef spoken = Make(eTexts, "greeting");
+    spoken.SetRecordList(xn::TextTextLanguages,
+                         {TTextRecord{TUtf8String::FromCStr("Hello"), TUtf8String::FromCStr("garden2.ogg"), 0}}, 0);
+    EXPECT_EQ(Find("garden"), (Hits{"Id: garden welcome/" + Field(xn::TextTextLanguages) + "/-1",
+                                    "greeting/" + Field(xn::TextTextLanguages) + "/-1"}));
+}
+
+TEST_F(ProjectSearchTest, MatchingSpritesOfAListGiveOneHitEachWithTheirPosition) {
+    TTesObjRef animation = Make(eAnimations, "Walk");
+    animation.SetSprites(xn::AnimationSprites,
+                         {TSprite(L"gfx/step1.png"), TSprite(L"gfx/other.png"), TSprite(L"gfx/STEP2.png")}, 0);
+    EXPECT_EQ(Find("step"), (Hits{"Walk/" + Field(xn::AnimationSprites) + "/0",
+                                  "Walk/" + Field(xn::AnimationSprites) + "/2"}));
+}
+
+TEST_F(ProjectSearchTest, ReferenceQueryFindsLinkFieldsAndListElements) {
+    TTesObjRef scene = Make(eScenes, "Hall");
+    TTesObjRef door = Make(eObjects, "Door", scene, xn::SceneObjects);
+    TTesObjRef open = Make(eAnimations, "Open", door, xn::ObjectAnimations);
+    ASSERT_TRUE(door.SetLink(xn::ObjectAnimation, open, false));
+    Make(eObjects, "Window", scene, xn::SceneObjects);
+    const std::string query = "ref:" + FormatIdPairUtf8(open.GetRef());
+    EXPECT_EQ(Find(query), (Hits{"Door/" + Field(xn::ObjectAnimation) + "/-1",
+                                 "Door/" + Field(xn::ObjectAnimations) + "/-1"}));
+}
+
+TEST_F(ProjectSearchTest, UnresolvedReferencesAndUnknownLuaNamesFindNothing) {
+    Make(eScenes, "Hall");
+    for (const char* query : {"ref:(4,999)", "ref:(nonsense", "ldef:nowhere", "lref:nowhere.at.all"})
+        EXPECT_TRUE(Find(query).empty()) << query;
+}
+
+TEST_F(ProjectSearchTest, HitsSitUnderTheirOwnersAndSceneHitsAtTheTop) {
+    TTesObjRef hall = Make(eScenes, "Hall lamp");
+    Make(eObjects, "Lamp", hall, xn::SceneObjects);
+    Make(eActions, "Lamp on", root.GetGameObject(), xn::GameActions);
+    SearchResults tree;
+    BuildSearchTree(tree, RunProjectSearch("lamp", Sources()));
+    ASSERT_EQ(tree.size(), 2u);
+    // The scene's name hit is the node its object's hit goes under.
+    EXPECT_EQ(tree[0]->object, hall);
+    EXPECT_EQ(tree[0]->field, -2);
+    ASSERT_EQ(tree[0]->children.size(), 1u);
+    EXPECT_STREQ(tree[0]->children[0]->object.GetName().c_str(), "Lamp");
+    // An action of the game object is listed under a group for the game.
+    EXPECT_EQ(tree[1]->object, root.GetGameObject());
+    EXPECT_EQ(tree[1]->field, -1);
+    ASSERT_EQ(tree[1]->children.size(), 1u);
+    EXPECT_STREQ(tree[1]->children[0]->object.GetName().c_str(), "Lamp on");
+}
+
+TEST_F(ProjectSearchTest, ACancelledScanEndsAfterTheCurrentObject) {
+    for (int i = 0; i < 50; ++i)
+        Make(eScenes, ("Room " + std::to_string(i)).c_str());
+    std::atomic<bool> newer{true};
+    EXPECT_LE(RunProjectSearch("room", Sources(&newer)).size(), 1u);
+}
+
+class LuaSearchTest : public ProjectSearchTest {
+protected:
+    std::filesystem::path folder;
+
+    void TearDown() override {
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    void Rebuild() { HandleLuaIndexRequest(root, TObjectId(-2, -2), lua, globals); }
+    std::string Module(const char* name, const char* text) {
+        folder = std::filesystem::temp_directory_path() / ("h-luasearch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream((folder / name).string() + ".lua") << text;
+        return (folder / name).string();
+    }
+};
+
+TEST_F(LuaSearchTest, DefinitionsListTheirObjectsAndLinesUsesOnlyObjects) {
+    const std::string module = Module("drawing", "function fileDraw()\nend\n");
+    Script("Main", ("require(\"" + module + "\")<br/>function demoDraw()<br/>end").c_str());
+    TTesObjRef action = Make(eActions, "Start", root.GetGameObject(), xn::GameActions);
+    LuaPart(action, "demoDraw()<br/>fileDraw()");
+    Rebuild();
+    const std::string script = Field(xn::ScriptScript);
+    const std::string part = Field(xn::ActionPartString);
+    EXPECT_EQ(Find("ldef:demoDraw"), (Hits{"Main/" + script + "/2"}));
+    EXPECT_EQ(Find("lref:demoDraw"), (Hits{"Main/" + script + "/2", "/" + part + "/1"}));
+    // A Lua file lists its definitions by name; its uses are not listed.
+    EXPECT_EQ(Find("ldef:fileDraw"), (Hits{module + "/-1/1"}));
+    EXPECT_EQ(Find("lref:fileDraw"), (Hits{"/" + part + "/2"}));
+}
+
+TEST_F(LuaSearchTest, EveryPrefixOfADottedNameGetsTheOccurrence) {
+    Script("Config", "game.ui.scale = 2");
+    Rebuild();
+    std::lock_guard<std::mutex> hold(globals.lock);
+    for (const char* name : {"game", "game.ui", "game.ui.scale"}) {
+        const LuaSymbol* symbol = lua.FindLuaSymbol(name);
+        ASSERT_NE(symbol, nullptr) << name;
+        ASSERT_EQ(symbol->occurrences.size(), 1u) << name;
+        EXPECT_EQ(symbol->occurrences[0]->line, 1);
+    }
+    EXPECT_EQ(lua.FindLuaSymbol("game.ui.other"), nullptr);
+    // Script completion reads the same pass's names.
+    ASSERT_NE(globals.Find("game"), nullptr);
+    EXPECT_NE(globals.Find("game")->members.count("ui"), 0u);
+}
+
+TEST_F(LuaSearchTest, TwoScriptsDefiningANameGiveTwoDefinitionsInSourceOrder) {
+    Script("First", "function shared() end");
+    Script("Second", "x = 1<br/>function shared() end");
+    Rebuild();
+    const std::string script = Field(xn::ScriptScript);
+    EXPECT_EQ(Find("ldef:shared"), (Hits{"First/" + script + "/1", "Second/" + script + "/2"}));
+}
+
+TEST_F(LuaSearchTest, AnEditReplacesTheOldTextsNamesAndADeletionDropsThem) {
+    TTesObjRef script = Script("Main", "function oldName() end");
+    Rebuild();
+    ASSERT_EQ(Find("ldef:oldName").size(), 1u);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("function newName() end"), 0);
+    HandleLuaIndexRequest(root, script.GetRef(), lua, globals);
+    EXPECT_TRUE(Find("ldef:oldName").empty());
+    EXPECT_EQ(Find("ldef:newName").size(), 1u);
+    {
+        std::lock_guard<std::mutex> hold(globals.lock);
+        EXPECT_EQ(globals.Find("oldName"), nullptr);
+        EXPECT_NE(globals.Find("newName"), nullptr);
+    }
+    const TObjectId id = script.GetRef();
+    ASSERT_TRUE(root.RemoveObject(script));
+    script = TTesObjRef();
+    HandleLuaIndexRequest(root, id, lua, globals);
+    EXPECT_TRUE(Find("ldef:newName").empty());
+    std::lock_guard<std::mutex> hold(globals.lock);
+    EXPECT_NE(lua.FindSource(LuaSourceName(id)), -1);
+}
+
+TEST_F(LuaSearchTest, PartsOfOtherCommandsAreIndexedOnlyWhenTheyChange) {
+    TTesObjRef action = Make(eActions, "Start", root.GetGameObject(), xn::GameActions);
+    TTesObjRef part = LuaPart(action, "function partDefined() end", 12);
+    Rebuild();
+    EXPECT_TRUE(Find("ldef:partDefined").empty());
+    HandleLuaIndexRequest(root, part.GetRef(), lua, globals);
+    EXPECT_EQ(Find("ldef:partDefined").size(), 1u);
+    // Requests of other tables are no index's business.
+    HandleLuaIndexRequest(root, action.GetRef(), lua, globals);
+    EXPECT_EQ(Find("ldef:partDefined").size(), 1u);
+}
+
+TEST_F(LuaSearchTest, ARequiredFileIsFollowedByTheFullRebuildOnly) {
+    const std::string module = Module("helpers", "function helper() end");
+    TTesObjRef script = Script("Main", "x = 1");
+    Rebuild();
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(("require(\"" + module + "\")").c_str()), 0);
+    HandleLuaIndexRequest(root, script.GetRef(), lua, globals);
+    EXPECT_TRUE(Find("ldef:helper").empty());
+    Rebuild();
+    EXPECT_EQ(Find("ldef:helper"), (Hits{module + "/-1/1"}));
+}
+
+} // namespace
