@@ -83,7 +83,9 @@ public:
 
     int slot;
     const Attachment* attachment;
-    CurveFrames frames{0};
+    // One channel: the curve between two keys is one percent for all of
+    // the offsets, which are kept apart; its value stays 0.
+    CurveFrames frames{1};
     std::vector<std::vector<float>> offsets;
 };
 

@@ -506,6 +506,7 @@ void Reader::ReadDeform(int slot, const MeshAttachment& mesh, const Json& keys,
                         std::vector<std::unique_ptr<Timeline>>& timelines) {
     auto timeline = std::make_unique<DeformTimeline>(slot, &mesh);
     const size_t length = mesh.Weighted() ? mesh.vertices.size() / 3 * 2 : mesh.vertices.size();
+    const float noValue = 0.0f;
     for (const Json& key : Array(keys, "deform").GetArray()) {
         std::vector<float> offsets(length, 0.0f);
         const std::vector<float> vertices = Numbers(key, "vertices", scale);
@@ -513,7 +514,7 @@ void Reader::ReadDeform(int slot, const MeshAttachment& mesh, const Json& keys,
         if (start < 0 || start != std::floor(start) || start + static_cast<float>(vertices.size()) > static_cast<float>(length))
             Fail("deform of " + mesh.Name() + " out of range");
         std::copy(vertices.begin(), vertices.end(), offsets.begin() + static_cast<size_t>(start));
-        timeline->frames.AddFrame(Number(key, "time", 0), nullptr);
+        timeline->frames.AddFrame(Number(key, "time", 0), &noValue);
         timeline->offsets.push_back(std::move(offsets));
     }
     for (rapidjson::SizeType i = 0; i < keys.Size(); ++i)

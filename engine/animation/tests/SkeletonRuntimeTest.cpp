@@ -151,6 +151,28 @@ TEST(SkeletonRuntime, DeformMovesMeshVerticesAlongItsKeys) {
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], expected[i], 1e-5) << i;
 }
 
+TEST(SkeletonRuntime, DeformKeysFollowTheirCurves) {
+    // A deform's curve is one percent for all of its offsets: a symmetric
+    // curve passes half way at the middle, a stepped one holds the first key.
+    struct Case {
+        const char* curve;
+        float expected[6];
+    } cases[] = {{R"("curve":[0.25,0,0.75,1])", {0, 0, 5, 3, 0, 4}}, {R"("curve":"stepped")", {0, 0, 4, 0, 0, 4}}};
+    for (const Case& c : cases) {
+        std::string text = kMesh;
+        const std::string first = R"({"time":0})";
+        text.replace(text.find(first), first.size(), std::string(R"({"time":0,)") + c.curve + "}");
+        const Loaded loaded = Read(text);
+        ASSERT_TRUE(loaded.data) << loaded.error;
+        spine::Skeleton skeleton(*loaded.data);
+        Pose(skeleton, "bend", 0.5f, false);
+        const spine::Slot& slot = skeleton.Slots()[1];
+        float world[6] = {};
+        static_cast<const spine::MeshAttachment*>(slot.attachment)->ComputeWorldVertices(skeleton, slot, world);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], c.expected[i], 1e-4) << c.curve << " " << i;
+    }
+}
+
 const char* const kSlots = R"({"bones":[{"name":"root"}],
   "slots":[{"name":"a","bone":"root","attachment":"open"},{"name":"b","bone":"root"},{"name":"c","bone":"root"}],
   "skins":[{"name":"default","attachments":{"a":{"open":{},"closed":{}}}}],

@@ -24,6 +24,8 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "window/DockManager.h"
 
+#include "DemoProjectTest.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,33 +34,8 @@
 
 namespace {
 
-class CursorsFontsWorkspaceTest : public ::testing::Test {
+class CursorsFontsWorkspaceTest : public DemoProjectTest {
 protected:
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    BaseContainer* root = nullptr;
-    LogCapture log;
-    ShowObjectsFunction search;
-
-    void SetUp() override {
-        InstallProjectFormatHooks();
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
-                                nullptr));
-        WorkspaceLayouts().Clear();
-        root = new BaseContainer();
-        root->SetSize(1600, 900);
-    }
-
-    void TearDown() override {
-        delete root;
-        WorkspaceLayouts().Clear();
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-    }
-
     void Show(DockManager* page) {
         root->AddChild(page);
         page->SetRect({0, 0, 1600, 900});

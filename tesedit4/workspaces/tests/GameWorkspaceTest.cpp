@@ -46,6 +46,8 @@
 #include "workspaces/ComponentControls.h"
 #include "workspaces/WorkspacePageTable.h"
 
+#include "DemoProjectTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,34 +55,8 @@
 
 namespace {
 
-class GameWorkspaceTest : public ::testing::Test {
+class GameWorkspaceTest : public DemoProjectTest {
 protected:
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    BaseContainer* root = nullptr;
-    LogCapture log;
-    ShowObjectsFunction search;
-
-    void SetUp() override {
-        InstallProjectFormatHooks();
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
-                                nullptr));
-        WorkspaceLayouts().Clear();
-        root = new BaseContainer();
-        root->SetSize(1600, 900);
-    }
-
-    void TearDown() override {
-        delete root;
-        SetComponentControlFactory(nullptr);
-        WorkspaceLayouts().Clear();
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-    }
-
     TTesObjRef Game() const { return data->GetGameObject(); }
 
     // The panel as a child of the root, laid out, so its boxes resolve.

@@ -37,6 +37,8 @@
 #include "workspaces/FastLayout.h"
 #include "workspaces/SceneObjectDrop.h"
 
+#include "DemoProjectTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,34 +54,11 @@ template <typename T> void FindAll(Component* from, std::vector<T*>& out) {
     for (Component* child : container->GetChildren()) FindAll(child, out);
 }
 
-class SceneWorkspaceTest : public ::testing::Test {
+class SceneWorkspaceTest : public DemoProjectTest {
 protected:
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    BaseContainer* root = nullptr;
     DockManager* page = nullptr;
-    ShowObjectsFunction search;
-    LogCapture log;
 
-    void SetUp() override {
-        InstallProjectFormatHooks();
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
-                                nullptr));
-        WorkspaceLayouts().Clear();
-        root = new BaseContainer();
-        root->SetSize(1600, 1000);
-    }
-
-    void TearDown() override {
-        delete root;
-        WorkspaceLayouts().Clear();
-        SetEditorStartHooks({});
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-    }
+    void SetUp() override { OpenDemo(1600, 1000); }
 
     void Build() {
         page = CreateSceneWorkspace(search);

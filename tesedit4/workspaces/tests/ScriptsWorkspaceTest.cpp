@@ -31,6 +31,8 @@
 #include "workspaces/OverlayHandler.h"
 #include "workspaces/ScriptFindBar.h"
 
+#include "DemoProjectTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,44 +49,28 @@ std::string NumberedLines(int count) {
     return text;
 }
 
-class ScriptsWorkspaceTest : public ::testing::Test {
+class ScriptsWorkspaceTest : public DemoProjectTest {
 protected:
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    BaseContainer* root = nullptr;
     DockManager* page = nullptr;
     ScriptsPageParts parts;
-    ShowObjectsFunction search;
-    LogCapture log;
     TTesObjRef first;
     TTesObjRef second;
     std::filesystem::path folder;
 
     void SetUp() override {
-        InstallProjectFormatHooks();
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
-        ASSERT_TRUE(LoadProject(data.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr,
-                                nullptr));
-        WorkspaceLayouts().Clear();
+        DemoProjectTest::SetUp();
         ClearScriptPositions();
         first = AddScript("First", NumberedLines(200));
         second = AddScript("Second", "function Start()\n  print('Start')\nend\nstart()\n");
-        root = new BaseContainer();
-        root->SetSize(1600, 900);
         page = OpenPage(parts, search);
         folder = std::filesystem::temp_directory_path() / ("scripts-page-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
 
     void TearDown() override {
-        delete root;
+        DemoProjectTest::TearDown();
         std::filesystem::remove_all(folder);
-        WorkspaceLayouts().Clear();
         ClearScriptPositions();
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
     }
 
     TTesObjRef AddScript(const char* name, const std::string& text) {
