@@ -140,28 +140,22 @@ TEST(SkeletonRuntime, WeightedVertexLiesBetweenItsBones) {
 }
 
 TEST(SkeletonRuntime, DeformMovesMeshVerticesAlongItsKeys) {
-    const Loaded loaded = Read(kMesh);
-    ASSERT_TRUE(loaded.data) << loaded.error;
-    spine::Skeleton skeleton(*loaded.data);
-    Pose(skeleton, "bend", 0.5f, false);
-    const spine::Slot& slot = skeleton.Slots()[1];
-    float world[6] = {};
-    static_cast<const spine::MeshAttachment*>(slot.attachment)->ComputeWorldVertices(skeleton, slot, world);
-    const float expected[6] = {0, 0, 5, 3, 0, 4};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], expected[i], 1e-5) << i;
-}
-
-TEST(SkeletonRuntime, DeformKeysFollowTheirCurves) {
-    // A deform's curve is one percent for all of its offsets: a symmetric
-    // curve passes half way at the middle, a stepped one holds the first key.
+    // A deform's curve is one percent for all of its offsets: without one the
+    // middle is half way, a symmetric curve passes half way at the middle, a
+    // stepped one holds the first key.
     struct Case {
-        const char* curve;
+        const char* curve; // empty: the first key as kMesh has it
         float expected[6];
-    } cases[] = {{R"("curve":[0.25,0,0.75,1])", {0, 0, 5, 3, 0, 4}}, {R"("curve":"stepped")", {0, 0, 4, 0, 0, 4}}};
+        float tolerance;
+    } cases[] = {{"", {0, 0, 5, 3, 0, 4}, 1e-5f},
+                 {R"("curve":[0.25,0,0.75,1])", {0, 0, 5, 3, 0, 4}, 1e-4f},
+                 {R"("curve":"stepped")", {0, 0, 4, 0, 0, 4}, 1e-4f}};
     for (const Case& c : cases) {
         std::string text = kMesh;
-        const std::string first = R"({"time":0})";
-        text.replace(text.find(first), first.size(), std::string(R"({"time":0,)") + c.curve + "}");
+        if (*c.curve != 0) {
+            const std::string first = R"({"time":0})";
+            text.replace(text.find(first), first.size(), std::string(R"({"time":0,)") + c.curve + "}");
+        }
         const Loaded loaded = Read(text);
         ASSERT_TRUE(loaded.data) << loaded.error;
         spine::Skeleton skeleton(*loaded.data);
@@ -169,7 +163,7 @@ TEST(SkeletonRuntime, DeformKeysFollowTheirCurves) {
         const spine::Slot& slot = skeleton.Slots()[1];
         float world[6] = {};
         static_cast<const spine::MeshAttachment*>(slot.attachment)->ComputeWorldVertices(skeleton, slot, world);
-        for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], c.expected[i], 1e-4) << c.curve << " " << i;
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], c.expected[i], c.tolerance) << c.curve << " " << i;
     }
 }
 
