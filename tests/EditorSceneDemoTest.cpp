@@ -35,7 +35,7 @@ constexpr int kPositionLeft = 520, kPositionTop = 826, kPositionRight = 700, kPo
 constexpr int kValueLinkX = 980, kValueY = 920;
 constexpr int kOperatorX = 1015, kNumberX = 1068;
 // The chooser's "Visits" row and its OK button.
-constexpr int kVisitsX = 791, kVisitsY = 378, kChooserOkX = 787, kChooserOkY = 769;
+constexpr int kVisitsX = 600, kVisitsY = 218, kChooserOkX = 588, kChooserOkY = 977;
 const std::string kButterflyLinked = "<Object name=\"Butterfly\" id=\"1\"";
 
 // The garden's sky beside the butterfly's box, below the note at the top.

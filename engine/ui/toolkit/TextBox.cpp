@@ -222,6 +222,21 @@ void TextBox::NotifyEdit(int32_t position, int32_t delta) {
 
 void TextBox::Layout() {
     if (scrollPane) scrollPane->wheelStep = int32_t(lineHeight) + LineHeight();
+    // A single line's height is known before the box is placed: measured
+    // only when placed, a box shown anew would share out its column's
+    // space on its first frame and move everything below it on the next.
+    if (multiLine || minSizeFixed) return;
+    ResolveSkins();
+    if (FollowsSkinFont() && font) textFont = font;
+    MeasureSingleLine();
+}
+
+void TextBox::MeasureSingleLine() {
+    const float preferred = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
+    sizeHint.width = preferred;
+    minSize.width = preferred;
+    sizeHint.height = std::max(float(LineHeight()) + paddingBottom + paddingTop, float(minHeight));
+    minSize.height = sizeHint.height;
 }
 
 void TextBox::UpdateSize() {
@@ -234,18 +249,13 @@ void TextBox::UpdateSize() {
         if (multiLine) RebuildLines();
         return;
     }
-    const float h = float(LineHeight());
-    const float preferred = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
-    if (multiLine) {
-        RebuildLines();
-        minSize.width = preferred;
-        minSize.height = float(displayLines.size()) * (h + float(lineHeight)) + paddingTop + paddingBottom;
+    if (!multiLine) {
+        MeasureSingleLine();
         return;
     }
-    sizeHint.width = preferred;
-    minSize.width = preferred;
-    sizeHint.height = std::max(h + paddingBottom + paddingTop, float(minHeight));
-    minSize.height = sizeHint.height;
+    RebuildLines();
+    minSize.width = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
+    minSize.height = float(displayLines.size()) * (float(LineHeight()) + float(lineHeight)) + paddingTop + paddingBottom;
 }
 
 template <class Line> static int32_t LineHolding(const std::vector<Line>& list, uint64_t offset) {

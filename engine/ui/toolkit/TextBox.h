@@ -162,6 +162,8 @@ protected:
     virtual uint32_t CaretColor() const { return selectionColor; }
 
 private:
+    // The single-line box's minimum: one line and the skin's padding.
+    void MeasureSingleLine();
     void AppendDisplayLine(uint64_t start, uint64_t end);
     void ApplyScroll(int32_t offset);
     int32_t AvailableWidth() const;

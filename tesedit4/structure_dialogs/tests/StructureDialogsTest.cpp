@@ -274,6 +274,26 @@ TEST_F(ChooserTest, SizeFollowsTheRoot) {
     }
 }
 
+// The editor lays its window out once per frame that needs it: the first
+// frame must already give the radio buttons their own height, or a click
+// aimed at a row of the first frame lands where the list moves away from.
+TEST_F(ChooserTest, TheFirstFrameLaysTheChooserOutAsTheNextOnesDo) {
+    root->SetRect({0, 0, 1600, 1000});
+    DlgChooseTesObjAdv* chooser = Open({"\\eScenes\\VSceneValues\\eValues"});
+    const auto frame = [this] {
+        root->Layout();
+        root->UpdateSize();
+    };
+    frame();
+    const UiRect first = chooser->GetParentPane()->GetRect();
+    const float radios = chooser->GetTargetChoice()->height;
+    frame();
+    const UiRect second = chooser->GetParentPane()->GetRect();
+    EXPECT_FLOAT_EQ(first.y, second.y) << "the list stays where the first frame put it";
+    EXPECT_FLOAT_EQ(first.height, second.height);
+    EXPECT_LT(radios, 100.0f) << "the one radio row takes its own height, not half the dialog";
+}
+
 TEST_F(ChooserTest, PlainChooserListsTheFilterAndNeedsARowForOk) {
     TTesObjFilter objects;
     ASSERT_TRUE(objects.Parse(game.get(), "\\eScenes\\VSceneObjects\\eObjects"));

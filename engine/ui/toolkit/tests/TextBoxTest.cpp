@@ -5,6 +5,7 @@
 
 #include "platform/tests/LogCapture.h"
 #include "text/MissingCharacters.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextUtf8.h"
 
@@ -76,6 +77,23 @@ TEST_F(TextBoxTest, ANewBoxHoldsOneEmptyLineOfEachKindAndACaretAtZero) {
     EXPECT_EQ(DisplayRanges(fresh), (std::vector<std::vector<uint64_t>>{{0, 0, 0}}));
     ASSERT_EQ(fresh.GetCarets().size(), 1u);
     EXPECT_EQ(fresh.GetCaret(), 0u);
+}
+
+// A column measures before it places: a single-line box must know its
+// height then, or a box shown anew shares out the column on its first frame.
+TEST_F(TextBoxTest, ASingleLineBoxKnowsItsHeightBeforeItIsPlaced) {
+    auto* column = Placed(new Container("panel"), 0, 0, 300, 400);
+    root->AddChild(column);
+    auto* sizer = new AlignSizer(1);
+    column->SetSizer(sizer);
+    auto* line = new TextBox;
+    line->SetSingleLine(true);
+    sizer->Add(line);
+    sizer->Add(new Container("panel"));
+    column->Layout();
+    EXPECT_EQ(line->GetMinSize().height, float(lineHeight)) << "measured by the layout alone";
+    column->UpdateSize();
+    EXPECT_EQ(line->height, float(lineHeight)) << "placed at that height on the first pass";
 }
 
 TEST_F(TextBoxTest, LinesAndIndexesFollowTheText) {
