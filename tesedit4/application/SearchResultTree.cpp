@@ -80,6 +80,8 @@ std::string FieldLabel(TTessarline* root, const SearchResult& r, int32_t type) {
     return name;
 }
 
+// A field hit takes the tree's own colour, a group grey; actions and parts
+// keep theirs either way, so a part found by its script still reads as one.
 int32_t ItemColourOf(const SearchResult& r) {
     int32_t colour = r.field == -1 ? kSearchGroupColour : -1;
     if (TableOf(r.object) == kActions) colour = kSearchActionColour;
@@ -202,11 +204,8 @@ void FillSearchResultTree(SearchTreeView& tree, const SearchResults& level, Tree
         const int32_t image = table == kActions ? 0 : table == kConditions ? 1 : -1;
         std::string text = ObjectTitle(r);
         const int32_t type = FieldTypeOf(root, r.object, r.field);
-        int32_t colour = ItemColourOf(r);
-        if (r.field > 0 && r.field != xn::TextTextLanguages) {
-            text += " " + FieldLabel(root, r, type);
-            colour = -1;
-        }
+        const int32_t colour = ItemColourOf(r);
+        if (r.field > 0 && r.field != xn::TextTextLanguages) text += " " + FieldLabel(root, r, type);
         std::string line;
         const bool lineHit = r.index != -1 && HitLine(r, type, line);
         // Consecutive line hits in one object (or file) share its heading.

@@ -81,9 +81,10 @@ TEST_F(SearchResultTreeTest, ActionsAndPartsAreColouredAndTheirTextsFollowTheTit
     EXPECT_EQ(welcome->text, "Welcome");
     EXPECT_EQ(tree.ItemColour(welcome), kSearchActionColour);
     ASSERT_EQ(welcome->children.size(), 2u);
-    // A field hit shows the value and the tree's own colour.
+    // A field hit shows the value; a part keeps its colour, grey when off.
     EXPECT_EQ(welcome->children[0]->text, std::string(part.GetName().c_str()) + " print('the garden opens')");
-    EXPECT_EQ(tree.ItemColour(welcome->children[0]), -1);
+    EXPECT_EQ(tree.ItemColour(welcome->children[0]), kSearchPartColour);
+    EXPECT_EQ(tree.ItemColour(welcome->children[1]), kSearchDisabledPartColour);
 }
 
 TEST_F(SearchResultTreeTest, LuaHitsShowTheirLinesUnderOneHeadingPerObject) {
