@@ -164,16 +164,17 @@ inline bool Capture(playertest::TWindowShot& shot) {
     return playertest::CaptureWindowTitled(kTitle, shot);
 }
 
-// Captures until the test holds, for at most timeoutMs.
+// Captures until the test holds, for at most timeoutMs. kept gets the
+// last capture either way: a shot saved after a failed wait shows what the
+// window held then, not an older state.
 inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
                          playertest::TWindowShot* kept = nullptr) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
-        if (Capture(shot) && test(shot)) {
-            if (kept != nullptr) *kept = shot;
-            return true;
-        }
+        const bool captured = Capture(shot);
+        if (captured && kept != nullptr) *kept = shot;
+        if (captured && test(shot)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     return false;

@@ -1,6 +1,7 @@
 // The Scripts and Fonts pages in the real editor on a copy of the demo: a
-// new script typed in the editor, Ctrl+F and "demo" marking its one
-// occurrence, Ctrl+S saving it; on the Fonts page the "Speech" font's size
+// new script (a definition, as every new script is) typed in the editor,
+// Ctrl+F and "demo" marking its one occurrence, Ctrl+S saving it, the
+// player running it at the start; on the Fonts page the "Speech" font's size
 // going from 16 to 24 makes the canvas's sample line taller; Ctrl+Z back
 // over every command gives the original bytes.
 
@@ -25,7 +26,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr unsigned kShiftMask = 1;
 constexpr unsigned kControlMask = 4;
 // The top bar's Fonts and Scripts buttons (a button every 25 pixels from
 // the Game page's at 131).
@@ -33,6 +33,9 @@ constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
 // The scripts list's add button and the script editor.
 constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kEditorX = 900, kEditorY = 400;
+// The scripts list's rows, and the accent colour of the rename box's frame.
+constexpr int kListTop = 70, kListBottom = 140, kListRight = 170;
+constexpr uint32_t kAccent = 0x3D7EEA;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
 // The fonts list's "Speech" row, the font panel's size field and the
@@ -44,27 +47,34 @@ constexpr int kUndoBatch = 40, kUndoBatches = 6;
 constexpr const char* kMessage = "Demo script: written in the editor";
 
 void Type(const std::string& text) {
-    // Letters, digits and spaces go as text; the rest as their keys.
-    std::string plain;
-    const auto flush = [&plain] {
-        if (!plain.empty()) playertest::TypeTextInWindowTitled(kTitle, plain);
-        plain.clear();
-    };
-    for (const char c : text) {
-        const unsigned long keysym = c == '(' ? XK_parenleft : c == ')' ? XK_parenright : c == '\'' ? XK_apostrophe
-                                   : c == ':' ? XK_colon : 0;
-        if (keysym == 0 && !(c >= 'A' && c <= 'Z')) {
-            plain += c;
-            continue;
-        }
-        flush();
-        if (keysym != 0)
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, keysym, c == '\'' ? 0 : kShiftMask);
-        else
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a + unsigned(c - 'A'), kShiftMask);
-    }
-    flush();
+    playertest::TypeTextInWindowTitled(kTitle, text);
     Pause(300);
+}
+
+// Pixel rows of the scripts list that the accent colour spans: the rename
+// box's frame gives a few, the selected row's fill a row's height.
+int AccentRows(const playertest::TWindowShot& shot) {
+    int rows = 0;
+    for (int y = kListTop; y < kListBottom; ++y) {
+        int accent = 0;
+        for (int x = 0; x < kListRight; ++x) accent += shot.At(x, y) == kAccent;
+        rows += accent > kListRight * 4 / 5;
+    }
+    return rows;
+}
+
+// The player on the saved game until its log holds the script's message
+// (at most 30 s); the log as it stood then.
+std::string PlayerLogs(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until &&
+           playertest::FileText(log).find(kMessage) == std::string::npos)
+        Pause(200);
+    StopRealPlayer(child);
+    return playertest::FileText(log);
 }
 
 bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
@@ -99,7 +109,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
-    std::string original, saved, savedBack;
+    std::string original, saved, savedBack, played;
     int counter = 0, smaller = 0, larger = 0;
     run.stopWhen = [&] {
         if (done) return true;
@@ -116,7 +126,14 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         Capture(shot);
         demotest::SaveShot(shot, "scripts-page");
         ClickAt(shot, kAddButtonX, kAddButtonY);
-        Pause(1000);
+        // The new script's name opens for renaming: Return keeps it, before
+        // the typing goes into the editor.
+        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+            const int rows = AccentRows(s);
+            return rows > 0 && rows < 5;
+        });
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        CaptureUntil(5000, [](const playertest::TWindowShot& s) { return AccentRows(s) >= 10; });
         ClickAt(shot, kEditorX, kEditorY);
         Type(std::string("print('") + kMessage + "')");
         Capture(shot);
@@ -163,6 +180,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         WaitForFile(project, [](const std::string& text) { return text.find(kMessage) != std::string::npos; });
         saved = playertest::FileText(project);
+        played = PlayerLogs(folder);
 
         // Away from the fields, then everything undone and saved again.
         ClickAt(shot, 1000, 20);
@@ -182,6 +200,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     }
     EXPECT_GT(counter, 20) << "Ctrl+F and \"demo\" show the counter (\"1/1\") in the find box";
     EXPECT_NE(saved.find(kMessage), std::string::npos) << "Ctrl+S saved the script";
+    EXPECT_NE(played.find(kMessage), std::string::npos) << "the player ran the definition script\n" << played;
     EXPECT_GT(smaller, 0) << "the Speech font's sample line on the canvas";
     EXPECT_GT(larger, smaller) << "size 24 draws the sample line taller";
     EXPECT_FALSE(original.empty());

@@ -51,43 +51,7 @@ int ColourInOverlay(const playertest::TWindowShot& shot, uint32_t colour) {
     return CountNear(shot, colour, shot.width - 700, kOverlayTop, shot.width, kOverlayTop + 700);
 }
 
-// Typed text does not show yet in the box or the overlay's tree (the search
-// runs: its results reach the tree), so the road's lists wait in the
-// disabled case below.
-TEST(EditorSearchDemo, AClickIntoTheBoxDropsTheOverlayAndTheSearchWritesNothing) {
-    ScratchDir home;
-    const std::string folder = CopyDemo(home);
-    const std::string project = folder + "/game.ked";
-    const std::string original = playertest::FileText(project);
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
-    run.timeoutMs = 180000;
-    bool done = false;
-    run.stopWhen = [&] {
-        if (done) return true;
-        done = true;
-        playertest::TWindowShot shot;
-        EXPECT_TRUE(WaitForGamePage(shot)) << "the Game page";
-        demotest::SaveShot(shot, "search-opened");
-        // The box sits left of the right tool bar; the overlay drops on focus.
-        bool shown = false;
-        for (int x = shot.width - 230; x > shot.width - 700 && !shown; x -= 30) {
-            ClickAt(shot, x, 18);
-            shown = CaptureUntil(1500, OverlayShown, &shot);
-        }
-        EXPECT_TRUE(shown) << "the overlay under the search box";
-        if (!shown) return true;
-        demotest::SaveShot(shot, "search-overlay");
-        return true;
-    };
-    playertest::RunPlayer(run);
-    if (const char* dir = std::getenv("TES_SHOT_DIR"))
-        std::ofstream(std::string(dir) + "/search-editor.log")
-            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
-    EXPECT_TRUE(playertest::FileText(project) == original) << "the search wrote nothing";
-}
-
-
-TEST(EditorSearchDemo, DISABLED_TheOverlayListsTheStartActionOverItsPartAndTheLuaDefinition) {
+TEST(EditorSearchDemo, TheOverlayListsTheStartActionOverItsPartAndTheLuaDefinitionAndWritesNothing) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";

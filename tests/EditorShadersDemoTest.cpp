@@ -29,7 +29,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr unsigned kShiftMask = 1;
 constexpr unsigned kControlMask = 4;
 // The Shaders workspace's button on the top bar.
 constexpr int kShadersButtonX = 382, kGameButtonX = 131, kTopButtonY = 15;
@@ -49,45 +48,9 @@ constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kLineEndX = 900, kLineTenY = 207;
 constexpr const char* kSuccess = "Success compiling for glsl";
 
-// Types the text key by key: what needs Shift on a US keyboard goes with it.
+// Types the text key by key, then lets the editor draw it.
 void TypeSource(const std::string& text) {
-    struct Symbol {
-        char c;
-        unsigned long keysym;
-        bool shift;
-    };
-    static const Symbol symbols[] = {
-        {'*', XK_asterisk, true},    {'(', XK_parenleft, true},    {')', XK_parenright, true},
-        {',', XK_comma, false},      {'.', XK_period, false},      {'@', XK_at, true},
-        {'\'', XK_apostrophe, false}, {'[', XK_bracketleft, false}, {']', XK_bracketright, false},
-        {'=', XK_equal, false},      {':', XK_colon, true},        {'_', XK_underscore, true},
-    };
-    // Runs of letters, digits and spaces go in one call.
-    std::string plain;
-    const auto flush = [&plain] {
-        if (!plain.empty()) playertest::TypeTextInWindowTitled(kTitle, plain);
-        plain.clear();
-    };
-    for (const char c : text) {
-        unsigned long keysym = 0;
-        bool shift = false;
-        for (const Symbol& symbol : symbols)
-            if (symbol.c == c) {
-                keysym = symbol.keysym;
-                shift = symbol.shift;
-            }
-        if (c >= 'A' && c <= 'Z') {
-            keysym = XK_a + unsigned(c - 'A');
-            shift = true;
-        }
-        if (keysym == 0) {
-            plain += c;
-            continue;
-        }
-        flush();
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, keysym, shift ? kShiftMask : 0);
-    }
-    flush();
+    playertest::TypeTextInWindowTitled(kTitle, text);
     Pause(300);
 }
 

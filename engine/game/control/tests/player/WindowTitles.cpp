@@ -2,6 +2,7 @@
 #include "game/control/tests/player/XWindowSearch.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -304,8 +305,17 @@ bool TypeTextInWindowTitled(const std::string& title, const std::string& text) {
     return WithWindowTitled(title, [&text](Display* display, Window window) {
         PutOnTop(display, window, true);
         for (const char c : text) {
-            const unsigned long keysym = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
-            if (keysym == NoSymbol || !SendKey(display, window, keysym, 0)) return false;
+            // Printable ASCII characters are their own keysyms; those on a
+            // key's second level (capitals, ':', '(') go with Shift.
+            const auto keysym = static_cast<unsigned long>(static_cast<unsigned char>(c));
+            if (keysym < 0x20 || keysym > 0x7E) return false;
+            const KeyCode code = XKeysymToKeycode(display, keysym);
+            if (code == 0) return false;
+            const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+            if (shifted) SendModifier(display, window, XK_Shift_L, true, 0);
+            const bool sent = SendKey(display, window, keysym, shifted ? ShiftMask : 0);
+            if (shifted) SendModifier(display, window, XK_Shift_L, false, ShiftMask);
+            if (!sent) return false;
         }
         return true;
     });

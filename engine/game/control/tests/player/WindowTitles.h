@@ -63,7 +63,8 @@ bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym);
 // The same with modifier keys held (X's state mask: ShiftMask 1, ControlMask
 // 4): each one's key goes down before the key and up after it.
 bool PressKeyWithModifiersInWindowTitled(const std::string& title, unsigned long keysym, unsigned int modifiers);
-// Types the text's characters (letters, digits, space) one key each.
+// Types the text's printable ASCII characters one key each, with Shift
+// for those on a key's second level; false at any other character.
 bool TypeTextInWindowTitled(const std::string& title, const std::string& text);
 // A left-button drag in the window's pixels: the pointer goes to the start,
 // the button down, the pointer in steps to the end, the button up there.
