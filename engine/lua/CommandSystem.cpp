@@ -94,6 +94,10 @@ bool RunCommandBytes(lua_State* L, TCommandQueue& queue, const wxString& text, c
         if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
         break;
     }
+    const bool recorded = status == LUA_OK && queue.CurrentIndex() > before && queue.Count() > 0;
+    // The last step of a change failed or recorded nothing: its group still
+    // ends, or the next change would join this one's undo step.
+    if (!recorded && mark == kMarkGroupEnd) CloseCommandGroup();
     if (status != LUA_OK) {
         LogCommandFailure(L, text);
         lua_settop(L, base);
@@ -101,7 +105,7 @@ bool RunCommandBytes(lua_State* L, TCommandQueue& queue, const wxString& text, c
     }
     lua_settop(L, base);
     if (out) *out = &LastCommandResult();
-    if (queue.CurrentIndex() > before && queue.Count() > 0) {
+    if (recorded) {
         TCommand* last = queue.CommandAt(queue.Count() - 1);
         last->SetMark(mark);
         last->SetCommandString(text);

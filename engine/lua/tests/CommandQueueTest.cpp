@@ -131,6 +131,22 @@ TEST_F(CommandQueueTest, ClosingAGroup) {
     EXPECT_EQ(Journal(), (Lines{"undo D"}));
 }
 
+// A change whose closing step fails (a rename to the name it has) still
+// ends its group: the next change is an undo step of its own.
+TEST_F(CommandQueueTest, AFailedClosingStepStillEndsItsGroup) {
+    ASSERT_TRUE(Execute("A", kMarkGroupStart));
+    ASSERT_TRUE(Execute("B"));
+    LogCapture log;
+    EXPECT_FALSE(ExecuteCommandString(L"step()", nullptr, kMarkGroupEnd, L""));
+    EXPECT_EQ(Queue().FindOpenGroup(), nullptr);
+    ASSERT_TRUE(Execute("C"));
+    Journal().clear();
+    EXPECT_TRUE(Queue().Undo());
+    EXPECT_EQ(Journal(), (Lines{"undo C"}));
+    EXPECT_TRUE(Queue().Undo());
+    EXPECT_EQ(Journal(), (Lines{"undo C", "undo B", "undo A"}));
+}
+
 TEST_F(CommandQueueTest, RemovingMovesTheCurrentIndexOnlyFromBelow) {
     for (const char* name : {"A", "B", "C", "D"})
         ASSERT_TRUE(Execute(name));
