@@ -1,6 +1,6 @@
-// 100 downloads of 1 MiB each from a local server at the same time, into
-// memory, through the engine's downloads pumped as the main loop pumps
-// them, against the same transfers on libcurl's multi interface alone
+// 100 downloads of 1 MiB each (10 of 64 KiB in the quick run) from a local
+// server at the same time, into memory, through the engine's downloads
+// pumped as the main loop pumps them, against the same transfers on libcurl's multi interface alone
 // (the same options, bodies appended to strings, performed in a loop).
 // Goal: at most 1.2 ×.
 
@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr int kDownloads = 100;
-constexpr size_t kBodySize = 1 << 20;
+// The quick run's smaller transfers still overlap on the one multi handle.
+const int kDownloads = QuickSize(100, 10);
+const size_t kBodySize = QuickSize<size_t>(1 << 20, 1 << 16);
 
 size_t Append(char* bytes, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(bytes, size * count);
@@ -64,7 +65,9 @@ bool PlainMulti(const std::string& url) {
 bool EngineDownloads(const std::string& url) {
     int whole = 0;
     for (int i = 0; i < kDownloads; ++i)
-        DownloadMemory(url, [&whole](const TDownloadResult& r) { whole += r.success && r.size == kBodySize; });
+        DownloadMemory(url, [&whole](const TDownloadResult& r) {
+            whole += r.success && r.size == static_cast<int64_t>(kBodySize);
+        });
     while (RunningDownloadCount() > 0)
         PumpNetworkDownloads();
     return whole == kDownloads;

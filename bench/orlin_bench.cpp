@@ -53,7 +53,10 @@
 
 namespace {
 
-constexpr int kScriptLines = 10000;
+// A tenth of it in the quick run: the checks of the parse and the tree are
+// the same, and at full size the three benchmarks below were twenty seconds
+// of it.
+const size_t kScriptLines = QuickSize<size_t>(10000, 1000);
 
 // One method of about twenty lines with the usual statements.
 std::string OrlinMethod(int n) {

@@ -120,8 +120,11 @@ double ScriptStartUpMs() {
 
 void BM_PlayerScriptStartUp(benchmark::State& state) {
     for (auto _ : state) {
+        // One start in the quick run: a failed one then fails the benchmark
+        // instead of hiding under the median.
+        const int starts = QuickSize(kStarts, 1);
         std::vector<double> times;
-        for (int i = 0; i < kStarts; ++i) times.push_back(ScriptStartUpMs());
+        for (int i = 0; i < starts; ++i) times.push_back(ScriptStartUpMs());
         const double median = paired_bench::Median(times);
         if (median < 0) {
             state.SkipWithError("declaring the engine API or loading the library failed");
@@ -129,7 +132,7 @@ void BM_PlayerScriptStartUp(benchmark::State& state) {
         }
         state.counters["start_up_ms"] = median;
         std::printf("script start-up (engine API declaration and library load): %.1f ms, median of %d\n", median,
-                    kStarts);
+                    starts);
     }
 }
 BENCHMARK(BM_PlayerScriptStartUp)->Iterations(1)->Unit(benchmark::kMillisecond);

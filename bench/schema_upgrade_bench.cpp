@@ -132,7 +132,9 @@ bool PlainTree(const std::vector<bool>& leaves, int depth, size_t& next) {
 }
 
 void BM_EvaluateConditionsDepth4AgainstPlainTrees(benchmark::State& state) {
-    constexpr int kTrees = 100, kRounds = 1000, kDepth = 4;
+    constexpr int kTrees = 100, kDepth = 4;
+    // Every round evaluates the same trees: the quick run's few check the same results.
+    const int kRounds = QuickSize(1000, 50);
     TTessarlineGame root;
     std::vector<TTesObjRef> trees;
     int leaf = 0;

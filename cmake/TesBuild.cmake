@@ -219,7 +219,12 @@ function(tes_test name)
     list(APPEND properties ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
   endif()
   if(ARG_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+    # The entries that take turns on a lock are one chain as long as half the
+    # rest of the suite: a fresh clone has no timings for CTest to order by,
+    # so left in their place (the cross-subsystem tests come last) the chain
+    # ran alone at the end with the second processor idle. A high cost
+    # starts it first, and the rest fills the other processor beside it.
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK} COST 10000)
   endif()
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)

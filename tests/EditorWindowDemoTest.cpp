@@ -443,6 +443,9 @@ TEST(EditorWindowDemo, AnEditorWhoseXServerDiesEndsWithoutAFault) {
     playertest::RunPlayer(run);
     EXPECT_TRUE(run.stopped) << run.output;
     EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+    // It ends by itself: killed at the time limit, a hang at its exit passed
+    // for an end.
+    EXPECT_EQ(run.signal, 0) << run.output;
 }
 
 // The command line's build request: "-b" without a project changes nothing,

@@ -63,8 +63,10 @@ void CountingSignal::Wait() {
     --count;
 }
 
+// Never destroyed, as the index thread's queue: an exit() from inside a
+// library runs the static destructors while the search thread still waits.
 SearchShared& EditorSearch() {
-    static SearchShared shared;
+    static SearchShared& shared = *new SearchShared;
     return shared;
 }
 

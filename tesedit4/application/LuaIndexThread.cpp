@@ -33,8 +33,12 @@ struct RequestQueue {
     CountingSignal signal;
 };
 
+// Never destroyed: an exit() from inside a library (Xlib's, when the X
+// server goes) runs the static destructors while the index thread still
+// waits on the queue's signal, and destroying a waited condition variable
+// blocks for ever.
 RequestQueue& Queue() {
-    static RequestQueue queue;
+    static RequestQueue& queue = *new RequestQueue;
     return queue;
 }
 

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -1898,32 +1900,59 @@ std::vector<std::string> LinesBesideTrace(const std::string& output, int& traces
     return lines;
 }
 
+// Each script of the table is a test of its own, and the table is dealt out
+// in slices of twenty, each slice a suite: the tests of a suite share one
+// CTest entry, and the four hundred runs of the program (the interpreter and
+// machine code with the passes and without, a third of a second each under
+// the sanitizers) were one entry of three minutes that ran last and alone.
+class OrlinRunScripts : public ::testing::TestWithParam<RunCase> {};
+
+constexpr size_t kRunCasesPerSlice = 20;
+constexpr size_t kRunCaseSlices = 8;
+static_assert(std::size(kCases) <= kRunCaseSlices * kRunCasesPerSlice, "the table outgrew its slices: add one");
+
+// The cases [slice * kRunCasesPerSlice, the next slice's first), empty past the end.
+::testing::internal::ParamGenerator<RunCase> RunCaseSlice(size_t slice) {
+    const size_t first = std::min(slice * kRunCasesPerSlice, std::size(kCases));
+    const size_t last = std::min(first + kRunCasesPerSlice, std::size(kCases));
+    return ::testing::ValuesIn(std::begin(kCases) + first, std::begin(kCases) + last);
+}
+
+std::string RunCaseName(const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; }
+
 } // namespace
 
-TEST(OrlinRun, ScriptsGiveTheirResults) {
-    for (const RunCase& entry : kCases) {
-        SCOPED_TRACE(entry.name);
-        const ToolRun run = RunScript(entry.script, true, entry.keepLeaks);
-        EXPECT_EQ(run.status, entry.status) << run.output;
-        if (entry.output) EXPECT_EQ(run.output, entry.output);
-        for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
-        if (Interpreting()) continue;
-        // Machine code with the passes (the default) and without: both the
-        // interpreter's lines, and traces of as many frames.
-        const ToolRun native = RunScript(entry.script, false, entry.keepLeaks);
-        const ToolRun plain = RunScript(entry.script, false, entry.keepLeaks, "TES_ORLIN_OPT=0 ");
-        EXPECT_EQ(native.status, run.status) << native.output;
-        EXPECT_EQ(plain.status, run.status) << plain.output;
-        int interpretedTraces = 0, nativeTraces = 0, plainTraces = 0;
-        const std::vector<std::string> interpreted = LinesBesideTrace(run.output, interpretedTraces);
-        EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), interpreted)
-            << "machine code:\n" << native.output << "interpreter:\n" << run.output;
-        EXPECT_EQ(LinesBesideTrace(plain.output, plainTraces), interpreted)
-            << "machine code without the passes:\n" << plain.output << "interpreter:\n" << run.output;
-        EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
-        EXPECT_EQ(nativeTraces, plainTraces) << "with the passes:\n" << native.output << "without:\n" << plain.output;
-    }
+TEST_P(OrlinRunScripts, GiveTheirResults) {
+    const RunCase& entry = GetParam();
+    const ToolRun run = RunScript(entry.script, true, entry.keepLeaks);
+    EXPECT_EQ(run.status, entry.status) << run.output;
+    if (entry.output) EXPECT_EQ(run.output, entry.output);
+    for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+    if (Interpreting()) return;
+    // Machine code with the passes (the default) and without: both the
+    // interpreter's lines, and traces of as many frames.
+    const ToolRun native = RunScript(entry.script, false, entry.keepLeaks);
+    const ToolRun plain = RunScript(entry.script, false, entry.keepLeaks, "TES_ORLIN_OPT=0 ");
+    EXPECT_EQ(native.status, run.status) << native.output;
+    EXPECT_EQ(plain.status, run.status) << plain.output;
+    int interpretedTraces = 0, nativeTraces = 0, plainTraces = 0;
+    const std::vector<std::string> interpreted = LinesBesideTrace(run.output, interpretedTraces);
+    EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), interpreted)
+        << "machine code:\n" << native.output << "interpreter:\n" << run.output;
+    EXPECT_EQ(LinesBesideTrace(plain.output, plainTraces), interpreted)
+        << "machine code without the passes:\n" << plain.output << "interpreter:\n" << run.output;
+    EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
+    EXPECT_EQ(nativeTraces, plainTraces) << "with the passes:\n" << native.output << "without:\n" << plain.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Slice1, OrlinRunScripts, RunCaseSlice(0), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice2, OrlinRunScripts, RunCaseSlice(1), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice3, OrlinRunScripts, RunCaseSlice(2), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice4, OrlinRunScripts, RunCaseSlice(3), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice5, OrlinRunScripts, RunCaseSlice(4), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice6, OrlinRunScripts, RunCaseSlice(5), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice7, OrlinRunScripts, RunCaseSlice(6), RunCaseName);
+INSTANTIATE_TEST_SUITE_P(Slice8, OrlinRunScripts, RunCaseSlice(7), RunCaseName);
 
 // Files and directories of a directory of the test's own: appended texts
 // keep their order, a missing file opens as not opened and was last
