@@ -136,7 +136,7 @@ void GameBuildRun::CollectLanguages() {
     TObjectVector found;
     filter.CollectObjects(found, 0, true);
     for (const TTesObjRef& language : found)
-        languages[language->GetObjectId()] = language.GetName().ToStdString();
+        languages[language->GetObjectId()] = TextOf(language.GetName());
 }
 
 bool StartsAtTexts(const std::string& selection) {
@@ -181,7 +181,7 @@ void GameBuildRun::RunRule(size_t index, const std::string& rule) {
     PostBuildSubRange(int32_t(objects.size()));
     for (size_t k = 0; k < objects.size(); ++k) {
         if (!job.textsRule) {
-            job.containerName = ExpandContainerName(pattern, objects[k].GetName().ToStdString(), objects[k]->GetObjectId());
+            job.containerName = ExpandContainerName(pattern, TextOf(objects[k].GetName()), objects[k]->GetObjectId());
             if (ReportInvalidName(job.containerName)) return;
         }
         PackObjectResources(job, objects[k]);
@@ -200,7 +200,7 @@ bool GameBuildRun::RewriteTexts(int32_t table, int32_t field, int32_t command, T
         if (Cancelled()) return false;
         PostBuildSubPosition(int32_t(i));
         if (command != -1 && objects[i].GetInt(xn::ActionPartCommand) != command) continue;
-        std::string text = objects[i].GetString(field).ToStdString();
+        std::string text = TextOf(objects[i].GetString(field));
         if (RewriteGamePathsInText(text, main, entries))
             objects[i].SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), buildmode::kNotify);
     }
@@ -349,7 +349,7 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     PostBuildMainRange(kBuildMainRangeTotal);
     PostBuildMessage(wxString(L"#ProgressGame"));
     for (size_t i = 0; i < rules.size(); ++i) {
-        const std::string rule = rules[i].ToStdString();
+        const std::string rule = TextOf(rules[i]);
         if (!rule.empty() && rule[0] != '#') RunRule(i, rule);
     }
     TComposedFile* main = containers.Find(mainName);

@@ -59,7 +59,7 @@ wxString ConvertPath(const PackingJob& job, TComposedFile& container, const wxSt
 void PackString(const PackingJob& job, TTesObjRef& object, int32_t id) {
     if (id != xn::ComponentData) return;
     TComposedFile& container = job.containers->Get(job.containerName);
-    std::string text = object.GetString(id).ToStdString();
+    std::string text = TextOf(object.GetString(id));
     if (RewriteGamePathsInText(text, container, *job.entries))
         object.SetStringUtf8(id, TUtf8String::FromCStr(text.c_str()), buildmode::kNotify);
 }

@@ -2,6 +2,7 @@
 
 #include "application/CommandLineBuild.h"
 #include "application/MainFrame.h"
+#include "build/FieldSetModes.h"
 #include "build/GameBuild.h"
 #include "build/PlatformExporter.h"
 #include "build/exporters/PlatformExporterFactory.h"
@@ -34,9 +35,9 @@ BuildJob MakeJob(const TTesObjRef& game, const wxString& projectPath, const wxSt
     BuildJob job;
     job.projectPath = projectPath;
     job.outputPath = target;
-    ParseBuildSettings(job.options, game.GetString(xn::GameBuildOptions).ToStdString());
-    SetBuildSetting(job.options, "gamename", game.GetString(xn::GameGameName).ToStdString());
-    SetBuildSetting(job.options, "company", game.GetString(xn::GameCompanyName).ToStdString());
+    ParseBuildSettings(job.options, TextOf(game.GetString(xn::GameBuildOptions)));
+    SetBuildSetting(job.options, "gamename", TextOf(game.GetString(xn::GameGameName)));
+    SetBuildSetting(job.options, "company", TextOf(game.GetString(xn::GameCompanyName)));
     ApplyBuildSettings(job);
     return job;
 }

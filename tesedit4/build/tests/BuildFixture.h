@@ -75,6 +75,7 @@ protected:
     void SetUp() override {
         before = std::filesystem::current_path();
         std::filesystem::current_path(home.Path());
+        root.SetProjectPath(Wx(home / "game.ked"));
         DispatchPostedEvents();
     }
     void TearDown() override {
@@ -83,6 +84,16 @@ protected:
         std::filesystem::current_path(before);
     }
     TTesObjRef Game() { return root.GetGameObject(); }
+    // Writes a file of the project, its folders made first.
+    void Put(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(home / name).parent_path());
+        home.Write(name, bytes);
+    }
+    // A file of the game object itself, which the main container receives.
+    void AddMainFile() {
+        Put("videos/intro.ogv", "intro");
+        Game().SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), 2);
+    }
     TTesObjRef AddScene(const std::string& name, const std::string& picture) {
         TTesObjRef scene = root.CreateObject(eScenes, Game(), xn::GameSceneLinks, true);
         scene.SetName(TUtf8String::FromCStr(name.c_str()));

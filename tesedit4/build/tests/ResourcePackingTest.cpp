@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(PackingTest, GamePathReferencesAreStoredAndReplacedBetweenTheirDelimiters) {
-    home.Write("data/a.txt", "a");
+    Put("data/a.txt", "a");
     struct Case {
         const char* text;
         const char* rewritten;
@@ -40,8 +40,8 @@ TEST_F(PackingTest, GamePathReferencesAreStoredAndReplacedBetweenTheirDelimiters
 }
 
 TEST_F(PackingTest, ASkeletonAndItsAtlasMergeIntoOneEntry) {
-    home.Write("models/kite.json", "{\"skeleton\":1}");
-    home.Write("models/kite.atlas", "\nkite.png\nsize: 64,64\nkite2.png\n");
+    Put("models/kite.json", "{\"skeleton\":1}");
+    Put("models/kite.atlas", "\nkite.png\nsize: 64,64\nkite2.png\n");
     WritePicture(home / "models/kite.png", 2, 2);
     const wxString merged = MergeModel(Wx("models/kite.json"), Main(), containers, entries);
     EXPECT_EQ(merged, Wx("models/kite.m.json"));
@@ -54,7 +54,7 @@ TEST_F(PackingTest, ASkeletonAndItsAtlasMergeIntoOneEntry) {
 }
 
 TEST_F(PackingTest, AModelWithoutAtlasNamesItsStoredPictures) {
-    home.Write("models/hero.json", "{\"path\":\"arm\",\"x\":1,\"path\":\"gone\"}");
+    Put("models/hero.json", "{\"path\":\"arm\",\"x\":1,\"path\":\"gone\"}");
     WritePicture(home / "models/arm.png", 2, 2);
     EXPECT_EQ(MergeModel(Wx("models/hero.json"), Main(), containers, entries), Wx("models/hero.json"));
     EXPECT_EQ(BufferOf(Main().GetEntries().back()), "{\"path\":\"models/arm.png\",\"x\":1,\"path\":\"gone\"}");
@@ -62,9 +62,9 @@ TEST_F(PackingTest, AModelWithoutAtlasNamesItsStoredPictures) {
 
 TEST_F(PackingTest, PicturesAreStoredOrConvertedByKindAndOptions) {
     WritePicture(home / "pics/bg.png", 4, 4);
-    home.Write("pics/bg.webp", std::string(32, 'w'));
+    Put("pics/bg.webp", std::string(32, 'w'));
     // Not a picture inside: what is stored is decided by the name alone.
-    home.Write("pics/p.jpg", "not decoded");
+    Put("pics/p.jpg", "not decoded");
     struct Case {
         const char* source;
         bool webp;
@@ -100,7 +100,7 @@ TEST_F(PackingTest, AnUpToDateConversionIsReused) {
     TSprite sprite(Wx("pics/bg.png"));
     ConvertPicture(sprite, Main(), entries, true, false, 1.0f, 1.0f);
     WaitForPictureConversions();
-    home.Write("tmp/pics/bg_png.webp", "kept");
+    Put("tmp/pics/bg_png.webp", "kept");
     TComposedPathMap fresh;
     TSprite again(Wx("pics/bg.png"));
     ConvertPicture(again, containers.Get("Other.ks"), fresh, true, false, 1.0f, 1.0f);
