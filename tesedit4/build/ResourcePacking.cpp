@@ -5,6 +5,7 @@
 #include "build/ContainerNames.h"
 #include "build/PictureConversion.h"
 #include "build/FieldSetModes.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
@@ -14,6 +15,8 @@
 #include "files/TFile.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
+
+#include <set>
 
 namespace {
 
@@ -172,19 +175,34 @@ void PackTextRecords(const PackingJob& job, TTesObjRef& object, int32_t id) {
     if (changed) object.SetRecordList(id, records, buildmode::kQuiet);
 }
 
-void VisitOwned(const PackingJob& job, const TTesObjRef& object, int32_t id, int32_t type) {
+// Objects this one owns, and objects nobody owns (a scene object's sprite
+// linked without ownership): no other rule would reach those, and the game
+// would miss their files. Objects owned elsewhere are packed with their owner.
+bool PackedWith(const TTesObjRef& child, const TTesObjRef& object) {
+    if (child.IsEmpty() || child->GetTableIndex() == eGameObject) return false;
+    const TTesObjRef parent = child.GetParent();
+    return parent.IsEmpty() || parent == object;
+}
+
+// The objects one pack has reached: unowned objects may link back to the
+// object that reached them.
+using VisitedObjects = std::set<const TTessarlineObject*>;
+
+void PackTree(const PackingJob& job, const TTesObjRef& object, VisitedObjects& visited);
+
+void VisitOwned(const PackingJob& job, const TTesObjRef& object, int32_t id, int32_t type, VisitedObjects& visited) {
     if (type == kTypeLink) {
         const TTesObjRef child = object.GetLink(id);
-        if (!child.IsEmpty() && child.GetParent() == object) PackObjectResources(job, child);
+        if (PackedWith(child, object)) PackTree(job, child, visited);
         return;
     }
     TObjectVector children;
     object.GetLinks(id, 0, children);
     for (const TTesObjRef& child : children)
-        if (!child.IsEmpty() && child.GetParent() == object) PackObjectResources(job, child);
+        if (PackedWith(child, object)) PackTree(job, child, visited);
 }
 
-void PackField(const PackingJob& job, TTesObjRef& object, int32_t id, int32_t type) {
+void PackField(const PackingJob& job, TTesObjRef& object, int32_t id, int32_t type, VisitedObjects& visited) {
     switch (type) {
     case kTypeString: PackString(job, object, id); break;
     case kTypePath: PackPath(job, object, id); break;
@@ -192,7 +210,7 @@ void PackField(const PackingJob& job, TTesObjRef& object, int32_t id, int32_t ty
     case kTypePathList: PackPathList(job, object, id); break;
     case kTypeSprite: PackSprite(job, object, id); break;
     case kTypeLink:
-    case kTypeLinkList: VisitOwned(job, object, id, type); break;
+    case kTypeLinkList: VisitOwned(job, object, id, type, visited); break;
     case kTypeRecordList: PackTextRecords(job, object, id); break;
     default: break;
     }
@@ -235,15 +253,24 @@ wxString ModelFolder(const wxString& path) {
 
 } // namespace
 
-void PackObjectResources(const PackingJob& job, const TTesObjRef& object) {
-    if (object.IsEmpty()) return;
+namespace {
+
+void PackTree(const PackingJob& job, const TTesObjRef& object, VisitedObjects& visited) {
+    if (object.IsEmpty() || !visited.insert(object.Get()).second) return;
     TTessarline* root = object.GetRoot();
     if (root == nullptr) return;
     TTypeGroup* schema = root->GetTableSchema(object->GetTableIndex());
     if (schema == nullptr) return;
     TTesObjRef target = object;
     for (const TFieldDef& field : schema->GetFields())
-        PackField(job, target, field.GetFieldId(), field.GetType());
+        PackField(job, target, field.GetFieldId(), field.GetType(), visited);
+}
+
+} // namespace
+
+void PackObjectResources(const PackingJob& job, const TTesObjRef& object) {
+    VisitedObjects visited;
+    PackTree(job, object, visited);
 }
 
 bool RewriteGamePathsInText(std::string& text, TComposedFile& container, TComposedPathMap& entries) {

@@ -40,7 +40,8 @@ DlgBuildProgress::DlgBuildProgress()
     : Dialog(tr("BuildTitle")), totalLabel(new Label("0 %")), totalBar(new ProgressBar),
       taskLabel(new Label(tr("PrepareBuild"))), stepLabel(new Label("     1")), stepsLabel(new Label("1     ")),
       stepBar(new ProgressBar), okButton(new Button(tr("OK"))), cancelButton(new Button(tr("Cancel"))),
-      log(new ListBox(this)) {
+      log(nullptr), logLines(new BuildLogLines) {
+    log = new ListBox(logLines);
     ShowCloseButton(false);
     SetRectScaled(0, 0, kWidth, kHeight);
     auto* column = new AlignSizer(1);
@@ -66,7 +67,6 @@ DlgBuildProgress::DlgBuildProgress()
 
 DlgBuildProgress::~DlgBuildProgress() {
     EndWorker();
-    log->SetDataProvider(nullptr);
 }
 
 void DlgBuildProgress::EndWorker() {
@@ -88,9 +88,9 @@ void DlgBuildProgress::StartBuild(BuildJob job) {
     PostEvent(this, BuildJobEvent(cancelled));
 }
 
-const char* DlgBuildProgress::GetItemText(int64_t index) {
-    if (index < 0 || size_t(index) >= logLines.size()) return "";
-    return logLines[size_t(index)].c_str();
+const char* BuildLogLines::GetItemText(int64_t index) {
+    if (index < 0 || size_t(index) >= lines.size()) return "";
+    return lines[size_t(index)].c_str();
 }
 
 const std::string& DlgBuildProgress::GetTotalText() const {
@@ -98,8 +98,8 @@ const std::string& DlgBuildProgress::GetTotalText() const {
 }
 
 void DlgBuildProgress::AddLogLine(const wxString& message) {
-    logLines.push_back(BuildLogLine(int64_t(watch.Time().GetValue()), message).ToUtf8());
-    log->ScrollToItem(int64_t(logLines.size()) - 1);
+    logLines->lines.push_back(BuildLogLine(int64_t(watch.Time().GetValue()), message).ToUtf8());
+    log->ScrollToItem(int64_t(logLines->lines.size()) - 1);
     taskLabel->SetText(tr(message.ToUtf8()));
 }
 

@@ -22,7 +22,19 @@ class Label;
 class ListBox;
 class ProgressBar;
 
-class DlgBuildProgress : public Dialog, public DataProvider {
+// The log's lines, owned by the list that shows them.
+class BuildLogLines : public DataProvider {
+public:
+    uint64_t GetCount(bool) override { return lines.size(); }
+    const char* GetItemText(int64_t index) override;
+    void MoveItem(int64_t, int64_t) override {}
+    void SetItemText(int64_t, const std::string&) override {}
+    void OnSelectionChanged(const std::vector<uint64_t>&) override {}
+
+    std::vector<std::string> lines;
+};
+
+class DlgBuildProgress : public Dialog {
 public:
     DlgBuildProgress();
     ~DlgBuildProgress() override;
@@ -32,13 +44,7 @@ public:
     bool HandleEvent(Event* event) override;
     void OnCancelClick();
 
-    uint64_t GetCount(bool) override { return logLines.size(); }
-    const char* GetItemText(int64_t index) override;
-    void MoveItem(int64_t, int64_t) override {}
-    void SetItemText(int64_t, const std::string&) override {}
-    void OnSelectionChanged(const std::vector<uint64_t>&) override {}
-
-    const std::vector<std::string>& GetLogLines() const { return logLines; }
+    const std::vector<std::string>& GetLogLines() const { return logLines->lines; }
     const std::string& GetTotalText() const;
     bool IsFinished() const { return finished; }
     bool GetBuildResult() const { return worker && worker->GetResult(); }
@@ -56,7 +62,7 @@ private:
     bool autoClose = false;
     bool finished = false;
     TStopWatch watch;
-    std::vector<std::string> logLines;
+    BuildLogLines* logLines;
     std::unique_ptr<BuildThread> worker;
     bool running = false;
 
