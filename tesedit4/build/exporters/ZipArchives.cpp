@@ -49,6 +49,12 @@ void Compress(zip_t* archive, zip_int64_t index, bool store) {
 
 // Adds a file from disk; false (logged) when it cannot be.
 bool AddLocalFile(zip_t* archive, const std::string& entry, const std::string& path, bool store) {
+    // The library opens the file only when it writes the archive, and one
+    // missing file would then cost the whole archive.
+    if (!FileExists(wxString::FromUtf8(path.data(), path.size()))) {
+        LogAddError(entry);
+        return false;
+    }
     zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
     if (source == nullptr) {
         LogAddError(zip_strerror(archive));
@@ -181,6 +187,15 @@ void ProgressCallback(zip_t*, double fraction, void*) {
     ReportZipProgress(fraction);
 }
 
+// Writes the archive; one that cannot be written is logged and dropped.
+void CloseArchive(zip_t* archive, const std::string& path) {
+    if (zip_close(archive) == 0) return;
+    if (GetLogLevel() >= 0)
+        Log(0, L"Could not write the archive %ls: %ls", wxString::FromUtf8(path.data(), path.size()).wc_str(),
+            wxString::FromCStr(zip_strerror(archive)).wc_str());
+    zip_discard(archive);
+}
+
 } // namespace
 
 void ReportZipProgress(double fraction) {
@@ -200,7 +215,7 @@ bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath, con
         const std::string relative = RelativeName(file, archivePath);
         AddLocalFile(archive, prefix + "/" + relative, folder + relative, store);
     }
-    zip_close(archive);
+    CloseArchive(archive, path);
     return true;
 }
 
@@ -225,7 +240,7 @@ bool CopyPackageToZip(const ZipCopyJob& job) {
         AddLocalFile(out, added[i], folder + RelativeName(job.files[i], job.outputPath), job.store);
     PostBuildSubRange(100);
     zip_register_progress_callback_with_state(out, 0.01, ProgressCallback, nullptr, nullptr);
-    zip_close(out);
+    CloseArchive(out, outputPath);
     if (package != nullptr) zip_discard(package);
     return true;
 }
