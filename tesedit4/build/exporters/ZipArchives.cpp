@@ -267,6 +267,22 @@ bool IsLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
 }
 
+
+// In pieces: the size an archive declares is no promise, and a whole entry
+// read at once could take any amount of memory.
+void CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) return;
+    TFileStream out;
+    if (out.Open(target, wxString(L"wb"))) {
+        std::vector<char> piece(size_t(1) << 16);
+        for (zip_int64_t read = zip_fread(file, piece.data(), piece.size()); read > 0;
+             read = zip_fread(file, piece.data(), piece.size()))
+            out.Write(piece.data(), size_t(read));
+    }
+    zip_fclose(file);
+}
+
 } // namespace
 
 bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
@@ -281,13 +297,9 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
         const std::string name = stat.name;
         if (!IsSafeEntryName(name) || IsLink(archive, zip_uint64_t(i))) continue;
-        std::string bytes;
-        if (!ReadEntry(archive, zip_uint64_t(i), stat.size, bytes)) continue;
         const wxString target = wxString::FromUtf8((base + name).data(), base.size() + name.size());
         MakePathDirectories(target);
-        TFileStream out;
-        if (!out.Open(target, wxString(L"wb"))) continue;
-        out.Write(bytes.data(), bytes.size());
+        CopyEntryToFile(archive, zip_uint64_t(i), target);
     }
     zip_discard(archive);
     return true;
