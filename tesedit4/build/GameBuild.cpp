@@ -288,8 +288,16 @@ bool GameBuildRun::StoreProject(TComposedFile& main, const wxString& reservedTex
     return main.AddBuffer(containers.KeepBuffer(std::move(buffer)), wxString(L"game.kxx"), entry, 0);
 }
 
+// The game-data password a player must be given to open the game: the
+// build setting, else the player's own default.
+wxString GamePassword(const BuildSettingsList* settings) {
+    const std::string password = settings ? GetBuildSetting(*settings, "general/password") : std::string();
+    return password.empty() ? GetGameDataPassword() : wxString::FromUtf8(password.data(), password.size());
+}
+
 bool GameBuildRun::WriteContainers(const std::vector<std::pair<std::string, TComposedFile*>>& order) {
     BuildProgressReceiver progress;
+    const wxString password = GamePassword(context.settings);
     std::vector<TComposedFile*> parts;
     for (const auto& entry : order)
         parts.push_back(entry.second);
@@ -300,7 +308,7 @@ bool GameBuildRun::WriteContainers(const std::vector<std::pair<std::string, TCom
         PostBuildSubRange(int32_t(container.GetEntryCount()));
         PostBuildMessage(wxString::Format(L"Writing %ls %d files", name.wc_str(), int(container.GetEntryCount())));
         wxString listing;
-        const bool written = container.Write(isMain, container.GetPath(), GetGameDataPassword(), &listing, &progress,
+        const bool written = container.Write(isMain, container.GetPath(), password, &listing, &progress,
                                              isMain ? &parts : nullptr);
         for (const wxString& line : SplitString(listing, L'\n'))
             if (!line.IsEmpty()) WriteBuildReportLine(line);

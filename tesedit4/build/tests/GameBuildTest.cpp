@@ -6,6 +6,8 @@
 #include "build/ResolutionScaling.h"
 #include "build/ResourcePacking.h"
 #include "build/tests/BuildFixture.h"
+#include "files/ComposedFileFormat.h"
+#include "files/ContainerPasswords.h"
 #include "files/TFile.h"
 
 #include <algorithm>
@@ -245,6 +247,44 @@ TEST_F(GameBuildTest, SpeechWithALipSyncFileGoesPerLanguageWithItsCompanion) {
     ASSERT_EQ(container->GetEntries().size(), 2u);
     EXPECT_EQ(container->GetEntries()[0].flags, int64_t(kEntryWithCompanion));
     EXPECT_EQ(container->GetEntries()[1].flags, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameBuildTest, PlayVideosGetAContainerEachUnderTheVideoRule) {
+    AddMainFile();
+    Put("videos/a.ogv", "video a");
+    Put("videos/b.ogv", "video b");
+    TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
+    for (const char* video : {"videos/a.ogv", "videos/b.ogv"}) {
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        part.SetInt(xn::ActionPartCommand, 66, 2);
+        part.SetStringWx(xn::ActionPartPath, Wx(video), 2);
+    }
+    SetRules(DefaultBuildRules());
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read(Out("Video000.kv")), "video a");
+    EXPECT_EQ(Read(Out("Video001.kv")), "video b");
+}
+
+TEST_F(GameBuildTest, ContainersAreWrittenWithTheGamePasswordSetting) {
+    AddMainFile();
+    SetRules(DefaultBuildRules());
+    settings = {{"general/password", "another secret"}};
+    ASSERT_TRUE(Build());
+    TComposedFile withSetting, withDefault;
+    withSetting.Setup(Wx(Out("Demo.tes")), Wx("another secret"), -1);
+    withDefault.Setup(Wx(Out("Demo.tes")), GetGameDataPassword(), -1);
+    withSetting.Init();
+    withDefault.Init();
+    const uint32_t project = ComposedNameHash(Wx("game.kxx"));
+    const auto holds = [project](const TComposedFile& c) {
+        return std::find(c.GetHashes().begin(), c.GetHashes().end(), project) != c.GetHashes().end();
+    };
+    EXPECT_TRUE(holds(withSetting));
+    EXPECT_FALSE(holds(withDefault)) << "the default password does not read its index";
 }
 
 } // namespace
