@@ -16,6 +16,7 @@
 #include "files/ProjectFiles.h"
 #include "files/TComposedFile.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/wxThread.h"
 #include "render/pictures/TPictureIO.h"
 
 #include <filesystem>
@@ -142,7 +143,7 @@ void BM_PicturePoolAgainstOneThread(benchmark::State& state) {
                            return true;
                        },
                        clear});
-    const int workers = std::min(3, int(std::thread::hardware_concurrency()) - 1);
+    const int workers = std::min(3, GetUsableProcessorCount() - 1);
     state.SetLabel("goal: at most " + std::to_string(1.2 / std::max(1, workers)).substr(0, 4));
 }
 BENCHMARK(BM_PicturePoolAgainstOneThread)->Iterations(1)->Unit(benchmark::kMillisecond);

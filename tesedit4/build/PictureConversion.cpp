@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
+#include "platform/wxThread.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPixelPool.h"
@@ -138,9 +139,10 @@ bool NeedsConversion(const wxString& source, const wxString& ext, bool convertWe
 
 } // namespace
 
+// The processors this build may run on, not all the machine has: a build
+// pinned to a few would otherwise start a worker for every processor.
 int32_t PictureWorkerLimit() {
-    const int32_t processors = int32_t(std::thread::hardware_concurrency());
-    return std::max(1, processors - 1);
+    return std::max(1, int32_t(GetUsableProcessorCount()) - 1);
 }
 
 wxString PictureTargetPath(const wxString& source) {

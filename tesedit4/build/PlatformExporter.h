@@ -54,14 +54,6 @@ public:
     const BuildSettingDef* GetSettingsTable() override;
 };
 
-struct PlatformListEntry {
-    const char* name;
-    const char* icon;
-};
-
-// In platform-number order; ends with a null name.
-const PlatformListEntry* GetPlatformList();
-
 // The folder of the player packages in the editor's per-user data, created
 // when missing; ends in '/'.
 wxString PlayerPackageFolder();

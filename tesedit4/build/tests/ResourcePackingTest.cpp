@@ -3,6 +3,7 @@
 #include "build/ResourcePacking.h"
 #include "build/tests/BuildFixture.h"
 #include "files/TFile.h"
+#include "platform/wxThread.h"
 
 using namespace buildtest;
 
@@ -131,8 +132,7 @@ TEST_F(PackingTest, APictureLargerThanTheSlotBlockIsConvertedWhole) {
 }
 
 TEST(PictureWorkers, AreOneFewerThanTheProcessorsButAtLeastOne) {
-    const int32_t processors = int32_t(std::thread::hardware_concurrency());
-    EXPECT_EQ(PictureWorkerLimit(), std::max(1, processors - 1));
+    EXPECT_EQ(PictureWorkerLimit(), std::max(1, GetUsableProcessorCount() - 1));
 }
 
 } // namespace
