@@ -48,8 +48,9 @@ std::string FileName(int i) {
 // Scenes with one sound file each and three objects each: 2,000 objects.
 void FillProject(TTessarlineGame& root, int files) {
     TTesObjRef game = root.GetGameObject();
-    game.SetStrings(xn::GameBuildRules, {TUtf8String::FromCStr("\\eScenes;<Main.tes>"),
-                                         TUtf8String::FromCStr("\\eGame;<Main.tes>")}, 2);
+    game.SetStrings(
+        xn::GameBuildRules,
+        {TUtf8String::FromCStr("\\eScenes;<Main.tes>"), TUtf8String::FromCStr("\\eGame;<Main.tes>")}, 2);
     for (int i = 0; i < files; ++i) {
         TTesObjRef scene = root.CreateObject(eScenes, game, xn::GameSceneLinks, true);
         scene.SetStringWx(xn::SceneBackgroundMusic, Wx(FileName(i)), 2);
@@ -74,28 +75,29 @@ void BM_BuildGameDataAgainstComposedWriter(benchmark::State& state) {
     TesPlatformExporter exporter;
     const BuildSettingsList settings;
     for (auto _ : state)
-        ComparePaired(
-            state, "build / composed writer",
-            {"BuildGameData",
-             [&] {
-                 BuildContext context;
-                 return BuildGameData(context, root.get(), Wx(dir / "out/Game.tes"), &exporter, wxString(),
-                                      &settings, {}, false, false, nullptr);
-             },
-             [&] {
-                 root = std::make_unique<TTessarlineGame>();
-                 LoadProject(root.get(), Wx(dir / "game.ked"), wxString(), 0, 2, nullptr, nullptr, nullptr);
-             }},
-            {"ComposedAddFile + Write", [&] {
-                 TComposedFile container;
-                 TComposedPathMap paths;
-                 container.ResetIndexForPath(1, Wx(dir / "plain/Game.tes"), true, false);
-                 wxString entry;
-                 for (int i = 0; i < files; ++i)
-                     if (!container.AddFile(Wx(FileName(i)), entry, paths, 0)) return false;
-                 std::vector<TComposedFile*> parts{&container};
-                 return container.Write(true, container.GetPath(), GetGameDataPassword(), nullptr, nullptr, &parts);
-             }});
+        ComparePaired(state, "build / composed writer",
+                      {"BuildGameData",
+                       [&] {
+                           BuildContext context;
+                           return BuildGameData(context, root.get(), Wx(dir / "out/Game.tes"), &exporter,
+                                                wxString(), &settings, {}, false, false, nullptr);
+                       },
+                       [&] {
+                           root = std::make_unique<TTessarlineGame>();
+                           LoadProject(root.get(), Wx(dir / "game.ked"), wxString(), 0, 2, nullptr, nullptr,
+                                       nullptr);
+                       }},
+                      {"ComposedAddFile + Write", [&] {
+                           TComposedFile container;
+                           TComposedPathMap paths;
+                           container.ResetIndexForPath(1, Wx(dir / "plain/Game.tes"), true, false);
+                           wxString entry;
+                           for (int i = 0; i < files; ++i)
+                               if (!container.AddFile(Wx(FileName(i)), entry, paths, 0)) return false;
+                           std::vector<TComposedFile*> parts{&container};
+                           return container.Write(true, container.GetPath(), GetGameDataPassword(), nullptr,
+                                                  nullptr, &parts);
+                       }});
     state.SetLabel("goal: at most 1.5");
 }
 BENCHMARK(BM_BuildGameDataAgainstComposedWriter)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -132,12 +134,13 @@ void BM_PicturePoolAgainstOneThread(benchmark::State& state) {
                            return std::filesystem::exists(dir / "tmp/pics/p0_png.webp");
                        },
                        clear},
-                      {"one thread", [&] {
+                      {"one thread",
+                       [&] {
                            std::filesystem::create_directories(dir / "tmp/pics");
                            for (int i = 0; i < count; ++i) {
                                const std::string name = "p" + std::to_string(i);
-                               if (!ConvertPictureFile(Wx("pics/" + name + ".png"), Wx("tmp/pics/" + name + "_png.webp"),
-                                                       1.0f, 1.0f))
+                               if (!ConvertPictureFile(Wx("pics/" + name + ".png"),
+                                                       Wx("tmp/pics/" + name + "_png.webp"), 1.0f, 1.0f))
                                    return false;
                            }
                            return true;

@@ -15,7 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("fuzz-package-" + std::to_string(getpid()));
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("fuzz-package-" + std::to_string(getpid()));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "in");
     std::ofstream(base / "package.zip", std::ios::binary) << bytes;

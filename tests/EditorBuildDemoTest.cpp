@@ -3,8 +3,8 @@
 // into an empty folder and started by its own start script, plays the
 // garden.
 
-#include "EditorDemoRun.h"
 #include "DemoRun.h"
+#include "EditorDemoRun.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
     ScratchDir home;
     const std::string project = CopyDemo(home);
     InstallPlayerPackage(home);
-    playertest::PlayerRun build = EditorRun(home, project, {"-b", "-p", "Linux", "-t", "out/Demo.tes", "game.ked"});
+    playertest::PlayerRun build =
+        EditorRun(home, project, {"-b", "-p", "Linux", "-t", "out/Demo.tes", "game.ked"});
     build.timeoutMs = 60000;
     playertest::RunPlayer(build);
     ASSERT_EQ(build.status, 0) << build.output;
@@ -64,19 +65,24 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
 
     const std::string game = home / "game";
     ASSERT_TRUE(Unzip(out + "Demo_linux.zip", game));
-    EXPECT_NE(playertest::FileText(game + "/start.sh").find("GAME_NAME=\"Tessarline Demo\"\n"), std::string::npos);
+    EXPECT_NE(playertest::FileText(game + "/start.sh").find("GAME_NAME=\"Tessarline Demo\"\n"),
+              std::string::npos);
     const std::string playerHome = home / "player";
     const std::string start = game + "/start.sh";
     const pid_t player = StartPlayerIn(start.c_str(), home.Path(), playerHome);
     const std::string messages = playerHome + "/Tessarline/Tessarline Demo/messages.log";
     const bool opened = FileHolds(
-        messages, [](const std::string& t) { return t.find("Demo start action: the garden opens") != std::string::npos; },
+        messages,
+        [](const std::string& t) {
+            return t.find("Demo start action: the garden opens") != std::string::npos;
+        },
         30000);
     // The garden as the demo shows it when played from its project: sky
     // above the lawn.
     const bool shown = playertest::WaitForWindowTitled(demotest::kTitle, 30000) && GardenShown();
     const bool orlin = FileHolds(
-        messages, [](const std::string& t) { return t.find("Demo Orlin: the garden waits") != std::string::npos; },
+        messages,
+        [](const std::string& t) { return t.find("Demo Orlin: the garden waits") != std::string::npos; },
         30000);
     StopRealPlayer(player);
     EXPECT_TRUE(opened) << playertest::FileText(messages);

@@ -154,7 +154,8 @@ int RunEditor(int argc, char** argv) {
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
     if (parser.GetParamCount() > 0) {
-        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory), [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
+        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory),
+                        [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
         WaitForDataRoot(kQuickOpenMs);
     }
     GetWindowList()->RunEventLoop();

@@ -34,7 +34,8 @@ bool ReadField(const std::string& text, size_t& at, std::string& field) {
     size_t digitsEnd = at;
     while (digitsEnd < text.size() && text[digitsEnd] >= '0' && text[digitsEnd] <= '9')
         ++digitsEnd;
-    if (digitsEnd == at || digitsEnd >= text.size() || text[digitsEnd] != ';' || digitsEnd - at > 9) return false;
+    if (digitsEnd == at || digitsEnd >= text.size() || text[digitsEnd] != ';' || digitsEnd - at > 9)
+        return false;
     const size_t length = std::strtoul(text.substr(at, digitsEnd - at).c_str(), nullptr, 10);
     const size_t start = digitsEnd + 1;
     if (start + length >= text.size() || text[start + length] != ';') return false;

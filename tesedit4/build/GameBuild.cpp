@@ -3,16 +3,16 @@
 #include "build/BuildContainers.h"
 #include "build/BuildProgress.h"
 #include "build/ContainerNames.h"
+#include "build/FieldSetModes.h"
 #include "build/PictureConversion.h"
 #include "build/PlatformExporter.h"
 #include "build/PlayerConfigFile.h"
 #include "build/ResolutionScaling.h"
 #include "build/ResourcePacking.h"
 #include "data/schema/GameTables.h"
-#include "build/FieldSetModes.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
 #include "datalayer/TTesObjFilter.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-
 wxString Wx(const std::string& text) {
     return wxString::FromUtf8(text.data(), text.size());
 }
@@ -36,7 +35,8 @@ wxString Wx(const std::string& text) {
 // Everything one build holds; freed when the build returns.
 class GameBuildRun {
 public:
-    GameBuildRun(BuildContext& context, TTessarline* root, const wxString& outputFile, bool webp, bool keepJpeg)
+    GameBuildRun(BuildContext& context, TTessarline* root, const wxString& outputFile, bool webp,
+                 bool keepJpeg)
         : context(context), root(root), game(root->GetGameObject()), outputFile(outputFile),
           containers(outputFile), convertWebp(webp), keepJpeg(keepJpeg) {}
 
@@ -142,7 +142,8 @@ void GameBuildRun::CollectLanguages() {
 bool StartsAtTexts(const std::string& selection) {
     const std::string texts = "\\eTexts";
     if (selection.compare(0, texts.size(), texts) != 0) return false;
-    return selection.size() == texts.size() || selection[texts.size()] == '(' || selection[texts.size()] == '\\';
+    return selection.size() == texts.size() || selection[texts.size()] == '(' ||
+           selection[texts.size()] == '\\';
 }
 
 bool ReportInvalidName(const std::string& name) {
@@ -181,7 +182,8 @@ void GameBuildRun::RunRule(size_t index, const std::string& rule) {
     PostBuildSubRange(int32_t(objects.size()));
     for (size_t k = 0; k < objects.size(); ++k) {
         if (!job.textsRule) {
-            job.containerName = ExpandContainerName(pattern, TextOf(objects[k].GetName()), objects[k]->GetObjectId());
+            job.containerName =
+                ExpandContainerName(pattern, TextOf(objects[k].GetName()), objects[k]->GetObjectId());
             if (ReportInvalidName(job.containerName)) return;
         }
         PackObjectResources(job, objects[k]);
@@ -242,7 +244,8 @@ void GameBuildRun::AddFolders(TComposedFile& main) {
         for (bool more = dir.GetFirst(file, wxString(), TDir::kFiles); more; more = dir.GetNext(file)) {
             const wxString path = base + L"/" + file;
             wxString entry;
-            if (entries.count(std::wstring(path.wc_str(), path.Len())) == 0) main.AddFile(path, entry, entries, 0);
+            if (entries.count(std::wstring(path.wc_str(), path.Len())) == 0)
+                main.AddFile(path, entry, entries, 0);
         }
     }
 }
@@ -306,7 +309,8 @@ bool GameBuildRun::WriteContainers(const std::vector<std::pair<std::string, TCom
         TComposedFile& container = *order[i].second;
         const wxString name = Wx(order[i].first);
         PostBuildSubRange(int32_t(container.GetEntryCount()));
-        PostBuildMessage(wxString::Format(L"Writing %ls %d files", name.wc_str(), int(container.GetEntryCount())));
+        PostBuildMessage(
+            wxString::Format(L"Writing %ls %d files", name.wc_str(), int(container.GetEntryCount())));
         wxString listing;
         const bool written = container.Write(isMain, container.GetPath(), password, &listing, &progress,
                                              isMain ? &parts : nullptr);
@@ -363,7 +367,8 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     TComposedFile* main = containers.Find(mainName);
     if (Cancelled()) return false;
     if (main == nullptr || main->GetEntryCount() == 0)
-        return Stop(wxString::Format(L"Main container '%ls' received no files. Build stopped.", Wx(mainName).wc_str()));
+        return Stop(wxString::Format(L"Main container '%ls' received no files. Build stopped.",
+                                     Wx(mainName).wc_str()));
     PostBuildMessage(wxString(L"#ProgressScripts"));
     PostBuildMainPosition(150);
     if (!RewriteTexts(eScripts, xn::ScriptScript, -1, *main)) return false;
@@ -400,9 +405,10 @@ const std::vector<std::string>& DefaultBuildRules() {
     return rules;
 }
 
-bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& outputFile, PlatformExporter* exporter,
-                   const wxString& reservedText, const BuildSettingsList* settings, BuildTargetSize target,
-                   bool convertToWebP, bool keepJpeg, EventHandler* eventTarget) {
+bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& outputFile,
+                   PlatformExporter* exporter, const wxString& reservedText,
+                   const BuildSettingsList* settings, BuildTargetSize target, bool convertToWebP,
+                   bool keepJpeg, EventHandler* eventTarget) {
     TTesObjRef game = root->GetGameObject();
     context.iconFile = game.GetPathWx(xn::GameIconFile);
     context.outputFile = outputFile;

@@ -26,6 +26,7 @@ struct BuildTargetSize {
 // The seven rules a project without rules is built with.
 const std::vector<std::string>& DefaultBuildRules();
 
-bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& outputFile, PlatformExporter* exporter,
-                   const wxString& reservedText, const BuildSettingsList* settings, BuildTargetSize target,
-                   bool convertToWebP, bool keepJpeg, EventHandler* eventTarget);
+bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& outputFile,
+                   PlatformExporter* exporter, const wxString& reservedText,
+                   const BuildSettingsList* settings, BuildTargetSize target, bool convertToWebP,
+                   bool keepJpeg, EventHandler* eventTarget);

@@ -130,7 +130,8 @@ bool AddEntry(TSprite& sprite, TComposedFile& container, TComposedPathMap& entri
     return true;
 }
 
-bool NeedsConversion(const wxString& source, const wxString& ext, bool convertWebp, bool keepJpeg, bool scale) {
+bool NeedsConversion(const wxString& source, const wxString& ext, bool convertWebp, bool keepJpeg,
+                     bool scale) {
     if (scale) return true;
     if (convertWebp) return ext != L"webp";
     const bool jpeg = ext == L"jpg" || ext == L"jpeg";
@@ -172,14 +173,16 @@ void ConvertPicture(TSprite& sprite, TComposedFile& container, TComposedPathMap&
     }
     const bool scale = (ratioX != 1.0f || ratioY != 1.0f) && !source.StartsWith(L"tmp");
     if (!NeedsConversion(source, ext, convertWebp, keepJpeg, scale)) {
-        if (!AddEntry(sprite, container, entries, source, kEntryPictureSizeScrambled)) ReportMissingFile(source);
+        if (!AddEntry(sprite, container, entries, source, kEntryPictureSizeScrambled))
+            ReportMissingFile(source);
         return;
     }
     const wxString target = PictureTargetPath(source);
     const wxString folder = GetPathDirectory(target);
     if (!DirExists(folder)) MakeDirectories(folder);
     if (entries.count(std::wstring(target.wc_str(), target.Len())) != 0) {
-        const uint64_t flags = jpeg ? kEntryMeasuredAtWriting : kEntryMeasuredAtWriting | kEntryPictureSizeScrambled;
+        const uint64_t flags =
+            jpeg ? kEntryMeasuredAtWriting : kEntryMeasuredAtWriting | kEntryPictureSizeScrambled;
         AddEntry(sprite, container, entries, target, flags);
         return;
     }

@@ -8,8 +8,8 @@
 #include "build/BuildSettings.h"
 #include "platform/wxString.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 

@@ -43,7 +43,8 @@ void ScaleByName(TTesObjRef& object, int32_t id, float rx) {
     if (ScalesIntByName(id)) object.SetInt(id, Scaled(object.GetInt(id), rx), buildmode::kQuiet);
     if (id == xn::ObjectCenter && object.GetInt(id) != -1)
         object.SetInt(id, Scaled(object.GetInt(id), rx), buildmode::kQuiet);
-    if (id == xn::FontSize || id == xn::FontBorderSize) object.SetFloat(id, object.GetFloat(id) * rx, buildmode::kQuiet);
+    if (id == xn::FontSize || id == xn::FontBorderSize)
+        object.SetFloat(id, object.GetFloat(id) * rx, buildmode::kQuiet);
 }
 
 void ScaleSprite(TSprite& sprite, float rx, float ry) {

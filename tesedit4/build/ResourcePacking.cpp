@@ -3,13 +3,13 @@
 #include "build/BuildContainers.h"
 #include "build/BuildProgress.h"
 #include "build/ContainerNames.h"
-#include "build/PictureConversion.h"
 #include "build/FieldSetModes.h"
+#include "build/PictureConversion.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
-#include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "files/ComposedFileWriter.h"
 #include "files/TFile.h"
@@ -24,9 +24,9 @@ constexpr int32_t kPlayVideo = 66;
 const char* const kVideoSelection = "\\eActionParts(VActionPartCommand=66)";
 
 bool IsNeverPacked(int32_t id) {
-    return id == xn::GameComposedFile || id == xn::GameSceneComposedFile || id == xn::GameCharacterComposedFile ||
-           id == xn::GameMovieComposedFile || id == xn::GameInterfaceComposedFile ||
-           id == xn::GameGameComposedFile || id == xn::GameIconFile;
+    return id == xn::GameComposedFile || id == xn::GameSceneComposedFile ||
+           id == xn::GameCharacterComposedFile || id == xn::GameMovieComposedFile ||
+           id == xn::GameInterfaceComposedFile || id == xn::GameGameComposedFile || id == xn::GameIconFile;
 }
 
 bool IsStoredAsIs(int32_t id) {
@@ -46,7 +46,8 @@ bool Known(const TComposedPathMap& entries, const wxString& path) {
 }
 
 // The entry name, or empty (and the two "Missing" messages) on failure.
-wxString AddOrReport(TComposedFile& container, TComposedPathMap& entries, const wxString& path, uint64_t flags) {
+wxString AddOrReport(TComposedFile& container, TComposedPathMap& entries, const wxString& path,
+                     uint64_t flags) {
     wxString entry;
     if (container.AddFile(path, entry, entries, flags)) return entry;
     ReportMissingFile(path);
@@ -95,7 +96,8 @@ void PackPath(const PackingJob& job, TTesObjRef& object, int32_t id) {
         const wxString entry = AddOrReport(container, *job.entries, path, 0);
         if (!entry.IsEmpty()) object.SetStringWx(id, entry, buildmode::kNotify);
     } else if (id == xn::AnimationModelFile) {
-        if (!path.EndsWith(L".m.json")) object.SetStringWx(id, ReplaceExtension(path, wxString(L"m.json")), buildmode::kNotify);
+        if (!path.EndsWith(L".m.json"))
+            object.SetStringWx(id, ReplaceExtension(path, wxString(L"m.json")), buildmode::kNotify);
         return;
     } else if (id == xn::ObjectModel) {
         const wxString merged = MergeModel(path, container, *job.containers, *job.entries);
@@ -113,7 +115,8 @@ void PackSpriteList(const PackingJob& job, TTesObjRef& object, int32_t id) {
         const wxString path = sprite.GetPath();
         if (path.IsEmpty() || Known(*job.entries, path)) continue;
         TComposedFile& container = job.containers->Get(job.containerName);
-        ConvertPicture(sprite, container, *job.entries, job.convertWebp, job.keepJpeg, job.ratioX, job.ratioY);
+        ConvertPicture(sprite, container, *job.entries, job.convertWebp, job.keepJpeg, job.ratioX,
+                       job.ratioY);
         changed = true;
     }
     if (changed) object.SetSprites(id, sprites, buildmode::kQuiet);
@@ -190,7 +193,8 @@ using VisitedObjects = std::set<const TTessarlineObject*>;
 
 void PackTree(const PackingJob& job, const TTesObjRef& object, VisitedObjects& visited);
 
-void VisitOwned(const PackingJob& job, const TTesObjRef& object, int32_t id, int32_t type, VisitedObjects& visited) {
+void VisitOwned(const PackingJob& job, const TTesObjRef& object, int32_t id, int32_t type,
+                VisitedObjects& visited) {
     if (type == kTypeLink) {
         const TTesObjRef child = object.GetLink(id);
         if (PackedWith(child, object)) PackTree(job, child, visited);
@@ -204,15 +208,30 @@ void VisitOwned(const PackingJob& job, const TTesObjRef& object, int32_t id, int
 
 void PackField(const PackingJob& job, TTesObjRef& object, int32_t id, int32_t type, VisitedObjects& visited) {
     switch (type) {
-    case kTypeString: PackString(job, object, id); break;
-    case kTypePath: PackPath(job, object, id); break;
-    case kTypeSpriteList: PackSpriteList(job, object, id); break;
-    case kTypePathList: PackPathList(job, object, id); break;
-    case kTypeSprite: PackSprite(job, object, id); break;
+    case kTypeString:
+        PackString(job, object, id);
+        break;
+    case kTypePath:
+        PackPath(job, object, id);
+        break;
+    case kTypeSpriteList:
+        PackSpriteList(job, object, id);
+        break;
+    case kTypePathList:
+        PackPathList(job, object, id);
+        break;
+    case kTypeSprite:
+        PackSprite(job, object, id);
+        break;
     case kTypeLink:
-    case kTypeLinkList: VisitOwned(job, object, id, type, visited); break;
-    case kTypeRecordList: PackTextRecords(job, object, id); break;
-    default: break;
+    case kTypeLinkList:
+        VisitOwned(job, object, id, type, visited);
+        break;
+    case kTypeRecordList:
+        PackTextRecords(job, object, id);
+        break;
+    default:
+        break;
     }
 }
 

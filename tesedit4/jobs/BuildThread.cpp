@@ -34,8 +34,9 @@ void* BuildThread::Entry() {
     const wxString project = NormalizePathCopy(job.projectPath);
     LoadProject(root.get(), project, wxString(), 0, kBuildLoadMode, nullptr, nullptr, nullptr);
     BuildContext context;
-    const bool ok = BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(),
-                                  wxString(), &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);
+    const bool ok =
+        BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(), wxString(),
+                      &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);
     job.exporter.reset();
     root.reset();
     result.store(ok);

@@ -38,9 +38,9 @@ std::string BuildTotalText(int32_t done, int32_t total) {
 
 DlgBuildProgress::DlgBuildProgress()
     : Dialog(tr("BuildTitle")), totalLabel(new Label("0 %")), totalBar(new ProgressBar),
-      taskLabel(new Label(tr("PrepareBuild"))), stepLabel(new Label("     1")), stepsLabel(new Label("1     ")),
-      stepBar(new ProgressBar), okButton(new Button(tr("OK"))), cancelButton(new Button(tr("Cancel"))),
-      log(nullptr), logLines(new BuildLogLines) {
+      taskLabel(new Label(tr("PrepareBuild"))), stepLabel(new Label("     1")),
+      stepsLabel(new Label("1     ")), stepBar(new ProgressBar), okButton(new Button(tr("OK"))),
+      cancelButton(new Button(tr("Cancel"))), log(nullptr), logLines(new BuildLogLines) {
     log = new ListBox(logLines);
     ShowCloseButton(false);
     SetRectScaled(0, 0, kWidth, kHeight);
@@ -105,7 +105,9 @@ void DlgBuildProgress::AddLogLine(const wxString& message) {
 
 void DlgBuildProgress::OnProgress(const BuildProgressEvent& progress) {
     switch (progress.step) {
-    case kBuildMessage: AddLogLine(progress.text); break;
+    case kBuildMessage:
+        AddLogLine(progress.text);
+        break;
     case kBuildMainPosition:
         totalLabel->SetText(BuildTotalText(progress.position, progress.extra));
         totalBar->SetValue(progress.position);
@@ -138,7 +140,8 @@ void DlgBuildProgress::OnProgress(const BuildProgressEvent& progress) {
         EndWorker();
         Close(0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

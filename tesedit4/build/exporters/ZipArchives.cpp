@@ -18,7 +18,8 @@ std::string Utf8(const wxString& text) {
 }
 
 void LogAddError(const std::string& what) {
-    if (GetLogLevel() >= 0) Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
+    if (GetLogLevel() >= 0)
+        Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -33,7 +34,8 @@ std::string RelativeName(const wxString& name, const wxString& archivePath) {
     std::string relative = Utf8(NormalizePathCopy(name));
     std::string folder = Utf8(GetPathDirectory(NormalizePathCopy(archivePath)));
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    if (!folder.empty() && relative.compare(0, folder.size(), folder) == 0) relative = relative.substr(folder.size());
+    if (!folder.empty() && relative.compare(0, folder.size(), folder) == 0)
+        relative = relative.substr(folder.size());
     return relative;
 }
 
@@ -60,7 +62,8 @@ bool AddLocalFile(zip_t* archive, const std::string& entry, const std::string& p
         LogAddError(zip_strerror(archive));
         return false;
     }
-    const zip_int64_t index = zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         LogAddError(zip_strerror(archive));
@@ -99,7 +102,8 @@ bool AddBytes(zip_t* out, std::vector<std::unique_ptr<std::string>>& held, const
         LogAddError(copy.name);
         return false;
     }
-    const zip_int64_t index = zip_file_add(out, copy.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(out, copy.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         LogAddError(copy.name);
@@ -108,7 +112,8 @@ bool AddBytes(zip_t* out, std::vector<std::unique_ptr<std::string>>& held, const
     const zip_uint64_t at = zip_uint64_t(index);
     zip_file_set_external_attributes(out, at, 0, copy.system, copy.attributes);
     if (!copy.comment.empty())
-        zip_file_set_comment(out, at, copy.comment.data(), zip_uint16_t(copy.comment.size()), ZIP_FL_ENC_UTF_8);
+        zip_file_set_comment(out, at, copy.comment.data(), zip_uint16_t(copy.comment.size()),
+                             ZIP_FL_ENC_UTF_8);
     if (copy.hasTime) zip_file_set_mtime(out, at, copy.mtime, 0);
     if (copy.transformed) zip_set_file_compression(out, at, ZIP_CM_STORE, 0);
     return true;
@@ -160,7 +165,8 @@ void CopyEntry(const ZipCopyJob& job, zip_t* package, zip_t* out, zip_uint64_t i
     copy.name = stat.name;
     if (copy.name.empty() || copy.name.back() == '/') return;
     zip_uint32_t length = 0;
-    if (const char* comment = zip_file_get_comment(package, index, &length, 0)) copy.comment.assign(comment, length);
+    if (const char* comment = zip_file_get_comment(package, index, &length, 0))
+        copy.comment.assign(comment, length);
     zip_file_get_external_attributes(package, index, 0, &copy.system, &copy.attributes);
     if (const auto* replacement = FindReplacement(job, copy.name)) {
         copy.bytes = ReadFileToString(replacement->second.c_str());
@@ -203,8 +209,8 @@ void ReportZipProgress(double fraction) {
     PostBuildSubPosition(int32_t(fraction * 100));
 }
 
-bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath, const std::vector<wxString>& files,
-                     bool store) {
+bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
+                     const std::vector<wxString>& files, bool store) {
     const std::string path = Utf8(NormalizePathCopy(archivePath));
     if (FileExists(archivePath)) RemoveFile(archivePath);
     int error = 0;
@@ -266,7 +272,6 @@ bool IsLink(zip_t* archive, zip_uint64_t index) {
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
 }
-
 
 // In pieces: the size an archive declares is no promise, and a whole entry
 // read at once could take any amount of memory.

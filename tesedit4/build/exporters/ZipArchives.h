@@ -26,7 +26,7 @@ struct ZipCopyJob {
     wxString packagePath;
     wxString prefix; // "/" puts the added files at the top
     wxString outputPath;
-    std::vector<wxString> files; // relative to the output archive's folder
+    std::vector<wxString> files;                                   // relative to the output archive's folder
     std::vector<std::pair<std::string, std::string>> replacements; // entry name, local file
     std::vector<EntryTransform> transforms;
     std::vector<wxString> skip;
@@ -36,8 +36,8 @@ struct ZipCopyJob {
     bool store = false;
 };
 
-bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath, const std::vector<wxString>& files,
-                     bool store);
+bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
+                     const std::vector<wxString>& files, bool store);
 bool CopyPackageToZip(const ZipCopyJob& job);
 bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder);
 void ReportZipProgress(double fraction);

@@ -26,7 +26,8 @@ namespace buildtest {
 class EventLog : public EventHandler {
 public:
     bool HandleEvent(Event* event) override {
-        if (event->type == BuildJobEvent::kType) events.push_back(static_cast<BuildJobEvent*>(event)->progress);
+        if (event->type == BuildJobEvent::kType)
+            events.push_back(static_cast<BuildJobEvent*>(event)->progress);
         return true;
     }
     std::vector<std::string> Messages() {

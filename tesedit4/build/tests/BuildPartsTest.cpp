@@ -27,7 +27,7 @@ TEST(BuildSettings, ParsingStopsAtTextThatIsNotAStoredPair) {
         const char* text;
         size_t pairs;
     } cases[] = {
-        {"", 0}, {"1", 0}, {"1;a;2;xy;", 1}, {"1;a;2;xy;x;b;1;c;", 1},
+        {"", 0},           {"1", 0},         {"1;a;2;xy;", 1},  {"1;a;2;xy;x;b;1;c;", 1},
         {"1;a;99;xy;", 0}, {"1;a;2;xyz", 0}, {"-1;a;2;xy;", 0}, {"99999999999;a;", 0},
     };
     for (const Case& c : cases) {
@@ -106,10 +106,12 @@ TEST_F(PlayerConfigTest, ANewFileNamesTheGameAndHoldsTheTemplate) {
 }
 
 TEST_F(PlayerConfigTest, ARebuildKeepsTheUsersLinesAndDropsEveryOldGameLine) {
-    home.Write("config.ini", "FILE = Old.tes\r\n# mine\r\nLANGUAGE = German\r\n\r\nFile = game.ked\nfile=x\n");
+    home.Write("config.ini",
+               "FILE = Old.tes\r\n# mine\r\nLANGUAGE = German\r\n\r\nFile = game.ked\nfile=x\n");
     WritePlayerConfig(Wx(home / "Demo.tes"), Wx("Demo.tes"));
     EXPECT_EQ(Config(), "FILE = Demo.tes\r\n# mine\r\nLANGUAGE = German\r\n\r\n");
-    EXPECT_EQ(Read(home / "config.ini.bak"), "FILE = Old.tes\r\n# mine\r\nLANGUAGE = German\r\n\r\nFile = game.ked\nfile=x\n");
+    EXPECT_EQ(Read(home / "config.ini.bak"),
+              "FILE = Old.tes\r\n# mine\r\nLANGUAGE = German\r\n\r\nFile = game.ked\nfile=x\n");
 }
 
 class ProgressTest : public ::testing::Test {

@@ -23,8 +23,8 @@ protected:
     BuildSettingsList settings;
 
     bool Build(BuildTargetSize size = {}) {
-        return BuildGameData(context, &root, Wx(Out("Demo.tes")), &exporter, wxString(), &settings, size, false,
-                             false, &log);
+        return BuildGameData(context, &root, Wx(Out("Demo.tes")), &exporter, wxString(), &settings, size,
+                             false, false, &log);
     }
     std::vector<std::string> Containers() {
         TStringList list;
@@ -59,8 +59,8 @@ TEST_F(GameBuildTest, WritesTheContainersTheRulesChooseWithReportAndConfig) {
     EXPECT_FALSE(std::filesystem::exists(Out("Scene002.ks"))) << "a picture already stored adds no container";
     EXPECT_EQ(Containers(), (std::vector<std::string>{"Scene000.ks", "Scene001.ks", "Demo.tes"}))
         << "only written containers are listed, the main one last";
-    EXPECT_EQ(context.producedFiles,
-              (std::vector<wxString>{Wx("Scene000.ks"), Wx("Scene001.ks"), Wx("Demo.tes"), Wx("config.ini")}));
+    EXPECT_EQ(context.producedFiles, (std::vector<wxString>{Wx("Scene000.ks"), Wx("Scene001.ks"),
+                                                            Wx("Demo.tes"), Wx("config.ini")}));
     const std::string report = Read(Out("report.txt"));
     const size_t heading = report.find("\nContainers:\n\n");
     ASSERT_NE(heading, std::string::npos) << report;
@@ -68,14 +68,16 @@ TEST_F(GameBuildTest, WritesTheContainersTheRulesChooseWithReportAndConfig) {
     const size_t second = report.find("Scene000.ks ", heading);
     const size_t third = report.find("Scene001.ks ", heading);
     EXPECT_TRUE(first < second && second < third) << report;
-    EXPECT_EQ(report.find("Scene-1.ks", heading), std::string::npos) << "a container without entries is not listed";
+    EXPECT_EQ(report.find("Scene-1.ks", heading), std::string::npos)
+        << "a container without entries is not listed";
     EXPECT_EQ(report.find("Missing:"), std::string::npos) << report;
     EXPECT_EQ(Read(Out("config.ini")).rfind("FILE = Demo.tes\r\n", 0), 0u);
     EXPECT_EQ(TextOf(script.GetString(xn::ScriptScript)), "x = \"data/readme.txt\"");
     EXPECT_TRUE(Logged("Doing rule 0"));
     EXPECT_TRUE(Logged("Finished"));
     EXPECT_TRUE(log.Has(kBuildFinished));
-    EXPECT_TRUE(std::filesystem::exists(home / "tmp/game.kxx")) << "the project data is saved beside the project";
+    EXPECT_TRUE(std::filesystem::exists(home / "tmp/game.kxx"))
+        << "the project data is saved beside the project";
 }
 
 TEST_F(GameBuildTest, RulesCountCommentLinesAndReplaceOnlyTheWholeMainField) {
@@ -106,8 +108,8 @@ TEST_F(GameBuildTest, FailuresStopWithTheirMessage) {
     log.events.clear();
     Put("blocked", "a file");
     SetRules(DefaultBuildRules());
-    EXPECT_FALSE(BuildGameData(context, &root, Wx(home / "blocked/Demo.tes"), &exporter, wxString(), &settings, {},
-                               false, false, &log));
+    EXPECT_FALSE(BuildGameData(context, &root, Wx(home / "blocked/Demo.tes"), &exporter, wxString(),
+                               &settings, {}, false, false, &log));
     EXPECT_TRUE(Logged("Failed to create report file."));
 }
 
@@ -143,9 +145,9 @@ TEST_F(GameBuildTest, ContainerNamesLeavingTheOutputFolderSkipTheirRule) {
         SetRules({std::string("\\eScenes;") + bad, "\\eGame;<Main.tes>"});
         ASSERT_TRUE(Build()) << bad;
         const auto messages = log.Messages();
-        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
-                                [](const std::string& m) { return m.rfind("Invalid container name '", 0) == 0; }))
-            << bad;
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.rfind("Invalid container name '", 0) == 0;
+        })) << bad;
     }
     EXPECT_FALSE(std::filesystem::exists(home / "Scene000.ks"));
     EXPECT_FALSE(std::filesystem::exists(Out("sub")));

@@ -1,6 +1,6 @@
+#include "build/ResourcePacking.h"
 #include "build/BuildContainers.h"
 #include "build/PictureConversion.h"
-#include "build/ResourcePacking.h"
 #include "build/tests/BuildFixture.h"
 #include "files/TFile.h"
 #include "platform/wxThread.h"
@@ -58,7 +58,8 @@ TEST_F(PackingTest, AModelWithoutAtlasNamesItsStoredPictures) {
     Put("models/hero.json", "{\"path\":\"arm\",\"x\":1,\"path\":\"gone\"}");
     WritePicture(home / "models/arm.png", 2, 2);
     EXPECT_EQ(MergeModel(Wx("models/hero.json"), Main(), containers, entries), Wx("models/hero.json"));
-    EXPECT_EQ(BufferOf(Main().GetEntries().back()), "{\"path\":\"models/arm.png\",\"x\":1,\"path\":\"gone\"}");
+    EXPECT_EQ(BufferOf(Main().GetEntries().back()),
+              "{\"path\":\"models/arm.png\",\"x\":1,\"path\":\"gone\"}");
 }
 
 TEST_F(PackingTest, PicturesAreStoredOrConvertedByKindAndOptions) {
@@ -114,10 +115,8 @@ TEST(PictureTargets, StayInsideTheTemporaryFolder) {
         const char* source;
         const char* target;
     } cases[] = {
-        {"pics/bg.png", "tmp/pics/bg_png.webp"},
-        {"pics/bg", "tmp/pics/bg_.webp"},
-        {"../shared/bg.jpg", "tmp/__/shared/bg_jpg.webp"},
-        {"/abs/bg.png", "tmp/abs/bg_png.webp"},
+        {"pics/bg.png", "tmp/pics/bg_png.webp"},           {"pics/bg", "tmp/pics/bg_.webp"},
+        {"../shared/bg.jpg", "tmp/__/shared/bg_jpg.webp"}, {"/abs/bg.png", "tmp/abs/bg_png.webp"},
         {"pics\\\\win.png", "tmp/pics/win_png.webp"},
     };
     for (const Case& c : cases)

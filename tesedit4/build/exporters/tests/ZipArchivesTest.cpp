@@ -1,5 +1,5 @@
-#include "build/exporters/LinuxPlaformExporter.h"
 #include "build/exporters/ZipArchives.h"
+#include "build/exporters/LinuxPlaformExporter.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(ZipTest, FilesGoUnderThePrefix) {
     Put("out/Scene000.ks", "scene");
-    ASSERT_TRUE(WriteFilesToZip("assets", Wx(home / "out/game.zip"), {Wx("Scene000.ks"), Wx(home / "out/gone.ks")},
-                                false));
+    ASSERT_TRUE(WriteFilesToZip("assets", Wx(home / "out/game.zip"),
+                                {Wx("Scene000.ks"), Wx(home / "out/gone.ks")}, false));
     const auto entries = ReadArchive(home / "out/game.zip");
     ASSERT_EQ(entries.size(), 1u) << "a missing file is left out";
     EXPECT_EQ(entries.at("assets/Scene000.ks").bytes, "scene");
@@ -84,11 +84,11 @@ TEST_F(ZipTest, FilesGoUnderThePrefix) {
 
 TEST_F(ZipTest, APackageCopyRenamesTransformsAndAddsTheGame) {
     WritePackage(home / "package.zip", {{"bin/player.bin", "ELF", 0100755},
-                                         {"Contents/Info.plist", "plist", 0100644},
-                                         {"Info.txt", "text", 0100644},
-                                         {"docs/", "", 040755},
-                                         {"old.txt", "dropped", 0100644},
-                                         {"Scene000.ks", "the package's own", 0100644}});
+                                        {"Contents/Info.plist", "plist", 0100644},
+                                        {"Info.txt", "text", 0100644},
+                                        {"docs/", "", 040755},
+                                        {"old.txt", "dropped", 0100644},
+                                        {"Scene000.ks", "the package's own", 0100644}});
     Put("out/Scene000.ks", "the game's scene");
     ZipCopyJob job;
     job.packagePath = Wx(home / "package.zip");
@@ -97,8 +97,10 @@ TEST_F(ZipTest, APackageCopyRenamesTransformsAndAddsTheGame) {
     job.files = {Wx("Scene000.ks")};
     job.rename = {"player.bin", "MyGame.bin"};
     job.skip = {Wx("old")};
-    job.transforms.push_back({Wx("Info.plist"), [](const std::string& b, const BuildSettingsList&) { return b + "+1"; }});
-    job.transforms.push_back({Wx("Info"), [](const std::string& b, const BuildSettingsList&) { return b + "+2"; }});
+    job.transforms.push_back(
+        {Wx("Info.plist"), [](const std::string& b, const BuildSettingsList&) { return b + "+1"; }});
+    job.transforms.push_back(
+        {Wx("Info"), [](const std::string& b, const BuildSettingsList&) { return b + "+2"; }});
     ASSERT_TRUE(CopyPackageToZip(job));
     const auto entries = ReadArchive(home / "out/MyGame.zip");
     ASSERT_TRUE(entries.count("bin/MyGame.bin"));
@@ -107,7 +109,8 @@ TEST_F(ZipTest, APackageCopyRenamesTransformsAndAddsTheGame) {
     EXPECT_EQ(entries.at("Info.txt").bytes, "text+2");
     EXPECT_FALSE(entries.count("old.txt"));
     EXPECT_FALSE(entries.count("docs/"));
-    EXPECT_EQ(entries.at("Scene000.ks").bytes, "the game's scene") << "the game's file replaces the package's";
+    EXPECT_EQ(entries.at("Scene000.ks").bytes, "the game's scene")
+        << "the game's file replaces the package's";
 }
 
 TEST_F(ZipTest, UnpackingCreatesSubFoldersAndStaysInsideTheFolder) {
@@ -132,8 +135,9 @@ TEST(StartScript, TheNamingLinesAreRewrittenQuotedForTheShell) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"#!/bin/sh\nexport COMPANY_NAME=old\nGAME_NAME=x", "#!/bin/sh\nCOMPANY_NAME=\"ACME\"\n"
-                                                             "GAME_NAME=\"Say \\\"\\$HOME\\\" \\`x\\` \\\\ it's\"\n"},
+        {"#!/bin/sh\nexport COMPANY_NAME=old\nGAME_NAME=x",
+         "#!/bin/sh\nCOMPANY_NAME=\"ACME\"\n"
+         "GAME_NAME=\"Say \\\"\\$HOME\\\" \\`x\\` \\\\ it's\"\n"},
         {"MY_GAME_NAME=1\n", "GAME_NAME=\"Say \\\"\\$HOME\\\" \\`x\\` \\\\ it's\"\n"},
         {"a\r\nCOMPANY_NAME=1\r\nCOMPANY_NAME=2\n", "a\r\nCOMPANY_NAME=\"ACME\"\nCOMPANY_NAME=\"ACME\"\n"},
         {"a\n\nb\n", "a\n\nb\n"},
@@ -166,7 +170,8 @@ TEST_F(ZipTest, TheLinuxExportWrapsThePackageWithTheGame) {
     EXPECT_FALSE(std::filesystem::exists(home / "out/MyGame_linux.zip"));
     EXPECT_EQ(exporter.GetPackageState(), PackageNotAvailable);
     const std::string package = (PlayerPackageFolder() + wxString(L"tesplayer_linux.zip")).ToUtf8();
-    WritePackage(package, {{"tesplayer", "ELF", 0100755}, {"start.sh", "COMPANY_NAME=\nGAME_NAME=\n", 0100755}});
+    WritePackage(package,
+                 {{"tesplayer", "ELF", 0100755}, {"start.sh", "COMPANY_NAME=\nGAME_NAME=\n", 0100755}});
     EXPECT_EQ(exporter.GetPackageState(), PackageAvailable);
     exporter.Export(context);
     const auto entries = ReadArchive(home / "out/MyGame_linux.zip");
