@@ -131,7 +131,10 @@ void BM_PicturePoolAgainstOneThread(benchmark::State& state) {
                                ConvertPicture(sprite, container, entries, true, false, 1.0f, 1.0f);
                            }
                            WaitForPictureConversions();
-                           return std::filesystem::exists(dir / "tmp/pics/p0_png.webp");
+                           for (int i = 0; i < count; ++i)
+                               if (!std::filesystem::exists(dir / ("tmp/pics/p" + std::to_string(i) + "_png.webp")))
+                                   return false;
+                           return true;
                        },
                        clear},
                       {"one thread",

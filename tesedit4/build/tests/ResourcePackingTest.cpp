@@ -135,3 +135,25 @@ TEST(PictureWorkers, AreOneFewerThanTheProcessorsButAtLeastOne) {
 }
 
 } // namespace
+
+namespace {
+
+// More pictures than workers: each slot's block serves one picture after
+// another, and every target is a WebP picture dwebp reads.
+TEST_F(PackingTest, EveryPictureOfAPoolRunIsConverted) {
+    const int count = PictureWorkerLimit() * 2 + 1;
+    for (int i = 0; i < count; ++i)
+        WritePicture(home / ("pics/p" + std::to_string(i) + ".png"), 64 + i, 32);
+    for (int i = 0; i < count; ++i) {
+        TSprite sprite(Wx("pics/p" + std::to_string(i) + ".png"));
+        ConvertPicture(sprite, Main(), entries, true, false, 1.0f, 0.5f);
+    }
+    WaitForPictureConversions();
+    for (int i = 0; i < count; ++i) {
+        const std::string target = home / ("tmp/pics/p" + std::to_string(i) + "_png.webp");
+        const std::string command = "dwebp -quiet '" + target + "' -o /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << target;
+    }
+}
+
+} // namespace
