@@ -46,6 +46,8 @@ PACKAGES=(
   glslang-dev glslang-tools
   # polygon clipping: the scene page unites a way system's overlapping borders
   libpolyclipping-dev
+  # zip archives of the platform exports; unzip checks them in tests
+  libzip-dev unzip
 )
 
 missing=()

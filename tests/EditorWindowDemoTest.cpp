@@ -451,7 +451,7 @@ TEST(EditorWindowDemo, AnEditorWhoseXServerDiesEndsWithoutAFault) {
 // The command line's build request: "-b" without a project changes nothing,
 // a platform nobody named or an unknown one is logged and the editor stays open (ended
 // here by SIGTERM, status 0), a known one starts the build, whose failure
-// ends the editor with status 1.
+// (no target, no exporter for the platform) ends the editor with status 1.
 TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
     struct Case {
         const char* name;
@@ -467,7 +467,9 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
         {"no platform option", {"-b"}, true, "no platform  found", true, 0},
         {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 0},
         {"empty platform", {"-b", "-p", ""}, true, "no platform  found", true, 0},
-        {"Linux", {"-b", "-p", "LINUX"}, true, "build for Linux: no platform exporter is available", false, 1},
+        {"Linux without a target", {"-b", "-p", "LINUX"}, true, "build: no target file given (-t)", false, 1},
+        {"a platform without exporter", {"-b", "-p", "iOS", "-t", "out/Demo.tes"}, true,
+         "build: no platform exporter is available", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 
 #include "application/EditorSearchThreads.h"
 
-#include "application/EditorBuildStandIn.h"
+#include "application/CommandLineBuild.h"
 #include "application/EditorCommandLine.h"
 #include "application/EditorCrashHandler.h"
 #include "application/EditorStart.h"
@@ -51,7 +51,7 @@ void PushQuit() {
 }
 
 // After the project given on the command line has loaded.
-void AfterCommandLineLoad(const wxCmdLineParser& parser, bool loaded) {
+void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDirectory, bool loaded) {
     if (!loaded) return;
     MainFrame()->SwitchWorkspace(-1);
     ArmFirstFrameSignal();
@@ -64,8 +64,12 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, bool loaded) {
         if (GetLogLevel() >= 0) Log(0, L"no platform %ls found", platformName.wc_str());
         return;
     }
-    if (!RunCommandLineBuild(platform, target)) PendingStatus() = 1;
-    PushQuit();
+    // A relative target names a file from where the editor was started, as
+    // the project on the command line does.
+    StartCommandLineBuild(platform, CommandLineProjectPath(target, startDirectory), [](bool built) {
+        if (!built) PendingStatus() = 1;
+        PushQuit();
+    });
 }
 
 bool StartRenderer(TMainFrame& frame) {
@@ -150,7 +154,8 @@ int RunEditor(int argc, char** argv) {
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
     if (parser.GetParamCount() > 0) {
-        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
+        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory),
+                        [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
         WaitForDataRoot(kQuickOpenMs);
     }
     GetWindowList()->RunEventLoop();

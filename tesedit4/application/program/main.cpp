@@ -17,6 +17,7 @@
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
+#include "jobs/CommandLineBuildJob.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "panels/EditorObjectProperties.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
+    // "-b" builds the project behind the build progress dialog.
+    RegisterBuildJobs();
     const int status = RunEditor(argc, argv);
     CloseLogFile();
     return status;

@@ -1,0 +1,61 @@
+#pragma once
+
+// What is platform-specific about a build sits behind PlatformExporter: its
+// extra settings, its player package's state, and how the finished game's
+// files are wrapped for the platform. Exporters hold no data; callers make
+// one for each use. BuildContext is what a build hands its exporter.
+
+#include "build/BuildSettings.h"
+#include "platform/wxString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+class EventHandler;
+
+enum PackageState : int32_t {
+    PackageNotAvailable = 0,
+    PackageWillDownload = 1,
+    PackageOutOfDate = 2,
+    PackageAvailable = 3,
+};
+
+struct BuildContext {
+    wxString iconFile;
+    wxString outputFile;
+    // Relative to the output folder: the part containers as written, the
+    // main container, then "config.ini".
+    std::vector<wxString> producedFiles;
+    const BuildSettingsList* settings = nullptr;
+    std::FILE* report = nullptr;
+    EventHandler* eventTarget = nullptr;
+    wxString tempProjectPath;
+};
+
+class PlatformExporter {
+public:
+    virtual ~PlatformExporter() = default;
+    virtual bool CheckSettings(const BuildSettingsList& settings, std::string& message) = 0;
+    virtual PackageState GetPackageState() = 0;
+    virtual void UpdatePackage(std::function<void(bool)> done) = 0;
+    virtual void Export(BuildContext& context) = 0;
+    virtual const BuildSettingDef* GetSettingsTable() = 0;
+};
+
+// The plain game data: no package, no wrapping.
+class TesPlatformExporter : public PlatformExporter {
+public:
+    bool CheckSettings(const BuildSettingsList&, std::string&) override { return true; }
+    PackageState GetPackageState() override { return PackageAvailable; }
+    void UpdatePackage(std::function<void(bool)> done) override { done(true); }
+    void Export(BuildContext&) override {}
+    const BuildSettingDef* GetSettingsTable() override;
+};
+
+// The folder of the player packages in the editor's per-user data, created
+// when missing; ends in '/'.
+wxString PlayerPackageFolder();
+// The local package only: available when its file is there.
+PackageState CheckPlatformPackage(const wxString& packageFile);

@@ -1,0 +1,311 @@
+#include "build/exporters/ZipArchives.h"
+
+#include "build/BuildProgress.h"
+#include "platform/FileOperations.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string Utf8(const wxString& text) {
+    return text.ToUtf8();
+}
+
+void LogAddError(const std::string& what) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The name relative to the archive's folder, with '/' separators.
+std::string RelativeName(const wxString& name, const wxString& archivePath) {
+    std::string relative = Utf8(NormalizePathCopy(name));
+    std::string folder = Utf8(GetPathDirectory(NormalizePathCopy(archivePath)));
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && relative.compare(0, folder.size(), folder) == 0)
+        relative = relative.substr(folder.size());
+    return relative;
+}
+
+std::string FolderOf(const wxString& archivePath) {
+    std::string folder = Utf8(GetPathDirectory(NormalizePathCopy(archivePath)));
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+void Compress(zip_t* archive, zip_int64_t index, bool store) {
+    if (store) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+}
+
+// Adds a file from disk; false (logged) when it cannot be.
+bool AddLocalFile(zip_t* archive, const std::string& entry, const std::string& path, bool store) {
+    // The library opens the file only when it writes the archive, and one
+    // missing file would then cost the whole archive.
+    if (!FileExists(wxString::FromUtf8(path.data(), path.size()))) {
+        LogAddError(entry);
+        return false;
+    }
+    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    if (source == nullptr) {
+        LogAddError(zip_strerror(archive));
+        return false;
+    }
+    const zip_int64_t index =
+        zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        LogAddError(zip_strerror(archive));
+        return false;
+    }
+    Compress(archive, index, store);
+    return true;
+}
+
+bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::string& bytes) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) return false;
+    bytes.resize(size_t(size));
+    const zip_int64_t read = size == 0 ? 0 : zip_fread(file, bytes.data(), size);
+    zip_fclose(file);
+    return read == zip_int64_t(size);
+}
+
+struct EntryCopy {
+    std::string name;
+    std::string bytes;
+    std::string comment;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    time_t mtime = 0;
+    bool hasTime = false;
+    bool transformed = false;
+};
+
+// The buffers stay with the job until the archive is written at close.
+bool AddBytes(zip_t* out, std::vector<std::unique_ptr<std::string>>& held, const EntryCopy& copy) {
+    held.push_back(std::make_unique<std::string>(copy.bytes));
+    const std::string& data = *held.back();
+    zip_source_t* source = zip_source_buffer(out, data.data(), data.size(), 0);
+    if (source == nullptr) {
+        LogAddError(copy.name);
+        return false;
+    }
+    const zip_int64_t index =
+        zip_file_add(out, copy.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        LogAddError(copy.name);
+        return false;
+    }
+    const zip_uint64_t at = zip_uint64_t(index);
+    zip_file_set_external_attributes(out, at, 0, copy.system, copy.attributes);
+    if (!copy.comment.empty())
+        zip_file_set_comment(out, at, copy.comment.data(), zip_uint16_t(copy.comment.size()),
+                             ZIP_FL_ENC_UTF_8);
+    if (copy.hasTime) zip_file_set_mtime(out, at, copy.mtime, 0);
+    if (copy.transformed) zip_set_file_compression(out, at, ZIP_CM_STORE, 0);
+    return true;
+}
+
+const EntryTransform* FindTransform(const ZipCopyJob& job, const std::string& name) {
+    for (const EntryTransform& transform : job.transforms)
+        if (name.find(Utf8(transform.pattern)) != std::string::npos) return &transform;
+    return nullptr;
+}
+
+bool Skipped(const ZipCopyJob& job, const std::string& name) {
+    for (const wxString& skip : job.skip)
+        if (name.find(Utf8(skip)) != std::string::npos) return true;
+    return false;
+}
+
+const std::pair<std::string, std::string>* FindReplacement(const ZipCopyJob& job, const std::string& name) {
+    for (const auto& replacement : job.replacements)
+        if (replacement.first == name) return &replacement;
+    return nullptr;
+}
+
+// The game's own files win over package entries of the same name, which
+// are copied under names the added files do not take.
+std::vector<std::string> AddedNames(const ZipCopyJob& job) {
+    std::vector<std::string> names;
+    const std::string prefix = Utf8(job.prefix);
+    for (const wxString& file : job.files) {
+        const std::string relative = RelativeName(file, job.outputPath);
+        const std::string entry = prefix == "/" ? relative : prefix + "/" + relative;
+        names.push_back(ReplaceAll(entry, job.rename.first, job.rename.second));
+    }
+    return names;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+void CopyEntry(const ZipCopyJob& job, zip_t* package, zip_t* out, zip_uint64_t index,
+               std::vector<std::unique_ptr<std::string>>& held, const std::vector<std::string>& added) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(package, index, 0, &stat) != 0 || stat.name == nullptr) return;
+    EntryCopy copy;
+    copy.name = stat.name;
+    if (copy.name.empty() || copy.name.back() == '/') return;
+    zip_uint32_t length = 0;
+    if (const char* comment = zip_file_get_comment(package, index, &length, 0))
+        copy.comment.assign(comment, length);
+    zip_file_get_external_attributes(package, index, 0, &copy.system, &copy.attributes);
+    if (const auto* replacement = FindReplacement(job, copy.name)) {
+        copy.bytes = ReadFileToString(replacement->second.c_str());
+        AddBytes(out, held, copy);
+        return;
+    }
+    if (Skipped(job, copy.name)) return;
+    if (!ReadEntry(package, index, stat.size, copy.bytes)) {
+        LogAddError(copy.name);
+        return;
+    }
+    if (const EntryTransform* transform = FindTransform(job, copy.name)) {
+        copy.bytes = transform->rewrite(copy.bytes, job.settings ? *job.settings : BuildSettingsList());
+        copy.transformed = true;
+    }
+    copy.name = ReplaceAll(copy.name, job.rename.first, job.rename.second);
+    if (Contains(added, copy.name)) return;
+    copy.mtime = stat.mtime;
+    copy.hasTime = (stat.valid & ZIP_STAT_MTIME) != 0;
+    AddBytes(out, held, copy);
+}
+
+void ProgressCallback(zip_t*, double fraction, void*) {
+    ReportZipProgress(fraction);
+}
+
+// Writes the archive; one that cannot be written is logged and dropped.
+void CloseArchive(zip_t* archive, const std::string& path) {
+    if (zip_close(archive) == 0) return;
+    if (GetLogLevel() >= 0)
+        Log(0, L"Could not write the archive %ls: %ls", wxString::FromUtf8(path.data(), path.size()).wc_str(),
+            wxString::FromCStr(zip_strerror(archive)).wc_str());
+    zip_discard(archive);
+}
+
+} // namespace
+
+void ReportZipProgress(double fraction) {
+    PostBuildSubRange(100);
+    PostBuildSubPosition(int32_t(fraction * 100));
+}
+
+bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
+                     const std::vector<wxString>& files, bool store) {
+    const std::string path = Utf8(NormalizePathCopy(archivePath));
+    if (FileExists(archivePath)) RemoveFile(archivePath);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) return true;
+    const std::string folder = FolderOf(archivePath);
+    for (const wxString& file : files) {
+        const std::string relative = RelativeName(file, archivePath);
+        AddLocalFile(archive, prefix + "/" + relative, folder + relative, store);
+    }
+    CloseArchive(archive, path);
+    return true;
+}
+
+bool CopyPackageToZip(const ZipCopyJob& job) {
+    const std::string outputPath = Utf8(NormalizePathCopy(job.outputPath));
+    if (FileExists(job.outputPath)) RemoveFile(job.outputPath);
+    int error = 0;
+    zip_t* out = zip_open(outputPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (out == nullptr) return true;
+    zip_t* package = zip_open(Utf8(NormalizePathCopy(job.packagePath)).c_str(), ZIP_RDONLY, &error);
+    std::vector<std::unique_ptr<std::string>> held;
+    const std::vector<std::string> added = AddedNames(job);
+    if (package != nullptr) {
+        const zip_int64_t count = zip_get_num_entries(package, 0);
+        for (zip_int64_t i = 0; i < count; ++i)
+            CopyEntry(job, package, out, zip_uint64_t(i), held, added);
+    }
+    for (const auto& extra : job.extraFiles)
+        AddLocalFile(out, extra.first, extra.second, job.store);
+    const std::string folder = FolderOf(job.outputPath);
+    for (size_t i = 0; i < job.files.size(); ++i)
+        AddLocalFile(out, added[i], folder + RelativeName(job.files[i], job.outputPath), job.store);
+    PostBuildSubRange(100);
+    zip_register_progress_callback_with_state(out, 0.01, ProgressCallback, nullptr, nullptr);
+    CloseArchive(out, outputPath);
+    if (package != nullptr) zip_discard(package);
+    return true;
+}
+
+namespace {
+
+bool IsSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return name.find('\\') == std::string::npos;
+}
+
+// A link entry would let a later entry write through it.
+bool IsLink(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
+}
+
+// In pieces: the size an archive declares is no promise, and a whole entry
+// read at once could take any amount of memory.
+void CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target) {
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) return;
+    TFileStream out;
+    if (out.Open(target, wxString(L"wb"))) {
+        std::vector<char> piece(size_t(1) << 16);
+        for (zip_int64_t read = zip_fread(file, piece.data(), piece.size()); read > 0;
+             read = zip_fread(file, piece.data(), piece.size()))
+            out.Write(piece.data(), size_t(read));
+    }
+    zip_fclose(file);
+}
+
+} // namespace
+
+bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
+    int error = 0;
+    zip_t* archive = zip_open(Utf8(NormalizePathCopy(archivePath)).c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) return false;
+    const std::string base = Utf8(folder);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+        const std::string name = stat.name;
+        if (!IsSafeEntryName(name) || IsLink(archive, zip_uint64_t(i))) continue;
+        const wxString target = wxString::FromUtf8((base + name).data(), base.size() + name.size());
+        MakePathDirectories(target);
+        CopyEntryToFile(archive, zip_uint64_t(i), target);
+    }
+    zip_discard(archive);
+    return true;
+}

@@ -1,0 +1,184 @@
+#include "build/exporters/ZipArchives.h"
+#include "build/exporters/LinuxPlaformExporter.h"
+#include "platform/TFileStream.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+wxString Wx(const std::string& text) {
+    return wxString::FromUtf8(text.data(), text.size());
+}
+
+struct PackageEntry {
+    std::string name;
+    std::string bytes;
+    uint32_t mode = 0100644;
+};
+
+// A package made with the zip library itself, entries with unix modes.
+void WritePackage(const std::string& path, const std::vector<PackageEntry>& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const PackageEntry& e : entries) {
+        zip_source_t* source = zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, 0);
+        ASSERT_GE(index, 0) << e.name;
+        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.mode << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+struct ReadEntry {
+    std::string bytes;
+    uint32_t mode = 0;
+};
+
+std::map<std::string, ReadEntry> ReadArchive(const std::string& path) {
+    std::map<std::string, ReadEntry> out;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        ReadEntry entry;
+        entry.bytes.resize(stat.size);
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (stat.size > 0) zip_fread(file, entry.bytes.data(), stat.size);
+        zip_fclose(file);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes);
+        entry.mode = attributes >> 16;
+        out[stat.name] = entry;
+    }
+    zip_discard(archive);
+    return out;
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    ScratchDir home;
+    void Put(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(home / name).parent_path());
+        home.Write(name, bytes);
+    }
+};
+
+TEST_F(ZipTest, FilesGoUnderThePrefix) {
+    Put("out/Scene000.ks", "scene");
+    ASSERT_TRUE(WriteFilesToZip("assets", Wx(home / "out/game.zip"),
+                                {Wx("Scene000.ks"), Wx(home / "out/gone.ks")}, false));
+    const auto entries = ReadArchive(home / "out/game.zip");
+    ASSERT_EQ(entries.size(), 1u) << "a missing file is left out";
+    EXPECT_EQ(entries.at("assets/Scene000.ks").bytes, "scene");
+}
+
+TEST_F(ZipTest, APackageCopyRenamesTransformsAndAddsTheGame) {
+    WritePackage(home / "package.zip", {{"bin/player.bin", "ELF", 0100755},
+                                        {"Contents/Info.plist", "plist", 0100644},
+                                        {"Info.txt", "text", 0100644},
+                                        {"docs/", "", 040755},
+                                        {"old.txt", "dropped", 0100644},
+                                        {"Scene000.ks", "the package's own", 0100644}});
+    Put("out/Scene000.ks", "the game's scene");
+    ZipCopyJob job;
+    job.packagePath = Wx(home / "package.zip");
+    job.prefix = Wx("/");
+    job.outputPath = Wx(home / "out/MyGame.zip");
+    job.files = {Wx("Scene000.ks")};
+    job.rename = {"player.bin", "MyGame.bin"};
+    job.skip = {Wx("old")};
+    job.transforms.push_back(
+        {Wx("Info.plist"), [](const std::string& b, const BuildSettingsList&) { return b + "+1"; }});
+    job.transforms.push_back(
+        {Wx("Info"), [](const std::string& b, const BuildSettingsList&) { return b + "+2"; }});
+    ASSERT_TRUE(CopyPackageToZip(job));
+    const auto entries = ReadArchive(home / "out/MyGame.zip");
+    ASSERT_TRUE(entries.count("bin/MyGame.bin"));
+    EXPECT_EQ(entries.at("bin/MyGame.bin").mode & 0777, 0755u) << "the player stays executable";
+    EXPECT_EQ(entries.at("Contents/Info.plist").bytes, "plist+1") << "only the first matching transform";
+    EXPECT_EQ(entries.at("Info.txt").bytes, "text+2");
+    EXPECT_FALSE(entries.count("old.txt"));
+    EXPECT_FALSE(entries.count("docs/"));
+    EXPECT_EQ(entries.at("Scene000.ks").bytes, "the game's scene")
+        << "the game's file replaces the package's";
+}
+
+TEST_F(ZipTest, UnpackingCreatesSubFoldersAndStaysInsideTheFolder) {
+    WritePackage(home / "in.zip", {{"sub/deep/file.txt", "inside", 0100644},
+                                   {"../x.txt", "outside", 0100644},
+                                   {"/abs.txt", "outside", 0100644},
+                                   {"link", "/etc/passwd", 0120777},
+                                   {"top.txt", "top", 0100644}});
+    std::filesystem::create_directories(home / "target");
+    ASSERT_TRUE(ExtractZipToFolder(Wx(home / "in.zip"), Wx(home / "target/")));
+    EXPECT_EQ(home.Read("target/sub/deep/file.txt"), "inside");
+    EXPECT_EQ(home.Read("target/top.txt"), "top");
+    EXPECT_FALSE(std::filesystem::exists(home / "x.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/abs.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home / "target/link"));
+    EXPECT_FALSE(ExtractZipToFolder(Wx(home / "none.zip"), Wx(home / "target/")));
+}
+
+TEST(StartScript, TheNamingLinesAreRewrittenQuotedForTheShell) {
+    const BuildSettingsList settings{{"company", "ACME"}, {"gamename", "Say \"$HOME\" `x` \\ it's"}};
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"#!/bin/sh\nexport COMPANY_NAME=old\nGAME_NAME=x",
+         "#!/bin/sh\nCOMPANY_NAME=\"ACME\"\n"
+         "GAME_NAME=\"Say \\\"\\$HOME\\\" \\`x\\` \\\\ it's\"\n"},
+        {"MY_GAME_NAME=1\n", "GAME_NAME=\"Say \\\"\\$HOME\\\" \\`x\\` \\\\ it's\"\n"},
+        {"a\r\nCOMPANY_NAME=1\r\nCOMPANY_NAME=2\n", "a\r\nCOMPANY_NAME=\"ACME\"\nCOMPANY_NAME=\"ACME\"\n"},
+        {"a\n\nb\n", "a\n\nb\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RewriteStartScript(c.in, settings), c.out) << c.in;
+    const std::string binary("start\0COMPANY_NAME=x\n", 21);
+    EXPECT_EQ(RewriteStartScript(binary, settings), binary) << "bytes holding a NUL are no script";
+    EXPECT_EQ(RewriteStartScript("COMPANY_NAME=x", {}), "COMPANY_NAME=\"\"\n");
+}
+
+TEST(LinuxExport, TheArchiveIsNamedAfterTheGameFile) {
+    EXPECT_EQ(LinuxArchivePath(Wx("/b/Builds/MyGame.kxx")), Wx("/b/Builds/MyGame_linux.zip"));
+    EXPECT_EQ(LinuxArchivePath(Wx("/b/Builds/MyGame")), Wx("/b/Builds/MyGame_linux.zip"));
+}
+
+TEST_F(ZipTest, TheLinuxExportWrapsThePackageWithTheGame) {
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    LinuxPlaformExporter exporter;
+    BuildContext context;
+    context.outputFile = Wx(home / "out/MyGame.tes");
+    Put("out/MyGame.tes", "game");
+    Put("out/config.ini", "FILE = MyGame.tes\r\n");
+    context.producedFiles = {Wx("MyGame.tes"), Wx("config.ini")};
+    const BuildSettingsList settings{{"company", "ACME"}, {"gamename", "Kite"}};
+    context.settings = &settings;
+    // Without its package the export writes nothing.
+    exporter.Export(context);
+    EXPECT_FALSE(std::filesystem::exists(home / "out/MyGame_linux.zip"));
+    EXPECT_EQ(exporter.GetPackageState(), PackageNotAvailable);
+    const std::string package = (PlayerPackageFolder() + wxString(L"tesplayer_linux.zip")).ToUtf8();
+    WritePackage(package,
+                 {{"tesplayer", "ELF", 0100755}, {"start.sh", "COMPANY_NAME=\nGAME_NAME=\n", 0100755}});
+    EXPECT_EQ(exporter.GetPackageState(), PackageAvailable);
+    exporter.Export(context);
+    const auto entries = ReadArchive(home / "out/MyGame_linux.zip");
+    EXPECT_EQ(entries.at("start.sh").bytes, "COMPANY_NAME=\"ACME\"\nGAME_NAME=\"Kite\"\n");
+    EXPECT_EQ(entries.at("start.sh").mode & 0777, 0755u);
+    EXPECT_EQ(entries.at("MyGame.tes").bytes, "game");
+    EXPECT_TRUE(entries.count("config.ini"));
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "build/GameBuild.h"
+
+#include "build/BuildContainers.h"
+#include "build/FieldSetModes.h"
+#include "build/PlatformExporter.h"
+#include "build/ResolutionScaling.h"
+#include "build/ResourcePacking.h"
+#include "build/tests/BuildFixture.h"
+#include "files/ComposedFileFormat.h"
+#include "files/ContainerPasswords.h"
+#include "files/TFile.h"
+
+#include <algorithm>
+
+using namespace buildtest;
+
+namespace {
+
+class GameBuildTest : public ProjectFixture {
+protected:
+    BuildContext context;
+    TesPlatformExporter exporter;
+    BuildSettingsList settings;
+
+    bool Build(BuildTargetSize size = {}) {
+        return BuildGameData(context, &root, Wx(Out("Demo.tes")), &exporter, wxString(), &settings, size,
+                             false, false, &log);
+    }
+    std::vector<std::string> Containers() {
+        TStringList list;
+        Game().GetStrings(xn::GameContainers, list);
+        std::vector<std::string> names;
+        for (const TUtf8String& name : list)
+            names.push_back(TextOf(name));
+        return names;
+    }
+    bool Logged(const std::string& text) {
+        const auto messages = log.Messages();
+        return std::find(messages.begin(), messages.end(), text) != messages.end();
+    }
+};
+
+TEST_F(GameBuildTest, WritesTheContainersTheRulesChooseWithReportAndConfig) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    WritePicture(home / "pics/b.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    AddScene("Hall", "pics/b.png");
+    // The second garden picture is the first one again: stored once.
+    AddScene("Garden2", "pics/a.png");
+    Put("data/readme.txt", "read me");
+    TTesObjRef script = root.CreateObject(eScripts, Game(), xn::GameScriptLinks, true);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("x = \"tespath:data/readme.txt\""), 2);
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    ASSERT_TRUE(Build());
+    for (const char* name : {"Demo.tes", "Scene000.ks", "Scene001.ks", "report.txt", "config.ini"})
+        EXPECT_TRUE(std::filesystem::exists(Out(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(Out("Scene-1.ks")));
+    EXPECT_FALSE(std::filesystem::exists(Out("Scene002.ks"))) << "a picture already stored adds no container";
+    EXPECT_EQ(Containers(), (std::vector<std::string>{"Scene000.ks", "Scene001.ks", "Demo.tes"}))
+        << "only written containers are listed, the main one last";
+    EXPECT_EQ(context.producedFiles, (std::vector<wxString>{Wx("Scene000.ks"), Wx("Scene001.ks"),
+                                                            Wx("Demo.tes"), Wx("config.ini")}));
+    const std::string report = Read(Out("report.txt"));
+    const size_t heading = report.find("\nContainers:\n\n");
+    ASSERT_NE(heading, std::string::npos) << report;
+    const size_t first = report.find("Demo.tes 0 ", heading);
+    const size_t second = report.find("Scene000.ks ", heading);
+    const size_t third = report.find("Scene001.ks ", heading);
+    EXPECT_TRUE(first < second && second < third) << report;
+    EXPECT_EQ(report.find("Scene-1.ks", heading), std::string::npos)
+        << "a container without entries is not listed";
+    EXPECT_EQ(report.find("Missing:"), std::string::npos) << report;
+    EXPECT_EQ(Read(Out("config.ini")).rfind("FILE = Demo.tes\r\n", 0), 0u);
+    EXPECT_EQ(TextOf(script.GetString(xn::ScriptScript)), "x = \"data/readme.txt\"");
+    EXPECT_TRUE(Logged("Doing rule 0"));
+    EXPECT_TRUE(Logged("Finished"));
+    EXPECT_TRUE(log.Has(kBuildFinished));
+    EXPECT_TRUE(std::filesystem::exists(home / "tmp/game.kxx"))
+        << "the project data is saved beside the project";
+}
+
+TEST_F(GameBuildTest, RulesCountCommentLinesAndReplaceOnlyTheWholeMainField) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    SetRules({"# first", "# second", "\\eScenes;x<Main.tes>", "\\eGame;<Main.tes>"});
+    AddMainFile();
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(Logged("Doing rule 2")) << "the first real rule counts the comments before it";
+    EXPECT_TRUE(Logged("Doing rule 3"));
+    EXPECT_TRUE(std::filesystem::exists(Out("xain.tes>")))
+        << "a field with text around the placeholder is no main file";
+    EXPECT_TRUE(std::filesystem::exists(Out("Demo.tes")));
+}
+
+TEST_F(GameBuildTest, FailuresStopWithTheirMessage) {
+    // No rules at all.
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(Logged("Missing build rules. Build stopped."));
+    EXPECT_TRUE(log.Has(kBuildFinished));
+    EXPECT_FALSE(std::filesystem::exists(Out("Demo.tes")));
+    // Rules that fill no main container: only comments.
+    log.events.clear();
+    SetRules({"# only a comment"});
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(Logged("Main container 'Main.tes' received no files. Build stopped."));
+    // The report's folder is a file.
+    log.events.clear();
+    Put("blocked", "a file");
+    SetRules(DefaultBuildRules());
+    EXPECT_FALSE(BuildGameData(context, &root, Wx(home / "blocked/Demo.tes"), &exporter, wxString(),
+                               &settings, {}, false, false, &log));
+    EXPECT_TRUE(Logged("Failed to create report file."));
+}
+
+TEST_F(GameBuildTest, AMissingFileIsReportedAndTheBuildGoesOn) {
+    AddScene("Garden", "pics/gone.png");
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    ASSERT_TRUE(Build());
+    EXPECT_NE(Read(Out("report.txt")).find("Missing: pics/gone.png\r\n"), std::string::npos);
+    EXPECT_TRUE(Logged("Missing: pics/gone.png"));
+}
+
+TEST_F(GameBuildTest, AContainerThatCannotBeWrittenFailsTheBuildWithoutExport) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    // The scene's container path is taken by a folder.
+    std::filesystem::create_directories(Out("Scene000.ks"));
+    EXPECT_FALSE(Build());
+    EXPECT_TRUE(Logged("Failed to write Scene000.ks"));
+    EXPECT_NE(Read(Out("report.txt")).find("Failed to write Scene000.ks"), std::string::npos);
+    EXPECT_FALSE(Logged("Platform Export"));
+    EXPECT_FALSE(std::filesystem::exists(Out("config.ini")));
+}
+
+TEST_F(GameBuildTest, ContainerNamesLeavingTheOutputFolderSkipTheirRule) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    AddMainFile();
+    for (const char* bad : {"../Scene<3c>.ks", "sub/Scene.ks", "sub\\Scene.ks"}) {
+        log.events.clear();
+        SetRules({std::string("\\eScenes;") + bad, "\\eGame;<Main.tes>"});
+        ASSERT_TRUE(Build()) << bad;
+        const auto messages = log.Messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.rfind("Invalid container name '", 0) == 0;
+        })) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "Scene000.ks"));
+    EXPECT_FALSE(std::filesystem::exists(Out("sub")));
+}
+
+TEST_F(GameBuildTest, ACancelPostsTheCancelledEventAndFails) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    SetRules(DefaultBuildRules());
+    // The dialog's Cancel, pressed while the build posts its first steps.
+    SetPostedEventWaker(+[] { RequestBuildCancel(); });
+    const bool built = Build();
+    SetPostedEventWaker(nullptr);
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(log.Has(kBuildCancelled));
+    EXPECT_FALSE(log.Has(kBuildFinished));
+    EXPECT_FALSE(std::filesystem::exists(Out("Demo.tes")));
+    BuildCancelRequested.store(false);
+}
+
+TEST_F(GameBuildTest, ScalingToAnotherResolutionMovesPositionsAndRectangles) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    AddMainFile();
+    SetRules(DefaultBuildRules());
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(1920, 1080), 2);
+    TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    part.SetInt(xn::ActionPartCommand, 47, 2);
+    part.SetInt(xn::ActionPartInt, 1000, 2);
+    part.SetInt(xn::ActionPartAltInt, 540, 2);
+    ASSERT_TRUE(Build({1280, 720}));
+    EXPECT_EQ(part.GetInt(xn::ActionPartInt), 666);
+    EXPECT_EQ(part.GetInt(xn::ActionPartAltInt), 360);
+    EXPECT_TRUE(Logged("#ProgressRatio"));
+    // The picture is converted (scaled) to WebP under tmp/.
+    EXPECT_TRUE(std::filesystem::exists(home / "tmp/pics/a_png.webp"));
+}
+
+TEST_F(GameBuildTest, TheGamesOwnResolutionChangesNothing) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    SetRules(DefaultBuildRules());
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), 2);
+    AddMainFile();
+    Game().SetRect(xn::GameActionTextRect, TRect(10, 10, 100, 50), 2);
+    ASSERT_TRUE(Build({1280, 720}));
+    EXPECT_FALSE(Logged("#ProgressRatio"));
+    EXPECT_EQ(Game().GetRect(xn::GameActionTextRect).width, 100);
+}
+
+TEST_F(GameBuildTest, RectanglesScaleByTheirEdgesAndNarrowOnesStay) {
+    struct Case {
+        TRect before;
+        TRect after;
+    } cases[] = {
+        {TRect(10, 10, 100, 50), TRect(5, 5, 50, 25)},
+        {TRect(10, 10, 1, 5), TRect(10, 10, 1, 5)},
+        {TRect(-1, -1, -1, -1), TRect(-1, -1, -1, -1)},
+    };
+    for (const Case& c : cases) {
+        TTesObjRef game = Game();
+        game.SetRect(xn::GameActionTextRect, c.before, 2);
+        ScaleObjectGeometry(*root.GetTableSchema(eGameObject), game, 0.5f, 0.5f);
+        const TRect r = game.GetRect(xn::GameActionTextRect);
+        EXPECT_EQ(std::vector<int>({r.x, r.y, r.width, r.height}),
+                  std::vector<int>({c.after.x, c.after.y, c.after.width, c.after.height}))
+            << c.before.x << "," << c.before.width;
+    }
+}
+
+TEST_F(GameBuildTest, SpeechWithALipSyncFileGoesPerLanguageWithItsCompanion) {
+    TTesObjRef language = root.CreateObject(eLanguages, Game(), xn::GameLanguages, true);
+    language.SetName(TUtf8String::FromCStr("Deutsch (DE)"));
+    TTesObjRef character = root.CreateObject(eCharacters, Game(), xn::GameCharacterLinks, true);
+    TTesObjRef text = root.CreateObject(eTexts, character, xn::CharacterTexts, true);
+    Put("speech/a.ogg", "ogg bytes");
+    Put("speech/a.ogg.tsv", "0\tA");
+    Put("speech/b.ogg", "ogg bytes");
+    TRecordList records(2);
+    records[0].sound = TUtf8String::FromCStr("speech/a.ogg");
+    records[0].language = language->GetObjectId();
+    records[1].sound = TUtf8String::FromCStr("speech/b.ogg");
+    records[1].language = language->GetObjectId();
+    text.SetRecordList(xn::TextTextLanguages, records, 2);
+    BuildContainers containers(Wx(Out("Demo.tes")));
+    TComposedPathMap entries;
+    const std::map<int32_t, std::string> languages{{language->GetObjectId(), "Deutsch (DE)"}};
+    PackingJob job;
+    job.containers = &containers;
+    job.entries = &entries;
+    job.languages = &languages;
+    job.nameTemplate = "Lang_<n>.kt";
+    job.containerName = "Lang_.kt";
+    job.textsRule = true;
+    PackObjectResources(job, text);
+    TComposedFile* container = containers.Find("Lang_DeutschDE.kt");
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->GetEntries().size(), 2u);
+    EXPECT_EQ(container->GetEntries()[0].flags, int64_t(kEntryWithCompanion));
+    EXPECT_EQ(container->GetEntries()[1].flags, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameBuildTest, PlayVideosGetAContainerEachUnderTheVideoRule) {
+    AddMainFile();
+    Put("videos/a.ogv", "video a");
+    Put("videos/b.ogv", "video b");
+    TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
+    for (const char* video : {"videos/a.ogv", "videos/b.ogv"}) {
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        part.SetInt(xn::ActionPartCommand, 66, 2);
+        part.SetStringWx(xn::ActionPartPath, Wx(video), 2);
+    }
+    SetRules(DefaultBuildRules());
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Read(Out("Video000.kv")), "video a");
+    EXPECT_EQ(Read(Out("Video001.kv")), "video b");
+}
+
+TEST_F(GameBuildTest, ContainersAreWrittenWithTheGamePasswordSetting) {
+    AddMainFile();
+    SetRules(DefaultBuildRules());
+    settings = {{"general/password", "another secret"}};
+    ASSERT_TRUE(Build());
+    TComposedFile withSetting, withDefault;
+    withSetting.Setup(Wx(Out("Demo.tes")), Wx("another secret"), -1);
+    withDefault.Setup(Wx(Out("Demo.tes")), GetGameDataPassword(), -1);
+    withSetting.Init();
+    withDefault.Init();
+    const uint32_t project = ComposedNameHash(Wx("game.kxx"));
+    const auto holds = [project](const TComposedFile& c) {
+        return std::find(c.GetHashes().begin(), c.GetHashes().end(), project) != c.GetHashes().end();
+    };
+    EXPECT_TRUE(holds(withSetting));
+    EXPECT_FALSE(holds(withDefault)) << "the default password does not read its index";
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "jobs/CommandLineBuildJob.h"
+
+#include "application/CommandLineBuild.h"
+#include "application/MainFrame.h"
+#include "build/FieldSetModes.h"
+#include "build/GameBuild.h"
+#include "build/PlatformExporter.h"
+#include "build/exporters/PlatformExporterFactory.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "jobs/DlgBuildProgress.h"
+#include "platform/Log.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t kQuiet = 2;
+
+// A project without rules is built with the defaults, as the build dialog
+// gives them; true when the project changed.
+bool EnsureBuildRules(TTesObjRef& game) {
+    TStringList rules;
+    game.GetStrings(xn::GameBuildRules, rules);
+    if (!rules.empty()) return false;
+    for (const std::string& rule : DefaultBuildRules())
+        rules.push_back(TUtf8String::FromCStr(rule.c_str()));
+    game.SetStrings(xn::GameBuildRules, rules, kQuiet);
+    return true;
+}
+
+BuildJob MakeJob(const TTesObjRef& game, const wxString& projectPath, const wxString& target) {
+    BuildJob job;
+    job.projectPath = projectPath;
+    job.outputPath = target;
+    ParseBuildSettings(job.options, TextOf(game.GetString(xn::GameBuildOptions)));
+    SetBuildSetting(job.options, "gamename", TextOf(game.GetString(xn::GameGameName)));
+    SetBuildSetting(job.options, "company", TextOf(game.GetString(xn::GameCompanyName)));
+    ApplyBuildSettings(job);
+    return job;
+}
+
+void RunBuild(BuildJob job, std::function<void(bool)> done) {
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(std::move(job));
+    dialog->SetAutoClose(true);
+    dialog->ShowModal(MainFrame()->GetRoot(), [dialog, done = std::move(done)](char result) {
+        done(result == 1 && dialog->GetBuildResult());
+    });
+}
+
+bool Refuse(const wchar_t* why, const std::function<void(bool)>& done) {
+    if (GetLogLevel() >= 0) Log(0, L"%ls", why);
+    done(false);
+    return false;
+}
+
+} // namespace
+
+void RegisterBuildJobs() {
+    SetCommandLineBuildStarter(StartBuildFromCommandLine);
+}
+
+void StartBuildFromCommandLine(int32_t platform, const wxString& target, std::function<void(bool)> done) {
+    TTessarline* data = GetTessarline();
+    if (data == nullptr || MainFrame() == nullptr) return void(Refuse(L"build: no project is open", done));
+    if (target.IsEmpty()) return void(Refuse(L"build: no target file given (-t)", done));
+    std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(uint32_t(platform)));
+    if (!exporter) return void(Refuse(L"build: no platform exporter is available", done));
+    TTesObjRef game = data->GetGameObject();
+    const bool changed = EnsureBuildRules(game);
+    BuildJob job = MakeJob(game, MainFrame()->GetProjectPath(), target);
+    job.exporter = std::move(exporter);
+    if (!changed) return RunBuild(std::move(job), std::move(done));
+    // The build reads the saved project: the rules must be in it first.
+    auto held = std::make_shared<BuildJob>(std::move(job));
+    MainFrame()->SaveCurrentGame([held, done = std::move(done)](bool saved) {
+        if (!saved) return void(Refuse(L"build: the project could not be saved", done));
+        RunBuild(std::move(*held), done);
+    });
+}

@@ -1,0 +1,132 @@
+#include "build/BuildProgress.h"
+#include "build/PlatformExporter.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "files/ProjectFiles.h"
+#include "jobs/DlgBuildProgress.h"
+#include "platform/TFileStream.h"
+#include "platform/tests/ScratchDir.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/PostedEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+wxString Wx(const std::string& text) {
+    return wxString::FromUtf8(text.data(), text.size());
+}
+
+TEST(BuildProgressTexts, LogLinesAndTheTotalShare) {
+    EXPECT_EQ(BuildLogLine(75123, Wx("Doing rule 2")).ToUtf8(), "1:15:123 Doing rule 2");
+    EXPECT_EQ(BuildLogLine(5, Wx("100 %")).ToUtf8(), "0:00:005 100 %");
+    EXPECT_EQ(BuildTotalText(85, 170), "50 %");
+    EXPECT_EQ(BuildTotalText(169, 170), "99 %");
+    EXPECT_EQ(BuildTotalText(1, 0), "0 %");
+}
+
+// A project saved in a scratch folder, a different one open in memory: the
+// build reads the saved file.
+class BuildJobTest : public ::testing::Test {
+protected:
+    ScratchDir home;
+    std::filesystem::path before;
+
+    void SetUp() override {
+        InstallProjectFormatHooks();
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(home.Path());
+        std::filesystem::create_directories(home / "videos");
+        home.Write("videos/intro.ogv", "intro");
+        TTessarlineGame saved;
+        TTesObjRef game = saved.GetGameObject();
+        game.SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), 2);
+        game.SetStrings(xn::GameBuildRules, {TUtf8String::FromCStr("\\eGame;<Main.tes>")}, 2);
+        ASSERT_TRUE(SaveProject(&saved, Wx(home / "game.ked"), nullptr));
+    }
+    void TearDown() override {
+        DispatchPostedEvents();
+        std::filesystem::current_path(before);
+    }
+    BuildJob Job() {
+        BuildJob job;
+        job.projectPath = Wx(home / "game.ked");
+        job.outputPath = Wx(home / "out/Game.tes");
+        job.exporter = std::make_unique<TesPlatformExporter>();
+        return job;
+    }
+    std::vector<char> RunDialog(DlgBuildProgress* dialog, BaseContainer& base, bool cancel) {
+        std::vector<char> results;
+        dialog->ShowModal(&base, [&](char result) { results.push_back(result); });
+        if (cancel) SetPostedEventWaker(+[] { RequestBuildCancel(); });
+        for (int i = 0; i < 2000 && results.empty() && !dialog->IsFinished(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            DispatchPostedEvents();
+        }
+        SetPostedEventWaker(nullptr);
+        BuildCancelRequested.store(false);
+        return results;
+    }
+};
+
+TEST_F(BuildJobTest, TheWorkerBuildsTheSavedProjectAndTheDialogLogsItsSteps) {
+    BaseContainer base;
+    base.SetSize(800, 600);
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(Job());
+    std::vector<char> results = RunDialog(dialog, base, false);
+    ASSERT_TRUE(dialog->IsFinished());
+    EXPECT_TRUE(results.empty()) << "without auto-close the dialog waits for OK";
+    EXPECT_EQ(dialog->GetTotalText(), "100 %");
+    bool finished = false;
+    for (const std::string& line : dialog->GetLogLines())
+        finished = finished || (line.find(" Finished") != std::string::npos && line.find(':') == 1);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(std::filesystem::exists(home / "out/Game.tes"));
+    EXPECT_EQ(ReadFileToString((home / "out/config.ini").c_str()).rfind("FILE = Game.tes", 0), 0u);
+    dialog->Close(1);
+    DispatchPostedEvents();
+}
+
+TEST_F(BuildJobTest, ACancelledBuildClosesTheDialogWithZero) {
+    BaseContainer base;
+    base.SetSize(800, 600);
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(Job());
+    EXPECT_EQ(RunDialog(dialog, base, true), std::vector<char>{0});
+}
+
+TEST_F(BuildJobTest, AutoCloseEndsWithOneAndTheBuildsResult) {
+    BaseContainer base;
+    base.SetSize(800, 600);
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(Job());
+    dialog->SetAutoClose(true);
+    bool built = false;
+    std::vector<char> results;
+    dialog->ShowModal(&base, [&](char result) {
+        results.push_back(result);
+        built = dialog->GetBuildResult();
+    });
+    for (int i = 0; i < 2000 && results.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DispatchPostedEvents();
+    }
+    EXPECT_EQ(results, std::vector<char>{1});
+    EXPECT_TRUE(built);
+}
+
+TEST_F(BuildJobTest, DeletingTheDialogDuringTheBuildWaitsForTheWorker) {
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(Job());
+    delete dialog;
+    DispatchPostedEvents();
+    SUCCEED() << "the worker had ended before the dialog went";
+}
+
+} // namespace
