@@ -22,17 +22,6 @@ void AddButtons(Dialog& dialog, AlignSizer& column) {
 
 } // namespace
 
-DlgLoadSequence::DlgLoadSequence() : LoadSequenceDialog(tr("AnimationLoadFrameSequenceTip")) {
-    auto* column = new AlignSizer(1);
-    SetSizer(column);
-    AddButtons(*this, *column);
-    SetRectScaled(0, 0, 360, 160);
-}
-
-void DlgLoadSequence::SetSequence(const std::vector<std::pair<wxString, int32_t>>& entries) {
-    sequence = entries;
-}
-
 DlgAnimationStudio::DlgAnimationStudio() : AnimationStudioDialog(tr("AnimationStudioTip")) {
     auto* column = new AlignSizer(1);
     SetSizer(column);

@@ -1,22 +1,11 @@
 #pragma once
 
-// The sequence and studio dialogs as far as the animation editor needs them
-// until the application dialogs have their own: OK closes with 1, Cancel
+// The studio dialog as far as the animation editor needs it until the
+// application dialogs have their own: OK closes with 1, Cancel
 // (and every other close) with 0; the studio gives back the centre it was
 // shown with. UI thread only.
 
 #include "canvas/AnimationDialogs.h"
-
-class DlgLoadSequence : public LoadSequenceDialog {
-public:
-    DlgLoadSequence();
-    void SetSequence(const std::vector<std::pair<wxString, int32_t>>& entries) override;
-
-    const std::vector<std::pair<wxString, int32_t>>& GetSequence() const { return sequence; }
-
-private:
-    std::vector<std::pair<wxString, int32_t>> sequence;
-};
 
 class DlgAnimationStudio : public AnimationStudioDialog {
 public:

@@ -1,40 +1,80 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 
-#include "data/schema/GameXmlIds.h"
 #include "application_dialogs/AnimationStandInDialogs.h"
+#include "application_dialogs/DlgLoadSequence.h"
+#include "canvas/CanvasZoomTools.h"
+#include "canvas/EditorAnimation.h"
+#include "canvas/TToolBox.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/TCommand.h"
+#include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/ValueWriters.h"
+#include "fieldcontrols/EventLabelCtrl.h"
+#include "filedialog/FileDialog.h"
+#include "lua/TCommand.h"
+#include "platform/wxFileName.h"
+#include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
-#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
-
-#include <climits>
+#include "window/Toolbar.h"
 
 namespace {
 
-constexpr float kDialogWidth = 460;
-constexpr float kDialogHeight = 200;
+constexpr float kGraphicWidth = 700;
+constexpr float kGraphicHeight = 560;
+
+// The picture's pixel size from its file's header; 0 × 0 when the file
+// cannot be read, so that a new path never carries an old picture's size.
+void ReadPictureSize(TSprite& picture) {
+    if (picture.IsPathEmpty()) {
+        picture.SetSize(0, 0);
+        return;
+    }
+    TSprite source;
+    source.SetPath(picture.PathRef());
+    TPictureIO file(source, false);
+    if (!file.ReadSize()) {
+        picture.SetSize(0, 0);
+        return;
+    }
+    picture.SetSize(file.GetWidth(), file.GetHeight());
+}
 
 } // namespace
 
 DlgLoadGraphic::DlgLoadGraphic() : AnimationFrameDialog(tr("LoadGraphicTitle")) {
+    CreateControls();
+    SetRectScaled(0, 0, kGraphicWidth, kGraphicHeight);
+}
+
+void DlgLoadGraphic::CreateControls() {
     auto* column = new AlignSizer(1);
     SetSizer(column);
+    canvas = new TToolBox();
+    zoomBar = new Toolbar(false, "toolbar");
+    zoomLabel = AddCanvasZoomTools(*zoomBar, *canvas).label;
+    zoomBar->EnableLayout();
+    column->Add(zoomBar, -1, 0);
+    column->Add(canvas, -1, 0);
+
+    auto* pathRow = new AlignSizer(0);
+    column->AddSizer(pathRow, -1, 0);
     pathBox = new TextBox;
     pathBox->SetSingleLine(true);
-    column->Add(new Label(tr("GraphicPath")), -1, 0);
-    column->Add(pathBox, -1, 0);
-    auto* position = new AlignSizer(0);
-    column->AddSizer(position, -1, 0);
-    xBox = new Spinner(INT_MIN / 2, INT_MAX / 2, 0);
-    yBox = new Spinner(INT_MIN / 2, INT_MAX / 2, 0);
-    position->Add(new Label(tr("GraphicPosition")), -1, 0);
-    position->Add(xBox, -1, 0);
-    position->Add(yBox, -1, 0);
+    browseButton = new Bitmap(AnimationToolImage("toolbar/open.png", ""), "");
+    browseButton->SetTooltip(tr("BrowsePath"));
+    browseButton->clickHandlers.push_back([this] { OnBrowseClick(); });
+    clearButton = new Bitmap(AnimationToolImage("toolbar/clear", ""), "");
+    clearButton->SetTooltip(tr("ClearPath"));
+    clearButton->clickHandlers.push_back([this] { OnClearPathClick(); });
+    pathRow->Add(pathBox, -1, 0);
+    pathRow->Add(browseButton, -1, 0);
+    pathRow->Add(clearButton, -1, 0);
+
     // The property frame's sound, written as the author leaves the field.
     soundBox = new TextBox;
     soundBox->SetSingleLine(true);
@@ -45,6 +85,7 @@ DlgLoadGraphic::DlgLoadGraphic() : AnimationFrameDialog(tr("LoadGraphicTitle")) 
                                  kMarkNone, wxString());
     });
     column->Add(soundBox, -1, 0);
+
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(tr("OK"));
@@ -53,27 +94,94 @@ DlgLoadGraphic::DlgLoadGraphic() : AnimationFrameDialog(tr("LoadGraphicTitle")) 
     cancel->clickHandlers.push_back([this] { Close(0); });
     buttons->Add(ok, -1, 0);
     buttons->Add(cancel, -1, 0);
-    SetRectScaled(0, 0, kDialogWidth, kDialogHeight);
+}
+
+void DlgLoadGraphic::SetObject(const TTesObjRef& object, int32_t fieldId) {
+    TSprite start;
+    const int32_t type = fieldId == -1 || object.IsEmpty() ? -1 : object.GetFieldType(fieldId);
+    if (type == kTypeSprite) {
+        start = object.GetSprite(fieldId);
+    } else if (type == kTypeLink) {
+        const TTesObjRef linked = object.GetLink(fieldId);
+        if (!linked.IsEmpty()) start = linked.GetSprite(xn::SpriteSprite);
+    }
+    SetSprite(start);
 }
 
 void DlgLoadGraphic::SetTarget(const TTesObjRef& object, int32_t fieldId, bool) {
-    sprite = TSprite();
-    if (object.GetFieldType(fieldId) == kTypeSprite) {
-        sprite = object.GetSprite(fieldId);
-    } else if (object.GetFieldType(fieldId) == kTypeLink) {
-        const TTesObjRef linked = object.GetLink(fieldId);
-        if (!linked.IsEmpty()) sprite = linked.GetSprite(xn::SpriteSprite);
+    SetObject(object, fieldId);
+}
+
+void DlgLoadGraphic::SetSprite(const TSprite& sprite) {
+    if (!sprite.IsPathEmpty()) {
+        keptPosition = sprite.GetPosition();
+        keptPause = sprite.GetPause();
+        picture.SetPath(sprite.PathRef());
+        ResetView();
     }
-    pathBox->SetText(sprite.PathRef().c_str());
-    xBox->SetValue(sprite.GetPosition().x);
-    yBox->SetValue(sprite.GetPosition().y);
+    pathBox->SetText(picture.PathRef().c_str());
+    UpdatePreview();
+}
+
+void DlgLoadGraphic::ResetView() {
+    canvas->SetView(0, 0, 1.0f);
+}
+
+void DlgLoadGraphic::UpdatePreview() {
+    ReadPictureSize(picture);
+    TSprite shown;
+    shown.SetPath(picture.PathRef());
+    canvas->SetPicture(shown, 0);
+}
+
+void DlgLoadGraphic::StartOf(const std::string& pathText, std::string& folder, std::string& name) {
+    folder.clear();
+    name.clear();
+    if (pathText.empty()) return;
+    const wxString path = NormalizePathCopy(wxString::FromStdString(pathText));
+    folder = (GetCwd() + L"/" + GetPathDirectory(path)).ToUtf8();
+    const std::string normal = path.ToUtf8();
+    const size_t slash = normal.rfind('/');
+    name = slash == std::string::npos ? normal : normal.substr(slash + 1);
+}
+
+void DlgLoadGraphic::OnBrowseClick() {
+    std::string folder;
+    std::string name;
+    StartOf(pathBox->GetText(), folder, name);
+    TFileDialog chooser(false, std::string(), tr("ImageFileWildcard"), folder, name);
+    if (!chooser.Show()) return;
+    ChooseFile(wxString::FromStdString(chooser.path));
+}
+
+bool DlgLoadGraphic::ChooseFile(const wxString& chosen) {
+    wxString relative = chosen;
+    NormalizePath(relative);
+    wxFileName::MakeRelativeToCwd(relative);
+    if (!CheckProjectRelativePath(relative)) return false;
+    pathBox->SetText(relative.ToUtf8());
+    picture.Clear();
+    picture.SetPath(TUtf8String::FromCStr(relative.ToUtf8().c_str()));
+    picture.SetPosition(keptPosition);
+    ResetView();
+    UpdatePreview();
+    return true;
+}
+
+void DlgLoadGraphic::OnClearPathClick() {
+    pathBox->SetText(std::string());
+    picture.SetPath(TUtf8String());
+    ResetView();
+    UpdatePreview();
 }
 
 TSprite DlgLoadGraphic::GetSprite() const {
-    TSprite edited = sprite;
-    edited.SetPath(TUtf8String::FromCStr(pathBox->GetText().c_str()));
-    edited.SetPosition({xBox->GetValue(), yBox->GetValue()});
-    return edited;
+    TSprite result = picture;
+    // A copy of a sprite value leaves its size behind.
+    result.SetSize(picture.GetWidth(), picture.GetHeight());
+    result.SetPosition(keptPosition);
+    result.SetPause(keptPause);
+    return result;
 }
 
 void DlgLoadGraphic::SetPropertyFrame(const TTesObjRef& frame) {
@@ -82,17 +190,13 @@ void DlgLoadGraphic::SetPropertyFrame(const TTesObjRef& frame) {
     soundBox->SetText(frame.IsEmpty() ? std::string() : frame.GetPathWx(xn::AnimationFrameSound).ToUtf8());
 }
 
-void DlgLoadGraphic::ShowPictureControls(bool show) {
+void DlgLoadGraphic::SetShowPicture(bool show) {
+    zoomBar->SetVisible(show);
+    canvas->SetVisible(show);
     pathBox->SetVisible(show);
-    xBox->SetVisible(show);
-    yBox->SetVisible(show);
-}
-
-void DlgLoadGraphic::LoadSprite(const TSprite& loaded) {
-    sprite = loaded;
-    pathBox->SetText(sprite.PathRef().c_str());
-    xBox->SetValue(sprite.GetPosition().x);
-    yBox->SetValue(sprite.GetPosition().y);
+    browseButton->SetVisible(show);
+    clearButton->SetVisible(show);
+    SetNeedsLayout();
 }
 
 void RegisterApplicationDialogs() {

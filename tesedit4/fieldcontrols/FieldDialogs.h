@@ -22,24 +22,40 @@ class TesLangTextCtrlEx;
 class ObjectChooserAdv : public Dialog {
 public:
     explicit ObjectChooserAdv(const std::string& title) : Dialog(title) {}
-    // Takes the entries from the list instead of the field's valid links.
+    // Takes the entries from the list instead of the field's valid links;
+    // the chooser keeps the list until it is disposed of.
     virtual void SetValidLinks(std::unique_ptr<ValidLinkList> links) = 0;
     // False when there is nothing to choose; preselects the field's value.
-    virtual bool Setup(int32_t fieldId, const TTesObjRef& source) = 0;
+    virtual bool InitForLink(int32_t fieldId, const TTesObjRef& owner) = 0;
     // The same for a link-list field; preselects its first link.
-    virtual bool SetupList(int32_t fieldId, const TTesObjRef& source) = 0;
-    virtual void Select(const TTesObjRef& object) = 0;
+    virtual bool InitForLinkList(int32_t fieldId, const TTesObjRef& owner) = 0;
+    virtual void SelectObject(const TTesObjRef& object) = 0;
     // Empty when nothing is chosen.
-    virtual TTesObjRef GetSelectedObject() const = 0;
+    virtual TTesObjRef GetChosenObject() const = 0;
+    virtual bool HasChoice() const { return !GetChosenObject().IsEmpty(); }
+
+    // The earlier names of the calls above.
+    bool Setup(int32_t fieldId, const TTesObjRef& owner) { return InitForLink(fieldId, owner); }
+    bool SetupList(int32_t fieldId, const TTesObjRef& owner) { return InitForLinkList(fieldId, owner); }
+    void Select(const TTesObjRef& object) { SelectObject(object); }
+    TTesObjRef GetSelectedObject() const { return GetChosenObject(); }
 };
 
 // The chooser of the objects a filter yields.
 class ObjectChooser : public Dialog {
 public:
     explicit ObjectChooser(const std::string& title) : Dialog(title) {}
-    virtual void SetFilter(const TTesObjFilter& filter, bool flag, const TTesObjRef& root,
+    // Sort modes: 0 evaluation order, 1 ordering number, 2 object id. The
+    // chooser keeps a copy of the filter.
+    virtual void SetFilter(const TTesObjFilter* filter, int32_t sortMode, const TTesObjRef& start,
                            const TTesObjRef& preselected) = 0;
     virtual TTesObjRef GetSelectedObject() const = 0;
+    virtual bool HasSelection() const { return !GetSelectedObject().IsEmpty(); }
+
+    // The earlier form: a set flag sorts by ordering number.
+    void SetFilter(const TTesObjFilter& filter, bool sorted, const TTesObjRef& start, const TTesObjRef& preselected) {
+        SetFilter(&filter, sorted ? 1 : 0, start, preselected);
+    }
 };
 
 // The dialog that edits one action through its editor.

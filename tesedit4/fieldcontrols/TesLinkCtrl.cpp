@@ -170,7 +170,7 @@ void TesLinkCtrl::OnLinkctrlBrowseClick() {
         ObjectChooser* chooser = NewObjectChooser();
         if (chooser == nullptr) return;
         TTessarline* data = GetTessarline();
-        chooser->SetFilter(filter, true, data != nullptr ? data->GetGameObject() : TTesObjRef(), TTesObjRef());
+        chooser->SetFilter(&filter, 1, data != nullptr ? data->GetGameObject() : TTesObjRef(), TTesObjRef());
         chooser->ShowModal(root, [field = life.Watch(), chooser](char ok) {
             if (ok == 1 && *field != nullptr) (*field)->SetValue(chooser->GetSelectedObject());
         });
@@ -184,16 +184,17 @@ void TesLinkCtrl::OnLinkctrlBrowseClick() {
         TesLinkCtrl* self = *field;
         if (ok != 1 || self == nullptr) return;
         if (bound)
-            self->Write(chooser->GetSelectedObject());
+            self->Write(chooser->GetChosenObject());
         else
-            self->SetValue(chooser->GetSelectedObject());
+            self->SetValue(chooser->GetChosenObject());
     });
-    const bool offered = bound ? chooser->Setup(link->field, link->object) : chooser->Setup(kGameIdField, TTesObjRef());
+    const bool offered = bound ? chooser->InitForLink(link->field, link->object)
+                               : chooser->InitForLink(kGameIdField, TTesObjRef());
     if (!offered) {
         chooser->Close(0);
         return;
     }
-    if (!bound) chooser->Select(value);
+    if (!bound) chooser->SelectObject(value);
 }
 
 bool TesLinkCtrl::BrowseEvent(Event* event) {

@@ -358,14 +358,14 @@ void TesObjLinksCtrl::OpenAddDialog(std::unique_ptr<ValidLinkList> rules) {
         if (self == nullptr) return;
         self->TellPopup(false);
         if (ok != 1) return;
-        const TTesObjRef chosen = chooser->GetSelectedObject();
+        const TTesObjRef chosen = chooser->GetChosenObject();
         // Only a Lua entry is an empty link; an OK without a choice adds
         // nothing elsewhere.
         if (chosen.IsEmpty()) return;
         self->Append(chosen);
         self->ApplyToData();
     });
-    if (!chooser->SetupList(link->field, bound)) chooser->Close(0);
+    if (!chooser->InitForLinkList(link->field, bound)) chooser->Close(0);
 }
 
 void TesObjLinksCtrl::Append(const TTesObjRef& object) {

@@ -22,17 +22,17 @@ public:
         script.gotValidLinks = links != nullptr;
         if (links) script.validLinks = *links;
     }
-    bool Setup(int32_t fieldId, const TTesObjRef& source) override {
+    bool InitForLink(int32_t fieldId, const TTesObjRef& source) override {
         script.setupField = fieldId;
         script.setupSource = source;
         return script.offers;
     }
-    bool SetupList(int32_t fieldId, const TTesObjRef& source) override {
+    bool InitForLinkList(int32_t fieldId, const TTesObjRef& source) override {
         script.listSetup = true;
-        return Setup(fieldId, source);
+        return InitForLink(fieldId, source);
     }
-    void Select(const TTesObjRef& object) override { script.preselected = object; }
-    TTesObjRef GetSelectedObject() const override { return script.chosen; }
+    void SelectObject(const TTesObjRef& object) override { script.preselected = object; }
+    TTesObjRef GetChosenObject() const override { return script.chosen; }
 
 private:
     ChooserScript& script;

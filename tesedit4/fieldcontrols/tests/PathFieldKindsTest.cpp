@@ -218,11 +218,11 @@ TEST_F(PathFieldKindsTest, TheGraphicDialogEditsTheSpriteOfASpriteOrALinkField) 
     auto* dialog = Shown<DlgLoadGraphic>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetPathBox()->GetText(), "pictures/tree.png");
-    EXPECT_EQ(dialog->GetXBox()->GetValue(), 96);
-    EXPECT_EQ(dialog->GetYBox()->GetValue(), 84);
-    dialog->GetXBox()->SetValue(100);
+    ASSERT_TRUE(dialog->ChooseFile(wxString::FromStdString(Inside("pictures/garden.png"))));
     dialog->Close(1);
-    EXPECT_EQ(SpriteOf(kTree).GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(100, 84));
+    const TSprite linked = SpriteOf(kTree).GetSprite(xn::SpriteSprite);
+    EXPECT_STREQ(linked.PathRef().c_str(), "pictures/garden.png");
+    EXPECT_EQ(linked.GetPosition(), wxPoint(96, 84)) << "a new file keeps the sprite's position";
 
     field->SetObject(Garden(), xn::SceneSprite);
     field->OnPathctrlBrowseClick(true);

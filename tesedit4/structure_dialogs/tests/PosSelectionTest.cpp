@@ -1,73 +1,144 @@
-// The point picker: a given start point counts as chosen, a click marks the
-// point in the picture's pixels, and the part editor's point row reaches it
-// once it is registered; OK without a point hands back nothing.
+// The point picker over a small game: the scene with its way systems on the
+// canvas, a click marks the point in the picture's pixels, the zoom row
+// steps the canvas, and the part editor's point row reaches it once it is
+// registered; Cancel hands back nothing.
 
-#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+#include "SmallGameTest.h"
 
 #include "canvas/TSelectPosTool.h"
 #include "canvas/TToolBox.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "fieldcontrols/EventLabelCtrl.h"
 #include "panels/EditorActionPartProperties.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/PostedEvents.h"
+#include "window/ObjectComboItems.h"
+#include "window/TesObjComboBox.h"
+#include "window/Toolbar.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PosSelectionTest : public RootTest {};
+class PosSelectionTest : public SmallGameTest {
+protected:
+    TTesObjRef garden, saves, path, pond;
 
-TEST_F(PosSelectionTest, AStartPointOrAClickIsThePosition) {
-    auto* dialog = new DlgPosSelection;
-    root->AddChild(dialog);
-    int32_t x = 0;
-    int32_t y = 0;
-    dialog->Setup(0, TTesObjRef(), TTesObjRef(), false, false, -1, -1);
-    EXPECT_FALSE(dialog->GetPosition(x, y)) << "nothing marked yet";
-    dialog->Setup(0, TTesObjRef(), TTesObjRef(), false, false, 40, 50);
-    ASSERT_TRUE(dialog->GetPosition(x, y));
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(y, 50);
+    void SetUp() override {
+        SmallGameTest::SetUp();
+        garden = Make(eScenes, TTesObjRef(), -1, "Garden");
+        saves = Make(eScenes, TTesObjRef(), -1, "Saves");
+        path = Make(eWaySystems, garden, xn::SceneWaySystems, "Path");
+        pond = Make(eWaySystems, garden, xn::SceneWaySystems, "Pond");
+    }
+    DlgPosSelection* Open() {
+        auto* dialog = new DlgPosSelection;
+        root->AddChild(dialog);
+        dialog->SetRect({0, 0, 800, 500});
+        return dialog;
+    }
+
+    static void Drag(TTool* tool, int32_t x, int32_t y) {
+        Event drag(kEventMove, nullptr);
+        drag.x = x;
+        drag.y = y;
+        drag.leftDown = true;
+        tool->HandleEvent(&drag);
+    }
+};
+
+TEST_F(PosSelectionTest, TheStartPointOrAClickIsThePosition) {
+    DlgPosSelection* dialog = Open();
+    int32_t x = 0, y = 0;
+    EXPECT_FALSE(dialog->GetPosition(&x, &y)) << "no position tool before Setup";
+    dialog->Setup(DlgPosSelection::kPoint, TTesObjRef(), TTesObjRef(), false, false, 40, 50);
+    ASSERT_TRUE(dialog->GetPosition(&x, &y));
+    EXPECT_EQ(x * 100 + y, 4050);
     dialog->PickAt(12, 34);
-    ASSERT_TRUE(dialog->GetPosition(x, y));
-    EXPECT_EQ(x, 12) << "without a picture the view's pixels are the point's";
-    EXPECT_EQ(y, 34);
+    ASSERT_TRUE(dialog->GetPosition(&x, &y));
+    EXPECT_EQ(x * 100 + y, 1234) << "without a picture the view's pixels are the point's";
 }
 
-// The scene stands on a canvas whose position tool keeps the point; mode 1
-// asks it for a height.
-TEST_F(PosSelectionTest, ThePointComesFromTheCanvassPositionTool) {
-    auto* dialog = new DlgPosSelection;
-    root->AddChild(dialog);
-    dialog->Setup(1, TTesObjRef(), TTesObjRef(), false, false, 5, 6);
-    auto* tool = dynamic_cast<TSelectPosTool*>(dialog->GetCanvas()->FindTool(L"SelectPosTool"));
+// The scene-object height: a line, no scene or way-system choice.
+TEST_F(PosSelectionTest, HeightModeShowsOnlyCanvasZoomRowAndButtons) {
+    DlgPosSelection* dialog = Open();
+    dialog->Setup(DlgPosSelection::kHorizontalLine, garden, TTesObjRef(), true, true, 5, 6);
+    for (Component* hidden : std::initializer_list<Component*>{dialog->GetSceneLabel(), dialog->GetSceneBox(),
+                                                               dialog->GetWaySystemLabel(), dialog->GetWaySystemBox()})
+        EXPECT_FALSE(hidden->IsVisible());
+    EXPECT_TRUE(dialog->GetZoomBar()->IsVisible());
+    EXPECT_EQ(dialog->GetCanvas()->FindTool(L"PolygonTool"), nullptr);
+    auto* tool = dynamic_cast<TSelectPosTool*>(dialog->GetTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->Mode(), 1);
     EXPECT_TRUE(tool->active);
-    Event drag(kEventMove, nullptr);
-    drag.x = 70;
-    drag.y = 80;
-    drag.leftDown = true;
-    tool->HandleEvent(&drag);
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(dialog->GetPosition(x, y));
-    EXPECT_EQ(x * 100 + y, 7080);
+    ASSERT_NE(dialog->GetCanvas()->FindTool(L"ObjectsTool"), nullptr) << "the scene's objects are drawn";
+    EXPECT_FALSE(dialog->GetCanvas()->FindTool(L"ObjectsTool")->active);
+    Drag(tool, 70, 80);
+    int32_t y = 0;
+    ASSERT_TRUE(dialog->GetPosition(nullptr, &y));
+    EXPECT_EQ(y, 80);
 }
 
-TEST_F(PosSelectionTest, TheRegisteredPickerAnswersOnlyAnOkWithAPoint) {
+TEST_F(PosSelectionTest, TheScenesWaySystemsAreListedAndTheFirstGoesToThePolygonTool) {
+    DlgPosSelection* dialog = Open();
+    dialog->Setup(DlgPosSelection::kPoint, garden, TTesObjRef(), false, false, 5, 6);
+    EXPECT_TRUE(ComboBoxGetSelectedObject(*dialog->GetSceneBox()) == garden);
+    EXPECT_TRUE(dialog->GetCanvas()->BoundObject() == garden);
+    ASSERT_EQ(dialog->GetWaySystemBox()->GetCount(), 2);
+    EXPECT_TRUE(ComboBoxGetSelectedObject(*dialog->GetWaySystemBox()) == path);
+    TTool* polygon = dialog->GetCanvas()->FindTool(L"PolygonTool");
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_TRUE(polygon->object == path);
+
+    Drag(dialog->GetTool(), 30, 40);
+    dialog->GetSceneBox()->SetSelection(FindObjectItem(*dialog->GetSceneBox(), saves));
+    for (auto& handler : dialog->GetSceneBox()->selectionHandlers) handler(dialog->GetSceneBox()->GetSelection());
+    EXPECT_TRUE(dialog->GetCanvas()->BoundObject() == saves);
+    EXPECT_EQ(dialog->GetWaySystemBox()->GetCount(), 0);
+    EXPECT_TRUE(polygon->object.IsEmpty());
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(dialog->GetPosition(&x, &y));
+    EXPECT_EQ(x * 100 + y, 3040) << "another scene keeps the point";
+}
+
+TEST_F(PosSelectionTest, TheZoomRowStepsTheCanvasAndTheLabelFollows) {
+    DlgPosSelection* dialog = Open();
+    dialog->Setup(DlgPosSelection::kPoint, garden, TTesObjRef(), false, false, 5, 6);
+    const auto zoom = [&] {
+        int32_t ox = 0, oy = 0;
+        float z = 0;
+        dialog->GetCanvas()->GetView(&ox, &oy, &z);
+        return z;
+    };
+    const auto press = [&](int32_t step) {
+        for (auto& handler : dialog->GetZoomBar()->Handlers(dialog->GetZoomTool(step))) handler();
+        DispatchPostedEvents();
+    };
+    dialog->GetCanvas()->SetView(0, 0, 1.0f);
+    press(1);
+    EXPECT_GT(zoom(), 1.0f);
+    EXPECT_NE(dialog->GetZoomLabel()->GetText().find(std::to_string(int(100 * zoom()))), std::string::npos);
+    press(0);
+    EXPECT_FLOAT_EQ(zoom(), 1.0f);
+    EXPECT_NE(dialog->GetZoomLabel()->GetText().find("100"), std::string::npos);
+    press(-1);
+    EXPECT_LT(zoom(), 1.0f);
+    EXPECT_NE(dialog->GetZoomLabel()->GetText().find(std::to_string(int(100 * zoom()))), std::string::npos);
+}
+
+TEST_F(PosSelectionTest, TheRegisteredPickerAnswersOkWithThePointAndCancelWithNothing) {
     RegisterPositionPicker();
     ASSERT_TRUE(ActionPartPickers().pickPoint);
     auto* over = new Container("");
     root->AddChild(over);
-    struct Case {
-        int32_t startX, startY;
-        char result;
-        bool ok;
-    } cases[] = {{7, 8, 1, true}, {-1, -1, 1, false}, {7, 8, 0, false}};
-    for (const Case& c : cases) {
+    for (const char result : {1, 0}) {
         bool ok = false;
         int32_t x = 0, y = 0;
         int calls = 0;
-        ActionPartPickers().pickPoint(over, TTesObjRef(), TTesObjRef(), false, false, c.startX, c.startY,
+        ActionPartPickers().pickPoint(over, garden, TTesObjRef(), false, false, 7, 8,
                                       [&](bool answered, int32_t px, int32_t py) {
                                           ok = answered;
                                           x = px;
@@ -78,10 +149,10 @@ TEST_F(PosSelectionTest, TheRegisteredPickerAnswersOnlyAnOkWithAPoint) {
         for (Component* overlay : root->GetOverlays())
             if (auto* d = dynamic_cast<DlgPosSelection*>(overlay)) dialog = d;
         ASSERT_NE(dialog, nullptr);
-        dialog->Close(c.result);
+        dialog->Close(result);
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(ok, c.ok) << c.startX << " " << int(c.result);
-        if (c.ok) EXPECT_EQ(x * 100 + y, 708);
+        EXPECT_EQ(ok, result == 1);
+        if (ok) EXPECT_EQ(x * 100 + y, 708);
     }
     SetActionPartPickers({});
 }

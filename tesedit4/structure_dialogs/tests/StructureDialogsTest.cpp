@@ -1,36 +1,65 @@
-// The stand-in choosers list what a field's valid links allow and hand
-// back the chosen object; the edit-action dialog's editor holds its action.
+// The link-target choosers over a small game: two scenes with objects and
+// values, an item, audio busses. The advanced chooser labels its targets,
+// shows one list, two lists or the bus tree, preselects the current value
+// and hands back the choice; the plain chooser lists what a filter yields.
 
-#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+#include "SmallGameTest.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/schema/RegisterXmlNames.h"
-#include "data/schema/TTessarlineGame.h"
-#include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
-#include "datalayer/EditorUtilities.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValidLinks.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjTreeCtrl.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
+#include "structure_dialogs/DlgChooseTesObjAdv.h"
 #include "structure_dialogs/DlgEditAction.h"
-#include "ui/toolkit/ListBox.h"
+#include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
+#include "ui/toolkit/Bitmap.h"
 #include "window/TesEditor.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-class StructureDialogsTest : public RootTest {
+std::string Name(const TTesObjRef& object) {
+    return object.GetName().c_str();
+}
+
+std::string Format(const std::string& format, const std::string& value) {
+    return format.substr(0, format.find("%s")) + value + format.substr(format.find("%s") + 2);
+}
+
+std::string TableName(int32_t table) {
+    return GetTessarline()->GetTableNameWx(table).ToUtf8();
+}
+
+class ChooserTest : public SmallGameTest {
 protected:
-    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    TTesObjRef garden, saves, tree, well, bench, item, gardenValue;
+    char result = -1;
 
     void SetUp() override {
-        RootTest::SetUp();
-        SetTessarline(game.get());
-        RegisterXmlNames();
-        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
-        for (const char* name : {"Garden", "Saves"})
-            game->CreateObject(eScenes, TTesObjRef(), -1, true).SetName(TUtf8String::FromCStr(name));
+        SmallGameTest::SetUp();
+        garden = Make(eScenes, TTesObjRef(), -1, "Garden");
+        saves = Make(eScenes, TTesObjRef(), -1, "Saves");
+        tree = Make(eObjects, garden, xn::SceneObjects, "Tree");
+        well = Make(eObjects, garden, xn::SceneObjects, "Well");
+        bench = Make(eObjects, saves, xn::SceneObjects, "Bench");
+        item = Make(eObjects, TTesObjRef(), -1, "Key");
+        item.SetBool(xn::ObjectIsItem, true, 0);
+        gardenValue = Make(eValues, garden, xn::SceneValues, "Weather");
+        for (const char* bus : {"Music", "Speech"}) Make(eAudioBusses, TTesObjRef(), -1, bus);
         std::string rules = "<ValidLinks version=\"1\"><field name=\"GameFirstScene\"><pair parentLink=\"0\">"
                             "<ObjFilter>\\eGame</ObjFilter><ObjFilterArray><ObjFilter>\\eScenes</ObjFilter>"
                             "</ObjFilterArray></pair></field></ValidLinks>";
@@ -38,28 +67,250 @@ protected:
     }
     void TearDown() override {
         ClearValidLinks();
-        SetTessarline(nullptr);
-        RootTest::TearDown();
+        SmallGameTest::TearDown();
+    }
+
+    // A chooser shown on the root over an explicit list of target paths.
+    DlgChooseTesObjAdv* Open(const std::vector<std::string>& paths, const TTesObjRef& owner = TTesObjRef()) {
+        auto links = std::make_unique<ValidLinkList>(1);
+        for (const std::string& path : paths) {
+            TTesObjFilter target;
+            EXPECT_TRUE(target.Parse(game.get(), path)) << path;
+            links->front().targetFilters.push_back(target);
+        }
+        auto* chooser = new DlgChooseTesObjAdv;
+        chooser->SetValidLinks(std::move(links));
+        chooser->ShowModal(root.get(), [this](char closed) { result = closed; });
+        EXPECT_TRUE(chooser->InitForLink(xn::GameFirstScene, owner));
+        return chooser;
+    }
+
+    static std::vector<std::string> Rows(TesObjListCtrl* list) {
+        std::vector<std::string> rows;
+        for (int64_t row = 0; row < list->RowCount(); ++row) rows.push_back(Name(list->GetObjectAt(row)));
+        return rows;
+    }
+
+    static void DoubleClick(Component* target) {
+        Event click(kEventDoubleClick, nullptr);
+        target->ProcessEvent(&click);
     }
 };
 
-TEST_F(StructureDialogsTest, TheLinkChooserListsTheValidTargetsAndHandsBackTheChoice) {
-    auto* chooser = new DlgChooseTesObjAdv;
-    ASSERT_TRUE(chooser->Setup(xn::GameFirstScene, game->GetGameObject()));
-    EXPECT_EQ(chooser->rows.Count(), 2u);
-    EXPECT_TRUE(chooser->GetSelectedObject().IsEmpty()) << "nothing linked yet";
-    chooser->rows.GetList()->SetSelection(1);
-    EXPECT_EQ(std::string(chooser->GetSelectedObject().GetName().c_str()), "Saves");
-    EXPECT_FALSE(chooser->Setup(xn::GameFirstCharacter, game->GetGameObject())) << "no rule, nothing to offer";
-    delete chooser;
+TEST_F(ChooserTest, TargetButtonsAreLabelledByParentKindOrTableAndParent) {
+    struct Case {
+        std::vector<std::string> paths;
+        std::vector<std::string> labels;
+        std::string title;
+    };
+    const std::string values = tr(TableName(eValues));
+    const std::vector<Case> cases = {
+        {{"\\eScenes\\VSceneObjects\\eObjects\\VObjectValues\\eValues", "\\eScenes\\VSceneValues\\eValues",
+          "\\eObjects(VObjectIsItem=true)\\VObjectValues\\eValues"},
+         {tr("#SceneObjects"), tr(TableName(eScenes)), tr("#Items")},
+         Format(tr("#TargetTables%s"), values)},
+        {{"\\eScenes", "\\eScenes\\VSceneObjects\\eObjects"},
+         {tr(TableName(eScenes)), tr(TableName(eObjects)) + " (" + tr(TableName(eScenes)) + ")"},
+         tr("#TargetTables")},
+    };
+    for (const Case& c : cases) {
+        DlgChooseTesObjAdv* chooser = Open(c.paths);
+        RadioButtonCollector* choice = chooser->GetTargetChoice();
+        ASSERT_EQ(choice->GetCount(), int32_t(c.labels.size()));
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(choice->GetButton(int32_t(i))->GetLabel(), c.labels[i]) << c.paths[i];
+        EXPECT_EQ(choice->GetCaption()->GetText(), c.title);
+        chooser->Close(0);
+    }
 }
 
-TEST_F(StructureDialogsTest, TheEditActionDialogsEditorHoldsItsAction) {
+TEST_F(ChooserTest, OneStepTargetIsOneSearchableListThatADoubleClickChoosesFrom) {
+    DlgChooseTesObjAdv* chooser = Open({"\\eScenes"});
+    EXPECT_TRUE(chooser->GetParentSearch()->IsVisible());
+    EXPECT_FALSE(chooser->GetTargetList()->IsVisible());
+    EXPECT_FALSE(chooser->GetTargetSearch()->IsVisible());
+    EXPECT_EQ(Rows(chooser->GetParentList()), (std::vector<std::string>{"Garden", "Saves"}));
+    EXPECT_FALSE(chooser->HasChoice()) << "nothing to preselect: OK stays disabled";
+    DoubleClick(chooser->GetParentList());
+    EXPECT_EQ(result, -1) << "a double click without a row chooses nothing";
+    chooser->GetParentList()->SelectObject(saves);
+    EXPECT_TRUE(chooser->HasChoice());
+    DoubleClick(chooser->GetParentList());
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(chooser->GetChosenObject() == saves);
+}
+
+TEST_F(ChooserTest, TwoStepTargetListsParentsAndTheSelectedParentsTargets) {
+    DlgChooseTesObjAdv* chooser = Open({"\\eScenes\\VSceneObjects\\eObjects"});
+    EXPECT_FALSE(chooser->GetParentSearch()->IsVisible());
+    EXPECT_TRUE(chooser->GetTargetList()->IsVisible());
+    EXPECT_EQ(Rows(chooser->GetParentList()), (std::vector<std::string>{"Garden", "Saves"}));
+    EXPECT_TRUE(Rows(chooser->GetTargetList()).empty());
+    chooser->GetParentList()->SelectObject(garden);
+    EXPECT_EQ(Rows(chooser->GetTargetList()), (std::vector<std::string>{"Tree", "Well"}));
+    EXPECT_FALSE(chooser->HasChoice()) << "a parent is no choice";
+    DoubleClick(chooser->GetParentList());
+    EXPECT_EQ(result, -1) << "a double click on a parent does not close";
+    chooser->GetTargetList()->SelectObject(well);
+    EXPECT_TRUE(chooser->GetChosenObject() == well);
+
+    // The search lists the matching targets of every parent; choosing one
+    // selects its parent and keeps the search result.
+    TextBox* search = chooser->GetTargetSearch();
+    search->SetText("e");
+    for (auto& listener : search->changeListeners) listener();
+    std::vector<std::string> found = Rows(chooser->GetTargetList());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"Bench", "Tree", "Well"}));
+    chooser->GetTargetList()->SelectObject(bench);
+    TTesObjRef parent;
+    ASSERT_TRUE(chooser->GetParentList()->GetSelectedObject(parent));
+    EXPECT_TRUE(parent == saves);
+    EXPECT_EQ(Rows(chooser->GetTargetList()).size(), 3u);
+    EXPECT_TRUE(chooser->GetChosenObject() == bench);
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, CurrentValueSelectsItsTargetParentAndObject) {
+    DlgChooseTesObjAdv* chooser = Open({"\\eScenes", "\\eScenes\\VSceneObjects\\eObjects"});
+    chooser->SelectObject(bench);
+    EXPECT_EQ(chooser->GetTargetChoice()->GetSelection(), 1);
+    TTesObjRef parent;
+    ASSERT_TRUE(chooser->GetParentList()->GetSelectedObject(parent));
+    EXPECT_TRUE(parent == saves);
+    EXPECT_TRUE(chooser->GetChosenObject() == bench);
+
+    chooser->SelectObject(garden);
+    EXPECT_EQ(chooser->GetTargetChoice()->GetSelection(), 0);
+    EXPECT_TRUE(chooser->GetChosenObject() == garden);
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, WithoutValueTheOwnersSceneIsShown) {
+    DlgChooseTesObjAdv* chooser = Open({"\\eScenes\\VSceneValues\\eValues", "\\eScenes\\VSceneObjects\\eObjects"}, bench);
+    EXPECT_EQ(chooser->GetTargetChoice()->GetSelection(), 0) << "the first target whose parents hold the owner's scene";
+    TTesObjRef parent;
+    ASSERT_TRUE(chooser->GetParentList()->GetSelectedObject(parent));
+    EXPECT_TRUE(parent == saves);
+    EXPECT_FALSE(chooser->HasChoice());
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, TheFieldsOwnValueIsPreselected) {
+    game->GetGameObject().SetLink(xn::GameFirstScene, saves, 0);
+    auto* chooser = new DlgChooseTesObjAdv;
+    chooser->ShowModal(root.get(), {});
+    ASSERT_TRUE(chooser->InitForLink(xn::GameFirstScene, game->GetGameObject()));
+    EXPECT_TRUE(chooser->GetChosenObject() == saves);
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, AudioBusTargetsShowTheBusTreeEachWithItsOwnModel) {
+    DlgChooseTesObjAdv* chooser = Open({"\\eAudioBusses", "\\eAudioBusses(VAudioBusLocked=true)"});
+    EXPECT_TRUE(chooser->GetBusPane()->IsVisible());
+    EXPECT_FALSE(chooser->GetParentPane()->IsVisible());
+    EXPECT_FALSE(chooser->GetParentSearch()->IsVisible());
+    EXPECT_FALSE(chooser->GetTargetSearch()->IsVisible());
+    EXPECT_EQ(chooser->GetBusModel(), "AudioBussesBusOnly");
+    EXPECT_FALSE(chooser->HasChoice());
+    TesObjTreeCtrl* first = chooser->GetBusTree();
+    chooser->GetTargetChoice()->Select(1);
+    EXPECT_EQ(chooser->GetBusModel(), "AudioBussesMixOnly");
+    EXPECT_NE(chooser->GetBusTree(), first) << "the second model gets a tree of its own";
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {
+    auto* chooser = new DlgChooseTesObjAdv;
+    chooser->SetValidLinks(std::make_unique<ValidLinkList>());
+    chooser->ShowModal(root.get(), [this](char closed) { result = closed; });
+    EXPECT_FALSE(chooser->InitForLink(xn::GameFirstScene, TTesObjRef()));
+    MessageDialog* message = nullptr;
+    for (Component* child : root->GetOverlays())
+        if (auto* shown = dynamic_cast<MessageDialog*>(child)) message = shown;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetTitle(), "Internal error");
+    EXPECT_FLOAT_EQ(message->width, 400);
+    chooser->Close(0);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(ChooserTest, EntriesForOtherOwnersOfferNothing) {
+    auto links = std::make_unique<ValidLinkList>(1);
+    links->front().ownerFilter.Parse(game.get(), "\\eCharacters");
+    TTesObjFilter scenes;
+    scenes.Parse(game.get(), "\\eScenes");
+    links->front().targetFilters.push_back(scenes);
+    auto* chooser = new DlgChooseTesObjAdv;
+    chooser->SetValidLinks(std::move(links));
+    chooser->ShowModal(root.get(), {});
+    ASSERT_TRUE(chooser->InitForLink(xn::GameFirstScene, game->GetGameObject()));
+    EXPECT_EQ(chooser->GetTargetChoice()->GetCount(), 0);
+    EXPECT_EQ(chooser->GetTargetChoice()->GetCaption()->GetText(), tr("#TargetTables"));
+    EXPECT_FALSE(chooser->HasChoice());
+    chooser->Close(0);
+}
+
+TEST_F(ChooserTest, AMarkerPastThePathsEndMatchesNothing) {
+    TTesObjFilter target;
+    ASSERT_TRUE(target.Parse(game.get(), "\\eScenes\\VSceneObjects\\eObjects"));
+    int32_t levels = 0;
+    ASSERT_TRUE(MatchTargetWalk(tree, target, levels));
+    EXPECT_EQ(levels, 2);
+    target.Root()->recursion = -5;
+    EXPECT_FALSE(MatchTargetWalk(tree, target, levels));
+    EXPECT_FALSE(MatchTargetWalk(gardenValue, target, levels)) << "a value is no scene object";
+}
+
+TEST_F(ChooserTest, SizeFollowsTheRoot) {
+    struct Case {
+        float rootWidth, rootHeight, width, height;
+    };
+    for (const Case& c : {Case{1600, 1000, 800, 850}, Case{600, 400, 510, 340}}) {
+        root->SetRect({0, 0, c.rootWidth, c.rootHeight});
+        DlgChooseTesObjAdv chooser;
+        EXPECT_FLOAT_EQ(chooser.width, c.width);
+        EXPECT_FLOAT_EQ(chooser.height, c.height);
+    }
+}
+
+TEST_F(ChooserTest, PlainChooserListsTheFilterAndNeedsARowForOk) {
+    TTesObjFilter objects;
+    ASSERT_TRUE(objects.Parse(game.get(), "\\eScenes\\VSceneObjects\\eObjects"));
+    auto* chooser = new DlgChooseTesObj;
+    chooser->ShowModal(root.get(), [this](char closed) { result = closed; });
+    chooser->SetFilter(&objects, 1, garden, bench);
+    EXPECT_EQ(Rows(chooser->GetList()), (std::vector<std::string>{"Tree", "Well"}));
+    EXPECT_FALSE(chooser->HasSelection()) << "an object the filter does not yield selects nothing";
+    DoubleClick(chooser->GetList());
+    EXPECT_EQ(result, -1);
+    chooser->SetFilter(&objects, 1, garden, well);
+    EXPECT_TRUE(chooser->GetSelectedObject() == well);
+    DoubleClick(chooser->GetList());
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(ChooserTest, PlainChooserListsAOneStepFilterFromTheRoot) {
+    TTesObjFilter scenes;
+    scenes.Init(game.get(), eScenes);
+    DlgChooseTesObj chooser;
+    chooser.SetFilter(&scenes, 1, TTesObjRef(), TTesObjRef());
+    EXPECT_EQ(Rows(chooser.GetList()), (std::vector<std::string>{"Garden", "Saves"}));
+}
+
+TEST_F(ChooserTest, ActionDialogEditsItsActionWithoutTheOpenIconAndClosesWithOne) {
     auto* dialog = new DlgEditAction;
+    dialog->SetRect({0, 0, 800, 600});
+    dialog->ShowModal(root.get(), [this](char closed) { result = closed; });
+    EXPECT_GT(dialog->GetCloseButton()->y, dialog->GetActionEditor()->y + dialog->GetActionEditor()->height / 2)
+        << "Close stands below the editor, clear of its tools";
     TTesObjRef action = game->CreateObject(eActions, TTesObjRef(), -1, true);
     dialog->GetEditor()->SetObject(action);
     EXPECT_TRUE(dialog->GetEditor()->GetObject() == action);
-    delete dialog;
+    EXPECT_FALSE(dialog->GetActionEditor()->GetPartEditor()->GetZoomButton()->IsVisible());
+    EXPECT_EQ(dialog->GetCloseButton()->GetLabel(), tr("Close"));
+    for (auto& click : dialog->GetCloseButton()->clickHandlers) click();
+    EXPECT_EQ(result, 1);
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The graphic dialog keeps the opener's position and pause over a new file
+// and takes the new file's size, refuses a file outside the project, and
+// starts the file chooser where the path points; the sequence dialog shows
+// the range it is given.
+
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+
+#include "application_dialogs/DlgLoadGraphic.h"
+#include "application_dialogs/DlgLoadSequence.h"
+#include "datalayer/EditorStartup.h"
+#include "datalayer/EditorTranslation.h"
+#include "platform/wxFileName.h"
+#include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/Toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+class GraphicDialogTest : public RootTest {
+protected:
+    std::filesystem::path project;
+    wxString previous;
+    std::vector<std::string> messages;
+
+    void SetUp() override {
+        RootTest::SetUp();
+        previous = GetCwd();
+        char pattern[] = "/tmp/graphicdialogXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        project = pattern;
+        std::filesystem::create_directories(project / "pictures");
+        SetWorkingDirectory(wxString::FromStdString(project.string()));
+        TEditorStartHooks hooks;
+        hooks.projectFilePath = [] { return GetCwd() + L"/game.ked"; };
+        hooks.showMessage = [this](const std::string& text, const std::string&) { messages.push_back(text); };
+        SetEditorStartHooks(hooks);
+        std::filesystem::copy_file(std::filesystem::path(TES_SOURCE_DIR) / "data/demo/pictures/bee.png",
+                                   project / "pictures/tree.png");
+    }
+    void TearDown() override {
+        SetEditorStartHooks({});
+        SetWorkingDirectory(previous);
+        std::filesystem::remove_all(project);
+        RootTest::TearDown();
+    }
+
+    // The size a PNG file's header gives, read here byte by byte.
+    static std::pair<int32_t, int32_t> PngSize(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        uint8_t header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto at = [&](int i) {
+            return int32_t(header[i]) << 24 | int32_t(header[i + 1]) << 16 | int32_t(header[i + 2]) << 8 | header[i + 3];
+        };
+        return {at(16), at(20)};
+    }
+    std::string Inside(const std::string& relative) const { return (project / relative).string(); }
+
+    static TSprite Start() {
+        TSprite sprite;
+        sprite.SetPath(TUtf8String::FromCStr("pictures/old.png"));
+        sprite.SetPosition({12, 34});
+        sprite.SetPause(5);
+        sprite.SetSize(640, 480);
+        sprite.SetName(TUtf8String::FromCStr("kept?"));
+        return sprite;
+    }
+};
+
+TEST_F(GraphicDialogTest, ANewFileKeepsPositionAndPauseAndBringsItsOwnSize) {
+    struct Case {
+        const char* file;
+        int32_t width, height;
+    };
+    // An unreadable file never keeps the old picture's size on its path.
+    const auto [width, height] = PngSize(project / "pictures/tree.png");
+    ASSERT_GT(width, 0);
+    for (const Case& c : {Case{"pictures/tree.png", width, height}, Case{"pictures/missing.png", 0, 0}}) {
+        DlgLoadGraphic dialog;
+        dialog.SetSprite(Start());
+        ASSERT_TRUE(dialog.ChooseFile(wxString::FromStdString(Inside(c.file))));
+        const TSprite result = dialog.GetSprite();
+        EXPECT_STREQ(result.PathRef().c_str(), c.file);
+        EXPECT_EQ(dialog.GetPathBox()->GetText(), c.file);
+        EXPECT_EQ(result.GetPosition(), wxPoint(12, 34));
+        EXPECT_EQ(result.GetPause(), 5);
+        EXPECT_EQ(result.GetWidth() * 1000 + result.GetHeight(), c.width * 1000 + c.height) << c.file;
+        EXPECT_FALSE(result.NameRef().HasText());
+        EXPECT_FALSE(result.GetFlag2());
+    }
+}
+
+TEST_F(GraphicDialogTest, ClearThenOkKeepsPositionAndPause) {
+    DlgLoadGraphic dialog;
+    dialog.SetSprite(Start());
+    dialog.OnClearPathClick();
+    const TSprite result = dialog.GetSprite();
+    EXPECT_TRUE(result.IsPathEmpty());
+    EXPECT_TRUE(dialog.GetPathBox()->GetText().empty());
+    EXPECT_EQ(result.GetPosition(), wxPoint(12, 34));
+    EXPECT_EQ(result.GetPause(), 5);
+}
+
+TEST_F(GraphicDialogTest, AFileOutsideTheProjectIsRefusedAndNothingChanges) {
+    DlgLoadGraphic dialog;
+    dialog.SetSprite(Start());
+    EXPECT_FALSE(dialog.ChooseFile(L"/etc/hostname"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], tr("#MsgPathIsAbsolute"));
+    EXPECT_EQ(dialog.GetPathBox()->GetText(), "pictures/old.png");
+    EXPECT_STREQ(dialog.GetSprite().PathRef().c_str(), "pictures/old.png");
+}
+
+TEST_F(GraphicDialogTest, AnEmptyStartGivesAnEmptyPathAtTheOriginWithoutPause) {
+    DlgLoadGraphic dialog;
+    dialog.SetObject(TTesObjRef(), -1);
+    const TSprite result = dialog.GetSprite();
+    EXPECT_TRUE(result.IsPathEmpty());
+    EXPECT_EQ(result.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(result.GetPause(), -1);
+}
+
+TEST_F(GraphicDialogTest, TheChooserStartsInThePathsFolderOnItsFile) {
+    std::string folder, name;
+    DlgLoadGraphic::StartOf("graphics\\scene1\\bg.png", folder, name);
+    EXPECT_EQ(folder, GetCwd().ToUtf8() + "/graphics/scene1/");
+    EXPECT_EQ(name, "bg.png");
+    DlgLoadGraphic::StartOf("", folder, name);
+    EXPECT_TRUE(folder.empty() && name.empty());
+}
+
+TEST_F(GraphicDialogTest, HidingThePictureLeavesTheFrameRows) {
+    DlgLoadGraphic dialog;
+    dialog.SetShowPicture(false);
+    EXPECT_FALSE(dialog.GetPathBox()->IsVisible());
+    EXPECT_FALSE(dialog.GetZoomBar()->IsVisible());
+}
+
+class SequenceDialogTest : public RootTest {};
+
+TEST_F(SequenceDialogTest, TheRangeShowsFirstToLastFileName) {
+    struct Case {
+        std::vector<SequenceFile> files;
+        std::string first, last;
+        bool to, ok;
+    };
+    const std::vector<Case> cases = {
+        {{{L"pictures/walk_1.png", 1}, {L"pictures/walk_2.png", 2}, {L"pictures/walk_10.png", 10}},
+         "walk_1.png", "walk_10.png", true, true},
+        {{{L".\\walk_7.png", 7}}, "walk_7.png", "", false, true},
+        {{}, "FirstImage", "LastImage", false, false},
+    };
+    for (const Case& c : cases) {
+        DlgLoadSequence dialog;
+        dialog.SetFiles(c.files);
+        EXPECT_EQ(dialog.GetFirstLabel()->GetText(), c.first);
+        EXPECT_EQ(dialog.GetLastLabel()->GetText(), c.last);
+        EXPECT_EQ(dialog.GetToLabel()->IsVisible(), c.to);
+        EXPECT_EQ(dialog.GetToLabel()->GetText(), tr("to"));
+        EXPECT_EQ(dialog.GetOkButton()->IsEnabled(), c.ok);
+        EXPECT_EQ(dialog.GetFirstLabel()->IsVisible(), !c.files.empty());
+    }
+}
+
+} // namespace
