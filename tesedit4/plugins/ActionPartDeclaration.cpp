@@ -286,7 +286,7 @@ void WriteDeclaredActionPart(const std::string& name, int32_t id, const std::str
     WriteRules(id, declaration);
 }
 
-int RegisterActionPartLua(lua_State* state) {
+int RegisterEditorActionPartLua(lua_State* state) {
     const std::string name = luaL_checkstring(state, 1);
     const int32_t* id = FindDeclaredId(name);
     if (id == nullptr) return luaL_error(state, "id not registered");

@@ -76,7 +76,7 @@ void WriteDeclaredActionPart(const std::string& name, int32_t id, const std::str
                              const ActionPartDeclaration& declaration, bool append);
 
 // registerActionPart(name, declaration) of the plug-ins' Lua state.
-int RegisterActionPartLua(lua_State* state);
+int RegisterEditorActionPartLua(lua_State* state);
 // Editor.RegisterActionPart of compiled plug-ins: group "custom", appended,
 // rules only for the lists the object holds.
 void RegisterScriptActionPart(const std::string& name, const or_ActionPartConfig* config);

@@ -21,15 +21,6 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
     return wxString::FromUtf8(path.data(), slash + 1) + L"plugins";
 }
 
-bool IsPluginFolderName(const wxString& name) {
-    if (name.IsEmpty() || name == wxString(L".") || name == wxString(L"..")) return false;
-    for (size_t i = 0; i < name.Len(); ++i) {
-        const wchar_t c = name.GetChar(static_cast<int>(i));
-        if (c == L'/' || c == L'\\' || c == 0) return false;
-    }
-    return true;
-}
-
 bool PluginFolderPassesFileCheck(const wxString& folder) {
     if (!DirExists(folder) || !FileExists(folder + L"/config.ini")) return false;
     return FileExists(folder + L"/editor.lua") || FileExists(folder + L"/plugin.or");

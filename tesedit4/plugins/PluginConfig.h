@@ -13,9 +13,6 @@ class TConfigFile;
 // The "plugins" folder beside the project file (or inside the project folder
 // the path names).
 wxString PluginDirectoryOf(const wxString& projectPath);
-// One path component: not empty, no "/" or "\\", not "." or "..". A stored
-// folder name that is not one would let a project run scripts from anywhere.
-bool IsPluginFolderName(const wxString& name);
 // The folder exists, holds "config.ini" and "editor.lua" or "plugin.or".
 bool PluginFolderPassesFileCheck(const wxString& folder);
 // True when every required key stands before the first section; actionParts

@@ -3,6 +3,8 @@
 #include "game/entities/ComponentSettings.h"
 #include "plugins/PluginLoader.h"
 
+#include "game/control/ScriptLoading.h"
+
 #include <memory>
 #include <vector>
 
@@ -132,11 +134,10 @@ public:
         }
         wxString mainClass;
         config.GetString(L"Class", mainClass);
-        if (!RunScripts(plugin, name, folder, declared, mainClass.ToUtf8(), error)) {
-            plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
-            return false;
-        }
-        return true;
+        m_switchOff = true;
+        if (RunScripts(plugin, name, folder, declared, mainClass.ToUtf8(), error)) return true;
+        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+        return false;
     }
 
 private:
@@ -149,6 +150,7 @@ private:
         }
         m_claims.Enter(names);
         bool ok = RunEditorLua(folder, error);
+        m_luaFailed = !ok;
         if (!FileExists(folder + L"/plugin.or")) return ok;
         if (!LoadCompiled(plugin, name, folder, mainClass, error)) ok = false;
         return ok;
@@ -216,7 +218,7 @@ private:
         return made;
     }
 
-    static bool Execute(TTesObjRef& plugin, LoadedPlugin& record, ClassDef& owner, const wxString& folder,
+    bool Execute(TTesObjRef& plugin, LoadedPlugin& record, ClassDef& owner, const wxString& folder,
                         std::string& error) {
         LogLevel2(L"Executing %s plugin", folder);
         TTesObjRef component = plugin.GetLink(xn::PluginComponent);
@@ -224,9 +226,10 @@ private:
         if (record.watch->link != nullptr) record.watch->link->SetObject(component, -1);
         rapidjson::Document settings;
         if (!component.IsEmpty() && !ParseComponentSettings(component, settings)) {
-            // Settings the editor cannot read would run the plug-in with
-            // every parameter missing; it stays off until they are mended.
+            // Said and counted as a failure, but the settings are the
+            // user's to mend: the plug-in stays switched on.
             error = "component settings do not parse";
+            m_switchOff = m_luaFailed;
             return false;
         }
         TObjectVector links;
@@ -253,6 +256,10 @@ private:
 
     TCustomActionPartClaims m_claims;
     wxString m_directory;
+    // Whether the running plug-in's failure switches it off, and whether
+    // its editor.lua failed (which switches it off in any case).
+    bool m_switchOff = true;
+    bool m_luaFailed = false;
 };
 
 void DropUnusedRecords() {
@@ -309,7 +316,7 @@ bool PluginsUpdate(bool full) {
         TObjectVector plugins;
         game.GetLinks(xn::GamePlugins, 1, plugins);
         lua_State* state = EngineLuaState();
-        lua_register(state, "registerActionPart", RegisterActionPartLua);
+        lua_register(state, "registerActionPart", RegisterEditorActionPartLua);
         lua_register(state, "translation", TranslationLua);
         TPluginRun run(game, PluginDirectoryOf(ProjectPath()));
         for (const TTesObjRef& plugin : plugins)
