@@ -23,6 +23,8 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/ExplorerTools.h"
+#include "plugins/PluginLoader.h"
+#include "plugins/PluginServices.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
@@ -86,6 +88,13 @@ int main(int argc, char** argv) {
     RegisterComponentEditors();
     // Scripts and block containers see what every block container declares.
     SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
+    // A project's plug-ins load once it is open; their scripts reach the
+    // editor through the natives' host.
+    InstallEditorNativesHost();
+    SetPluginsLoadHook([](const wxString& projectPath) {
+        SetPluginProjectPath(projectPath);
+        return PluginsUpdate(true);
+    });
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // The File drop-down's options, about box and new-project note.
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);
+    UnloadPlugins(true);
     CloseLogFile();
     return status;
 }
