@@ -194,7 +194,7 @@ void WriteRules(int32_t id, const ActionPartDeclaration& d) {
     for (int n = 0; n < 3; ++n) {
         if (!d.hasFilters[n]) continue;
         ValidLink rule;
-        rule.ownerFilter.Parse(root, "\\eActionParts(VActionPartCommand=" + std::to_string(id) + ")");
+        rule.ownerFilter.Parse(root, DeclaredOwnerPath(id));
         for (const std::string& text : d.filters[n]) {
             rule.targetFilters.emplace_back();
             rule.targetFilters.back().Parse(root, text);
@@ -271,6 +271,13 @@ std::string DeclaredGroup(const std::string& group) {
     return "custom";
 }
 
+std::string DeclaredOwnerPath(int32_t id) { return "\\eActionParts(VActionPartCommand=" + std::to_string(id) + ")"; }
+
+std::set<int32_t>& PluginDeclaredPartIds() {
+    static std::set<int32_t> ids;
+    return ids;
+}
+
 void WriteDeclaredActionPart(const std::string& name, int32_t id, const std::string& group,
                              const ActionPartDeclaration& declaration, bool append) {
     TDefinitionNode* parts = FindDefinitionNode("ActionParts", ActionPartNodes(), false);
@@ -278,6 +285,7 @@ void WriteDeclaredActionPart(const std::string& name, int32_t id, const std::str
         if (GetLogLevel() >= 0) Log(0, L"action part %s: the definitions have no ActionParts", wxString::FromStdString(name).wc_str());
         return;
     }
+    PluginDeclaredPartIds().insert(id);
     TDefinitionNode node = PartNode(name, id, group, declaration);
     if (append)
         parts->children.push_back(std::move(node));

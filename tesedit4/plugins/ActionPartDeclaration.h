@@ -7,6 +7,7 @@
 // the next plug-in update takes it out again.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ std::string DeclaredGroup(const std::string& group);
 // written.
 void WriteDeclaredActionPart(const std::string& name, int32_t id, const std::string& group,
                              const ActionPartDeclaration& declaration, bool append);
+
+// The command ids of the parts written since the set was last emptied (at
+// the start of every plug-in update).
+std::set<int32_t>& PluginDeclaredPartIds();
+
+// "\\eActionParts(VActionPartCommand=<id>)": the owner path of the rules
+// written for a declared part.
+std::string DeclaredOwnerPath(int32_t id);
 
 // registerActionPart(name, declaration) of the plug-ins' Lua state.
 int RegisterEditorActionPartLua(lua_State* state);

@@ -6,6 +6,7 @@
 #include "game/control/ScriptLoading.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "application/GuiLanguageTable.h"
@@ -103,6 +104,44 @@ void TakeOrRestoreBaseline() {
     for (int n = 0; n < 3; ++n)
         GetValidLinks(eActionParts, kRuleFields[n]) = baseline.rules[n];
     GuiTexts() = baseline.texts;
+}
+
+struct TTablesCopy {
+    bool hasParts = false;
+    TDefinitionNode parts;
+    ValidLinkList rules[3];
+};
+
+TTablesCopy CopyTables() {
+    TTablesCopy copy;
+    if (TDefinitionNode* parts = ActionPartsNode()) {
+        copy.hasParts = true;
+        copy.parts = *parts;
+    }
+    for (int n = 0; n < 3; ++n)
+        copy.rules[n] = GetValidLinks(eActionParts, kRuleFields[n]);
+    return copy;
+}
+
+void PutTables(const TTablesCopy& copy) {
+    if (TDefinitionNode* parts = ActionPartsNode(); parts != nullptr && copy.hasParts) *parts = copy.parts;
+    for (int n = 0; n < 3; ++n)
+        GetValidLinks(eActionParts, kRuleFields[n]) = copy.rules[n];
+}
+
+bool IsDeclaredRule(const ValidLink& rule) {
+    for (int32_t id : PluginDeclaredPartIds())
+        if (rule.ownerFilter.PathTextUtf8() == DeclaredOwnerPath(id)) return true;
+    return false;
+}
+
+void StripPluginDeclarations() {
+    const std::set<int32_t>& ids = PluginDeclaredPartIds();
+    if (TDefinitionNode* parts = ActionPartsNode())
+        std::erase_if(parts->children,
+                      [&ids](const TDefinitionNode& part) { return ids.count(part.GetInt("id", 0)) != 0; });
+    for (int32_t field : kRuleFields)
+        std::erase_if(GetValidLinks(eActionParts, field), IsDeclaredRule);
 }
 
 LoadedPlugin* FindRecord(const wxString& folder) {
@@ -285,7 +324,27 @@ void SetPluginProjectPath(const wxString& path) { ProjectPath() = path; }
 
 size_t LoadedPluginCount() { return Loaded().size(); }
 
-void RenewPluginBaseline() { Baseline().taken = false; }
+void RenewPluginBaseline() {
+    const TTablesCopy live = CopyTables();
+    StripPluginDeclarations();
+    TPluginBaseline& baseline = Baseline();
+    const TTablesCopy stripped = CopyTables();
+    baseline.actionParts = stripped.parts;
+    for (int n = 0; n < 3; ++n)
+        baseline.rules[n] = stripped.rules[n];
+    if (!baseline.taken) baseline.texts = GuiTexts();
+    baseline.taken = stripped.hasParts;
+    PutTables(live);
+}
+
+void ForgetPluginBaseline() { Baseline().taken = false; }
+
+void WithoutPluginDeclarations(const std::function<void()>& write) {
+    const TTablesCopy live = CopyTables();
+    StripPluginDeclarations();
+    write();
+    PutTables(live);
+}
 
 void UnloadPlugins(bool full) {
     for (const auto& record : Loaded()) {
@@ -309,6 +368,7 @@ bool PluginsUpdate(bool full) {
     UnloadPlugins(full);
     CustomConditionCommands().clear();
     TakeOrRestoreBaseline();
+    PluginDeclaredPartIds().clear();
     TTessarline* root = GetTessarline();
     bool ok = true;
     if (root != nullptr) {

@@ -7,6 +7,7 @@
 // a failure also switches it off. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,13 @@ std::map<int32_t, std::string>& PluginLoadErrors();
 void SetPluginProjectPath(const wxString& path);
 // The number of compiled records kept between updates.
 size_t LoadedPluginCount();
-// Forgets the saved copy of the editor's tables, so that the next update
-// takes it anew (after the administration saved its edits, and in tests).
+// The editor's tables as they now are, less what the plug-ins declared,
+// become what every update starts from (after the administration saved or
+// reloaded them).
 void RenewPluginBaseline();
+// Forgets the saved copy, so that the next update takes it anew: a new
+// editor session.
+void ForgetPluginBaseline();
+// Runs write with the plug-ins' parts and valid-link rules taken out of the
+// editor's tables, then puts them back: they never reach the editor's files.
+void WithoutPluginDeclarations(const std::function<void()>& write);

@@ -23,8 +23,11 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/ExplorerTools.h"
+#include "application/FileMenuEntries.h"
 #include "plugins/PluginLoader.h"
 #include "plugins/PluginServices.h"
+#include "structure_dialogs/ActionPartAdminHooks.h"
+#include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
@@ -95,6 +98,10 @@ int main(int argc, char** argv) {
         SetPluginProjectPath(projectPath);
         return PluginsUpdate(true);
     });
+    // The administration of the action parts writes the editor's own
+    // definitions, never what plug-ins declared in them.
+    SetActionPartAdminHooks({WithoutPluginDeclarations, RenewPluginBaseline});
+    AddFileMenuEntry("MenuAdminActionParts", OpenActionPartAdministration, ActionPartAdministrationOffered);
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // The File drop-down's options, about box and new-project note.
