@@ -159,6 +159,7 @@ void DlgAdminActionParts::CreateControls() {
     auto* partsColumn = new AlignSizer(1);
     partsFrame->SetSizer(partsColumn);
     auto* toolsRow = Row();
+    partsColumn->AddSizer(toolsRow);
     addButton = new Button("&Add");
     addButton->SetTooltip("Create action part");
     addButton->clickHandlers.push_back([this] { OnCreateClick(); });
@@ -174,7 +175,6 @@ void DlgAdminActionParts::CreateControls() {
     partTools->EnableLayout();
     toolsRow->Add(addButton);
     toolsRow->Add(partTools);
-    partsColumn->AddSizer(toolsRow);
     tree = new TreeView;
     tree->SetOption(false);
     tree->onSelectionChanged.push_back([this] { OnTreeSelectionChanged(); });
@@ -184,12 +184,14 @@ void DlgAdminActionParts::CreateControls() {
     columns->Add(partsFrame);
 
     auto* right = new AlignSizer(1);
+    columns->AddSizer(right);
     right->Add(PartFrame());
     right->Add(LinksFrame());
     right->Add(IntegersFrame());
     right->Add(SlotFrame("Path", path, kPathKinds));
     right->Add(SlotFrame("String", text, kStringKinds));
     auto* bottom = Row();
+    right->AddSizer(bottom);
     okButton = new Button("&OK");
     cancelButton = new Button("&Cancel");
     applyButton = new Button("&Apply");
@@ -199,8 +201,6 @@ void DlgAdminActionParts::CreateControls() {
     bottom->Add(okButton);
     bottom->Add(cancelButton);
     bottom->Add(applyButton);
-    right->AddSizer(bottom);
-    columns->AddSizer(right);
 
     const auto hasParts = [this] { return actionParts != nullptr; };
     const auto part = [this] { return current != nullptr; };
@@ -274,6 +274,7 @@ Component* DlgAdminActionParts::LinksFrame() {
     for (int32_t n = 0; n < 2; ++n) {
         TLinkControls& link = links[n];
         auto* row = Row();
+        rows->AddSizer(row);
         link.use = new CheckBox(n == 0 ? "Use Link 1" : "Use Link 2");
         link.label = new wxLangComboBox;
         row->Add(link.use);
@@ -289,7 +290,6 @@ Component* DlgAdminActionParts::LinksFrame() {
         const int32_t field = n == 0 ? xn::ActionPartLink : xn::ActionPartAltLink;
         link.validLinks->clickHandlers.push_back([this, field] { EditValidLinks(field); });
         row->Add(link.validLinks);
-        rows->AddSizer(row);
     }
     return frame;
 }
@@ -304,6 +304,7 @@ Component* DlgAdminActionParts::IntegersFrame() {
     integersUse[0]->SetSelected(true);
     rows->Add(integersUse[0]);
     auto* point = Row();
+    rows->AddSizer(point);
     pointLabel = new wxLangComboBox;
     dialogBox = new ComboBox;
     for (const char* kind : kPointDialogs)
@@ -313,7 +314,6 @@ Component* DlgAdminActionParts::IntegersFrame() {
     point->Add(pointLabel);
     point->Add(Text("Dialog"));
     point->Add(dialogBox);
-    rows->AddSizer(point);
     rows->Add(integersUse[2]);
     rows->Add(integersUse[3]);
     useInt3 = new CheckBox("Use integer 3");
@@ -330,6 +330,11 @@ Component* DlgAdminActionParts::IntegerFrame(int32_t n) {
     auto* rows = new AlignSizer(1);
     integer.frame->SetSizer(rows);
     auto* labelRow = Row();
+    auto* rangeRow = Row();
+    auto* listRow = Row();
+    rows->AddSizer(labelRow);
+    rows->AddSizer(rangeRow);
+    rows->AddSizer(listRow);
     integer.label = new wxLangComboBox;
     labelRow->Add(Text("Label"));
     labelRow->Add(integer.label);
@@ -339,7 +344,6 @@ Component* DlgAdminActionParts::IntegerFrame(int32_t n) {
     }
     MakeExclusive(integer.control);
     integer.control[0]->SetSelected(true);
-    auto* rangeRow = Row();
     integer.min = new Spinner(-2000000000, 2000000000, 0);
     integer.max = new Spinner(-2000000000, 2000000000, 100);
     integer.min->SetPreferredWidth(64);
@@ -348,15 +352,11 @@ Component* DlgAdminActionParts::IntegerFrame(int32_t n) {
     rangeRow->Add(integer.min);
     rangeRow->Add(Text(" - "));
     rangeRow->Add(integer.max);
-    auto* listRow = Row();
     integer.list = new TextBox;
     integer.list->SetMultiLine(true);
     integer.list->SetMinSize(300, 100);
     listRow->Add(Text("List Values"));
     listRow->Add(integer.list);
-    rows->AddSizer(labelRow);
-    rows->AddSizer(rangeRow);
-    rows->AddSizer(listRow);
     return integer.frame;
 }
 
