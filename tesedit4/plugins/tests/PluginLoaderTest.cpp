@@ -317,3 +317,33 @@ TEST_F(PluginLoading, AScriptRegistersAClaimedPartAtTheEndWithoutRules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PluginLoading, TheAdministrationSavesNoPluginDeclarationAndItsEditsOutliveAnUpdate) {
+    WritePlugin("Greeter", Config("Greet"),
+                "registerActionPart('Greet', {group = 'custom', link1filter = {'\\\\eCharacters'}})\n");
+    AddPlugin("Greeter");
+    ASSERT_TRUE(PluginsUpdate(true));
+    const size_t rules = RuleCount(xn::ActionPartLink);
+    bool wrote = false;
+    WithoutPluginDeclarations([&] {
+        wrote = true;
+        EXPECT_EQ(Part("Greet"), nullptr);
+        EXPECT_EQ(RuleCount(xn::ActionPartLink), rules - 1);
+    });
+    EXPECT_TRUE(wrote);
+    ASSERT_NE(Part("Greet"), nullptr) << "the editor keeps it";
+    EXPECT_EQ(RuleCount(xn::ActionPartLink), rules);
+
+    Parts()->children.front().SetString("group", "edited");
+    RenewPluginBaseline();
+    ASSERT_TRUE(PluginsUpdate(false));
+    EXPECT_STREQ(Parts()->children.front().GetString("group", ""), "edited") << "the administration's edit stays";
+    size_t greets = 0;
+    for (const TDefinitionNode& part : Parts()->children) greets += part.name == "Greet" ? 1 : 0;
+    EXPECT_EQ(greets, 1u);
+    EXPECT_EQ(RuleCount(xn::ActionPartLink), rules);
+}
+
+} // namespace
