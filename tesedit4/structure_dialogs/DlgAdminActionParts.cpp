@@ -606,8 +606,14 @@ void DlgAdminActionParts::OnMoveUpClick() { MovePart(true); }
 
 void DlgAdminActionParts::OnMoveDownClick() { MovePart(false); }
 
+// Message boxes and the valid-links dialog stand over the dialog's base,
+// or over the window's root before the dialog is shown.
+BaseContainer* DlgAdminActionParts::Over() {
+    return GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+}
+
 void DlgAdminActionParts::ShowNotice(const std::string& message, const std::string& title) {
-    BaseContainer* base = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    BaseContainer* base = Over();
     if (base == nullptr) return;
     auto* box = new MessageDialog(message, title, false);
     box->ShowModal(base, nullptr);
@@ -635,7 +641,7 @@ void DlgAdminActionParts::OnOkClick() {
 void DlgAdminActionParts::OnApplyClick() { Save(); }
 
 void DlgAdminActionParts::OnCancelClick() {
-    BaseContainer* base = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    BaseContainer* base = Over();
     if (base == nullptr) return;
     auto* question = new MessageDialog("You will loose all your changes! Really cancel?", "Are you sure?", true);
     question->ShowModal(base, [this](char answer) {
@@ -656,7 +662,7 @@ void DlgAdminActionParts::OnCancelClick() {
 }
 
 void DlgAdminActionParts::EditValidLinks(int32_t field) {
-    BaseContainer* base = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    BaseContainer* base = Over();
     if (base == nullptr) return;
     const int32_t command = idSpinner->GetValue();
     ValidLinkList& rules = GetValidLinks(eActionParts, field);

@@ -132,6 +132,7 @@ private:
     void Rule(Component* control, std::function<bool()> rule);
     void FollowUseInt3();
     bool Save();
+    BaseContainer* Over();
     void ShowNotice(const std::string& text, const std::string& title);
     bool MovePart(bool up);
     std::vector<std::string> GroupNames() const;
