@@ -98,7 +98,7 @@ struct PluginProject {
         if (dir != "/tmp") std::filesystem::remove_all(dir, ignored);
         SetEditorNativesHost(nullptr);
         UnloadPlugins(true);
-        ForgetPluginBaseline();
+        ForgetPluginDeclarations();
         ActionPartNodes().clear();
         ActionPartTemplates().clear();
         ClearValidLinks();

@@ -9,7 +9,6 @@
 #include <set>
 #include <vector>
 
-#include "application/GuiLanguageTable.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -47,13 +46,6 @@ struct LoadedPlugin {
     ScriptPlugin* instance = nullptr;
 };
 
-struct TPluginBaseline {
-    TDefinitionNode actionParts;
-    ValidLinkList rules[3];
-    GuiLanguageTable texts;
-    bool taken = false;
-};
-
 const int32_t kRuleFields[3] = {xn::ActionPartLink, xn::ActionPartAltLink, xn::ActionPartString};
 
 std::vector<std::unique_ptr<LoadedPlugin>>& Loaded() {
@@ -66,11 +58,6 @@ std::vector<std::unique_ptr<LoadedPlugin>>& Loaded() {
 std::vector<std::unique_ptr<LoadedPlugin>>& Dropped() {
     static std::vector<std::unique_ptr<LoadedPlugin>> dropped;
     return dropped;
-}
-
-TPluginBaseline& Baseline() {
-    static TPluginBaseline baseline;
-    return baseline;
 }
 
 wxString& ProjectPath() {
@@ -86,25 +73,6 @@ void LogLevel2(const wchar_t* format, const wxString& folder) {
 }
 
 TDefinitionNode* ActionPartsNode() { return FindDefinitionNode("ActionParts", ActionPartNodes(), false); }
-
-// Step 3 of an update: the first one saves the tables, every later one puts
-// them back as saved.
-void TakeOrRestoreBaseline() {
-    TPluginBaseline& baseline = Baseline();
-    TDefinitionNode* parts = ActionPartsNode();
-    if (!baseline.taken) {
-        if (parts != nullptr) baseline.actionParts = *parts;
-        for (int n = 0; n < 3; ++n)
-            baseline.rules[n] = GetValidLinks(eActionParts, kRuleFields[n]);
-        baseline.texts = GuiTexts();
-        baseline.taken = parts != nullptr;
-        return;
-    }
-    if (parts != nullptr) *parts = baseline.actionParts;
-    for (int n = 0; n < 3; ++n)
-        GetValidLinks(eActionParts, kRuleFields[n]) = baseline.rules[n];
-    GuiTexts() = baseline.texts;
-}
 
 struct TTablesCopy {
     bool hasParts = false;
@@ -129,19 +97,20 @@ void PutTables(const TTablesCopy& copy) {
         GetValidLinks(eActionParts, kRuleFields[n]) = copy.rules[n];
 }
 
-bool IsDeclaredRule(const ValidLink& rule) {
-    for (int32_t id : PluginDeclaredPartIds())
-        if (rule.ownerFilter.PathTextUtf8() == DeclaredOwnerPath(id)) return true;
-    return false;
-}
-
+// Takes the parts and rules the plug-ins wrote out of the editor's tables;
+// everything else, the administration's unsaved edits too, stays.
 void StripPluginDeclarations() {
     const std::set<int32_t>& ids = PluginDeclaredPartIds();
+    if (ids.empty()) return;
     if (TDefinitionNode* parts = ActionPartsNode())
         std::erase_if(parts->children,
                       [&ids](const TDefinitionNode& part) { return ids.count(part.GetInt("id", 0)) != 0; });
+    std::set<std::string> owners;
+    for (int32_t id : ids)
+        owners.insert(DeclaredOwnerPath(id));
     for (int32_t field : kRuleFields)
-        std::erase_if(GetValidLinks(eActionParts, field), IsDeclaredRule);
+        std::erase_if(GetValidLinks(eActionParts, field),
+                      [&owners](const ValidLink& rule) { return owners.count(rule.ownerFilter.PathTextUtf8()) != 0; });
 }
 
 LoadedPlugin* FindRecord(const wxString& folder) {
@@ -324,20 +293,10 @@ void SetPluginProjectPath(const wxString& path) { ProjectPath() = path; }
 
 size_t LoadedPluginCount() { return Loaded().size(); }
 
-void RenewPluginBaseline() {
-    const TTablesCopy live = CopyTables();
-    StripPluginDeclarations();
-    TPluginBaseline& baseline = Baseline();
-    const TTablesCopy stripped = CopyTables();
-    baseline.actionParts = stripped.parts;
-    for (int n = 0; n < 3; ++n)
-        baseline.rules[n] = stripped.rules[n];
-    if (!baseline.taken) baseline.texts = GuiTexts();
-    baseline.taken = stripped.hasParts;
-    PutTables(live);
+void ForgetPluginDeclarations() {
+    PluginDeclaredPartIds().clear();
+    ForgetPluginTranslations();
 }
-
-void ForgetPluginBaseline() { Baseline().taken = false; }
 
 void WithoutPluginDeclarations(const std::function<void()>& write) {
     const TTablesCopy live = CopyTables();
@@ -367,8 +326,10 @@ bool PluginsUpdate(bool full) {
     if (!g_fromWatch) Dropped().clear();
     UnloadPlugins(full);
     CustomConditionCommands().clear();
-    TakeOrRestoreBaseline();
+    // What the plug-ins added last time goes; this update adds it again.
+    StripPluginDeclarations();
     PluginDeclaredPartIds().clear();
+    TakeBackPluginTranslations();
     TTessarline* root = GetTessarline();
     bool ok = true;
     if (root != nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The editor's side of a project's plug-ins: every update takes out what
-// the plug-ins registered last time (action parts, valid links, texts),
+// the plug-ins registered last time (action parts, valid links, texts) and
+// leaves the rest of the editor's tables as they are,
 // then checks, claims, runs and loads each active plug-in of the open
 // project in turn. A plug-in that fails names its cause; from the claim on,
 // a failure also switches it off. UI thread only.
@@ -26,13 +27,9 @@ std::map<int32_t, std::string>& PluginLoadErrors();
 void SetPluginProjectPath(const wxString& path);
 // The number of compiled records kept between updates.
 size_t LoadedPluginCount();
-// The editor's tables as they now are, less what the plug-ins declared,
-// become what every update starts from (after the administration saved or
-// reloaded them).
-void RenewPluginBaseline();
-// Forgets the saved copy, so that the next update takes it anew: a new
-// editor session.
-void ForgetPluginBaseline();
+// Forgets what the plug-ins declared without taking it out: the tables it
+// was written into are gone (a new editor session).
+void ForgetPluginDeclarations();
 // Runs write with the plug-ins' parts and valid-link rules taken out of the
 // editor's tables, then puts them back: they never reach the editor's files.
 void WithoutPluginDeclarations(const std::function<void()>& write);

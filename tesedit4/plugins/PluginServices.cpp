@@ -9,6 +9,10 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class TEditorNativesHost : public EditorNativesHost {
@@ -26,6 +30,12 @@ public:
         AddPluginTranslation(langid, name, translation);
     }
 };
+
+// Each translation's key and the text it replaced (none: a new key).
+std::vector<std::pair<std::string, std::optional<std::string>>>& Replaced() {
+    static std::vector<std::pair<std::string, std::optional<std::string>>> replaced;
+    return replaced;
+}
 
 std::string LuaTextArgument(lua_State* state, int index) {
     size_t length = 0;
@@ -48,8 +58,24 @@ int32_t EditorLanguageNumber() {
 }
 
 void AddPluginTranslation(int32_t langid, const std::string& key, const std::string& text) {
-    if (langid == EditorLanguageNumber()) GuiTexts().Set(key, text);
+    if (langid != EditorLanguageNumber()) return;
+    const std::string* before = GuiTexts().Find(key);
+    Replaced().emplace_back(key, before != nullptr ? std::optional<std::string>(*before) : std::nullopt);
+    GuiTexts().Set(key, text);
 }
+
+void TakeBackPluginTranslations() {
+    auto& replaced = Replaced();
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+        if (it->second.has_value())
+            GuiTexts().Set(it->first, *it->second);
+        else
+            GuiTexts().Erase(it->first);
+    }
+    replaced.clear();
+}
+
+void ForgetPluginTranslations() { Replaced().clear(); }
 
 int TranslationLua(lua_State* state) {
     const lua_Integer langid = luaL_checkinteger(state, 1);

@@ -15,6 +15,10 @@ int32_t EditorLanguageNumber();
 // Sets the text of the key in the editor's texts when langid is the
 // editor's language.
 void AddPluginTranslation(int32_t langid, const std::string& key, const std::string& text);
+// Puts back the texts the plug-ins' translations replaced and takes out the
+// keys they added, newest first.
+void TakeBackPluginTranslations();
+void ForgetPluginTranslations();
 // translation(langid, key, text) of the plug-ins' Lua state.
 int TranslationLua(lua_State* state);
 // Makes Editor.Message, Editor.RegisterActionPart and Editor.Translation of

@@ -20,7 +20,3 @@ void WriteWithoutPluginDeclarations(const std::function<void()>& write) {
     }
     write();
 }
-
-void RenewActionPartBaseline() {
-    if (Hooks().renewBaseline) Hooks().renewBaseline();
-}

@@ -2,8 +2,8 @@
 
 // What the action-part administration asks of the editor's plug-ins, which
 // sit above it: what they declared in the editor's tables stays out of the
-// files it writes, and their saved copy of the tables follows its saves and
-// reloads. Registered at start-up; without hooks nothing is left out.
+// files it writes. Registered at start-up; without a hook nothing is left
+// out.
 
 #include <functional>
 
@@ -11,11 +11,7 @@ struct TActionPartAdminHooks {
     // Runs write with the plug-ins' action parts and valid-link rules taken
     // out of the tables, and puts them back afterwards.
     std::function<void(const std::function<void()>& write)> withoutPluginDeclarations;
-    // The tables as they now are, less the plug-ins' declarations, become
-    // the state every plug-in update starts from.
-    std::function<void()> renewBaseline;
 };
 
 void SetActionPartAdminHooks(TActionPartAdminHooks hooks);
 void WriteWithoutPluginDeclarations(const std::function<void()>& write);
-void RenewActionPartBaseline();

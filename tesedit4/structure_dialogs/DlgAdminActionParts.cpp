@@ -467,15 +467,20 @@ void DlgAdminActionParts::StoreActionPart() {
 }
 
 // The groups of "Groups" in order, then any group a part names that is
-// none of them, so that every part is listed and can be edited.
-std::vector<std::string> DlgAdminActionParts::GroupNames() const {
+// none of them, so that every part is listed and can be edited; partGroups
+// receives the index of each part's group.
+std::vector<std::string> DlgAdminActionParts::GroupNames(std::vector<size_t>& partGroups) const {
     std::vector<std::string> names;
     if (groups != nullptr)
         for (const TDefinitionNode& group : groups->children)
             names.push_back(group.name);
+    partGroups.clear();
     for (const TDefinitionNode& part : actionParts->children) {
-        const std::string group = part.GetString("group", "");
-        if (std::find(names.begin(), names.end(), group) == names.end()) names.push_back(group);
+        const char* group = part.GetString("group", "");
+        size_t at = 0;
+        while (at < names.size() && names[at] != group) ++at;
+        if (at == names.size()) names.push_back(group);
+        partGroups.push_back(at);
     }
     return names;
 }
@@ -491,30 +496,28 @@ void DlgAdminActionParts::FillLists(bool keepCurrent) {
         refilling = false;
         return;
     }
-    const std::vector<std::string> names = GroupNames();
+    std::vector<size_t> partGroups;
+    const std::vector<std::string> names = GroupNames(partGroups);
     groupBox->Clear();
     groupBox->AppendStrings(names);
     groupBox->SetSelection(names.empty() ? -1 : 0);
     std::vector<TreeItem*> groupItems;
     for (const std::string& name : names)
         groupItems.push_back(tree->AppendItem(tree->GetRoot(), name, -1, nullptr));
-    for (TDefinitionNode& part : actionParts->children) {
-        const std::string group = part.GetString("group", "");
-        const size_t at = size_t(std::find(names.begin(), names.end(), group) - names.begin());
-        tree->AppendItem(groupItems[at], TranslateText(part.name), -1, &part);
+    TreeItem* currentGroup = nullptr;
+    TDefinitionList& parts = actionParts->children;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        tree->AppendItem(groupItems[partGroups[i]], TranslateText(parts[i].name), -1, &parts[i]);
+        if (&parts[i] == current) currentGroup = groupItems[partGroups[i]];
     }
-    if (current != nullptr) {
-        const std::string group = current->GetString("group", "");
-        const size_t at = size_t(std::find(names.begin(), names.end(), group) - names.begin());
-        if (at < groupItems.size()) {
-            tree->Expand(groupItems[at], false);
-            const std::string shown = TranslateText(current->name);
-            for (TreeItem* item : groupItems[at]->children)
-                if (item->text == shown) {
-                    tree->Select(item);
-                    break;
-                }
-        }
+    if (currentGroup != nullptr) {
+        tree->Expand(currentGroup, false);
+        const std::string shown = TranslateText(current->name);
+        for (TreeItem* item : currentGroup->children)
+            if (item->text == shown) {
+                tree->Select(item);
+                break;
+            }
     }
     FollowUseInt3();
     refilling = false;
@@ -629,7 +632,6 @@ bool DlgAdminActionParts::Save() {
         ShowNotice(tr("#MsgActionPartsNotSaved"), "Information");
         return false;
     }
-    RenewActionPartBaseline();
     ShowNotice("File \"actionparts.xml\" saved.", "Information");
     return true;
 }
@@ -652,7 +654,6 @@ void DlgAdminActionParts::OnCancelClick() {
         if (LoadDefinitionFile(nodes, structures, ActionPartFile().c_str())) {
             ActionPartNodes() = std::move(nodes);
             ActionPartTemplates() = std::move(structures);
-            RenewActionPartBaseline();
         } else if (GetLogLevel() >= 0) {
             Log(0, L"Failed to load 'xml/actionParts.xml'; the definitions stay as they are");
         }
@@ -690,6 +691,5 @@ void DlgAdminActionParts::EditValidLinks(int32_t field) {
         WriteWithoutPluginDeclarations([&saved] { saved = SaveValidLinks(EditorFilePath(L"xml/validlinks.xml")); });
         if (saved && GetLogLevel() > 1) Log(2, L"Successfully saved 'xml\\validlinks.xml'.");
         if (!saved && GetLogLevel() >= 0) Log(0, L"Failed to save 'xml\\validlinks.xml'.");
-        if (saved) RenewActionPartBaseline();
     });
 }

@@ -135,7 +135,7 @@ private:
     BaseContainer* Over();
     void ShowNotice(const std::string& text, const std::string& title);
     bool MovePart(bool up);
-    std::vector<std::string> GroupNames() const;
+    std::vector<std::string> GroupNames(std::vector<size_t>& partGroups) const;
 
     std::vector<std::pair<Component*, std::function<bool()>>> enableRules;
 };

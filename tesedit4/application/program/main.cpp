@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     });
     // The administration of the action parts writes the editor's own
     // definitions, never what plug-ins declared in them.
-    SetActionPartAdminHooks({WithoutPluginDeclarations, RenewPluginBaseline});
+    SetActionPartAdminHooks({WithoutPluginDeclarations});
     AddFileMenuEntry("MenuAdminActionParts", OpenActionPartAdministration, ActionPartAdministrationOffered);
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });

@@ -134,11 +134,16 @@ TEST_F(PluginLoading, EveryUpdateStartsFromTheEditorsOwnTables) {
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_EQ(Parts()->children.size(), parts + 1) << "declared once, not once per update";
     EXPECT_EQ(*GuiTexts().Find("Greet"), "Greet Robin");
+    // The editor's own texts change between updates (another language).
+    GuiTexts().Set("Open", "Ouvrir");
+    ASSERT_TRUE(PluginsUpdate(false));
+    EXPECT_EQ(*GuiTexts().Find("Open"), "Ouvrir");
     plugin.SetBool(xn::PluginActive, false, 0);
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_EQ(Parts()->children.size(), parts);
     EXPECT_EQ(RuleCount(xn::ActionPartString), rules);
     EXPECT_EQ(*GuiTexts().Find("Greet"), "Greet");
+    EXPECT_EQ(*GuiTexts().Find("Open"), "Ouvrir");
     EXPECT_EQ(ErrorOf(plugin), "");
 }
 
@@ -337,7 +342,6 @@ TEST_F(PluginLoading, TheAdministrationSavesNoPluginDeclarationAndItsEditsOutliv
     EXPECT_EQ(RuleCount(xn::ActionPartLink), rules);
 
     Parts()->children.front().SetString("group", "edited");
-    RenewPluginBaseline();
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_STREQ(Parts()->children.front().GetString("group", ""), "edited") << "the administration's edit stays";
     size_t greets = 0;

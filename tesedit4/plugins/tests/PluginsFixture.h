@@ -63,7 +63,7 @@ protected:
         game->SetModified(false);
         std::filesystem::create_directories(dir / "plugins");
         SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"));
-        ForgetPluginBaseline();
+        ForgetPluginDeclarations();
         InstallEditorNativesHost();
         SetLogLevel(3);
     }
@@ -71,7 +71,7 @@ protected:
     void TearDown() override {
         SetEditorNativesHost(nullptr);
         UnloadPlugins(true);
-        ForgetPluginBaseline();
+        ForgetPluginDeclarations();
         PluginLoadErrors().clear();
         PluginActionPartIds().clear();
         CustomConditionCommands().clear();
