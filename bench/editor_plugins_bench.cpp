@@ -172,7 +172,9 @@ void BM_AdministrationFillListsAgainstAppendItem(benchmark::State& state) {
     for (int i = 0; i < kParts; ++i) {
         parts->children.push_back(TDefinitionNode(("Part" + std::to_string(i)).c_str(), "actionpart", ActionPartTemplates()));
         parts->children.back().SetInt("id", i);
-        parts->children.back().SetString("group", groups->children[size_t(i) % groups->children.size()].name.c_str());
+        // As the editor's table lists them: a group's parts together.
+        const size_t group = size_t(i) * groups->children.size() / size_t(kParts);
+        parts->children.back().SetString("group", groups->children[group].name.c_str());
     }
     {
         auto* dialog = new DlgAdminActionParts;

@@ -97,6 +97,15 @@ void PutTables(const TTablesCopy& copy) {
         GetValidLinks(eActionParts, kRuleFields[n]) = copy.rules[n];
 }
 
+// The owner path of a declared part's rules: one step on the action parts
+// with the one condition ActionPartCommand = its id.
+bool IsDeclaredOwner(const TTesObjFilter& owner, const std::set<int32_t>& ids) {
+    if (owner.table != eActionParts || owner.Next() != nullptr || owner.conditions.size() != 1) return false;
+    const TObjFilterCondition& c = owner.conditions.front();
+    return c.kind == TObjFilterCondition::kField && c.fieldId == xn::ActionPartCommand &&
+           c.op == TObjFilterCondition::kEqual && ids.count(c.intValue) != 0;
+}
+
 // Takes the parts and rules the plug-ins wrote out of the editor's tables;
 // everything else, the administration's unsaved edits too, stays.
 void StripPluginDeclarations() {
@@ -105,12 +114,9 @@ void StripPluginDeclarations() {
     if (TDefinitionNode* parts = ActionPartsNode())
         std::erase_if(parts->children,
                       [&ids](const TDefinitionNode& part) { return ids.count(part.GetInt("id", 0)) != 0; });
-    std::set<std::string> owners;
-    for (int32_t id : ids)
-        owners.insert(DeclaredOwnerPath(id));
     for (int32_t field : kRuleFields)
         std::erase_if(GetValidLinks(eActionParts, field),
-                      [&owners](const ValidLink& rule) { return owners.count(rule.ownerFilter.PathTextUtf8()) != 0; });
+                      [&ids](const ValidLink& rule) { return IsDeclaredOwner(rule.ownerFilter, ids); });
 }
 
 LoadedPlugin* FindRecord(const wxString& folder) {

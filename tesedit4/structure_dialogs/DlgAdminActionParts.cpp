@@ -475,11 +475,16 @@ std::vector<std::string> DlgAdminActionParts::GroupNames(std::vector<size_t>& pa
         for (const TDefinitionNode& group : groups->children)
             names.push_back(group.name);
     partGroups.clear();
+    size_t at = 0;
     for (const TDefinitionNode& part : actionParts->children) {
         const char* group = part.GetString("group", "");
-        size_t at = 0;
-        while (at < names.size() && names[at] != group) ++at;
-        if (at == names.size()) names.push_back(group);
+        // The table lists a group's parts together: most parts share the
+        // group of the part before.
+        if (at >= names.size() || names[at] != group) {
+            at = 0;
+            while (at < names.size() && names[at] != group) ++at;
+            if (at == names.size()) names.push_back(group);
+        }
         partGroups.push_back(at);
     }
     return names;
