@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -139,10 +140,18 @@ Box GroupButtons(const playertest::TWindowShot& shot) {
     return Box();
 }
 
+// The buttons share the column's height: with one group more (the demo's
+// plug-in part under "Custom") each is a little lower than its 30 pixels.
+double ButtonPitch(const Box& buttons) {
+    const int height = buttons.bottom - buttons.top;
+    const int count = std::max(1, int(std::lround(height / double(kGroupButtonHeight))));
+    return height / double(count);
+}
+
 // Where a shown group menu stands: left of the buttons, from the top of
 // the clicked button down.
 Box MenuArea(const Box& buttons, int group) {
-    const int top = buttons.top + group * kGroupButtonHeight;
+    const int top = buttons.top + int(group * ButtonPitch(buttons));
     return {buttons.left - 200, top, buttons.left, top + 8 * 25};
 }
 
@@ -268,7 +277,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
             }
             return false;
         };
-        const auto groupY = [&] { return buttons.top + kTextsGroup * kGroupButtonHeight + kGroupButtonHeight / 2; };
+        const auto groupY = [&] { return buttons.top + int((kTextsGroup + 0.5) * ButtonPitch(buttons)); };
         const auto openTexts = [&](playertest::TWindowShot* kept) {
             ClickAt(start, (buttons.left + buttons.right) / 2, groupY());
             return CaptureUntil(5000, [&](const playertest::TWindowShot& s) {

@@ -18,3 +18,20 @@ void SetGameLoadedHook(GameLoadedHook hook) {
 void RunGameLoadedHook() {
     if (Hook()) Hook()();
 }
+
+namespace {
+
+PluginsLoadHook& PluginsHook() {
+    static PluginsLoadHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetPluginsLoadHook(PluginsLoadHook hook) {
+    PluginsHook() = std::move(hook);
+}
+
+bool RunPluginsLoadHook(const wxString& projectPath) {
+    return !PluginsHook() || PluginsHook()(projectPath);
+}

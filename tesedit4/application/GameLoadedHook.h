@@ -11,3 +11,10 @@ using GameLoadedHook = std::function<void()>;
 // An empty hook runs nothing.
 void SetGameLoadedHook(GameLoadedHook hook);
 void RunGameLoadedHook();
+
+// The open project's plug-ins brought in line once it has loaded: false when
+// one of them failed. No hook: a project has no plug-ins to load.
+class wxString;
+using PluginsLoadHook = std::function<bool(const wxString& projectPath)>;
+void SetPluginsLoadHook(PluginsLoadHook hook);
+bool RunPluginsLoadHook(const wxString& projectPath);

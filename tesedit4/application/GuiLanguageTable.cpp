@@ -110,6 +110,16 @@ void GuiLanguageTable::Set(const std::string& key, const std::string& text) {
     chain.push_back({key, text});
 }
 
+bool GuiLanguageTable::Erase(const std::string& key) {
+    std::vector<TEntry>& chain = m_buckets[BucketOf(key)];
+    for (auto it = chain.begin(); it != chain.end(); ++it) {
+        if (it->key != key) continue;
+        chain.erase(it);
+        return true;
+    }
+    return false;
+}
+
 void GuiLanguageTable::Clear() {
     for (auto& chain : m_buckets) chain.clear();
 }

@@ -15,6 +15,8 @@ public:
     // Replaces the text of a key present; appends a new key at its chain's end.
     void Set(const std::string& key, const std::string& text);
     void Clear();
+    // Takes the key out; false when it was not there.
+    bool Erase(const std::string& key);
     // Buckets 0 to 127, each chain in order.
     void AppendKeys(std::vector<std::string>& out) const;
     size_t Count() const;

@@ -143,6 +143,10 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
             renderer->SetNearestNeighbour(
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
         RunGameLoadedHook();
+        if (!RunPluginsLoadHook(full)) {
+            if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
+            ShowMessage("One or more plugins have failed to load.", "#TitleLoadFailed");
+        }
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
         TranslateInterfaceClassNames();

@@ -25,8 +25,14 @@ const std::vector<std::pair<int32_t, int32_t>>& NoMatches() {
 
 } // namespace
 
+std::set<int32_t>& CustomConditionCommands() {
+    static std::set<int32_t> commands;
+    return commands;
+}
+
 bool IsConditionCommand(int32_t command) {
     static const int32_t conditions[] = {69, 79, 84, 92, 95, 103, 122, 123, 140, 160, 161, 163, 171, 177, 178};
+    if (command >= 1000) return CustomConditionCommands().count(command) != 0;
     return std::find(std::begin(conditions), std::end(conditions), command) != std::end(conditions);
 }
 

@@ -5,14 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/store/TTesObjRef.h"
 
-// The fixed condition commands (custom conditions are not counted).
+// The fixed condition commands and the custom ones (1000 and above) that
+// plug-ins declared as opening a block.
 bool IsConditionCommand(int32_t command);
+// The custom commands the plug-ins of the open project mark as conditions.
+std::set<int32_t>& CustomConditionCommands();
 
 class TActionPartRows {
 public:

@@ -134,7 +134,8 @@ void ActionCommandSelector::CreateControls() {
     groups.clear();
     if (TDefinitionNode* node = Definitions("Groups"))
         for (const TDefinitionNode& group : node->children) groups.push_back(wxString::FromStdString(group.name).wc_str());
-    groups.emplace_back(kCustomGroup);
+    // The definitions may list the custom group themselves: one button.
+    if (std::find(groups.begin(), groups.end(), kCustomGroup) == groups.end()) groups.emplace_back(kCustomGroup);
     bool anyCustom = false;
     if (TDefinitionNode* parts = Definitions("ActionParts"))
         for (const TDefinitionNode& part : parts->children)

@@ -24,6 +24,11 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/ExplorerTools.h"
+#include "application/FileMenuEntries.h"
+#include "plugins/PluginLoader.h"
+#include "plugins/PluginServices.h"
+#include "structure_dialogs/ActionPartAdminHooks.h"
+#include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
@@ -87,6 +92,17 @@ int main(int argc, char** argv) {
     RegisterComponentEditors();
     // Scripts and block containers see what every block container declares.
     SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
+    // A project's plug-ins load once it is open; their scripts reach the
+    // editor through the natives' host.
+    InstallEditorNativesHost();
+    SetPluginsLoadHook([](const wxString& projectPath) {
+        SetPluginProjectPath(projectPath);
+        return PluginsUpdate(true);
+    });
+    // The administration of the action parts writes the editor's own
+    // definitions, never what plug-ins declared in them.
+    SetActionPartAdminHooks({WithoutPluginDeclarations});
+    AddFileMenuEntry("MenuAdminActionParts", OpenActionPartAdministration, ActionPartAdministrationOffered);
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // The File drop-down's options, about box and new-project note.
@@ -98,6 +114,7 @@ int main(int argc, char** argv) {
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     const int status = RunEditor(argc, argv);
+    UnloadPlugins(true);
     CloseLogFile();
     return status;
 }

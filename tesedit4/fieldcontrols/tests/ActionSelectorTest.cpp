@@ -187,6 +187,14 @@ TEST_F(ActionSelectorTest, ACustomButtonOnlyForAPartOfTheCustomGroup) {
     ASSERT_EQ(selector.GetGroupButtons().size(), 3u);
     EXPECT_EQ(selector.GetGroupButtons().back()->GetLabel(), "Custom");
     EXPECT_EQ(ActionCommandSelector::GroupNames().back(), L"custom");
+    // The editor's own definitions list the custom group: still one button.
+    TDefinitionNode* groups = FindDefinitionNode("Groups", ActionPartNodes(), false);
+    ASSERT_NE(groups, nullptr);
+    groups->children.push_back(groups->children.front());
+    groups->children.back().name = "custom";
+    ActionCommandSelector listed;
+    ASSERT_EQ(listed.GetGroupButtons().size(), 3u);
+    EXPECT_EQ(listed.GetGroupButtons().back()->GetLabel(), "Custom");
 }
 
 TEST_F(ActionSelectorTest, ButtonPicturesArePngAtScaleOneAndSvgElse) {

@@ -786,3 +786,24 @@ os.makedirs(os.path.join(SKIN, "autocompl"), exist_ok=True)
 for name, test in COMPLETION_MARKS.items():
     write_png(os.path.join(SKIN, "autocompl/%s.png" % name), 14, 14, marked(test))
     picture_files.write_svg_pixels(os.path.join(SKIN, "autocompl/%s.svg" % name), 14, marked(test))
+
+
+# The action-part administration's move buttons, "toolbar/browseleft" and
+# "toolbar/browseright" (an arrow head each), and its apply-part mark,
+# "checked.png" beside the tool pictures (a tick).
+def browse_left(x, y):
+    return LIGHT if 4 <= x <= 11 and abs(y - 7.5) <= (x - 4) * 0.8 + 0.5 else CLEAR
+
+
+def browse_right(x, y):
+    return browse_left(15 - x, y)
+
+
+def checked_mark(x, y):
+    return LIGHT if _on_segments(x, y, [(3, 8), (6, 11), (12, 4)], 1.2) else CLEAR
+
+
+for name, shape in (("browseleft", browse_left), ("browseright", browse_right)):
+    write_png("toolbar/%s.png" % name, 16, 16, shape)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, shape)
+write_png("checked.png", 16, 16, checked_mark)

@@ -1,0 +1,81 @@
+#pragma once
+
+// The plug-ins page's list and panels: PluginInfo is the panel of one
+// plug-in (its texts, link, buttons and settings), PluginProvider the list
+// box's items, one per panel, filtered and highlighted by a search text and
+// showing only the selected plug-in's panel, which outlives a rebuild of
+// the page by its folder name.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/store/TTesObjRef.h"
+#include "platform/wxString.h"
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/DataProvider.h"
+
+class Button;
+class Label;
+class ListBox;
+
+// Row words of the states: 0 available, 1 locally available, 2 installed,
+// 3 deactivated, 4 error, 5 update available; empty for any other.
+const char* PluginStateWord(int32_t state);
+
+class PluginInfo : public Container, public CssSkinnedObject {
+public:
+    explicit PluginInfo(const TTesObjRef& component);
+
+    TTesObjRef component;
+    Button* removeButton;
+    Button* installButton;
+    Button* deactivateButton;
+    Button* activateButton;
+    Button* updateButton;
+    Label* titleLabel;
+    Label* infoLabel;
+    Label* descriptionLabel;
+    Label* warningLabel;
+    Label* linkLabel;
+    std::string folder;
+    int32_t state = 0;
+    int32_t pluginVersion = 0;
+    wxString name, description, date, version, author, link;
+};
+
+// Hands a non-empty link to the desktop's opener (xdg-open on PATH).
+void OpenLinkLabelClick(const std::string& link);
+
+class PluginProvider : public DataProvider {
+public:
+    PluginProvider();
+
+    uint64_t GetCount(bool measuring) override;
+    const char* GetItemText(int64_t index) override;
+    void MoveItem(int64_t, int64_t) override {}
+    void SetItemText(int64_t, const std::string&) override {}
+    void OnSelectionChanged(const std::vector<uint64_t>& selection) override;
+    bool IsItemVisible(int64_t index) override;
+
+    // Not owned: the page's container holds them.
+    std::vector<PluginInfo*> panels;
+    std::string searchText;
+    // Per panel, the (start, end) byte ranges of the exact matches in its Name.
+    std::vector<std::vector<std::pair<size_t, size_t>>> matches;
+    std::unordered_map<int64_t, bool> visible;
+    // The list the items show in; its state is reset by a search.
+    ListBox* list = nullptr;
+
+private:
+    std::vector<std::string> texts;
+};
+
+// The search box's change handler, with the box's whole text.
+void FilterPluginList(PluginProvider& provider, const std::string& text);
+// The folder of the panel selected last, for the page built next.
+std::string& LastSelectedPlugin();
+bool IsSelectedPluginFolder(const std::string& folder);

@@ -1,0 +1,355 @@
+// The settings reader comes first: it reads RapidJSON, whose functions it
+// exempts from one sanitizer check, before any standard header.
+#include "game/entities/ComponentSettings.h"
+#include "plugins/PluginLoader.h"
+
+#include "game/control/ScriptLoading.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTessarlineObject.h"
+#include "datalayer/ActionPartRows.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/TDefinitionNode.h"
+#include "datalayer/ValidLinks.h"
+#include "lua/CommandSystem.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaState.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TScriptValue.h"
+#include "platform/FileOperations.h"
+#include "platform/Log.h"
+#include "platform/TConfigFile.h"
+#include "platform/TFileStream.h"
+#include "plugins/ActionPartDeclaration.h"
+#include "plugins/CustomActionPartIds.h"
+#include "plugins/PluginConfig.h"
+#include "plugins/PluginScripts.h"
+#include "plugins/PluginServices.h"
+#include "window/TCallbackLink.h"
+
+namespace {
+
+struct LoadedPlugin {
+    std::unique_ptr<TCallbackLink> watch;
+    int64_t compiledTime = 0;
+    wxString folder;
+    bool inUse = true;
+    // The unit's classes; the compiled batch they belong to lives for the run.
+    std::vector<ClassDef*> classes;
+    ScriptPlugin* instance = nullptr;
+};
+
+const int32_t kRuleFields[3] = {xn::ActionPartLink, xn::ActionPartAltLink, xn::ActionPartString};
+
+std::vector<std::unique_ptr<LoadedPlugin>>& Loaded() {
+    static std::vector<std::unique_ptr<LoadedPlugin>> loaded;
+    return loaded;
+}
+
+// Records dropped while a watch link's callback may still be running; freed
+// by the next update that no watch link started.
+std::vector<std::unique_ptr<LoadedPlugin>>& Dropped() {
+    static std::vector<std::unique_ptr<LoadedPlugin>> dropped;
+    return dropped;
+}
+
+wxString& ProjectPath() {
+    static wxString path;
+    return path;
+}
+
+bool g_updating = false;
+bool g_fromWatch = false;
+
+void LogLevel2(const wchar_t* format, const wxString& folder) {
+    if (GetLogLevel() > 1) Log(2, format, folder.wc_str());
+}
+
+TDefinitionNode* ActionPartsNode() { return FindDefinitionNode("ActionParts", ActionPartNodes(), false); }
+
+struct TTablesCopy {
+    bool hasParts = false;
+    TDefinitionNode parts;
+    ValidLinkList rules[3];
+};
+
+TTablesCopy CopyTables() {
+    TTablesCopy copy;
+    if (TDefinitionNode* parts = ActionPartsNode()) {
+        copy.hasParts = true;
+        copy.parts = *parts;
+    }
+    for (int n = 0; n < 3; ++n)
+        copy.rules[n] = GetValidLinks(eActionParts, kRuleFields[n]);
+    return copy;
+}
+
+void PutTables(const TTablesCopy& copy) {
+    if (TDefinitionNode* parts = ActionPartsNode(); parts != nullptr && copy.hasParts) *parts = copy.parts;
+    for (int n = 0; n < 3; ++n)
+        GetValidLinks(eActionParts, kRuleFields[n]) = copy.rules[n];
+}
+
+// The owner path of a declared part's rules: one step on the action parts
+// with the one condition ActionPartCommand = its id.
+bool IsDeclaredOwner(const TTesObjFilter& owner, const std::set<int32_t>& ids) {
+    if (owner.table != eActionParts || owner.Next() != nullptr || owner.conditions.size() != 1) return false;
+    const TObjFilterCondition& c = owner.conditions.front();
+    return c.kind == TObjFilterCondition::kField && c.fieldId == xn::ActionPartCommand &&
+           c.op == TObjFilterCondition::kEqual && ids.count(c.intValue) != 0;
+}
+
+// Takes the parts and rules the plug-ins wrote out of the editor's tables;
+// everything else, the administration's unsaved edits too, stays.
+void StripPluginDeclarations() {
+    const std::set<int32_t>& ids = PluginDeclaredPartIds();
+    if (ids.empty()) return;
+    if (TDefinitionNode* parts = ActionPartsNode())
+        std::erase_if(parts->children,
+                      [&ids](const TDefinitionNode& part) { return ids.count(part.GetInt("id", 0)) != 0; });
+    for (int32_t field : kRuleFields)
+        std::erase_if(GetValidLinks(eActionParts, field),
+                      [&ids](const ValidLink& rule) { return IsDeclaredOwner(rule.ownerFilter, ids); });
+}
+
+LoadedPlugin* FindRecord(const wxString& folder) {
+    for (const auto& record : Loaded())
+        if (record->folder == folder) return record.get();
+    return nullptr;
+}
+
+class TPluginRun {
+public:
+    TPluginRun(const TTesObjRef& game, const wxString& directory) : m_claims(game), m_directory(directory) {}
+
+    // False when the plug-in failed.
+    bool Process(TTesObjRef plugin) {
+        std::string& error = PluginLoadErrors()[plugin.GetRef().objectId];
+        error.clear();
+        if (!plugin.GetBool(xn::PluginActive)) return true;
+        const wxString name = plugin.GetStringWx(xn::PluginDirectory);
+        const wxString folder = m_directory + L"/" + name;
+        if (!IsPluginFolderName(name) || !PluginFolderPassesFileCheck(folder)) {
+            error = "directory is missing / files missing";
+            return false;
+        }
+        const TConfigFile config(folder + L"/config.ini", true);
+        wxString declared;
+        if (!ReadPluginConfig(config, declared)) {
+            error = "config.ini is missing/incomplete";
+            return false;
+        }
+        wxString mainClass;
+        config.GetString(L"Class", mainClass);
+        m_switchOff = true;
+        if (RunScripts(plugin, name, folder, declared, mainClass.ToUtf8(), error)) return true;
+        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+        return false;
+    }
+
+private:
+    bool RunScripts(TTesObjRef& plugin, const wxString& name, const wxString& folder, const wxString& declared,
+                    const std::string& mainClass, std::string& error) {
+        const std::vector<wxString> names = SplitActionPartNames(declared);
+        if (!m_claims.Claim(names)) {
+            error = "tried to register a claimed action part";
+            return false;
+        }
+        m_claims.Enter(names);
+        bool ok = RunEditorLua(folder, error);
+        m_luaFailed = !ok;
+        if (!FileExists(folder + L"/plugin.or")) return ok;
+        if (!LoadCompiled(plugin, name, folder, mainClass, error)) ok = false;
+        return ok;
+    }
+
+    static bool RunEditorLua(const wxString& folder, std::string& error) {
+        const wxString path = folder + L"/editor.lua";
+        if (!FileExists(path)) return true;
+        lua_State* state = EngineLuaState();
+        const std::string utf8 = path.ToUtf8();
+        if (luaL_loadfilex(state, utf8.c_str(), nullptr) == LUA_OK && lua_pcall(state, 0, 0, 0) == LUA_OK) return true;
+        const char* message = lua_tostring(state, -1);
+        error = message != nullptr ? message : "";
+        if (GetLogLevel() >= 0)
+            Log(0, L"Failed to load and run file '%s' in Lua: %s", path.wc_str(), wxString::FromStdString(error).wc_str());
+        lua_pop(state, 1);
+        return false;
+    }
+
+    bool LoadCompiled(TTesObjRef& plugin, const wxString& name, const wxString& folder, const std::string& mainClass,
+                      std::string& error) {
+        LogLevel2(L"Loading %s plugin", folder);
+        const wxString path = folder + L"/plugin.or";
+        const int64_t time = GetFileModificationTime(path);
+        LoadedPlugin* record = FindRecord(name);
+        bool parseErrors = false;
+        if (record == nullptr || record->compiledTime < time) record = Compile(name, folder, path, time, mainClass, parseErrors);
+        ClassDef* owner = record != nullptr ? FindPluginClass(record->classes, mainClass) : nullptr;
+        if (owner == nullptr) {
+            error = parseErrors ? "compile failed with errors" : "main class not found";
+            return false;
+        }
+        return Execute(plugin, *record, *owner, folder, error);
+    }
+
+    static LoadedPlugin* Compile(const wxString& name, const wxString& folder, const wxString& path, int64_t time,
+                                 const std::string& mainClass, bool& parseErrors) {
+        const std::string source = ReadFileToString(path.ToUtf8().c_str());
+        LogLevel2(L"Compiling %s plugin", folder);
+        TPluginCompile compiled = CompilePluginSource(source, mainClass);
+        parseErrors = compiled.parseErrors;
+        if (compiled.classes.empty()) return nullptr;
+        auto record = std::make_unique<LoadedPlugin>();
+        record->watch = std::make_unique<TCallbackLink>();
+        record->watch->callback = [](Event*) {
+            g_fromWatch = true;
+            PluginsUpdate(false);
+            g_fromWatch = false;
+        };
+        record->compiledTime = time;
+        record->folder = name;
+        record->classes = std::move(compiled.classes);
+        Loaded().push_back(std::move(record));
+        return Loaded().back().get();
+    }
+
+    static TTesObjRef MakeComponent(TTesObjRef& plugin, const ClassDef& owner) {
+        TScriptValue* result = nullptr;
+        const wxString command = L"createObject(eComponents,'" + ObjectIdText(plugin) + L"',VPluginComponent)";
+        if (!ExecuteCommandString(command, &result, 0, wxString()) || result == nullptr) return TTesObjRef();
+        TTesObjRef made = result->GetObject();
+        made.SetInt(xn::ComponentType, 8, TTessarlineObject::kSetChanged);
+        const std::string settings = std::string("{'sh':'") + PluginClassName(owner) + "'}";
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), TTessarlineObject::kSetChanged);
+        return made;
+    }
+
+    bool Execute(TTesObjRef& plugin, LoadedPlugin& record, ClassDef& owner, const wxString& folder,
+                        std::string& error) {
+        LogLevel2(L"Executing %s plugin", folder);
+        TTesObjRef component = plugin.GetLink(xn::PluginComponent);
+        if (component.IsEmpty()) component = MakeComponent(plugin, owner);
+        if (record.watch->link != nullptr) record.watch->link->SetObject(component, -1);
+        rapidjson::Document settings;
+        if (!component.IsEmpty() && !ParseComponentSettings(component, settings)) {
+            // Said and counted as a failure, but the settings are the
+            // user's to mend: the plug-in stays switched on.
+            error = "component settings do not parse";
+            m_switchOff = m_luaFailed;
+            return false;
+        }
+        TObjectVector links;
+        if (!component.IsEmpty()) component.GetLinks(xn::ComponentLinks, 0, links);
+        std::vector<void*> objects;
+        for (const TTesObjRef& link : links)
+            objects.push_back(link.Get());
+        ScriptPlugin* instance = MakePluginInstance(owner, component.IsEmpty() ? nullptr : &settings, objects);
+        record.inUse = true;
+        if (instance == nullptr) {
+            error = "component settings load failed";
+            return false;
+        }
+        const bool loaded = LoadPluginInstance(*instance);
+        LogLevel2(L"Loaded %s plugin", folder);
+        if (!loaded) {
+            error = "or Load() failed";
+            ReleasePluginInstance(instance);
+            return false;
+        }
+        record.instance = instance;
+        return true;
+    }
+
+    TCustomActionPartClaims m_claims;
+    wxString m_directory;
+    // Whether the running plug-in's failure switches it off, and whether
+    // its editor.lua failed (which switches it off in any case).
+    bool m_switchOff = true;
+    bool m_luaFailed = false;
+};
+
+void DropUnusedRecords() {
+    auto& loaded = Loaded();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+        if ((*it)->inUse) {
+            ++it;
+            continue;
+        }
+        Dropped().push_back(std::move(*it));
+        it = loaded.erase(it);
+    }
+}
+
+} // namespace
+
+std::map<int32_t, std::string>& PluginLoadErrors() {
+    static std::map<int32_t, std::string> errors;
+    return errors;
+}
+
+void SetPluginProjectPath(const wxString& path) { ProjectPath() = path; }
+
+size_t LoadedPluginCount() { return Loaded().size(); }
+
+void ForgetPluginDeclarations() {
+    PluginDeclaredPartIds().clear();
+    ForgetPluginTranslations();
+}
+
+void WithoutPluginDeclarations(const std::function<void()>& write) {
+    const TTablesCopy live = CopyTables();
+    StripPluginDeclarations();
+    write();
+    PutTables(live);
+}
+
+void UnloadPlugins(bool full) {
+    for (const auto& record : Loaded()) {
+        ReleasePluginInstance(record->instance);
+        record->instance = nullptr;
+        record->inUse = false;
+    }
+    if (!full) return;
+    for (auto& record : Loaded())
+        Dropped().push_back(std::move(record));
+    Loaded().clear();
+    if (!g_fromWatch) Dropped().clear();
+}
+
+bool PluginsUpdate(bool full) {
+    // A plug-in's own scripts or settings writes must not start another
+    // update inside this one.
+    if (g_updating) return true;
+    g_updating = true;
+    if (!g_fromWatch) Dropped().clear();
+    UnloadPlugins(full);
+    CustomConditionCommands().clear();
+    // What the plug-ins added last time goes; this update adds it again.
+    StripPluginDeclarations();
+    PluginDeclaredPartIds().clear();
+    TakeBackPluginTranslations();
+    TTessarline* root = GetTessarline();
+    bool ok = true;
+    if (root != nullptr) {
+        TTesObjRef game = root->GetGameObject();
+        TObjectVector plugins;
+        game.GetLinks(xn::GamePlugins, 1, plugins);
+        lua_State* state = EngineLuaState();
+        lua_register(state, "registerActionPart", RegisterEditorActionPartLua);
+        lua_register(state, "translation", TranslationLua);
+        TPluginRun run(game, PluginDirectoryOf(ProjectPath()));
+        for (const TTesObjRef& plugin : plugins)
+            if (!plugin.IsEmpty() && !run.Process(plugin)) ok = false;
+    }
+    DropUnusedRecords();
+    g_updating = false;
+    return ok;
+}

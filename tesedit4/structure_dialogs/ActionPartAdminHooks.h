@@ -1,0 +1,17 @@
+#pragma once
+
+// What the action-part administration asks of the editor's plug-ins, which
+// sit above it: what they declared in the editor's tables stays out of the
+// files it writes. Registered at start-up; without a hook nothing is left
+// out.
+
+#include <functional>
+
+struct TActionPartAdminHooks {
+    // Runs write with the plug-ins' action parts and valid-link rules taken
+    // out of the tables, and puts them back afterwards.
+    std::function<void(const std::function<void()>& write)> withoutPluginDeclarations;
+};
+
+void SetActionPartAdminHooks(TActionPartAdminHooks hooks);
+void WriteWithoutPluginDeclarations(const std::function<void()>& write);
