@@ -186,7 +186,8 @@ TextBoxes Label::BoxesAtDrawOffset() const {
 
 bool Label::HandleEvent(Event* event) {
     TooltipHolder::HandleEvent(event);
-    if (event->type == kEventLeftUp) RunCallables(clickHandlers);
+    // A greyed entry is not offered: its click does nothing.
+    if (event->type == kEventLeftUp && IsEnabledInTree()) RunCallables(clickHandlers);
     return event->type != kEventWheelUp && event->type != kEventWheelDown;
 }
 
@@ -232,6 +233,7 @@ void LabelWithRightText::Draw() {
 
 bool LabelWithRightText::HandleEvent(Event* event) {
     TooltipHolder::HandleEvent(event);
-    if (event->type == kEventLeftUp) RunCallables(clickHandlers);
+    // A greyed entry is not offered: its click does nothing.
+    if (event->type == kEventLeftUp && IsEnabledInTree()) RunCallables(clickHandlers);
     return true;
 }

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    // The debug tools first: the everyday ones keep their places at the end.
+    AddFileMenuEntry("MenuAdminActionParts", OpenActionPartAdministration, ActionPartAdministrationOffered);
     RegisterExplorerTools();
     // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
     RegisterApplicationDialogs();
@@ -102,7 +104,6 @@ int main(int argc, char** argv) {
     // The administration of the action parts writes the editor's own
     // definitions, never what plug-ins declared in them.
     SetActionPartAdminHooks({WithoutPluginDeclarations});
-    AddFileMenuEntry("MenuAdminActionParts", OpenActionPartAdministration, ActionPartAdministrationOffered);
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // The File drop-down's options, about box and new-project note.

@@ -100,6 +100,11 @@ TEST_F(LabelTest, ClicksRunTheHandlersAndOnlyWheelEventsGoUnhandled) {
     for (int32_t type : {kEventWheelUp, kEventWheelDown})
         EXPECT_FALSE(Send(label, Event(type, nullptr))) << type;
     EXPECT_EQ(clicks, 1);
+    // A greyed label (a menu entry not offered now) takes the click and
+    // runs nothing.
+    label.SetEnabled(false);
+    EXPECT_TRUE(Send(label, Event(kEventLeftUp, nullptr)));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(LabelTest, ARightTextRowIsAsWideAsBothTextsAndAGap) {
