@@ -290,7 +290,9 @@ void ShowSystemValues(ParticlePage& page) {
 void RefreshEmitterPage(ParticlePage& page) {
     EmitterControls& c = page.controls;
     for (Component* child : std::vector<Component*>(c.typePanel->GetChildren())) {
+        // A handler of the old row may be running: it goes after the event.
         c.typePanel->Detach(child);
+        child->SetParent(nullptr);
         DeleteLater(child);
     }
     delete c.typePanel->GetSizer();

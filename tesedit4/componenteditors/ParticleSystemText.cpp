@@ -8,7 +8,6 @@
 #include "lua/ParticleBindings.h"
 #include "platform/wxString.h"
 
-#include <algorithm>
 #include <lua.hpp>
 
 const char* const kParticleStartupDefault =
@@ -103,9 +102,24 @@ bool LoadParticleSystem(lua_State* state, int32_t number, const std::string& tex
 }
 
 std::string ParticleSystemText(const ParticleNode& system) {
+    std::string written;
+    system.ToLuaTable(written);
+    // The writer escapes a path's backslash as two; the pair becomes one
+    // slash. Its other escapes (quotes, control characters) stay, so the
+    // text still reads back as the same strings.
     std::string text;
-    system.ToLuaTable(text);
-    std::replace(text.begin(), text.end(), '\\', '/');
+    text.reserve(written.size());
+    for (size_t at = 0; at < written.size(); ++at) {
+        if (written[at] != '\\' || at + 1 >= written.size()) {
+            text += written[at];
+        } else if (written[at + 1] == '\\') {
+            text += '/';
+            ++at;
+        } else {
+            text += written[at];
+            text += written[++at];
+        }
+    }
     return text;
 }
 

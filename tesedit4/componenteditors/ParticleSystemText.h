@@ -36,7 +36,7 @@ bool LoadParticleSystem(lua_State* state, int32_t number, const std::string& tex
 // A sub-system of a container: built the same way, owned by the caller.
 std::unique_ptr<ParticleNode> BuildParticleSystem(lua_State* state, const std::string& text, const wxString& name);
 
-// The system's own text with every backslash turned into "/".
+// The system's own text with every backslash of a path turned into "/".
 std::string ParticleSystemText(const ParticleNode& system);
 // The undoable command that stores the system's text in the container.
 wxString ParticleStoreCommand(const ParticleNode& system, const TTesObjRef& container);

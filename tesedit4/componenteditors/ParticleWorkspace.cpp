@@ -170,9 +170,11 @@ void AttachList(const std::shared_ptr<ParticlePage>& page, ShowObjectsFunction& 
 void LoadSelectedContainer(ParticlePage& page) {
     if (!page.list->GetListCtrl()->GetSelectedObject(page.selected)) return;
     ShowPreviewScene(page, page.selected.GetLink(xn::ParticleContainerPreviewScene));
-    if (!page.selected.GetString(xn::ParticleContainerSettings).HasText())
+    if (!page.selected.GetString(xn::ParticleContainerSettings).HasText()) {
         page.selected.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(kParticleContainerDefault),
                                     TTessarlineObject::kSetAlways);
+        PostFieldChange(page.selected, xn::ParticleContainerSettings);
+    }
     if (LoadText(page, page.selected.GetString(xn::ParticleContainerSettings).c_str())) page.rebuild();
     page.dataLink->link->SetObject(page.selected, -1);
 }
@@ -195,10 +197,7 @@ void SaveParticleSettings(ParticlePage& page) {
 
 void SwitchEmitterType(ParticlePage& page, int32_t index) {
     if (page.system == nullptr) return;
-    std::string text;
-    page.system->ToLuaTable(text);
-    if (!LoadText(page, ParticleSystemText(*page.system).empty() ? text : SwitchEmitterTypeText(text, index)))
-        return;
+    if (!LoadText(page, SwitchEmitterTypeText(ParticleSystemText(*page.system), index))) return;
     page.rebuild();
     page.save(0);
 }
