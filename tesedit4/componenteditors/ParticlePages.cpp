@@ -72,9 +72,17 @@ std::function<void(int32_t)> Editing(ParticlePage* page, SystemEdit edit) {
     };
 }
 
-Spinner* NewSpinner(int32_t maximum, int32_t minimum, int32_t start, std::function<void(int32_t)> handler) {
+// The live system follows every keystroke; what is typed is stored once,
+// when it is committed (Tab, Return, leaving the field), so a typed number
+// is one undo step.
+Spinner* EditingSpinner(ParticlePage* page, int32_t maximum, int32_t minimum, int32_t start, SystemEdit edit) {
     auto* spinner = new Spinner(maximum, minimum, start);
-    spinner->valueHandlers.push_back(std::move(handler));
+    spinner->valueHandlers.push_back([page, spinner, edit = std::move(edit)](int32_t value) {
+        if (page->system == nullptr || !page->system->emitter) return;
+        edit(*page->system, *page->system->emitter, value);
+        if (!spinner->HasFocus()) page->save(0);
+    });
+    spinner->commitListeners.push_back([page] { page->save(0); });
     return spinner;
 }
 
@@ -112,8 +120,8 @@ void BuildEmitterPage(ParticlePage& page) {
     c.type->selectionHandlers.push_back([raw](int32_t index) { SwitchEmitterType(*raw, index); });
     rows->Add(c.type);
     rows->Add(new Label(tr("#EmitterCenterPosition")));
-    c.centreX = NewSpinner(-10000, 10000, 0, Editing(raw, [](ParticleNode&, Emitter& e, int32_t v) { e.centerX = float(v); }));
-    c.centreY = NewSpinner(-10000, 10000, 0, Editing(raw, [](ParticleNode&, Emitter& e, int32_t v) { e.centerY = float(v); }));
+    c.centreX = EditingSpinner(raw, -10000, 10000, 0, [](ParticleNode&, Emitter& e, int32_t v) { e.centerX = float(v); });
+    c.centreY = EditingSpinner(raw, -10000, 10000, 0, [](ParticleNode&, Emitter& e, int32_t v) { e.centerY = float(v); });
     c.pick = new Button("...");
     c.pick->clickHandlers.push_back([raw] {
         if (raw->tool != nullptr) raw->tool->pickCentre = !raw->tool->pickCentre;
@@ -123,7 +131,7 @@ void BuildEmitterPage(ParticlePage& page) {
     c.typePanel->SetSizer(new AlignSizer(1));
     rows->Add(c.typePanel);
     rows->Add(new Label(tr("#ParticleWarmup")));
-    c.warmup = NewSpinner(0, 360, 0, Editing(raw, [](ParticleNode& s, Emitter&, int32_t v) { s.warmup = v; }));
+    c.warmup = EditingSpinner(raw, 0, 360, 0, [](ParticleNode& s, Emitter&, int32_t v) { s.warmup = v; });
     rows->Add(c.warmup);
     rows->Add(new Label(tr("#EmitterTextures")));
     c.textures = new TesPathsCtrl();
@@ -138,8 +146,8 @@ void BuildEmitterPage(ParticlePage& page) {
                              [](ParticleNode& s, Emitter&, int32_t on) { s.randomImage = on != 0; });
     rows->Add(c.randomImage);
     rows->Add(new Label(tr("#EmitterImageTime")));
-    c.imageTime = NewSpinner(0, 1000, 0,
-                             Editing(raw, [](ParticleNode& s, Emitter&, int32_t v) { s.frameInterval = double(v) / 1000.0; }));
+    c.imageTime = EditingSpinner(raw, 0, 1000, 0,
+                                 [](ParticleNode& s, Emitter&, int32_t v) { s.frameInterval = double(v) / 1000.0; });
     c.blend = NewCheck("#EmitterBlend", raw, [](ParticleNode& s, Emitter&, int32_t on) { s.additive = on != 0; });
     rows->Add(Row({c.imageTime, c.blend}));
 }
@@ -150,21 +158,21 @@ void BuildEmissionPage(ParticlePage& page) {
     page.emissionPage = NewPage(rows);
     EmitterControls& c = page.controls;
     rows->Add(new Label(tr("#ParticleMaximumCount")));
-    c.maximum = NewSpinner(0, 100000, 70000, Editing(raw, [](ParticleNode& s, Emitter&, int32_t v) { s.maximum = v; }));
+    c.maximum = EditingSpinner(raw, 0, 100000, 70000, [](ParticleNode& s, Emitter&, int32_t v) { s.maximum = v; });
     rows->Add(c.maximum);
     rows->Add(new Label(tr("#EmitterDuration")));
-    c.duration = NewSpinner(1, 30000, 1000,
-                            Editing(raw, [](ParticleNode&, Emitter& e, int32_t v) { e.duration = float(v) / 1000.0f; }));
+    c.duration = EditingSpinner(raw, 1, 30000, 1000,
+                                [](ParticleNode&, Emitter& e, int32_t v) { e.duration = float(v) / 1000.0f; });
     rows->Add(c.duration);
     rows->Add(new Label(tr("#EmitterLoops")));
-    c.loops = NewSpinner(0, 3000, 0, Editing(raw, [](ParticleNode&, Emitter& e, int32_t v) { e.loops = v; }));
+    c.loops = EditingSpinner(raw, 0, 3000, 0, [](ParticleNode&, Emitter& e, int32_t v) { e.loops = v; });
     c.directionToRotation = NewCheck("#EmitterDirectionToRotation", raw,
                                      [](ParticleNode&, Emitter& e, int32_t on) { e.directionToRotation = on != 0; });
     rows->Add(Row({c.loops, c.directionToRotation}));
     rows->Add(new Label(tr("#EmitterDirectionToRotationOffset")));
-    c.offset = NewSpinner(-360, 360, 0, Editing(raw, [](ParticleNode&, Emitter& e, int32_t v) {
+    c.offset = EditingSpinner(raw, -360, 360, 0, [](ParticleNode&, Emitter& e, int32_t v) {
         e.directionToRotationOffset = float(double(v) / kDegrees);
-    }));
+    });
     rows->Add(c.offset);
     const auto saveOnChange = [raw](int32_t) { raw->save(0); };
     const LifeRow& count = kLifeRows[0];
@@ -218,11 +226,11 @@ void AddPair(ParticlePage& page, AlignSizer& panel, const char* first, float Emi
     ParticlePage* raw = &page;
     const Emitter& e = *page.system->emitter;
     const int32_t firstMaximum = angle ? 360 : 200000;
-    page.controls.first = NewSpinner(0, firstMaximum, 0, Editing(raw, [a, angle](ParticleNode&, Emitter& em, int32_t v) {
+    page.controls.first = EditingSpinner(raw, 0, firstMaximum, 0, [a, angle](ParticleNode&, Emitter& em, int32_t v) {
         em.*a = angle ? float(double(v) / kDegrees) : float(v);
-    }));
+    });
     page.controls.second =
-        NewSpinner(0, 200000, 0, Editing(raw, [b](ParticleNode&, Emitter& em, int32_t v) { em.*b = float(v); }));
+        EditingSpinner(raw, 0, 200000, 0, [b](ParticleNode&, Emitter& em, int32_t v) { em.*b = float(v); });
     page.controls.first->SetValue(angle ? int32_t(kDegrees * double(e.*a)) : int32_t(e.*a));
     page.controls.second->SetValue(int32_t(e.*b));
     panel.Add(Row({new Label(tr(first)), page.controls.first, new Label(tr(second)), page.controls.second}));
@@ -314,5 +322,6 @@ void RefreshEmitterPage(ParticlePage& page) {
     const int32_t type = TypeIndex(e);
     c.type->SetSelection(type);
     FillTypePanel(page, *panel, e, type);
+    page.emitterPage->UpdateSize();
     page.emitterPage->SetNeedsLayout();
 }

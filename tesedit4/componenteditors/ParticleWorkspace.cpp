@@ -74,21 +74,30 @@ bool LoadText(ParticlePage& page, const std::string& text) {
     return true;
 }
 
-// Only the author's choice is written; a load merely shows the scene.
+// The canvas shows the scene's picture and the objects tool its objects.
+void ShowScene(ParticlePage& page, const TTesObjRef& scene) {
+    page.canvas->Selection().Select(scene);
+    page.canvas->SetObject(scene);
+    if (page.objectsTool != nullptr) page.objectsTool->SetObject(scene, -1);
+}
+
+// Only the author's choice is written; a load merely shows the scene, or
+// the chooser's own when the container names none.
 void ShowPreviewScene(ParticlePage& page, const TTesObjRef& scene) {
-    for (int32_t i = 0; i < page.scenes->GetCount(); ++i) {
-        if (ObjectOfItem(*page.scenes, i).GetRef() != scene.GetRef() || scene.IsEmpty()) continue;
+    for (int32_t i = 0; i < page.scenes->GetCount() && !scene.IsEmpty(); ++i) {
+        if (ObjectOfItem(*page.scenes, i).GetRef() != scene.GetRef()) continue;
         page.scenes->SetSelection(i);
-        page.canvas->Selection().Select(scene);
-        return;
+        break;
     }
+    const int32_t shown = page.scenes->GetSelection();
+    if (shown >= 0) ShowScene(page, ObjectOfItem(*page.scenes, shown));
 }
 
 void OnSceneChosen(ParticlePage& page) {
     const int32_t index = page.scenes->GetSelection();
     if (index < 0) return;
     const TTesObjRef scene = ObjectOfItem(*page.scenes, index);
-    page.canvas->Selection().Select(scene);
+    ShowScene(page, scene);
     if (!page.selected.IsEmpty()) page.selected.SetLink(xn::ParticleContainerPreviewScene, scene, true);
 }
 
@@ -188,6 +197,8 @@ void RebuildPreview(ParticlePage& page) {
 
 void SaveParticleSettings(ParticlePage& page) {
     if (page.system == nullptr || page.selected.IsEmpty()) return;
+    // Storing the text the container holds already is no new undo step.
+    if (ParticleSystemText(*page.system) == page.selected.GetString(xn::ParticleContainerSettings).c_str()) return;
     const wxString command = ParticleStoreCommand(*page.system, page.selected);
     page.saving = true;
     ExecuteCommandString(command, nullptr, 0, wxString());

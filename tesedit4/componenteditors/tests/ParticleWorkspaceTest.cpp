@@ -84,7 +84,8 @@ TEST_F(ParticleWorkspaceTest, AValueEditIsOneUndoStepThatReloadsThePage) {
     EXPECT_EQ(page->controls.centreX->GetValue(), int32_t(page->system->emitter->centerX));
     const size_t queued = Queued();
     Type(page->controls.centreX, 300);
-    EXPECT_EQ(Queued(), queued + 1);
+    Type(page->controls.centreX, 300);
+    EXPECT_EQ(Queued(), queued + 1) << "the same value again is no second step";
     EXPECT_NE(Settings(garden).find("center={300.000000,"), std::string::npos) << Settings(garden);
     EXPECT_EQ(page->controls.centreX->GetValue(), 300) << "its own save does not reload";
     ASSERT_TRUE(Undo());
