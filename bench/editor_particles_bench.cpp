@@ -22,6 +22,8 @@
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/DeferredDeletion.h"
+#include "window/TCallbackLink.h"
+#include "window/TesEditor.h"
 
 #include <memory>
 #include <string>
@@ -119,11 +121,12 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
     canvas->SetRect({0, 0, 640, 360});
     canvas->ApplySkin();
     const Matrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ParticleStatisticsStrip strip;
     for (auto _ : state)
         ComparePaired(state, "preview frame / update and render",
                       {"preview frame",
                        [&] {
-                           DrawParticlePreview(canvas, system.get());
+                           DrawParticlePreview(canvas, system.get(), strip);
                            return system->aliveCount > 0;
                        }},
                       {"update and render", [&] {

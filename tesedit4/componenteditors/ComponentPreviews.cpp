@@ -69,6 +69,9 @@ void Box2DFixtureBoxComponent::Draw(const Matrix3& transform) {
 
 void Box2DFixtureCircleComponent::Draw(const Matrix3& transform) { DrawLines(CircleLines(x, y, radius, transform)); }
 
+ParticleComponent::ParticleComponent(const TTesObjRef& component, IPaintBox* owner)
+    : ComponentRecord(component, kComponentParticle, owner) {}
+
 ParticleComponent::~ParticleComponent() = default;
 
 // Built the way the player builds it: a container's text is never run.

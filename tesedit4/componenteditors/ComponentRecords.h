@@ -77,8 +77,7 @@ public:
 
 class ParticleComponent : public ComponentRecord {
 public:
-    ParticleComponent(const TTesObjRef& component, IPaintBox* owner)
-        : ComponentRecord(component, kComponentParticle, owner) {}
+    ParticleComponent(const TTesObjRef& component, IPaintBox* owner);
     ~ParticleComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
     // Made on the first draw that finds the container's text; kept after.

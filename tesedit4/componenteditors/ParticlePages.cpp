@@ -4,7 +4,12 @@
 #include "componenteditors/ColorCurveEditor.h"
 #include "componenteditors/CurveEditors.h"
 #include "componenteditors/ParticlePreview.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/TesObjLinksCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
@@ -150,6 +155,17 @@ void BuildEmitterPage(ParticlePage& page) {
                                  [](ParticleNode& s, Emitter&, int32_t v) { s.frameInterval = double(v) / 1000.0; });
     c.blend = NewCheck("#EmitterBlend", raw, [](ParticleNode& s, Emitter&, int32_t on) { s.additive = on != 0; });
     rows->Add(Row({c.imageTime, c.blend}));
+    c.subSystems = new TesObjLinksCtrl();
+    TTesObjFilter containers;
+    if (GetTessarline() != nullptr && containers.Parse(GetTessarline(), "\\eParticleContainers"))
+        c.subSystems->SetObjFilter(&containers, TTesObjRef());
+    c.subSystems->applyListeners.push_back([raw] {
+        if (raw->selected.IsEmpty()) return;
+        TObjectVector links;
+        raw->controls.subSystems->GetLinks(links);
+        raw->selected.SetLinks(xn::ParticleContainerSubParticles, links, true);
+    });
+    rows->Add(c.subSystems);
 }
 
 void BuildEmissionPage(ParticlePage& page) {

@@ -4,11 +4,14 @@
 #include "canvas/TToolBox.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
+#include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -37,22 +40,6 @@ void Ring(IPaintBox& box, float cx, float cy, float radius) {
 void Square(IPaintBox& box, float cx, float cy, float radius) {
     const int32_t r = int32_t(radius);
     box.DrawRect({int32_t(cx) - r, int32_t(cy) - r, 2 * r, 2 * r}, kOutlineColour, 1, 1.0f);
-}
-
-void DrawStatistics(TToolBox& canvas, const ParticleNode& system) {
-    TFreetypeFont* font = canvas.font;
-    if (font == nullptr) return;
-    char text[64];
-    FormatParticleStatistics(system, text, sizeof(text));
-    // Kept between frames, so drawing the strip allocates nothing.
-    static std::string shown;
-    shown.assign(text);
-    const UiPoint origin = DrawOffset();
-    const int32_t height = font->GetLineHeight();
-    const int32_t top = int32_t(origin.y + canvas.height) - height;
-    UiFillRect(int32_t(origin.x), top, font->TextWidth(shown) + kStripPadding, height, 0, 1.0f);
-    font->colour = 0xffffff;
-    font->RenderString(origin.x, float(top), shown, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
 }
 
 } // namespace
@@ -98,9 +85,34 @@ void DrawEmitterOutline(IPaintBox& box, const Emitter& emitter) {
     }
 }
 
-void DrawParticlePreview(IPaintBox* box, ParticleNode* system) {
+ParticleStatisticsStrip::ParticleStatisticsStrip() : layout(NewTrackedBuffer()) {}
+
+ParticleStatisticsStrip::~ParticleStatisticsStrip() { ReleaseTrackedBuffer(layout); }
+
+void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system) {
+    TFreetypeFont* font = canvas.font;
+    if (font == nullptr) return;
+    char now[sizeof(text)];
+    FormatParticleStatistics(system, now, sizeof(now));
+    const UiPoint origin = DrawOffset();
+    const int32_t height = font->GetLineHeight();
+    const float top = float(int32_t(origin.y + canvas.height) - height);
+    if (std::strcmp(now, text) != 0 || origin.x != x || top != y) {
+        std::memcpy(text, now, sizeof(text));
+        shown.assign(text);
+        width = font->TextWidth(shown);
+        x = origin.x;
+        y = top;
+        layout->count = 0;
+    }
+    UiFillRect(int32_t(x), int32_t(y), width + kStripPadding, height, 0, 1.0f);
+    font->colour = 0xffffff;
+    font->RenderString(x, y, shown, 1.0f, layout.get(), true, nullptr, nullptr, 0, nullptr);
+}
+
+void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip) {
     if (box == nullptr || system == nullptr) return;
-    if (auto* canvas = dynamic_cast<TToolBox*>(box)) DrawStatistics(*canvas, *system);
+    if (auto* canvas = dynamic_cast<TToolBox*>(box)) strip.Draw(*canvas, *system);
     box->SetFlagA(false);
     const Matrix3 transform = box->GetTransform();
     system->Update();

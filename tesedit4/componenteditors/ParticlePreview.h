@@ -9,9 +9,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <string>
 
 class Emitter;
+class GLCharBuffer;
 class ParticleNode;
+class TToolBox;
 
 class TCallbackTool : public TTool {
 public:
@@ -32,5 +36,25 @@ public:
 size_t FormatParticleStatistics(const ParticleNode& system, char* buffer, size_t size);
 // The emitter's shape in canvas coordinates, in the paint box's red.
 void DrawEmitterOutline(IPaintBox& box, const Emitter& emitter);
-// One canvas frame of the preview: nothing without a system.
-void DrawParticlePreview(IPaintBox* box, ParticleNode* system);
+// The statistics strip of one canvas: its text is laid out again only when
+// it or its place changes, so a frame draws it without allocating.
+class ParticleStatisticsStrip {
+public:
+    ParticleStatisticsStrip();
+    ~ParticleStatisticsStrip();
+    ParticleStatisticsStrip(const ParticleStatisticsStrip&) = delete;
+    ParticleStatisticsStrip& operator=(const ParticleStatisticsStrip&) = delete;
+    void Draw(TToolBox& canvas, const ParticleNode& system);
+
+private:
+    char text[64] = {};
+    std::string shown;
+    int32_t width = 0;
+    float x = 0;
+    float y = 0;
+    std::unique_ptr<GLCharBuffer> layout;
+};
+
+// One canvas frame of the preview: nothing without a system; the strip
+// only on a tool box.
+void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip);

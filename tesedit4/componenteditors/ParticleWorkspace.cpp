@@ -17,6 +17,7 @@
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
+#include "fieldcontrols/TesObjLinksCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -140,7 +141,8 @@ void InstallCanvasTools(const std::shared_ptr<ParticlePage>& page) {
     page->objectsTool = InstallSceneObjectsTool(canvas, nullptr);
     auto* tool = new TCallbackTool(&canvas);
     ParticlePage* raw = page.get();
-    tool->paint = [raw](IPaintBox* box) { DrawParticlePreview(box, raw->system); };
+    auto strip = std::make_shared<ParticleStatisticsStrip>();
+    tool->paint = [raw, strip](IPaintBox* box) { DrawParticlePreview(box, raw->system, *strip); };
     tool->onChanged = &page->save;
     tool->onRefresh = &page->refreshPage;
     tool->system = &page->system;
@@ -179,6 +181,7 @@ void AttachList(const std::shared_ptr<ParticlePage>& page, ShowObjectsFunction& 
 void LoadSelectedContainer(ParticlePage& page) {
     if (!page.list->GetListCtrl()->GetSelectedObject(page.selected)) return;
     ShowPreviewScene(page, page.selected.GetLink(xn::ParticleContainerPreviewScene));
+    page.controls.subSystems->SetLinks(SubSystems(page.selected));
     if (!page.selected.GetString(xn::ParticleContainerSettings).HasText()) {
         page.selected.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(kParticleContainerDefault),
                                     TTessarlineObject::kSetAlways);

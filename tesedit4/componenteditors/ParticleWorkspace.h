@@ -30,6 +30,7 @@ class TObjectsTool;
 class TToolBox;
 class TesEditor;
 class TesObjComboBox;
+class TesObjLinksCtrl;
 class TesObjectList;
 class TesPathsCtrl;
 class Toolbar;
@@ -52,6 +53,8 @@ struct EmitterControls {
     CheckBox* randomImage = nullptr;
     Spinner* imageTime = nullptr;
     CheckBox* blend = nullptr;
+    // The container's sub-systems, written straight into it (not undoable).
+    TesObjLinksCtrl* subSystems = nullptr;
     Spinner* maximum = nullptr;
     Spinner* duration = nullptr;
     Spinner* loops = nullptr;

@@ -161,6 +161,22 @@ TEST_F(ParticleWorkspaceTest, SelectingAContainerWritesNoPreviewScene) {
     EXPECT_EQ(Queued(), queued);
 }
 
+TEST_F(ParticleWorkspaceTest, SubSystemsAreWrittenStraightIntoTheContainerAndDrawnAsChildren) {
+    TTesObjRef garden = Garden();
+    Select(garden);
+    EXPECT_TRUE(page->system->children.empty());
+    const size_t queued = Queued();
+    TObjectVector subs;
+    subs.push_back(garden);
+    page->controls.subSystems->SetLinks(subs);
+    for (const auto& listener : page->controls.subSystems->applyListeners) listener();
+    DispatchLinkEvents();
+    EXPECT_EQ(Queued(), queued) << "not a command";
+    EXPECT_EQ(garden.GetListCount(xn::ParticleContainerSubParticles), 1);
+    ASSERT_NE(page->system, nullptr);
+    EXPECT_EQ(page->system->children.size(), 1u) << "the reload adopts the sub-system";
+}
+
 TEST_F(ParticleWorkspaceTest, CurveEditorsFollowTheRebuiltEmitter) {
     Select(Garden());
     ASSERT_EQ(page->bandEditors.size(), 10u);
