@@ -8,6 +8,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
@@ -164,6 +165,7 @@ void BuildEmitterPage(ParticlePage& page) {
         TObjectVector links;
         raw->controls.subSystems->GetLinks(links);
         raw->selected.SetLinks(xn::ParticleContainerSubParticles, links, true);
+        PostFieldChange(raw->selected, xn::ParticleContainerSubParticles);
     });
     rows->Add(c.subSystems);
 }

@@ -89,16 +89,16 @@ bool LoadParticleSystem(lua_State* state, int32_t number, const std::string& tex
     std::unique_ptr<ParticleNode> system = BuildParticleSystem(state, text, name);
     if (!system) return false;
     const int top = lua_gettop(state);
-    // The global owns the system; the one it held before is collected.
+    // The userdata owns the system; the page's global takes it only once
+    // setSystem accepted it, so a failed call leaves the shown system alone.
     *NewEngineUserdata<ParticleNode>(state, kParticleUserdata, 1) = system.get();
     ParticleNode* made = system.release();
-    lua_pushvalue(state, -1);
-    lua_setglobal(state, GlobalName(number).c_str());
     lua_getglobal(state, "setSystem");
-    lua_insert(state, -2);
-    const bool set = lua_pcall(state, 1, 0, 0) == LUA_OK;
+    lua_pushvalue(state, -2);
+    const bool set = lua_pcall(state, 1, 0, 0) == LUA_OK && lastSetSystem == made;
+    if (set) lua_setglobal(state, GlobalName(number).c_str());
     lua_settop(state, top);
-    return set && lastSetSystem == made;
+    return set;
 }
 
 std::string ParticleSystemText(const ParticleNode& system) {

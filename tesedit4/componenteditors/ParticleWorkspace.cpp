@@ -99,7 +99,10 @@ void OnSceneChosen(ParticlePage& page) {
     if (index < 0) return;
     const TTesObjRef scene = ObjectOfItem(*page.scenes, index);
     ShowScene(page, scene);
-    if (!page.selected.IsEmpty()) page.selected.SetLink(xn::ParticleContainerPreviewScene, scene, true);
+    if (page.selected.IsEmpty() || page.selected.GetLink(xn::ParticleContainerPreviewScene).GetRef() == scene.GetRef())
+        return;
+    page.selected.SetLink(xn::ParticleContainerPreviewScene, scene, true);
+    PostFieldChange(page.selected, xn::ParticleContainerPreviewScene);
 }
 
 void ReloadOnDataChange(ParticlePage& page) {
@@ -171,8 +174,8 @@ void AttachList(const std::shared_ptr<ParticlePage>& page, ShowObjectsFunction& 
     list->onObjectSelected.push_back(
         [](const TTesObjRef& object) { RecordChosenObject(kParticlesWorkspace, eParticleContainers, object); });
     search = [list](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
-        const std::vector<TTesObjRef> chain(found.rbegin(), found.rend());
-        if (!chain.empty() && chain[0].GetRef().tableIndex == eParticleContainers) list->SelectObject(chain[0]);
+        const TTesObjRef* owner = OutermostFound(found);
+        if (owner != nullptr && owner->GetRef().tableIndex == eParticleContainers) list->SelectObject(*owner);
     };
 }
 

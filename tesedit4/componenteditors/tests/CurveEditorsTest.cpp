@@ -3,6 +3,7 @@
 
 #include "componenteditors/ColorCurveEditor.h"
 #include "componenteditors/CurveEditors.h"
+#include "lua/geometry/ConstrainedTriangulation.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/Spinner.h"
@@ -163,6 +164,16 @@ TEST_F(BandTest, TheBandOutlineGoesOutAlongTheMaximumAndBackAlongTheMinimum) {
     EXPECT_EQ(outline[2], wxPoint(int32_t(kWidth) - 10, editor.YOf(80)));
     EXPECT_EQ(outline[3], wxPoint(int32_t(kWidth) - 10, editor.YOf(20)));
     EXPECT_EQ(outline[5], wxPoint(editor.XOf(0), editor.YOf(20)));
+}
+
+TEST_F(BandTest, CrossingCurvesLeaveNoBandToFill) {
+    std::vector<TTriangleCorners> triangles;
+    const TPointList apart = editor.BandOutline();
+    EXPECT_EQ(TriangulateRings({&apart}, {}, triangles), eTriangulation::Done);
+    EXPECT_FALSE(triangles.empty());
+    curve.SetFromList({0, 0.9f, 1, 0.1f, -10000, 0, 0.1f, 1, 0.9f});
+    const TPointList crossing = editor.BandOutline();
+    EXPECT_NE(TriangulateRings({&crossing}, {}, triangles), eTriangulation::Done);
 }
 
 struct GradientTest : ::testing::Test {

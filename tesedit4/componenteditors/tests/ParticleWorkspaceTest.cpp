@@ -10,13 +10,18 @@
 #include "componenteditors/ParticleSystemText.h"
 #include "componenteditors/ParticleWorkspace.h"
 #include "datalayer/LinkNotifications.h"
+#include "fieldcontrols/TesObjLinksCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
+#include "canvas/TToolBox.h"
 #include "window/DockManager.h"
+#include "window/ObjectComboItems.h"
+#include "window/TesObjComboBox.h"
+#include "window/Toolbar.h"
 
 namespace {
 
@@ -24,7 +29,6 @@ class ParticleWorkspaceTest : public ComponentsTest {
 protected:
     void SetUp() override {
         ComponentsTest::SetUp();
-        ShowObjectsFunction search;
         manager.reset(CreateParticlesWorkspace(search, &page));
         DispatchLinkEvents();
     }
@@ -61,6 +65,7 @@ protected:
     }
     std::string Text() const { return page->system != nullptr ? ParticleSystemText(*page->system) : std::string(); }
 
+    ShowObjectsFunction search;
     std::unique_ptr<DockManager> manager;
     std::shared_ptr<ParticlePage> page;
 };
@@ -161,6 +166,18 @@ TEST_F(ParticleWorkspaceTest, SelectingAContainerWritesNoPreviewScene) {
     EXPECT_EQ(Queued(), queued);
 }
 
+TEST_F(ParticleWorkspaceTest, OnlyTheAuthorsSceneChoiceIsWrittenIntoTheContainer) {
+    TTesObjRef garden = Garden();
+    garden.SetLink(xn::ParticleContainerPreviewScene, TTesObjRef(), false);
+    Select(garden);
+    EXPECT_TRUE(garden.GetLink(xn::ParticleContainerPreviewScene).IsEmpty());
+    ASSERT_GE(page->scenes->GetCount(), 1);
+    const int32_t last = page->scenes->GetCount() - 1;
+    page->scenes->Select(last);
+    DispatchLinkEvents();
+    EXPECT_EQ(garden.GetLink(xn::ParticleContainerPreviewScene).GetRef(), ObjectOfItem(*page->scenes, last).GetRef());
+}
+
 TEST_F(ParticleWorkspaceTest, SubSystemsAreWrittenStraightIntoTheContainerAndDrawnAsChildren) {
     TTesObjRef garden = Garden();
     Select(garden);
@@ -175,6 +192,24 @@ TEST_F(ParticleWorkspaceTest, SubSystemsAreWrittenStraightIntoTheContainerAndDra
     EXPECT_EQ(garden.GetListCount(xn::ParticleContainerSubParticles), 1);
     ASSERT_NE(page->system, nullptr);
     EXPECT_EQ(page->system->children.size(), 1u) << "the reload adopts the sub-system";
+}
+
+TEST_F(ParticleWorkspaceTest, AFoundContainerIsSelectedAndTheZoomButtonsStepTheCanvas) {
+    search({Garden(), game->GetGameObject()}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(page->selected.GetRef(), Garden().GetRef());
+    const auto zoom = [this] {
+        int32_t x = 0, y = 0;
+        float z = 0;
+        page->canvas->GetView(&x, &y, &z);
+        return z;
+    };
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomIn)) handler();
+    EXPECT_GT(zoom(), 1.0f);
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomOriginal)) handler();
+    EXPECT_FLOAT_EQ(zoom(), 1.0f);
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomOut)) handler();
+    EXPECT_LT(zoom(), 1.0f);
 }
 
 TEST_F(ParticleWorkspaceTest, CurveEditorsFollowTheRebuiltEmitter) {
