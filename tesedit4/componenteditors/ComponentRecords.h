@@ -11,6 +11,7 @@
 
 #include "platform/RapidJson.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ComponentPoint {
     int32_t x = 0;
     int32_t y = 0;
 };
+
+class ParticleNode;
 
 struct ComponentRect {
     int32_t x = 0;
@@ -54,6 +57,7 @@ public:
         : ComponentRecord(component, kComponentTransform, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
     const TComponentPlacement* Placement() const override { return &placement; }
+    void Draw(const Matrix3& transform) override;
     float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f, rotation = 0.0f;
 
 private:
@@ -73,10 +77,16 @@ public:
 
 class ParticleComponent : public ComponentRecord {
 public:
-    ParticleComponent(const TTesObjRef& component, IPaintBox* owner)
-        : ComponentRecord(component, kComponentParticle, owner) {}
+    ParticleComponent(const TTesObjRef& component, IPaintBox* owner);
+    ~ParticleComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    // Made on the first draw that finds the container's text; kept after.
+    void Draw(const Matrix3& transform) override;
     TTesObjRef particles;
+    std::unique_ptr<ParticleNode> system;
+
+private:
+    std::unique_ptr<ParticleNode> MakeSystem() const;
 };
 
 class Box2DBodyComponent : public ComponentRecord {
@@ -118,6 +128,7 @@ public:
     Box2DFixtureBoxComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DBox, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    void Draw(const Matrix3& transform) override;
     ComponentRect box;
 };
 
@@ -126,6 +137,7 @@ public:
     Box2DFixtureCircleComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DCircle, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    void Draw(const Matrix3& transform) override;
     float x = 0.0f, y = 0.0f, radius = 0.0f;
 };
 
@@ -134,6 +146,7 @@ public:
     Box2DFixtureEdgesComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DEdges, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    void Draw(const Matrix3& transform) override;
     std::vector<ComponentPoint> points;
 };
 

@@ -14,6 +14,7 @@
 #include "application_dialogs/DlgNewGameInfo.h"
 #include "application_dialogs/DlgOptions.h"
 #include "application_dialogs/TDlgInfo.h"
+#include "componenteditors/ParticleWorkspace.h"
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
@@ -39,9 +40,10 @@ namespace {
 
 constexpr int32_t kShadersWorkspace = 36;
 
-// The Shaders page's library sits above the workspaces' page table.
+// The Shaders and Particles pages' libraries sit above the workspaces' page table.
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
+    if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
     return BuildWorkspacePage(workspace, search);
 }
 

@@ -1,0 +1,121 @@
+#include "componenteditors/ParticlePreview.h"
+
+#include "animation/particles/ParticleNode.h"
+#include "canvas/TToolBox.h"
+#include "canvas/paintbox/IPaintBox.h"
+#include "data/store/TTesObjRef.h"
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/TrackedSlots.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr uint32_t kOutlineColour = 255;
+constexpr uint32_t kMarkerColour = 0xffffff;
+constexpr int32_t kRingSegments = 24;
+constexpr int32_t kMarkerSize = 8;
+constexpr int32_t kStripPadding = 10;
+
+void Line(IPaintBox& box, float x1, float y1, float x2, float y2) {
+    const float from[2] = {std::trunc(x1), std::trunc(y1)};
+    const float to[2] = {std::trunc(x2), std::trunc(y2)};
+    box.DrawLine(from, to, kOutlineColour, 1);
+}
+
+void Ring(IPaintBox& box, float cx, float cy, float radius) {
+    const float r = std::trunc(radius);
+    const float step = 15.0f * std::numbers::pi_v<float> / 180.0f;
+    for (int32_t i = 1; i <= kRingSegments; ++i) {
+        const float a = float(i - 1) * step, b = float(i) * step;
+        Line(box, cx + r * std::sin(a), cy + r * std::cos(a), cx + r * std::sin(b), cy + r * std::cos(b));
+    }
+}
+
+void Square(IPaintBox& box, float cx, float cy, float radius) {
+    const int32_t r = int32_t(radius);
+    box.DrawRect({int32_t(cx) - r, int32_t(cy) - r, 2 * r, 2 * r}, kOutlineColour, 1, 1.0f);
+}
+
+} // namespace
+
+bool TCallbackTool::HandleEvent(Event* event) {
+    if (event->type != kEventMove || !event->leftDown || !pickCentre) return true;
+    ParticleNode* node = system != nullptr ? *system : nullptr;
+    if (node == nullptr || !node->emitter) return true;
+    node->emitter->centerX = float(event->x);
+    node->emitter->centerY = float(event->y);
+    if (onChanged != nullptr && *onChanged) (*onChanged)(0);
+    if (onRefresh != nullptr && *onRefresh) (*onRefresh)();
+    return true;
+}
+
+void TCallbackTool::Draw(IPaintBox* box) {
+    if (paint) paint(box);
+}
+
+size_t FormatParticleStatistics(const ParticleNode& system, char* buffer, size_t size) {
+    const int32_t cycles = system.emitter ? system.emitter->loopsDone : 0;
+    const int written = std::snprintf(buffer, size, "%d / %d | %d", system.aliveCount, system.maximum, cycles);
+    return written < 0 ? 0 : std::min(size_t(written), size - 1);
+}
+
+void DrawEmitterOutline(IPaintBox& box, const Emitter& emitter) {
+    const float cx = emitter.centerX, cy = emitter.centerY;
+    if (const auto* line = dynamic_cast<const LineEmitter*>(&emitter)) {
+        const float dx = line->length * line->lineDirectionX, dy = line->length * line->lineDirectionY;
+        Line(box, cx - dx, cy - dy, cx + dx, cy + dy);
+    } else if (dynamic_cast<const CircleEmitter*>(&emitter) != nullptr) {
+        Ring(box, cx, cy, emitter.radius);
+        Ring(box, cx, cy, emitter.innerRadius);
+    } else if (dynamic_cast<const SquareEmitter*>(&emitter) != nullptr) {
+        Square(box, cx, cy, emitter.radius);
+        Square(box, cx, cy, emitter.innerRadius);
+    } else if (dynamic_cast<const BoxEmitter*>(&emitter) != nullptr) {
+        const int32_t w = int32_t(emitter.sizeX), h = int32_t(emitter.sizeY);
+        box.DrawRect({int32_t(cx) - w / 2, int32_t(cy) - h / 2, w, h}, kOutlineColour, 1, 1.0f);
+    } else {
+        const int32_t half = kMarkerSize / 2;
+        box.DrawRect({int32_t(cx) - half, int32_t(cy) - half, kMarkerSize, kMarkerSize}, kMarkerColour, 1, 1.0f);
+    }
+}
+
+ParticleStatisticsStrip::ParticleStatisticsStrip() : layout(NewTrackedBuffer()) {}
+
+ParticleStatisticsStrip::~ParticleStatisticsStrip() { ReleaseTrackedBuffer(layout); }
+
+void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system) {
+    TFreetypeFont* font = canvas.font;
+    if (font == nullptr) return;
+    char now[sizeof(text)];
+    FormatParticleStatistics(system, now, sizeof(now));
+    const UiPoint origin = DrawOffset();
+    const int32_t height = font->GetLineHeight();
+    const float top = float(int32_t(origin.y + canvas.height) - height);
+    if (std::strcmp(now, text) != 0 || origin.x != x || top != y) {
+        std::memcpy(text, now, sizeof(text));
+        shown.assign(text);
+        width = font->TextWidth(shown);
+        x = origin.x;
+        y = top;
+        layout->count = 0;
+    }
+    UiFillRect(int32_t(x), int32_t(y), width + kStripPadding, height, 0, 1.0f);
+    font->colour = 0xffffff;
+    font->RenderString(x, y, shown, 1.0f, layout.get(), true, nullptr, nullptr, 0, nullptr);
+}
+
+void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip) {
+    if (box == nullptr || system == nullptr) return;
+    if (auto* canvas = dynamic_cast<TToolBox*>(box)) strip.Draw(*canvas, *system);
+    box->SetFlagA(false);
+    const Matrix3 transform = box->GetTransform();
+    system->Update();
+    system->Render(transform.data(), TTesObjRef(), 1.0f);
+    if (system->emitter) DrawEmitterOutline(*box, *system->emitter);
+}

@@ -1,0 +1,223 @@
+// The Particles page over the demo project: loading a container into the
+// live system, the pages' edits stored as one undoable command each, the
+// reload after changes made elsewhere, and refused texts.
+
+#include "ComponentsFixture.h"
+
+#include "animation/particles/ParticleNode.h"
+#include "componenteditors/ColorCurveEditor.h"
+#include "componenteditors/CurveEditors.h"
+#include "componenteditors/ParticleSystemText.h"
+#include "componenteditors/ParticleWorkspace.h"
+#include "datalayer/LinkNotifications.h"
+#include "fieldcontrols/TesObjLinksCtrl.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "platform/tests/LogCapture.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Spinner.h"
+#include "window/ComboBox.h"
+#include "canvas/TToolBox.h"
+#include "window/DockManager.h"
+#include "window/ObjectComboItems.h"
+#include "window/TesObjComboBox.h"
+#include "window/Toolbar.h"
+
+namespace {
+
+class ParticleWorkspaceTest : public ComponentsTest {
+protected:
+    void SetUp() override {
+        ComponentsTest::SetUp();
+        manager.reset(CreateParticlesWorkspace(search, &page));
+        DispatchLinkEvents();
+    }
+    void TearDown() override {
+        manager.reset();
+        page.reset();
+        ComponentsTest::TearDown();
+    }
+
+    TTesObjRef Garden() const { return Named(eParticleContainers, "Garden lights"); }
+    static std::string Settings(const TTesObjRef& container) {
+        return container.GetString(xn::ParticleContainerSettings).c_str();
+    }
+    void Select(const TTesObjRef& container) {
+        ASSERT_TRUE(page->list->GetListCtrl()->SelectObject(container));
+        DispatchLinkEvents();
+    }
+    // What the user's typing into the spinner does.
+    static void Type(Spinner* spinner, int32_t value) {
+        spinner->SetValue(value);
+        for (const auto& handler : spinner->valueHandlers) handler(value);
+        DispatchLinkEvents();
+    }
+    static void Tick(CheckBox* box, bool on) {
+        box->checked = on;
+        for (const auto& handler : box->changeHandlers) handler(on);
+        DispatchLinkEvents();
+    }
+    // A write from elsewhere: stored and announced, not a command.
+    static void WriteElsewhere(TTesObjRef container, const char* text) {
+        container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(text), TTessarlineObject::kSetAlways);
+        PostFieldChange(container, xn::ParticleContainerSettings);
+        DispatchLinkEvents();
+    }
+    std::string Text() const { return page->system != nullptr ? ParticleSystemText(*page->system) : std::string(); }
+
+    ShowObjectsFunction search;
+    std::unique_ptr<DockManager> manager;
+    std::shared_ptr<ParticlePage> page;
+};
+
+TEST_F(ParticleWorkspaceTest, BeforeAnySelectionTheStartupPointRunsAndASaveChangesNothing) {
+    ASSERT_NE(page->system, nullptr);
+    EXPECT_FLOAT_EQ(page->system->emitter->centerX, 940);
+    EXPECT_FLOAT_EQ(page->system->emitter->emissionDirection.min.values[0], 1.4f);
+    const size_t queued = Queued();
+    Type(page->controls.centreX, 12);
+    EXPECT_FLOAT_EQ(page->system->emitter->centerX, 12) << "the preview follows";
+    EXPECT_EQ(Queued(), queued) << "nothing to store into";
+}
+
+TEST_F(ParticleWorkspaceTest, AValueEditIsOneUndoStepThatReloadsThePage) {
+    const TTesObjRef garden = Garden();
+    ASSERT_FALSE(garden.IsEmpty());
+    const std::string before = Settings(garden);
+    Select(garden);
+    ASSERT_NE(page->system, nullptr);
+    EXPECT_EQ(page->controls.centreX->GetValue(), int32_t(page->system->emitter->centerX));
+    const size_t queued = Queued();
+    Type(page->controls.centreX, 300);
+    Type(page->controls.centreX, 300);
+    EXPECT_EQ(Queued(), queued + 1) << "the same value again is no second step";
+    EXPECT_NE(Settings(garden).find("center={300.000000,"), std::string::npos) << Settings(garden);
+    EXPECT_EQ(page->controls.centreX->GetValue(), 300) << "its own save does not reload";
+    ASSERT_TRUE(Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Settings(garden), before);
+    EXPECT_NE(page->controls.centreX->GetValue(), 300) << "the undo reloads the page";
+}
+
+TEST_F(ParticleWorkspaceTest, ControlsConvertBetweenTheirUnitsAndTheSystems) {
+    Select(Garden());
+    EmitterControls& c = page->controls;
+    Type(c.duration, 1);
+    EXPECT_FLOAT_EQ(page->system->emitter->duration, 0.001f);
+    page->system->emitter->duration = 2.5f;
+    page->system->emitter->directionToRotationOffset = 0.5f;
+    page->system->emitter->centerX = 12.7f;
+    RefreshEmitterPage(*page);
+    EXPECT_EQ(c.duration->GetValue(), 2500);
+    EXPECT_EQ(c.offset->GetValue(), 28);
+    EXPECT_EQ(c.centreX->GetValue(), 12);
+    Type(c.offset, 90);
+    EXPECT_NEAR(page->system->emitter->directionToRotationOffset, 1.5708f, 1e-4f);
+    Tick(c.randomImage, true);
+    Type(c.imageTime, 300);
+    EXPECT_NE(Settings(Garden()).find("imageChoice=\"rnd\""), std::string::npos);
+    Tick(c.randomImage, false);
+    EXPECT_NE(Settings(Garden()).find("imageChoice=0.3,"), std::string::npos) << Settings(Garden());
+}
+
+TEST_F(ParticleWorkspaceTest, ATypeSwitchRebuildsThePanelAndKeepsTheOtherKeys) {
+    Select(Garden());
+    page->system->emitter->radius = 33;
+    SwitchEmitterType(*page, 4);
+    EXPECT_NE(Settings(Garden()).find("emitter={emitterType=\"circle\","), std::string::npos);
+    ASSERT_NE(page->controls.first, nullptr);
+    EXPECT_EQ(page->controls.first->GetValue(), 33) << "the radius row";
+    Type(page->controls.second, 7);
+    EXPECT_FLOAT_EQ(page->system->emitter->innerRadius, 7);
+    SwitchEmitterType(*page, 3);
+    EXPECT_EQ(page->controls.type->GetSelection(), 3);
+    EXPECT_NE(Settings(Garden()).find(",radius=33.000000,"), std::string::npos) << "the box keeps the radius";
+    EXPECT_EQ(page->controls.first->GetValue(), int32_t(page->system->emitter->sizeX)) << "the size row";
+}
+
+TEST_F(ParticleWorkspaceTest, AnEmptyContainerGetsTheContainerDefault) {
+    TTesObjRef garden = Garden();
+    WriteElsewhere(garden, "");
+    Select(garden);
+    EXPECT_EQ(Settings(garden), kParticleContainerDefault);
+    ASSERT_NE(page->system, nullptr);
+    EXPECT_FLOAT_EQ(page->system->emitter->emissionDirection.max.values[0], 3.14f);
+}
+
+TEST_F(ParticleWorkspaceTest, ARefusedTextKeepsThePreviousSystemAndNamesTheContainer) {
+    Select(Garden());
+    ParticleNode* before = page->system;
+    TTesObjRef garden = Garden();
+    WriteElsewhere(garden, "{maximum=5}");
+    EXPECT_EQ(page->system->maximum, 5) << "a change made elsewhere reloads";
+    before = page->system;
+    LogCapture log;
+    WriteElsewhere(garden, "{} os.exit(3)");
+    EXPECT_EQ(page->system, before);
+    EXPECT_NE(log.Text().find("Garden lights"), std::string::npos) << log.Text();
+}
+
+TEST_F(ParticleWorkspaceTest, SelectingAContainerWritesNoPreviewScene) {
+    TTesObjRef garden = Garden();
+    garden.SetLink(xn::ParticleContainerPreviewScene, TTesObjRef(), false);
+    const size_t queued = Queued();
+    Select(garden);
+    EXPECT_TRUE(garden.GetLink(xn::ParticleContainerPreviewScene).IsEmpty());
+    EXPECT_EQ(Queued(), queued);
+}
+
+TEST_F(ParticleWorkspaceTest, OnlyTheAuthorsSceneChoiceIsWrittenIntoTheContainer) {
+    TTesObjRef garden = Garden();
+    garden.SetLink(xn::ParticleContainerPreviewScene, TTesObjRef(), false);
+    Select(garden);
+    EXPECT_TRUE(garden.GetLink(xn::ParticleContainerPreviewScene).IsEmpty());
+    ASSERT_GE(page->scenes->GetCount(), 1);
+    const int32_t last = page->scenes->GetCount() - 1;
+    page->scenes->Select(last);
+    DispatchLinkEvents();
+    EXPECT_EQ(garden.GetLink(xn::ParticleContainerPreviewScene).GetRef(), ObjectOfItem(*page->scenes, last).GetRef());
+}
+
+TEST_F(ParticleWorkspaceTest, SubSystemsAreWrittenStraightIntoTheContainerAndDrawnAsChildren) {
+    TTesObjRef garden = Garden();
+    Select(garden);
+    EXPECT_TRUE(page->system->children.empty());
+    const size_t queued = Queued();
+    TObjectVector subs;
+    subs.push_back(garden);
+    page->controls.subSystems->SetLinks(subs);
+    for (const auto& listener : page->controls.subSystems->applyListeners) listener();
+    DispatchLinkEvents();
+    EXPECT_EQ(Queued(), queued) << "not a command";
+    EXPECT_EQ(garden.GetListCount(xn::ParticleContainerSubParticles), 1);
+    ASSERT_NE(page->system, nullptr);
+    EXPECT_EQ(page->system->children.size(), 1u) << "the reload adopts the sub-system";
+}
+
+TEST_F(ParticleWorkspaceTest, AFoundContainerIsSelectedAndTheZoomButtonsStepTheCanvas) {
+    search({Garden(), game->GetGameObject()}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(page->selected.GetRef(), Garden().GetRef());
+    const auto zoom = [this] {
+        int32_t x = 0, y = 0;
+        float z = 0;
+        page->canvas->GetView(&x, &y, &z);
+        return z;
+    };
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomIn)) handler();
+    EXPECT_GT(zoom(), 1.0f);
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomOriginal)) handler();
+    EXPECT_FLOAT_EQ(zoom(), 1.0f);
+    for (const auto& handler : page->toolbar->Handlers(kParticleZoomOut)) handler();
+    EXPECT_LT(zoom(), 1.0f);
+}
+
+TEST_F(ParticleWorkspaceTest, CurveEditorsFollowTheRebuiltEmitter) {
+    Select(Garden());
+    ASSERT_EQ(page->bandEditors.size(), 10u);
+    ASSERT_EQ(page->lifeEditors.size(), 8u);
+    for (MinMaxCurveEditor* editor : page->bandEditors) EXPECT_NE(editor->curve, nullptr);
+    EXPECT_EQ(page->colourEditor->curve, &page->system->emitter->colorOverLife);
+}
+
+} // namespace
