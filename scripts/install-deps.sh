@@ -46,6 +46,8 @@ PACKAGES=(
   glslang-dev glslang-tools
   # polygon clipping: the scene page unites a way system's overlapping borders
   libpolyclipping-dev
+  # the text export's tests read its files back with real readers: PO (msgfmt), RTF (pandoc), HTML (xmllint)
+  gettext pandoc libxml2-utils
 )
 
 missing=()
