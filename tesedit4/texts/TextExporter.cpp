@@ -10,18 +10,16 @@
 
 namespace {
 
-int32_t TableOf(const TTesObjRef& object) { return object.IsEmpty() ? -2 : object.GetRef().tableIndex; }
-
 TTesObjRef SceneOf(const TTesObjRef& text) {
     TTesObjRef at = text.GetParent();
-    while (!at.IsEmpty() && TableOf(at) != eScenes)
+    while (!at.IsEmpty() && ObjectTableOf(at) != eScenes)
         at = at.GetParent();
     return at;
 }
 
 TTesObjRef CharacterAbove(const TTesObjRef& object) {
     TTesObjRef at = object;
-    while (!at.IsEmpty() && TableOf(at) != eCharacters)
+    while (!at.IsEmpty() && ObjectTableOf(at) != eCharacters)
         at = at.GetParent();
     return at;
 }
@@ -29,7 +27,7 @@ TTesObjRef CharacterAbove(const TTesObjRef& object) {
 // The character whose file a text goes into; empty for the current character.
 TTesObjRef OwnerOf(const TTesObjRef& text) {
     TTesObjRef parent = text.GetParent();
-    switch (TableOf(parent)) {
+    switch (ObjectTableOf(parent)) {
     case eActionParts:
         return parent.GetLink(xn::ActionPartAltLink);
     case eCommentSetEntries:
@@ -44,11 +42,11 @@ TTesObjRef OwnerOf(const TTesObjRef& text) {
 
 bool IsPartWithCommand(const TTesObjRef& text, int32_t command) {
     TTesObjRef parent = text.GetParent();
-    return TableOf(parent) == eActionParts && parent.GetInt(xn::ActionPartCommand) == command;
+    return ObjectTableOf(parent) == eActionParts && parent.GetInt(xn::ActionPartCommand) == command;
 }
 
 bool IsGeneralText(const TTesObjRef& text) {
-    const int32_t table = TableOf(text.GetParent());
+    const int32_t table = ObjectTableOf(text.GetParent());
     return table != eActionParts && table != eCommentSetEntries && table != eDialogParts;
 }
 
@@ -82,10 +80,8 @@ std::string FileBaseName(const wxString& path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string TextExporter::FileNamePart(const TTesObjRef& object) {
-    // A separator would lead into another folder; a name made only of dots
-    // would name the folder or its parent.
-    std::string name = object.GetName().c_str();
+std::string FileNamePart(const std::string& text) {
+    std::string name = text;
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
     if (name.find_first_not_of('.') == std::string::npos)
@@ -96,13 +92,13 @@ std::string TextExporter::FileNamePart(const TTesObjRef& object) {
 
 bool TextExporter::IsOfDisabledPart(const TTesObjRef& text) {
     TTesObjRef parent = text.GetParent();
-    return TableOf(parent) == eActionParts && parent.GetBool(xn::ActionPartDisabled);
+    return ObjectTableOf(parent) == eActionParts && parent.GetBool(xn::ActionPartDisabled);
 }
 
 std::string TextExporter::GetTextContext(const TTesObjRef& text) {
     std::string context;
-    for (TTesObjRef at = text.GetParent(); !at.IsEmpty() && TableOf(at) != eGameObject; at = at.GetParent()) {
-        if (TableOf(at) == eActionParts) {
+    for (TTesObjRef at = text.GetParent(); !at.IsEmpty() && ObjectTableOf(at) != eGameObject; at = at.GetParent()) {
+        if (ObjectTableOf(at) == eActionParts) {
             TTesObjRef speaker = at.GetLink(xn::ActionPartAltLink);
             if (!speaker.IsEmpty()) context = speaker.GetName().c_str();
             continue;
@@ -116,7 +112,7 @@ std::string TextExporter::GetTextContext(const TTesObjRef& text) {
 wxString TextExporter::GetCharacterFilePath(const TTesObjRef& character, const wxString& basePath) const {
     const std::string base = FileBaseName(basePath);
     const std::string name =
-        character.IsEmpty() ? base + "_current_character" : base + "_character_" + FileNamePart(character);
+        character.IsEmpty() ? base + "_current_character" : base + "_character_" + FileNamePart(character.GetName().c_str());
     return ReplaceFileName(basePath, name, GetExtension());
 }
 
@@ -182,7 +178,7 @@ int32_t TextExporter::ExportPerScene(TTessarline& root, const wxString& basePath
     root.GetObjects(eScenes, scenes, false);
     int32_t total = 0;
     for (const TTesObjRef& scene : scenes) {
-        const int32_t count = WriteFile(ReplaceFileName(basePath, FileNamePart(scene), std::string()), texts,
+        const int32_t count = WriteFile(ReplaceFileName(basePath, FileNamePart(scene.GetName().c_str()), std::string()), texts,
                                         root.GetEmptyObject(), false, false,
                                         [&scene](const TTesObjRef& text) { return SceneOf(text) == scene; });
         if (count > 0) total += count;

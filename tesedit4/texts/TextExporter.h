@@ -59,9 +59,6 @@ protected:
 
     // A format skips the texts of disabled action parts; they still count.
     static bool IsOfDisabledPart(const TTesObjRef& text);
-    // The object's name fit to stand in a file name inside the output folder.
-    static std::string FileNamePart(const TTesObjRef& object);
-
 private:
     int32_t ExportSingleFile(const wxString& basePath, const TObjectVector& texts);
     int32_t ExportPerScene(TTessarline& root, const wxString& basePath, const TObjectVector& texts);
@@ -76,11 +73,17 @@ private:
 // The object id of a handle; -1 for an empty one.
 inline int32_t ObjectIdOf(const TTesObjRef& object) { return object.IsEmpty() ? -1 : object.GetRef().objectId; }
 
+// The table of a handle; -2 for an empty one.
+inline int32_t ObjectTableOf(const TTesObjRef& object) { return object.IsEmpty() ? -2 : object.GetRef().tableIndex; }
+
 // The path with its separators normalised and its name part (between the
 // last '/' and the last '.') replaced; an empty extension keeps the path's.
 wxString ReplaceFileName(const wxString& path, const std::string& name, const std::string& extension);
 // The path's name part without directory and extension.
 std::string FileBaseName(const wxString& path);
+// The name fit to stand in a file name inside the output folder: no
+// separator, and not a name made only of dots.
+std::string FileNamePart(const std::string& name);
 // Writes the bytes as the whole new content of the file, the old one kept
 // until the new one is complete; false (logged) when that fails.
 bool WriteWholeFile(const wxString& path, const std::string& bytes);
