@@ -109,11 +109,12 @@ std::string TextExporter::GetTextContext(const TTesObjRef& text) {
     return context;
 }
 
-wxString TextExporter::GetCharacterFilePath(const TTesObjRef& character, const wxString& basePath) const {
+wxString TextExporter::CharacterFilePath(const TTesObjRef& character, const wxString& basePath,
+                                         const std::string& extension) {
     const std::string base = FileBaseName(basePath);
     const std::string name =
         character.IsEmpty() ? base + "_current_character" : base + "_character_" + FileNamePart(character.GetName().c_str());
-    return ReplaceFileName(basePath, name, GetExtension());
+    return ReplaceFileName(basePath, name, extension);
 }
 
 void TextExporter::ExportText(std::string& file, const TTesObjRef& text) {

@@ -48,7 +48,13 @@ public:
     void ExportText(std::string& file, const TTesObjRef& text);
     // Ancestors' names from the top down, joined by ": ".
     static std::string GetTextContext(const TTesObjRef& text);
-    wxString GetCharacterFilePath(const TTesObjRef& character, const wxString& basePath) const;
+    wxString GetCharacterFilePath(const TTesObjRef& character, const wxString& basePath) const {
+        return CharacterFilePath(character, basePath, GetExtension());
+    }
+    // The file of a character (the current character for an empty one)
+    // beside the base path, with the extension given.
+    static wxString CharacterFilePath(const TTesObjRef& character, const wxString& basePath,
+                                      const std::string& extension);
 
 protected:
     TTesObjRef m_activeLanguage;
