@@ -9,6 +9,7 @@
 #include "filedialog/FileDialog.h"
 #include "platform/wxFileName.h"
 #include "texts/TextExporter.h"
+#include "texts/TextMessageBox.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/GridSizer.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr float kExportDialogWidth = 700;
 constexpr float kExportDialogHeight = 420;
+constexpr int32_t kPathWidth = 420;
+constexpr int32_t kListWidth = 300;
 
 // Which controls each format enables: single file, per character, per
 // scene, translation language, speech filter, separator.
@@ -72,12 +75,14 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
     auto* column = new AlignSizer(1);
     SetSizer(column);
     auto* grid = new GridSizer;
-    column->AddSizer(grid, -1, 1);
+    column->AddSizer(grid, -1, 0);
     formats = new ComboBox;
     for (const char* key : {"ExportTextsToPO", "ExportTextsToCSV", "ExportTextsToHtml", "ExportTextsToRtf"})
         formats->Append(tr(key));
     path = new TextBox;
     path->SetSingleLine(true);
+    // Grid cells give their items no more than their minimum.
+    path->SetPreferredWidth(kPathWidth);
     browse = new Button("...");
     browse->SetTooltip(tr("BrowsePath"));
     const char* const options[] = {"ExportSingleFile", "ExportFilePerCharacter", "ExportFilePerScene"};
@@ -118,7 +123,7 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
     grid->AddAt(new Label(tr("ExportOutputFile")), 1, 0);
     auto* pathRow = new AlignSizer(0);
     grid->AddSizerAt(pathRow, 1, 1);
-    pathRow->Add(path, -1, 1);
+    pathRow->Add(path, -1, 0);
     pathRow->Add(browse, -1, 0);
     grid->AddAt(new Label(tr("ExportTo")), 2, 0);
     auto* optionRow = new AlignSizer(0);
@@ -128,8 +133,8 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
     grid->AddAt(characterDialogLabel, 3, 0);
     auto* characterRow = new AlignSizer(0);
     grid->AddSizerAt(characterRow, 3, 1);
-    characterRow->Add(characters, -1, 1);
-    characterRow->Add(dialogs, -1, 1);
+    characterRow->Add(characters, -1, 0);
+    characterRow->Add(dialogs, -1, 0);
     const std::pair<const char*, ComboBox*> rows[] = {{"ExportActiveLanguage", activeLanguages},
                                                       {"ExportTranslationLanguage", translationLanguages},
                                                       {"ExportTextsExport", speechFilters},
@@ -139,6 +144,10 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
         grid->AddAt(new Label(tr(key)), row, 0);
         grid->AddAt(box, row++, 1);
     }
+    for (ComboBox* box : {formats, activeLanguages, translationLanguages, speechFilters, separators})
+        box->SetWidth(kListWidth);
+    for (ComboBox* box : {characters, dialogs})
+        box->SetWidth(kListWidth / 2);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(tr("OK"));
@@ -194,8 +203,7 @@ void DlgExportTexts::OnCharacterChanged() {
 }
 
 void DlgExportTexts::ShowError(const char* key) {
-    auto* box = new MessageDialog(tr(key), tr("ExportTextsSettingsError"), false);
-    box->ShowModal(GetBaseContainer(), [](char) {});
+    ShowTextMessageBox(GetBaseContainer(), tr(key), tr("ExportTextsSettingsError"), false);
     path->SetFocus();
 }
 
@@ -260,10 +268,10 @@ void DlgExportTexts::OnOkClick() {
         Close(1);
         return;
     }
-    auto* ask = new MessageDialog(tr("ExportOutputFileAlreadyExists"), tr("ExportTextsSettingsError"), true);
-    ask->ShowModal(GetBaseContainer(), [this](char answer) {
-        if (answer == 1) Close(1);
-    });
+    ShowTextMessageBox(GetBaseContainer(), tr("ExportOutputFileAlreadyExists"), tr("ExportTextsSettingsError"), true,
+                       [this](char answer) {
+                           if (answer == 1) Close(1);
+                       });
 }
 
 int32_t DlgExportTexts::GetFormat() const { return formats->GetSelection(); }

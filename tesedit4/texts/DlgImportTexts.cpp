@@ -3,6 +3,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "filedialog/FileDialog.h"
 #include "platform/wxFileName.h"
+#include "texts/TextMessageBox.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
@@ -10,6 +11,8 @@
 #include "ui/toolkit/TextBox.h"
 
 namespace {
+
+constexpr int32_t kImportPathWidth = 420;
 
 StaticBox* MakeChoiceBox(const char* caption, CheckBox*& text, CheckBox*& speech) {
     auto* box = new StaticBox(tr(caption));
@@ -32,7 +35,8 @@ DlgImportTexts::DlgImportTexts() : Dialog(tr("ImportTextsTitle")) {
     fileRow->Add(new Label(tr("ImportFile")), -1, 0);
     path = new TextBox;
     path->SetSingleLine(true);
-    fileRow->Add(path, -1, 1);
+    path->SetPreferredWidth(kImportPathWidth);
+    fileRow->Add(path, -1, 0);
     auto* browse = new Button("...");
     browse->SetTooltip(tr("BrowsePath"));
     fileRow->Add(browse, -1, 0);
@@ -74,8 +78,7 @@ void DlgImportTexts::Browse() {
 }
 
 void DlgImportTexts::ShowError(const char* key) {
-    auto* box = new MessageDialog(tr(key), tr("ImportTextsSettingsError"), false);
-    box->ShowModal(GetBaseContainer(), [](char) {});
+    ShowTextMessageBox(GetBaseContainer(), tr(key), tr("ImportTextsSettingsError"), false);
 }
 
 bool DlgImportTexts::OriginalChoicesEnabled() const { return originalBox->IsEnabledInTree(); }

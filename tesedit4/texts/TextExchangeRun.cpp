@@ -15,6 +15,7 @@
 #include "texts/TextExporterPO.h"
 #include "texts/TextExporterRtf.h"
 #include "texts/TextImport.h"
+#include "texts/TextMessageBox.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/TextBox.h"
 
@@ -44,8 +45,7 @@ std::unique_ptr<TextExporter> MakeExporter(int32_t format) {
 }
 
 void ShowMessage(BaseContainer& root, const std::string& text, const char* titleKey) {
-    auto* box = new MessageDialog(text, tr(titleKey), false);
-    box->ShowModal(&root, [](char) {});
+    ShowTextMessageBox(&root, text, tr(titleKey), false);
 }
 
 } // namespace
