@@ -9,6 +9,7 @@
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/ToolRun.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -26,9 +27,12 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
+// The project's path in the top bar, which ends in "*" while it holds
+// unsaved changes.
+constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
 
 bool Differs(const playertest::TWindowShot& a, const playertest::TWindowShot& b, int& left, int& top, int& right,
-             int& bottom) {
+             int& bottom, int minWidth = 200, int minHeight = 100) {
     left = a.width;
     top = a.height;
     right = -1;
@@ -41,12 +45,15 @@ bool Differs(const playertest::TWindowShot& a, const playertest::TWindowShot& b,
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
-    return right - left > 200 && bottom - top > 100;
+    return right - left > minWidth && bottom - top > minHeight;
 }
 
 bool OpenMenuRow(const playertest::TWindowShot& shot, size_t row, playertest::TWindowShot& open) {
     playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
-    if (!CaptureUntil(5000, [](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
+    // Until the drop-down is drawn down to the row.
+    if (!CaptureUntil(
+            5000, [row](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay && MenuRows(s).size() > row; },
+            &open))
         return false;
     demotest::SaveShot(open, "texts-menu");
     const std::vector<std::pair<int, int>> rows = MenuRows(open);
@@ -65,6 +72,33 @@ void TypePath(const std::string& path) {
     }
 }
 
+// A message box (narrower than the dialogs) over the page.
+bool WaitForMessage(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    return CaptureUntil(
+        15000,
+        [&](const playertest::TWindowShot& s) {
+            return Differs(page, s, box[0], box[1], box[2], box[3], 200, 50) && box[2] - box[0] < 500;
+        },
+        &shot);
+}
+
+// The middle of the button blue inside the box, clicked: a message box's
+// one button.
+void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = box[1]; y <= box[3]; ++y)
+        for (int x = box[0]; x <= box[2]; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            if (b > 200 && r < 100 && g > 90 && g < 170) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    if (count > 0) ClickAt(shot, int(sumX / count), int(sumY / count));
+}
+
 // The box of a dialog or message box that opened over the page, once it
 // shows.
 bool WaitForBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
@@ -81,7 +115,8 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     std::filesystem::create_directories(folder + "/out");
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
-    bool done = false;
+    bool done = false, markedChanged = false, unmarked = false;
+    std::string exported, saved;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -101,13 +136,56 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         Capture(shot);
         demotest::SaveShot(shot, "texts-export-typed");
         ClickAt(shot, box[0] + 33, box[1] + 209);
-        Pause(1500);
-        Capture(shot);
+        exported = FileWhen(po, 10000, [](const std::string& t) { return !t.empty(); });
+        EXPECT_TRUE(WaitForMessage(page, shot, box)) << "the count of the export";
         demotest::SaveShot(shot, "texts-exported");
+        ClickButtonIn(shot, box);
+        std::string translated = exported;
+        const std::string entry = "msgid \"Wherever the wind goes.\"\nmsgstr \"";
+        const size_t at = translated.find(entry);
+        EXPECT_NE(at, std::string::npos) << exported;
+        if (at == std::string::npos) return true;
+        const size_t value = at + entry.size();
+        translated.replace(value, translated.find('"', value) - value, "Wherever the breeze goes.");
+        std::ofstream(po, std::ios::binary) << translated;
+        Pause(500);
+        Capture(page);
+        const std::vector<uint8_t> cleanTitle = Area(page, kTitleLeft, 0, kTitleRight, kTitleBottom);
+        EXPECT_TRUE(OpenMenuRow(page, 7, open));
+        EXPECT_TRUE(WaitForBox(page, shot, box));
+        demotest::SaveShot(shot, "texts-import");
+        ClickAt(shot, box[0] + 245, box[1] + 53);
+        TypePath("out/texts.po");
+        ClickAt(shot, box[0] + 26, box[1] + 148);
+        Capture(shot);
+        demotest::SaveShot(shot, "texts-import-set");
+        ClickAt(shot, box[0] + 33, box[1] + 185);
+        const bool told = WaitForMessage(page, shot, box);
+        demotest::SaveShot(shot, "texts-imported");
+        EXPECT_TRUE(told) << "the count of the import " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
+        ClickButtonIn(shot, box);
+        Pause(500);
+        markedChanged = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) != cleanTitle;
+        });
+        SaveProject(page);
+        saved = FileWhen(project, 15000, [](const std::string& t) {
+            return t.find("Wherever the breeze goes.") != std::string::npos;
+        });
+        unmarked = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == cleanTitle;
+        });
         return true;
     };
     playertest::RunPlayer(run);
-    EXPECT_TRUE(std::filesystem::exists(po));
+    EXPECT_NE(exported.find("msgid \"Wherever the wind goes.\""), std::string::npos) << exported;
+    std::string output;
+    EXPECT_TRUE(RunTool({"msgfmt", "--check", "-o", "/dev/null", po}, &output)) << output;
+    EXPECT_TRUE(markedChanged) << "the import marks the project changed";
+    EXPECT_NE(saved.find("Wherever the breeze goes."), std::string::npos);
+    EXPECT_EQ(saved.find("Wherever the wind goes.\" path"), std::string::npos);
+    EXPECT_TRUE(unmarked) << "saved";
+    EXPECT_TRUE(run.stopped) << run.output;
 }
 
 } // namespace
