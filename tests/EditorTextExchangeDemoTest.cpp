@@ -4,6 +4,7 @@
 // the project changed; Ctrl+S saves the new answer, and the real player
 // shows it above the butterfly where the original showed the old one.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -60,6 +61,68 @@ bool OpenMenuRow(const playertest::TWindowShot& shot, size_t row, playertest::TW
     if (rows.size() <= row) return false;
     ClickAt(open, 30, (rows[row].first + rows[row].second) / 2);
     return true;
+}
+
+// The butterfly's answer as the real player shows it in the folder: Robin's
+// first line, then the dialog's second option; the text pixels above the
+// butterfly that the answer adds, row by row (empty when no answer shows).
+std::vector<uint8_t> AnswerAboveTheButterfly(const std::string& folder) {
+    constexpr int kLeft = 210, kTop = 84, kRight = 360, kBottom = 118;
+    constexpr int kDialogLeft = 16, kDialogTop = 200, kDialogRight = 415, kDialogBottom = 299;
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    std::vector<uint8_t> answer;
+    const auto white = [](uint32_t p) { return (p >> 16) > 215 && ((p >> 8) & 0xFF) > 215 && (p & 0xFF) > 215; };
+    const auto rowsWithText = [&](const playertest::TWindowShot& s, const playertest::TWindowShot& before, int left,
+                                  int top, int right, int bottom) {
+        std::vector<int> rows;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (white(s.At(x, y)) && !white(before.At(x, y))) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    playertest::TWindowShot before, shot;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        FileHolds(log, [](const std::string& t) { return t.find(demotest::garden::kRobinStands) != std::string::npos; },
+                  60000) &&
+        playertest::CaptureWindowTitled(demotest::kTitle, before)) {
+        demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+        // Robin's line comes and goes, then the second click opens the dialog.
+        demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return !rowsWithText(s, before, 380, 130, 639, 214).empty();
+        });
+        demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+            return rowsWithText(s, before, 380, 130, 639, 214).empty();
+        });
+        demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+        std::vector<int> options;
+        if (demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+                options = rowsWithText(s, before, kDialogLeft, kDialogTop, kDialogRight, kDialogBottom);
+                return options.size() > 30;
+            })) {
+            // The second of the three option lines.
+            const int second = kDialogTop + (options.back() - kDialogTop) / 2;
+            demotest::ClickInGame(kDialogLeft + 20, second);
+            Pause(300);
+            playertest::PointInWindowTitled(demotest::kTitle, 600, 20);
+            if (demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+                    return rowsWithText(s, before, kLeft, kTop, kRight, kBottom).size() > 5;
+                })) {
+                Pause(300);
+                playertest::CaptureWindowTitled(demotest::kTitle, shot);
+                demotest::SaveShot(shot, "texts-player-answer");
+                for (int y = kTop; y <= kBottom; ++y)
+                    for (int x = kLeft; x <= kRight; ++x)
+                        answer.push_back(white(shot.At(x, y)) && !white(before.At(x, y)) ? 1 : 0);
+            }
+        }
+    }
+    StopRealPlayer(child);
+    return answer;
 }
 
 // A path of letters, digits, '/' and '.' typed key by key.
@@ -177,7 +240,15 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         });
         return true;
     };
+    // The original demo beside the saved translation.
+    ScratchDir originalHome;
+    const std::string original = CopyDemo(originalHome);
     playertest::RunPlayer(run);
+    const std::vector<uint8_t> before = AnswerAboveTheButterfly(original);
+    const std::vector<uint8_t> after = AnswerAboveTheButterfly(folder);
+    EXPECT_FALSE(before.empty()) << "the original answer shows";
+    EXPECT_FALSE(after.empty()) << "the translated answer shows";
+    EXPECT_NE(before, after) << "the player shows the imported answer";
     EXPECT_NE(exported.find("msgid \"Wherever the wind goes.\""), std::string::npos) << exported;
     std::string output;
     EXPECT_TRUE(RunTool({"msgfmt", "--check", "-o", "/dev/null", po}, &output)) << output;
