@@ -203,14 +203,15 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         EXPECT_TRUE(WaitForMessage(page, shot, box)) << "the count of the export";
         demotest::SaveShot(shot, "texts-exported");
         ClickButtonIn(shot, box);
-        std::string translated = exported;
+        // The translator sends back the header and the one changed message.
         const std::string entry = "msgid \"Wherever the wind goes.\"\nmsgstr \"";
-        const size_t at = translated.find(entry);
+        const size_t at = exported.find(entry);
         EXPECT_NE(at, std::string::npos) << exported;
         if (at == std::string::npos) return true;
+        const size_t start = exported.rfind("#: id:", at);
         const size_t value = at + entry.size();
-        translated.replace(value, translated.find('"', value) - value, "Wherever the breeze goes.");
-        std::ofstream(po, std::ios::binary) << translated;
+        std::ofstream(po, std::ios::binary) << exported.substr(0, exported.find("#: id:"))
+                                            << exported.substr(start, value - start) << "Wherever the breeze goes.\"\n";
         Pause(500);
         Capture(page);
         const std::vector<uint8_t> cleanTitle = Area(page, kTitleLeft, 0, kTitleRight, kTitleBottom);
