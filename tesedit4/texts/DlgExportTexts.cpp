@@ -148,12 +148,7 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
         box->SetWidth(kListWidth);
     for (ComboBox* box : {characters, dialogs})
         box->SetWidth(kListWidth / 2);
-    auto* buttons = new AlignSizer(0);
-    column->AddSizer(buttons, -1, 0);
-    auto* ok = new Button(tr("OK"));
-    auto* cancel = new Button(tr("Cancel"));
-    buttons->Add(ok, -1, 0);
-    buttons->Add(cancel, -1, 0);
+    AddOkCancelRow(*column, [this] { OnOkClick(); }, [this] { Close(0); });
 
     for (Component* hidden : {static_cast<Component*>(characterDialogLabel), static_cast<Component*>(characters),
                               static_cast<Component*>(dialogs)})
@@ -167,8 +162,6 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
                 fileOptions[other]->SetSelected(other == i);
         });
     browse->clickHandlers.push_back([this] { Browse(); });
-    ok->clickHandlers.push_back([this] { OnOkClick(); });
-    cancel->clickHandlers.push_back([this] { Close(0); });
     SetRectScaled(0, 0, kExportDialogWidth, kExportDialogHeight);
 }
 

@@ -43,18 +43,11 @@ DlgImportTexts::DlgImportTexts() : Dialog(tr("ImportTextsTitle")) {
     originalBox = MakeChoiceBox("ImportOriginalLanguage", originalText, originalSpeech);
     column->Add(originalBox, -1, 0);
     column->Add(MakeChoiceBox("ImportTranslationLanguage", translatedText, translatedSpeech), -1, 0);
-    auto* buttons = new AlignSizer(0);
-    column->AddSizer(buttons, -1, 0);
-    auto* ok = new Button(tr("OK"));
-    auto* cancel = new Button(tr("Cancel"));
-    buttons->Add(ok, -1, 0);
-    buttons->Add(cancel, -1, 0);
+    AddOkCancelRow(*column, [this] { OnOkClick(); }, [this] { Close(0); });
     for (Component* original : {static_cast<Component*>(originalBox), static_cast<Component*>(originalText),
                                 static_cast<Component*>(originalSpeech)})
         original->SetEnabled(false);
     browse->clickHandlers.push_back([this] { Browse(); });
-    ok->clickHandlers.push_back([this] { OnOkClick(); });
-    cancel->clickHandlers.push_back([this] { Close(0); });
 }
 
 bool DlgImportTexts::IsCsvPath() const {

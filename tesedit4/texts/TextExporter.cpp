@@ -154,6 +154,7 @@ template <class Pick>
 int32_t TextExporter::WriteFile(const wxString& path, const TObjectVector& texts, const TTesObjRef& character,
                                 bool characterFile, bool logFailure, Pick pick) {
     std::string file;
+    file.reserve(texts.size() * 96);
     WriteHeader(file, m_activeLanguage, m_translationLanguage, character, characterFile);
     int32_t count = 0;
     for (const TTesObjRef& text : texts) {

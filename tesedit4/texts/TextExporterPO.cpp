@@ -23,8 +23,11 @@ bool StartsGroup(const std::string& list, int32_t id) {
 } // namespace
 
 void AppendPoEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
+    size_t done = 0;
+    for (size_t at = text.find_first_of("\\\"\n\t\r"); at != std::string::npos;
+         at = text.find_first_of("\\\"\n\t\r", done)) {
+        out.append(text, done, at - done);
+        switch (text[at]) {
         case '\\':
             out += "\\\\";
             break;
@@ -37,17 +40,18 @@ void AppendPoEscaped(std::string& out, const std::string& text) {
         case '\t':
             out += "\\t";
             break;
-        case '\r':
+        default: // a carriage return is dropped
             break;
-        default:
-            out += c;
         }
+        done = at + 1;
     }
+    out.append(text, done, std::string::npos);
 }
 
 void TextExporterPO::Prepare(const TObjectVector& texts) {
     m_firstIds.clear();
     m_idLists.clear();
+    m_firstIds.reserve(texts.size());
     const int32_t language = ObjectIdOf(m_activeLanguage);
     for (const TTesObjRef& text : texts) {
         const std::string key = ActiveKey(text, language);
@@ -95,7 +99,8 @@ void TextExporterPO::WriteEntry(std::string& file, const TTesObjRef& text, const
                                 const std::string& activeSpeech, const std::string& translated,
                                 const std::string& translatedSpeech) {
     if (IsOfDisabledPart(text)) return;
-    const std::string key = Key(active, activeSpeech);
+    m_key.assign(active).append(1, '#').append(activeSpeech);
+    const std::string& key = m_key;
     auto first = m_firstIds.find(key);
     const int32_t firstId = first == m_firstIds.end() ? ObjectIdOf(text) : first->second;
     const bool empty = active.empty() && activeSpeech.empty() && translatedSpeech.empty();

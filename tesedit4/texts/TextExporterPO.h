@@ -23,6 +23,8 @@ private:
     std::unordered_map<std::string, int32_t> m_firstIds;
     // Shared keys → every id with them, in export order ("12,57").
     std::unordered_map<std::string, std::string> m_idLists;
+    // The key of the entry being written, kept to spare an allocation a text.
+    std::string m_key;
 };
 
 // The text as it stands between a PO string's quotes: \\ \" \n \t escaped,
