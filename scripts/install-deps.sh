@@ -48,6 +48,8 @@ PACKAGES=(
   libpolyclipping-dev
   # zip archives of the platform exports; unzip checks them in tests
   libzip-dev unzip
+  # the text export's tests read its files back with real readers: PO (msgfmt), RTF (pandoc), HTML (xmllint)
+  gettext pandoc libxml2-utils
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "lua/NetworkDownloads.h"
 #include "lua/TCommandQueue.h"
 #include "application/FileMenuEntries.h"
+#include "application/TextExchangeCommands.h"
 #include "platform/TConfigFile.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
@@ -380,6 +381,11 @@ Component* TMainFrame::MakeMenuContent() {
         {"#SaveGameAsSeq", [this] { OnMSavegameAsSeqClick(); },
          [this] { return !nextSequencePath.IsEmpty(); }},
         {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
+        // Until the Extras menu exists.
+        {"ExportTexts...", [this] { OpenExportTextsDialog(TTesObjRef()); },
+         [] { return HasTextExchangeCommands() && GetTessarline() != nullptr; }},
+        {"ImportTexts...", [this] { OnMImportTextsClick(); },
+         [] { return HasTextExchangeCommands() && GetTessarline() != nullptr; }},
         // Until the Tools and Help menus exist.
         {"Options", [this] { ShowMadeDialog(OptionsMaker(), root); }, [] { return bool(OptionsMaker()); }},
         {"About...", [this] { ShowMadeDialog(AboutMaker(), root); }, [] { return bool(AboutMaker()); }},
@@ -436,6 +442,14 @@ void TMainFrame::OnMSavegameAsClick() {
 
 void TMainFrame::OnMSavegameAsSeqClick() {
     SaveGameAsSequence(nullptr);
+}
+
+void TMainFrame::OpenExportTextsDialog(const TTesObjRef& object) {
+    if (root != nullptr) RunExportTextsCommand(*root, object);
+}
+
+void TMainFrame::OnMImportTextsClick() {
+    if (root != nullptr) RunImportTextsCommand(*root);
 }
 
 void TMainFrame::OnMenuButton() {

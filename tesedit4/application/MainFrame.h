@@ -121,6 +121,10 @@ public:
     void OnMSavegameClick();
     void OnMSavegameAsClick();
     void OnMSavegameAsSeqClick();
+    // The text exchange with translators; a character or dialog preselects
+    // its recording script.
+    void OpenExportTextsDialog(const TTesObjRef& object);
+    void OnMImportTextsClick();
     void OnMSaveAndRunGameClick();
     // Starts the player on the project, from the scene visited last when
     // fromScene is set; a player that cannot start is reported.

@@ -13,9 +13,10 @@ bool IsText(const TTesObjRef& object) {
     return !object.IsEmpty() && object.GetRef().tableIndex == eTexts;
 }
 
-void SortByName(TObjectVector& objects) {
-    std::sort(objects.begin(), objects.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
-        return CompareObjectsByName(a.Get(), b.Get());
+void Sort(TObjectVector& objects, TTextWalkOrder order) {
+    std::stable_sort(objects.begin(), objects.end(), [order](const TTesObjRef& a, const TTesObjRef& b) {
+        return order == TTextWalkOrder::kByName ? CompareObjectsByName(a.Get(), b.Get())
+                                                : CompareObjectsBySortIndex(a.Get(), b.Get());
     });
 }
 
@@ -25,27 +26,35 @@ TObjectVector Linked(const TTesObjRef& object, int32_t field) {
     return objects;
 }
 
-TObjectVector LinkedByName(const TTesObjRef& object, int32_t field) {
-    TObjectVector objects = Linked(object, field);
-    SortByName(objects);
-    return objects;
-}
-
-TObjectVector TableByName(const TTessarline& root, int32_t table) {
-    TObjectVector objects;
-    root.GetObjects(table, objects, false);
-    SortByName(objects);
-    return objects;
-}
-
 class TGameOrderWalk {
 public:
-    TGameOrderWalk(const TTessarline& root, TObjectVector& out) : m_root(root), m_out(out) {}
+    TGameOrderWalk(const TTessarline& root, TObjectVector& out, TTextWalkOrder order)
+        : m_root(root), m_out(out), m_order(order) {}
 
     void Run();
 
 private:
     void Add(const TTesObjRef& text) { m_out.push_back(text); }
+    // A link list in the walk's order: by name, or by ordering number.
+    TObjectVector Ordered(const TTesObjRef& object, int32_t field) const {
+        TObjectVector objects = Linked(object, field);
+        Sort(objects, m_order);
+        return objects;
+    }
+    // A list the game order keeps as linked (parts): in ordering-number order
+    // the same as any other list.
+    TObjectVector Parts(const TTesObjRef& object, int32_t field) const {
+        TObjectVector objects = Linked(object, field);
+        if (m_order == TTextWalkOrder::kByOrderingNumber) Sort(objects, m_order);
+        return objects;
+    }
+    // A table by name, or as the table holds it.
+    TObjectVector Table(int32_t table) const {
+        TObjectVector objects;
+        m_root.GetObjects(table, objects, false);
+        if (m_order == TTextWalkOrder::kByName) Sort(objects, m_order);
+        return objects;
+    }
     void NamedText(const TTesObjRef& text);
     void ActionTexts(const TTesObjRef& action);
     void ActionsTexts(const TObjectVector& actions) {
@@ -70,6 +79,7 @@ private:
 
     const TTessarline& m_root;
     TObjectVector& m_out;
+    TTextWalkOrder m_order;
     // Dialogs already walked from the current top-level dialog: a dialog that
     // leads back to one of them is not walked again, so cycles end.
     std::set<int32_t> m_walkedDialogs;
@@ -89,7 +99,7 @@ void TGameOrderWalk::NamedText(const TTesObjRef& text) {
 
 void TGameOrderWalk::ActionTexts(const TTesObjRef& action) {
     if (action.IsEmpty()) return;
-    for (const TTesObjRef& part : Linked(action, xn::ActionActionParts)) {
+    for (const TTesObjRef& part : Parts(action, xn::ActionActionParts)) {
         TTesObjRef linked = part.GetLink(xn::ActionPartLink);
         if (IsText(linked)) Add(linked);
     }
@@ -109,7 +119,7 @@ void TGameOrderWalk::DialogTexts(const TTesObjRef& dialog) {
 
 void TGameOrderWalk::WalkDialog(const TTesObjRef& dialog) {
     if (dialog.IsEmpty() || !m_walkedDialogs.insert(dialog.GetRef().objectId).second) return;
-    for (const TTesObjRef& part : Linked(dialog, xn::DialogDialogParts)) {
+    for (const TTesObjRef& part : Parts(dialog, xn::DialogDialogParts)) {
         for (int32_t field : {xn::DialogPartText, xn::DialogPartAltText, xn::DialogPartAnswerText}) {
             TTesObjRef text = part.GetLink(field);
             if (!text.IsEmpty()) Add(text);
@@ -120,23 +130,23 @@ void TGameOrderWalk::WalkDialog(const TTesObjRef& dialog) {
 }
 
 void TGameOrderWalk::Scenes(const TTesObjRef& game) {
-    for (const TTesObjRef& scene : LinkedByName(game, xn::GameSceneLinks)) {
-        for (const TTesObjRef& object : LinkedByName(scene, xn::SceneObjects)) {
+    for (const TTesObjRef& scene : Ordered(game, xn::GameSceneLinks)) {
+        for (const TTesObjRef& object : Ordered(scene, xn::SceneObjects)) {
             NamedText(object.GetLink(xn::ObjectName));
-            ActionsTexts(LinkedByName(object, xn::ObjectActions));
+            ActionsTexts(Ordered(object, xn::ObjectActions));
             ComponentsTexts(object, xn::ObjectComponents);
         }
-        ActionsTexts(LinkedByName(scene, xn::SceneActions));
-        for (const TTesObjRef& area : LinkedByName(scene, xn::SceneActionAreas))
+        ActionsTexts(Ordered(scene, xn::SceneActions));
+        for (const TTesObjRef& area : Ordered(scene, xn::SceneActionAreas))
             for (const TTesObjRef& areaAction : Linked(area, xn::ActionAreaActions))
                 ActionTexts(areaAction.GetLink(xn::AreaActionAction));
     }
 }
 
 void TGameOrderWalk::Items(const TTesObjRef& game) {
-    for (const TTesObjRef& item : LinkedByName(game, xn::GameItems)) {
+    for (const TTesObjRef& item : Ordered(game, xn::GameItems)) {
         NamedText(item.GetLink(xn::ObjectName));
-        ActionsTexts(LinkedByName(item, xn::ObjectActions));
+        ActionsTexts(Ordered(item, xn::ObjectActions));
     }
 }
 
@@ -149,30 +159,30 @@ void TGameOrderWalk::Comments() {
             TTesObjRef text = entry.GetLink(xn::CommentSetEntryText);
             if (!text.IsEmpty()) texts.push_back(text);
         }
-        SortByName(texts);
+        Sort(texts, m_order);
         for (const TTesObjRef& text : texts)
             Add(text);
     }
 }
 
 void TGameOrderWalk::Characters(const TTesObjRef& game) {
-    for (const TTesObjRef& character : LinkedByName(game, xn::GameCharacterLinks)) {
+    for (const TTesObjRef& character : Ordered(game, xn::GameCharacterLinks)) {
         NamedText(character.GetLink(xn::CharacterName));
-        ActionsTexts(LinkedByName(character, xn::CharacterActions));
-        for (const TTesObjRef& dialog : LinkedByName(character, xn::CharacterDialogs))
+        ActionsTexts(Ordered(character, xn::CharacterActions));
+        for (const TTesObjRef& dialog : Ordered(character, xn::CharacterDialogs))
             DialogTexts(dialog);
     }
 }
 
 void TGameOrderWalk::GameActions(const TTesObjRef& game) {
-    ActionsTexts(LinkedByName(game, xn::GameActions));
+    ActionsTexts(Ordered(game, xn::GameActions));
     for (int32_t field : {xn::GameStartAction, xn::GameRightClickAction, xn::GameLeftDblClickAction,
                           xn::GameLeftHoldAction, xn::GameLeftHoldingAction})
         ActionTexts(game.GetLink(field));
 }
 
 void TGameOrderWalk::Buttons() {
-    for (const TTesObjRef& button : TableByName(m_root, eButtons)) {
+    for (const TTesObjRef& button : Table(eButtons)) {
         NamedText(button.GetLink(xn::ButtonName));
         TObjectVector actions;
         button.GetLinkObjects(xn::ButtonActions, 0, actions);
@@ -182,7 +192,7 @@ void TGameOrderWalk::Buttons() {
 }
 
 void TGameOrderWalk::Interfaces() {
-    for (const TTesObjRef& interface : TableByName(m_root, eInterfaces)) {
+    for (const TTesObjRef& interface : Table(eInterfaces)) {
         ActionTexts(interface.GetLink(xn::InterfaceLeaveAction));
         for (const TTesObjRef& button : Linked(interface, xn::InterfaceButtons))
             ComponentsTexts(button, xn::ButtonComponents);
@@ -190,7 +200,7 @@ void TGameOrderWalk::Interfaces() {
 }
 
 void TGameOrderWalk::AnimationFrames() {
-    for (const TTesObjRef& frame : TableByName(m_root, eAnimationFrames))
+    for (const TTesObjRef& frame : Table(eAnimationFrames))
         ActionTexts(frame.GetLink(xn::AnimationFrameAction));
 }
 
@@ -215,6 +225,13 @@ void TGameOrderWalk::Run() {
 
 bool GetObjectsInGameOrder(const TTessarline& root, int32_t tableIndex, TObjectVector& out, bool sorted) {
     if (tableIndex != eTexts) return root.GetObjects(tableIndex, out, sorted);
-    TGameOrderWalk(root, out).Run();
+    TGameOrderWalk(root, out, TTextWalkOrder::kByName).Run();
+    return true;
+}
+
+bool GetObjectsInWalkOrder(const TTessarline& root, int32_t tableIndex, TObjectVector& out, bool sorted,
+                           TTextWalkOrder order) {
+    if (tableIndex != eTexts) return root.GetObjects(tableIndex, out, sorted);
+    TGameOrderWalk(root, out, order).Run();
     return true;
 }

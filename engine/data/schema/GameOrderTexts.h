@@ -12,3 +12,10 @@ class TTessarline;
 // twice, one never reached is missing; the sort flag is ignored). For every
 // other table index the same as TTessarline::GetObjects.
 bool GetObjectsInGameOrder(const TTessarline& root, int32_t tableIndex, TObjectVector& out, bool sorted);
+
+// How the walk orders the members of a link list: by name (game order) or by
+// ordering number (the order the editor's lists show, which the text export
+// follows; tables then stay in table order).
+enum class TTextWalkOrder { kByName, kByOrderingNumber };
+bool GetObjectsInWalkOrder(const TTessarline& root, int32_t tableIndex, TObjectVector& out, bool sorted,
+                           TTextWalkOrder order);

@@ -22,7 +22,7 @@ int PositionInDialog(const TTesObjRef& dialog, const TTesObjRef& part) {
 
 } // namespace
 
-wxString GetDialogPartLabel(const TTesObjRef& dialogPart) {
+wxString GetDialogPartNumber(const TTesObjRef& dialogPart) {
     wxString label;
     TTesObjRef current = dialogPart;
     TTesObjRef container = dialogPart.GetParent();
@@ -38,6 +38,11 @@ wxString GetDialogPartLabel(const TTesObjRef& dialogPart) {
         }
         container = container.GetParent();
     }
+    return label;
+}
+
+wxString GetDialogPartLabel(const TTesObjRef& dialogPart) {
+    const wxString label = GetDialogPartNumber(dialogPart);
     wxString text = GetTextInCurrentLanguage(dialogPart.GetLink(xn::DialogPartText));
     if (static_cast<int>(text.Len()) > kLabelTextLimit) text = text.Left(kLabelTextCut) + L"...";
     return label + L" " + text;

@@ -15,3 +15,6 @@ public:
 // outermost first, then " " and the part's text in the current language
 // (longer than 80 characters: the first 77 and "...").
 wxString GetDialogPartLabel(const TTesObjRef& dialogPart);
+// The position numbers alone ("2.1."), each dialog's parts counted in
+// ordering-number order.
+wxString GetDialogPartNumber(const TTesObjRef& dialogPart);

@@ -1,0 +1,263 @@
+// The text exchange in the real editor on a copy of the demo: "ExportTexts..."
+// writes the texts as a PO file and tells their count; a translator's change
+// of the butterfly's answer comes back through "ImportTexts...", which marks
+// the project changed; Ctrl+S saves the new answer, and the real player
+// shows it above the butterfly where the original showed the old one.
+
+#include "DemoGarden.h"
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+#include "platform/tests/ToolRun.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+// The project's path in the top bar, which ends in "*" while it holds
+// unsaved changes.
+constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
+
+bool Differs(const playertest::TWindowShot& a, const playertest::TWindowShot& b, int& left, int& top, int& right,
+             int& bottom, int minWidth = 200, int minHeight = 100) {
+    left = a.width;
+    top = a.height;
+    right = -1;
+    bottom = -1;
+    for (int y = 40; y < a.height - 30; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right - left > minWidth && bottom - top > minHeight;
+}
+
+bool OpenMenuRow(const playertest::TWindowShot& shot, size_t row, playertest::TWindowShot& open) {
+    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+    // Until the drop-down is drawn down to the row.
+    if (!CaptureUntil(
+            5000, [row](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay && MenuRows(s).size() > row; },
+            &open))
+        return false;
+    demotest::SaveShot(open, "texts-menu");
+    const std::vector<std::pair<int, int>> rows = MenuRows(open);
+    if (rows.size() <= row) return false;
+    ClickAt(open, 30, (rows[row].first + rows[row].second) / 2);
+    return true;
+}
+
+// The butterfly's answer as the real player shows it in the folder: Robin's
+// first line, then the dialog's second option; the text pixels above the
+// butterfly that the answer adds, row by row (empty when no answer shows).
+std::vector<uint8_t> AnswerAboveTheButterfly(const std::string& folder) {
+    constexpr int kLeft = 210, kTop = 84, kRight = 360, kBottom = 118;
+    constexpr int kDialogLeft = 16, kDialogTop = 200, kDialogRight = 415, kDialogBottom = 299;
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    std::vector<uint8_t> answer;
+    const auto white = [](uint32_t p) { return (p >> 16) > 215 && ((p >> 8) & 0xFF) > 215 && (p & 0xFF) > 215; };
+    const auto rowsWithText = [&](const playertest::TWindowShot& s, const playertest::TWindowShot& before, int left,
+                                  int top, int right, int bottom) {
+        std::vector<int> rows;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (white(s.At(x, y)) && !white(before.At(x, y))) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    playertest::TWindowShot before, shot;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        FileHolds(log, [](const std::string& t) { return t.find(demotest::garden::kRobinStands) != std::string::npos; },
+                  60000) &&
+        playertest::CaptureWindowTitled(demotest::kTitle, before)) {
+        demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+        // Robin's line comes and goes, then the second click opens the dialog.
+        demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return !rowsWithText(s, before, 380, 130, 639, 214).empty();
+        });
+        demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+            return rowsWithText(s, before, 380, 130, 639, 214).empty();
+        });
+        demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+        std::vector<int> options;
+        if (demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+                options = rowsWithText(s, before, kDialogLeft, kDialogTop, kDialogRight, kDialogBottom);
+                return options.size() > 30;
+            })) {
+            // The second of the three option lines.
+            const int second = kDialogTop + (options.back() - kDialogTop) / 2;
+            demotest::ClickInGame(kDialogLeft + 20, second);
+            Pause(300);
+            playertest::PointInWindowTitled(demotest::kTitle, 600, 20);
+            if (demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+                    return rowsWithText(s, before, kLeft, kTop, kRight, kBottom).size() > 5;
+                })) {
+                Pause(300);
+                playertest::CaptureWindowTitled(demotest::kTitle, shot);
+                demotest::SaveShot(shot, "texts-player-answer");
+                for (int y = kTop; y <= kBottom; ++y)
+                    for (int x = kLeft; x <= kRight; ++x)
+                        answer.push_back(white(shot.At(x, y)) && !white(before.At(x, y)) ? 1 : 0);
+            }
+        }
+    }
+    StopRealPlayer(child);
+    return answer;
+}
+
+// A path of letters, digits, '/' and '.' typed key by key.
+void TypePath(const std::string& path) {
+    for (char c : path) {
+        if (c == '/' || c == '.')
+            playertest::PressKeyInWindowTitled(kTitle, c == '/' ? XK_slash : XK_period);
+        else
+            playertest::TypeTextInWindowTitled(kTitle, std::string(1, c));
+    }
+}
+
+// A message box (narrower than the dialogs) over the page.
+bool WaitForMessage(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    return CaptureUntil(
+        15000,
+        [&](const playertest::TWindowShot& s) {
+            return Differs(page, s, box[0], box[1], box[2], box[3], 200, 50) && box[2] - box[0] < 500;
+        },
+        &shot);
+}
+
+// The middle of the button blue inside the box, clicked: a message box's
+// one button.
+void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = box[1]; y <= box[3]; ++y)
+        for (int x = box[0]; x <= box[2]; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            if (b > 200 && r < 100 && g > 90 && g < 170) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    if (count > 0) ClickAt(shot, int(sumX / count), int(sumY / count));
+}
+
+// The box of a dialog or message box that opened over the page, once it
+// shows.
+bool WaitForBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    return CaptureUntil(
+        15000, [&](const playertest::TWindowShot& s) { return Differs(page, s, box[0], box[1], box[2], box[3]); },
+        &shot);
+}
+
+TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThem) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string po = folder + "/out/texts.po";
+    std::filesystem::create_directories(folder + "/out");
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false, markedChanged = false, unmarked = false;
+    std::string exported, saved;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page;
+        EXPECT_TRUE(WaitForGamePage(page));
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        Pause(500);
+        Capture(page);
+        playertest::TWindowShot open, shot;
+        int box[4];
+        EXPECT_TRUE(OpenMenuRow(page, 6, open));
+        EXPECT_TRUE(WaitForBox(page, shot, box));
+        demotest::SaveShot(shot, "texts-export");
+        ClickAt(shot, box[0] + 375, box[1] + 76);
+        TypePath("out/texts.po");
+        Pause(500);
+        Capture(shot);
+        demotest::SaveShot(shot, "texts-export-typed");
+        ClickAt(shot, box[0] + 33, box[1] + 209);
+        exported = FileWhen(po, 10000, [](const std::string& t) { return !t.empty(); });
+        EXPECT_TRUE(WaitForMessage(page, shot, box)) << "the count of the export";
+        demotest::SaveShot(shot, "texts-exported");
+        ClickButtonIn(shot, box);
+        // The translator sends back the header and the one changed message.
+        const std::string entry = "msgid \"Wherever the wind goes.\"\nmsgstr \"";
+        const size_t at = exported.find(entry);
+        EXPECT_NE(at, std::string::npos) << exported;
+        if (at == std::string::npos) return true;
+        const size_t start = exported.rfind("#: id:", at);
+        const size_t value = at + entry.size();
+        std::ofstream(po, std::ios::binary) << exported.substr(0, exported.find("#: id:"))
+                                            << exported.substr(start, value - start) << "Wherever the breeze goes.\"\n";
+        Pause(500);
+        Capture(page);
+        const std::vector<uint8_t> cleanTitle = Area(page, kTitleLeft, 0, kTitleRight, kTitleBottom);
+        EXPECT_TRUE(OpenMenuRow(page, 7, open));
+        EXPECT_TRUE(WaitForBox(page, shot, box));
+        demotest::SaveShot(shot, "texts-import");
+        ClickAt(shot, box[0] + 245, box[1] + 53);
+        TypePath("out/texts.po");
+        ClickAt(shot, box[0] + 26, box[1] + 148);
+        Capture(shot);
+        demotest::SaveShot(shot, "texts-import-set");
+        ClickAt(shot, box[0] + 33, box[1] + 185);
+        const bool told = WaitForMessage(page, shot, box);
+        demotest::SaveShot(shot, "texts-imported");
+        EXPECT_TRUE(told) << "the count of the import " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
+        ClickButtonIn(shot, box);
+        Pause(500);
+        markedChanged = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) != cleanTitle;
+        });
+        SaveProject(page);
+        saved = FileWhen(project, 15000, [](const std::string& t) {
+            return t.find("Wherever the breeze goes.") != std::string::npos;
+        });
+        unmarked = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == cleanTitle;
+        });
+        return true;
+    };
+    // The original demo beside the saved translation.
+    ScratchDir originalHome;
+    const std::string original = CopyDemo(originalHome);
+    playertest::RunPlayer(run);
+    const std::vector<uint8_t> before = AnswerAboveTheButterfly(original);
+    const std::vector<uint8_t> after = AnswerAboveTheButterfly(folder);
+    EXPECT_FALSE(before.empty()) << "the original answer shows";
+    EXPECT_FALSE(after.empty()) << "the translated answer shows";
+    EXPECT_NE(before, after) << "the player shows the imported answer";
+    EXPECT_NE(exported.find("msgid \"Wherever the wind goes.\""), std::string::npos) << exported;
+    std::string output;
+    EXPECT_TRUE(RunTool({"msgfmt", "--check", "-o", "/dev/null", po}, &output)) << output;
+    EXPECT_TRUE(markedChanged) << "the import marks the project changed";
+    EXPECT_NE(saved.find("Wherever the breeze goes."), std::string::npos);
+    EXPECT_EQ(saved.find("Wherever the wind goes.\" path"), std::string::npos);
+    EXPECT_TRUE(unmarked) << "saved";
+    EXPECT_TRUE(run.stopped) << run.output;
+}
+
+} // namespace
