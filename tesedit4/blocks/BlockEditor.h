@@ -7,6 +7,7 @@
 // headers (their kind enumerations share names): objects are held through
 // the block model's counted handles.
 
+#include "blocks/ResizeFrame.h"
 #include "orlin/services/BlockModel.h"
 
 #include <cstdint>
@@ -163,13 +164,33 @@ public:
     void ClearRecords();
     void RebuildIndex();
 
+    // The clipboard (BlockClipboard.cpp). Copying queues nothing; a paste
+    // and its moves are one undo step, so that redo puts the blocks where
+    // the paste put them; the pasted blocks become the selection.
+    void CopySelection();
+    void PasteAt(int32_t x, int32_t y);
+    void DeleteBlock(const BlockEditor& block);
+    // The selected blocks with their links, as one undo step (after the
+    // caller's confirmation).
+    void DeleteSelected();
+
+    // After a selection change: the resize frame goes round the one
+    // selected comment, else it is off. Resizing changes the comment's
+    // record; the release writes it back as one undo step.
+    void UpdateResizeFrame(Component* owner);
+
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;
     std::unordered_map<int32_t, int32_t> blockIndex;
     BlockObjectHandle container;
+    // The block the pointer last pressed on; cleared when it is deleted.
+    BlockEditor* current = nullptr;
+    // Whether the loaded records watch their objects (a reload keeps it).
+    bool watching = false;
     float zoom = 1.0f;
     BlockPoint scroll;
     bool regeneratePending = false;
+    ResizeFrame resizeFrame;
 };
 
 // The process-wide flag of an open undo group of block edits.
