@@ -71,6 +71,14 @@ struct BlockPoint {
     int32_t y = 0;
 };
 
+// One connection as the canvas draws it: screen points of the output and
+// the input, and the type kind of the input pin (the wire's colour).
+struct BlockWire {
+    BlockPoint from;
+    BlockPoint to;
+    int32_t kind = 0;
+};
+
 struct BlockRect {
     int32_t x = 0;
     int32_t y = 0;
@@ -147,6 +155,11 @@ public:
     BlockEditor* FindLinkedBlock(const BlockEditor& block, int32_t pinId) const;
     BlockEditor* HitBlock() const;
     BlockRect GetBlockScreenRect(const BlockObjectHandle& object) const;
+    BlockPoint ToScreen(BlockPoint canvasPoint) const;
+    // The connections to draw in a view of the size, in block and list
+    // order: a wire with either end in view; none to a block without a
+    // record or to a pin that is not there.
+    std::vector<BlockWire> VisibleWires(int32_t viewWidth, int32_t viewHeight) const;
 
     // One undo step captioned tr("BlockGroupLabel"), unless a group is open.
     void StoreGrouped(BlockEditor& block);

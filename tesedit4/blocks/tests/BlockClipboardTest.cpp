@@ -144,9 +144,9 @@ TEST_F(BlockClipboard, DeletingLinkedBlocksIsOneStepThatBringsThemBack) {
     Add(BlockKindLocalVariable, "int", "y");
     Add(BlockKindLocalVariable, "int", "z");
     Add(BlockKindBreak);
-    Connect(0, kOutputPinBase, 1, 0);
-    Connect(1, kOutputPinBase, 2, 0);
-    Connect(2, kOutputPinBase, 3, 0);
+    Connect(0, 0, 1, 0);
+    Connect(1, 0, 2, 0);
+    Connect(2, 0, 3, 0);
     Load();
     const std::map<int32_t, std::string> original = Snapshot();
     for (size_t i = 0; i < 3; ++i) canvas.blocks[i]->selected = true;
