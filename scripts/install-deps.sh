@@ -46,6 +46,8 @@ PACKAGES=(
   glslang-dev glslang-tools
   # polygon clipping: the scene page unites a way system's overlapping borders
   libpolyclipping-dev
+  # the blocks canvas's operator symbols
+  fonts-firacode
 )
 
 missing=()

@@ -127,15 +127,15 @@ void ResizeFrame::SetRectSource(std::function<FrameRect()> source) {
     hasRectSource = static_cast<bool>(rectSource);
 }
 
-void ResizeFrame::Draw() {
+void ResizeFrame::Draw(float originX, float originY) {
     if (!active) return;
     if (hasRectSource) rect = rectSource();
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr) return;
-    renderer->DrawRectOutline(TRect{int32_t(rect.x), int32_t(rect.y), int32_t(rect.w), int32_t(rect.h)}, 0xFFFF,
-                              1.0f);
+    const float x = rect.x + originX;
+    const float y = rect.y + originY;
+    renderer->DrawRectOutline(TRect{int32_t(x), int32_t(y), int32_t(rect.w), int32_t(rect.h)}, 0xFFFF, 1.0f);
     const float s = UiScale() / 1.5f;
     DrawNinePatch(BlockPicture(BlockPictureResizer), {30, 30, 30, 30},
-                  {rect.x - 7.0f * s, rect.y - 7.0f * s, rect.w + 13.0f * s, rect.h + 13.0f * s}, 0xFFFFFF, 0.8f,
-                  s / 2.0f);
+                  {x - 7.0f * s, y - 7.0f * s, rect.w + 13.0f * s, rect.h + 13.0f * s}, 0xFFFFFF, 0.8f, s / 2.0f);
 }

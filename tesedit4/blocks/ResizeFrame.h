@@ -27,8 +27,9 @@ public:
     uint32_t HandleAt(int32_t x, int32_t y) const;
     bool HandleEvent(const Event& event);
     // The outline and the handles' picture over the rectangle, which the
-    // rectangle source supplies when there is one.
-    void Draw();
+    // rectangle source supplies when there is one; the rectangle is the
+    // owner's, the origin its place on screen.
+    void Draw(float originX = 0.0f, float originY = 0.0f);
 
     void SetRectSource(std::function<FrameRect()> source);
 

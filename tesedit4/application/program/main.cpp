@@ -11,6 +11,7 @@
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
+#include "blocks/BlocksWorkspace.h"
 #include "application_dialogs/DlgNewGameInfo.h"
 #include "application_dialogs/DlgOptions.h"
 #include "application_dialogs/TDlgInfo.h"
@@ -36,6 +37,8 @@ constexpr int32_t kShadersWorkspace = 36;
 // The Shaders page's library sits above the workspaces' page table.
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
+    // The Blocks page's library sits above the workspaces too.
+    if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
     return BuildWorkspacePage(workspace, search);
 }
 
