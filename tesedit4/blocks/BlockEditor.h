@@ -158,7 +158,9 @@ public:
     BlockPoint ToScreen(BlockPoint canvasPoint) const;
     // The connections to draw in a view of the size, in block and list
     // order: a wire with either end in view; none to a block without a
-    // record or to a pin that is not there.
+    // record or to a pin that is not there. Into out (emptied first), whose
+    // room is kept from frame to frame.
+    void VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& out) const;
     std::vector<BlockWire> VisibleWires(int32_t viewWidth, int32_t viewHeight) const;
 
     // One undo step captioned tr("BlockGroupLabel"), unless a group is open.

@@ -22,6 +22,12 @@ BlockPoint BlocksEditor::ToScreen(BlockPoint point) const {
 
 std::vector<BlockWire> BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight) const {
     std::vector<BlockWire> wires;
+    VisibleWires(viewWidth, viewHeight, wires);
+    return wires;
+}
+
+void BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& wires) const {
+    wires.clear();
     for (const BlockEditor* source : blocks) {
         for (const BlockConnection& record : source->config.outConnections) {
             // A link to an object without a record (removed, not loaded yet)
@@ -37,5 +43,4 @@ std::vector<BlockWire> BlocksEditor::VisibleWires(int32_t viewWidth, int32_t vie
             wires.push_back({from, to, target->config.InputAt(size_t(record.targetPin)).Kind()});
         }
     }
-    return wires;
 }

@@ -69,7 +69,8 @@ void BlocksCanvas::Draw() {
 }
 
 void BlocksCanvas::DrawWires(const UiPoint& origin) {
-    for (const BlockWire& wire : records.VisibleWires(int32_t(width), int32_t(height))) {
+    records.VisibleWires(int32_t(width), int32_t(height), wires);
+    for (const BlockWire& wire : wires) {
         const PinColour colour = PinTypeColour(wire.kind);
         const CurveKey key{wire.from.x + int32_t(origin.x), wire.from.y + int32_t(origin.y),
                            wire.to.x + int32_t(origin.x),   wire.to.y + int32_t(origin.y),

@@ -41,6 +41,7 @@ private:
 
     BlocksEditor records;
     LinkCurveCache curves;
+    std::vector<BlockWire> wires;
     TDataLink* containerLink = nullptr;
     std::unique_ptr<BlocksCanvasWatch> watch;
     bool moving = false;
