@@ -26,7 +26,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The Blocks workspace's button, the last of the top bar's left group.
 constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
 // The list of containers at the page's left, the canvas and code view
@@ -95,12 +94,7 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        road.shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        road.shown = WaitForGamePage(shot);
         if (!road.shown) return true;
         SaveProject(shot);
         road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });

@@ -79,7 +79,7 @@ int32_t FindNoCase(const std::string& text, const std::string& pattern) {
 }
 
 std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pictureHeight,
-                                              const NinePatchCorners& corners, const PatchRect& dest, float scale) {
+                                              const NinePatchCorners& corners, const FrameRect& dest, float scale) {
     float sx[3], sw[3], sy[3], sh[3], dx[3], dw[3], dy[3], dh[3];
     SourceSpans(float(pictureWidth), float(corners.left), float(corners.right), sx, sw);
     SourceSpans(float(pictureHeight), float(corners.top), float(corners.bottom), sy, sh);
@@ -93,7 +93,7 @@ std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pict
     return pieces;
 }
 
-void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const PatchRect& dest, uint32_t colour,
+void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest, uint32_t colour,
                    float alpha, float scale) {
     TPictureHost* host = GetPictureHost();
     if (host == nullptr || picture == nullptr || !picture->EnsureLoaded(false) || !picture->SpriteHandleRef()) return;

@@ -38,26 +38,28 @@ struct NinePatchCorners {
     int32_t bottom = 0;
 };
 
-struct PatchRect {
+// A rectangle in screen pixels (float: nine-patches and the resize frame
+// are placed at scaled sizes).
+struct FrameRect {
     float x = 0.0f;
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
-    bool operator==(const PatchRect&) const = default;
+    bool operator==(const FrameRect&) const = default;
 };
 
 struct NinePatchPiece {
-    PatchRect source;
-    PatchRect dest;
+    FrameRect source;
+    FrameRect dest;
 };
 
 // The nine pieces, row by row from the top: corners keep their picture size
 // times scale, the middle takes what is left (nothing when the corners do
 // not fit).
 std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pictureHeight,
-                                              const NinePatchCorners& corners, const PatchRect& dest, float scale);
+                                              const NinePatchCorners& corners, const FrameRect& dest, float scale);
 // Nothing when the picture is null or cannot be made drawable.
-void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const PatchRect& dest, uint32_t colour,
+void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest, uint32_t colour,
                    float alpha, float scale);
 void DrawScaledPicture(TPictureIO* picture, float x, float y, uint32_t colour, float alpha, float scale);
 

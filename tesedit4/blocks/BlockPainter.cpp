@@ -122,7 +122,7 @@ void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFo
     const uint32_t colour = BlockColour(block);
     const bool comment = block.Kind() == BlockKindComment;
     if (!comment) DrawNinePatch(BlockPicture(BlockPictureBody), kBodyCorners, {x, y, w, h}, kWhite, alpha, z);
-    const PatchRect around{std::trunc(x - 6 * z), std::trunc(y - 6 * z), std::trunc(w + 5 * z), std::trunc(h + 5 * z)};
+    const FrameRect around{std::trunc(x - 6 * z), std::trunc(y - 6 * z), std::trunc(w + 5 * z), std::trunc(h + 5 * z)};
     if (comment) {
         const uint32_t tint = uint32_t(block.config.color) & 0xFFFFFF;
         Fill(std::trunc(x - z), std::trunc(y - z), std::trunc(w - 5 * z), std::trunc(h - 5 * z), tint, 0.2f);

@@ -5,19 +5,14 @@
 // when the pointer is released. It has no widget of its own: the canvas
 // offers it every event first while it is active and draws it last.
 
+#include "blocks/BlockDrawing.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class Component;
 class Event;
-
-struct FrameRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-};
 
 class ResizeFrame {
 public:

@@ -35,9 +35,9 @@ TEST(BlockDrawing, NinePatchCornersKeepTheirScaledSize) {
     // A 64 × 64 picture with corners 16, 16, 23, 23.
     const NinePatchCorners corners{16, 16, 23, 23};
     const auto wide = NinePatchPieces(64, 64, corners, {10, 20, 200, 100}, 1.0f);
-    EXPECT_EQ(wide[0].dest, (PatchRect{10, 20, 16, 16}));
-    EXPECT_EQ(wide[4].source, (PatchRect{16, 16, 25, 25}));
-    EXPECT_EQ(wide[8].dest, (PatchRect{187, 97, 23, 23})) << "the far corner ends at the rectangle's end";
+    EXPECT_EQ(wide[0].dest, (FrameRect{10, 20, 16, 16}));
+    EXPECT_EQ(wide[4].source, (FrameRect{16, 16, 25, 25}));
+    EXPECT_EQ(wide[8].dest, (FrameRect{187, 97, 23, 23})) << "the far corner ends at the rectangle's end";
     const auto doubled = NinePatchPieces(64, 64, corners, {0, 0, 200, 100}, 2.0f);
     EXPECT_EQ(doubled[0].dest.w, 32.0f);
     EXPECT_EQ(doubled[2].dest.x, 200.0f - 46.0f);
