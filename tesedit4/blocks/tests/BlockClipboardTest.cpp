@@ -5,6 +5,7 @@
 
 #include "BlockFixture.h"
 #include "commands/CopyPasteCommands.h"
+#include "datalayer/ValueWriters.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 
@@ -29,6 +30,7 @@ protected:
                           }});
     }
     void TearDown() override {
+        SetCommandRunner(nullptr);
         canvas.ClearRecords();
         SetClipboardText({});
         BlocksTest::TearDown();
@@ -74,11 +76,25 @@ TEST_F(BlockClipboard, TheCopyTextNamesTheSelectedBlocksInListOrder) {
         const char* copiedIds; // by index into the made blocks
     };
     const Case cases[] = {{{true, false, true}, "02"}, {{false, true, false}, "1"}, {{false, false, false}, ""}};
+    std::vector<std::string> commands;
+    SetCommandRunner([&](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
+        commands.push_back(text.ToUtf8());
+        return ExecuteCommandString(text, out, mark, caption);
+    });
     for (const Case& c : cases) {
+        std::string expected = "copyObjects({";
+        for (const char* at = c.copiedIds; *at != 0; ++at) {
+            if (at != c.copiedIds) expected += ",";
+            expected += "'(41," + std::to_string(objects[size_t(*at - '0')].GetRef().objectId) + ")'";
+        }
+        expected += "})";
+        commands.clear();
         for (size_t i = 0; i < canvas.blocks.size(); ++i) canvas.blocks[i]->selected = i < 3 && c.selected[i];
         clipboard.Clear();
         const size_t queued = Queued();
         canvas.CopySelection();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.front(), expected);
         EXPECT_EQ(Queued(), queued) << "copying is no undo step";
         // What the copy put on the clipboard pastes back as that many blocks.
         const size_t before = ContainerBlocks().size();
