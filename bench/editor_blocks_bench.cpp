@@ -4,7 +4,11 @@
 // script tool's store of the same class's printed source (parse, tree,
 // check, store; goal: at most 1.5 ×). Then the canvas's hot lookups:
 // FindBlock and HitPin of every block, which allocate nothing (the count
-// is reported against 0).
+// is reported against 0). Last, one warm frame of the canvas's wire pass
+// over 500 blocks and 600 wires (the wires in view, each through its cached
+// curve) against a plain loop over the same wires' end points with the
+// same one comparison per slot (goal: at most 1.3 ×), which tessellates
+// and allocates nothing.
 
 #include "AllocationCount.h"
 #include "BlockSourceStore.h"
@@ -12,6 +16,7 @@
 
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockEditor.h"
+#include "blocks/LinkCurveCache.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -136,5 +141,96 @@ void BM_BlockLookupsAllocateNothing(benchmark::State& state) {
     if (allocations != 0) state.SkipWithError("the lookups allocated");
 }
 BENCHMARK(BM_BlockLookupsAllocateNothing)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// 500 blocks in rows of 25, 600 wires: each block to the next, and the
+// first 101 also to the one after that.
+struct WireBench {
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    BlocksEditor editor;
+    std::vector<std::pair<size_t, size_t>> links;
+
+    bool Open() {
+        SetLogLevel(0);
+        SetTessarline(game.get());
+        LoadScriptLibrary();
+        TTesObjRef container =
+            game->CreateObject(eBlockContainers, game->GetGameObject(), xn::GameBlockContainers, true);
+        std::vector<TTesObjRef> objects;
+        std::vector<std::unique_ptr<BlockModel>> models;
+        for (int i = 0; i < 500; ++i) {
+            objects.push_back(game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true));
+            models.push_back(std::make_unique<BlockModel>());
+            models.back()->blockType = BlockKindLocalVariable;
+            models.back()->className = "int";
+            models.back()->funcName = "v" + std::to_string(i);
+            models.back()->BuildPins();
+        }
+        for (size_t i = 0; i + 1 < 500; ++i) links.push_back({i, i + 1});
+        for (size_t i = 0; i < 101; ++i) links.push_back({i, i + 2});
+        for (const auto& [from, to] : links)
+            LinkBlockModels(*models[from], objects[from].Get(), 0, *models[to], objects[to].Get(), 0);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            WriteBlockObject(objects[i].Get(), *models[i]);
+            objects[i].SetPoint(xn::BlockPosition, wxPoint(int(i % 25) * 80, int(i / 25) * 60), 2);
+        }
+        editor.LoadRecords(container.Get(), false);
+        return editor.blocks.size() == 500 && links.size() == 600;
+    }
+    ~WireBench() {
+        editor.ClearRecords();
+        SetTessarline(nullptr);
+    }
+};
+
+void BM_CanvasWirePassAgainstPlainEndPoints(benchmark::State& state) {
+    WireBench bench;
+    if (!bench.Open()) {
+        state.SkipWithError("the blocks did not load");
+        return;
+    }
+    BlocksEditor& editor = bench.editor;
+    LinkCurveCache cache;
+    std::vector<BlockWire> wires;
+    const auto frame = [&] {
+        cache.BeginFrame();
+        editor.VisibleWires(2200, 1300, wires);
+        for (const BlockWire& wire : wires)
+            cache.DrawCurve({wire.from.x, wire.from.y, wire.to.x, wire.to.y, 1.0f, 0.8f, 0.0f, 1.0f}, false);
+        return wires.size() == 600;
+    };
+    // The plain side: the same end points from the records, each compared
+    // with the key kept for its slot.
+    std::vector<CurveKey> keys(bench.links.size());
+    const auto plain = [&] {
+        size_t slot = 0;
+        int32_t changed = 0;
+        for (const auto& [from, to] : bench.links) {
+            const BlockEditor& a = *editor.blocks[from];
+            const BlockEditor& b = *editor.blocks[to];
+            const BlockPoint out = a.PinAnchor(kOutputPinBase);
+            const BlockPoint in = b.PinAnchor(0);
+            const CurveKey key{a.position.x + out.x, a.position.y + out.y, b.position.x + in.x,
+                               b.position.y + in.y, 1.0f, 0.8f, 0.0f, 1.0f};
+            if (!(keys[slot] == key)) ++changed;
+            keys[slot++] = key;
+        }
+        benchmark::DoNotOptimize(changed);
+        return slot == 600;
+    };
+    frame();
+    const int64_t built = cache.Builds();
+    int64_t allocations = -1;
+    for (auto _ : state) {
+        ComparePaired(state, "wire pass / plain end points", {"wire pass", frame}, {"plain", plain});
+        allocations = CountAllocations([&] { frame(); });
+    }
+    const int64_t tessellated = cache.Builds() - built;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["tessellated"] = static_cast<double>(tessellated);
+    std::printf("warm wire pass of 600 wires: %lld allocations, %lld curves tessellated (goal 0, 0)\n",
+                static_cast<long long>(allocations), static_cast<long long>(tessellated));
+    if (allocations != 0 || tessellated != 0) state.SkipWithError("a warm frame allocated or tessellated");
+}
+BENCHMARK(BM_CanvasWirePassAgainstPlainEndPoints)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

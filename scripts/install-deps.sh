@@ -50,6 +50,8 @@ PACKAGES=(
   libzip-dev unzip
   # the text export's tests read its files back with real readers: PO (msgfmt), RTF (pandoc), HTML (xmllint)
   gettext pandoc libxml2-utils
+  # the blocks canvas's operator symbols
+  fonts-firacode
 )
 
 missing=()

@@ -7,6 +7,7 @@
 // headers (their kind enumerations share names): objects are held through
 // the block model's counted handles.
 
+#include "blocks/ResizeFrame.h"
 #include "orlin/services/BlockModel.h"
 
 #include <cstdint>
@@ -68,6 +69,14 @@ constexpr int32_t kHitAddButton = -3;
 struct BlockPoint {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// One connection as the canvas draws it: screen points of the output and
+// the input, and the type kind of the input pin (the wire's colour).
+struct BlockWire {
+    BlockPoint from;
+    BlockPoint to;
+    int32_t kind = 0;
 };
 
 struct BlockRect {
@@ -146,6 +155,13 @@ public:
     BlockEditor* FindLinkedBlock(const BlockEditor& block, int32_t pinId) const;
     BlockEditor* HitBlock() const;
     BlockRect GetBlockScreenRect(const BlockObjectHandle& object) const;
+    BlockPoint ToScreen(BlockPoint canvasPoint) const;
+    // The connections to draw in a view of the size, in block and list
+    // order: a wire with either end in view; none to a block without a
+    // record or to a pin that is not there. Into out (emptied first), whose
+    // room is kept from frame to frame.
+    void VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& out) const;
+    std::vector<BlockWire> VisibleWires(int32_t viewWidth, int32_t viewHeight) const;
 
     // One undo step captioned tr("BlockGroupLabel"), unless a group is open.
     void StoreGrouped(BlockEditor& block);
@@ -163,13 +179,33 @@ public:
     void ClearRecords();
     void RebuildIndex();
 
+    // The clipboard (BlockClipboard.cpp). Copying queues nothing; a paste
+    // and its moves are one undo step, so that redo puts the blocks where
+    // the paste put them; the pasted blocks become the selection.
+    void CopySelection();
+    void PasteAt(int32_t x, int32_t y);
+    void DeleteBlock(const BlockEditor& block);
+    // The selected blocks with their links, as one undo step (after the
+    // caller's confirmation).
+    void DeleteSelected();
+
+    // After a selection change: the resize frame goes round the one
+    // selected comment, else it is off. Resizing changes the comment's
+    // record; the release writes it back as one undo step.
+    void UpdateResizeFrame(Component* owner);
+
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;
     std::unordered_map<int32_t, int32_t> blockIndex;
     BlockObjectHandle container;
+    // The block the pointer last pressed on; cleared when it is deleted.
+    BlockEditor* current = nullptr;
+    // Whether the loaded records watch their objects (a reload keeps it).
+    bool watching = false;
     float zoom = 1.0f;
     BlockPoint scroll;
     bool regeneratePending = false;
+    ResizeFrame resizeFrame;
 };
 
 // The process-wide flag of an open undo group of block edits.

@@ -160,11 +160,13 @@ void BlocksEditor::ClearRecords() {
     for (BlockEditor* block : blocks) delete block;
     blocks.clear();
     blockIndex.clear();
+    current = nullptr;
 }
 
 void BlocksEditor::LoadRecords(TTessarlineObject* containerObject, bool watch) {
     ClearRecords();
     container = BlockObjectHandle(containerObject);
+    watching = watch;
     const TTesObjRef ref = RefOf(container);
     TObjectVector objects;
     ref.GetLinkedObjects(xn::BlockContainerBlocks, objects);

@@ -34,8 +34,13 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 std::string EditForm(const TUtf8String& stored) { return ReplaceAll(stored.c_str(), "<br/>", "\n"); }
-TUtf8String StoredForm(const std::string& edited) {
-    return TUtf8String::FromCStr(ReplaceAll(edited, "\n", "<br/>").c_str());
+// A text that holds its line breaks as they are (written by a tool, not by
+// the editor) keeps them so: its undo then gives the same bytes back.
+bool PlainBreaks(const std::string& stored) {
+    return stored.find('\n') != std::string::npos && stored.find("<br/>") == std::string::npos;
+}
+TUtf8String StoredForm(const std::string& edited, bool plain) {
+    return TUtf8String::FromCStr(plain ? edited.c_str() : ReplaceAll(edited, "\n", "<br/>").c_str());
 }
 
 // A byte offset that starts a character (or is the end).
@@ -113,6 +118,7 @@ bool CmdTextUpdate::Apply(bool insert) {
         return false;
     }
     if (m_index < 0) {
+        const bool plain = PlainBreaks(object.GetString(m_field).c_str());
         std::string text = EditForm(object.GetString(m_field));
         if (object.GetFieldType(m_field) != kString) {
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
@@ -120,7 +126,7 @@ bool CmdTextUpdate::Apply(bool insert) {
             return false;
         }
         if (!Edit(text, insert)) return false;
-        object.SetStringUtf8(m_field, StoredForm(text), kSetIfChanged);
+        object.SetStringUtf8(m_field, StoredForm(text, plain), kSetIfChanged);
         // After the write: a notification never names an edit that failed.
         PostFieldChange(object, m_field, m_serial);
         return true;
@@ -131,9 +137,10 @@ bool CmdTextUpdate::Apply(bool insert) {
         LogCommandError(L"Index out of bounds.");
         return false;
     }
+    const bool plain = PlainBreaks(records[static_cast<size_t>(m_index)].text.c_str());
     std::string text = EditForm(records[static_cast<size_t>(m_index)].text);
     if (!Edit(text, insert)) return false;
-    records[static_cast<size_t>(m_index)].text = StoredForm(text);
+    records[static_cast<size_t>(m_index)].text = StoredForm(text, plain);
     object.SetRecordList(m_field, records, kSetIfChanged);
     PostListElementChange(object, m_field, m_index, m_serial);
     return true;

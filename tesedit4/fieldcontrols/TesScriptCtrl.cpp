@@ -113,7 +113,10 @@ void TesScriptCtrl::WriteEdit(const TDataLink&, int32_t mark, const std::string&
 void TesScriptCtrl::WriteWhole(const TDataLink& bound, int32_t mark, const std::string& fieldName,
                                const wxString& id) {
     const std::string whole = WithoutCarriageReturns(ReplaceAllNarrow(GetText(), "\n", "<br/>"));
-    if (whole == bound.object.GetString(fieldId).c_str()) return;
+    // A field may hold its line breaks as they are (a project written by a
+    // tool): the same text in the other form is no change to write.
+    const std::string stored = bound.object.GetString(fieldId).c_str();
+    if (whole == stored || whole == WithoutCarriageReturns(ReplaceAllNarrow(stored, "\n", "<br/>"))) return;
     // The command takes the value before the object.
     const std::string command =
         "setValue(V" + fieldName + ",'" + EscapeLuaString(whole) + "','" + id.ToUtf8() + "')";

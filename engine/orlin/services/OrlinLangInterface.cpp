@@ -4,6 +4,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
+#include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/frontend/TypeAtTokenTable.h"
@@ -177,6 +178,14 @@ void OrlinLangInterface::StoreUnit() {
         LogUtf8(0, "the script's unit is not stored: " + error);
         return;
     }
+    // The same unit compressed otherwise (by another writer, or another
+    // zlib) is kept as it stands: showing a script must not change the
+    // project, nor an undo fail to give its bytes back.
+    std::string mine, theirs;
+    const std::string current = ReadStoredCode(*object);
+    if (current == stored ||
+        (DecodeStoredUnit(stored, mine) && DecodeStoredUnit(current, theirs) && mine == theirs))
+        return;
     WriteStoredCode(*object, stored);
 }
 

@@ -135,6 +135,8 @@ private:
 
 // Stores the text in the object's stored-unit field, with notification.
 void WriteStoredCode(TTessarlineObject& object, const std::string& stored);
+// The stored code text of the object (empty without one).
+std::string ReadStoredCode(TTessarlineObject& object);
 
 OrlinLangInterface* NewOrlinLangInterface(ScriptEditor* editor, bool blockMode, int32_t actionPart,
                                           bool returnsValue);

@@ -8,3 +8,7 @@ void WriteStoredCode(TTessarlineObject& object, const std::string& stored) {
     object.SetStringUtf8(kStoredCodeField, TUtf8String::FromRange(stored.data(), stored.data() + stored.size()),
                          TTessarlineObject::kSetAlways);
 }
+
+std::string ReadStoredCode(TTessarlineObject& object) {
+    return object.GetString(kStoredCodeField).c_str();
+}

@@ -11,6 +11,7 @@
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
+#include "blocks/BlocksWorkspace.h"
 #include "application_dialogs/DlgNewGameInfo.h"
 #include "application_dialogs/DlgOptions.h"
 #include "application_dialogs/TDlgInfo.h"
@@ -40,10 +41,12 @@ namespace {
 
 constexpr int32_t kShadersWorkspace = 36;
 
-// The Shaders and Particles pages' libraries sit above the workspaces' page table.
+// The Shaders, Particles and Blocks pages' libraries sit above the
+// workspaces' page table.
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
     if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
+    if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
     return BuildWorkspacePage(workspace, search);
 }
 

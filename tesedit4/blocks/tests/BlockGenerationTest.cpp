@@ -273,6 +273,25 @@ TEST_F(BlockGeneration, AnUnchangedCodeIsNotWrittenAgain) {
     EXPECT_FALSE(game.IsModified());
 }
 
+// The editor loads every container's declarations with the project; a
+// container opened on the canvas afterwards must generate the same code as
+// before, not an empty unit beside its own class already declared.
+TEST_F(BlockGeneration, AnOpenedContainerRegeneratesItsCodeWhileItsClassIsDeclared) {
+    const size_t cls = Add(BlockKindClass, "Reopened", "", 2);
+    const size_t field = Add(BlockKindVariable, "int", "loads", 1);
+    Connect(cls, 0, field, 0);
+    game.WriteAll();
+    BlocksEditor fresh;
+    ASSERT_TRUE(LoadContainer(fresh, game.Container(), false));
+    const std::string code = game.Text(game.Container(), kCodeField);
+    LoadBlockDeclarations(nullptr, nullptr);
+    ASSERT_NE(GameClassTable().Find(InternSymbol("Reopened")), nullptr);
+    BlocksEditor reopened;
+    EXPECT_TRUE(LoadContainer(reopened, game.Container(), false));
+    EXPECT_EQ(game.Text(game.Container(), kCodeField), code);
+    ClearBlockDeclarations();
+}
+
 // Declarations across containers: only the other containers count, the
 // later of two same-named classes stays, damaged code is logged once and
 // its container's blocks still count, and a second load takes out only what

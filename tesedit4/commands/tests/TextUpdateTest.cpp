@@ -38,6 +38,16 @@ TEST_F(TextUpdate, LineBreaksAreOneByteOfTheEditedText) {
     EXPECT_EQ(Name(), "x<br/>y");
 }
 
+// A text a tool wrote with plain line breaks keeps them, so that its undo
+// gives the same bytes back.
+TEST_F(TextUpdate, PlainLineBreaksStayPlainThroughAnEditAndItsUndo) {
+    SetName("a\nb");
+    ASSERT_TRUE(Run("textUpdate(VGameGameName,'','c',false,1,1)"));
+    EXPECT_EQ(Name(), "ac\nb");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(), "a\nb");
+}
+
 TEST_F(TextUpdate, LengthsCountTheirMagnitudeAndStopAtTheEnd) {
     SetName("abcde");
     ASSERT_TRUE(Run("textUpdate(VGameGameName,'','bc',true,1,-2)"));

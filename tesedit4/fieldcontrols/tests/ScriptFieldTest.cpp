@@ -174,6 +174,13 @@ TEST_F(ScriptFieldTest, WholeApplyWritesBreaksAndSkipsAnEqualText) {
     EXPECT_EQ(commands.back(), "setValue(VScriptScript,'a<br/>b','" + Id() + "') mark 1");
     EXPECT_EQ(Stored(), "a<br/>b");
     EXPECT_EQ(called, 2);
+    // A field written by a tool holds plain line breaks: the same text is
+    // still no change.
+    script.SetStringWx(xn::ScriptScript, L"a\nb", 0);
+    DispatchLinkEvents();
+    field->ApplyToData();
+    EXPECT_EQ(commands.size(), 1u) << "the same text with plain breaks writes nothing";
+    EXPECT_EQ(Stored(), "a\nb");
 }
 
 TEST_F(ScriptFieldTest, UndoAndRedoPlaceTheCaret) {

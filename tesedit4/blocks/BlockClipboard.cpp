@@ -1,0 +1,100 @@
+// Copy, paste and delete of blocks: the object commands do the work, the
+// canvas builds their texts and repairs its records afterwards.
+
+#include "blocks/BlockEditor.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TScriptValue.h"
+
+#include <algorithm>
+
+namespace {
+
+wxString RefText(const BlockObjectHandle& handle) {
+    return ObjectIdText(TTesObjRef(handle.Get()));
+}
+
+wxString BlockClassName() {
+    return GetTessarline() != nullptr ? wxString::FromStdString(GetTessarline()->GetClassNameE(eBlocks, false))
+                                      : wxString();
+}
+
+bool Contains(const TObjectVector& objects, const BlockObjectHandle& handle) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [&](const TTesObjRef& object) { return object.Get() == handle.Get(); });
+}
+
+} // namespace
+
+void BlocksEditor::CopySelection() {
+    wxString list;
+    for (const BlockEditor* block : blocks) {
+        if (!block->selected) continue;
+        if (!list.IsEmpty()) list += L",";
+        list += L"'" + RefText(block->object) + L"'";
+    }
+    RunCommandText(L"copyObjects({" + list + L"})", nullptr, 0, wxString());
+}
+
+void BlocksEditor::PasteAt(int32_t x, int32_t y) {
+    // The moves are commands of the paste's own step: set straight on the
+    // objects, a redo would bring the blocks back at their copied places.
+    BlockUndoGroup group;
+    TScriptValue* result = nullptr;
+    const wxString text =
+        wxString::Format(L"pasteObjects(%s,'%s',VBlockContainerBlocks)", BlockClassName().wc_str(),
+                         RefText(container).wc_str());
+    if (!RunCommandText(text, &result, 0, wxString())) return;
+    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
+    if (!pasted.empty()) {
+        wxPoint least = pasted.front().GetPoint(xn::BlockPosition);
+        for (const TTesObjRef& object : pasted) {
+            const wxPoint& at = object.GetPoint(xn::BlockPosition);
+            least.x = std::min(least.x, at.x);
+            least.y = std::min(least.y, at.y);
+        }
+        for (const TTesObjRef& object : pasted) {
+            const wxPoint& at = object.GetPoint(xn::BlockPosition);
+            RunCommandText(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", x - least.x + at.x,
+                                            y - least.y + at.y, ObjectIdText(object).wc_str()),
+                           nullptr, 0, wxString());
+        }
+    }
+    DispatchLinkEvents();
+    // The container's own watcher (the canvas) may not have run yet: blocks
+    // without a record yet come from a reload.
+    const bool missing = std::any_of(pasted.begin(), pasted.end(), [&](const TTesObjRef& object) {
+        return FindBlockById(object.GetRef().objectId) == nullptr;
+    });
+    if (missing) LoadRecords(container.Get(), watching);
+    for (BlockEditor* block : blocks) block->selected = Contains(pasted, block->object);
+}
+
+void BlocksEditor::DeleteBlock(const BlockEditor& block) {
+    RunCommandText(L"deleteObject('" + RefText(block.object) + L"')", nullptr, 0, wxString());
+}
+
+void BlocksEditor::DeleteSelected() {
+    BlockUndoGroup group;
+    size_t i = 0;
+    while (i < blocks.size()) {
+        BlockEditor* block = blocks[i];
+        if (!block->selected) {
+            ++i;
+            continue;
+        }
+        block->DisconnectAll(false);
+        DeleteBlock(*block);
+        if (current == block) current = nullptr;
+        delete block;
+        blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        RebuildIndex();
+    }
+}

@@ -1,0 +1,79 @@
+// The canvas's connection pass: a wire is drawn while either end is in
+// view, and a link to a block without a record draws nothing and leaves the
+// index as it was.
+
+#include "BlockFixture.h"
+
+namespace {
+
+class BlockWires : public blocktest::BlocksTest {
+protected:
+    void TearDown() override {
+        canvas.ClearRecords();
+        BlocksTest::TearDown();
+    }
+    void LoadAt(std::initializer_list<BlockPoint> places) {
+        WriteAll();
+        canvas.LoadRecords(container.Get(), false);
+        size_t i = 0;
+        for (BlockPoint place : places) canvas.blocks[i++]->position = place;
+    }
+    BlocksEditor canvas;
+};
+
+TEST_F(BlockWires, AWireIsCulledOnlyWithBothEndsOutOfView) {
+    Add(BlockKindLocalVariable, "int", "x");
+    Add(BlockKindLocalVariable, "int", "y");
+    Connect(0, 0, 1, 0);
+    struct Case {
+        BlockPoint first, second;
+        size_t drawn;
+    };
+    const Case cases[] = {{{10, 10}, {300, 10}, 1},
+                          {{-900, 10}, {300, 10}, 1},
+                          {{10, 10}, {2000, 2000}, 1},
+                          // Both ends off, the curve crossing the view.
+                          {{-900, 100}, {1500, 100}, 0}};
+    for (const Case& c : cases) {
+        canvas.ClearRecords();
+        LoadAt({c.first, c.second});
+        const std::vector<BlockWire> wires = canvas.VisibleWires(800, 600);
+        ASSERT_EQ(wires.size(), c.drawn) << c.first.x << " " << c.second.x;
+        if (c.drawn == 0) continue;
+        const BlockPoint from = canvas.blocks[0]->PinAnchor(kOutputPinBase);
+        EXPECT_EQ(wires[0].from.x, c.first.x + from.x);
+        EXPECT_EQ(wires[0].to.x, c.second.x + canvas.blocks[1]->PinAnchor(0).x);
+    }
+}
+
+TEST_F(BlockWires, ZoomAndScrollPlaceTheEnds) {
+    Add(BlockKindLocalVariable, "int", "x");
+    Add(BlockKindLocalVariable, "int", "y");
+    Connect(0, 0, 1, 0);
+    LoadAt({{100, 50}, {400, 50}});
+    canvas.zoom = 0.5f;
+    canvas.scroll = {10, 5};
+    const std::vector<BlockWire> wires = canvas.VisibleWires(800, 600);
+    ASSERT_EQ(wires.size(), 1u);
+    const BlockPoint anchor = canvas.blocks[0]->PinAnchor(kOutputPinBase);
+    EXPECT_EQ(wires[0].from.x, int32_t((100 + anchor.x) * 0.5f - 10));
+    EXPECT_EQ(wires[0].from.y, int32_t((50 + anchor.y) * 0.5f - 5));
+}
+
+TEST_F(BlockWires, ALinkToABlockWithoutARecordIsNotDrawn) {
+    Add(BlockKindLocalVariable, "int", "x");
+    Add(BlockKindLocalVariable, "int", "y");
+    Add(BlockKindLocalVariable, "int", "z");
+    Connect(0, 0, 1, 0);
+    Connect(1, 0, 2, 0);
+    LoadAt({{10, 10}, {250, 10}, {500, 10}});
+    // The middle block's record is gone (its object removed elsewhere).
+    delete canvas.blocks[1];
+    canvas.blocks.erase(canvas.blocks.begin() + 1);
+    canvas.RebuildIndex();
+    EXPECT_TRUE(canvas.VisibleWires(800, 600).empty()) << "no wire to the first block in its place";
+    EXPECT_EQ(canvas.blockIndex.size(), 2u) << "the missing id was not added to the index";
+    EXPECT_EQ(canvas.FindBlockById(objects[1].GetRef().objectId), nullptr);
+}
+
+} // namespace
