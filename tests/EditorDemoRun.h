@@ -192,7 +192,7 @@ inline bool WaitForGamePage(playertest::TWindowShot& shot) {
 inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {
     std::vector<std::pair<int, int>> rows;
     bool inside = false;
-    for (int y = 45; y < 400; ++y) {
+    for (int y = 45; y < open.height; ++y) {
         if (open.At(3, y) != kOverlay) break;
         bool text = false;
         for (int x = 10; x < 120 && !text; ++x)

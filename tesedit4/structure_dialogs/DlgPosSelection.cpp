@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasZoomTools.h"
 #include "canvas/TToolBox.h"
+#include "canvas/SceneObjectsToolParameters.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -26,23 +27,6 @@
 namespace {
 
 constexpr int32_t kRecomputeView = 36;
-
-// The scene's objects as the scene page draws them, but resting.
-const char* const kObjectsToolParameters[] = {
-    "Active=false",
-    "Condition=VObjectCondition",
-    "ConditionNegate=VObjectConditionNegate",
-    "DefaultAnimation=VObjectAnimation",
-    "Sprite=VObjectSprite",
-    "SpriteLabel=#SceneObjectSprite",
-    "Animations=VObjectAnimations",
-    "ObjectCenter=VObjectCenter",
-    "ToolWindowLabels=#GraphToolSpritesLabel,#GraphToolSpritesLabelAll,#GraphToolVisibility,#GraphToolVisibilityAll,"
-    "#GraphToolSpritesAll,#GraphToolSpritesStd,#GraphToolSpritesNone,#GraphToolSpritesAllAll,#GraphToolSpritesStdAll,"
-    "#GraphToolSpritesNoneAll",
-    "ViewToolBarLabels=#GraphToolPlayAnimations,GraphToolStopAnimations",
-    "ViewToolBarPath=SceneObjectsViewToolBar",
-};
 
 bool ReadNumber(TTool* tool, const wchar_t* name, int32_t* out) {
     wxString text;
@@ -123,8 +107,7 @@ void DlgPosSelection::InstallObjectsTool() {
     if (tool == nullptr) return;
     tool->name = L"ObjectsTool";
     tool->persistent = true;
-    std::vector<TUtf8String> parameters;
-    for (const char* text : kObjectsToolParameters) parameters.push_back(TUtf8String::FromCStr(text));
+    const std::vector<TUtf8String> parameters = SceneObjectsToolParameters();
     tool->Configure(xn::SceneObjects, 0, L"GraphicsTool", parameters);
     TTesObjFilter scenes;
     scenes.Parse(GetTessarline(), "\\eScenes");

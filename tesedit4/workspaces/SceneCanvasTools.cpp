@@ -4,6 +4,7 @@
 #include "canvas/TObjectsTool.h"
 #include "canvas/TToolBox.h"
 #include "canvas/TWaypointsTool.h"
+#include "canvas/SceneObjectsToolParameters.h"
 #include "canvas/ToolFactory.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -27,22 +28,6 @@
 namespace {
 
 constexpr const char* kScenesFilter = "\\eScenes";
-
-const char* const kGraphicsParameters[] = {
-    "Active=false",
-    "Condition=VObjectCondition",
-    "ConditionNegate=VObjectConditionNegate",
-    "DefaultAnimation=VObjectAnimation",
-    "Sprite=VObjectSprite",
-    "SpriteLabel=#SceneObjectSprite",
-    "Animations=VObjectAnimations",
-    "ObjectCenter=VObjectCenter",
-    "ToolWindowLabels=#GraphToolSpritesLabel,#GraphToolSpritesLabelAll,#GraphToolVisibility,#GraphToolVisibilityAll,"
-    "#GraphToolSpritesAll,#GraphToolSpritesStd,#GraphToolSpritesNone,#GraphToolSpritesAllAll,#GraphToolSpritesStdAll,"
-    "#GraphToolSpritesNoneAll",
-    "ViewToolBarLabels=#GraphToolPlayAnimations,GraphToolStopAnimations",
-    "ViewToolBarPath=SceneObjectsViewToolBar",
-};
 
 std::vector<TUtf8String> Parameters(std::initializer_list<const char*> texts) {
     std::vector<TUtf8String> out;
@@ -132,8 +117,7 @@ void InstallButtonTool(const SceneCanvas& scene, int32_t id) {
 } // namespace
 
 TObjectsTool* InstallSceneObjectsTool(TToolBox& canvas, EditorGraphicsTool* panel) {
-    std::vector<TUtf8String> parameters;
-    for (const char* text : kGraphicsParameters) parameters.push_back(TUtf8String::FromCStr(text));
+    const std::vector<TUtf8String> parameters = SceneObjectsToolParameters();
     auto* tool = dynamic_cast<TObjectsTool*>(
         MakeTool(canvas, L"ObjectsTool", L"ObjectsTool", xn::SceneObjects, 0, L"GraphicsTool", parameters));
     if (tool == nullptr) return nullptr;
