@@ -6,6 +6,7 @@
 #include "workspaces/GamePage.h"
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
+#include "workspaces/ItemsWorkspace.h"
 #include "workspaces/SceneWorkspace.h"
 #include "workspaces/ScriptsWorkspace.h"
 #include "workspaces/StandInPages.h"
@@ -28,6 +29,7 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kScriptsWorkspacePage) return CreateScriptsWorkspace(search);
     if (workspace == kCursorsWorkspacePage) return CreateCursorsWorkspace(search);
     if (workspace == kFontsWorkspacePage) return CreateFontsWorkspace(search);
+    if (workspace == kItemsWorkspace) return CreateItemsWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;

@@ -1,0 +1,60 @@
+#include "workspaces/WorkspacePageParts.h"
+
+#include "application/EditorUiScale.h"
+#include "application/WorkspaceLayouts.h"
+#include "commands/TreeListActions.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/TTesObjFilter.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/DockManager.h"
+#include "window/SelectionContext.h"
+#include "window/Toolbar.h"
+#include "workspaces/FastLayout.h"
+#include "workspaces/OverlayHandler.h"
+
+TesObjectList* MakeObjectList(const char* path, bool fromGame) {
+    auto* list = new TesObjectList();
+    TTessarline* data = GetTessarline();
+    TTesObjFilter filter;
+    if (data == nullptr || !filter.Parse(data, path)) return list;
+    if (fromGame)
+        list->SetFilter(&filter, 1, data->GetGameObject(), L"");
+    else
+        list->SetFilter(&filter, 1, L"");
+    return list;
+}
+
+void GiveActionRows(TesObjectList& list) {
+    list.GetListCtrl()->SetLabelFunction([](const TTesObjRef& action) { return ObjectDisplayName(action); });
+    list.GetListCtrl()->SetCreateCallback([](const TTesObjRef& created, int32_t, int32_t) { OnActionAdded(created); });
+}
+
+void LinkSelection(SelectionContext* source, SelectionContext* follower, bool bothWays) {
+    SelectionContext::SetItem(source, follower, bothWays, true);
+}
+
+std::string ToolIcon(const char* name) { return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg"); }
+
+int32_t AddPageTool(Toolbar& bar, int32_t kind, const std::string& icon, const char* tip, int32_t align) {
+    return bar.AddTool(ToolbarType(kind), icon, icon, tr(tip), align, false);
+}
+
+OverlayHandler* FloatBeside(Component* panel, TesObjectList* list, UiRect area, AlignSizer* pageSizer) {
+    auto* overlay = new OverlayHandler(panel, area, list->GetListCtrl(), pageSizer);
+    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    return overlay;
+}
+
+void LayOutPage(DockManager& page, int32_t workspace, const char* description) {
+    const std::string* saved = WorkspaceLayouts().Find(workspace);
+    if (saved == nullptr || !page.RestoreLayout(*saved)) page.RestoreLayout(FastLayout(description, false));
+    page.onLayoutChanged.push_back([&page, workspace] {
+        WorkspaceLayouts().Set(workspace, page.SaveLayout());
+        SaveOpenWorkspaces();
+    });
+}
