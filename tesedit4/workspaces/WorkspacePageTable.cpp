@@ -1,6 +1,7 @@
 #include "workspaces/WorkspacePageTable.h"
 
 #include "window/DockManager.h"
+#include "workspaces/CharactersWorkspace.h"
 #include "workspaces/CursorsWorkspace.h"
 #include "workspaces/FontsWorkspace.h"
 #include "workspaces/GamePage.h"
@@ -30,6 +31,7 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kCursorsWorkspacePage) return CreateCursorsWorkspace(search);
     if (workspace == kFontsWorkspacePage) return CreateFontsWorkspace(search);
     if (workspace == kItemsWorkspace) return CreateItemsWorkspace(search);
+    if (workspace == kCharactersWorkspace) return CreateCharactersWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;
