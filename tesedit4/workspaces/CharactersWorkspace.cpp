@@ -173,15 +173,8 @@ void MakePanels(CharactersPage& p, AlignSizer* strip) {
         p.animation->SetParameter(parameter, L"true");
 }
 
-wxSize GameResolution() {
-    TTessarline* data = GetTessarline();
-    if (data == nullptr) return wxSize(0, 0);
-    const wxPoint& size = data->GetGameObject().GetPoint(xn::GameWindowResolution);
-    return wxSize(size.x, size.y);
-}
-
 void InstallDialogAreaTool(CharactersPage& p) {
-    p.canvas->SetCanvasSize(GameResolution());
+    p.canvas->SetCanvasSize(GameWindowSize());
     TTool* tool = CreateTool(L"GraphicsTool", p.canvas);
     if (tool == nullptr) return;
     tool->name = L"GraphicsTool";
@@ -226,7 +219,7 @@ void OnSpritesToolClicked(const CharactersPage& p) {
 
 void OnResolutionToggled(const CharactersPage& p) {
     const bool on = p.toolbar->IsToolChecked(kDialogAreaResolution);
-    p.canvas->SetFrameRect(on ? GameResolution() : wxSize(0, 0), -1);
+    p.canvas->SetFrameRect(on ? GameWindowSize() : wxSize(0, 0), -1);
 }
 
 // The dialog-area toolbar's first two tools; the rest follow the canvas.

@@ -41,16 +41,6 @@ struct ItemsPage {
     EditorSprite* sprite = nullptr;
 };
 
-Container* Beside(TesObjectList* list, Component* editor) {
-    auto* box = new Container("");
-    auto* row = new AlignSizer(0);
-    box->SetSizer(row);
-    row->Add(list);
-    list->SetMinSize(kItemSideListWidth, kUnsetSize);
-    row->Add(editor);
-    return box;
-}
-
 Container* PropertiesColumn(const ItemsPage& items) {
     auto* box = new Container("");
     auto* column = new AlignSizer(1);
@@ -120,9 +110,9 @@ DockManager* CreateItemsWorkspace(ShowObjectsFunction& search) {
     items->sprite = new EditorSprite(xn::ObjectSprite);
     items->animation->SetParameter(L"ShowAnimationCenter", L"true");
     DockManager& page = *items->page;
-    Container* conditions = Beside(items->conditions, items->condition);
-    Container* values = Beside(items->values, items->value);
-    Container* actions = Beside(items->actions, items->actionEditor);
+    Container* conditions = PlaceBesideList(items->conditions, items->condition, kItemSideListWidth);
+    Container* values = PlaceBesideList(items->values, items->value, kItemSideListWidth);
+    Container* actions = PlaceBesideList(items->actions, items->actionEditor, kItemSideListWidth);
     MakeItemLinks(*items);
     page.RegisterWindow("items", tr("#Items"), items->items);
     page.RegisterWindow("conditions", tr("#ItemConditions"), conditions);

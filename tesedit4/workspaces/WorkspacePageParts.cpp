@@ -3,13 +3,16 @@
 #include "application/EditorUiScale.h"
 #include "application/WorkspaceLayouts.h"
 #include "commands/TreeListActions.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Container.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/DockManager.h"
 #include "window/SelectionContext.h"
@@ -57,4 +60,22 @@ void LayOutPage(DockManager& page, int32_t workspace, const char* description) {
         WorkspaceLayouts().Set(workspace, page.SaveLayout());
         SaveOpenWorkspaces();
     });
+}
+
+Container* PlaceBesideList(TesObjectList* list, Component* editor, float width, AlignSizer** sizer) {
+    auto* box = new Container("");
+    auto* row = new AlignSizer(0);
+    box->SetSizer(row);
+    row->Add(list);
+    list->SetMinSize(width, kUnsetSize);
+    row->Add(editor);
+    if (sizer != nullptr) *sizer = row;
+    return box;
+}
+
+wxSize GameWindowSize() {
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return wxSize(0, 0);
+    const wxPoint& size = data->GetGameObject().GetPoint(xn::GameWindowResolution);
+    return wxSize(size.x, size.y);
 }

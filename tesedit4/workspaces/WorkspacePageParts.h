@@ -12,6 +12,8 @@
 
 class AlignSizer;
 class Component;
+class Container;
+class wxSize;
 class DockManager;
 class SelectionContext;
 class TesObjectList;
@@ -30,6 +32,11 @@ std::string ToolIcon(const char* name);
 int32_t AddPageTool(Toolbar& bar, int32_t kind, const std::string& icon, const char* tip, int32_t align);
 // The panel floats beside the list while a row is selected.
 OverlayHandler* FloatBeside(Component* panel, TesObjectList* list, UiRect area, AlignSizer* pageSizer);
+// The editor beside the list, the list at least that wide; sizer: the
+// row's sizer.
+Container* PlaceBesideList(TesObjectList* list, Component* editor, float width, AlignSizer** sizer = nullptr);
+// The game's window resolution (0 × 0 without a project).
+wxSize GameWindowSize();
 // The layout stored for the workspace, else the description's; every
 // later change of the layout is stored again.
 void LayOutPage(DockManager& page, int32_t workspace, const char* description);

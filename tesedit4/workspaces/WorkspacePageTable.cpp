@@ -7,6 +7,7 @@
 #include "workspaces/GamePage.h"
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
+#include "workspaces/InterfacesWorkspace.h"
 #include "workspaces/ItemsWorkspace.h"
 #include "workspaces/SceneWorkspace.h"
 #include "workspaces/ScriptsWorkspace.h"
@@ -32,6 +33,7 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kFontsWorkspacePage) return CreateFontsWorkspace(search);
     if (workspace == kItemsWorkspace) return CreateItemsWorkspace(search);
     if (workspace == kCharactersWorkspace) return CreateCharactersWorkspace(search);
+    if (workspace == kInterfacesWorkspace) return CreateInterfacesWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;
