@@ -69,7 +69,7 @@ protected:
     static std::string Id(const TTesObjRef& object) { return FormatIdPairUtf8(object.GetRef()); }
     std::vector<std::string> OutfitOrder() const {
         TObjectVector listed;
-        character.GetLinkObjects(xn::CharacterOutfits, 0, listed);
+        character.GetLinkObjects(xn::CharacterOutfits, 1, listed);
         std::vector<std::string> names;
         for (const TTesObjRef& outfit : listed) names.push_back(outfit.GetName().c_str());
         return names;
@@ -97,7 +97,7 @@ TEST_F(OutfitTreeDropTest, OutfitsReorderByTheirPlacesAmongTheCharactersOutfits)
     // own first outfit.
     DropAndUndo(Item(character, xn::CharacterOutfits), third, true,
                 "changeOrder('up','" + Id(outfits[2]) + "',{flags=1,amount=3})");
-    DropInOutfitTree(*tree, first, third, true);
+    DropInOutfitTree(*tree, Item(outfits[0]), Item(outfits[2]), true);
     DispatchLinkEvents();
     EXPECT_EQ(OutfitOrder(), (std::vector<std::string>{"", "Hat", "Coat", "Cape"}));
 }
