@@ -35,7 +35,11 @@ void EditorSprite::UpdateControls() {
         preview.ReleaseTexture();
         return;
     }
-    preview.Assign(path->GetSprite());
+    // The field's text is current as soon as a file is chosen; the sprite it
+    // keeps follows only with the data's notice.
+    TSprite shown = path->GetSprite();
+    shown.SetPath(TUtf8String::FromCStr(path->GetPath().c_str()));
+    preview.Assign(shown);
     preview.EnsureLoaded(false);
     canvas->SetCanvasSize(wxSize(preview.GetWidth(), preview.GetHeight()));
 }
