@@ -45,6 +45,7 @@
 #include "workspaces/OverlayHandler.h"
 #include "workspaces/WorkspacePageParts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,24 @@ public:
         list->SetDataProvider(&provider);
     }
     FramesDataProvider provider;
+};
+
+// Between the characters list and the dialogs list: a selection reaches
+// its followers in no fixed order, so the dialogs list is handed the new
+// character here, just before its first dialog is chosen.
+class CharacterFollower : public TesEditor {
+public:
+    explicit CharacterFollower(std::function<void()> chosen) : chosen(std::move(chosen)) {}
+    void SetObject(const TTesObjRef& object) override {
+        const bool changed = !(object == GetObject());
+        TesEditor::SetObject(object);
+        if (!changed) return;
+        GetSelectionContext(0)->Select(object);
+        chosen();
+    }
+
+private:
+    std::function<void()> chosen;
 };
 
 struct CharactersPage {
@@ -337,7 +356,7 @@ void MakeLinks(const CharactersPage& p) {
     const auto ed = [](TesEditor* editor) { return editor->GetSelectionContext(0); };
     std::vector<SelectionContext*> followers = {
         ed(p.dialogAreaRect), ctx(p.values),        ctx(p.conditions),     ctx(p.commentSets),
-        p.outfits->GetSelectionContext(0), ctx(p.actions), ctx(p.dialogs), ed(p.interfaces),
+        p.outfits->GetSelectionContext(0), ctx(p.actions), ed(p.interfaces),
         ed(p.properties),     ed(p.dialogArea),     &p.canvas->Selection()};
     if (p.components != nullptr) followers.push_back(ed(p.components));
     for (SelectionContext* follower : followers) LinkSelection(ctx(p.characters), follower);
@@ -355,7 +374,11 @@ void Listen(const std::shared_ptr<CharactersPage>& page) {
     TesObjTreeCtrl* outfits = p->outfits->GetTreeCtrl();
     TesObjTreeCtrl* parts = p->dialogParts->GetTreeCtrl();
     parts->onSelectionChanged.push_back([p] { OnDialogPartSelection(*p); });
-    p->characters->GetListCtrl()->onObjectSelected.push_back([p](const TTesObjRef&) { OnCharacterSelected(*p); });
+    auto* follower = new CharacterFollower([p] { OnCharacterSelected(*p); });
+    follower->SetVisible(false);
+    p->outfitsBox->AddChild(follower);
+    LinkSelection(p->characters->GetSelectionContext(0), follower->GetSelectionContext(0));
+    LinkSelection(follower->GetSelectionContext(0), p->dialogs->GetSelectionContext(0));
     outfits->onSelectionChanged.push_back([p] { OnOutfitTreeSelection(*p); });
     AttachOutfitTreeDrop(*outfits);
     p->actionEditor->PartSelectedHandlers.push_back(RecordCurrent);
