@@ -201,8 +201,7 @@ void InstallDialogAreaTool(CharactersPage& p) {
     std::vector<TUtf8String> parameters;
     for (const char* text : kDialogAreaParameters) parameters.push_back(TUtf8String::FromCStr(text));
     tool->Configure(0, 0, L"GraphicsTool", parameters);
-    TTesObjFilter filter;
-    if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), "\\eCharacters")) tool->SetFilter(filter);
+    FilterTool(*tool, "\\eCharacters");
     if (auto* graphics = dynamic_cast<TGraphicsTool*>(tool)) graphics->SetToolEditor(p.graphicsPanel);
     p.canvas->AddTool(tool, false, true);
     tool->activatable = false;
@@ -221,8 +220,7 @@ void OnRectangleToolClicked(const CharactersPage& p) {
     if (tool == nullptr) return;
     tool->name = L"RectangleTool";
     tool->Configure(0, xn::CharacterDialogArea, L"PolygonTool", {});
-    TTesObjFilter filter;
-    if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), "\\eCharacters")) tool->SetFilter(filter);
+    FilterTool(*tool, "\\eCharacters");
     p.canvas->AddTool(tool, true, true);
 }
 
@@ -426,8 +424,7 @@ void ShowFound(const CharactersPage& p, const std::vector<TTesObjRef>& found) {
     if (c.size() < 2) return;
     const int32_t table = c[1].GetRef().tableIndex;
     const auto bring = [&p](const char* window, TesObjectList* list, const TTesObjRef& object) {
-        p.page->FindWindow(window);
-        list->GetListCtrl()->SelectObject(object);
+        ShowInList(*p.page, window, list, object);
     };
     if (table == eActions) {
         bring("actions", p.actions, c[1]);

@@ -92,11 +92,6 @@ struct InterfacesPage {
     AlignSizer* animationsSizer = nullptr;
 };
 
-void FilterTool(TTool& tool, const char* path) {
-    TTesObjFilter filter;
-    if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), path)) tool.SetFilter(filter);
-}
-
 void RestObjectsTool(const InterfacesPage& p) {
     if (p.objectsTool == nullptr) return;
     p.objectsTool->active = false;
@@ -209,17 +204,11 @@ void AttachToolHandlers(const std::shared_ptr<InterfacesPage>& page) {
 }
 
 void OnInterfacePageSelection(const TTesObjRef& object) {
-    TMainFrame* frame = MainFrame();
-    if (object.IsEmpty() || frame == nullptr) return;
-    if (object.GetRef().tableIndex == eInterfaces)
-        frame->AddToHistory(object);
-    else
-        frame->SetCurrentObject(kInterfacesWorkspace, object);
+    RecordPageSelection(object, eInterfaces, kInterfacesWorkspace);
 }
 
 void ShowFoundInButton(const InterfacesPage& p, const std::vector<TTesObjRef>& c) {
-    p.page->FindWindow("buttons");
-    p.buttons->GetListCtrl()->SelectObject(c[1]);
+    ShowInList(*p.page, "buttons", p.buttons, c[1]);
     if (c.size() < 3) return;
     const int32_t table = c[2].GetRef().tableIndex;
     if (table == eActions) {
@@ -239,11 +228,9 @@ void ShowFound(const InterfacesPage& p, const std::vector<TTesObjRef>& found) {
     if (c.size() < 2) return;
     const int32_t table = c[1].GetRef().tableIndex;
     if (table == eConditions) {
-        p.page->FindWindow("conditions");
-        p.conditions->GetListCtrl()->SelectObject(c[1]);
+        ShowInList(*p.page, "conditions", p.conditions, c[1]);
     } else if (table == eValues) {
-        p.page->FindWindow("values");
-        p.values->GetListCtrl()->SelectObject(c[1]);
+        ShowInList(*p.page, "values", p.values, c[1]);
     } else if (table == eButtons) {
         ShowFoundInButton(p, c);
     }

@@ -51,14 +51,7 @@ Container* PropertiesColumn(const ItemsPage& items) {
     return box;
 }
 
-void OnItemPageSelection(const TTesObjRef& object) {
-    TMainFrame* frame = MainFrame();
-    if (object.IsEmpty() || frame == nullptr) return;
-    if (object.GetRef().tableIndex == eObjects)
-        frame->AddToHistory(object);
-    else
-        frame->SetCurrentObject(kItemsWorkspace, object);
-}
+void OnItemPageSelection(const TTesObjRef& object) { RecordPageSelection(object, eObjects, kItemsWorkspace); }
 
 void ShowFoundItem(const ItemsPage& items, const std::vector<TTesObjRef>& found) {
     const std::vector<TTesObjRef> chain(found.rbegin(), found.rend());
@@ -67,14 +60,11 @@ void ShowFoundItem(const ItemsPage& items, const std::vector<TTesObjRef>& found)
     if (chain.size() < 2) return;
     const int32_t table = chain[1].GetRef().tableIndex;
     if (table == eConditions) {
-        items.page->FindWindow("conditions");
-        items.conditions->GetListCtrl()->SelectObject(chain[1]);
+        ShowInList(*items.page, "conditions", items.conditions, chain[1]);
     } else if (table == eValues) {
-        items.page->FindWindow("values");
-        items.values->GetListCtrl()->SelectObject(chain[1]);
+        ShowInList(*items.page, "values", items.values, chain[1]);
     } else if (table == eActions) {
-        items.page->FindWindow("action");
-        items.actions->GetListCtrl()->SelectObject(chain[1]);
+        ShowInList(*items.page, "action", items.actions, chain[1]);
         if (chain.size() > 2) items.actionEditor->SelectPart(chain[2], false);
     }
 }

@@ -1,6 +1,8 @@
 #include "workspaces/WorkspacePageParts.h"
 
 #include "application/EditorUiScale.h"
+#include "application/MainFrame.h"
+#include "canvas/TTool.h"
 #include "application/WorkspaceLayouts.h"
 #include "commands/TreeListActions.h"
 #include "data/schema/GameXmlIds.h"
@@ -78,4 +80,23 @@ wxSize GameWindowSize() {
     if (data == nullptr) return wxSize(0, 0);
     const wxPoint& size = data->GetGameObject().GetPoint(xn::GameWindowResolution);
     return wxSize(size.x, size.y);
+}
+
+void ShowInList(DockManager& page, const char* window, TesObjectList* list, const TTesObjRef& object) {
+    page.FindWindow(window);
+    list->GetListCtrl()->SelectObject(object);
+}
+
+void RecordPageSelection(const TTesObjRef& object, int32_t ownTable, int32_t workspace) {
+    TMainFrame* frame = MainFrame();
+    if (object.IsEmpty() || frame == nullptr) return;
+    if (object.GetRef().tableIndex == ownTable)
+        frame->AddToHistory(object);
+    else
+        frame->SetCurrentObject(workspace, object);
+}
+
+void FilterTool(TTool& tool, const char* path) {
+    TTesObjFilter filter;
+    if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), path)) tool.SetFilter(filter);
 }

@@ -16,6 +16,8 @@ class Container;
 class wxSize;
 class DockManager;
 class SelectionContext;
+class TTesObjRef;
+class TTool;
 class TesObjectList;
 class Toolbar;
 class OverlayHandler;
@@ -37,6 +39,13 @@ OverlayHandler* FloatBeside(Component* panel, TesObjectList* list, UiRect area, 
 Container* PlaceBesideList(TesObjectList* list, Component* editor, float width, AlignSizer** sizer = nullptr);
 // The game's window resolution (0 × 0 without a project).
 wxSize GameWindowSize();
+// The window in front and the object chosen in its list.
+void ShowInList(DockManager& page, const char* window, TesObjectList* list, const TTesObjRef& object);
+// The history takes an object of the page's own table; every other object
+// becomes the workspace's current one.
+void RecordPageSelection(const TTesObjRef& object, int32_t ownTable, int32_t workspace);
+// The tool takes only objects below the path.
+void FilterTool(TTool& tool, const char* path);
 // The layout stored for the workspace, else the description's; every
 // later change of the layout is stored again.
 void LayOutPage(DockManager& page, int32_t workspace, const char* description);
