@@ -88,6 +88,7 @@ struct InterfacesPage {
     TToolBox* canvas = nullptr;
     TTool* objectsTool = nullptr;
     Toolbar* toolbar = nullptr;
+    Container* centre = nullptr;
     AlignSizer* centreSizer = nullptr;
     AlignSizer* animationsSizer = nullptr;
 };
@@ -281,7 +282,9 @@ void RegisterWindows(InterfacesPage& p, Container* interfacesBox, Container* act
 void AddInterfacePanel(const InterfacesPage& p) {
     DockableContainer* leaf = p.page->FindContainer("buttons");
     if (leaf == nullptr) {
-        delete p.interfaceProperties;
+        // Still bound to the interfaces list: the page keeps it, unseen.
+        p.interfaceProperties->SetVisible(false);
+        p.centre->AddChild(p.interfaceProperties);
         return;
     }
     const std::string path = SkinImagePath() + "small_settings.png";
@@ -334,6 +337,7 @@ DockManager* CreateInterfacesWorkspace(ShowObjectsFunction& search) {
     RegisterWindows(p, interfacesBox, actions, animations);
     LayOutPage(*p.page, kInterfacesWorkspace, kInterfacesWorkspaceLayout);
     auto* centre = new Container("");
+    p.centre = centre;
     p.centreSizer = new AlignSizer(1);
     centre->SetSizer(p.centreSizer);
     p.toolbar = new Toolbar(false, "toolbar");

@@ -202,6 +202,8 @@ TEST_F(CharacterPagesTest, TheGraphicsToolLeavesTheResolutionToggleAndTheSetting
     const size_t before = root->GetOverlays().size();
     Show(CreateInterfacesWorkspace(search));
     EXPECT_EQ(root->GetOverlays().size(), before + 2);
+    Choose("interfaces", Object(eInterfaces, 0));
+    DispatchLinkEvents();
 }
 
 TEST_F(CharacterPagesTest, ANewItemGetsAnAnimationWhichTheItemsPageShowsWithIt) {
