@@ -218,7 +218,7 @@ void EditorOutfitProperties::WriteLighting(Lighting lighting) {
     const TTesObjRef outfit = GetObject();
     if (outfit.IsEmpty()) return;
     const wxString caption = wxString::Format(wxString::FromStdString(tr(kLightingCaptions[lighting])).wc_str(),
-                                              outfit.GetName().c_str());
+                                              wxString::FromCStr(outfit.GetName().c_str()).wc_str());
     if (lighting == kLightingNone) {
         RunOutfitCommand(SetValueText(xn::OutfitLightColor, L"0", outfit), 1, caption);
         RunOutfitCommand(SetValueText(xn::OutfitAmbientLightColor, L"0xFFFFFF", outfit), 0);

@@ -67,7 +67,7 @@ void FramesDataProvider::MoveItem(int64_t from, int64_t to) {
     TSpriteList sprites;
     animation.GetSprites(xn::AnimationSprites, sprites);
     const wxString caption = wxString::Format(wxString::FromStdString(tr("CmdMoveAnimationSprite%s")).wc_str(),
-                                              animation.GetName().c_str());
+                                              wxString::FromCStr(animation.GetName().c_str()).wc_str());
     if (from < 0 || size_t(from) >= sprites.size() || to < 0 || size_t(to) > sprites.size()) return;
     const wxString id = ObjectIdText(animation);
     Run(wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",

@@ -105,6 +105,8 @@ TEST_F(FramesDataProviderTest, AMoveIsOneUndoStepThatCarriesThePropertyObjects) 
         EXPECT_NE(issued.front().find(std::string("insertValue(VAnimationSprites,")), std::string::npos);
         EXPECT_NE(issued.front().find(c.insert), std::string::npos) << issued.front();
         EXPECT_NE(issued.back().find(c.remove), std::string::npos) << issued.back();
+        // The step's caption names the animation.
+        EXPECT_NE(CommandQueue()->CommandAt(first)->CallerCaption().ToUtf8().find("Walk"), std::string::npos);
         // The rows follow the animation's own notice.
         EXPECT_EQ(std::string(provider.GetItemText(0)).substr(5), std::string(1, c.order[0]) + ".png");
         ASSERT_TRUE(Undo());
