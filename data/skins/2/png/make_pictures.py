@@ -786,3 +786,18 @@ os.makedirs(os.path.join(SKIN, "autocompl"), exist_ok=True)
 for name, test in COMPLETION_MARKS.items():
     write_png(os.path.join(SKIN, "autocompl/%s.png" % name), 14, 14, marked(test))
     picture_files.write_svg_pixels(os.path.join(SKIN, "autocompl/%s.svg" % name), 14, marked(test))
+
+
+# The Characters and Interfaces pages' toolbars: the dialog-area tool (a box
+# with two text lines), the interface border tool (a wide strip's outline)
+# and the action-text area tool (a T in a dashed box).
+PAGE_TOOLS = {
+    "tool_dialogarea": lambda x, y: _on_box(x, y, 1, 3, 14, 12) or (y in (6, 9) and 4 <= x <= 11),
+    "tool_interfacepolygon": lambda x, y: _on_segments(x, y, [(1, 5), (14, 5), (14, 11), (1, 11), (1, 5)], 1.2),
+    "tool_actiontext": lambda x, y: (_on_box(x, y, 1, 2, 14, 13) and (x + y) % 3 != 0)
+    or (y == 5 and 4 <= x <= 11) or (x in (7, 8) and 5 <= y <= 11),
+}
+for name, test in PAGE_TOOLS.items():
+    pixel = marked(test)
+    write_png("toolbar/%s.png" % name, 16, 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, pixel)
