@@ -76,7 +76,11 @@ PlayerOutcome WatchTheInventory(const std::string& folder, const demotest::TRgb&
             return isStrip(GamePixel(s, kStripX, kStripY));
         });
         demotest::SaveShot(seen, "chars-player");
-        outcome.bottom = isStrip(GamePixel(seen, kStripX, kBottomStripTop + kStripY));
+        // Along the strip's middle row, right of the buttons at its left end.
+        int matches = 0, samples = 0;
+        for (int x = 200; x < kGameWidth; x += 10, ++samples)
+            if (isStrip(GamePixel(seen, x, kBottomStripTop + kStripY))) ++matches;
+        outcome.bottom = matches * 2 > samples;
     }
     kill(child, SIGTERM);
     int status = 0;
