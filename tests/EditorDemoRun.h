@@ -253,8 +253,10 @@ inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
     return middles;
 }
 
-// The project's tree page stands under the Characters button (after home,
-// back, forward, game and scenes) while the project opens on the Game page:
+// The project's tree page stands under the Texts button (the tenth of the
+// workspace buttons that start with game, scenes and characters, evenly
+// spaced after home, back and forward) while the project opens on the Game
+// page:
 // once the Game page shows (text at the left, where the home page has
 // none), a click on the button brings the tree. Back and forward draw no
 // light pixels while they are disabled: then home stands more than two
@@ -292,10 +294,12 @@ inline bool ShowTreePage() {
         const std::vector<int> buttons = TopBarButtons(bar);
         if (buttons.size() >= 6) {
             const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
-            if (treeAfterClickAt(bar, buttons[arrowsLit ? 5 : 3], 10000)) return true;
+            const int game = buttons[arrowsLit ? 3 : 1];
+            const int step = buttons[arrowsLit ? 4 : 2] - game;
+            if (treeAfterClickAt(bar, game + 9 * step, 10000)) return true;
             continue;
         }
-        for (int x = 90; x < 240; x += 8)
+        for (int x = 240; x < 480; x += 8)
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;

@@ -68,7 +68,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
         run.stopWhen = [&] {
             if (done) return true;
             done = true;
-            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
             playertest::TWindowShot shot;
             EXPECT_TRUE(CaptureUntil(
                 30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > garden + 3; },
@@ -111,7 +111,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
     again.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::PointInWindowTitled(kTitle, 1000, 1000);
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
@@ -141,7 +141,7 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
@@ -203,7 +203,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Characters button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))

@@ -77,6 +77,8 @@ public:
     std::string FolderArgument() const;
 
     const std::string& GetPath() const { return path; }
+    // The picture the field holds, as the control last read it.
+    const TSprite& GetSprite() const { return spriteCache; }
     TextBox* GetTextBox() const { return text; }
     Bitmap* GetPlayButton() const { return play; }
     Bitmap* GetStopButton() const { return stop; }

@@ -28,9 +28,9 @@
 
 namespace {
 
-// The tree page stands under the Characters button until the characters
-// workspace has its own page.
-constexpr int32_t kTreeWorkspace = 0;
+// The tree page, with the game's texts, stands under the Texts button until
+// the texts workspace has its own page.
+constexpr int32_t kTreeWorkspace = 14;
 
 // A table's row reads its English name; a table without a text in the
 // language keeps its own name rather than show a key.

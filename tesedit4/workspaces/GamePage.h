@@ -1,6 +1,6 @@
 #pragma once
 
-// The project's tree page (under the Characters button, workspace 0, until
+// The project's tree page (under the Texts button, workspace 14, until
 // that workspace has its own page) as one tree: the game, each table that holds
 // objects of the game with its objects, and below each scene the objects of
 // the scene, shown while the author keeps the scene open (the project's tree
@@ -44,7 +44,7 @@ private:
 // panel beside it.
 extern const char* const kGamePageLayout;
 
-// The page component for a workspace: for 0 the tree page, a dock manager
+// The page component for a workspace: for 14 the tree page, a dock manager
 // with the tree ("tree") and the game panel ("game", the properties of the
 // object chosen in the tree, the game at first) in the layout saved
 // for it (or its default), which it saves again after every edge drag;

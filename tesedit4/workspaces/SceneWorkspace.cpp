@@ -50,6 +50,7 @@
 #include "workspaces/SceneCanvasTools.h"
 #include "workspaces/SceneObjectDrop.h"
 #include "workspaces/WayBorderUnion.h"
+#include "workspaces/WorkspacePageParts.h"
 
 #include <algorithm>
 #include <memory>
@@ -111,23 +112,6 @@ struct ScenePage {
     AlignSizer* centreSizer = nullptr;
     SceneCanvas canvas;
 };
-
-TesObjectList* MakeList(const char* path, bool fromGame) {
-    auto* list = new TesObjectList();
-    TTessarline* data = GetTessarline();
-    TTesObjFilter filter;
-    if (data == nullptr || !filter.Parse(data, path)) return list;
-    if (fromGame)
-        list->SetFilter(&filter, 1, data->GetGameObject(), L"");
-    else
-        list->SetFilter(&filter, 1, L"");
-    return list;
-}
-
-void GiveActionRows(TesObjectList& list) {
-    list.GetListCtrl()->SetLabelFunction([](const TTesObjRef& action) { return ObjectDisplayName(action); });
-    list.GetListCtrl()->SetCreateCallback([](const TTesObjRef& created, int32_t, int32_t) { OnActionAdded(created); });
-}
 
 // A list, its resizer and the editor of its choice, side by side.
 Container* ListBeside(TesObjectList* list, Component* editor) {
@@ -268,12 +252,6 @@ void ShowFound(const ScenePage& scene, const std::vector<TTesObjRef>& found) {
     }
 }
 
-// A floating panel beside its list, freed with the page.
-void FloatBeside(TesEditor* panel, TesObjectList* list, UiRect area, AlignSizer* pageSizer) {
-    auto* overlay = new OverlayHandler(panel, area, list->GetListCtrl(), pageSizer);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
-}
-
 // The scene panel opens from the settings picture on the tab bar of the
 // objects' leaf; a layout without that leaf leaves the page without it.
 void AddScenePanel(const ScenePage& scene, EditorSceneProperties* properties) {
@@ -325,26 +303,26 @@ Container* MakeCentre(ScenePage& scene, EditorGraphicsTool*& graphicsPanel) {
 }
 
 void MakeLists(ScenePage& scene) {
-    scene.objects = MakeList("\\eScenes\\VSceneObjects\\eObjects", false);
+    scene.objects = MakeObjectList("\\eScenes\\VSceneObjects\\eObjects", false);
     scene.objects->AddSortTool();
     scene.ways = new TesObjectTree();
     scene.ways->SetModel(L"SceneWaySystems");
-    scene.objectAnimations = MakeList("\\eObjects\\VObjectAnimations\\eAnimations", false);
-    scene.sceneActions = MakeList("\\eScenes\\VSceneActions\\eActions", false);
+    scene.objectAnimations = MakeObjectList("\\eObjects\\VObjectAnimations\\eAnimations", false);
+    scene.sceneActions = MakeObjectList("\\eScenes\\VSceneActions\\eActions", false);
     GiveActionRows(*scene.sceneActions);
-    scene.scenes = MakeList("\\eGame\\VGameSceneLinks\\eScenes", true);
+    scene.scenes = MakeObjectList("\\eGame\\VGameSceneLinks\\eScenes", true);
     scene.scenes->GetListCtrl()->SetTemplates({"\\eScenes(VSceneIsMenu=false)", "\\eScenes(VSceneIsMenu=true)"},
                                               {"#Scene", "#Menu"});
-    scene.curves = MakeList("\\eScenes\\VSceneCurves\\eCurves", true);
+    scene.curves = MakeObjectList("\\eScenes\\VSceneCurves\\eCurves", true);
     scene.curves->GetListCtrl()->SetTemplates(
         {"\\eCurves(VCurveType=0)", "\\eCurves(VCurveType=1)", "\\eCurves(VCurveType=2)"},
         {"#Curve", "#CurveContinuous", "#CurveControlTangents"});
-    scene.sceneValues = MakeList("\\eScenes\\VSceneValues\\eValues", false);
-    scene.sceneConditions = MakeList("\\eScenes\\VSceneConditions\\eConditions", false);
-    scene.objectActions = MakeList("\\eObjects\\VObjectActions\\eActions", false);
+    scene.sceneValues = MakeObjectList("\\eScenes\\VSceneValues\\eValues", false);
+    scene.sceneConditions = MakeObjectList("\\eScenes\\VSceneConditions\\eConditions", false);
+    scene.objectActions = MakeObjectList("\\eObjects\\VObjectActions\\eActions", false);
     GiveActionRows(*scene.objectActions);
-    scene.objectValues = MakeList("\\eObjects\\VObjectValues\\eValues", false);
-    scene.objectConditions = MakeList("\\eObjects\\VObjectConditions\\eConditions", false);
+    scene.objectValues = MakeObjectList("\\eObjects\\VObjectValues\\eValues", false);
+    scene.objectConditions = MakeObjectList("\\eObjects\\VObjectConditions\\eConditions", false);
 }
 
 struct ScenePanels {

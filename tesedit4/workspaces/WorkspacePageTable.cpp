@@ -1,11 +1,14 @@
 #include "workspaces/WorkspacePageTable.h"
 
 #include "window/DockManager.h"
+#include "workspaces/CharactersWorkspace.h"
 #include "workspaces/CursorsWorkspace.h"
 #include "workspaces/FontsWorkspace.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/GameWorkspace.h"
 #include "workspaces/HomePage.h"
+#include "workspaces/InterfacesWorkspace.h"
+#include "workspaces/ItemsWorkspace.h"
 #include "workspaces/SceneWorkspace.h"
 #include "workspaces/ScriptsWorkspace.h"
 #include "workspaces/StandInPages.h"
@@ -28,6 +31,9 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kScriptsWorkspacePage) return CreateScriptsWorkspace(search);
     if (workspace == kCursorsWorkspacePage) return CreateCursorsWorkspace(search);
     if (workspace == kFontsWorkspacePage) return CreateFontsWorkspace(search);
+    if (workspace == kItemsWorkspace) return CreateItemsWorkspace(search);
+    if (workspace == kCharactersWorkspace) return CreateCharactersWorkspace(search);
+    if (workspace == kInterfacesWorkspace) return CreateInterfacesWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;

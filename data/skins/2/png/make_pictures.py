@@ -807,3 +807,18 @@ for name, shape in (("browseleft", browse_left), ("browseright", browse_right)):
     write_png("toolbar/%s.png" % name, 16, 16, shape)
     picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, shape)
 write_png("checked.png", 16, 16, checked_mark)
+
+
+# The Characters and Interfaces pages' toolbars: the dialog-area tool (a box
+# with two text lines), the interface border tool (a wide strip's outline)
+# and the action-text area tool (a T in a dashed box).
+PAGE_TOOLS = {
+    "tool_dialogarea": lambda x, y: _on_box(x, y, 1, 3, 14, 12) or (y in (6, 9) and 4 <= x <= 11),
+    "tool_interfacepolygon": lambda x, y: _on_segments(x, y, [(1, 5), (14, 5), (14, 11), (1, 11), (1, 5)], 1.2),
+    "tool_actiontext": lambda x, y: (_on_box(x, y, 1, 2, 14, 13) and (x + y) % 3 != 0)
+    or (y == 5 and 4 <= x <= 11) or (x in (7, 8) and 5 <= y <= 11),
+}
+for name, test in PAGE_TOOLS.items():
+    pixel = marked(test)
+    write_png("toolbar/%s.png" % name, 16, 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, pixel)
