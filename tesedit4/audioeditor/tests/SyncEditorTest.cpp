@@ -43,7 +43,7 @@ SyncMarker Mark(int32_t kind, double at) {
     return marker;
 }
 
-Event Pointer(int32_t type, int32_t x, int32_t y, bool shift = false) {
+Event At(int32_t type, int32_t x, int32_t y, bool shift = false) {
     Event event(type, nullptr);
     event.x = x;
     event.y = y;
@@ -142,7 +142,7 @@ TEST_F(SyncEditorTest, TheWheelZoomsAboutThePointerAndNeverBelowATenth) {
         editor->Zoom(false, 100);
     EXPECT_NEAR(editor->pixelsPerSecond, 0.1, 1e-6);
     EXPECT_DOUBLE_EQ(editor->scrollOffset, 0) << "a negative scroll position scrolls to 0";
-    Event wheel = Pointer(kEventWheelUp, 100, 10);
+    Event wheel = At(kEventWheelUp, 100, 10);
     EXPECT_FALSE(editor->HandleEvent(&wheel)) << "the wheel goes to no view";
 }
 
@@ -183,22 +183,22 @@ TEST_F(SyncEditorTest, ATransitionAreasLeftEdgeStopsABeatBeforeItsEndAndAtZero) 
     bus.markers[1].len = 2;
     SyncMarkerBar* bar = editor->GetMarkerBar();
     const double pps = editor->pixelsPerSecond;
-    Event hover = Pointer(kEventMove, int32_t(2.1 * pps), 5);
+    Event hover = At(kEventMove, int32_t(2.1 * pps), 5);
     hover.leftDown = false;
     bar->HandleEvent(&hover);
     ASSERT_EQ(bar->hovered, 1);
     ASSERT_EQ(bar->dragMode, 0);
-    Event press = Pointer(kEventLeftDown, int32_t(2.1 * pps), 5);
+    Event press = At(kEventLeftDown, int32_t(2.1 * pps), 5);
     bar->HandleEvent(&press);
-    Event right = Pointer(kEventMove, int32_t(5 * pps), 5);
+    Event right = At(kEventMove, int32_t(5 * pps), 5);
     bar->HandleEvent(&right);
     EXPECT_DOUBLE_EQ(bus.markers[1].p, 3.5);
     EXPECT_DOUBLE_EQ(bus.markers[1].p + bus.markers[1].len, 4.0) << "the end stays";
-    Event left = Pointer(kEventMove, 0, 5);
+    Event left = At(kEventMove, 0, 5);
     bar->HandleEvent(&left);
     EXPECT_DOUBLE_EQ(bus.markers[1].p, 0);
     EXPECT_DOUBLE_EQ(bus.markers[1].len, 4.0);
-    Event release = Pointer(kEventLeftUp, 0, 5);
+    Event release = At(kEventLeftUp, 0, 5);
     bar->HandleEvent(&release);
     EXPECT_EQ(changes, 1);
 }
@@ -244,27 +244,27 @@ TEST_F(SyncEditorTest, TracksAreBoxesOnTheTimeLineAndDragAtTheirEdges) {
     EXPECT_EQ(box.y, 100);
     EXPECT_EQ(box.width, 60);
     EXPECT_EQ(box.height, 100);
-    Event hover = Pointer(kEventMove, 41, 150);
+    Event hover = At(kEventMove, 41, 150);
     hover.leftDown = false;
     tracks->HandleEvent(&hover);
     ASSERT_EQ(tracks->dragMode, 0);
-    Event press = Pointer(kEventLeftDown, 41, 150);
+    Event press = At(kEventLeftDown, 41, 150);
     tracks->HandleEvent(&press);
-    Event drag = Pointer(kEventMove, 61, 150);
+    Event drag = At(kEventMove, 61, 150);
     tracks->HandleEvent(&drag);
     const SyncTrack& track = bus.tracks[0];
     EXPECT_DOUBLE_EQ(track.p, 3);
     EXPECT_DOUBLE_EQ(track.s, 1);
     EXPECT_DOUBLE_EQ(track.l, 2);
     // A trim past the other edge stops there: no negative length or offset.
-    Event far = Pointer(kEventMove, 400, 150);
+    Event far = At(kEventMove, 400, 150);
     tracks->HandleEvent(&far);
     EXPECT_GE(track.l, 0);
-    Event back = Pointer(kEventMove, 0, 150);
+    Event back = At(kEventMove, 0, 150);
     tracks->HandleEvent(&back);
     EXPECT_GE(track.s, 0);
     EXPECT_GE(track.p, 0);
-    Event release = Pointer(kEventLeftUp, 0, 150);
+    Event release = At(kEventLeftUp, 0, 150);
     tracks->HandleEvent(&release);
     EXPECT_EQ(changes, 1);
 }
@@ -274,20 +274,20 @@ TEST_F(SyncEditorTest, MovedTracksSnapToTheGridUnlessShiftIsHeld) {
     bus.markers = {Tempo(0)};
     bus.tracks.push_back({1, 2, 0, 0, 0});
     SyncTracks* tracks = editor->GetTracks();
-    Event hover = Pointer(kEventMove, 30, 50);
+    Event hover = At(kEventMove, 30, 50);
     hover.leftDown = false;
     tracks->HandleEvent(&hover);
     ASSERT_EQ(tracks->dragMode, 2);
-    Event press = Pointer(kEventLeftDown, 30, 50);
+    Event press = At(kEventLeftDown, 30, 50);
     tracks->HandleEvent(&press);
-    Event snapped = Pointer(kEventMove, 35, 150);
+    Event snapped = At(kEventMove, 35, 150);
     tracks->HandleEvent(&snapped);
     EXPECT_DOUBLE_EQ(bus.tracks[0].p, 1.5) << "1.25 s goes on to the next half second";
     EXPECT_EQ(bus.tracks[0].t, 1);
-    Event exact = Pointer(kEventMove, 36, 150, true);
+    Event exact = At(kEventMove, 36, 150, true);
     tracks->HandleEvent(&exact);
     EXPECT_NEAR(bus.tracks[0].p, 1.3, 1e-9);
-    Event left = Pointer(kEventMove, 0, 150, true);
+    Event left = At(kEventMove, 0, 150, true);
     tracks->HandleEvent(&left);
     EXPECT_GE(bus.tracks[0].p, 0);
 }
