@@ -43,7 +43,7 @@ EditorAudioValue::EditorAudioValue() {
 
 void EditorAudioValue::UpdateControls() {
     TTesObjRef value = GetObject();
-    heading->SetText(value.IsEmpty() ? std::string() : value.GetName().ToStdString());
+    heading->SetText(value.IsEmpty() ? std::string() : std::string(value.GetName().c_str()));
     if (value.IsEmpty()) return;
     if (value.GetInt(xn::ValueRandomMin) != kUnset || value.GetInt(xn::ValueRandomMax) != kUnset ||
         value.GetInt(xn::ValueInt) != kUnset)

@@ -3,6 +3,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TTesObjFilter.h"
+#include "window/ObjectComboItems.h"
 #include "window/TesObjComboBox.h"
 
 bool ListObjects(TesObjComboBox& box, const char* path) {
@@ -13,11 +14,11 @@ bool ListObjects(TesObjComboBox& box, const char* path) {
 }
 
 TTesObjRef ChosenObject(TesObjComboBox& box) {
-    TTesObjRef chosen;
-    if (!box.GetSelectionContext().GetCurrent(chosen)) return TTesObjRef();
-    return chosen;
+    if (box.GetSelection() >= 0) return ComboBoxGetSelectedObject(box);
+    // A box just filled has chosen nothing yet: its first object counts.
+    return box.GetCount() > 0 ? ObjectOfItem(box, 0) : TTesObjRef();
 }
 
 void ChooseObject(TesObjComboBox& box, const TTesObjRef& object) {
-    if (!object.IsEmpty()) box.GetSelectionContext().Select(object);
+    if (!object.IsEmpty()) ComboBoxSelectRef(box, object);
 }

@@ -110,7 +110,7 @@ std::string SyncMarkerBar::LabelOf(int32_t index) const {
     case SyncMarker::kTransition:
         return tr("TransitionArea");
     default:
-        return marker.value.IsEmpty() ? std::string("Event") : marker.value.GetName().ToStdString();
+        return marker.value.IsEmpty() ? std::string("Event") : std::string(marker.value.GetName().c_str());
     }
 }
 
