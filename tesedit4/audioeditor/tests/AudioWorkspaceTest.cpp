@@ -14,6 +14,9 @@
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "objectlists/TesObjTreeCtrl.h"
+#include "platform/TMutex.h"
+#include "sound/RunningContainers.h"
+#include "sound/bus/BusVoice.h"
 #include "objectlists/TesObjectList.h"
 #include "sound/bus/AudioBus.h"
 #include "sound/bus/AudioMixer.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -94,6 +98,21 @@ TEST_F(AudioWorkspaceTest, ABusThenASoundSwapsTheInstanceAndKeepsTheLastContaine
     EXPECT_FALSE(SelectAudioObject(state, TTesObjRef()));
     EXPECT_EQ(state.selectedObject, strip);
     EXPECT_NE(state.mixerInstance, nullptr);
+}
+
+TEST_F(AudioWorkspaceTest, ClosingThePageStopsThePreviewsAndFreesTheState) {
+    Open();
+    ASSERT_TRUE(SelectAudioObject(*parts.state, Bus("Garden click")));
+    {
+        TMutexLocker hold(&RunningContainers().lock);
+        RunningContainers().voices.push_back(std::make_unique<soundengine::BusVoice>(parts.state->busInstance->Clone()));
+    }
+    const std::weak_ptr<AudioWorkspaceState> state = parts.state;
+    parts.state.reset();
+    Close();
+    EXPECT_TRUE(state.expired()) << "the page held the last reference";
+    TMutexLocker hold(&RunningContainers().lock);
+    EXPECT_TRUE(RunningContainers().voices.empty());
 }
 
 TEST_F(AudioWorkspaceTest, DropsStayInsideTheirHierarchyAndAwayFromLockedBussesAndSubtrees) {

@@ -18,7 +18,9 @@ class WaveformDrawTest : public ::testing::Test {
 protected:
     TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
     std::unique_ptr<TRenderer> renderer;
-    WaveformData waveform;
+    // Its vertex buffer belongs to the renderer's device: it goes first.
+    std::unique_ptr<WaveformData> owned = std::make_unique<WaveformData>();
+    WaveformData& waveform = *owned;
 
     void SetUp() override {
         graphics = new TGraphicsSubSystemRecording;
@@ -30,7 +32,10 @@ protected:
         DrawOffset() = {0, 0};
     }
 
-    void TearDown() override { renderer.reset(); }
+    void TearDown() override {
+        owned.reset();
+        renderer.reset();
+    }
 
     void Fill(size_t entries) {
         waveform.peaks.assign(entries, 0);
@@ -53,7 +58,7 @@ protected:
 TEST_F(WaveformDrawTest, TheColumnsAreRecordedOnceAndRedrawnUntilTheZoomChanges) {
     Fill(1000);
     waveform.Draw(0, 0, 100, 100, false, 0);
-    EXPECT_EQ(waveform.RecordedVertices(), 4 * int32_t(waveform.columns.size())) << "a peak and a level line each";
+    EXPECT_EQ(waveform.RecordedVertices(), 4 * 101) << "a peak and a level line for each column up to the width";
     EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
     const int32_t recorded = waveform.RecordedVertices();
     waveform.Draw(0, 0, 100, 100, false, 0);
@@ -62,7 +67,7 @@ TEST_F(WaveformDrawTest, TheColumnsAreRecordedOnceAndRedrawnUntilTheZoomChanges)
     waveform.zoom = 2.0f;
     waveform.Draw(0, 0, 100, 100, false, 0);
     EXPECT_TRUE(waveform.columns.size() <= 102u);
-    EXPECT_EQ(LineVertices(), 4 * int64_t(waveform.columns.size()));
+    EXPECT_EQ(LineVertices(), 4 * 101) << "recorded anew";
 }
 
 // Zoomed in beyond the renderer's stream buffer (50000 columns of four
@@ -72,7 +77,7 @@ TEST_F(WaveformDrawTest, AZoomedInTrackWiderThanTheStreamBufferKeepsAllItsColumn
     waveform.zoom = 0.5f;
     waveform.Draw(0, 0, 79000, 100, false, 0);
     ASSERT_GT(waveform.columns.size(), 60000u);
-    EXPECT_EQ(waveform.RecordedVertices(), 4 * int32_t(waveform.columns.size()));
+    EXPECT_EQ(waveform.RecordedVertices(), 4 * 79001);
     EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
     EXPECT_TRUE(graphics->GetErrors().empty());
 }
