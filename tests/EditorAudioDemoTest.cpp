@@ -5,17 +5,15 @@
 // next start of the editor shows; Ctrl+S then gives the editor's own save
 // of the untouched demo, which the real player plays with its echo.
 
+#include "AudioCapture.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,86 +23,133 @@ namespace {
 using namespace editortest;
 
 constexpr uint32_t kTopBarColour = 0x2B2D31;
-constexpr int kWorkspacesBeforeAudio = 11;
-// The splitter right of the bus tree at the default layout, and where the
-// test moves it.
-constexpr int kSplitterFrom = 282, kSplitterTo = 420, kSplitterY = 600;
+// The places at the editor's first layout on a 1920 × 1080 screen: the
+// Audio workspace's button on the top bar; the tree's rows of "Garden
+// click" and "Garden strip"; the splitter right of the bus tree at the
+// default layout (280 pixels wide), and where the test moves it.
+constexpr int kAudioButtonX = 407, kTopButtonY = 15;
+constexpr int kRowX = 90, kClickRowY = 103, kStripRowY = 172;
+constexpr int kDefaultEdge = 280, kSplitterFrom = 277, kSplitterTo = 420, kSplitterY = 600;
+constexpr int kRowsTop = 70, kRowsBottom = 200;
 
-// The page's text rows in the bus tree's column.
-std::vector<std::pair<int, int>> TreeRows(const playertest::TWindowShot& shot, int right) {
-    return TextRows(shot, 4, right, kTreeTop, shot.height - 40);
-}
-
-// The first column right of the tree where the panel's background ends.
+// The first column right of the tree where the tree panel's colour ends,
+// low on the page where the tree has no rows.
 int TreeEdge(const playertest::TWindowShot& shot) {
-    const uint32_t panel = shot.At(100, shot.height - 60);
+    const int y = shot.height - 60;
+    const uint32_t panel = shot.At(100, y);
     for (int x = 150; x < 800; ++x)
-        if (shot.At(x, shot.height - 60) != panel) return x;
+        if (shot.At(x, y) != panel) return x;
     return -1;
 }
 
-bool ShowAudioPage(playertest::TWindowShot& shot) {
-    if (!CaptureUntil(
-            30000,
-            [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour; },
-            &shot))
-        return false;
-    const std::vector<int> buttons = TopBarButtons(shot);
-    if (buttons.size() < 6) return false;
-    const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
-    const size_t audio = size_t(arrowsLit ? 3 : 1) + kWorkspacesBeforeAudio;
-    if (audio >= buttons.size()) return false;
-    const playertest::TWindowShot before = shot;
-    ClickAt(shot, buttons[audio], 18);
+bool WaitForPage(playertest::TWindowShot& shot) {
     return CaptureUntil(
-        10000, [&](const playertest::TWindowShot& s) { return Area(s, 0, 40, 280, 300) != Area(before, 0, 40, 280, 300); },
+        30000,
+        [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour; },
         &shot);
 }
 
-struct AudioRun {
-    std::string baseline, afterDrop;
-    size_t rows = 0;
-    int edge = -1;
+// The Audio button, then the page once the tree's column changed.
+bool ShowAudioPage(playertest::TWindowShot& shot) {
+    const playertest::TWindowShot before = shot;
+    ClickAt(shot, kAudioButtonX, kTopButtonY);
+    return CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            return Area(s, 0, 40, kDefaultEdge, 300) != Area(before, 0, 40, kDefaultEdge, 300) &&
+                   TextRows(s, 30, kDefaultEdge - 10, kRowsTop, kRowsBottom).size() == 5;
+        },
+        &shot);
+}
+
+struct FirstStart {
     bool shown = false;
+    std::string baseline, afterDrop;
+    int movedEdge = -1;
 };
 
-TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsAndKeepsItsLayoutAcrossStarts) {
+FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, const std::string& project) {
+    FirstStart outcome;
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForPage(shot)) return true;
+        // The editor's own save of the untouched demo is what must come back.
+        SaveProject(shot);
+        outcome.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        outcome.shown = ShowAudioPage(shot);
+        demotest::SaveShot(shot, "audio-tree");
+        if (!outcome.shown) return true;
+        playertest::DragInWindowTitled(kTitle, kRowX, kClickRowY, kRowX, kStripRowY);
+        Pause(700);
+        SaveProject(shot);
+        Pause(1500);
+        outcome.afterDrop = FileWhen(project, 5000, [&](const std::string& text) { return text == outcome.baseline; });
+        playertest::DragInWindowTitled(kTitle, kSplitterFrom, kSplitterY, kSplitterTo, kSplitterY);
+        CaptureUntil(
+            5000, [](const playertest::TWindowShot& s) { return TreeEdge(s) > kDefaultEdge + 50; }, &shot);
+        outcome.movedEdge = TreeEdge(shot);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    return outcome;
+}
+
+// The second start on the same editor data: the Audio page's tree edge, and
+// the project saved once more.
+int RunSecondStart(const ScratchDir& home, const std::string& folder, const std::string& project, std::string& saved) {
+    int edge = -1;
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForPage(shot) || !ShowAudioPage(shot)) return true;
+        edge = TreeEdge(shot);
+        demotest::SaveShot(shot, "audio-restarted");
+        const std::string before = playertest::FileText(project);
+        SaveProject(shot);
+        Pause(1500);
+        saved = FileWhen(project, 5000, [&](const std::string& text) { return text != before; });
+        return true;
+    };
+    playertest::RunPlayer(run);
+    return edge;
+}
+
+TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHearsTheEcho) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    AudioRun first;
-    {
-        playertest::PlayerRun run = EditorRun(home, folder, {project});
-        run.timeoutMs = 120000;
-        bool done = false;
-        run.stopWhen = [&] {
-            if (done) return true;
-            done = true;
-            playertest::TWindowShot shot;
-            first.shown = ShowAudioPage(shot);
-            demotest::SaveShot(shot, "audio-page");
-            if (!first.shown) return true;
-            SaveProject(shot);
-            const std::string demo = playertest::FileText(folder + "/../demo-original.ked");
-            first.baseline = FileWhen(project, 5000, [&](const std::string& text) { return !text.empty(); });
-            Pause(1500);
-            first.baseline = playertest::FileText(project);
-            Capture(shot);
-            first.rows = TreeRows(shot, 270).size();
-            const std::vector<std::pair<int, int>> rows = TreeRows(shot, 270);
-            demotest::SaveShot(shot, "audio-tree");
-            playertest::DragInWindowTitled(kTitle, kSplitterFrom, kSplitterY, kSplitterTo, kSplitterY);
-            Pause(1000);
-            Capture(shot);
-            demotest::SaveShot(shot, "audio-moved");
-            return true;
-        };
-        playertest::RunPlayer(run);
-    }
-    EXPECT_TRUE(first.shown) << "the Audio button shows the page";
-    EXPECT_GE(first.rows, 3u);
+    const FirstStart first = RunFirstStart(home, folder, project);
+    ASSERT_TRUE(first.shown) << "the Audio button shows the tree's five rows";
+    EXPECT_TRUE(first.afterDrop == first.baseline) << "the sound dropped onto the mixer bus changed nothing";
+    EXPECT_GE(first.movedEdge, kSplitterTo - 10) << "the splitter moved";
     const std::string settings = playertest::FileText(home / "data/Tessarline Editor/teseditor.ini");
-    EXPECT_NE(settings.find("37~"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("37~"), std::string::npos) << "the page's layout is stored\n" << settings;
+    std::string saved;
+    const int edge = RunSecondStart(home, folder, project, saved);
+    EXPECT_NEAR(edge, first.movedEdge, 3) << "the next start shows the moved layout";
+    EXPECT_TRUE(saved == first.baseline) << "Ctrl+S gives the original bytes";
+    // The real player on what the editor saved: the click and its echo.
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"},
+                                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", playerHome / "capture.raw"}});
+    const bool loaded = FileHolds(
+        log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
+        60000);
+    if (loaded) Pause(4000);
+    StopRealPlayer(child);
+    ASSERT_TRUE(loaded) << playertest::FileText(log);
+    audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
 }
 
 } // namespace
