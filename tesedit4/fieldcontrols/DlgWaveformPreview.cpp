@@ -19,6 +19,14 @@ WaveformViewFactory& ViewFactory() {
     return factory;
 }
 
+// A header without samples (a cut file) is no audio to show: a copy of the
+// source is read, so the dialog's own starts at the beginning.
+bool GivesSamples(const std::string& path) {
+    soundengine::AudioSourceBus probe;
+    float samples[128];
+    return probe.SetSource(path) > 0 && probe.ReadSamples(samples, 128) > 0;
+}
+
 } // namespace
 
 void SetWaveformViewFactory(WaveformViewFactory factory) { ViewFactory() = std::move(factory); }
@@ -31,6 +39,7 @@ DlgWaveformPreview::DlgWaveformPreview(const std::string& path, BaseContainer* r
     auto* column = new AlignSizer(1);
     SetSizer(column);
     if (source->SetSource(path) <= 0 || source->decoder == nullptr || source->decoder->channels <= 0) return;
+    if (!GivesSamples(path)) return;
     hasAudio = true;
     if (ViewFactory()) view = ViewFactory()(path, [this](int32_t ms) { return PlayFromMs(ms); });
     if (view == nullptr) {

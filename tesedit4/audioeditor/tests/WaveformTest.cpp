@@ -7,6 +7,7 @@
 
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/WaveformData.h"
+#include "fieldcontrols/DlgWaveformPreview.h"
 #include "platform/TMutex.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxString.h"
@@ -165,6 +166,41 @@ TEST_F(WaveformViewTest, AClickSeeksWhenIdleStopsItsOwnVoiceAndLeavesOthers) {
     EXPECT_EQ(view->previewVoice, nullptr);
     ASSERT_EQ(RunningContainers().voices.size(), 1u);
     EXPECT_EQ(RunningContainers().voices.front().get(), other) << "only its own voice went";
+}
+
+// The field's preview dialog with the view the program registers: a click
+// plays the sound from the clicked time through the dialog's own voices,
+// the next click stops it.
+TEST_F(WaveformViewTest, TheDialogsViewPlaysFromTheClickedTimeAndStopsOnTheNextClick) {
+    folder.Write("two.wav", soundtest::SineWave16(440, 44100, 88200, 1));
+    SetWaveformViewFactory([](const std::string& path, WaveformSeek seek) -> Component* {
+        auto* made = new AudioWaveformComponent;
+        made->SetSound(path);
+        made->seekHandler = std::move(seek);
+        return made;
+    });
+    {
+        DlgWaveformPreview dialog(folder / "two.wav", root.get());
+        ASSERT_TRUE(dialog.HasAudio());
+        auto* shown = dynamic_cast<AudioWaveformComponent*>(dialog.GetView());
+        ASSERT_NE(shown, nullptr);
+        shown->SetRect({0, 0, 500, 160});
+        shown->LoadNow();
+        const int32_t middle = int32_t(shown->paddingLeft) + 250;
+        const int32_t ms = shown->GetWaveform().PixelToMilliseconds(250);
+        EXPECT_GT(ms, 0);
+        Event press(kEventLeftDown, nullptr);
+        press.x = middle;
+        shown->HandleEvent(&press);
+        ASSERT_NE(shown->previewVoice, nullptr);
+        // The decoder stands past the start by the two buffers the voice primed.
+        EXPECT_NEAR(shown->previewVoice->GetPosition(), ms, 100);
+        EXPECT_EQ(dialog.GetVoices().Playing(), 1u);
+        shown->HandleEvent(&press);
+        EXPECT_EQ(shown->previewVoice, nullptr);
+        EXPECT_EQ(dialog.GetVoices().Playing(), 0u);
+    }
+    SetWaveformViewFactory(nullptr);
 }
 
 } // namespace
