@@ -64,16 +64,6 @@ void BM_WaveformFrameAgainstItsStoredVertices(benchmark::State& state) {
     renderer->BeginFrame(true, 0);
     waveform.Draw(0, 0, kViewWidth, kViewHeight, true, 0);
     renderer->EndBatch();
-    // The same vertices recorded apart, drawn straight from their buffer.
-    CapturedBatch plain;
-    renderer->BeginFrame(true, 0);
-    renderer->FlushBatch();
-    for (size_t i = 0; i < waveform.columns.size(); ++i) {
-        renderer->DrawLine(wxPoint(int32_t(i), 10), wxPoint(int32_t(i), 90), WaveformData::kPeakColour, 1.0f);
-        renderer->DrawLine(wxPoint(int32_t(i), 40), wxPoint(int32_t(i), 60), WaveformData::kLevelColour, 1.0f);
-    }
-    renderer->CaptureBatch(plain);
-    renderer->EndBatch();
     const int64_t allocations = CountAllocations([&] { waveform.Draw(0, 0, kViewWidth, kViewHeight, true, 0); });
     for (auto _ : state) {
         ComparePaired(
@@ -82,10 +72,10 @@ void BM_WaveformFrameAgainstItsStoredVertices(benchmark::State& state) {
                  return Frames(*renderer, [&] { waveform.Draw(0, 0, kViewWidth, kViewHeight, true, 0); }) &&
                         waveform.RecordedVertices() > 0;
              }},
-            {"stored", [&] { return Frames(*renderer, [&] { renderer->DrawCapturedLines(plain); }); }});
+            // Its own recorded vertices, drawn straight from their buffer.
+            {"stored", [&] { return Frames(*renderer, [&] { renderer->DrawCapturedLines(waveform.Recording()); }); }});
     }
     state.counters["allocations"] = double(allocations);
-    delete plain.buffer;
 }
 BENCHMARK(BM_WaveformFrameAgainstItsStoredVertices)->Iterations(1)->Unit(benchmark::kMillisecond);
 

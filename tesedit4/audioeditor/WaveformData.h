@@ -42,8 +42,9 @@ public:
     int32_t PixelToMilliseconds(int32_t x) const;
     // Peak entries per second of this sound.
     int32_t EntriesPerSecond() const;
-    // How many vertices the last recording holds.
+    // How many vertices the last recording holds, and the recording.
     int32_t RecordedVertices() const { return recordedVertices; }
+    const CapturedBatch& Recording() const { return drawing; }
 
     bool dirty = true;
     int32_t lastX = 0;
