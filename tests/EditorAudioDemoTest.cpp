@@ -118,6 +118,11 @@ int RunSecondStart(const ScratchDir& home, const std::string& folder, const std:
         SaveProject(shot);
         Pause(1500);
         saved = FileWhen(project, 5000, [&](const std::string& text) { return text != before; });
+        ClickAt(shot, 157, 15);
+        ClickAt(shot, 30, 95);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "audio-scenes");
         return true;
     };
     playertest::RunPlayer(run);
