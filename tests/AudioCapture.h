@@ -40,6 +40,48 @@ inline size_t Onset(const std::vector<float>& steps, size_t from, size_t to) {
     return to;
 }
 
+// The longest stretch of sound between silences (at least 20 ms of frames
+// below a thousandth) of the left channel: its length, its frequency from
+// its zero crossings and its peak.
+struct Tone {
+    double seconds = 0, hertz = 0, peak = 0;
+};
+
+inline Tone LongestTone(const std::string& capture, int rate = 48000) {
+    std::vector<float> stereo(capture.size() / 4);
+    std::memcpy(stereo.data(), capture.data(), stereo.size() * 4);
+    const size_t frames = stereo.size() / 2;
+    const size_t quiet = size_t(rate / 50);
+    Tone best;
+    size_t start = 0, lastLoud = 0, silent = quiet;
+    bool inTone = false;
+    const auto close = [&](size_t end) {
+        size_t crossings = 0;
+        float peak = 0;
+        for (size_t f = start + 1; f <= end; ++f) {
+            if ((stereo[2 * f] < 0) != (stereo[2 * f - 2] < 0)) ++crossings;
+            peak = std::max(peak, std::fabs(stereo[2 * f]));
+        }
+        const double seconds = double(end + 1 - start) / rate;
+        if (seconds > best.seconds) best = {seconds, crossings / 2.0 / seconds, peak};
+    };
+    for (size_t f = 0; f < frames; ++f) {
+        const bool loud = std::fabs(stereo[2 * f]) >= 0.001f;
+        silent = loud ? 0 : silent + 1;
+        if (loud && !inTone) {
+            inTone = true;
+            start = f;
+        }
+        if (loud) lastLoud = f;
+        if (inTone && silent >= quiet) {
+            close(lastLoud);
+            inTone = false;
+        }
+    }
+    if (inTone) close(lastLoud);
+    return best;
+}
+
 // The demo garden's click in the captured stream and the echo's two taps,
 // heard 4801 and 9601 frames after it and louder than the music between.
 inline void ExpectClickWithEchoes(const std::string& capture) {

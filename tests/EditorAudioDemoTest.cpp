@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ constexpr int kAudioButtonX = 407, kTopButtonY = 15;
 constexpr int kRowX = 90, kClickRowY = 103, kStripRowY = 172;
 constexpr int kDefaultEdge = 280, kSplitterFrom = 277, kSplitterTo = 420, kSplitterY = 600;
 constexpr int kRowsTop = 70, kRowsBottom = 200;
+// The Scenes page: its button, the Garden row, the scene panel's picture on
+// the objects' tab bar and the music field's waveform button on the panel.
+constexpr int kScenesButtonX = 157, kGardenRowX = 30, kGardenRowY = 95;
+constexpr int kScenePanelX = 188, kScenePanelY = 46;
+constexpr int kWaveformButtonX = 482, kWaveformButtonY = 176;
 
 // The first column right of the tree where the tree panel's colour ends,
 // low on the page where the tree has no rows.
@@ -100,11 +106,70 @@ FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, cons
     return outcome;
 }
 
-// The second start on the same editor data: the Audio page's tree edge, and
-// the project saved once more.
-int RunSecondStart(const ScratchDir& home, const std::string& folder, const std::string& project, std::string& saved) {
+struct WaveformPreview {
+    int greenColumns = 0;
+    bool clicked = false;
+};
+
+bool IsWaveGreen(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 80 && r < 120 && g > 230 && b > 100 && b < 150);
+}
+
+// The columns of the shot that hold the waveform's green, and the rows
+// they span.
+int GreenColumns(const playertest::TWindowShot& shot, int& left, int& right, int& top, int& bottom) {
+    int count = 0;
+    left = shot.width;
+    right = -1;
+    top = shot.height;
+    bottom = -1;
+    for (int x = 0; x < shot.width; ++x) {
+        bool green = false;
+        for (int y = 40; y < shot.height - 40; ++y) {
+            if (!IsWaveGreen(shot.At(x, y))) continue;
+            green = true;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (!green) continue;
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return count;
+}
+
+// The Garden's music field on the scene panel, its waveform preview, and a
+// click in the middle of the sound's columns.
+WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot) {
+    WaveformPreview preview;
+    ClickAt(shot, kScenesButtonX, kTopButtonY);
+    ClickAt(shot, kGardenRowX, kGardenRowY);
+    ClickAt(shot, kScenePanelX, kScenePanelY);
+    ClickAt(shot, kWaveformButtonX, kWaveformButtonY);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return GreenColumns(s, left, right, top, bottom) > 100; },
+        &shot);
+    demotest::SaveShot(shot, "audio-waveform");
+    preview.greenColumns = GreenColumns(shot, left, right, top, bottom);
+    if (preview.greenColumns <= 100) return preview;
+    ClickAt(shot, (left + right) / 2, (top + bottom) / 2);
+    preview.clicked = true;
+    // The second half of the sound plays out.
+    Pause(2500);
+    return preview;
+}
+
+// The second start on the same editor data: the Audio page's tree edge, the
+// project saved once more, and the waveform preview of the Garden's music.
+int RunSecondStart(const ScratchDir& home, const std::string& folder, const std::string& project, std::string& saved,
+                   WaveformPreview& preview) {
     int edge = -1;
     playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.environment.emplace_back("SDL_AUDIODRIVER", "disk");
+    run.environment.emplace_back("SDL_DISKAUDIOFILE", home / "editor-sound.raw");
     run.timeoutMs = 120000;
     bool done = false;
     run.stopWhen = [&] {
@@ -118,11 +183,7 @@ int RunSecondStart(const ScratchDir& home, const std::string& folder, const std:
         SaveProject(shot);
         Pause(1500);
         saved = FileWhen(project, 5000, [&](const std::string& text) { return text != before; });
-        ClickAt(shot, 157, 15);
-        ClickAt(shot, 30, 95);
-        Pause(1500);
-        Capture(shot);
-        demotest::SaveShot(shot, "audio-scenes");
+        preview = PlayFromTheMiddleOfTheMusic(shot);
         return true;
     };
     playertest::RunPlayer(run);
@@ -140,9 +201,17 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
     const std::string settings = playertest::FileText(home / "data/Tessarline Editor/teseditor.ini");
     EXPECT_NE(settings.find("37~"), std::string::npos) << "the page's layout is stored\n" << settings;
     std::string saved;
-    const int edge = RunSecondStart(home, folder, project, saved);
+    WaveformPreview preview;
+    const int edge = RunSecondStart(home, folder, project, saved, preview);
     EXPECT_NEAR(edge, first.movedEdge, 3) << "the next start shows the moved layout";
     EXPECT_TRUE(saved == first.baseline) << "Ctrl+S gives the original bytes";
+    EXPECT_GT(preview.greenColumns, 100) << "the music's waveform in green";
+    ASSERT_TRUE(preview.clicked);
+    const std::string heard = playertest::FileText(home / "editor-sound.raw");
+    const audiocapture::Tone tone = audiocapture::LongestTone(heard);
+    EXPECT_NEAR(tone.hertz, 440, 4.4) << "the music's tone in " << heard.size() << " bytes";
+    EXPECT_NEAR(tone.peak, 0.25, 0.025) << "at a quarter of full scale";
+    EXPECT_NEAR(tone.seconds, 1.0, 0.1) << "from the middle of its two seconds";
     // The real player on what the editor saved: the click and its echo.
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
