@@ -65,16 +65,20 @@ inline playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string
 }
 
 // The real player forked in the folder with its data in dataHome and the
-// arguments after its name, as the player's own suites start it; its
-// process id for the test to end it.
+// arguments after its name, as the player's own suites start it (the
+// environment's variables set over the defaults); its process id for the
+// test to end it.
 inline pid_t StartPlayerIn(const char* program, const std::string& folder, const std::string& dataHome,
-                           std::vector<std::string> args = {}) {
+                           std::vector<std::string> args = {},
+                           const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     const pid_t child = fork();
     if (child != 0) return child;
     if (chdir(folder.c_str()) != 0) _exit(127);
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv(kNoMessageBoxVariable, "1", 1);
+    for (const auto& [name, value] : environment)
+        setenv(name.c_str(), value.c_str(), 1);
     playertest::KeepGLDriverLoaded();
     playertest::UnwindFastOnAllocation();
     std::vector<char*> argv{const_cast<char*>(program)};

@@ -1,71 +1,35 @@
 #include "fieldcontrols/DlgWaveformPreview.h"
 
 #include "datalayer/EditorTranslation.h"
+#include "platform/Log.h"
 #include "sound/bus/AudioSourceBus.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
-#include "ui/toolkit/UiDraw.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr float kViewHeight = 160;
 constexpr float kDialogHeight = 300;
-constexpr uint32_t kWaveColour = 0x00C08040;
+
+WaveformViewFactory& ViewFactory() {
+    static WaveformViewFactory factory;
+    return factory;
+}
+
+// A header without samples (a cut file) is no audio to show: a copy of the
+// source is read, so the dialog's own starts at the beginning.
+bool GivesSamples(const std::string& path) {
+    soundengine::AudioSourceBus probe;
+    float samples[128];
+    return probe.SetSource(path) > 0 && probe.ReadSamples(samples, 128) > 0;
+}
 
 } // namespace
 
-bool AudioWaveformComponent::Load(soundengine::AudioSourceBus& source, int channels) {
-    peaks.clear();
-    frames = 0;
-    if (channels <= 0) return false;
-    std::vector<float> block(size_t(kFramesPerPeak * channels));
-    for (;;) {
-        const int got = source.ReadSamples(block.data(), int(block.size()));
-        if (got <= 0) break;
-        float peak = 0;
-        for (int i = 0; i < got; ++i)
-            peak = std::max(peak, std::fabs(block[size_t(i)]));
-        peaks.push_back(peak);
-        frames += got / channels;
-        if (got < int(block.size())) break;
-    }
-    return frames > 0;
-}
-
-int64_t AudioWaveformComponent::FrameAt(float px) const {
-    if (width <= 0 || frames <= 0) return 0;
-    const float fraction = std::min(std::max(px / width, 0.0f), 1.0f);
-    return std::min<int64_t>(int64_t(double(fraction) * double(frames)), frames - 1);
-}
-
-bool AudioWaveformComponent::HandleEvent(Event* event) {
-    if (event->type == kEventLeftDown && playFrom) {
-        playFrom(FrameAt(float(event->x)));
-        return true;
-    }
-    return Component::HandleEvent(event);
-}
-
-void AudioWaveformComponent::Draw() {
-    if (peaks.empty() || width <= 0) return;
-    const UiPoint& at = DrawOffset();
-    const float middle = height / 2;
-    for (int32_t column = 0; column < int32_t(width); ++column) {
-        const size_t first = size_t(double(column) / width * double(peaks.size()));
-        const size_t last = std::max(first + 1, size_t(double(column + 1) / width * double(peaks.size())));
-        float peak = 0;
-        for (size_t i = first; i < last && i < peaks.size(); ++i)
-            peak = std::max(peak, peaks[i]);
-        const int32_t half = std::max(1, int32_t(peak * middle));
-        UiFillRect(int32_t(at.x) + column, int32_t(at.y + middle) - half, 1, 2 * half, kWaveColour, 1.0f);
-    }
-}
+void SetWaveformViewFactory(WaveformViewFactory factory) { ViewFactory() = std::move(factory); }
 
 DlgWaveformPreview::DlgWaveformPreview(const std::string& path, BaseContainer* root)
     : Dialog(""), source(std::make_unique<soundengine::AudioSourceBus>()) {
@@ -74,12 +38,16 @@ DlgWaveformPreview::DlgWaveformPreview(const std::string& path, BaseContainer* r
     SetTitle(tr("Preview"));
     auto* column = new AlignSizer(1);
     SetSizer(column);
-    view = new AudioWaveformComponent;
+    if (source->SetSource(path) <= 0 || source->decoder == nullptr || source->decoder->channels <= 0) return;
+    if (!GivesSamples(path)) return;
+    hasAudio = true;
+    if (ViewFactory()) view = ViewFactory()(path, [this](int32_t ms) { return PlayFromMs(ms); });
+    if (view == nullptr) {
+        Log(0, L"No waveform view is registered");
+        view = new Component("waveform");
+    }
     view->SetMinSize(kUnsetSize, kViewHeight);
     column->Add(view, -1, 0);
-    if (source->SetSource(path) <= 0 || !view->Load(*source, source->decoder->channels)) return;
-    hasAudio = true;
-    view->playFrom = [this](int64_t frame) { PlayFrom(frame); };
     column->Add(new Label(source->GetInfo()), -1, 0);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
@@ -90,6 +58,11 @@ DlgWaveformPreview::DlgWaveformPreview(const std::string& path, BaseContainer* r
 
 DlgWaveformPreview::~DlgWaveformPreview() { voices.StopAll(); }
 
-void DlgWaveformPreview::PlayFrom(int64_t frame) {
-    if (hasAudio) voices.Play(*source, frame);
+soundengine::BusVoice* DlgWaveformPreview::PlayFrom(int64_t frame) {
+    return hasAudio ? voices.Play(*source, frame) : nullptr;
+}
+
+soundengine::BusVoice* DlgWaveformPreview::PlayFromMs(int32_t ms) {
+    const int rate = source->decoder != nullptr ? source->decoder->sampleRate : 0;
+    return PlayFrom(ms > 0 ? int64_t(ms) * rate / 1000 : 0);
 }

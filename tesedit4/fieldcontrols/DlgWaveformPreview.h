@@ -21,30 +21,16 @@ class BaseContainer;
 
 namespace soundengine {
 class AudioSourceBus;
-}
+class BusVoice;
+} // namespace soundengine
 
-// The drawn waveform: one peak per block of sample frames; a left press
-// gives the sample frame under the pointer to its callback.
-class AudioWaveformComponent : public Component {
-public:
-    static constexpr int kFramesPerPeak = 256;
-
-    AudioWaveformComponent() : Component("waveform") {}
-
-    // Reads the whole sound once; false (no peaks) without audio.
-    bool Load(soundengine::AudioSourceBus& source, int channels);
-    int64_t FrameAt(float x) const;
-    int64_t GetFrames() const { return frames; }
-
-    bool HandleEvent(Event* event) override;
-    void Draw() override;
-
-    std::function<void(int64_t frame)> playFrom;
-
-private:
-    std::vector<float> peaks;
-    int64_t frames = 0;
-};
+// The drawn waveform comes from the audio editor, a library above this one:
+// the program registers its maker at start-up. The maker gets the sound's
+// path and what a click calls: play from the milliseconds, giving the voice
+// it started (null when nothing plays).
+using WaveformSeek = std::function<soundengine::BusVoice*(int32_t ms)>;
+using WaveformViewFactory = std::function<Component*(const std::string& path, WaveformSeek seek)>;
+void SetWaveformViewFactory(WaveformViewFactory factory);
 
 class DlgWaveformPreview : public Dialog {
 public:
@@ -52,13 +38,16 @@ public:
     ~DlgWaveformPreview() override;
 
     bool HasAudio() const { return hasAudio; }
-    void PlayFrom(int64_t frame);
-    AudioWaveformComponent* GetView() const { return view; }
+    // The voice started at the sample frame, or null.
+    soundengine::BusVoice* PlayFrom(int64_t frame);
+    soundengine::BusVoice* PlayFromMs(int32_t ms);
+    // A plain component when no maker is registered.
+    Component* GetView() const { return view; }
     PreviewVoices& GetVoices() { return voices; }
 
 private:
     std::unique_ptr<soundengine::AudioSourceBus> source;
-    AudioWaveformComponent* view = nullptr;
+    Component* view = nullptr;
     PreviewVoices voices;
     bool hasAudio = false;
 };

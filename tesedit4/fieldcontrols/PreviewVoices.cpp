@@ -22,17 +22,18 @@ void PreviewVoices::Prune() {
                  voices.end());
 }
 
-bool PreviewVoices::Play(const soundengine::AudioSourceBus& source, int64_t startFrame) {
+soundengine::BusVoice* PreviewVoices::Play(const soundengine::AudioSourceBus& source, int64_t startFrame) {
     std::unique_ptr<soundengine::AudioBus> copy = source.Clone();
     const int rate = copy->sampleRate;
     auto voice = std::make_unique<soundengine::BusVoice>(std::move(copy));
     if (startFrame > 0 && rate > 0) voice->Seek(int(startFrame * 1000 / rate));
-    if (!voice->Start()) return false;
+    if (!voice->Start()) return nullptr;
     TMutexLocker lock(&RunningContainers().lock);
     Prune();
-    voices.push_back(voice.get());
+    soundengine::BusVoice* started = voice.get();
+    voices.push_back(started);
     RunningContainers().voices.push_back(std::move(voice));
-    return true;
+    return started;
 }
 
 void PreviewVoices::StopAll() {

@@ -22,9 +22,9 @@ public:
     PreviewVoices(const PreviewVoices&) = delete;
     PreviewVoices& operator=(const PreviewVoices&) = delete;
 
-    // A copy of the source, started at the sample frame; false when the copy
-    // gives nothing to play.
-    bool Play(const soundengine::AudioSourceBus& source, int64_t startFrame);
+    // A copy of the source, started at the sample frame: the voice, or null
+    // when the copy gives nothing to play.
+    soundengine::BusVoice* Play(const soundengine::AudioSourceBus& source, int64_t startFrame);
     // Stops and frees those of this preview's voices that still play.
     void StopAll();
     // How many of this preview's voices still play.

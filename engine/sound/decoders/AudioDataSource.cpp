@@ -43,8 +43,11 @@ bool PeakFileExists(const wxString& path) {
 // stereo file.
 void Summarise(const int16_t* samples, int count, int channels, std::vector<int16_t>& peaks,
                std::vector<int16_t>& loudness) {
+    // Every 128 interleaved samples give one entry: of a stereo sound the
+    // left channel of its 64 frames, of a mono sound the first 64 samples,
+    // so that a second is rate × channels / 64 peak entries either way.
     const int stride = channels == 2 ? 2 : 1;
-    for (int block = 0; block + 64 * stride <= count; block += 64 * stride) {
+    for (int block = 0; block + 128 <= count; block += 128) {
         int largest = 0, smallest = 0;
         int64_t squares = 0;
         for (int i = 0; i < 64; ++i) {

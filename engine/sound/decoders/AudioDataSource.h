@@ -47,7 +47,7 @@ std::unique_ptr<AudioDataSource> CreateAudioDataSource(const uint8_t* bytes, int
 // The mixer's format for samples of that shape; -1 for an unsupported count.
 int AudioFormatCode(int channels, int bytesPerSample);
 
-// The editor's waveform: per block of 64 frames a peak pair and a loudness.
+// The editor's waveform: per block of 128 samples a peak pair and a loudness.
 // False at once when a peak file (the path with ".pk" added to its
 // extension) exists, or when the file cannot be read or decoded.
 bool AnalyseWaveform(const wxString& path, std::vector<int16_t>& peaks, std::vector<int16_t>& loudness, int& rate,

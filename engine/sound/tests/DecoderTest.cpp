@@ -421,7 +421,7 @@ TEST(Decoders, DataNoDecoderTakesGivesNoDecoder) {
     EXPECT_EQ(CreateAudioDataSource(nullptr, 0), nullptr);
 }
 
-TEST(AnalyseWaveform, SummarisesBlocksOf64Frames) {
+TEST(AnalyseWaveform, SummarisesBlocksOf128Samples) {
     ScratchDir dir;
     dir.Write("tone.wav", soundtest::SineWave16(1000, 8000, 6400, 1, 1.0));
     std::vector<int16_t> peaks, loudness;
@@ -431,8 +431,9 @@ TEST(AnalyseWaveform, SummarisesBlocksOf64Frames) {
     EXPECT_EQ(rate, 8000);
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(duration, 800);
-    // Each read's blocks of 64 frames; what is left of a read is skipped.
-    EXPECT_NEAR(loudness.size(), 6400u / 64, 1u);
+    // Each read's blocks of 128 samples (of a mono sound the first 64 of
+    // them count); what is left of a read is skipped.
+    EXPECT_NEAR(loudness.size(), 6400u / 128, 1u);
     EXPECT_EQ(peaks.size(), 2 * loudness.size());
     EXPECT_NEAR(peaks[0], 32767, 10);
     EXPECT_NEAR(peaks[1], -32767, 10);

@@ -7,6 +7,9 @@
 #include "application/MainFrame.h"
 #include "application/ProjectJobs.h"
 #include "application_dialogs/DlgLoadGraphic.h"
+#include "audioeditor/AudioWaveformComponent.h"
+#include "audioeditor/AudioWorkspace.h"
+#include "fieldcontrols/DlgWaveformPreview.h"
 #include "application/WorkspacePages.h"
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
@@ -40,6 +43,7 @@
 namespace {
 
 constexpr int32_t kShadersWorkspace = 36;
+constexpr int32_t kAudioWorkspace = 37;
 
 // The Shaders, Particles and Blocks pages' libraries sit above the
 // workspaces' page table.
@@ -47,6 +51,7 @@ Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
     if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
     if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
+    if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
     return BuildWorkspacePage(workspace, search);
 }
 
@@ -77,6 +82,13 @@ int main(int argc, char** argv) {
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
     SetWorkspacePageFactory(BuildEditorPage);
+    // The waveform preview of a sound field draws with the audio editor's view.
+    SetWaveformViewFactory([](const std::string& path, WaveformSeek seek) -> Component* {
+        auto* view = new AudioWaveformComponent;
+        view->SetSound(path);
+        view->seekHandler = std::move(seek);
+        return view;
+    });
     // Projects load and save on a worker behind the progress ring.
     SetLoadSaveJobStarter([](LoadSaveJob job) {
         auto* dialog = new DlgLoadSaveProgress;

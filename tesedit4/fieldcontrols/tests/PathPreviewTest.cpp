@@ -15,6 +15,7 @@
 #include "sound/TMoviePlayer.h"
 #include "sound/TSoundFFMPEG.h"
 #include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/BusVoice.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TextBox.h"
 
@@ -122,16 +123,32 @@ TEST_F(PathPreviewTest, StopEndsTheSoundPreview) {
     EXPECT_TRUE(field->CanPlay());
 }
 
-TEST_F(PathPreviewTest, TheWaveformDialogIsFourFifthsOfTheRootAndClicksGiveSampleFrames) {
-    DlgWaveformPreview dialog("long.wav", root.get());
-    ASSERT_TRUE(dialog.HasAudio());
-    EXPECT_FLOAT_EQ(dialog.GetRect().width, 0.8f * root->GetSize().width);
-    AudioWaveformComponent* view = dialog.GetView();
-    EXPECT_EQ(view->GetFrames(), 44100 * 5);
-    view->SetRect({0, 0, 500, 100});
-    EXPECT_EQ(view->FrameAt(250), 44100 * 5 / 2);
-    EXPECT_EQ(view->FrameAt(-10), 0);
-    EXPECT_EQ(view->FrameAt(900), 44100 * 5 - 1);
+// The view comes from the registered maker, with the path and a seek that
+// plays from the milliseconds through the dialog's own voices.
+TEST_F(PathPreviewTest, TheWaveformDialogIsFourFifthsOfTheRootAndItsViewSeeksInMilliseconds) {
+    std::string madeFor;
+    WaveformSeek seek;
+    SetWaveformViewFactory([&](const std::string& path, WaveformSeek handler) {
+        madeFor = path;
+        seek = std::move(handler);
+        return new Component("made");
+    });
+    {
+        DlgWaveformPreview dialog("long.wav", root.get());
+        ASSERT_TRUE(dialog.HasAudio());
+        EXPECT_FLOAT_EQ(dialog.GetRect().width, 0.8f * root->GetSize().width);
+        EXPECT_EQ(dialog.GetView()->GetSkinName(), "made");
+        EXPECT_EQ(madeFor, "long.wav");
+        ASSERT_TRUE(seek);
+        soundengine::BusVoice* voice = seek(2500);
+        ASSERT_NE(voice, nullptr);
+        // The decoder stands past the start by the two buffers the voice primed.
+        EXPECT_NEAR(voice->GetPosition(), 2500, 100);
+        EXPECT_EQ(dialog.GetVoices().Playing(), 1u);
+    }
+    SetWaveformViewFactory(nullptr);
+    DlgWaveformPreview plain("long.wav", root.get());
+    ASSERT_NE(plain.GetView(), nullptr) << "without a maker the dialog still opens";
 }
 
 TEST_F(PathPreviewTest, FilesWithoutAudioGiveNoDialogButAMessage) {

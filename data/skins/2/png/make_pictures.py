@@ -822,3 +822,32 @@ for name, test in PAGE_TOOLS.items():
     pixel = marked(test)
     write_png("toolbar/%s.png" % name, 16, 16, pixel)
     picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, pixel)
+
+
+# The audio tree's icons, 16 x 16 beside the script: a chip for each kind of
+# bus or container (pins left and right, a mark inside) and a loudspeaker
+# for a sound.
+def _chip(mark):
+    def pixel(x, y):
+        body = _on_box(x, y, 4, 3, 11, 12)
+        pins = x in (2, 3, 12, 13) and y in (5, 8, 11)
+        return body or pins or mark(x, y)
+    return pixel
+
+
+def _speaker16(x, y):
+    cone = (2 <= x <= 4 and 6 <= y <= 9) or (4 <= x <= 8 and abs(y - 7.5) <= 1.5 + (x - 4) * 1.1)
+    waves = x >= 10 and (_on_ring(x, y, 7, 7.5, 4, 1.4) or _on_ring(x, y, 7, 7.5, 7, 1.4)) and abs(y - 7.5) <= 5
+    return cone or waves
+
+
+AUDIO_TREE_ICONS = {
+    "chip2": _chip(lambda x, y: False),
+    "chipm": _chip(lambda x, y: x in (6, 9) and 5 <= y <= 10),
+    "chips": _chip(lambda x, y: y in (6, 9) and 6 <= x <= 9),
+    "chipsw": _chip(lambda x, y: 6 <= x <= 9 and abs((x - 6) - (y - 5) * 0.6) < 0.8 and 5 <= y <= 10),
+    "chipr": _chip(lambda x, y: (x, y) in ((6, 6), (9, 6), (6, 9), (9, 9))),
+    "audio": _speaker16,
+}
+for name, test in AUDIO_TREE_ICONS.items():
+    write_png("%s.png" % name, 16, 16, marked(test))

@@ -1,0 +1,321 @@
+// The sync container editor: the beat grid and its snapping, the marker
+// lanes and names, the ruler's labels, the tracks' boxes and drags, and the
+// editor's zoom and size.
+
+#include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
+
+#include "audioeditor/SyncBusEditor.h"
+#include "audioeditor/SyncGrid.h"
+#include "audioeditor/SyncMarkerBar.h"
+#include "audioeditor/SyncTimeline.h"
+#include "audioeditor/SyncTracks.h"
+#include "audioeditor/WaveformData.h"
+#include "sound/bus/MixBus.h"
+#include "sound/bus/SyncBus.h"
+#include "ui/toolkit/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using soundengine::SyncMarker;
+using soundengine::SyncTrack;
+
+SyncMarker Tempo(double at, int32_t tempo = 120, int32_t beats = 4, int32_t unit = 4) {
+    SyncMarker marker;
+    marker.typ = SyncMarker::kTempo;
+    marker.p = at;
+    marker.tem = tempo;
+    marker.beat = beats;
+    marker.bar = unit;
+    return marker;
+}
+
+SyncMarker Mark(int32_t kind, double at) {
+    SyncMarker marker;
+    marker.typ = kind;
+    marker.p = at;
+    return marker;
+}
+
+Event At(int32_t type, int32_t x, int32_t y, bool shift = false) {
+    Event event(type, nullptr);
+    event.x = x;
+    event.y = y;
+    event.shift = shift;
+    event.leftDown = type == kEventMove;
+    return event;
+}
+
+TEST(SyncGrid, SnappingMovesForwardOntoTheBeatWithATenthOfASecondBack) {
+    const std::vector<SyncMarker> one{Tempo(0)};
+    struct Case {
+        double t, snapped;
+    };
+    for (const Case& c : {Case{1.26, 1.5}, Case{1.55, 1.5}, Case{1.61, 2.0}, Case{0.95, 1.0}, Case{1.5, 1.5}})
+        EXPECT_DOUBLE_EQ(SnapTime(one, c.t), c.snapped) << c.t;
+    const std::vector<SyncMarker> late{Tempo(10)};
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.8), 9.8) << "no grid before the first tempo marker";
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.9), 10.0);
+    const std::vector<SyncMarker> reordered{Tempo(10), Tempo(5)};
+    EXPECT_DOUBLE_EQ(SnapTime(reordered, 5.2), 5.5) << "the grid starts at the earlier marker";
+    const std::vector<SyncMarker> slower{Tempo(0), Tempo(4, 60)};
+    EXPECT_DOUBLE_EQ(BeatLengthAt(slower, 2), 0.5);
+    EXPECT_DOUBLE_EQ(BeatLengthAt(slower, 6), 1.0);
+    EXPECT_DOUBLE_EQ(SnapTime(slower, 5.3), 6.0);
+}
+
+TEST(SyncGrid, WithoutTempoMarkersTimesSnapToNearbyMarkersButNotLoops) {
+    const std::vector<SyncMarker> marks{Mark(SyncMarker::kMark, 3.0)};
+    EXPECT_DOUBLE_EQ(SnapTime(marks, 3.05), 3.0);
+    EXPECT_DOUBLE_EQ(SnapTime(marks, 3.2), 3.2);
+    const std::vector<SyncMarker> loop{Mark(SyncMarker::kLoopToStart, 3.0)};
+    EXPECT_DOUBLE_EQ(SnapTime(loop, 3.05), 3.05);
+    EXPECT_DOUBLE_EQ(BeatLengthAt(loop, 3), 1.0);
+}
+
+// A stored tempo of 0 or a beat unit of 0 would step the grid by infinity or
+// by nothing: such markers give no grid at all.
+TEST(SyncGrid, TempoMarkersWithoutATempoOrBeatUnitGiveNoGrid) {
+    for (const SyncMarker& broken : {Tempo(0, 0), Tempo(0, 120, 4, 0), Tempo(0, -60)}) {
+        const std::vector<SyncMarker> markers{broken, Mark(SyncMarker::kMark, 3.0)};
+        EXPECT_DOUBLE_EQ(BeatLengthAt(markers, 2), 1.0);
+        EXPECT_DOUBLE_EQ(SnapTime(markers, 3.05), 3.0) << "the markers snap as without tempo";
+        EXPECT_DOUBLE_EQ(SnapTime(markers, 7.3), 7.3);
+        EXPECT_TRUE(TempoSegments(markers).empty());
+    }
+}
+
+TEST(SyncGrid, NewMarkersAreNumberedAndLanesCompact) {
+    std::vector<SyncMarker> markers;
+    for (int i = 0; i < 3; ++i)
+        markers.push_back(NewMarker(markers, SyncMarker::kMark, i, 0, "Marker"));
+    EXPECT_EQ(markers[2].n, "Marker2");
+    markers.erase(markers.begin() + 1);
+    EXPECT_EQ(NewMarker(markers, SyncMarker::kMark, 5, 0, "Marker").n, "Marker3");
+    const SyncMarker loop = NewMarker({Tempo(0)}, SyncMarker::kLoopToStart, 1, 0, "");
+    EXPECT_DOUBLE_EQ(loop.len, 0.5) << "a loop is one beat long";
+    EXPECT_DOUBLE_EQ(NewMarker({}, SyncMarker::kTransition, 1, 0, "").len, 1.0);
+    std::vector<SyncMarker> lanes{Mark(0, 0), Mark(0, 1)};
+    lanes[1].bi = 2;
+    EXPECT_EQ(MarkerLaneCount(lanes), 3);
+    CompactMarkerLanes(lanes);
+    EXPECT_EQ(lanes[0].bi, 0);
+    EXPECT_EQ(lanes[1].bi, 1);
+    EXPECT_EQ(MarkerLaneCount({}), 1);
+}
+
+class SyncEditorTest : public WidgetTest {
+protected:
+    soundengine::SyncBus bus;
+    SyncBusEditor* editor = nullptr;
+    int changes = 0;
+
+    void SetUp() override {
+        WidgetTest::SetUp();
+        editor = new SyncBusEditor;
+        root->AddChild(editor);
+        editor->onChange.push_back([this](int32_t) { ++changes; });
+        editor->SetRect({0, 0, 500, 400});
+        editor->SetContainer(&bus);
+        editor->UpdateSize();
+    }
+
+    void AddChild(const char* name) {
+        auto child = std::make_unique<soundengine::MixBus>();
+        child->name = name;
+        bus.children.push_back(std::move(child));
+    }
+};
+
+TEST_F(SyncEditorTest, TheWheelZoomsAboutThePointerAndNeverBelowATenth) {
+    editor->lastPointerX = 100;
+    editor->Zoom(true, 100);
+    EXPECT_DOUBLE_EQ(editor->pixelsPerSecond, 30);
+    EXPECT_DOUBLE_EQ(editor->scrollOffset, -50) << "5 s stays under the pointer";
+    for (int i = 0; i < 40; ++i)
+        editor->Zoom(false, 100);
+    EXPECT_NEAR(editor->pixelsPerSecond, 0.1, 1e-6);
+    EXPECT_DOUBLE_EQ(editor->scrollOffset, 0) << "a negative scroll position scrolls to 0";
+    Event wheel = At(kEventWheelUp, 100, 10);
+    EXPECT_FALSE(editor->HandleEvent(&wheel)) << "the wheel goes to no view";
+}
+
+TEST_F(SyncEditorTest, TheEditorSizesToItsClipsAndLanes) {
+    editor->UpdateSize();
+    EXPECT_EQ(editor->GetMinSize().width, 0);
+    bus.tracks.push_back({2, 4, 0, 2, 0});
+    editor->GetTimeline()->minSize.height = 30;
+    editor->UpdateSize();
+    EXPECT_EQ(editor->GetMinSize().width, 620);
+    const float bar = editor->GetMarkerBar()->GetMinSize().height;
+    EXPECT_EQ(editor->GetMinSize().height, editor->GetTimeline()->GetMinSize().height + bar + 300);
+}
+
+TEST_F(SyncEditorTest, MarkerBarAddsNamesAndRemovesThroughItsMenu) {
+    SyncMarkerBar* bar = editor->GetMarkerBar();
+    for (int i = 0; i < 3; ++i) {
+        const ContextItems items = bar->ItemsAt(i, 0);
+        ASSERT_EQ(items.size(), 6u);
+        items[0].action();
+    }
+    EXPECT_EQ(changes, 3);
+    bar->hovered = 1;
+    const ContextItems remove = bar->ItemsAt(1, 0);
+    ASSERT_EQ(remove.size(), 1u);
+    remove[0].action();
+    ASSERT_EQ(bus.markers.size(), 2u);
+    bar->ItemsAt(4, 0)[0].action();
+    EXPECT_EQ(bus.markers.back().n, "Marker3");
+    bar->ItemsAt(2.5, 1)[1].action();
+    EXPECT_DOUBLE_EQ(bus.markers.back().p, 2.5) << "not snapped";
+    EXPECT_EQ(bus.markers.back().bi, 1);
+    EXPECT_EQ(bar->LabelOf(int32_t(bus.markers.size()) - 1), "120 4/4");
+}
+
+TEST_F(SyncEditorTest, ATransitionAreasLeftEdgeStopsABeatBeforeItsEndAndAtZero) {
+    bus.markers = {Tempo(0), Mark(SyncMarker::kTransition, 2)};
+    bus.markers[1].len = 2;
+    SyncMarkerBar* bar = editor->GetMarkerBar();
+    const double pps = editor->pixelsPerSecond;
+    Event hover = At(kEventMove, int32_t(2.1 * pps), 5);
+    hover.leftDown = false;
+    bar->HandleEvent(&hover);
+    ASSERT_EQ(bar->hovered, 1);
+    ASSERT_EQ(bar->dragMode, 0);
+    Event press = At(kEventLeftDown, int32_t(2.1 * pps), 5);
+    bar->HandleEvent(&press);
+    Event right = At(kEventMove, int32_t(5 * pps), 5);
+    bar->HandleEvent(&right);
+    EXPECT_DOUBLE_EQ(bus.markers[1].p, 3.5);
+    EXPECT_DOUBLE_EQ(bus.markers[1].p + bus.markers[1].len, 4.0) << "the end stays";
+    Event left = At(kEventMove, 0, 5);
+    bar->HandleEvent(&left);
+    EXPECT_DOUBLE_EQ(bus.markers[1].p, 0);
+    EXPECT_DOUBLE_EQ(bus.markers[1].len, 4.0);
+    Event release = At(kEventLeftUp, 0, 5);
+    bar->HandleEvent(&release);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SyncEditorTest, TheRulerLabelsSecondsThenBarsAndBeats) {
+    SyncTimeline* ruler = editor->GetTimeline();
+    EXPECT_TRUE(ruler->Marks(500).empty()) << "at 20 pixels per second the seconds carry nothing";
+    editor->pixelsPerSecond = 50;
+    const std::vector<RulerMark> seconds = ruler->Marks(120);
+    ASSERT_EQ(seconds.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seconds[i].text, std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(seconds[i].x, 50.0f * float(i));
+    }
+    bus.markers = {Tempo(2)};
+    editor->pixelsPerSecond = 100;
+    std::vector<std::string> texts;
+    std::vector<float> xs;
+    for (const RulerMark& mark : ruler->Marks(600)) {
+        texts.push_back(mark.text);
+        xs.push_back(mark.x);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3", "1", "2", "3", "4", "2", "2", "3", "4", "3"}));
+    EXPECT_EQ(xs, (std::vector<float>{0, 100, 200, 200, 250, 300, 350, 400, 450, 500, 550, 600}));
+    const std::vector<RulerMark> marks = ruler->Marks(600);
+    EXPECT_EQ(marks[4].colour, 0x999999u) << "beats are grey";
+    EXPECT_EQ(marks[7].colour, 0xFFFFFFu) << "bars are white";
+    editor->pixelsPerSecond = 10;
+    int labelled = 0;
+    for (const RulerMark& mark : ruler->Marks(100))
+        if (mark.x >= 20) ++labelled;
+    EXPECT_EQ(labelled, 3) << "5 pixels a beat: bars 1, 3 and 5 of the 100 pixels, no beats";
+    bus.markers = {Tempo(0, 0)};
+    EXPECT_TRUE(ruler->Marks(600).empty()) << "a marker without tempo gives no bars";
+}
+
+TEST_F(SyncEditorTest, TracksAreBoxesOnTheTimeLineAndDragAtTheirEdges) {
+    AddChild("Drums");
+    bus.tracks.push_back({2, 3, 0, 1, 0});
+    SyncTracks* tracks = editor->GetTracks();
+    const UiRect box = tracks->BoxOf(0);
+    EXPECT_EQ(box.x, 40);
+    EXPECT_EQ(box.y, 100);
+    EXPECT_EQ(box.width, 60);
+    EXPECT_EQ(box.height, 100);
+    Event hover = At(kEventMove, 41, 150);
+    hover.leftDown = false;
+    tracks->HandleEvent(&hover);
+    ASSERT_EQ(tracks->dragMode, 0);
+    Event press = At(kEventLeftDown, 41, 150);
+    tracks->HandleEvent(&press);
+    Event drag = At(kEventMove, 61, 150);
+    tracks->HandleEvent(&drag);
+    const SyncTrack& track = bus.tracks[0];
+    EXPECT_DOUBLE_EQ(track.p, 3);
+    EXPECT_DOUBLE_EQ(track.s, 1);
+    EXPECT_DOUBLE_EQ(track.l, 2);
+    // A trim past the other edge stops there: no negative length or offset.
+    Event far = At(kEventMove, 400, 150);
+    tracks->HandleEvent(&far);
+    EXPECT_GE(track.l, 0);
+    Event back = At(kEventMove, 0, 150);
+    tracks->HandleEvent(&back);
+    EXPECT_GE(track.s, 0);
+    EXPECT_GE(track.p, 0);
+    Event release = At(kEventLeftUp, 0, 150);
+    tracks->HandleEvent(&release);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SyncEditorTest, MovedTracksSnapToTheGridUnlessShiftIsHeld) {
+    AddChild("Drums");
+    bus.markers = {Tempo(0)};
+    bus.tracks.push_back({1, 2, 0, 0, 0});
+    SyncTracks* tracks = editor->GetTracks();
+    Event hover = At(kEventMove, 30, 50);
+    hover.leftDown = false;
+    tracks->HandleEvent(&hover);
+    ASSERT_EQ(tracks->dragMode, 2);
+    Event press = At(kEventLeftDown, 30, 50);
+    tracks->HandleEvent(&press);
+    Event snapped = At(kEventMove, 35, 150);
+    tracks->HandleEvent(&snapped);
+    EXPECT_DOUBLE_EQ(bus.tracks[0].p, 1.5) << "1.25 s goes on to the next half second";
+    EXPECT_EQ(bus.tracks[0].t, 1);
+    Event exact = At(kEventMove, 36, 150, true);
+    tracks->HandleEvent(&exact);
+    EXPECT_NEAR(bus.tracks[0].p, 1.3, 1e-9);
+    Event left = At(kEventMove, 0, 150, true);
+    tracks->HandleEvent(&left);
+    EXPECT_GE(bus.tracks[0].p, 0);
+}
+
+TEST_F(SyncEditorTest, TheTrackMenuOffersChildrenOrRemoval) {
+    SyncTracks* tracks = editor->GetTracks();
+    EXPECT_TRUE(tracks->ItemsAt(10, 10).empty()) << "no children, no entries";
+    AddChild("Pads");
+    const ContextItems items = tracks->ItemsAt(40, 150);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, "Pads");
+    items[0].action();
+    ASSERT_EQ(bus.tracks.size(), 1u);
+    EXPECT_DOUBLE_EQ(bus.tracks[0].p, 2);
+    EXPECT_EQ(bus.tracks[0].t, 1);
+    EXPECT_DOUBLE_EQ(bus.tracks[0].l, 4) << "a container's track is 4 s";
+    tracks->hovered = 0;
+    tracks->ItemsAt(0, 0)[0].action();
+    EXPECT_TRUE(bus.tracks.empty());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(SyncTracksWaveform, TheOffsetIntoTheSoundCountsWholeEntriesPerSecond) {
+    WaveformData mono;
+    mono.sampleRate = 22050;
+    EXPECT_EQ(SyncTracks::WaveformOffset(mono, 1.0), 344);
+    mono.channels = 2;
+    EXPECT_EQ(SyncTracks::WaveformOffset(mono, 1.0), 688);
+}
+
+} // namespace

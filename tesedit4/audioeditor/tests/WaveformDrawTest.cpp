@@ -1,0 +1,85 @@
+// The waveform's recorded drawing on a renderer that records its device
+// calls: redrawn from the record until the reduction changes, in the
+// grey of a nested sound, and whole however wide a zoomed-in track is.
+
+#include "RecordingGraphics.h"
+
+#include "audioeditor/WaveformData.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WaveformDrawTest : public ::testing::Test {
+protected:
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
+    std::unique_ptr<TRenderer> renderer;
+    // Its vertex buffer belongs to the renderer's device: it goes first.
+    std::unique_ptr<WaveformData> owned = std::make_unique<WaveformData>();
+    WaveformData& waveform = *owned;
+
+    void SetUp() override {
+        graphics = new TGraphicsSubSystemRecording;
+        SetGraphicsSubSystem(graphics);
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(320, 180));
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(320, 180), wxSize(320, 180), viewport));
+        renderer->BeginFrame(true, 0);
+        DrawOffset() = {0, 0};
+    }
+
+    void TearDown() override {
+        owned.reset();
+        renderer.reset();
+    }
+
+    void Fill(size_t entries) {
+        waveform.peaks.assign(entries, 0);
+        for (size_t i = 0; i < entries; ++i)
+            waveform.peaks[i] = int16_t(i % 2 == 0 ? 20000 : -20000);
+        waveform.levels.assign(entries / 2, 50);
+    }
+
+    // Vertices of the line draws since the last look.
+    int64_t LineVertices() {
+        renderer->EndBatch();
+        int64_t total = 0;
+        for (const RecordedDraw& draw : graphics->GetDraws())
+            if (draw.primitive == "Lines") total += draw.count;
+        graphics->ClearLog();
+        return total;
+    }
+};
+
+TEST_F(WaveformDrawTest, TheColumnsAreRecordedOnceAndRedrawnUntilTheZoomChanges) {
+    Fill(1000);
+    waveform.Draw(0, 0, 100, 100, false, 0);
+    EXPECT_EQ(waveform.RecordedVertices(), 4 * 101) << "a peak and a level line for each column up to the width";
+    EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
+    const int32_t recorded = waveform.RecordedVertices();
+    waveform.Draw(0, 0, 100, 100, false, 0);
+    EXPECT_EQ(LineVertices(), recorded) << "the same record again";
+    EXPECT_FALSE(waveform.dirty);
+    waveform.zoom = 2.0f;
+    waveform.Draw(0, 0, 100, 100, false, 0);
+    EXPECT_TRUE(waveform.columns.size() <= 102u);
+    EXPECT_EQ(LineVertices(), 4 * 101) << "recorded anew";
+}
+
+// Zoomed in beyond the renderer's stream buffer (50000 columns of four
+// vertices), the record still holds every column.
+TEST_F(WaveformDrawTest, AZoomedInTrackWiderThanTheStreamBufferKeepsAllItsColumns) {
+    Fill(40000);
+    waveform.zoom = 0.5f;
+    waveform.Draw(0, 0, 79000, 100, false, 0);
+    ASSERT_GT(waveform.columns.size(), 60000u);
+    EXPECT_EQ(waveform.RecordedVertices(), 4 * 79001);
+    EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
+    EXPECT_TRUE(graphics->GetErrors().empty());
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+// The mixed stream SDL's disk driver writes (48 kHz stereo float), read as
+// the size of each frame's step: where a click starts and how loud a stretch
+// of the stream moves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace audiocapture {
+
+// The change from one frame to the next on the louder side: the slow
+// music's changes stay small, a click stands out.
+inline std::vector<float> Steps(const std::string& bytes) {
+    std::vector<float> stereo(bytes.size() / 4);
+    std::memcpy(stereo.data(), bytes.data(), stereo.size() * 4);
+    std::vector<float> steps(stereo.size() / 2, 0.0f);
+    for (size_t f = 1; f < steps.size(); ++f)
+        steps[f] = std::max(std::fabs(stereo[2 * f] - stereo[2 * f - 2]), std::fabs(stereo[2 * f + 1] - stereo[2 * f - 1]));
+    return steps;
+}
+
+inline float Loudest(const std::vector<float>& steps, size_t from, size_t to) {
+    to = std::min(to, steps.size());
+    return from >= to ? 0.0f : *std::max_element(steps.begin() + from, steps.begin() + to);
+}
+
+// Where a click starts: the first step of at least half the loudest one in
+// the range. The loudest step itself may fall on the click's second or third
+// frame, depending on the music under it, so it would move the click.
+inline size_t Onset(const std::vector<float>& steps, size_t from, size_t to) {
+    const float half = Loudest(steps, from, to) / 2;
+    for (size_t f = from; f < to; ++f)
+        if (steps[f] >= half) return f;
+    return to;
+}
+
+// The longest stretch of sound between silences (at least 20 ms of frames
+// below a thousandth) of the left channel: its length, its frequency from
+// its zero crossings and its peak.
+struct Tone {
+    double seconds = 0, hertz = 0, peak = 0;
+};
+
+inline Tone LongestTone(const std::string& capture, int rate = 48000) {
+    std::vector<float> stereo(capture.size() / 4);
+    std::memcpy(stereo.data(), capture.data(), stereo.size() * 4);
+    const size_t frames = stereo.size() / 2;
+    const size_t quiet = size_t(rate / 50);
+    Tone best;
+    size_t start = 0, lastLoud = 0, silent = quiet;
+    bool inTone = false;
+    const auto close = [&](size_t end) {
+        size_t crossings = 0;
+        float peak = 0;
+        for (size_t f = start + 1; f <= end; ++f) {
+            if ((stereo[2 * f] < 0) != (stereo[2 * f - 2] < 0)) ++crossings;
+            peak = std::max(peak, std::fabs(stereo[2 * f]));
+        }
+        const double seconds = double(end + 1 - start) / rate;
+        if (seconds > best.seconds) best = {seconds, crossings / 2.0 / seconds, peak};
+    };
+    for (size_t f = 0; f < frames; ++f) {
+        const bool loud = std::fabs(stereo[2 * f]) >= 0.001f;
+        silent = loud ? 0 : silent + 1;
+        if (loud && !inTone) {
+            inTone = true;
+            start = f;
+        }
+        if (loud) lastLoud = f;
+        if (inTone && silent >= quiet) {
+            close(lastLoud);
+            inTone = false;
+        }
+    }
+    if (inTone) close(lastLoud);
+    return best;
+}
+
+// The demo garden's click in the captured stream and the echo's two taps,
+// heard 4801 and 9601 frames after it and louder than the music between.
+inline void ExpectClickWithEchoes(const std::string& capture) {
+    const std::vector<float> steps = Steps(capture);
+    ASSERT_FALSE(steps.empty()) << "nothing was captured";
+    const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
+    ASSERT_GT(steps[peak], 0.4f) << "no click in " << steps.size() << " frames";
+    const size_t click = Onset(steps, peak >= 10 ? peak - 10 : 0, peak + 1);
+    // The echo's taps are copies of the click, each starting near where it
+    // is due; the music between the click and the first tap shows
+    // how loud a step of the music alone is.
+    const float music = Loudest(steps, click + 20, click + 4790);
+    for (const size_t tap : {4801u, 9601u}) {
+        const size_t from = click + tap - 10;
+        ASSERT_LT(from + 21, steps.size()) << "the capture ends before the tap at " << tap;
+        EXPECT_EQ(Onset(steps, from, from + 21) - click, tap);
+        EXPECT_GT(Loudest(steps, from, from + 21), 3 * music) << "tap " << tap << " of the click " << steps[peak];
+    }
+}
+
+} // namespace audiocapture

@@ -1,0 +1,229 @@
+// The Audio page in the real editor on a copy of the demo: the Audio button
+// shows the tree of busses ("Echo" and "Garden strip" under the mixer
+// busses, "Garden click" apart under the containers); dragging the sound
+// onto the mixer bus changes nothing; a moved splitter is the layout the
+// next start of the editor shows; Ctrl+S then gives the editor's own save
+// of the untouched demo, which the real player plays with its echo.
+
+#include "AudioCapture.h"
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr uint32_t kTopBarColour = 0x2B2D31;
+// The places at the editor's first layout on a 1920 × 1080 screen: the
+// Audio workspace's button on the top bar; the tree's rows of "Garden
+// click" and "Garden strip"; the splitter right of the bus tree at the
+// default layout (280 pixels wide), and where the test moves it.
+constexpr int kAudioButtonX = 407, kTopButtonY = 15;
+constexpr int kRowX = 90, kClickRowY = 103, kStripRowY = 172;
+constexpr int kDefaultEdge = 280, kSplitterFrom = 277, kSplitterTo = 420, kSplitterY = 600;
+constexpr int kRowsTop = 70, kRowsBottom = 200;
+// The Scenes page: its button, the Garden row, the scene panel's picture on
+// the objects' tab bar and the music field's waveform button on the panel.
+constexpr int kScenesButtonX = 157, kGardenRowX = 30, kGardenRowY = 95;
+constexpr int kScenePanelX = 188, kScenePanelY = 46;
+constexpr int kWaveformButtonX = 482, kWaveformButtonY = 176;
+
+// The first column right of the tree where the tree panel's colour ends,
+// low on the page where the tree has no rows.
+int TreeEdge(const playertest::TWindowShot& shot) {
+    const int y = shot.height - 60;
+    const uint32_t panel = shot.At(100, y);
+    for (int x = 150; x < 800; ++x)
+        if (shot.At(x, y) != panel) return x;
+    return -1;
+}
+
+bool WaitForPage(playertest::TWindowShot& shot) {
+    return CaptureUntil(
+        30000,
+        [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour; },
+        &shot);
+}
+
+// The Audio button, then the page once the tree's column changed.
+bool ShowAudioPage(playertest::TWindowShot& shot) {
+    const playertest::TWindowShot before = shot;
+    ClickAt(shot, kAudioButtonX, kTopButtonY);
+    return CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            return Area(s, 0, 40, kDefaultEdge, 300) != Area(before, 0, 40, kDefaultEdge, 300) &&
+                   TextRows(s, 30, kDefaultEdge - 10, kRowsTop, kRowsBottom).size() == 5;
+        },
+        &shot);
+}
+
+struct FirstStart {
+    bool shown = false;
+    std::string baseline, afterDrop;
+    int movedEdge = -1;
+};
+
+FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, const std::string& project) {
+    FirstStart outcome;
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForPage(shot)) return true;
+        // The editor's own save of the untouched demo is what must come back.
+        SaveProject(shot);
+        outcome.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        outcome.shown = ShowAudioPage(shot);
+        demotest::SaveShot(shot, "audio-tree");
+        if (!outcome.shown) return true;
+        playertest::DragInWindowTitled(kTitle, kRowX, kClickRowY, kRowX, kStripRowY);
+        Pause(700);
+        SaveProject(shot);
+        Pause(1500);
+        outcome.afterDrop = FileWhen(project, 5000, [&](const std::string& text) { return text == outcome.baseline; });
+        playertest::DragInWindowTitled(kTitle, kSplitterFrom, kSplitterY, kSplitterTo, kSplitterY);
+        CaptureUntil(
+            5000, [](const playertest::TWindowShot& s) { return TreeEdge(s) > kDefaultEdge + 50; }, &shot);
+        outcome.movedEdge = TreeEdge(shot);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    return outcome;
+}
+
+struct WaveformPreview {
+    int greenColumns = 0;
+    bool clicked = false;
+};
+
+bool IsWaveGreen(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 80 && r < 120 && g > 230 && b > 100 && b < 150);
+}
+
+// The columns of the shot that hold the waveform's green, and the rows
+// they span.
+int GreenColumns(const playertest::TWindowShot& shot, int& left, int& right, int& top, int& bottom) {
+    int count = 0;
+    left = shot.width;
+    right = -1;
+    top = shot.height;
+    bottom = -1;
+    for (int x = 0; x < shot.width; ++x) {
+        bool green = false;
+        for (int y = 40; y < shot.height - 40; ++y) {
+            if (!IsWaveGreen(shot.At(x, y))) continue;
+            green = true;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (!green) continue;
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    return count;
+}
+
+// The Garden's music field on the scene panel, its waveform preview, and a
+// click in the middle of the sound's columns.
+WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot) {
+    WaveformPreview preview;
+    ClickAt(shot, kScenesButtonX, kTopButtonY);
+    ClickAt(shot, kGardenRowX, kGardenRowY);
+    ClickAt(shot, kScenePanelX, kScenePanelY);
+    ClickAt(shot, kWaveformButtonX, kWaveformButtonY);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return GreenColumns(s, left, right, top, bottom) > 100; },
+        &shot);
+    demotest::SaveShot(shot, "audio-waveform");
+    preview.greenColumns = GreenColumns(shot, left, right, top, bottom);
+    if (preview.greenColumns <= 100) return preview;
+    ClickAt(shot, (left + right) / 2, (top + bottom) / 2);
+    preview.clicked = true;
+    // The second half of the sound plays out.
+    Pause(2500);
+    return preview;
+}
+
+// The second start on the same editor data: the Audio page's tree edge, the
+// project saved once more, and the waveform preview of the Garden's music.
+int RunSecondStart(const ScratchDir& home, const std::string& folder, const std::string& project, std::string& saved,
+                   WaveformPreview& preview) {
+    int edge = -1;
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.environment.emplace_back("SDL_AUDIODRIVER", "disk");
+    run.environment.emplace_back("SDL_DISKAUDIOFILE", home / "editor-sound.raw");
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForPage(shot) || !ShowAudioPage(shot)) return true;
+        edge = TreeEdge(shot);
+        demotest::SaveShot(shot, "audio-restarted");
+        const std::string before = playertest::FileText(project);
+        SaveProject(shot);
+        Pause(1500);
+        saved = FileWhen(project, 5000, [&](const std::string& text) { return text != before; });
+        preview = PlayFromTheMiddleOfTheMusic(shot);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    return edge;
+}
+
+TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHearsTheEcho) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const FirstStart first = RunFirstStart(home, folder, project);
+    ASSERT_TRUE(first.shown) << "the Audio button shows the tree's five rows";
+    EXPECT_TRUE(first.afterDrop == first.baseline) << "the sound dropped onto the mixer bus changed nothing";
+    EXPECT_GE(first.movedEdge, kSplitterTo - 10) << "the splitter moved";
+    const std::string settings = playertest::FileText(home / "data/Tessarline Editor/teseditor.ini");
+    EXPECT_NE(settings.find("37~"), std::string::npos) << "the page's layout is stored\n" << settings;
+    std::string saved;
+    WaveformPreview preview;
+    const int edge = RunSecondStart(home, folder, project, saved, preview);
+    EXPECT_NEAR(edge, first.movedEdge, 3) << "the next start shows the moved layout";
+    EXPECT_TRUE(saved == first.baseline) << "Ctrl+S gives the original bytes";
+    EXPECT_GT(preview.greenColumns, 100) << "the music's waveform in green";
+    ASSERT_TRUE(preview.clicked);
+    const std::string heard = playertest::FileText(home / "editor-sound.raw");
+    const audiocapture::Tone tone = audiocapture::LongestTone(heard);
+    EXPECT_NEAR(tone.hertz, 440, 4.4) << "the music's tone in " << heard.size() << " bytes";
+    EXPECT_NEAR(tone.peak, 0.25, 0.025) << "at a quarter of full scale";
+    EXPECT_NEAR(tone.seconds, 1.0, 0.1) << "from the middle of its two seconds";
+    // The real player on what the editor saved: the click and its echo.
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"},
+                                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", playerHome / "capture.raw"}});
+    const bool loaded = FileHolds(
+        log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
+        60000);
+    if (loaded) Pause(4000);
+    StopRealPlayer(child);
+    ASSERT_TRUE(loaded) << playertest::FileText(log);
+    audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
+}
+
+} // namespace
