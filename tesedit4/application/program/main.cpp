@@ -45,7 +45,7 @@ namespace {
 constexpr int32_t kShadersWorkspace = 36;
 constexpr int32_t kAudioWorkspace = 37;
 
-// The Shaders, Particles and Blocks pages' libraries sit above the
+// The Shaders, Particles, Blocks and Audio pages' libraries sit above the
 // workspaces' page table.
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
