@@ -13,6 +13,7 @@
 #include "panels/ExplorerPanels.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
+#include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -386,8 +387,11 @@ void DlgExplorer::OnAddValidLink() {
     OnEditValidLink();
 }
 
+// The editor's own rules only: what a project's plug-ins declared stays out
+// of the shipped file, as the action-part administration keeps it out.
 bool SaveValidLinkTable() {
-    const bool saved = SaveValidLinks(EditorFilePath(L"xml/validlinks.xml"));
+    bool saved = false;
+    WriteWithoutPluginDeclarations([&saved] { saved = SaveValidLinks(EditorFilePath(L"xml/validlinks.xml")); });
     if (saved && GetLogLevel() > 1) Log(2, L"Successfully saved 'xml/validlinks.xml'.");
     if (!saved && GetLogLevel() >= 0) Log(0, L"Failed to save 'xml/validlinks.xml'.");
     return saved;
