@@ -303,7 +303,10 @@ inline bool ShowTreePage() {
             if (treeAfterClickAt(bar, game + 9 * step, 10000)) return true;
             continue;
         }
-        for (int x = 240; x < 480; x += 8)
+        // Squeezed, the thirteen workspace pictures overlap between x 80
+        // and 290 on a 1024-pixel window: the Texts button (the tenth)
+        // stands near 230.
+        for (int x = 200; x < 480; x += 6)
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;
