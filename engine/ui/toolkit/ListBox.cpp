@@ -466,6 +466,12 @@ void ListBox::Draw() {
         rowCaches.push_back(NewTrackedBuffer());
     const bool custom = provider->HasCustomDraw();
     const uint32_t previous = itemStyle.font->colour;
+    const uint32_t previousBackground = itemStyle.font->lcdBackground;
+    // A row state without a background of its own (the rows that are not
+    // selected) leaves the text's blend colour as the last row set it: each
+    // row starts from the list's own background.
+    const uint32_t rowBackground =
+        effectiveBackgroundColor != CssNoColor ? effectiveBackgroundColor & 0xFFFFFF : previousBackground;
     const int32_t h = RowHeight();
     auto t = int32_t(float(childOffsetY) + itemStyle.paddingTop);
     for (int64_t i = 0; i < count; ++i) {
@@ -477,11 +483,13 @@ void ListBox::Draw() {
                              width - paddingLeft, float(h)};
             const float textX = origin.x + float(childOffsetX) + paddingLeft + itemStyle.paddingLeft;
             const bool selected = std::binary_search(selection.begin(), selection.end(), i);
+            itemStyle.font->lcdBackground = rowBackground;
             DrawRow(i, row, textX, origin.y + paddingTop + float(t), i == hoveredItem, selected, custom);
         }
         t += h;
     }
     itemStyle.font->colour = previous;
+    itemStyle.font->lcdBackground = previousBackground;
     if (editing) {
         DrawOffsetShift shift(editor->x, editor->y + float(childOffsetY));
         editor->Draw();

@@ -161,4 +161,38 @@ TEST_F(SkinZeroPixelTest, TheSelectedRowStaysMarkedWithoutPointerOrFocus) {
     Expect(x, middle(0), Rgb{0x1c, 0x1d, 0x20}, "a row that is not selected", 2);
 }
 
+// A row drawn by its provider blends its sub-pixel text against the list's
+// background: after the selected row, the next rows' text must not blend
+// against the selection's blue (it drew them bold and blue).
+class BackgroundRecordingRows : public StringVecDataProvider {
+public:
+    std::vector<uint32_t> textBackgrounds;
+    bool HasCustomDraw() override { return true; }
+    void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected, int32_t, int32_t,
+                  GLCharBuffer&) override {
+        style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
+        if (style.font != nullptr) textBackgrounds.push_back(style.font->lcdBackground);
+    }
+};
+
+TEST_F(SkinZeroPixelTest, RowsAfterTheSelectedOneBlendTheirTextAgainstTheListsBackground) {
+    auto* provider = new BackgroundRecordingRows;
+    provider->SetItems({"Alice", "Bob", "Carol"});
+    auto* list = Placed(new ListBox(provider), 20, 20, 200, 120);
+    root->AddChild(list);
+    list->UpdateSize();
+    root->Layout();
+    list->SelectItem(1, false);
+    for (int frame = 0; frame < 30; ++frame)
+        DrawFrame();
+    provider->textBackgrounds.clear();
+    DrawFrame();
+    // The font keeps its colours in the renderer's byte order (blue first).
+    constexpr uint32_t kSelection = 0xea7e3d, kList = 0x201d1c;
+    ASSERT_EQ(provider->textBackgrounds.size(), 3u);
+    EXPECT_EQ(provider->textBackgrounds[1], kSelection) << "the selected row's text over its blue";
+    EXPECT_EQ(provider->textBackgrounds[2], kList) << "the row after it over the list's background";
+    EXPECT_EQ(provider->textBackgrounds[0], kList) << "the first row of the next frame too";
+}
+
 } // namespace
