@@ -30,7 +30,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout on a 1920 × 1080 screen:
 // the Scenes workspace's button, the Garden row of the scenes list, the
 // Butterfly row of the objects list, the tab of the object's animations
@@ -103,12 +102,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must

@@ -23,7 +23,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The places at the editor's first layout on a 1920 × 1080 screen: the
 // Audio workspace's button on the top bar; the tree's rows of "Garden
 // click" and "Garden strip"; the splitter right of the bus tree at the
@@ -46,13 +45,6 @@ int TreeEdge(const playertest::TWindowShot& shot) {
     for (int x = 150; x < 800; ++x)
         if (shot.At(x, y) != panel) return x;
     return -1;
-}
-
-bool WaitForPage(playertest::TWindowShot& shot) {
-    return CaptureUntil(
-        30000,
-        [](const playertest::TWindowShot& s) { return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour; },
-        &shot);
 }
 
 // The Audio button, then the page once the tree's column changed.
@@ -84,7 +76,7 @@ FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, cons
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        if (!WaitForPage(shot)) return true;
+        if (!WaitForGamePage(shot)) return true;
         // The editor's own save of the untouched demo is what must come back.
         SaveProject(shot);
         outcome.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
@@ -176,7 +168,7 @@ int RunSecondStart(const ScratchDir& home, const std::string& folder, const std:
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        if (!WaitForPage(shot) || !ShowAudioPage(shot)) return true;
+        if (!WaitForGamePage(shot) || !ShowAudioPage(shot)) return true;
         edge = TreeEdge(shot);
         demotest::SaveShot(shot, "audio-restarted");
         const std::string before = playertest::FileText(project);

@@ -27,7 +27,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout: the Scenes workspace's
 // button, the garden's row in the scene list, the graphics tool of the
 // page's toolbar and the tab of its side panel below the canvas; the
@@ -129,12 +128,7 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         const std::vector<uint8_t> unmodifiedTitle = TitleArea(shot);

@@ -26,7 +26,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kTopBarColour = 0x2B2D31;
 // The page's places at the editor's first layout on a 1920 × 1080 screen.
 constexpr int kParticlesButtonX = 332, kTopButtonY = 15;
 constexpr int kGardenRowX = 60, kGardenRowY = 95;
@@ -115,12 +114,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         if (done) return true;
         done = true;
         playertest::TWindowShot shot;
-        const bool shown = CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBarColour;
-            },
-            &shot);
+        const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must give back.
