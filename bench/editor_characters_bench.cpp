@@ -5,6 +5,7 @@
 // 10 ms). Needs a display: run under xvfb-run.
 
 #include "EditorBenchScreen.h"
+#include "EditorBenchGame.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -30,22 +31,9 @@
 
 namespace {
 
-struct CharacterData {
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    int oldLevel = GetLogLevel();
+struct CharacterData : EditorBenchGame {
     TTesObjRef dressed;
     TTesObjRef plain;
-    CharacterData() {
-        SetLogLevel(0);
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-    }
-    ~CharacterData() {
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-        SetLogLevel(oldLevel);
-    }
     TTesObjRef Character(const char* name) {
         TTesObjRef character = data->CreateObject(eCharacters, data->GetGameObject(), xn::GameCharacterLinks, true);
         character.SetName(TUtf8String::FromCStr(name));

@@ -7,6 +7,7 @@
 // most 1.5 ×). Needs a display: run under xvfb-run.
 
 #include "EditorBenchScreen.h"
+#include "EditorBenchGame.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -36,21 +37,10 @@ constexpr const char* kTransform = "{'pos':{'x':1.0,'y':2.0},'scx':1.0,'scy':1.0
 constexpr const char* kBody = "{'st':false,'fr':false,'ld':0.0,'ad':0.0,'gs':1.0}";
 constexpr const char* kBox = "{'s':false,'fr':0.0,'r':0.0,'d':1.0,'b':{'x':0,'y':0,'w':10,'h':10}}";
 
-struct BenchComponents {
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    int oldLevel = GetLogLevel();
+struct BenchComponents : EditorBenchGame {
     TTesObjRef scene;
     BenchComponents() {
-        SetLogLevel(0);
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
         scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
-    }
-    ~BenchComponents() {
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-        SetLogLevel(oldLevel);
     }
     TTesObjRef Component(const TTesObjRef& owner, int32_t kind, const char* settings) {
         TTesObjRef made = data->CreateObject(eComponents, owner, xn::ObjectComponents, true);

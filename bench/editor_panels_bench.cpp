@@ -7,6 +7,7 @@
 // display: run under xvfb-run.
 
 #include "EditorBenchScreen.h"
+#include "EditorBenchGame.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -40,21 +41,7 @@ namespace {
 constexpr int kFieldsOfEachKind = 10;
 
 // The editor's data over a new game, with its commands.
-struct PanelData {
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    int oldLevel = GetLogLevel();
-    PanelData() {
-        SetLogLevel(0);
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-    }
-    ~PanelData() {
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-        SetLogLevel(oldLevel);
-    }
-};
+using PanelData = EditorBenchGame;
 
 // A panel's 50 bound fields; true when the last point shows the field.
 bool OpenBoundPanel(BaseContainer& root, const TTesObjRef& game) {

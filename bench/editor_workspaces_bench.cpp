@@ -6,6 +6,7 @@
 
 #include "AllocationCount.h"
 #include "EditorBenchScreen.h"
+#include "EditorBenchGame.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -50,21 +51,7 @@ void BM_FastLayoutAllocatesOnlyItsResult(benchmark::State& state) {
 }
 BENCHMARK(BM_FastLayoutAllocatesOnlyItsResult);
 
-struct WorkspaceData {
-    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
-    int oldLevel = GetLogLevel();
-    WorkspaceData() {
-        SetLogLevel(0);
-        SetTessarline(data.get());
-        InitEditorCommands(data.get());
-    }
-    ~WorkspaceData() {
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
-        SetLogLevel(oldLevel);
-    }
-};
+using WorkspaceData = EditorBenchGame;
 
 bool BuildGamePage(BaseContainer& root) {
     ShowObjectsFunction search;
