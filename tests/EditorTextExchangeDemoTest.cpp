@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -135,16 +136,6 @@ void TypePath(const std::string& path) {
     }
 }
 
-// A message box (narrower than the dialogs) over the page.
-bool WaitForMessage(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
-    return CaptureUntil(
-        15000,
-        [&](const playertest::TWindowShot& s) {
-            return Differs(page, s, box[0], box[1], box[2], box[3], 200, 50) && box[2] - box[0] < 500;
-        },
-        &shot);
-}
-
 // The middle of the button blue inside the box, clicked: a message box's
 // one button.
 void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
@@ -162,12 +153,31 @@ void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
     if (count > 0) ClickAt(shot, int(sumX / count), int(sumY / count));
 }
 
-// The box of a dialog or message box that opened over the page, once it
-// shows.
-bool WaitForBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+// The box of a dialog (or, narrower, a message box) that opened over the
+// page, once two captures in a row find it in one place: under load its
+// first frame may still be laying out, and the clicks go where the box was
+// found.
+bool WaitForSettledBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4], int minHeight,
+                       int maxWidth) {
+    int last[4] = {-1, -1, -1, -1};
     return CaptureUntil(
-        15000, [&](const playertest::TWindowShot& s) { return Differs(page, s, box[0], box[1], box[2], box[3]); },
+        15000,
+        [&](const playertest::TWindowShot& s) {
+            if (!Differs(page, s, box[0], box[1], box[2], box[3], 200, minHeight) || box[2] - box[0] >= maxWidth)
+                return false;
+            const bool settled = std::equal(box, box + 4, last);
+            std::copy(box, box + 4, last);
+            return settled;
+        },
         &shot);
+}
+
+bool WaitForBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    return WaitForSettledBox(page, shot, box, 100, page.width);
+}
+
+bool WaitForMessage(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    return WaitForSettledBox(page, shot, box, 50, 500);
 }
 
 TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThem) {

@@ -166,7 +166,9 @@ void TGameControl::ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, 
 
 void TGameControl::EndSpeechText() {
     m_speechText.reset();
-    m_game->GetGameObject().ClearLink(xn::GameCurrentText, false);
+    // The player hands the root away before it ends the control; a line
+    // still spoken then has no game left to unlink from.
+    if (m_game) m_game->GetGameObject().ClearLink(xn::GameCurrentText, false);
 }
 
 void TGameControl::StopText(const TTesObjRef& text) {

@@ -62,6 +62,16 @@ TEST_F(DisplayedTexts, ASpeechTextStays130MillisecondsPerCharacter) {
     EXPECT_TRUE(Game().GetLink(xn::GameCurrentText).IsEmpty());
 }
 
+// The player releases the game root before it ends the control, as a
+// player closed while someone speaks does.
+TEST_F(DisplayedTexts, TheControlEndsAfterItsRootWentWhileALineIsSpoken) {
+    Say("Goodbye");
+    ASSERT_NE(control->GetSpeechText(), nullptr);
+    std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
+    control.reset();
+    EXPECT_FALSE(root->GetGameObject().IsEmpty());
+}
+
 TEST_F(DisplayedTexts, APauseTagHoldsItsPartForItsTime) {
     Say("Hi<p2>there");
     control->UpdateTexts(1990);
