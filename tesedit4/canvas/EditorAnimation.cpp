@@ -4,6 +4,8 @@
 #include "canvas/EditorAnimation.h"
 
 #include "animation/BonesSystem.h"
+#include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelInstance.h"
 #include "application/EditorUiScale.h"
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -28,6 +30,7 @@
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/TesComboBox.h"
 #include "window/Toolbar.h"
 
 namespace {
@@ -365,8 +368,8 @@ void EditorAnimation::BuildAnimation(const TTesObjRef& object) {
     timeline->SetCenter(object.GetPoint(xn::AnimationCenter).x, object.GetPoint(xn::AnimationCenter).y);
     SyncWalkStep();
     resumePlayback = false;
-    properties->modelAnimations.specialEntry = false;
     if (animation->HasModel()) {
+        ShowModelAnimations();
         currentFrame = nullptr;
         timeline->SetFrameCount(animation->GetDuration());
         timeline->PauseField()->SetEnabled(false);
@@ -380,35 +383,45 @@ void EditorAnimation::BuildAnimation(const TTesObjRef& object) {
     }
 }
 
+// The index written is the animation's position in the model.
+void EditorAnimation::ShowModelAnimations() {
+    TesComboBox& names = *properties->modelAnimIndex;
+    names.Clear();
+    T3DModelInstance* instance = animation->GetModelAnimation();
+    T3DModel* model = instance != nullptr ? instance->GetModel() : nullptr;
+    if (model != nullptr)
+        for (const wxString& name : model->GetAnimationNames()) names.Append(name.ToUtf8());
+    names.UpdateFromData();
+}
+
 void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     currentFrame = nullptr;
     BonesSystem* skeleton = animation->GetSkeleton();
     if (skeleton == nullptr) return;
-    AnimationNameList& files = properties->skeletonFiles;
+    TesComboBox& files = *properties->modelFile;
     files.Clear();
-    files.specialEntry = false;
-    for (const wxString& file : skeleton->GetFiles())
-        files.names.push_back(file.ToUtf8());
+    for (const wxString& file : skeleton->GetFiles()) files.Append(file.ToUtf8());
     wxString path = object.GetPathWx(xn::AnimationModelFile);
     path.Replace(L"\\", L"/");
-    files.selected = files.Find(path.ToUtf8());
+    int32_t file = FindComboItem(files, path.ToUtf8());
     // A missing choice is the author's data to fix: one command, with undo.
-    if (files.selected < 0 && !files.names.empty()) {
-        RunSetStringValueCommand(object, xn::AnimationModelFile, wxString::FromStdString(files.names[0]),
+    if (file < 0 && files.GetCount() > 0) {
+        RunSetStringValueCommand(object, xn::AnimationModelFile, wxString::FromStdString(files.GetItem(0)->text),
                                  kMarkNone, wxString());
-        files.selected = 0;
+        file = 0;
     }
-    AnimationNameList& names = properties->skeletonAnimations;
+    files.UpdateFromData();
+    TesComboBox& names = *properties->modelName;
     names.Clear();
-    names.specialEntry = false;
-    names.names = skeleton->GetAnimationNames(files.selected);
+    const std::vector<std::string> animationNames = skeleton->GetAnimationNames(file);
+    names.AppendStrings(animationNames);
     std::string name = std::string(object.GetString(xn::AnimationModelName).c_str());
-    if (name.empty() && !names.names.empty()) {
-        name = names.names[0];
+    if (name.empty() && !animationNames.empty()) {
+        name = animationNames[0];
         RunSetStringValueCommand(object, xn::AnimationModelName, wxString::FromStdString(name), kMarkNone,
                                  wxString());
     }
-    names.selected = names.Find(name);
+    names.UpdateFromData();
     const bool mirrored = !object.GetLink(xn::AnimationMirror).IsEmpty();
     const float seconds = skeleton->GetInstanceDuration(animation->GetTrack());
     timeline->SetFrameCount(int32_t(seconds * 30.0f + 1.0f));

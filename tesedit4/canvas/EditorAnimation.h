@@ -192,6 +192,7 @@ private:
     void RepairOnShowing(const TTesObjRef& object);
     void ClearMirroredFrames(const TTesObjRef& object);
     void BuildAnimation(const TTesObjRef& object);
+    void ShowModelAnimations();
     void ShowSkeleton(const TTesObjRef& object);
     void LeaveModes();
     void HideWalkControls();

@@ -5,6 +5,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesPathCtrl.h"
+#include "panels/PanelRows.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
@@ -19,12 +20,6 @@ constexpr int32_t kCellFlag = 2;
 Label* WrappedLabel(const char* key) {
     auto* label = new Label(tr(key));
     label->SetWordWrap();
-    return label;
-}
-
-Label* TippedLabel(const char* key, const char* tip) {
-    auto* label = new Label(tr(key));
-    label->SetTooltip(tr(tip));
     return label;
 }
 

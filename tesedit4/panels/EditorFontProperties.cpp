@@ -112,6 +112,7 @@ TesControl* MakeFontLinks() {
 TesControl* MakeFontLinkCombo() {
     auto* combo = new TesLinkComboBox();
     combo->SetMinSize(kFontLinkWidth, kUnsetSize);
+    combo->SetExcludeSelf(true);
     return combo;
 }
 

@@ -18,6 +18,13 @@ template <class Control> void SetControlTip(Control* control, const char* tip) {
     if constexpr (requires { control->SetTooltip(std::string()); }) control->SetTooltip(tr(tip));
 }
 
+// A row label; a null tip leaves it without one.
+inline Label* TippedLabel(const char* key, const char* tip) {
+    auto* label = new Label(tr(key));
+    if (tip != nullptr) label->SetTooltip(tr(tip));
+    return label;
+}
+
 // The label in column 0 and the control in column 1 of the row; no label
 // key leaves column 0 empty.
 template <class Control>

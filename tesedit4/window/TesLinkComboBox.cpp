@@ -45,7 +45,8 @@ void TesLinkComboBox::FillList() {
     candidatesInSortOrder = startObject.IsEmpty() && sortedFlag != 0 && filter->Root() == filter->Last();
     Reserve(GetCount() + int32_t(candidates.size()));
     for (TTesObjRef& object : candidates) {
-        if (object.IsEmpty() || (excludeStart && object == startObject)) continue;
+        if (object.IsEmpty() || (excludeStart && object == startObject) || (excludeSelf && object == selfObject))
+            continue;
         AppendObjectItem(*this, object.GetName().c_str(), object);
         // Let go while the object is at hand, not in a second pass over the
         // whole list.
@@ -88,6 +89,7 @@ void TesLinkComboBox::SetObject(const TTesObjRef& object, int32_t newFieldId) {
     // The field this call binds: looking up the one from before would find
     // no rule for a control bound in one call.
     const int32_t field = newFieldId != -1 ? newFieldId : fieldId;
+    selfObject = excludeSelf ? object : TTesObjRef();
     const ValidLink* rule = object.IsEmpty() ? nullptr : GetValidLinkRule(object, field);
     if (rule != nullptr && !rule->targetFilters.empty()) {
         const TTesObjFilter& first = rule->targetFilters.front();

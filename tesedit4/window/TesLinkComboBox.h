@@ -32,6 +32,9 @@ public:
     void SetShowEmpty(bool on) { showEmpty = on; }
     void SetShowAny(bool on) { showAny = on; }
     void SetExcludeStart(bool on) { excludeStart = on; }
+    // The edited object is no choice of its own field (a font based on
+    // itself).
+    void SetExcludeSelf(bool on) { excludeSelf = on; }
     void SetAlwaysEnabled() { alwaysEnabled = true; }
     // A deep copy of the filter's whole chain (null: only the optional
     // entries, no links).
@@ -52,6 +55,10 @@ private:
     bool showEmpty = true;
     bool showAny = false;
     bool excludeStart = false;
+    bool excludeSelf = false;
+    // The edited object while excludeSelf holds, known before the list is
+    // filled for it.
+    TTesObjRef selfObject;
     bool alwaysEnabled = false;
     // The candidates' items follow the empty and any entries; they lie in
     // sort order when the whole table was collected sorted.

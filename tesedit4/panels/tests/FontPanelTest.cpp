@@ -6,6 +6,9 @@
 
 #include "PanelFixture.h"
 
+#include "data/store/XmlNames.h"
+#include "datalayer/EditorUtilities.h"
+#include "datalayer/ValidLinks.h"
 #include "datalayer/ValueWriters.h"
 #include "panels/EditorFontProperties.h"
 #include "panels/FontLetterDetection.h"
@@ -13,7 +16,9 @@
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Spinner.h"
+#include "window/ObjectComboItems.h"
 #include "window/TesControl.h"
+#include "window/TesLinkComboBox.h"
 #include "window/TesSpinCtrl.h"
 
 #include <string>
@@ -186,6 +191,26 @@ TEST_F(FontPanelTest, RowsFollowTheKindOfFont) {
     EXPECT_FALSE(Enabled(xn::FontLineWidth));
     Set(xn::FontAutoLineBreak, true);
     EXPECT_TRUE(Enabled(xn::FontLineWidth));
+}
+
+TEST_F(FontPanelTest, TheBaseFontListLeavesTheFontItselfOut) {
+    // The start-up enters every schema name before the valid links.
+    for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+    ASSERT_TRUE(LoadValidLinks((std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml").c_str()));
+    const TTesObjRef base = Make(eFonts, "Base");
+    panel->SetObject(font);
+    DispatchLinkEvents();
+    auto* combo = dynamic_cast<TesLinkComboBox*>(panel->ControlOf(xn::FontFont));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GE(FindObjectItem(*combo, base), 0);
+    EXPECT_LT(FindObjectItem(*combo, font), 0);
+    // Another font's list offers the first one.
+    panel->SetObject(base);
+    DispatchLinkEvents();
+    EXPECT_GE(FindObjectItem(*combo, font), 0);
+    EXPECT_LT(FindObjectItem(*combo, base), 0);
+    ClearValidLinks();
+    ClearNameIndex();
 }
 
 TEST_F(FontPanelTest, TheBorderSizeShowsOneDecimal) {
