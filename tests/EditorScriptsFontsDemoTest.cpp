@@ -38,6 +38,9 @@ constexpr int kListTop = 70, kListBottom = 140, kListRight = 170;
 constexpr uint32_t kAccent = 0x3D7EEA;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
+// The find hits' box behind the text of the script's first line.
+constexpr uint32_t kFindMark = 0xFF9900;
+constexpr int kFirstLineLeft = 180, kFirstLineTop = 60, kFirstLineRight = 900, kFirstLineBottom = 100;
 // The fonts list's "Speech" row, the font panel's size field and the
 // canvas's top left corner.
 constexpr int kSpeechRowX = 30, kSpeechRowY = 116;
@@ -110,7 +113,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     run.timeoutMs = 180000;
     bool done = false;
     std::string original, saved, savedBack, played;
-    int counter = 0, smaller = 0, larger = 0;
+    int counter = 0, marked = 0, smaller = 0, larger = 0;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -148,7 +151,10 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
                 counter = 0;
                 for (int y = kCounterTop; y < kCounterBottom; ++y)
                     for (int x = kCounterLeft; x < kCounterRight; ++x) counter += IsText(s.At(x, y));
-                return counter > 20;
+                marked = 0;
+                for (int y = kFirstLineTop; y < kFirstLineBottom; ++y)
+                    for (int x = kFirstLineLeft; x < kFirstLineRight; ++x) marked += s.At(x, y) == kFindMark;
+                return counter > 20 && marked > 100;
             },
             &shot);
         demotest::SaveShot(shot, "scripts-find");
@@ -199,6 +205,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         std::ofstream(std::string(dir) + "/scripts-saved.ked") << saved;
     }
     EXPECT_GT(counter, 20) << "Ctrl+F and \"demo\" show the counter (\"1/1\") in the find box";
+    EXPECT_GT(marked, 100) << "the hit is marked behind \"Demo\"";
     EXPECT_NE(saved.find(kMessage), std::string::npos) << "Ctrl+S saved the script";
     EXPECT_NE(played.find(kMessage), std::string::npos) << "the player ran the definition script\n" << played;
     EXPECT_GT(smaller, 0) << "the Speech font's sample line on the canvas";

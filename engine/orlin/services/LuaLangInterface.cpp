@@ -102,7 +102,9 @@ void LuaLangInterface::ComputePositions(const std::string& text) {
 // A syntax error at the end of the input lies on the EOF token, which has
 // no text: its marker goes on the text's last character.
 void LuaLangInterface::MarkErrors() {
-    editor->annotations.clear();
+    // Only the diagnostics are this parse's: find hits and other marks of
+    // the editor's host stay.
+    std::erase_if(editor->annotations, [](const TextAnnotation& a) { return a.style == kDiagnosticStyle; });
     const std::string& text = editor->GetText();
     const int32_t count = int32_t(PositionedTokens());
     const uint32_t warning = SkinColour("warning");
@@ -124,7 +126,9 @@ void LuaLangInterface::MarkErrors() {
         marker.text = found.message;
         auto at = std::find_if(editor->annotations.begin(), editor->annotations.end(),
                                [&](const TextAnnotation& a) { return a.start >= marker.start; });
-        if (at != editor->annotations.end() && at->start == marker.start && at->end == marker.end) continue;
+        if (at != editor->annotations.end() && at->style == kDiagnosticStyle && at->start == marker.start &&
+            at->end == marker.end)
+            continue;
         editor->annotations.insert(at, std::move(marker));
     }
 }

@@ -191,7 +191,9 @@ void OrlinLangInterface::StoreUnit() {
 
 void OrlinLangInterface::MarkDiagnostics() {
     std::vector<TextAnnotation>& markers = editor->annotations;
-    markers.clear();
+    // Only the diagnostics are this parse's: find hits and other marks of
+    // the editor's host stay.
+    std::erase_if(markers, [](const TextAnnotation& a) { return a.style == kDiagnosticStyle; });
     const auto count = int32_t(PositionedTokens());
     if (count == 0) return;
     const uint32_t warning = SkinColour("warning");
@@ -208,7 +210,8 @@ void OrlinLangInterface::MarkDiagnostics() {
         marker.text = found.message;
         auto at = std::find_if(markers.begin(), markers.end(),
                                [&](const TextAnnotation& a) { return a.start >= marker.start; });
-        if (at != markers.end() && at->start == marker.start && at->end == marker.end) continue;
+        if (at != markers.end() && at->style == kDiagnosticStyle && at->start == marker.start && at->end == marker.end)
+            continue;
         markers.insert(at, std::move(marker));
     }
 }

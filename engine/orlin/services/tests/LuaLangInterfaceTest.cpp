@@ -86,6 +86,18 @@ TEST_F(LuaColours, SyntaxErrorsAreWarningsOnTheOffendingToken) {
     EXPECT_FALSE(marker.text.empty());
 }
 
+// The host's marks (the find bar's hits) are not the parse's: a new parse
+// replaces its own warnings only.
+TEST_F(LuaColours, AParseKeepsTheHostsMarksAndReplacesItsWarnings) {
+    SetText("x = = 1");
+    editor->annotations.insert(editor->annotations.begin(), TextAnnotation{0, 1, 39423, 0, std::string()});
+    editor->RebuildLines();
+    ASSERT_EQ(editor->annotations.size(), 2u);
+    EXPECT_EQ(editor->annotations[0].color, 39423u);
+    EXPECT_EQ(editor->annotations[1].style, 1);
+    EXPECT_EQ(editor->annotations[1].start, 4u);
+}
+
 TEST_F(LuaColours, AnErrorAtTheEndOfTheInputMarksTheLastCharacter) {
     SetText("function f()\n  x = 1\n");
     ASSERT_FALSE(editor->annotations.empty());

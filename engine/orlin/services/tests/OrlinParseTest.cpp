@@ -75,6 +75,16 @@ TEST_F(OrlinParse, SyntaxErrorsAreWarningsAndCheckerErrorsAreErrors) {
     for (const TextAnnotation& marker : editor->annotations) EXPECT_EQ(marker.color, Colour("warning"));
 }
 
+// The host's marks (the find bar's hits) are not the parse's.
+TEST_F(OrlinParse, AParseKeepsTheHostsMarks) {
+    SetText("class A { void F() { int x = y; } }");
+    editor->annotations.insert(editor->annotations.begin(), TextAnnotation{0, 5, 39423, 0, std::string()});
+    editor->RebuildLines();
+    ASSERT_EQ(editor->annotations.size(), 2u);
+    EXPECT_EQ(editor->annotations[0].color, 39423u);
+    EXPECT_EQ(Marks("error"), std::vector<std::string>{"y"});
+}
+
 TEST_F(OrlinParse, TwoDiagnosticsOfOneRangeGiveOneMarker) {
     // The checker reports the unknown name of "q + q" twice at its first q.
     SetText("class A { void F() { int x = q + q; } }");
