@@ -14,8 +14,11 @@
 #include "canvas/TToolBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "fieldcontrols/FieldDialogs.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
+#include "objectlists/TActionDataProvider.h"
+#include "panels/EditorActionProperties.h"
 #include "panels/EditorOutfitProperties.h"
 #include "ui/toolkit/ListBox.h"
 #include "window/DockManager.h"
@@ -23,6 +26,7 @@
 #include "workspaces/FastLayout.h"
 
 #include "DemoProjectTest.h"
+#include "TestActionDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,38 @@ TEST_F(CharacterPagesTest, TheSearchBringsTheFoundObjectsWindowToTheFront) {
     search({Object(eScenes, 0)}, nullptr, "");
     ASSERT_TRUE(List("characters")->GetSelectedObject(chosen));
     EXPECT_EQ(chosen, Robin());
+}
+
+// A hit in the action of a dialog part: the dialog, its part, then the
+// part's action opened through the part panel's link with the hit's part
+// chosen in it.
+TEST_F(CharacterPagesTest, TheSearchDescendsThroughTheDialogPartIntoItsAction) {
+    Show(CreateCharactersWorkspace(search));
+    FieldDialogFactories factories;
+    factories.editAction = [] { return new TestActionDialog; };
+    SetFieldDialogFactories(factories);
+    const TTesObjRef dialog = Object(eDialogs, 0);
+    const TTesObjRef part = Object(eDialogParts, 1);
+    const TTesObjRef action = part.GetLink(xn::DialogPartAction);
+    TObjectVector actionParts;
+    action.GetLinkObjects(xn::ActionActionParts, 1, actionParts);
+    ASSERT_FALSE(actionParts.empty());
+    const TTesObjRef hit = actionParts.back();
+    search({hit, action, part, dialog, Robin()}, nullptr, "");
+    DispatchLinkEvents();
+    TTesObjRef chosen;
+    ASSERT_TRUE(List("dialogs")->GetSelectedObject(chosen));
+    EXPECT_EQ(chosen, dialog);
+    EXPECT_EQ(Tree("dialogs")->GetSelectedObject(), part);
+    ASSERT_FALSE(root->GetOverlays().empty());
+    auto* opened = dynamic_cast<TestActionDialog*>(root->GetOverlays().back());
+    ASSERT_NE(opened, nullptr) << "the part's action opens";
+    auto* editor = static_cast<EditorActionProperties*>(opened->GetEditor());
+    EXPECT_EQ(editor->GetObject(), action);
+    TTesObjRef selected;
+    ASSERT_TRUE(editor->GetProvider()->GetSelectionContext().GetCurrent(selected));
+    EXPECT_EQ(selected, hit) << "the found part is selected in the dialog";
+    SetFieldDialogFactories({});
 }
 
 TEST_F(CharacterPagesTest, TheDialogAreaToolsSwitchEachOtherOff) {

@@ -47,6 +47,7 @@
 #include "workspaces/WorkspacePageTable.h"
 
 #include "DemoProjectTest.h"
+#include "TestActionDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -410,18 +411,6 @@ TEST_F(GameWorkspaceTest, TheOverviewComputesItsSizesOnceAndCountsTheTextsOfTheL
 }
 
 // The action dialog as the structure dialogs make it: an action editor.
-class TestActionDialog : public ActionDialog {
-public:
-    TestActionDialog() : ActionDialog("action") {
-        editor = new EditorActionProperties("Dialog");
-        GetContent()->AddChild(editor);
-    }
-    TesEditor* GetEditor() override { return editor; }
-
-private:
-    EditorActionProperties* editor;
-};
-
 TEST_F(GameWorkspaceTest, SearchSelectsAKeyActionInTheKeyActionsList) {
     DockManager* page = CreateGameWorkspace(search);
     root->AddChild(page);
