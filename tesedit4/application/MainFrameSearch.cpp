@@ -136,5 +136,8 @@ void TMainFrame::ChooseSearchResult(TreeItem* item) {
     const auto* result = static_cast<const SearchResult*>(item->data);
     SearchInfo info{result->field, result->index, result->text};
     GoToObject(result->object, &info, SearchQueryText());
-    if (searchOverlay != nullptr) searchOverlay->RequestFocus();
+    // The overlay stays for the next hit, unless the hit opened a dialog
+    // over it (an action's parts): the focus then is the dialog's.
+    if (searchOverlay == nullptr || root == nullptr || root->GetOverlays().empty()) return;
+    if (root->GetOverlays().back() == searchOverlay) searchOverlay->RequestFocus();
 }

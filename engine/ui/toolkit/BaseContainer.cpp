@@ -166,6 +166,10 @@ void BaseContainer::AddModalOverlay(Component* c) {
     overlays.push_back(c);
     modal.push_back(true);
     overlaysChanged = true;
+    // A press that opened the dialog (a double click in a list) leaves its
+    // component holding the pointer: the rest of that click, and every
+    // click after it, must reach the dialog, not give the focus back below.
+    capturing = nullptr;
     c->RequestFocus();
     if (!RectContains(pointerPosition, c->GetRect())) return;
     HoverOverlay(c);

@@ -60,6 +60,39 @@ TEST_F(RootTest, ModalOverlayAddedTwiceIsShownOnce) {
     EXPECT_TRUE(gone);
 }
 
+// A list's double click that opens a dialog: the list holds the pointer
+// from its press, yet the rest of that click and the clicks after it reach
+// the dialog, which keeps the focus.
+TEST_F(RootTest, AModalOverlayTakesThePointerFromTheComponentThatOpenedIt) {
+    auto* panel = Placed(new Container("panel"), 600, 0, 400, 400);
+    auto* list = Placed(new Component("list"), 0, 0, 400, 400);
+    panel->AddChild(list);
+    root->AddOverlay(panel);
+    auto* dialog = Placed(new Component("dialog"), 0, 0, 500, 500);
+    int listPresses = 0, dialogPresses = 0;
+    list->AddHandler(kEventLeftDown, [&](Event*) {
+        list->RequestFocus();
+        list->CaptureMouse();
+        if (++listPresses == 1) root->AddModalOverlay(dialog);
+        return true;
+    });
+    dialog->AddHandler(kEventLeftDown, [&](Event*) {
+        ++dialogPresses;
+        return true;
+    });
+    SendToRoot(PointerEvent(kEventMove, 700, 100));
+    SendToRoot(PointerEvent(kEventLeftDown, 700, 100));
+    ASSERT_EQ(listPresses, 1);
+    SendToRoot(PointerEvent(kEventMove, 100, 100));
+    SendToRoot(PointerEvent(kEventLeftDown, 100, 100));
+    EXPECT_EQ(listPresses, 1);
+    EXPECT_EQ(dialogPresses, 1);
+    EXPECT_EQ(root->GetFocused(), dialog);
+    root->RemoveOverlay(dialog);
+    root->RemoveOverlay(panel);
+    delete panel;
+}
+
 TEST_F(RootTest, OverlayUnderThePointerBecomesHoveredAndSeesAMove) {
     EventLog log;
     SendToRoot(PointerEvent(kEventMove, 450, 320));
