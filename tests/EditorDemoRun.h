@@ -381,6 +381,17 @@ inline std::string FileWhen(const std::string& path, int timeoutMs,
     return text;
 }
 
+// The player program on the folder's game until its log holds the text
+// (at most 30 s); the log as it stood then.
+inline std::string PlayerLogUntil(const char* program, const std::string& folder, const std::string& text) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(program, folder, playerHome.Path(), {"-ll", "Info"});
+    FileHolds(log, [&text](const std::string& logged) { return logged.find(text) != std::string::npos; }, 30000);
+    StopRealPlayer(child);
+    return playertest::FileText(log);
+}
+
 // Ctrl+S, away from the page first, so that the keys reach the frame's
 // shortcuts.
 inline void SaveProject(const playertest::TWindowShot& shot) {

@@ -66,20 +66,6 @@ int AccentRows(const playertest::TWindowShot& shot) {
     return rows;
 }
 
-// The player on the saved game until its log holds the script's message
-// (at most 30 s); the log as it stood then.
-std::string PlayerLogs(const std::string& folder) {
-    ScratchDir playerHome;
-    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until &&
-           playertest::FileText(log).find(kMessage) == std::string::npos)
-        Pause(200);
-    StopRealPlayer(child);
-    return playertest::FileText(log);
-}
-
 bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
@@ -186,7 +172,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         WaitForFile(project, [](const std::string& text) { return text.find(kMessage) != std::string::npos; });
         saved = playertest::FileText(project);
-        played = PlayerLogs(folder);
+        played = PlayerLogUntil(TES_REAL_PLAYER, folder, kMessage);
 
         // Away from the fields, then everything undone and saved again.
         ClickAt(shot, 1000, 20);
