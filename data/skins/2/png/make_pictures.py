@@ -851,3 +851,15 @@ AUDIO_TREE_ICONS = {
 }
 for name, test in AUDIO_TREE_ICONS.items():
     write_png("%s.png" % name, 16, 16, marked(test))
+
+
+# The search results' icons, 16 x 16: "search/search-action16.png" a play
+# mark (an action runs) and "search/search-condition16.png" a diamond (a
+# flow chart's decision).
+SEARCH_ICONS = {
+    "search-action16": lambda x, y: 4 <= x <= 12 and abs(y - 7.5) <= (12 - x) * 0.6 + 0.3,
+    "search-condition16": lambda x, y: abs(abs(x - 7.5) + abs(y - 7.5) - 5.5) < 1.0,
+}
+os.makedirs(os.path.join(HERE, "search"), exist_ok=True)
+for name, test in SEARCH_ICONS.items():
+    write_png("search/%s.png" % name, 16, 16, marked(test))
