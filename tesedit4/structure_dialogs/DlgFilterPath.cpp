@@ -10,7 +10,9 @@
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
+#include "structure_dialogs/DlgEditConstraint.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
@@ -80,7 +82,14 @@ void DlgFilterPath::CreateControls() {
     stepRow->Add(stepTools, -1, 0);
 
     constraintList = new ListBox(constraintItems);
+    constraintList->AddHandler(kEventDoubleClick, [this](Event*) {
+        OnConstraintDoubleClicked();
+        return true;
+    });
     constraintTools = new Toolbar(false, "toolbar");
+    const int32_t addConstraint =
+        constraintTools->AddTool(kToolButton, ToolPicture("toolbar/add"), "", "Edit constraint", 0, false);
+    constraintTools->Handlers(addConstraint).push_back([this] { OnAddConstraintClick(); });
     const int32_t dropConstraint =
         constraintTools->AddTool(kToolButton, ToolPicture("toolbar/delete"), "", "Delete selected constraint", 0, false);
     constraintTools->Handlers(dropConstraint).push_back([this] { OnDeleteConstraintClick(); });
@@ -198,6 +207,34 @@ void DlgFilterPath::OnDeleteToEndClick() {
 void DlgFilterPath::OnStartsWithOwnerChanged() {
     if (!fixed) filter.relative = startsWithOwnerBox->checked;
     UpdateControls();
+}
+
+void DlgFilterPath::EditConstraint(int64_t line) {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    auto* editor = new DlgEditConstraint;
+    editor->SetTable(current->table);
+    if (line >= 0) editor->SetConstraint(current->conditions[size_t(line)]);
+    editor->ShowModal(root, [this, editor, line](char result) {
+        if (result == 0) return;
+        const TObjFilterCondition edited = editor->GetConstraint();
+        // The list's selection then names the constraint to replace.
+        const int64_t at = line < 0 ? -1 : constraintList->GetSelection();
+        if (at >= 0 && at < int64_t(current->conditions.size()))
+            current->conditions[size_t(at)] = edited;
+        else if (line < 0)
+            current->AddCondition(edited);
+        UpdateControls();
+    });
+}
+
+void DlgFilterPath::OnAddConstraintClick() {
+    EditConstraint(-1);
+}
+
+void DlgFilterPath::OnConstraintDoubleClicked() {
+    const int64_t line = constraintList->GetSelection();
+    if (line >= 0 && line < int64_t(current->conditions.size())) EditConstraint(line);
 }
 
 void DlgFilterPath::OnDeleteConstraintClick() {

@@ -29,6 +29,10 @@ public:
     void OnAddDownstreamClick();
     void OnDeleteToEndClick();
     void OnStartsWithOwnerChanged();
+    // The constraint editor over the dialog: a new constraint for the
+    // current step, or (double click) the selected one changed.
+    void OnAddConstraintClick();
+    void OnConstraintDoubleClicked();
     void OnDeleteConstraintClick();
     void OnCopyPathClick();
 
@@ -53,4 +57,6 @@ public:
 
 private:
     void CreateControls();
+    // -1 adds, a line changes that constraint.
+    void EditConstraint(int64_t line);
 };

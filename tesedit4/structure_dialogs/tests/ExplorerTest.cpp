@@ -21,6 +21,9 @@
 #include "structure_dialogs/DlgExecuteCommand.h"
 #include "window/ComboBox.h"
 #include "structure_dialogs/DlgExplorer.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+#include "structure_dialogs/DlgEditConstraint.h"
 #include "structure_dialogs/DlgFilterPath.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/Label.h"
@@ -428,6 +431,108 @@ TEST_F(FilterPathTest, AFixedPathChangesOnlyItsConstraintsAndAnOwnerPathShowsADo
     editor->startsWithOwnerBox->checked = true;
     editor->OnStartsWithOwnerChanged();
     EXPECT_EQ(Text().substr(0, 1), ".");
+}
+
+// The constraint editor on the action parts' table: BOOL and INT fields
+// only, "=" only, the value control of the chosen field's type.
+class ConstraintEditorTest : public ExplorerTest {
+protected:
+    std::unique_ptr<DlgEditConstraint> editor = std::make_unique<DlgEditConstraint>();
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        editor->SetTable(eActionParts);
+    }
+    void Choose(DlgEditConstraint& dialog, const char* field) {
+        for (int32_t i = 0; i < dialog.fieldCombo->GetCount(); ++i)
+            if (dialog.fieldCombo->GetItem(i)->text == field) dialog.fieldCombo->Select(i);
+    }
+    static TObjFilterCondition BoolOn(int32_t field) {
+        TObjFilterCondition condition;
+        condition.fieldId = field;
+        condition.valueType = 0;
+        condition.boolValue = true;
+        return condition;
+    }
+};
+
+TEST_F(ConstraintEditorTest, ANewConstraintChoosesNothingAndOffersOnlyBoolAndIntFields) {
+    EXPECT_EQ(editor->fieldCombo->GetSelection(), -1);
+    ASSERT_EQ(editor->operatorCombo->GetCount(), 1);
+    EXPECT_EQ(editor->operatorCombo->GetItem(0)->text, "=");
+    EXPECT_FALSE(editor->boolBox->IsEnabled());
+    EXPECT_FALSE(editor->intSpinner->IsEnabled());
+    EXPECT_FALSE(editor->CanConfirm());
+    for (int32_t i = 0; i < editor->fieldCombo->GetCount(); ++i) {
+        const int32_t type = GetFieldType(int32_t(reinterpret_cast<intptr_t>(editor->fieldCombo->GetClientData(i))));
+        EXPECT_TRUE(type == 0 || type == 1) << editor->fieldCombo->GetItem(i)->text;
+    }
+    LogCapture log;
+    SetLogLevel(1);
+    const TObjFilterCondition unchanged = editor->GetConstraint();
+    EXPECT_EQ(unchanged.fieldId, -1);
+    EXPECT_NE(log.Text().find("Invalid function call. Dialog has not been closed with 'OK'."), std::string::npos);
+}
+
+TEST_F(ConstraintEditorTest, ABoolConstraintMovedToAnIntFieldKeepsItsOldBoolValue) {
+    editor->SetConstraint(BoolOn(xn::ActionPartDisabled));
+    EXPECT_EQ(editor->fieldCombo->GetItem(editor->fieldCombo->GetSelection())->text, "ActionPartDisabled");
+    EXPECT_TRUE(editor->boolBox->checked);
+    EXPECT_TRUE(editor->boolBox->IsEnabled());
+    Choose(*editor, "ActionPartCommand");
+    EXPECT_FALSE(editor->boolBox->IsEnabled());
+    EXPECT_TRUE(editor->intSpinner->IsEnabled());
+    EXPECT_EQ(editor->intSpinner->GetMinimum(), 0);
+    EXPECT_EQ(editor->intSpinner->GetMaximum(), 100);
+    editor->intSpinner->SetValue(12);
+    const TObjFilterCondition changed = editor->GetConstraint();
+    EXPECT_EQ(changed.fieldId, xn::ActionPartCommand);
+    EXPECT_EQ(changed.valueType, 1);
+    EXPECT_EQ(changed.intValue, 12);
+    EXPECT_TRUE(changed.boolValue);
+}
+
+TEST_F(ConstraintEditorTest, AFieldOutsideTheListIsNotChosenAndAHandedInUnequalStays) {
+    TObjFilterCondition other = BoolOn(xn::SceneIsMenu);
+    other.op = TObjFilterCondition::kNotEqual;
+    editor->SetConstraint(other);
+    EXPECT_EQ(editor->fieldCombo->GetSelection(), -1);
+    ASSERT_EQ(editor->operatorCombo->GetSelection(), 1);
+    EXPECT_EQ(editor->operatorCombo->GetItem(1)->text, "!=");
+    Choose(*editor, "ActionPartDisabled");
+    EXPECT_EQ(editor->GetConstraint().op, TObjFilterCondition::kNotEqual);
+}
+
+// The filter-path editor's constraint tools through the real editor over
+// its dialog: add, change by double click, and a cancel that changes
+// nothing.
+TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintEditor) {
+    auto* path = new DlgFilterPath;
+    TTesObjFilter start;
+    ASSERT_TRUE(start.Parse(game.get(), "\\eActionParts"));
+    path->SetFilter(start, false);
+    path->ShowModal(root.get(), [](char) {});
+    const auto edit = [&](const char* field, int32_t value, char result) {
+        auto* constraint = Shown<DlgEditConstraint>();
+        ASSERT_NE(constraint, nullptr);
+        for (int32_t i = 0; i < constraint->fieldCombo->GetCount(); ++i)
+            if (constraint->fieldCombo->GetItem(i)->text == field) constraint->fieldCombo->Select(i);
+        constraint->intSpinner->SetValue(value);
+        constraint->Close(result);
+    };
+    path->OnAddConstraintClick();
+    edit("ActionPartCommand", 12, 1);
+    EXPECT_EQ(path->pathText->GetText(), "\\eActionParts(VActionPartCommand=12)");
+    path->constraintList->SetSelection(0);
+    path->OnConstraintDoubleClicked();
+    edit("ActionPartCommand", 30, 1);
+    EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
+    path->OnConstraintDoubleClicked();
+    edit("ActionPartCommand", 40, 0);
+    path->OnAddConstraintClick();
+    edit("ActionPartCommand", 50, 0);
+    EXPECT_EQ(path->constraintItems->GetCount(false), 1u);
+    EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
+    path->Close(0);
 }
 
 class CommandQueueTest : public ExplorerTest {
