@@ -15,6 +15,13 @@
 #include <cstdlib>
 #include <string>
 
+// The parser runtime's type casts compare class names with strcmp at every
+// step of a prediction's closure; checking those constant names on each call
+// took a tenth of the run. The harness's own texts go through no strcmp.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strcmp=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // One parse for all three readers: the report and the string scan have

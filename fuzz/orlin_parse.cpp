@@ -96,6 +96,13 @@ bool Names(std::string_view text, std::string_view rule) {
 
 } // namespace
 
+// The parser runtime's type casts compare class names with strcmp at every
+// step of a prediction's closure; checking those constant names on each call
+// took a tenth of the run. The harness's own texts go through no strcmp.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strcmp=0";
+}
+
 // A script of the common forms: parsing it once before the first input
 // fills the shared prediction caches, the one slow parse of a process.
 constexpr char kWarmUp[] = R"(enum E { A = 1 }
