@@ -353,6 +353,59 @@ const RunCase kCases[] = {
      "    Print(nt.ToString() + \" \" + mt.ToString() + \" \" + n[0].ToString() + \" \" + n[299].ToString());\n"
      "    return 0; } }\n",
      0, nullptr, {" -299 0\n0\n"}},
+    // Loops that only sum an array's elements take them many at a time:
+    // every count of what is left over, and totals that wrap.
+    {"ElementSumsOfEveryLengthWrapAsOneByOne",
+     "class Program {\n"
+     "    static int Sum(int[] a) { int total = 0; for x in a { total += x; } return total; }\n"
+     "    static long LongSum(long[] a) { long total = 0L; for x in a { total += x; } return total; }\n"
+     "    static int Main() {\n"
+     "        string s = \"\";\n"
+     "        for n in 0..<40 {\n"
+     "            int[] a = new int[](n);\n"
+     "            long[] b = new long[](n);\n"
+     "            for i in 0..<n { a[i] = i * 1000003 - 7; b[i] = long(a[i]) * long(a[i]) - 5L; }\n"
+     "            s += \"${Sum(a)} ${LongSum(b)} \";\n"
+     "        }\n"
+     "        int[] big = new int[](37);\n"
+     "        for i in 0..<37 { big[i] = 2147483647 - i; }\n"
+     "        long[] huge = new long[](21);\n"
+     "        for i in 0..<21 { huge[i] = 9223372036854775807L - long(i); }\n"
+     "        Print(s);\n"
+     "        Print(\"${Sum(big)} ${LongSum(huge)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, nullptr, {"-7 44 999989 999992000055 ", " 741001950 19019103740141765 \n", "2147482945 9223372036854775577\n"}},
+    // Square roots made as one instruction give the library's results,
+    // also for negative and huge values; a loop storing floats beside the
+    // kept lengths of its arrays fails at the same turn.
+    {"SquareRootsAndFloatStoresInLoops",
+     "class Program {\n"
+     "    static float Scale(float[] x, float[] y, int[] n, int count) {\n"
+     "        float total = 0.0;\n"
+     "        for (int i = 0; i < count; i++) { x[i] = y[i] * 2.0 + float(n[i % 3]); total += x[i] * Math.Sqrt(y[i]); }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        float[] f = [0.0, 1.0, 2.0, 0.25, -1.0, 1e30, 3.0];\n"
+     "        double[] d = [0.0d, 2.0d, 1e300d, -4.0d, 0.5d];\n"
+     "        float[] roots = new float[](7);\n"
+     "        for (int i = 0; i < f.Len; i++) { roots[i] = Math.Sqrt(f[i]); }\n"
+     "        string s = \"\";\n"
+     "        for r in roots { s += \"${r} \"; }\n"
+     "        for x in d { s += \"${Math.Sqrt(x)} \"; }\n"
+     "        Print(s);\n"
+     "        float[] x = new float[](5);\n"
+     "        float[] y = [1.0, 4.0, 9.0, 16.0];\n"
+     "        int[] n = [3, 1, 2];\n"
+     "        Print(\"${Scale(x, y, n, 4)} ${x[0]} ${x[3]} ${x[4]}\");\n"
+     "        Print(\"${Scale(x, y, n, 5)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"0 1 1.41421 0.5 -nan 1e+15 1.73205 0 1.41421 1e+150 -nan 0.707107 \n", "223 5 35 0\n",
+                  "rangecheck fail\n"}, true},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
      "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
