@@ -110,6 +110,22 @@ inline MIR_insn_code_t MoveFor(MIR_type_t type) {
     return MIR_MOV;
 }
 
+// The move that gives a value of the type as a call would pass it: calls
+// and returns hand narrow integers on normalised to their type.
+inline MIR_insn_code_t PassingMoveOf(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: return MIR_EXT8;
+    case MIR_T_U8: return MIR_UEXT8;
+    case MIR_T_I16: return MIR_EXT16;
+    case MIR_T_U16: return MIR_UEXT16;
+    case MIR_T_I32: return MIR_EXT32;
+    case MIR_T_U32: return MIR_UEXT32;
+    case MIR_T_F: return MIR_FMOV;
+    case MIR_T_D: return MIR_DMOV;
+    default: return MIR_MOV;
+    }
+}
+
 inline bool IsMove(MIR_insn_code_t code) { return code == MIR_MOV || code == MIR_FMOV || code == MIR_DMOV; }
 
 // New instructions live in the context's store, made as the emitter makes

@@ -406,6 +406,24 @@ const RunCase kCases[] = {
      "}\n",
      1, nullptr, {"0 1 1.41421 0.5 -nan 1e+15 1.73205 0 1.41421 1e+150 -nan 0.707107 \n", "223 5 35 0\n",
                   "rangecheck fail\n"}, true},
+    // Functions whose return adds their own call's result loop with a
+    // running total: either order of the add, swapped arguments, long and
+    // wrapping totals; one that can fail keeps its calls.
+    {"SelfCallSumsGiveTheRecursionsResults",
+     "class Program {\n"
+     "    static long Tri(long n, long step) { if (n <= 0L) { return 0L; } return n + Tri(n - step, step); }\n"
+     "    static int Fib(int n) { if (n < 2) { return n; } return Fib(n - 1) + Fib(n - 2); }\n"
+     "    static int Swap(int a, int b) { if (a <= 0) { return b; } return Swap(b - 1, a) + a; }\n"
+     "    static int Wrap(int n, int big) { if (n == 0) { return big; } return big + Wrap(n - 1, big); }\n"
+     "    static int Counted(int n, int[] seen) { seen[0] = seen[0] + 1; if (n < 2) { return n; } return Counted(n - 1, seen) + Counted(n - 2, seen); }\n"
+     "    static int Main() {\n"
+     "        int[] seen = new int[](1);\n"
+     "        Print(\"${Tri(5000L, 3L)} ${Tri(-1L, 1L)} ${Fib(0)} ${Fib(1)} ${Fib(20)} ${Swap(7, 3)} ${Swap(0, 9)} ${Wrap(5, 2147483647)}\");\n"
+     "        Print(\"${Counted(15, seen)} ${seen[0]}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
      "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
