@@ -109,7 +109,10 @@ public:
         }
         CountWrites();
         MarkLabels();
-        if (optimizing) extended = MirSignExtendedRegisters(func);
+        if (optimizing) {
+            extended = MirSignExtendedRegisters(func);
+            FindLowHalfRegisters();
+        }
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
         // whose end is never reached gets no fall-off call.
@@ -207,6 +210,82 @@ private:
     // Per register, whether it always holds a sign-extended 32-bit value:
     // extending it again for a 32-bit argument or result is left out.
     std::vector<uint8_t> extended;
+
+    // Per register, whether every instruction that reads it reads only its
+    // low 32 bits (directly, or through moves into such registers): a
+    // 32-bit result written there needs no sign extension. Such a register
+    // no longer counts as extended.
+    std::vector<uint8_t> lowHalf;
+
+    static bool IsNarrowType(MIR_type_t type) {
+        return type == MIR_T_I8 || type == MIR_T_U8 || type == MIR_T_I16 || type == MIR_T_U16 || type == MIR_T_I32 ||
+               type == MIR_T_U32;
+    }
+
+    // Whether operand o of the instruction, a register, is read only in its
+    // low 32 bits by the code the lowering makes for it.
+    bool ReadsLowHalf(const MIR_insn* insn, size_t o) const {
+        switch (insn->code) {
+        case MIR_ADDS: case MIR_SUBS: case MIR_MULS: case MIR_ANDS: case MIR_ORS: case MIR_XORS: case MIR_NEGS:
+        case MIR_LSHS: case MIR_RSHS: case MIR_URSHS:
+        case MIR_EQS: case MIR_NES: case MIR_LTS: case MIR_ULTS: case MIR_LES: case MIR_ULES: case MIR_GTS:
+        case MIR_UGTS: case MIR_GES: case MIR_UGES:
+        case MIR_EXT8: case MIR_EXT16: case MIR_EXT32: case MIR_UEXT8: case MIR_UEXT16: case MIR_UEXT32:
+            return o >= 1;
+        case MIR_BTS: case MIR_BFS: case MIR_BEQS: case MIR_BNES: case MIR_BLTS: case MIR_UBLTS: case MIR_BLES:
+        case MIR_UBLES: case MIR_BGTS: case MIR_UBGTS: case MIR_BGES: case MIR_UBGES:
+            return o >= 1;
+        case MIR_MOV:
+            return o == 1 && insn->ops[0].mode == MIR_OP_MEM && IsNarrowType(insn->ops[0].u.mem.type);
+        case MIR_RET: return func->res_types.size() == 1 && IsNarrowType(func->res_types[0]);
+        case MIR_CALL: {
+            const MIR_proto* proto = insn->ops[0].u.ref->u.proto;
+            const size_t first = 2 + proto->res_types.size();
+            return o >= first && o - first < proto->args.size() && proto->args.size() <= kGenMaxArgs &&
+                   IsNarrowType(proto->args[o - first].type);
+        }
+        default: return false;
+        }
+    }
+
+    void FindLowHalfRegisters() {
+        lowHalf.assign(func->regs.size() + 1, 1);
+        for (size_t r = 0; r < func->regs.size(); ++r)
+            if (IsFloatType(func->regs[r].type)) lowHalf[r + 1] = 0;
+        for (bool changed = true; changed;) {
+            changed = false;
+            const auto full = [&](MIR_reg_t reg) {
+                if (reg == 0 || reg >= lowHalf.size() || !lowHalf[reg]) return;
+                lowHalf[reg] = 0;
+                changed = true;
+            };
+            for (const MIR_insn* insn : func->insns) {
+                const MIR_reg_t written = Written(insn);
+                const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
+                for (size_t o = 0; o < insn->ops.size(); ++o) {
+                    const MIR_op_t& op = insn->ops[o];
+                    if (op.mode == MIR_OP_MEM) {
+                        full(op.u.mem.base);
+                        full(op.u.mem.index);
+                        continue;
+                    }
+                    if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
+                    // A move into a register read in full reads its source in full.
+                    if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
+                        if (!lowHalf[insn->ops[0].u.reg]) full(op.u.reg);
+                        continue;
+                    }
+                    if (!ReadsLowHalf(insn, o)) full(op.u.reg);
+                }
+            }
+        }
+        for (size_t r = 0; r < lowHalf.size() && r < extended.size(); ++r)
+            if (lowHalf[r]) extended[r] = 0;
+    }
+
+    bool IsLowHalf(const MIR_op_t& op) const {
+        return op.mode == MIR_OP_REG && op.u.reg < lowHalf.size() && lowHalf[op.u.reg];
+    }
 
     // The register an instruction writes, 0 for none.
     static MIR_reg_t Written(const MIR_insn* insn) {
@@ -523,6 +602,10 @@ private:
     // An integer result to its destination; an S form's sign extension
     // writes a destination register straight (it reads only the result).
     void OutResult(const MIR_op_t& dest, const x86::Gp& t, bool narrow) {
+        if (narrow && IsLowHalf(dest)) {
+            if (Gp(dest.u.reg).id() != t.id()) cc.mov(Gp(dest.u.reg).r32(), t.r32());
+            return;
+        }
         if (narrow && dest.mode == MIR_OP_REG) {
             cc.movsxd(Gp(dest.u.reg), t.r32());
             return;
@@ -1073,6 +1156,9 @@ private:
         }
         FuncSignatureBuilder signature(CallConvId::kHost);
         signature.setRet(nres ? TypeIdOf(proto->res_types[0]) : TypeId::kVoid);
+        const Operand target = CallTarget(insn->ops[1]);
+        // A function of the batch extends its narrow arguments itself.
+        const bool extendsArguments = optimizing && target.isLabel();
         // Integer constants are passed as immediates, extended as their
         // argument's type says.
         Operand values[kGenMaxArgs];
@@ -1084,7 +1170,8 @@ private:
                 values[i] = FIn(op, type == MIR_T_D);
             } else if (IsImmediate(op)) {
                 values[i] = Imm(MirNormalize(type, op.u.i));
-            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type)) {
+            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type) ||
+                       (extendsArguments && op.mode == MIR_OP_REG)) {
                 values[i] = In(op);
             } else {
                 x86::Gp v = NewGp();
@@ -1092,7 +1179,6 @@ private:
                 values[i] = v;
             }
         }
-        const Operand target = CallTarget(insn->ops[1]);
         InvokeNode* call = nullptr;
         cc.invoke_(&call, target, signature);
         for (size_t i = 0; i < nargs; ++i) {

@@ -424,6 +424,33 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // 32-bit results that wrap, read only in their low half (sums,
+    // compares, shifts, narrow stores, arguments and returns) and widened
+    // to long after that, as the interpreter gives them.
+    {"WrappingIntsReadInTheirLowHalfAndWidened",
+     "class Program {\n"
+     "    static int Twice(int v) { return v + v; }\n"
+     "    static long Widen(int v) { return long(v) * 3L; }\n"
+     "    static int Main() {\n"
+     "        int a = 2147483647;\n"
+     "        int b = 1;\n"
+     "        long total = 0L;\n"
+     "        int[] cells = new int[](4);\n"
+     "        for (int i = 0; i < 40; i++) {\n"
+     "            int c = a + b * i;\n"
+     "            int d = c * 7 - i;\n"
+     "            cells[i % 4] = d;\n"
+     "            total += long(d) + Widen(c) + long(Twice(d));\n"
+     "            if (d < c) { total += 1L; }\n"
+     "            int s = (d >> 3) ^ (c << 5);\n"
+     "            total += long(s) + long(-s);\n"
+     "            b = b * 3 + d;\n"
+     "        }\n"
+     "        Print(\"${total} ${cells[0]} ${cells[1]} ${cells[2]} ${cells[3]} ${b} ${cells[b & 3]}\");\n"
+     "        return Twice(b) + Twice(a);\n"
+     "    }\n"
+     "}\n",
+     0, "84036136602 732480029 1381633929 140800063 1290969435 -889525178 140800063\n-1779050358\n", {}},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
      "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
