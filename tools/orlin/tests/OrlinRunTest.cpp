@@ -451,6 +451,26 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "84036136602 732480029 1381633929 140800063 1290969435 -889525178 140800063\n-1779050358\n", {}},
+    // Interpolated ints go onto the text as their digits, the same as
+    // their ToString; a formatted one keeps its format.
+    {"InterpolatedIntsAreTheirToString",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] xs = [-2147483647 - 1, -1000000, -7, 0, 9, 10, 2147483647];\n"
+     "        string s = \"\";\n"
+     "        for x in xs { s += \"${x}|\"; }\n"
+     "        string t = \"\";\n"
+     "        for x in xs { t = t + x.ToString() + \"|\"; }\n"
+     "        Print(s);\n"
+     "        Print(t);\n"
+     "        Print(\"n=${xs[0]}${xs[6]} ${xs[2].ToString(\"%04d\")}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0,
+     "-2147483648|-1000000|-7|0|9|10|2147483647|\n-2147483648|-1000000|-7|0|9|10|2147483647|\n"
+     "n=-21474836482147483647 -007\n0\n",
+     {}},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
      "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
