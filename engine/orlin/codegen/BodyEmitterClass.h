@@ -328,6 +328,7 @@ private:
     bool StringNative(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out);
     bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out);
     bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out);
+    INode* IntOfToString(INode* value);
 
     // ---- conditions and operators (BodyEmitterOperators.cpp)
 

@@ -7,6 +7,8 @@
 #include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/TextNatives.h"
 
+#include <string_view>
+
 namespace orlin_body {
 
 namespace {
@@ -128,6 +130,18 @@ bool BodyEmitter::StringFromAddress(NewNode* node, MIR_op_t& out) {
     return true;
 }
 
+// The int of a call "i.ToString()" without a format, or null.
+INode* BodyEmitter::IntOfToString(INode* value) {
+    if (!value || value->tag != kTagFunctionCallNode) return nullptr;
+    auto* call = static_cast<FunctionCallNode*>(value);
+    if (!call->args.empty() || !call->callee || call->callee->tag != kTagIndexNode) return nullptr;
+    auto* access = static_cast<IndexNode*>(call->callee);
+    const FunctionDef* target = access->isMember ? Chosen(access->member) : nullptr;
+    if (!target || target->functionKind != kFunctionNativeMethod || std::string_view(SymbolName(target->name)) != "ToString")
+        return nullptr;
+    return KindOf(access->object) == kTypeInt ? access->object : nullptr;
+}
+
 // Appends the value's text to the text of the kind in the register.
 // A literal's text and parts go straight into it; a string appended to
 // a wide one is decoded from UTF-8.
@@ -143,6 +157,15 @@ bool BodyEmitter::AppendString(MIR_op_t target, INode* value, uint8_t kind) {
                       {target, TextOperand(literal->text)});
         for (INode* part : literal->parts)
             if (!AppendString(target, part, kind)) return false;
+        return true;
+    }
+    // An int's text (an interpolated int) goes straight onto a string's
+    // end, without a text of its own.
+    if (INode* number = wide ? nullptr : IntOfToString(value)) {
+        MIR_op_t digits;
+        if (!Value(number, digits)) return false;
+        CallEntry("string::AddAssign(int)", &ScriptStringAddAssignInt, MIR_T_UNDEF, {target, digits}, MIR_op_t{},
+                  {MIR_T_P, MIR_T_I32});
         return true;
     }
     const uint8_t partKind = KindOf(value);

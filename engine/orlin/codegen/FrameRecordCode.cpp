@@ -61,9 +61,9 @@ bool CallMayFail(const MIR_op_t& callee) {
     if (callee.mode != MIR_OP_REF || callee.u.ref->item_type != MIR_import_item) return true;
     static const char* const kNeverFail[] = {
         "memset", "ScriptWeakTarget", "string::Init", "string::InitChar", "string::Copy", "string::Unique",
-        "string::AddAssign", "string::AddAssignChar", "string::CleanUp", "wstring::Init", "wstring::InitChar",
-        "wstring::Copy", "wstring::Unique", "wstring::AddAssign", "wstring::AddAssignChar", "wstring::AddAssignString",
-        "wstring::CleanUp", "int::ToString", "long::ToString", "float::ToString", "double::ToString", "bool::ToString",
+        "string::AddAssign", "string::AddAssignChar", "string::AddAssign(int)", "string::CleanUp", "wstring::Init",
+        "wstring::InitChar", "wstring::Copy", "wstring::Unique", "wstring::AddAssign", "wstring::AddAssignChar",
+        "wstring::AddAssignString", "wstring::CleanUp", "int::ToString", "long::ToString", "float::ToString", "double::ToString", "bool::ToString",
     };
     // An overload's import carries "@" and its address after the name.
     std::string_view name = callee.u.ref->name;

@@ -5,6 +5,7 @@
 #include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/TextNatives.h"
 
+#include <charconv>
 #include <cstring>
 #include <unordered_set>
 
@@ -26,6 +27,13 @@ std::string* ScriptStringCopy(const std::string* text) {
 }
 
 std::string* ScriptStringUnique(std::string* text) { return ScriptTextUnique(text); }
+
+void ScriptStringAddAssignInt(std::string* text, int32_t value) {
+    if (text == nullptr) return;
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    text->append(digits, written.ptr);
+}
 
 void ScriptStringAddAssign(std::string* text, const std::string* more) {
     if (text == nullptr) return;

@@ -21,6 +21,8 @@ std::string* ScriptStringUnique(std::string* text);
 // Into a text its holder made its own; appending a string to itself
 // doubles it.
 void ScriptStringAddAssign(std::string* text, const std::string* more);
+// The int's decimal digits (and sign) appended, as its ToString gives them.
+void ScriptStringAddAssignInt(std::string* text, int32_t value);
 void ScriptStringAddAssignChar(std::string* text, const char* more);
 void ScriptStringCleanUp(std::string* text);
 int32_t ScriptStringLen(const std::string* text);

@@ -15,12 +15,14 @@
 #include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
+#include "orlin/ir/MirPassSupport.h"
 
 #include <asmjit/x86.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -107,7 +109,10 @@ public:
         }
         CountWrites();
         MarkLabels();
-        if (optimizing) extended = MirSignExtendedRegisters(func);
+        if (optimizing) {
+            extended = MirSignExtendedRegisters(func);
+            FindLowHalfRegisters();
+        }
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
         // whose end is never reached gets no fall-off call.
@@ -115,9 +120,14 @@ public:
         bool unreached = false;
         for (size_t i = 0; i < insns.size(); ++i) {
             const MIR_insn* insn = insns[i];
+            if (sumExit && sumExit->first == i) {
+                cc.bind(sumExit->second);
+                sumExit.reset();
+            }
             if (insn->code == MIR_LABEL) {
                 if (!labels.at(insn).label.isValid()) continue;
                 unreached = false;
+                if (SumLoop loop; optimizing && !sumExit && FindSumLoop(i, loop)) VectorSum(loop);
             } else if (unreached) {
                 continue;
             }
@@ -131,6 +141,18 @@ public:
                 ++i;
                 continue;
             }
+            // A test that jumps over a failure call jumps to the call, put
+            // after the function's code, when it fails: the common way
+            // goes straight on.
+            if (optimizing && i + 2 < insns.size() && mir_pass::IsFailureCall(insns[i + 1]) &&
+                insns[i + 2]->code == MIR_LABEL && IntTestOf(insn->code, test) &&
+                insn->ops[0].u.label == insns[i + 2]) {
+                test.cond = x86::negateCond(test.cond);
+                outOfLine.push_back({cc.newLabel(), insns[i + 1]});
+                IntJump(insn, test, outOfLine.back().label);
+                ++i;
+                continue;
+            }
             // A jump to where the code goes on anyway (past the code it
             // leaves unreached) is left out.
             if (insn->code == MIR_JMP && insn->ops[0].u.label == NextNamedLabel(i)) {
@@ -139,8 +161,17 @@ public:
             }
             Insn(insn);
             unreached = insn->code == MIR_JMP || insn->code == MIR_RET;
+            if (optimizing && mir_pass::IsFailureCall(insn)) {
+                ReturnUnreached();
+                unreached = true;
+            }
         }
         if (!unreached) FallOff();
+        for (const OutOfLineFailure& failure : outOfLine) {
+            cc.bind(failure.label);
+            Insn(failure.call);
+            ReturnUnreached();
+        }
         cc.endFunc();
     }
 
@@ -161,6 +192,16 @@ private:
         bool loopHead = false;
     };
     std::unordered_map<const MIR_insn*, LabelUse> labels;
+    // The failure calls put after the function's code, each with the label
+    // its test jumps to.
+    struct OutOfLineFailure {
+        Label label;
+        const MIR_insn* call;
+    };
+    std::vector<OutOfLineFailure> outOfLine;
+    // The label after a summing loop's branch back, bound when the walk
+    // reaches that position.
+    std::optional<std::pair<size_t, Label>> sumExit;
     // Per register, how many instructions write it (an argument is written
     // at entry), counted up to 2.
     std::vector<uint8_t> writes;
@@ -169,6 +210,82 @@ private:
     // Per register, whether it always holds a sign-extended 32-bit value:
     // extending it again for a 32-bit argument or result is left out.
     std::vector<uint8_t> extended;
+
+    // Per register, whether every instruction that reads it reads only its
+    // low 32 bits (directly, or through moves into such registers): a
+    // 32-bit result written there needs no sign extension. Such a register
+    // no longer counts as extended.
+    std::vector<uint8_t> lowHalf;
+
+    static bool IsNarrowType(MIR_type_t type) {
+        return type == MIR_T_I8 || type == MIR_T_U8 || type == MIR_T_I16 || type == MIR_T_U16 || type == MIR_T_I32 ||
+               type == MIR_T_U32;
+    }
+
+    // Whether operand o of the instruction, a register, is read only in its
+    // low 32 bits by the code the lowering makes for it.
+    bool ReadsLowHalf(const MIR_insn* insn, size_t o) const {
+        switch (insn->code) {
+        case MIR_ADDS: case MIR_SUBS: case MIR_MULS: case MIR_ANDS: case MIR_ORS: case MIR_XORS: case MIR_NEGS:
+        case MIR_LSHS: case MIR_RSHS: case MIR_URSHS:
+        case MIR_EQS: case MIR_NES: case MIR_LTS: case MIR_ULTS: case MIR_LES: case MIR_ULES: case MIR_GTS:
+        case MIR_UGTS: case MIR_GES: case MIR_UGES:
+        case MIR_EXT8: case MIR_EXT16: case MIR_EXT32: case MIR_UEXT8: case MIR_UEXT16: case MIR_UEXT32:
+            return o >= 1;
+        case MIR_BTS: case MIR_BFS: case MIR_BEQS: case MIR_BNES: case MIR_BLTS: case MIR_UBLTS: case MIR_BLES:
+        case MIR_UBLES: case MIR_BGTS: case MIR_UBGTS: case MIR_BGES: case MIR_UBGES:
+            return o >= 1;
+        case MIR_MOV:
+            return o == 1 && insn->ops[0].mode == MIR_OP_MEM && IsNarrowType(insn->ops[0].u.mem.type);
+        case MIR_RET: return func->res_types.size() == 1 && IsNarrowType(func->res_types[0]);
+        case MIR_CALL: {
+            const MIR_proto* proto = insn->ops[0].u.ref->u.proto;
+            const size_t first = 2 + proto->res_types.size();
+            return o >= first && o - first < proto->args.size() && proto->args.size() <= kGenMaxArgs &&
+                   IsNarrowType(proto->args[o - first].type);
+        }
+        default: return false;
+        }
+    }
+
+    void FindLowHalfRegisters() {
+        lowHalf.assign(func->regs.size() + 1, 1);
+        for (size_t r = 0; r < func->regs.size(); ++r)
+            if (IsFloatType(func->regs[r].type)) lowHalf[r + 1] = 0;
+        for (bool changed = true; changed;) {
+            changed = false;
+            const auto full = [&](MIR_reg_t reg) {
+                if (reg == 0 || reg >= lowHalf.size() || !lowHalf[reg]) return;
+                lowHalf[reg] = 0;
+                changed = true;
+            };
+            for (const MIR_insn* insn : func->insns) {
+                const MIR_reg_t written = Written(insn);
+                const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
+                for (size_t o = 0; o < insn->ops.size(); ++o) {
+                    const MIR_op_t& op = insn->ops[o];
+                    if (op.mode == MIR_OP_MEM) {
+                        full(op.u.mem.base);
+                        full(op.u.mem.index);
+                        continue;
+                    }
+                    if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
+                    // A move into a register read in full reads its source in full.
+                    if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
+                        if (!lowHalf[insn->ops[0].u.reg]) full(op.u.reg);
+                        continue;
+                    }
+                    if (!ReadsLowHalf(insn, o)) full(op.u.reg);
+                }
+            }
+        }
+        for (size_t r = 0; r < lowHalf.size() && r < extended.size(); ++r)
+            if (lowHalf[r]) extended[r] = 0;
+    }
+
+    bool IsLowHalf(const MIR_op_t& op) const {
+        return op.mode == MIR_OP_REG && op.u.reg < lowHalf.size() && lowHalf[op.u.reg];
+    }
 
     // The register an instruction writes, 0 for none.
     static MIR_reg_t Written(const MIR_insn* insn) {
@@ -485,6 +602,10 @@ private:
     // An integer result to its destination; an S form's sign extension
     // writes a destination register straight (it reads only the result).
     void OutResult(const MIR_op_t& dest, const x86::Gp& t, bool narrow) {
+        if (narrow && IsLowHalf(dest)) {
+            if (Gp(dest.u.reg).id() != t.id()) cc.mov(Gp(dest.u.reg).r32(), t.r32());
+            return;
+        }
         if (narrow && dest.mode == MIR_OP_REG) {
             cc.movsxd(Gp(dest.u.reg), t.r32());
             return;
@@ -1012,7 +1133,20 @@ private:
         }
     }
 
+    void SquareRoot(const MIR_insn* insn) {
+        const bool dbl = insn->ops[0].u.ref->u.proto->res_types[0] == MIR_T_D;
+        const x86::Xmm a = FIn(insn->ops[3], dbl);
+        const x86::Xmm t = NewXmm(dbl);
+        if (dbl) cc.sqrtsd(t, a);
+        else cc.sqrtss(t, a);
+        FOut(insn->ops[2], t, dbl);
+    }
+
     void Call(const MIR_insn* insn) {
+        if (optimizing && mir_pass::IsSquareRootCall(insn)) {
+            SquareRoot(insn);
+            return;
+        }
         MIR_proto* proto = insn->ops[0].u.ref->u.proto;
         const size_t nres = proto->res_types.size(), nargs = proto->args.size();
         if (nres > 1) Fail("call with more than one result");
@@ -1022,6 +1156,9 @@ private:
         }
         FuncSignatureBuilder signature(CallConvId::kHost);
         signature.setRet(nres ? TypeIdOf(proto->res_types[0]) : TypeId::kVoid);
+        const Operand target = CallTarget(insn->ops[1]);
+        // A function of the batch extends its narrow arguments itself.
+        const bool extendsArguments = optimizing && target.isLabel();
         // Integer constants are passed as immediates, extended as their
         // argument's type says.
         Operand values[kGenMaxArgs];
@@ -1033,7 +1170,8 @@ private:
                 values[i] = FIn(op, type == MIR_T_D);
             } else if (IsImmediate(op)) {
                 values[i] = Imm(MirNormalize(type, op.u.i));
-            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type)) {
+            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P || IsExtended(op, type) ||
+                       (extendsArguments && op.mode == MIR_OP_REG)) {
                 values[i] = In(op);
             } else {
                 x86::Gp v = NewGp();
@@ -1041,7 +1179,6 @@ private:
                 values[i] = v;
             }
         }
-        const Operand target = CallTarget(insn->ops[1]);
         InvokeNode* call = nullptr;
         cc.invoke_(&call, target, signature);
         for (size_t i = 0; i < nargs; ++i) {
@@ -1089,15 +1226,139 @@ private:
         cc.ret(v);
     }
 
-    void FallOff() {
+    // A loop whose turns only add the elements of an array into a register:
+    //     H: MOV e, [b + i * s + d]; ADDS acc, acc, e; [L:] ADD i, i, 1; BLT H, i, n
+    // (ADD and 64-bit elements for a long total; e read nowhere else).
+    struct SumLoop {
+        MIR_reg_t acc, index, end, element;
+        MIR_mem_t mem;
+        bool wide;
+        size_t branch;
+    };
+
+    static bool IsReg(const MIR_op_t& op) { return op.mode == MIR_OP_REG; }
+
+    bool FindSumLoop(size_t head, SumLoop& loop) const {
+        const std::vector<MIR_insn*>& insns = func->insns;
+        if (!labels.at(insns[head]).loopHead || head + 5 >= insns.size()) return false;
+        const MIR_insn* load = insns[head + 1];
+        if (load->code != MIR_MOV || !IsReg(load->ops[0]) || load->ops[1].mode != MIR_OP_MEM) return false;
+        const MIR_mem_t& mem = load->ops[1].u.mem;
+        const bool narrow = (mem.type == MIR_T_I32 || mem.type == MIR_T_U32) && mem.scale == 4;
+        const bool wide = (mem.type == MIR_T_I64 || mem.type == MIR_T_U64) && mem.scale == 8;
+        if ((!narrow && !wide) || !mem.base || !mem.index || !Support::isInt32(mem.disp + 64)) return false;
+        const MIR_reg_t element = load->ops[0].u.reg;
+        const MIR_insn* add = insns[head + 2];
+        if (add->code != (wide ? MIR_ADD : MIR_ADDS) || !IsReg(add->ops[0]) || !IsReg(add->ops[1]) || !IsReg(add->ops[2]))
+            return false;
+        const MIR_reg_t acc = add->ops[0].u.reg;
+        const MIR_reg_t other = add->ops[1].u.reg == acc ? add->ops[2].u.reg : add->ops[1].u.reg;
+        if (other != element || (add->ops[1].u.reg != acc && add->ops[2].u.reg != acc)) return false;
+        size_t step = head + 3;
+        if (insns[step]->code == MIR_LABEL && !labels.at(insns[step]).label.isValid()) ++step;
+        if (step + 2 >= insns.size()) return false;
+        const MIR_insn* next = insns[step];
+        const MIR_insn* back = insns[step + 1];
+        const MIR_reg_t index = mem.index;
+        if (next->code != MIR_ADD || !IsRegOp(next->ops[0], index) || !IsRegOp(next->ops[1], index) ||
+            !IsIntOne(next->ops[2]))
+            return false;
+        if (back->code != MIR_BLT || back->ops[0].u.label != insns[head] || !IsRegOp(back->ops[1], index) ||
+            !IsReg(back->ops[2]) || insns[step + 2]->code == MIR_JMP)
+            return false;
+        const MIR_reg_t end = back->ops[2].u.reg;
+        const MIR_reg_t distinct[] = {acc, index, end, element, mem.base};
+        for (size_t a = 0; a < 5; ++a)
+            for (size_t b = a + 1; b < 5; ++b)
+                if (distinct[a] == distinct[b]) return false;
+        if (IsFloatType(func->regs[acc - 1].type) || ReadsElsewhere(element, add)) return false;
+        loop = {acc, index, end, element, mem, wide, step + 1};
+        return true;
+    }
+
+    static bool IsRegOp(const MIR_op_t& op, MIR_reg_t reg) { return op.mode == MIR_OP_REG && op.u.reg == reg; }
+    static bool IsIntOne(const MIR_op_t& op) { return IsImmediate(op) && op.u.i == 1; }
+
+    // Whether an instruction other than the one given reads the register.
+    bool ReadsElsewhere(MIR_reg_t reg, const MIR_insn* reader) const {
+        for (const MIR_insn* insn : func->insns) {
+            if (insn == reader) continue;
+            const MIR_reg_t written = Written(insn);
+            for (size_t o = 0; o < insn->ops.size(); ++o) {
+                const MIR_op_t& op = insn->ops[o];
+                if (op.mode == MIR_OP_MEM && (op.u.mem.base == reg || op.u.mem.index == reg)) return true;
+                if (op.mode == MIR_OP_REG && op.u.reg == reg && !(written == reg && o == (IsCallCode(insn) ? 2 : 0)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static bool IsCallCode(const MIR_insn* insn) { return insn->code == MIR_CALL || insn->code == MIR_INLINE; }
+
+    // Before the summing loop: its turns sixteen ints (eight longs) at a
+    // time while that many are left, in four vector totals added into the
+    // register at the end; the loop then takes the turns left, if any.
+    // Wrapping additions give the same total in any order, and the loads
+    // are those the turns would make.
+    void VectorSum(const SumLoop& loop) {
+        constexpr int kVectors = 4;
+        const x86::Gp index = Gp(loop.index), end = Gp(loop.end), acc = Gp(loop.acc);
+        const x86::Gp base = Gp(loop.mem.base), next = NewGp();
+        const int32_t turns = (loop.wide ? 2 : 4) * kVectors;
+        const uint32_t shift = loop.wide ? 3 : 2;
+        const auto disp = static_cast<int32_t>(loop.mem.disp);
+        const Label scalar = cc.newLabel(), vector = cc.newLabel(), exit = cc.newLabel();
+        cc.lea(next, x86::ptr(index, turns));
+        cc.cmp(next, end);
+        cc.jg(scalar);
+        x86::Xmm total[kVectors], part;
+        for (x86::Xmm& v : total) cc._newReg(&v, loop.wide ? TypeId::kInt64x2 : TypeId::kInt32x4, "v");
+        cc._newReg(&part, loop.wide ? TypeId::kInt64x2 : TypeId::kInt32x4, "v");
+        for (const x86::Xmm& v : total) cc.pxor(v, v);
+        const auto add = [&](const x86::Xmm& a, const x86::Xmm& b) {
+            if (loop.wide) cc.paddq(a, b);
+            else cc.paddd(a, b);
+        };
+        cc.align(AlignMode::kCode, 32);
+        cc.bind(vector);
+        for (int v = 0; v < kVectors; ++v) {
+            cc.movdqu(part, x86::ptr(base, index, shift, disp + v * 16, 16));
+            add(total[v], part);
+        }
+        cc.add(index, turns);
+        cc.lea(next, x86::ptr(index, turns));
+        cc.cmp(next, end);
+        cc.jle(vector);
+        add(total[0], total[1]);
+        add(total[2], total[3]);
+        add(total[0], total[2]);
+        cc.pshufd(part, total[0], 0x4e);
+        add(total[0], part);
+        if (loop.wide) {
+            cc.movq(next, total[0]);
+            cc.add(acc, next);
+        } else {
+            cc.pshufd(part, total[0], 0xb1);
+            add(total[0], part);
+            cc.movd(next.r32(), total[0]);
+            cc.add(acc.r32(), next.r32());
+            cc.movsxd(acc, acc.r32());
+        }
+        cc.cmp(index, end);
+        cc.jge(exit);
+        cc.bind(scalar);
+        sumExit.emplace(loop.branch + 1, exit);
+    }
+
+    // A return of nothing that matters, after a call that never comes back
+    // (a failure, the fall off the end): it tells the register allocator
+    // that no value lives on past the call, so the values around a test
+    // need not be saved for its failure nor kept in stack slots.
+    void ReturnUnreached() {
         if (func->res_types.empty()) {
             cc.ret();
-            return;
-        }
-        InvokeNode* call = nullptr;
-        cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&FellOffEnd)), FuncSignatureT<void, void*>(CallConvId::kHost));
-        call->setArg(0, Imm(reinterpret_cast<int64_t>(func)));
-        if (IsFloatType(func->res_types[0])) {
+        } else if (IsFloatType(func->res_types[0])) {
             x86::Xmm v = NewXmm(func->res_types[0] == MIR_T_D);
             cc.xorps(v, v);
             cc.ret(v);
@@ -1106,6 +1367,15 @@ private:
             cc.xor_(v.r32(), v.r32());
             cc.ret(v);
         }
+    }
+
+    void FallOff() {
+        if (!func->res_types.empty()) {
+            InvokeNode* call = nullptr;
+            cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&FellOffEnd)), FuncSignatureT<void, void*>(CallConvId::kHost));
+            call->setArg(0, Imm(reinterpret_cast<int64_t>(func)));
+        }
+        ReturnUnreached();
     }
 
     void Alloca(const MIR_insn* insn) {

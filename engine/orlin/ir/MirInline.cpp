@@ -1,6 +1,7 @@
 #include "orlin/ir/MirInline.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirPassSupport.h"
 
 #include <cstddef>
 #include <string>
@@ -9,24 +10,8 @@
 
 namespace {
 
-// The move that gives a value of the type as the call would have: calls
-// and returns hand narrow integers on normalised to their type.
-MIR_insn_code_t MoveOf(MIR_type_t type) {
-    switch (type) {
-    case MIR_T_I8: return MIR_EXT8;
-    case MIR_T_U8: return MIR_UEXT8;
-    case MIR_T_I16: return MIR_EXT16;
-    case MIR_T_U16: return MIR_UEXT16;
-    case MIR_T_I32: return MIR_EXT32;
-    case MIR_T_U32: return MIR_UEXT32;
-    case MIR_T_F: return MIR_FMOV;
-    case MIR_T_D: return MIR_DMOV;
-    default: return MIR_MOV;
-    }
-}
-
 // Types a call passes alike (a pointer as a 64-bit integer).
-bool PassedAlike(MIR_type_t a, MIR_type_t b) { return MoveOf(a) == MoveOf(b); }
+bool PassedAlike(MIR_type_t a, MIR_type_t b) { return mir_pass::PassingMoveOf(a) == mir_pass::PassingMoveOf(b); }
 
 bool SameTypes(const std::vector<MIR_type_t>& a, const std::vector<MIR_type_t>& b) {
     if (a.size() != b.size()) return false;
@@ -74,12 +59,12 @@ public:
         m_labels.clear();
         const size_t results = callee->res_types.size();
         for (size_t i = 0; i < callee->vars.size(); ++i)
-            Emit(MoveOf(callee->vars[i].type), {Reg(m_regs[i + 1]), call->ops[2 + results + i]});
+            Emit(mir_pass::PassingMoveOf(callee->vars[i].type), {Reg(m_regs[i + 1]), call->ops[2 + results + i]});
         const MIR_insn_t end = MIR_new_label(m_ctx);
         for (const MIR_insn* insn : callee->insns) {
             if (insn->code == MIR_RET) {
                 for (size_t i = 0; i < results; ++i)
-                    Emit(MoveOf(callee->res_types[i]), {call->ops[2 + i], Mapped(insn->ops[i])});
+                    Emit(mir_pass::PassingMoveOf(callee->res_types[i]), {call->ops[2 + i], Mapped(insn->ops[i])});
                 Emit(MIR_JMP, {MIR_new_label_op(m_ctx, end)});
                 continue;
             }

@@ -13,10 +13,12 @@
 namespace mir_pass {
 namespace {
 
-bool CallsOnlyFailures(const Insns& insns, const Loop& loop) {
+// No call but failures (which never come back) and square roots (which the
+// generator makes one instruction).
+bool IsCallFree(const Insns& insns, const Loop& loop) {
     for (size_t i = loop.head; i <= loop.last; ++i) {
         if (insns[i]->code == MIR_ALLOCA) return false;
-        if (IsCall(insns[i]->code) && !IsFailureCall(insns[i])) return false;
+        if (IsCall(insns[i]->code) && !IsFailureCall(insns[i]) && !IsSquareRootCall(insns[i])) return false;
     }
     return true;
 }
@@ -79,7 +81,7 @@ std::vector<Loop> SplitCandidates(const Insns& insns, const Branches& branches) 
     bool covering = false;
     for (const Loop& loop : branches.loops) {
         if (covering && loop.head <= coveredTo) continue;
-        if (!CallsOnlyFailures(insns, loop) || !IsClosed(insns, branches, loop)) continue;
+        if (!IsCallFree(insns, loop) || !IsClosed(insns, branches, loop)) continue;
         taken.push_back(loop);
         coveredTo = loop.last;
         covering = true;
@@ -306,12 +308,17 @@ public:
     // words that cannot be one).
     Touch Foreign(size_t i, const std::vector<Field>& fields) const {
         const MIR_insn* insn = insns[i];
+        if (IsSquareRootCall(insn)) return Touch::None;
         if (IsCall(insn->code)) return IsFailureCall(insn) ? Touch::Reads : Touch::Writes;
         if (insn->code == MIR_RET) return Touch::Reads;
         Touch touch = Touch::None;
         for (size_t o = 0; o < insn->ops.size(); ++o) {
             const MIR_op_t& op = insn->ops[o];
             if (op.mode != MIR_OP_MEM || Harmless(i, op.u.mem)) continue;
+            if (IsFloatMem(op.u.mem) && std::none_of(fields.begin(), fields.end(), [](const Field& f) {
+                    return IsFloatMem(f.mem);
+                }))
+                continue;
             if (std::any_of(fields.begin(), fields.end(),
                             [&](const Field& f) { return !f.global && (Same(f.mem, op.u.mem) || Apart(f.mem, op.u.mem)); }))
                 continue;
@@ -320,6 +327,11 @@ public:
         }
         return touch;
     }
+
+    // The emitter reads and writes floats only as the float fields,
+    // elements and components they are: a float access never touches the
+    // integer words (lengths, counts, references) kept in registers.
+    static bool IsFloatMem(const MIR_mem_t& mem) { return mem.type == MIR_T_F || mem.type == MIR_T_D; }
 
     static bool Same(const MIR_mem_t& a, const MIR_mem_t& b) {
         return a.base == b.base && !b.index && a.disp == b.disp && a.type == b.type;

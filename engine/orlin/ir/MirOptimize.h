@@ -19,6 +19,10 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func);
 // The passes one by one, in the order MirOptimize runs them. Each returns
 // how many places it changed.
 //
+// A function that calls nothing but itself and cannot fail, whose return
+// adds its own call's result to a value ("return f(a) + f(b)"), loops with
+// a running total instead of making that last call.
+int MirSumSelfCalls(MIR_context_t ctx, MIR_func* func);
 // A loop that tests at its head whether to go on ("H: steps; Bc body;
 // JMP exit; body: ...; JMP H", the steps writing registers only) tests
 // once before it and then at its end: one branch a turn, and the body

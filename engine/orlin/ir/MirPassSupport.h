@@ -10,6 +10,7 @@
 #include "orlin/ir/MirContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,10 +88,42 @@ inline bool IsFailureCall(const MIR_insn* insn) {
     return name == "rangecheck_fail" || name == kNullCheckFail || name == "DivisionByZeroFail";
 }
 
+// A call of the C library's square root of a float or a double (Math.Sqrt):
+// the generator makes it one instruction, which touches no memory, cannot
+// fail and gives the same correctly rounded result.
+inline bool IsSquareRootCall(const MIR_insn* insn) {
+    if (insn->code != MIR_CALL || insn->ops.size() != 4 || insn->ops[1].mode != MIR_OP_REF) return false;
+    const MIR_item_t item = insn->ops[1].u.ref;
+    if (item->item_type != MIR_import_item) return false;
+    const MIR_proto* proto = insn->ops[0].u.ref->u.proto;
+    if (proto->res_types.size() != 1 || proto->args.size() != 1) return false;
+    const MIR_type_t type = proto->res_types[0];
+    if (proto->args[0].type != type) return false;
+    if (type == MIR_T_F) return item->u.address == reinterpret_cast<void*>(static_cast<float (*)(float)>(&::sqrtf));
+    if (type == MIR_T_D) return item->u.address == reinterpret_cast<void*>(static_cast<double (*)(double)>(&::sqrt));
+    return false;
+}
+
 inline MIR_insn_code_t MoveFor(MIR_type_t type) {
     if (type == MIR_T_F) return MIR_FMOV;
     if (type == MIR_T_D) return MIR_DMOV;
     return MIR_MOV;
+}
+
+// The move that gives a value of the type as a call would pass it: calls
+// and returns hand narrow integers on normalised to their type.
+inline MIR_insn_code_t PassingMoveOf(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: return MIR_EXT8;
+    case MIR_T_U8: return MIR_UEXT8;
+    case MIR_T_I16: return MIR_EXT16;
+    case MIR_T_U16: return MIR_UEXT16;
+    case MIR_T_I32: return MIR_EXT32;
+    case MIR_T_U32: return MIR_UEXT32;
+    case MIR_T_F: return MIR_FMOV;
+    case MIR_T_D: return MIR_DMOV;
+    default: return MIR_MOV;
+    }
 }
 
 inline bool IsMove(MIR_insn_code_t code) { return code == MIR_MOV || code == MIR_FMOV || code == MIR_DMOV; }

@@ -232,6 +232,8 @@ void* ArrayNew(ClassDef* arrayClass, int64_t count) {
     return array;
 }
 
+void* ArrayNewToFill(ClassDef* arrayClass, int64_t count) { return NewBlock(arrayClass, count); }
+
 void ArrayCleanup(void* array) {
     const ClassDef* arrayClass = ArrayClassOf(array);
     const int32_t size = ElementSizeOf(arrayClass);

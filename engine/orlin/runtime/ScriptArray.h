@@ -74,6 +74,10 @@ void* ScriptAllocate(int64_t bytes);
 // or a size beyond memory ends the call with the range failure before
 // anything is allocated.
 void* ArrayNew(ClassDef* arrayClass, int64_t count);
+// The same array with every element zero bytes instead of its default, for
+// a caller that writes each element at once, before the array is used (a
+// text element's zero is no text, which a release passes over).
+void* ArrayNewToFill(ClassDef* arrayClass, int64_t count);
 
 inline uint8_t* ArrayElements(void* array) { return static_cast<uint8_t*>(array) + kArrayElementsOffset; }
 inline uint64_t ArrayLength(const void* array) { return static_cast<const ScriptArrayHeader*>(array)->length; }

@@ -170,14 +170,12 @@ template <class Compared, class Text> int32_t CompareOf(const Text& a, const Tex
 
 // A new array (count 1) of new texts; the element type's class names the
 // width.
-template <class Text> void* TextArray(const bpType& element, const std::vector<Text>& pieces) {
+template <class Text> void* TextArray(const bpType& element, std::vector<Text> pieces) {
     ClassDef* const texts = ArrayClassOfElement(element);
-    void* array = ArrayNew(texts, static_cast<int64_t>(pieces.size()));
-    const TElementOps ops = ElementOpsOf(texts);
+    void* array = ArrayNewToFill(texts, static_cast<int64_t>(pieces.size()));
     uint8_t* at = ArrayElements(array);
-    for (const Text& piece : pieces) {
-        if (ops.cleanup != nullptr) ops.cleanup(at);
-        Text* text = ScriptTextNew(piece);
+    for (Text& piece : pieces) {
+        Text* text = ScriptTextNew(std::move(piece));
         std::memcpy(at, &text, sizeof text);
         at += sizeof text;
     }

@@ -165,13 +165,12 @@ const ShapeCase kShapes[] = {
     {"EmptyStringIsOneInit", "class Use { static void F() { string s = \"\"; } }",
      "MOV r 0\nMOV r 0\nMOV r 0\nCALL protop string::Init r\nMOV r r\nMOV r r\n"
      "CALL proto_p string::CleanUp r\nCALL proto_p string::CleanUp r\nRET\n"},
-    // The interpolation's text goes into the sum; ToString's temporary is
-    // freed at the statement's end.
+    // The interpolated int's digits go straight into the sum, with no
+    // text of their own.
     {"TextPlusIntPlusText", "class Use { static void F(int i) { string s = \"a\" + \"${i}\" + \"b\"; } }",
-     "MOV r 0\nMOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r addr\nMOV r 0\n"
-     "CALL protopi int::ToString r r\nCALL proto_pp string::AddAssign r r\n"
+     "MOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r addr\nCALL proto_pi string::AddAssign(int) r r\n"
      "CALL proto_pp string::AddAssignChar r addr\nMOV r r\nMOV r r\nCALL proto_p string::CleanUp r\n"
-     "CALL proto_p string::CleanUp r\nMOV r 0\nCALL proto_p string::CleanUp r\nRET\n"},
+     "CALL proto_p string::CleanUp r\nRET\n"},
     {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
                                    "class Use { static void F() { Score.b = 7; } }",
      "MOV r Score::__s\nMOV mem4 7\nRET\n"},

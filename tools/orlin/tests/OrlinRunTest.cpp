@@ -353,6 +353,124 @@ const RunCase kCases[] = {
      "    Print(nt.ToString() + \" \" + mt.ToString() + \" \" + n[0].ToString() + \" \" + n[299].ToString());\n"
      "    return 0; } }\n",
      0, nullptr, {" -299 0\n0\n"}},
+    // Loops that only sum an array's elements take them many at a time:
+    // every count of what is left over, and totals that wrap.
+    {"ElementSumsOfEveryLengthWrapAsOneByOne",
+     "class Program {\n"
+     "    static int Sum(int[] a) { int total = 0; for x in a { total += x; } return total; }\n"
+     "    static long LongSum(long[] a) { long total = 0L; for x in a { total += x; } return total; }\n"
+     "    static int Main() {\n"
+     "        string s = \"\";\n"
+     "        for n in 0..<40 {\n"
+     "            int[] a = new int[](n);\n"
+     "            long[] b = new long[](n);\n"
+     "            for i in 0..<n { a[i] = i * 1000003 - 7; b[i] = long(a[i]) * long(a[i]) - 5L; }\n"
+     "            s += \"${Sum(a)} ${LongSum(b)} \";\n"
+     "        }\n"
+     "        int[] big = new int[](37);\n"
+     "        for i in 0..<37 { big[i] = 2147483647 - i; }\n"
+     "        long[] huge = new long[](21);\n"
+     "        for i in 0..<21 { huge[i] = 9223372036854775807L - long(i); }\n"
+     "        Print(s);\n"
+     "        Print(\"${Sum(big)} ${LongSum(huge)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, nullptr, {"-7 44 999989 999992000055 ", " 741001950 19019103740141765 \n", "2147482945 9223372036854775577\n"}},
+    // Square roots made as one instruction give the library's results,
+    // also for negative and huge values; a loop storing floats beside the
+    // kept lengths of its arrays fails at the same turn.
+    {"SquareRootsAndFloatStoresInLoops",
+     "class Program {\n"
+     "    static float Scale(float[] x, float[] y, int[] n, int count) {\n"
+     "        float total = 0.0;\n"
+     "        for (int i = 0; i < count; i++) { x[i] = y[i] * 2.0 + float(n[i % 3]); total += x[i] * Math.Sqrt(y[i]); }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        float[] f = [0.0, 1.0, 2.0, 0.25, -1.0, 1e30, 3.0];\n"
+     "        double[] d = [0.0d, 2.0d, 1e300d, -4.0d, 0.5d];\n"
+     "        float[] roots = new float[](7);\n"
+     "        for (int i = 0; i < f.Len; i++) { roots[i] = Math.Sqrt(f[i]); }\n"
+     "        string s = \"\";\n"
+     "        for r in roots { s += \"${r} \"; }\n"
+     "        for x in d { s += \"${Math.Sqrt(x)} \"; }\n"
+     "        Print(s);\n"
+     "        float[] x = new float[](5);\n"
+     "        float[] y = [1.0, 4.0, 9.0, 16.0];\n"
+     "        int[] n = [3, 1, 2];\n"
+     "        Print(\"${Scale(x, y, n, 4)} ${x[0]} ${x[3]} ${x[4]}\");\n"
+     "        Print(\"${Scale(x, y, n, 5)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"0 1 1.41421 0.5 -nan 1e+15 1.73205 0 1.41421 1e+150 -nan 0.707107 \n", "223 5 35 0\n",
+                  "rangecheck fail\n"}, true},
+    // Functions whose return adds their own call's result loop with a
+    // running total: either order of the add, swapped arguments, long and
+    // wrapping totals; one that can fail keeps its calls.
+    {"SelfCallSumsGiveTheRecursionsResults",
+     "class Program {\n"
+     "    static long Tri(long n, long step) { if (n <= 0L) { return 0L; } return n + Tri(n - step, step); }\n"
+     "    static int Fib(int n) { if (n < 2) { return n; } return Fib(n - 1) + Fib(n - 2); }\n"
+     "    static int Swap(int a, int b) { if (a <= 0) { return b; } return Swap(b - 1, a) + a; }\n"
+     "    static int Wrap(int n, int big) { if (n == 0) { return big; } return big + Wrap(n - 1, big); }\n"
+     "    static int Counted(int n, int[] seen) { seen[0] = seen[0] + 1; if (n < 2) { return n; } return Counted(n - 1, seen) + Counted(n - 2, seen); }\n"
+     "    static int Main() {\n"
+     "        int[] seen = new int[](1);\n"
+     "        Print(\"${Tri(5000L, 3L)} ${Tri(-1L, 1L)} ${Fib(0)} ${Fib(1)} ${Fib(20)} ${Swap(7, 3)} ${Swap(0, 9)} ${Wrap(5, 2147483647)}\");\n"
+     "        Print(\"${Counted(15, seen)} ${seen[0]}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // 32-bit results that wrap, read only in their low half (sums,
+    // compares, shifts, narrow stores, arguments and returns) and widened
+    // to long after that, as the interpreter gives them.
+    {"WrappingIntsReadInTheirLowHalfAndWidened",
+     "class Program {\n"
+     "    static int Twice(int v) { return v + v; }\n"
+     "    static long Widen(int v) { return long(v) * 3L; }\n"
+     "    static int Main() {\n"
+     "        int a = 2147483647;\n"
+     "        int b = 1;\n"
+     "        long total = 0L;\n"
+     "        int[] cells = new int[](4);\n"
+     "        for (int i = 0; i < 40; i++) {\n"
+     "            int c = a + b * i;\n"
+     "            int d = c * 7 - i;\n"
+     "            cells[i % 4] = d;\n"
+     "            total += long(d) + Widen(c) + long(Twice(d));\n"
+     "            if (d < c) { total += 1L; }\n"
+     "            int s = (d >> 3) ^ (c << 5);\n"
+     "            total += long(s) + long(-s);\n"
+     "            b = b * 3 + d;\n"
+     "        }\n"
+     "        Print(\"${total} ${cells[0]} ${cells[1]} ${cells[2]} ${cells[3]} ${b} ${cells[b & 3]}\");\n"
+     "        return Twice(b) + Twice(a);\n"
+     "    }\n"
+     "}\n",
+     0, "84036136602 732480029 1381633929 140800063 1290969435 -889525178 140800063\n-1779050358\n", {}},
+    // Interpolated ints go onto the text as their digits, the same as
+    // their ToString; a formatted one keeps its format.
+    {"InterpolatedIntsAreTheirToString",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] xs = [-2147483647 - 1, -1000000, -7, 0, 9, 10, 2147483647];\n"
+     "        string s = \"\";\n"
+     "        for x in xs { s += \"${x}|\"; }\n"
+     "        string t = \"\";\n"
+     "        for x in xs { t = t + x.ToString() + \"|\"; }\n"
+     "        Print(s);\n"
+     "        Print(t);\n"
+     "        Print(\"n=${xs[0]}${xs[6]} ${xs[2].ToString(\"%04d\")}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0,
+     "-2147483648|-1000000|-7|0|9|10|2147483647|\n-2147483648|-1000000|-7|0|9|10|2147483647|\n"
+     "n=-21474836482147483647 -007\n0\n",
+     {}},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
      "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
