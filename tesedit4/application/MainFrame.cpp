@@ -561,8 +561,11 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
     return root->ProcessEvent(&event);
 }
 
+void TMainFrame::OnPresented() {
+    NoteFramePresented();
+}
+
 void TMainFrame::OnFrame() {
-    NoteFrameStart();
     // The update check's request moves on between frames.
     if (RunningDownloadCount() > 0) {
         PumpNetworkDownloads();
