@@ -264,9 +264,9 @@ inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
 // once the Game page shows (text at the left, where the home page has
 // none), a click on the button brings the tree. Back and forward draw no
 // light pixels while they are disabled: then home stands more than two
-// button widths left of the next lit button. On a narrow window the bar's
-// pictures touch and cannot be told apart: the clicks then walk along the
-// bar until the tree shows. The pointer stays off the page while it is
+// button widths left of the next lit button. Where the bar's pictures
+// cannot be told apart, the clicks walk along the bar until the tree shows.
+// The pointer stays off the page while it is
 // compared, so that no hover tells pages apart; each page heads itself with
 // its own caption, and the tree holds more rows than the other pages show
 // at the left.
@@ -303,9 +303,8 @@ inline bool ShowTreePage() {
             if (treeAfterClickAt(bar, game + 9 * step, 10000)) return true;
             continue;
         }
-        // Squeezed, the thirteen workspace pictures overlap between x 80
-        // and 290 on a 1024-pixel window: the Texts button (the tenth)
-        // stands near 230.
+        // The Texts button (the tenth workspace) stands between x 200 and
+        // 480 on every window the roads use.
         for (int x = 200; x < 480; x += 6)
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }

@@ -10,6 +10,7 @@
 #include "application/MainFrame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
+#include "orlin/library/LibraryUnits.h"
 #include "platform/DisplayPresence.h"
 #include "platform/Log.h"
 #include "platform/wxCmdLineParser.h"
@@ -121,8 +122,14 @@ int RunEditor(int argc, char** argv) {
     const wxString startDirectory = GetCwd();
     // The editor's own data needs no window: it is read on a worker while
     // the window, its context and the renderer start, which is most of the
-    // start's time. Nothing here touches that data before the join.
-    std::thread reading([] { ReadEditorData(); });
+    // start's time. The script library needs no project either: read after
+    // the data, it is ready for the first load's compilation instead of
+    // holding up the opened project's first frame. Nothing here touches the
+    // data or the script tables before the join.
+    std::thread reading([] {
+        ReadEditorData();
+        LoadScriptLibrary();
+    });
     auto* frame = new TMainFrame();
     MainFrame() = frame;
     CurrentWindow() = frame;

@@ -6,22 +6,22 @@
 
 namespace {
 
-// Frames still to start before the byte goes: the first is the one that
-// draws the opened project, the second starts once it was presented.
-int& FramesToGo() {
-    static int frames = 0;
-    return frames;
+// Whether the next presented frame, the first to show the opened project,
+// sends the byte.
+bool& Armed() {
+    static bool armed = false;
+    return armed;
 }
 
 } // namespace
 
 void ArmFirstFrameSignal() {
-    FramesToGo() = 2;
+    Armed() = true;
 }
 
-void NoteFrameStart() {
-    int& frames = FramesToGo();
-    if (frames == 0 || --frames > 0) return;
+void NoteFramePresented() {
+    if (!Armed()) return;
+    Armed() = false;
     const char* fd = std::getenv("TES_FIRST_FRAME_FD");
     if (fd == nullptr) return;
     const char byte = 'F';

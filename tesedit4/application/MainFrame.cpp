@@ -26,7 +26,6 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Dialog.h"
-#include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ProgressDialog.h"
@@ -40,6 +39,7 @@
 #include "window/FieldNumberText.h"
 #include "window/Menu.h"
 #include "window/Toolbar.h"
+#include "application/TopBarFiller.h"
 #include "window/WindowList.h"
 
 #include <SDL.h>
@@ -329,7 +329,7 @@ void TMainFrame::AddTopBar(Container& owner) {
     workspaceBar->AddSeparator();
     AddWorkspaceButtons(*workspaceBar, {-1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40});
     workspaceBar->EnableLayout();
-    spacer = new EmptySpace(10000, 10);
+    spacer = new TopBarFiller;
     row->Add(spacer, 0, 1);
     row->Add(MakeRunBar(), 3, 1);
     searchBox = new TextBox;
@@ -561,8 +561,11 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
     return root->ProcessEvent(&event);
 }
 
+void TMainFrame::OnPresented() {
+    NoteFramePresented();
+}
+
 void TMainFrame::OnFrame() {
-    NoteFrameStart();
     // The update check's request moves on between frames.
     if (RunningDownloadCount() > 0) {
         PumpNetworkDownloads();

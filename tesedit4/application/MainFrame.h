@@ -84,6 +84,7 @@ public:
 
     bool HandleEvent(Event* event) override;
     void OnFrame() override;
+    void OnPresented() override;
     bool ProcessFrameEvent(Event& event) override;
     BaseContainer* GetRoot() override { return root; }
     Component* GetCaptionFiller() override;

@@ -74,6 +74,8 @@ public:
 
     // The frame's drawing of one pass.
     virtual void OnFrame() = 0;
+    // After the pass's drawing was presented on screen.
+    virtual void OnPresented() {}
     // The main frame's event entry for translated events.
     virtual bool ProcessFrameEvent(Event& event) = 0;
     virtual BaseContainer* GetRoot() = 0;

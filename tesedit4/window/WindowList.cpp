@@ -303,6 +303,7 @@ void WindowList::StepFrame() {
             renderer->DrawFrame(false, true);
             renderer->PresentFrame();
         }
+        window->OnPresented();
         TakeAnimationRequest();
     }
 }

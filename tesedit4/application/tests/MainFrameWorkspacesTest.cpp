@@ -3,10 +3,13 @@
 // current workspace builds nothing; a remembered object reaches its page as
 // a chain that ends below the game object; closing tabs keeps or clamps the
 // current index; a tab without history is captioned "Tab"; Back and Forward
-// walk a tab's history; GoToObject picks the workspace of an object's owners.
+// walk a tab's history; GoToObject picks the workspace of an object's owners;
+// on small screens every button of the top bar is whole and in reach.
 
 #include "application/MainFrame.h"
 #include "application/WorkspacePages.h"
+#include "PictureTestHost.h"
+#include "render/pictures/TPictureHost.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -16,6 +19,7 @@
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/TesWindow.h"
 #include "window/Toolbar.h"
 
 #include <SDL.h>
@@ -88,6 +92,55 @@ TEST_F(MainFrameWorkspacesTest, TheFrameStartsOnTheHomePage) {
     EXPECT_EQ(CurrentWorkspace(), -2);
     EXPECT_NE(frame->GetPage(), nullptr);
     EXPECT_EQ(Checked(), std::vector<int32_t>{-2});
+}
+
+// On a laptop's screen every button of the top bar lies inside the window
+// and the toolkit's hit test at its centre finds that button: once the
+// empty stretch beside the workspace buttons kept half of a narrow row and
+// the thirteen workspace pictures lay on top of one another.
+TEST_F(MainFrameWorkspacesTest, OnSmallScreensTheHitTestFindsEveryTopBarButton) {
+    // The buttons measure their skin's pictures, which load through a host.
+    PictureTestHost host;
+    host.Install();
+    frame->ReleaseContent();
+    frame->InitUserInterface();
+    const EditorScreenSize kept = ScreenSize();
+    for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{1024, 600}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ScreenSize().width = width;
+        ScreenSize().height = height;
+        BaseContainer* root = frame->GetRoot();
+        root->SetSize(width, height);
+        int32_t buttons = 0;
+        float previousRight = 0;
+        for (Toolbar* bar : {frame->GetWorkspaceBar(), frame->GetRunBar(), frame->GetRightBar()}) {
+            ASSERT_NE(bar, nullptr);
+            int32_t barX = 0, barY = 0;
+            bar->LocalToScreen(barX, barY, false);
+            for (const ToolEntry& entry : bar->GetTools()) {
+                SCOPED_TRACE(entry.id);
+                int32_t x = 0, y = 0;
+                entry.tool->LocalToScreen(x, y, false);
+                EXPECT_GE(float(x), previousRight) << "left of the button before it ends";
+                EXPECT_GT(entry.tool->width, 0.0f);
+                EXPECT_GE(entry.tool->width, entry.tool->minSize.width) << "its whole picture";
+                EXPECT_LE(float(x) + entry.tool->width, float(width));
+                EXPECT_LE(float(x) + entry.tool->width, float(barX) + bar->width) << "inside its bar";
+                EXPECT_LE(float(y) + entry.tool->height, float(height));
+                previousRight = float(x) + entry.tool->width;
+                Component* found = root->FindComponentAt(float(x) + entry.tool->width / 2,
+                                                         float(y) + entry.tool->height / 2);
+                while (found != nullptr && found != entry.tool)
+                    found = found->GetParent();
+                EXPECT_EQ(found, entry.tool) << "at " << x << "," << y;
+                ++buttons;
+            }
+        }
+        EXPECT_GE(buttons, 20) << "menu, home, back, forward, the workspaces, the runs and the window's own";
+    }
+    ScreenSize() = kept;
+    frame->ReleaseContent();
+    SetPictureHost(nullptr);
 }
 
 TEST_F(MainFrameWorkspacesTest, AfterThePluginPageAndTheScenesOnlyScenesIsChecked) {
