@@ -109,18 +109,20 @@ TEST_F(TextsTogetherPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
     EXPECT_EQ(Capture(), drawn) << "the caption drawn when its scope closed";
 }
 
-// A button narrower than its caption draws nothing right of its box: its
-// neighbour's place looks as with no caption at all.
+// A button narrower than its caption draws nothing right of its box: that
+// place looks as with no caption.
 TEST_F(TextsTogetherPixelTest, ASqueezedButtonCutsItsCaptionAtItsEdge) {
     bar->visible = false;
     float full = 0;
-    // A row of one button at y, squeezed to half the caption's width.
-    const auto row = [&](const char* caption, float y) {
+    float y = 150;
+    // A row of one button squeezed to half the caption's width.
+    const auto row = [&](const char* caption) {
         auto* tabs = new TabBar(0, "sidetab", "sidebutton");
         root->AddChild(tabs);
         auto* button = new TabButton(caption, "sidebutton", nullptr, 0);
         tabs->AddButton(button);
         tabs->SetPosition(20, y);
+        y += 50;
         tabs->Layout();
         tabs->SetSize(300, int32_t(tabs->GetMinSize().height));
         button->Layout();
@@ -128,8 +130,8 @@ TEST_F(TextsTogetherPixelTest, ASqueezedButtonCutsItsCaptionAtItsEdge) {
         button->SetRect({0, 0, std::floor(full / 2), tabs->height});
         return tabs;
     };
-    const TabBar* captioned = row("Components", 150);
-    const TabBar* blank = row("", 200);
+    const TabBar* captioned = row("Components");
+    const TabBar* blank = row("");
     ASSERT_GT(full, 40.0f);
     DrawFrame();
     const std::vector<uint8_t> pixels = Capture();
@@ -137,10 +139,10 @@ TEST_F(TextsTogetherPixelTest, ASqueezedButtonCutsItsCaptionAtItsEdge) {
     const auto rightOfButton = [&](const TabBar& tabs) {
         std::vector<uint8_t> area;
         // The framebuffer's rows run bottom up.
-        for (int32_t y = kHeight - int32_t(tabs.y + tabs.height); y < kHeight - int32_t(tabs.y); ++y)
+        for (int32_t row = kHeight - int32_t(tabs.y + tabs.height); row < kHeight - int32_t(tabs.y); ++row)
             for (int32_t x = int32_t(tabs.x + std::floor(full / 2)) + 1; x < int32_t(tabs.x + full) + 4; ++x)
                 for (size_t c = 0; c < 4; ++c)
-                    area.push_back(pixels[(size_t(y) * kWidth + size_t(x)) * 4 + c]);
+                    area.push_back(pixels[(size_t(row) * kWidth + size_t(x)) * 4 + c]);
         return area;
     };
     EXPECT_EQ(rightOfButton(*captioned), rightOfButton(*blank));
