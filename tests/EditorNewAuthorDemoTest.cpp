@@ -240,6 +240,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
             playertest::TWindowShot schemed;
             EXPECT_TRUE(CaptureUntil(
                 8000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &schemed));
+            demotest::SaveShot(schemed, "scheme-" + std::to_string(scheme));
             std::vector<uint32_t> colours;
             for (const auto& [x, y] : points)
                 colours.push_back(schemed.At(x * schemed.width / 1920, y * schemed.height / 1080));
