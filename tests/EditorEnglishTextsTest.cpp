@@ -81,17 +81,20 @@ size_t LiteralEnd(const std::string& text, size_t open) {
     return std::string::npos;
 }
 
-// Each literal handed to tr as it stands: tr("Key") or tr(L"Key").
+// Each literal handed as it stands to tr or to the helpers that look a key
+// up the same way: tr("Key"), Tr(L"Key"), TranslateText("Key").
 void TrLiterals(const std::string& text, const std::function<void(const std::string&)>& found) {
-    for (size_t at = text.find("tr("); at != std::string::npos; at = text.find("tr(", at + 3)) {
-        if (at > 0 && IsWordCharacter(text[at - 1])) continue;
-        size_t open = SkipSpace(text, at + 3);
-        if (open < text.size() && text[open] == 'L') ++open;
-        if (open >= text.size() || text[open] != '"') continue;
-        const size_t close = LiteralEnd(text, open);
-        if (close == std::string::npos) continue;
-        const size_t after = SkipSpace(text, close + 1);
-        if (after < text.size() && text[after] == ')') found(text.substr(open + 1, close - open - 1));
+    for (const std::string call : {"tr(", "Tr(", "TranslateText("}) {
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + call.size())) {
+            if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+            size_t open = SkipSpace(text, at + call.size());
+            if (open < text.size() && text[open] == 'L') ++open;
+            if (open >= text.size() || text[open] != '"') continue;
+            const size_t close = LiteralEnd(text, open);
+            if (close == std::string::npos) continue;
+            const size_t after = SkipSpace(text, close + 1);
+            if (after < text.size() && text[after] == ')') found(text.substr(open + 1, close - open - 1));
+        }
     }
 }
 
@@ -138,13 +141,14 @@ TEST_F(EditorEnglishTexts, EveryKeyTheEditorsCodeLooksUpHasAText) {
 // The scanner finds the keys as the code writes them, and no key in a
 // literal that only starts one.
 TEST(EditorEnglishTextsScan, FindsTheKeysAsTheCodeWritesThem) {
-    const std::string code = "tr(\"A\"); x_tr(\"B\"); tr( L\"C\\\"q\" ); tr(\"D\" + s);\n"
+    const std::string code = "tr(\"A\"); x_tr(\"B\"); tr( L\"C\\\"q\" ); tr(\"D\" + s); Tr(L\"G\");\n"
+                             "TranslateText(\"H\"); MyTranslateText(\"I\");\n"
                              "f(\"#E\"); g(\"#Table\" + name); h(L\"#F%s\", x); i(\"#1\");";
     std::vector<std::string> keys;
     const auto found = [&](const std::string& key) { keys.push_back(key); };
     TrLiterals(code, found);
     HashKeys(code, found);
-    EXPECT_EQ(keys, (std::vector<std::string>{"A", "C\\\"q", "#E", "#F%s"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "C\\\"q", "G", "H", "#E", "#F%s"}));
 }
 
 // The data files: group and field labels, the position labels of the action
