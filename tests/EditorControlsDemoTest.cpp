@@ -3,6 +3,7 @@
 // page's action editor by mouse and keys, and the rename of the Game page's
 // dialog tree.
 
+#include "DemoRun.h"
 #include "EditorDemoRun.h"
 
 #include "data/schema/GameXmlIds.h"
@@ -325,7 +326,9 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return TextRows(s, area).size() >= 5;
         })) << "the search's rows in the list";
-        EXPECT_TRUE(openTexts(&menu)) << "the Texts menu over the search's rows";
+        const bool overRows = openTexts(&menu);
+        EXPECT_TRUE(overRows) << "the Texts menu over the search's rows";
+        if (!overRows) demotest::SaveShot(menu, "chooser-menu-over-rows");
         // Polled: a loaded machine may capture the frame before the menu's
         // background is drawn over the rows.
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,13 +57,67 @@ protected:
     void TearDown() override { GuiTexts().Clear(); }
 };
 
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+size_t SkipSpace(const std::string& text, size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+        ++at;
+    return at;
+}
+
+// The end of the string literal whose opening quote stands at open (the
+// offset of its closing quote); npos when it does not close.
+size_t LiteralEnd(const std::string& text, size_t open) {
+    for (size_t at = open + 1; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+            continue;
+        }
+        if (text[at] == '"') return at;
+        if (text[at] == '\n') return std::string::npos;
+    }
+    return std::string::npos;
+}
+
+// Each literal handed as it stands to tr or to the helpers that look a key
+// up the same way: tr("Key"), Tr(L"Key"), TranslateText("Key").
+void TrLiterals(const std::string& text, const std::function<void(const std::string&)>& found) {
+    for (const std::string call : {"tr(", "Tr(", "TranslateText("}) {
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + call.size())) {
+            if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+            size_t open = SkipSpace(text, at + call.size());
+            if (open < text.size() && text[open] == 'L') ++open;
+            if (open >= text.size() || text[open] != '"') continue;
+            const size_t close = LiteralEnd(text, open);
+            if (close == std::string::npos) continue;
+            const size_t after = SkipSpace(text, close + 1);
+            if (after < text.size() && text[after] == ')') found(text.substr(open + 1, close - open - 1));
+        }
+    }
+}
+
+// Each "#Key" literal; one with a name appended ("#Table" + name) is only a
+// key's start.
+void HashKeys(const std::string& text, const std::function<void(const std::string&)>& found) {
+    for (size_t at = text.find("\"#"); at != std::string::npos; at = text.find("\"#", at + 1)) {
+        size_t end = at + 2;
+        if (end >= text.size() || std::isalpha(static_cast<unsigned char>(text[end])) == 0) continue;
+        while (end < text.size() && (IsWordCharacter(text[end]) || text[end] == '%'))
+            ++end;
+        if (end >= text.size() || text[end] != '"') continue;
+        const size_t after = SkipSpace(text, end + 1);
+        if (after < text.size() && text[after] == '+') continue;
+        found(text.substr(at + 1, end - at - 1));
+        at = end;
+    }
+}
+
 // The editor's code: the literal handed to tr, and every "#" key written as
 // a literal, which the code hands to tr through its helpers (menus, panel
 // captions, dialog titles).
 TEST_F(EditorEnglishTexts, EveryKeyTheEditorsCodeLooksUpHasAText) {
-    const std::regex trLiteral(R"re(\btr\(\s*L?"((?:[^"\\]|\\.)*)"\s*\))re");
-    // A literal with a name appended ("#Table" + name) is a key's start.
-    const std::regex hashKey(R"re(L?"(#[A-Za-z][A-Za-z0-9_%]*)"(?!\s*\+))re");
     Missing missing;
     size_t seen = 0;
     for (const auto& entry :
@@ -70,14 +127,28 @@ TEST_F(EditorEnglishTexts, EveryKeyTheEditorsCodeLooksUpHasAText) {
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
         const std::string text = FileText(path);
         const std::string where = path.filename().string();
-        for (const std::regex* pattern : {&trLiteral, &hashKey})
-            for (std::sregex_iterator it(text.begin(), text.end(), *pattern), end; it != end; ++it) {
-                Check((*it)[1].str(), where, missing);
-                ++seen;
-            }
+        const auto check = [&](const std::string& key) {
+            Check(key, where, missing);
+            ++seen;
+        };
+        TrLiterals(text, check);
+        HashKeys(text, check);
     }
     EXPECT_GT(seen, 200u) << "the walk found the editor's sources";
     EXPECT_TRUE(missing.empty()) << Listed(missing);
+}
+
+// The scanner finds the keys as the code writes them, and no key in a
+// literal that only starts one.
+TEST(EditorEnglishTextsScan, FindsTheKeysAsTheCodeWritesThem) {
+    const std::string code = "tr(\"A\"); x_tr(\"B\"); tr( L\"C\\\"q\" ); tr(\"D\" + s); Tr(L\"G\");\n"
+                             "TranslateText(\"H\"); MyTranslateText(\"I\");\n"
+                             "f(\"#E\"); g(\"#Table\" + name); h(L\"#F%s\", x); i(\"#1\");";
+    std::vector<std::string> keys;
+    const auto found = [&](const std::string& key) { keys.push_back(key); };
+    TrLiterals(code, found);
+    HashKeys(code, found);
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "C\\\"q", "G", "H", "#E", "#F%s"}));
 }
 
 // The data files: group and field labels, the position labels of the action

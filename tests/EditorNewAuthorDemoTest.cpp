@@ -4,6 +4,7 @@
 // all its pictures; each colour scheme recolours the panels, lists and
 // fields.
 
+#include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "application/TreeStateFile.h"
 #include "data/schema/GameTables.h"
@@ -148,16 +149,25 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
             << "the Game page";
         const std::vector<int> buttons = TopBarButtons(shot);
         EXPECT_GE(buttons.size(), 14u) << "home, back, forward and the workspaces";
+        int previous = -100;
         for (int x : buttons) {
+            // A picture of dots lights spans a few pixels apart: one click
+            // per button.
+            const bool sameButton = x - previous < 12;
+            previous = x;
+            if (sameButton) continue;
             playertest::TWindowShot before;
             Capture(before);
             playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, 18.5 / shot.height);
             playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
             // Each workspace heads its page with its own caption.
-            if (CaptureUntil(4000, [&](const playertest::TWindowShot& s) {
-                    return TreeArea(s, 36, 56) != TreeArea(before, 36, 56);
-                }))
+            playertest::TWindowShot page;
+            if (CaptureUntil(
+                    4000,
+                    [&](const playertest::TWindowShot& s) { return TreeArea(s, 36, 56) != TreeArea(before, 36, 56); },
+                    &page))
                 ++opened;
+            if (page.width > 0) demotest::SaveShot(page, "workspace-" + std::to_string(x));
             Pause(300);
         }
         return true;
@@ -230,6 +240,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
             playertest::TWindowShot schemed;
             EXPECT_TRUE(CaptureUntil(
                 8000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &schemed));
+            demotest::SaveShot(schemed, "scheme-" + std::to_string(scheme));
             std::vector<uint32_t> colours;
             for (const auto& [x, y] : points)
                 colours.push_back(schemed.At(x * schemed.width / 1920, y * schemed.height / 1080));

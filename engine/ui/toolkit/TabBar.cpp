@@ -4,6 +4,7 @@
 #include "text/TFreetypeFont.h"
 #include "text/TextRun.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Skin.h"
@@ -57,6 +58,11 @@ TextBoxes TabButton::BoxesAtDrawOffset() const {
 }
 
 void TabButton::Draw() {
+    // A button squeezed below its caption (many tabs in a narrow column)
+    // cuts the caption at its own edge instead of writing over its
+    // neighbour's.
+    ClipScope clip(*this);
+    if (width + 0.5f < minSize.width) PushClip();
     const UiPoint& offset = DrawOffset();
     DrawBackground(true, IsHovered(), selected, HasFocus(), -1, {offset.x, offset.y, width, height});
     const CssSkinnedObject* parentSkin = parent != nullptr ? parent->GetSkinned() : nullptr;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,45 @@ TEST_F(TextsTogetherPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
     EXPECT_FALSE(TextRunCollecting());
     EXPECT_NE(waiting, drawn) << "the caption was drawn before its scope closed";
     EXPECT_EQ(Capture(), drawn) << "the caption drawn when its scope closed";
+}
+
+// A button narrower than its caption draws nothing right of its box: that
+// place looks as with no caption.
+TEST_F(TextsTogetherPixelTest, ASqueezedButtonCutsItsCaptionAtItsEdge) {
+    bar->visible = false;
+    float full = 0;
+    float y = 150;
+    // A row of one button squeezed to half the caption's width.
+    const auto row = [&](const char* caption) {
+        auto* tabs = new TabBar(0, "sidetab", "sidebutton");
+        root->AddChild(tabs);
+        auto* button = new TabButton(caption, "sidebutton", nullptr, 0);
+        tabs->AddButton(button);
+        tabs->SetPosition(20, y);
+        y += 50;
+        tabs->Layout();
+        tabs->SetSize(300, int32_t(tabs->GetMinSize().height));
+        button->Layout();
+        if (full == 0) full = button->GetMinSize().width;
+        button->SetRect({0, 0, std::floor(full / 2), tabs->height});
+        return tabs;
+    };
+    const TabBar* captioned = row("Components");
+    const TabBar* blank = row("");
+    ASSERT_GT(full, 40.0f);
+    DrawFrame();
+    const std::vector<uint8_t> pixels = Capture();
+    // The pixels right of the button, to where the whole caption would end.
+    const auto rightOfButton = [&](const TabBar& tabs) {
+        std::vector<uint8_t> area;
+        // The framebuffer's rows run bottom up.
+        for (int32_t row = kHeight - int32_t(tabs.y + tabs.height); row < kHeight - int32_t(tabs.y); ++row)
+            for (int32_t x = int32_t(tabs.x + std::floor(full / 2)) + 1; x < int32_t(tabs.x + full) + 4; ++x)
+                for (size_t c = 0; c < 4; ++c)
+                    area.push_back(pixels[(size_t(row) * kWidth + size_t(x)) * 4 + c]);
+        return area;
+    };
+    EXPECT_EQ(rightOfButton(*captioned), rightOfButton(*blank));
 }
 
 TEST_F(TextsTogetherPixelTest, LabelsSideBySideGiveThePixelsOfLabelsDrawnInTurn) {
