@@ -223,28 +223,36 @@ void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     }
 }
 
+bool ProcessDebugQueue(const std::string& projectFile) {
+    DebugMessageQueue& queue = DebugMessages();
+    std::lock_guard<std::mutex> hold(queue.mutex);
+    if (queue.projectFile != projectFile) queue.projectFile = projectFile;
+    if (queue.sessionEnded) {
+        queue.sessionEnded = false;
+        SetStatus("Debug session ended", -1, true);
+        EndDebugSession();
+    }
+    if (!queue.peerText.empty()) {
+        SetStatus("Client from " + queue.peerText + " connected", kConnectedColour, true);
+        queue.peerText.clear();
+    }
+    if (queue.messages.empty()) return false;
+    // The handshake's answer must leave before the thread queues anything
+    // else, so the lock stays held while the messages are handled.
+    for (const DebugMessage& message : queue.messages) HandleDebugMessage(message.tag, message.payload);
+    queue.messages.clear();
+    return true;
+}
+
 void ProcessDebugMessages() {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
-    DebugMessageQueue& queue = DebugMessages();
-    std::vector<DebugMessage> taken;
-    {
-        std::lock_guard<std::mutex> hold(queue.mutex);
-        queue.projectFile = frame->GetProjectPath().ToUtf8();
-        if (queue.sessionEnded) {
-            queue.sessionEnded = false;
-            SetStatus("Debug session ended", -1, true);
-            EndDebugSession();
-        }
-        if (!queue.peerText.empty()) {
-            SetStatus("Client from " + queue.peerText + " connected", kConnectedColour, true);
-            queue.peerText.clear();
-        }
-        if (queue.messages.empty()) return;
-        taken.swap(queue.messages);
-        // The handshake's answer must leave before the thread queues
-        // anything else, so the lock stays held while it is handled.
-        for (DebugMessage& message : taken) HandleDebugMessage(message.tag, message.payload);
+    // Converted only when it changes: a pass with nothing to do allocates nothing.
+    static wxString path;
+    static std::string utf8Path;
+    if (frame->GetProjectPath() != path) {
+        path = frame->GetProjectPath();
+        utf8Path = path.ToUtf8();
     }
-    frame->changed = true;
+    if (ProcessDebugQueue(utf8Path)) frame->changed = true;
 }

@@ -15,6 +15,9 @@
 constexpr int32_t kConnectedColour = 0x5599FF;
 
 void ProcessDebugMessages();
+// The pass itself, for the open project's file: the connection notices and
+// every queued message. True when any message was handled.
+bool ProcessDebugQueue(const std::string& projectFile);
 void HandleDebugMessage(uint32_t tag, const std::string& payload);
 
 // The rows of an "LSTA" payload, innermost first; a frame whose source key
