@@ -40,7 +40,8 @@ DebugPageReferences& Page() { return DebugState().page; }
 // Clears the page's references when the page goes.
 class DebugPageCloser : public Component {
 public:
-    DebugPageCloser() : Component("") {}
+    // Takes no room in the page's column.
+    DebugPageCloser() : Component("") { SetMinSize(0, 0); }
     ~DebugPageCloser() override { Page() = DebugPageReferences(); }
 };
 

@@ -40,7 +40,8 @@ ProfilerPage& ProfilerParts() {
 
 class ProfilerPageCloser : public Component {
 public:
-    ProfilerPageCloser() : Component("") {}
+    // Takes no room in the page's column.
+    ProfilerPageCloser() : Component("") { SetMinSize(0, 0); }
     ~ProfilerPageCloser() override { ProfilerParts() = ProfilerPage(); }
 };
 
