@@ -46,14 +46,16 @@ bool FindFrameBar(const playertest::TWindowShot& shot, int& x, int& y) {
                 demotest::Near(pixel, 0xFF, 0x00, 0x00, 40)) {
                 // Every bar stands on the chart's bottom, where the tallest
                 // one's column surely holds a bar however the chart scrolls.
+                // (a bar's pixels have no blue; its frame number, drawn
+                // over it, may have): the lowest such pixel below is it.
                 int bottom = row;
-                while (bottom + 1 < shot.height) {
-                    const uint32_t below = shot.At(column + 4, bottom + 1);
-                    if ((below >> 16 & 0xFF) + (below >> 8 & 0xFF) + (below & 0xFF) < 30) break;
-                    ++bottom;
+                for (int below = row; below < row + 150 && below < shot.height; ++below) {
+                    const uint32_t pixel2 = shot.At(column + 4, below);
+                    const int r = int(pixel2 >> 16 & 0xFF), g = int(pixel2 >> 8 & 0xFF), b = int(pixel2 & 0xFF);
+                    if (b < 40 && std::max(r, g) > 100) bottom = below;
                 }
                 x = column + 4;
-                y = bottom - 4;
+                y = bottom - 3;
                 return true;
             }
         }
@@ -125,14 +127,21 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         charted = CaptureUntil(30000, [&](const playertest::TWindowShot& s) { return FindFrameBar(s, barX, barY); },
                                &shot);
         demotest::SaveShot(shot, "profiler-frames");
-        if (charted) {
-            const int before = TreeTextPixels(shot);
-            ClickAt(shot, barX, barY);
-            picked = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+        // The chart follows the arriving frames, so a bar found on one
+        // capture may have moved on by the click: a few tries.
+        const int before = TreeTextPixels(shot);
+        for (int attempt = 0; charted && !picked && attempt < 4; ++attempt) {
+            if (attempt > 0 && (!Capture(shot) || !FindFrameBar(shot, barX, barY))) continue;
+            // The chart finds the bar under the pointer as it draws: the
+            // pointer rests there for a drawing before the click.
+            playertest::PointInWindowTitled(kTitle, barX, barY);
+            Pause(300);
+            playertest::ClickWherePointerIsInWindowTitled(kTitle);
+            picked = CaptureUntil(3000, [&](const playertest::TWindowShot& s) {
                 return TreeTextPixels(s) > before + 50;
             }, &shot);
-            demotest::SaveShot(shot, "profiler-zones");
         }
+        demotest::SaveShot(shot, "profiler-zones");
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
         CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
         return true;
@@ -145,7 +154,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     EXPECT_TRUE(stopped) << "F6 stopped the player\n" << log;
     EXPECT_TRUE(ended) << "Shift+F5 ended the session\n" << log;
     EXPECT_TRUE(charted) << "the frame chart shows the profiled frames";
-    EXPECT_TRUE(picked) << "a bar's click fills the zone tree";
+    EXPECT_TRUE(picked) << "a bar's click fills the zone tree\n" << log;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "debugger/ZoneTimeline.h"
 #include "platform/Geometry.h"
 #include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
@@ -134,7 +135,9 @@ Viewport* Timeline() {
         if (timeline->HasCapture()) {
             timeline->ReleaseMouse();
         } else if (ZoneView().HoveredZone != nullptr && ProfilerParts().tree != nullptr) {
-            ProfilerParts().tree->Select(static_cast<TreeItem*>(ZoneView().HoveredZone));
+            TreeItem* item = static_cast<TreeItem*>(ZoneView().HoveredZone);
+            ProfilerParts().tree->Select(item);
+            for (TreeItem* up = item->parent; up != nullptr; up = up->parent) ProfilerParts().tree->SetExpanded(up, true);
         }
         return true;
     });
@@ -253,6 +256,9 @@ void DrawFrameBars(Viewport* view) {
         }
         renderer->FillRectVertexColor(rect, fill, outline, 1.0f, 1.0f);
         renderer->DrawRectOutline(rect, i == frames.SelectedProfileFrame ? 0xFFFFFF : outline, 1.0f);
+        if (view->font != nullptr)
+            view->font->RenderString(float(rect.x + 2), float(oy + height - 20), std::to_string(i), 1.0f, nullptr,
+                                     true, nullptr, nullptr, 0, nullptr);
     }
 }
 
@@ -265,6 +271,7 @@ DockManager* CreateProfilerWorkspace() {
     manager->SetContent(centre);
 
     auto* toolbar = new Toolbar(false, "toolbar");
+    toolbar->SetMinSize(10000, 30);
     auto* frameButton = new Button(tr("#ProfilerStartFrameProfiler"));
     frameButton->SetMinSize(150, 30);
     frameButton->clickHandlers.push_back(StartFrameProfiling);
