@@ -124,6 +124,13 @@ TEST_F(NetworkFilesTest, OpenReadCloseAndSlotReuse) {
     EXPECT_EQ(files.SlotCount(), 0u);
 }
 
+TEST_F(NetworkFilesTest, AHundredMebibyteFileTravelsAsItsHeaderAlone) {
+    // Sparse: the size without the disk space.
+    std::filesystem::resize_file(folder / "game" / "empty.txt", NetworkFileTable::kWholeFileLimit);
+    EXPECT_EQ(Ask("OPEN", Path("empty.txt")), "0;104857600;");
+    EXPECT_EQ(Ask("READ", "0;104857590;100;"), std::string(10, '\0'));
+}
+
 TEST_F(NetworkFilesTest, PathsThatLeaveTheProjectAreRefused) {
     for (const char* path : {"../secret.txt", "a/../../x", "scenes/../../secret.txt", ".."}) {
         EXPECT_EQ(Ask("OPEN", Path(path)), "") << path;
