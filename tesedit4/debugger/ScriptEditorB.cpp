@@ -5,7 +5,10 @@
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
 #include "ui/toolkit/Event.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/ProgressDialog.h"
+#include "ui/toolkit/UiDraw.h"
+#include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
 
@@ -84,13 +87,37 @@ void ScriptEditorB::HoverWord(const Event& event) {
     const std::string word = WordAt(event.x, event.y);
     if (word.empty()) {
         LastHoveredWord().clear();
+        HoverText.clear();
         return;
     }
     if (word == LastHoveredWord()) return;
     LastHoveredWord() = word;
+    HoverText.clear();
     bool ask = false;
-    ShowStatus(HoverStatus(word, ask));
-    if (ask) SendDebug("LVAL", word);
+    const std::string status = HoverStatus(word, ask);
+    ShowStatus(status);
+    if (ask) {
+        SendDebug("LVAL", word);
+        return;
+    }
+    if (DebugState().CallStack.empty()) return;
+    HoverText = status.substr(word.size() + 3);
+    hoverX = event.x;
+    hoverY = event.y;
+}
+
+void ScriptEditorB::Draw() {
+    ScriptEditor::Draw();
+    TFreetypeFont* font = GetTextFont();
+    if (HoverText.empty() || font == nullptr) return;
+    int32_t x = 0;
+    int32_t y = 0;
+    LocalToScreen(x, y, false);
+    const int32_t offset = int32_t(15 * UiScale());
+    x += hoverX + offset;
+    y += hoverY + offset;
+    UiFillRect(x, y, font->TextWidth(HoverText) + 10, font->GetLineHeight(), 0x302D2B, 1.0f);
+    font->RenderString(float(x + 5), float(y), HoverText, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
 }
 
 bool ScriptEditorB::HandleEvent(Event* event) {

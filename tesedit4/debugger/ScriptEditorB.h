@@ -18,6 +18,9 @@ public:
 
     ~ScriptEditorB() override;
     bool HandleEvent(Event* event) override;
+    // The script editor, then the pointed-at variable's value beside the
+    // pointer.
+    void Draw() override;
 
     // Moves the current-line marker to the line (from 1) and shows it.
     void MarkLine(int32_t line);
@@ -25,6 +28,10 @@ public:
     int32_t LineAtY(int32_t x, int32_t y);
 
     std::string SourceKey;
+    // The value shown beside the pointer; empty for none.
+    std::string HoverText;
+    int32_t hoverX = 0;
+    int32_t hoverY = 0;
 
 private:
     bool ToggleBreakpoint(const Event& event);
