@@ -280,6 +280,15 @@ void TMainFrame::Create() {
                              if (CommandQueue() != nullptr) CommandQueue()->Redo();
                          }});
     shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveCurrentGame(nullptr); }});
+    // F5 while no player is stopped: a test run under the debugger (the
+    // debugger's own keys come first and take F5 while one is stopped).
+    shortcuts.push_back({false, false, false, kKeyF1 + 4, [this] {
+                             SaveCurrentGame([this](bool saved) {
+                                 if (!saved) return;
+                                 extraPlayerOptions = kDebugRunOptions;
+                                 RunGame();
+                             });
+                         }});
     if (root == nullptr) root = new BaseContainer;
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
     titleStyle = std::make_unique<ItemStyle>("title");

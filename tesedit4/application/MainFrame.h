@@ -45,6 +45,9 @@ class TabBar;
 class TextBox;
 class Toolbar;
 
+// The extra player options of a test run under the editor's debugger.
+constexpr const char* kDebugRunOptions = "-deb 127.0.0.1:40001 ";
+
 struct ShortcutEntry {
     bool ctrl = false;
     bool shift = false;

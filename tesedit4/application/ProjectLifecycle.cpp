@@ -10,6 +10,7 @@
 #include "application/PlayerRuns.h"
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
+#include "application/ScriptBreakpoints.h"
 #include "application/LuaIndexThread.h"
 #include "application/TreeStateFile.h"
 #include "application/WindowTitle.h"
@@ -35,6 +36,8 @@
 #include "window/WindowList.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -137,6 +140,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         PrepareNextSequencePath();
         UpdateTitle(full, false);
         ReadTreeStateFile(full, ExpandedTreeNodes());
+        LoadBreakpoints(full);
         RequestLuaIndex(TObjectId(-2, -2));
         CompileEditorScripts(GetTessarline());
         if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
@@ -247,12 +251,28 @@ void TMainFrame::RunGame(bool fromScene) {
     RunPlayerOn(projectPath, fromScene);
 }
 
+namespace {
+
+// A debug run's player hears the token through its environment, which
+// other users of the machine cannot read; the debugger's "STRT" carries it.
+// The player's name for it (its debug client reads the same variable).
+constexpr const char* kDebugTokenVariable = "TESSARLINE_DEBUG_TOKEN";
+
+void PrepareDebugToken(const std::vector<std::string>& arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "-deb") == arguments.end()) return;
+    LatestDebugToken() = MakeDebugToken();
+    setenv(kDebugTokenVariable, LatestDebugToken().c_str(), 1);
+}
+
+} // namespace
+
 void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene) {
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
     lastRunArguments =
         BuildPlayerCommandLine(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
                                extraPlayerOptions, path.ToUtf8(), scene);
     extraPlayerOptions.clear();
+    PrepareDebugToken(lastRunArguments);
     int player = 0;
     if (StartPlayer(lastRunArguments, &player)) {
         // The player's window takes the focus; when it closes, nobody gives

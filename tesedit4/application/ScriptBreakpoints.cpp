@@ -1,5 +1,6 @@
 #include "application/ScriptBreakpoints.h"
 
+#include "application/DebugFields.h"
 #include "application/MainFrame.h"
 #include "debug/TDebugServer.h"
 #include "platform/FileReplacement.h"
@@ -8,6 +9,7 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <sys/random.h>
 
 namespace {
 
@@ -41,6 +43,19 @@ std::string FormatBreakpoints(const TBreakpointTable& table) {
     return text + "\r\n";
 }
 
+void ParseBreakpoints(const std::string& text, TBreakpointTable& table) {
+    size_t position = 0;
+    std::string block;
+    while (ReadCountedField(text, position, block)) {
+        size_t at = 0;
+        std::string key;
+        ReadCountedField(block, at, key);
+        std::vector<int32_t>& lines = table.Get(key);
+        int32_t line = 0;
+        while (ParseSemicolonInt(line, block, at)) lines.push_back(line);
+    }
+}
+
 wxString BreakpointsPath(const wxString& projectPath) { return projectPath + L".breakpoints"; }
 
 bool SaveBreakpoints(const wxString& projectPath) {
@@ -59,6 +74,18 @@ bool SaveBreakpoints() {
     return frame != nullptr && SaveBreakpoints(frame->GetProjectPath());
 }
 
+void LoadBreakpoints(const wxString& projectPath) {
+    BreakpointTable().Clear();
+    if (projectPath.IsEmpty()) return;
+    const std::string text = ReadFileToString(BreakpointsPath(projectPath).ToUtf8().c_str());
+    ParseBreakpoints(text, BreakpointTable());
+}
+
+void LoadBreakpoints() {
+    TMainFrame* frame = MainFrame();
+    LoadBreakpoints(frame != nullptr ? frame->GetProjectPath() : wxString());
+}
+
 TDebugServer*& EditorDebugServer() {
     static TDebugServer* server = nullptr;
     return server;
@@ -67,4 +94,29 @@ TDebugServer*& EditorDebugServer() {
 void SendToPlayer(uint32_t tag, const std::string& payload) {
     TDebugServer* server = EditorDebugServer();
     if (server != nullptr && server->IsConnected()) server->Send(tag, payload);
+}
+
+bool PlayerConnected() {
+    TDebugServer* server = EditorDebugServer();
+    return server != nullptr && server->IsConnected();
+}
+
+std::string& LatestDebugToken() {
+    static std::string token;
+    return token;
+}
+
+std::string MakeDebugToken() {
+    unsigned char bytes[16];
+    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        if (GetLogLevel() >= 0) Log(0, L"no random bytes for the debugger's token");
+        return {};
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (const unsigned char byte : bytes) {
+        token += kHex[byte >> 4];
+        token += kHex[byte & 15];
+    }
+    return token;
 }

@@ -37,6 +37,11 @@ TBreakpointTable& BreakpointTable();
 // then "\r\n".
 std::string FormatBreakpoints(const TBreakpointTable& table);
 
+// Adds the file text's entries to the table: a key that occurs twice
+// gathers the lines of both blocks. Reading stops at the first field that
+// cannot be read; what was read before stays.
+void ParseBreakpoints(const std::string& text, TBreakpointTable& table);
+
 // The file of a project: its path with ".breakpoints" appended.
 wxString BreakpointsPath(const wxString& projectPath);
 // Writes the whole table to the file of the project; a project that was
@@ -45,8 +50,20 @@ wxString BreakpointsPath(const wxString& projectPath);
 bool SaveBreakpoints(const wxString& projectPath);
 // The same for the open project of the main window.
 bool SaveBreakpoints();
+// Empties the table and reads the project's file; a missing or empty file
+// leaves the table empty.
+void LoadBreakpoints(const wxString& projectPath);
+void LoadBreakpoints();
 
 // The server a player is connected to; null while the editor runs none.
 TDebugServer*& EditorDebugServer();
 // Sends the tag and payload when a player is connected; nothing otherwise.
 void SendToPlayer(uint32_t tag, const std::string& payload);
+bool PlayerConnected();
+
+// The token of the latest debug run, which the player finds in its
+// environment and the editor's "STRT" must carry; empty before the first.
+std::string& LatestDebugToken();
+// A fresh token of 32 random hex digits from the system's random source;
+// empty when it gives none.
+std::string MakeDebugToken();

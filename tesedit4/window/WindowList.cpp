@@ -11,6 +11,7 @@
 #include "ui/toolkit/PostedEvents.h"
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
+#include "window/DebuggerHooks.h"
 #include "window/TesWindow.h"
 
 #include <SDL.h>
@@ -72,6 +73,7 @@ public:
 
     void ToFrame(Event& event) override {
         if (busy || CurrentWindow() == nullptr) return;
+        if (event.type == kEventKeyDown && RunDebuggerKeyHook(event)) return;
         CurrentWindow()->ProcessFrameEvent(event);
     }
 
@@ -192,8 +194,9 @@ bool WindowList::TranslatePending() {
             SDL_PushEvent(&event);
             return translated;
         }
-        TranslateEditorEvent(event, input, SDL_GetTicks(), sink);
         translated = true;
+        if (!IsDataRootBusy() && RunRemoteConsoleHook(event)) continue;
+        TranslateEditorEvent(event, input, SDL_GetTicks(), sink);
     }
     return translated;
 }
@@ -232,6 +235,9 @@ bool WindowList::RunPass() {
         lastPassTime = SDL_GetTicks();
         SDL_StartTextInput();
     }
+    // The player's messages are taken every pass, drawn or not, so a
+    // stopped player's stack is there before anything draws it.
+    RunDebugPassHook();
     for (TesWindow* window : closed)
         delete window;
     closed.clear();

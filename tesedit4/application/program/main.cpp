@@ -21,6 +21,11 @@
 #include "componenteditors/ParticleWorkspace.h"
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorStartup.h"
+#include "debugger/DebugServerThread.h"
+#include "debugger/DebugSession.h"
+#include "debugger/DebugWorkspace.h"
+#include "debugger/ProfilerWorkspace.h"
+#include "window/DebuggerHooks.h"
 #include "files/ProjectFiles.h"
 #include "jobs/CommandLineBuildJob.h"
 #include "jobs/DlgLoadSaveProgress.h"
@@ -44,6 +49,8 @@ namespace {
 
 constexpr int32_t kShadersWorkspace = 36;
 constexpr int32_t kAudioWorkspace = 37;
+constexpr int32_t kDebugWorkspace = -4;
+constexpr int32_t kProfilerWorkspace = -3;
 
 // The Shaders, Particles, Blocks and Audio pages' libraries sit above the
 // workspaces' page table.
@@ -52,6 +59,8 @@ Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
     if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
     if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
+    if (workspace == kDebugWorkspace) return CreateDebugWorkspace();
+    if (workspace == kProfilerWorkspace) return CreateProfilerWorkspace();
     return BuildWorkspacePage(workspace, search);
 }
 
@@ -131,7 +140,15 @@ int main(int argc, char** argv) {
     SetFileChooser(DesktopFileChooser());
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
+    // The debugger: the player's messages are taken first in every pass,
+    // the remote console claims input before the editor translates it, and
+    // the debugger's keys come before the main frame's shortcuts.
+    SetDebugPassHook(ProcessDebugMessages);
+    SetRemoteConsoleHook(ForwardRemoteConsoleEvent);
+    SetDebuggerKeyHook(HandleDebuggerKey);
+    StartDebugServer();
     const int status = RunEditor(argc, argv);
+    StopDebugServer();
     UnloadPlugins(true);
     CloseLogFile();
     return status;

@@ -89,7 +89,7 @@ TEST_F(MainFrameSchemeTest, TwoSchemeClicksInOnePassKeepBothOldTreesUntilTheNext
     std::set<std::tuple<bool, bool, bool, int32_t>> keys;
     for (const ShortcutEntry& entry : frame->shortcuts)
         EXPECT_TRUE(keys.insert({entry.ctrl, entry.shift, entry.alt, entry.key}).second) << entry.key;
-    EXPECT_EQ(keys.size(), 5u) << "undo, redo, save and the two scene runs on F8";
+    EXPECT_EQ(keys.size(), 6u) << "undo, redo, save, the debug run on F5 and the two scene runs on F8";
 }
 
 TEST_F(MainFrameSchemeTest, TheTitleShowsOnlyPastTwelveHundredEightyUnscaledPixels) {

@@ -1,0 +1,258 @@
+#include "debugger/DebugSession.h"
+
+#include "application/DebugFields.h"
+#include "application/MainFrame.h"
+#include "application/ScriptBreakpoints.h"
+#include "data/store/TTesObjRef.h"
+#include "debug/TDebugServer.h"
+#include "debugger/DebugServerThread.h"
+#include "debugger/DebugWorkspace.h"
+#include "debugger/ScriptEditorB.h"
+#include "lua/ObjectReferences.h"
+#include "platform/DebugLink.h"
+#include "platform/TFileStream.h"
+#include "platform/wxString.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ProgressDialog.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kDebugWorkspace = -4;
+constexpr int32_t kProfilerWorkspace = -3;
+constexpr int32_t kActionPartsTable = 8;
+constexpr const char* kErrorFunction = "function debugfunc(err) debugerror(err) end";
+
+void SetStatus(const std::string& text, int32_t colour, bool setColour) {
+    TMainFrame* frame = MainFrame();
+    if (frame == nullptr || frame->GetStatusBar() == nullptr) return;
+    if (setColour) frame->GetStatusBar()->SetColor(colour);
+    frame->GetStatusBar()->SetText(text);
+}
+
+std::vector<DebugVariable> ParseVariables(const std::string& block) {
+    std::vector<DebugVariable> variables;
+    size_t q = 0;
+    while (q + 1 < block.size()) {
+        DebugVariable variable;
+        if (!ReadCountedField(block, q, variable.name)) break;
+        int32_t type = 0;
+        ParseSemicolonInt(type, block, q);
+        ReadCountedField(block, q, variable.value);
+        variables.push_back(std::move(variable));
+    }
+    return variables;
+}
+
+std::string ObjectDisplayName(const std::string& key) {
+    TTesObjRef object;
+    if (!ParseObjectReference(wxString::FromStdString(key), object, false) || object.IsNull()) return key;
+    int table = -1;
+    int id = 0;
+    std::sscanf(key.c_str(), "(%d,%d)", &table, &id);
+    if (table == kActionPartsTable) return object.GetParent().GetName().ToStdString();
+    return object.GetName().ToStdString();
+}
+
+void ClearListStates() {
+    DebugPageReferences& page = DebugState().page;
+    if (page.callstack != nullptr && page.callstackList != nullptr) page.callstackList->ClearItemState(-1);
+    if (page.variables != nullptr && page.variablesList != nullptr) page.variablesList->ClearItemState(-1);
+}
+
+void Handshake() {
+    DebugSessionState& state = DebugState();
+    state.LogLines.clear();
+    DebugPageReferences& page = state.page;
+    if (page.log != nullptr && page.logList != nullptr) page.logList->ClearItemState(-1);
+    for (const TBreakpointTable::Entry& entry : BreakpointTable().Entries())
+        for (const int32_t line : entry.second) SendDebug("LSET", entry.first + ";" + std::to_string(line));
+    SendDebug("STRT", LatestDebugToken());
+    state.ProfileFrames.clear();
+    state.FrameLabels.clear();
+    state.FrameTimes.clear();
+    state.FramesBySlowest.clear();
+    state.FrameCount = 0;
+}
+
+void ShowStop(const std::string& payload) {
+    DebugSessionState& state = DebugState();
+    state.CallStack = ParseCallStack(payload);
+    state.SelectedFrame = 0;
+    if (TMainFrame* frame = MainFrame()) frame->SwitchWorkspace(kDebugWorkspace);
+    ClearListStates();
+    DebugPageReferences& page = state.page;
+    if (page.callstack == nullptr || page.callstackList == nullptr) return;
+    for (size_t i = 0; i < state.CallStack.size(); ++i) {
+        const std::string& key = state.CallStack[i].sourceKey;
+        if ((!key.empty() && key[0] == '=') || key == kErrorFunction) continue;
+        page.callstackList->ClearSelection();
+        page.callstackList->SelectItem(int64_t(i), true);
+        state.SelectedFrame = int32_t(i);
+        return;
+    }
+}
+
+void ShowPlayerSource(const std::string& payload) {
+    DebugSessionState& state = DebugState();
+    DebugPageReferences& page = state.page;
+    if (page.callstack == nullptr || page.callstackList == nullptr || page.source == nullptr) return;
+    const int64_t selected = page.callstackList->GetSelection();
+    if (selected < 0 || size_t(selected) >= state.CallStack.size()) return;
+    page.source->ResetText(payload);
+    RefreshBreakpointMarkers(*page.source);
+    page.source->MarkLine(state.CallStack[size_t(selected)].line);
+}
+
+} // namespace
+
+void SendDebugTag(const char (&letters)[5]) { SendToPlayer(MakeDebugTag(letters), std::string()); }
+
+void SendDebug(const char (&letters)[5], const std::string& payload) {
+    SendToPlayer(MakeDebugTag(letters), payload);
+}
+
+std::string StackDisplayText(const std::string& key, const std::string& name, int32_t line) {
+    std::string text;
+    const char first = key.empty() ? '\0' : key[0];
+    if (first == '#')
+        text = key.substr(1);
+    else if (first == '=')
+        text = "[C]";
+    else if (first == '(')
+        text = ObjectDisplayName(key);
+    else if (first == '@')
+        text = key.size() > 3 ? key.substr(3) : std::string();
+    else
+        text = key;
+    if (!name.empty()) text += ":" + name;
+    if (line >= 0) text += ":" + std::to_string(line);
+    return text;
+}
+
+std::vector<CallStackRow> ParseCallStack(const std::string& payload) {
+    std::vector<CallStackRow> rows;
+    size_t p = 0;
+    std::string message;
+    ReadCountedField(payload, p, message);
+    while (p + 1 < payload.size()) {
+        CallStackRow row;
+        if (!ReadCountedField(payload, p, row.sourceKey)) break;
+        std::string name;
+        std::string upvalues;
+        std::string locals;
+        ReadCountedField(payload, p, name);
+        ParseSemicolonInt(row.line, payload, p);
+        ReadCountedField(payload, p, upvalues);
+        ReadCountedField(payload, p, locals);
+        row.displayText = StackDisplayText(row.sourceKey, name, row.line);
+        row.Locals = ParseVariables(locals);
+        row.Upvalues = ParseVariables(upvalues);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void AddLogLines(const std::string& payload) {
+    DebugSessionState& state = DebugState();
+    size_t start = 0;
+    for (size_t feed = payload.find('\n'); feed != std::string::npos; feed = payload.find('\n', start)) {
+        state.LogLines.emplace_back(payload, start, feed - start);
+        start = feed + 1;
+    }
+    state.LogLines.emplace_back(payload, start, std::string::npos);
+    DebugPageReferences& page = state.page;
+    if (page.log != nullptr && page.logList != nullptr)
+        page.logList->ScrollToItem(int64_t(state.LogLines.size()) - 1);
+}
+
+void AddProfileFrame(const std::string& payload) {
+    DebugSessionState& state = DebugState();
+    ++state.FrameCount;
+    double time = 0.0;
+    size_t position = 0;
+    ParseSemicolonDouble(time, payload, position);
+    state.ProfileFrames.push_back({payload, time});
+    char label[64];
+    std::snprintf(label, sizeof label, "Frame %d %.1fms", state.FrameCount, time);
+    state.FrameLabels.emplace_back(label);
+    state.FrameTimes.push_back(time);
+    const int32_t index = int32_t(state.ProfileFrames.size()) - 1;
+    auto at = state.FramesBySlowest.begin();
+    while (at != state.FramesBySlowest.end() && !(state.FrameTimes[size_t(*at)] < time)) ++at;
+    state.FramesBySlowest.insert(at, index);
+}
+
+void ResumeSteps() {
+    DebugSessionState& state = DebugState();
+    state.CallStack.clear();
+    DebugPageReferences& page = state.page;
+    if (page.callstack != nullptr) {
+        ClearListStates();
+        if (page.source != nullptr) page.source->RemoveGutterIcon(kCurrentLineIcon);
+    }
+    state.Paused = false;
+}
+
+void EndDebugSession() {
+    // A player that ends while stopped leaves no stop behind: F5 starts the
+    // next run instead of continuing one that is gone.
+    if (DebugState().Paused || !DebugState().CallStack.empty()) ResumeSteps();
+}
+
+void HandleDebugMessage(uint32_t tag, const std::string& payload) {
+    DebugSessionState& state = DebugState();
+    if (tag == MakeDebugTag("INIT")) {
+        Handshake();
+    } else if (tag == MakeDebugTag("LBRK")) {
+        state.Paused = true;
+    } else if (tag == MakeDebugTag("LOGM")) {
+        AddLogLines(payload);
+    } else if (tag == MakeDebugTag("LVAL")) {
+        SetStatus(payload, 0, false);
+    } else if (tag == MakeDebugTag("LSRC")) {
+        ShowPlayerSource(payload);
+    } else if (tag == MakeDebugTag("LSTA")) {
+        ShowStop(payload);
+    } else if (tag == MakeDebugTag("PFFR")) {
+        AddProfileFrame(payload);
+    } else if (tag == MakeDebugTag("PFLU")) {
+        state.ProfileSummary = payload;
+        if (TMainFrame* frame = MainFrame()) frame->SwitchWorkspace(kProfilerWorkspace);
+    }
+}
+
+bool ProcessDebugQueue(const std::string& projectFile) {
+    DebugMessageQueue& queue = DebugMessages();
+    std::lock_guard<std::mutex> hold(queue.mutex);
+    if (queue.projectFile != projectFile) queue.projectFile = projectFile;
+    if (queue.sessionEnded) {
+        queue.sessionEnded = false;
+        SetStatus("Debug session ended", -1, true);
+        EndDebugSession();
+    }
+    if (!queue.peerText.empty()) {
+        SetStatus("Client from " + queue.peerText + " connected", kConnectedColour, true);
+        queue.peerText.clear();
+    }
+    if (queue.messages.empty()) return false;
+    // The handshake's answer must leave before the thread queues anything
+    // else, so the lock stays held while the messages are handled.
+    for (const DebugMessage& message : queue.messages) HandleDebugMessage(message.tag, message.payload);
+    queue.messages.clear();
+    return true;
+}
+
+void ProcessDebugMessages() {
+    TMainFrame* frame = MainFrame();
+    if (frame == nullptr) return;
+    // Converted only when it changes: a pass with nothing to do allocates nothing.
+    static wxString path;
+    static std::string utf8Path;
+    if (frame->GetProjectPath() != path) {
+        path = frame->GetProjectPath();
+        utf8Path = path.ToUtf8();
+    }
+    if (ProcessDebugQueue(utf8Path)) frame->changed = true;
+}

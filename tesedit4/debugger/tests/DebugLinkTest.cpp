@@ -1,0 +1,112 @@
+// The session and the server thread's pass over a real loopback link.
+
+#include "application/ScriptBreakpoints.h"
+#include "debug/DebugPayload.h"
+#include "debug/TDebugServer.h"
+#include "debugger/DebugServerThread.h"
+#include "debugger/DebugSession.h"
+#include "platform/DebugLink.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class DebugLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Listen("127.0.0.1", 0));
+        client = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(server.LocalPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        for (int i = 0; i < 10 && !server.IsConnected(); ++i) server.Accept();
+        ASSERT_TRUE(server.IsConnected());
+        EditorDebugServer() = &server;
+        BreakpointTable().Clear();
+        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+        DebugMessages().messages.clear();
+        DebugMessages().sessionEnded = false;
+        DebugMessages().peerText.clear();
+    }
+    void TearDown() override {
+        EditorDebugServer() = nullptr;
+        BreakpointTable().Clear();
+        LatestDebugToken().clear();
+        if (client >= 0) close(client);
+    }
+
+    void SendFrame(const std::string& tag, const std::string& payload) {
+        std::string frame = tag;
+        for (int i = 0; i < 4; ++i) frame += char((payload.size() >> (8 * i)) & 0xFF);
+        frame += payload;
+        ASSERT_EQ(send(client, frame.data(), frame.size(), 0), ssize_t(frame.size()));
+    }
+    // The frames the editor sent, as "TAG payload", until none arrives for 200 ms.
+    std::vector<std::string> Received() {
+        std::string bytes;
+        char buffer[4096];
+        pollfd wait{client, POLLIN, 0};
+        while (poll(&wait, 1, 200) > 0) {
+            const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            bytes.append(buffer, size_t(got));
+        }
+        std::vector<std::string> frames;
+        size_t at = 0;
+        while (at + 8 <= bytes.size()) {
+            uint32_t length = 0;
+            for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(bytes[at + 4 + size_t(i)])) << (8 * i);
+            frames.push_back(bytes.substr(at, 4) + " " + bytes.substr(at + 8, length));
+            at += 8 + length;
+        }
+        return frames;
+    }
+
+    TDebugServer server;
+    int client = -1;
+};
+
+TEST_F(DebugLinkTest, HelloGetsEveryBreakpointThenTheStartWithTheToken) {
+    BreakpointTable().Get("(30,5)") = {12, 40};
+    BreakpointTable().Get("@main.lua") = {3};
+    LatestDebugToken() = "0123456789abcdef0123456789abcdef";
+    HandleDebugMessage(MakeDebugTag("INIT"), "");
+    EXPECT_EQ(Received(), (std::vector<std::string>{"LSET (30,5);12", "LSET (30,5);40", "LSET @main.lua;3",
+                                                    "STRT 0123456789abcdef0123456789abcdef"}));
+}
+
+TEST_F(DebugLinkTest, TheThreadAnswersFilesQueuesTheRestAndNoticesTheEnd) {
+    DebugServerLoop loop(server);
+    std::string path;
+    AppendCounted(path, "no-such-file.txt");
+    SendFrame("OPEN", path);
+    SendFrame("LOGM", "a\nb");
+    SendFrame("READ", "5;0;10;");
+    for (int i = 0; i < 20; ++i) loop.Step();
+    EXPECT_EQ(Received(), (std::vector<std::string>{"OPEN ", "READ "}));
+    {
+        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+        ASSERT_EQ(DebugMessages().messages.size(), 1u);
+        EXPECT_EQ(DebugMessages().messages[0].payload, "a\nb");
+    }
+    // A frame that claims more than a peer may send is no stall either.
+    SendFrame("LSTA", std::string(3, ';'));
+    close(client);
+    client = -1;
+    for (int i = 0; i < 20 && server.IsConnected(); ++i) loop.Step();
+    std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+    EXPECT_TRUE(DebugMessages().sessionEnded);
+    EXPECT_EQ(loop.Files().SlotCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "application/DebugFields.h"
+#include "application/ScriptBreakpoints.h"
+#include "debug/DebugPayload.h"
+#include "debugger/DebugSession.h"
+#include "debugger/DebugSessionState.h"
+#include "debugger/DebugWorkspace.h"
+#include "debugger/NetworkFiles.h"
+#include "debugger/ProfilerWorkspace.h"
+#include "debugger/ZoneTimeline.h"
+#include "platform/DebugLink.h"
+#include "ui/toolkit/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    bool read;
+    std::string value;
+    size_t after;
+};
+
+TEST(DebugFieldsTest, CountedFieldsReadOnlyWhatTheyClaim) {
+    const ReaderCase cases[] = {
+        {"plain", "3;abc;x", true, "abc", 6},
+        {"empty text", "0;;", true, "", 3},
+        {"cut short by the end", "9;ab", true, "ab", 4},
+        {"negative length", "-2;abc;", false, "", 0},
+        {"no digits", "x;abc;", false, "", 0},
+        {"sign inside", "1-;abc;", false, "", 0},
+        {"no separator", "12", false, "", 0},
+        {"empty length", ";abc;", false, "", 0},
+        {"huge length", "99999999999999999999;ab", true, "ab", 23},
+    };
+    for (const ReaderCase& c : cases) {
+        size_t position = 0;
+        std::string out;
+        EXPECT_EQ(ReadCountedField(c.text, position, out), c.read) << c.name;
+        EXPECT_EQ(out, c.value) << c.name;
+        EXPECT_EQ(position, c.after) << c.name;
+    }
+}
+
+TEST(DebugFieldsTest, DoublesFailOnNoNumberButMoveOn) {
+    double value = 7;
+    size_t position = 0;
+    EXPECT_TRUE(ParseSemicolonDouble(value, " 5.5;abc;", position));
+    EXPECT_DOUBLE_EQ(value, 5.5);
+    EXPECT_FALSE(ParseSemicolonDouble(value, " 5.5;abc;", position));
+    EXPECT_DOUBLE_EQ(value, 5.5);
+    EXPECT_EQ(position, 9u);
+    position = 0;
+    EXPECT_FALSE(ParseSemicolonDouble(value, "1e999;", position));
+    EXPECT_FALSE(ParseSemicolonDouble(value, "12", position = 0));
+}
+
+TEST(BreakpointFileTest, KeysTwiceMergeAndBadFieldsStopReading) {
+    TBreakpointTable table;
+    ParseBreakpoints("15;6;(30,5);12;40;;11;6;(30,5);7;;\r\n", table);
+    ASSERT_NE(table.Find("(30,5)"), nullptr);
+    EXPECT_EQ(*table.Find("(30,5)"), (std::vector<int32_t>{12, 40, 7}));
+    EXPECT_EQ(FormatBreakpoints(table), "17;6;(30,5);12;40;7;;\r\n");
+    TBreakpointTable broken;
+    ParseBreakpoints("9;6;(30,5);;-5;zz;", broken);
+    EXPECT_EQ(broken.Entries().size(), 1u);
+    TBreakpointTable off;
+    off.Get("(30,5)");
+    EXPECT_EQ(FormatBreakpoints(off), "9;6;(30,5);;\r\n");
+}
+
+class NetworkFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("netfiles" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "game" / "scenes");
+        Write(folder / "game" / "story.ked", "STORY");
+        Write(folder / "game" / "scenes" / "a.png", "PNGDATA");
+        Write(folder / "game" / "empty.txt", "");
+        Write(folder / "secret.txt", "SECRET");
+        files.SetProjectFile((folder / "game" / "story.ked").string());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    static void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    std::string Ask(const char (&tag)[5], const std::string& payload) {
+        replies.clear();
+        files.Handle(MakeDebugTag(tag), payload, [this](uint32_t, const std::string& reply) {
+            replies.push_back(reply);
+        });
+        return replies.empty() ? "<none>" : replies.back();
+    }
+    static std::string Path(const std::string& path) {
+        std::string out;
+        AppendCounted(out, path);
+        return out;
+    }
+
+    std::filesystem::path folder;
+    NetworkFileTable files;
+    std::vector<std::string> replies;
+};
+
+TEST_F(NetworkFilesTest, OpenReadCloseAndSlotReuse) {
+    EXPECT_EQ(Ask("OPEN", Path("<tes>")), "0;5;STORY");
+    EXPECT_EQ(Ask("OPEN", Path("scenes/a.png")), "1;7;PNGDATA");
+    EXPECT_EQ(Ask("OPEN", Path("empty.txt")), "2;0;");
+    EXPECT_EQ(Ask("CLOS", "0"), "<none>");
+    EXPECT_EQ(Ask("OPEN", Path("scenes/../scenes/a.png")), "0;7;PNGDATA");
+    Ask("CLOS", "1;");
+    EXPECT_EQ(Ask("READ", "1;0;4;"), "") << "a closed slot reads nothing";
+    EXPECT_EQ(Ask("READ", "0;3;100;"), "DATA") << "a count past the end gives what the file holds";
+    EXPECT_EQ(Ask("READ", "0;-1;4;"), "");
+    EXPECT_EQ(Ask("READ", "0;0;-4;"), "");
+    EXPECT_EQ(Ask("READ", "5;0;10;"), "");
+    EXPECT_EQ(Ask("EXIS", Path("scenes")), "") << "a folder is no file";
+    EXPECT_EQ(Ask("EXIS", Path("scenes/a.png")), "1");
+    files.Clear();
+    EXPECT_EQ(files.SlotCount(), 0u);
+}
+
+TEST_F(NetworkFilesTest, AHundredMebibyteFileTravelsAsItsHeaderAlone) {
+    // Sparse: the size without the disk space.
+    std::filesystem::resize_file(folder / "game" / "empty.txt", NetworkFileTable::kWholeFileLimit);
+    EXPECT_EQ(Ask("OPEN", Path("empty.txt")), "0;104857600;");
+    EXPECT_EQ(Ask("READ", "0;104857590;100;"), std::string(10, '\0'));
+}
+
+TEST_F(NetworkFilesTest, PathsThatLeaveTheProjectAreRefused) {
+    for (const char* path : {"../secret.txt", "a/../../x", "scenes/../../secret.txt", ".."}) {
+        EXPECT_EQ(Ask("OPEN", Path(path)), "") << path;
+        EXPECT_EQ(Ask("EXIS", Path(path)), "") << path;
+    }
+    EXPECT_TRUE(StaysInside("scenes/../a.png"));
+    EXPECT_FALSE(StaysInside("a/../../x"));
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { DebugState() = DebugSessionState(); }
+    void TearDown() override { DebugState() = DebugSessionState(); }
+};
+
+TEST_F(SessionTest, LogLinesSplitAtLineFeeds) {
+    AddLogLines("a\nb");
+    AddLogLines("a\n");
+    EXPECT_EQ(DebugState().LogLines, (std::vector<std::string>{"a", "b", "a", ""}));
+}
+
+TEST_F(SessionTest, StackRowsAndTheirVariables) {
+    std::string locals;
+    AppendCounted(locals, "sky");
+    AppendInt(locals, 4);
+    AppendCounted(locals, "blue");
+    std::string payload = "0;;";
+    AppendCounted(payload, "@./scripts/main.lua");
+    AppendCounted(payload, "update");
+    AppendInt(payload, 12);
+    AppendCounted(payload, "");
+    AppendCounted(payload, locals);
+    AppendCounted(payload, "=[C]");
+    AppendCounted(payload, "");
+    AppendInt(payload, -1);
+    AppendCounted(payload, "");
+    AppendCounted(payload, "");
+    const std::vector<CallStackRow> rows = ParseCallStack(payload);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].displayText, "scripts/main.lua:update:12");
+    ASSERT_EQ(rows[0].Locals.size(), 1u);
+    EXPECT_EQ(rows[0].Locals[0].value, "blue");
+    EXPECT_EQ(rows[1].displayText, "[C]");
+    EXPECT_EQ(StackDisplayText("#context", "", 0), "context:0");
+    // A cut payload and garbage give what was read, and never loop.
+    EXPECT_EQ(ParseCallStack(payload.substr(0, payload.size() / 2)).size(), 1u);
+    EXPECT_TRUE(ParseCallStack("-5;x;-3;;;;").empty());
+}
+
+TEST_F(SessionTest, FramesSortSlowestFirstAndBadTimesCountAsZero) {
+    for (const char* frame : {"5.0;", "9.0;", "5.0;", "x;"}) AddProfileFrame(frame);
+    EXPECT_EQ(DebugState().FramesBySlowest, (std::vector<int32_t>{1, 0, 2, 3}));
+    EXPECT_EQ(DebugState().FrameLabels[1], "Frame 2 9.0ms");
+    EXPECT_EQ(DebugState().FrameTimes[3], 0.0);
+}
+
+TEST_F(SessionTest, AnEndedRunLeavesNoStopBehind) {
+    DebugState().Paused = true;
+    DebugState().CallStack.resize(2);
+    EndDebugSession();
+    EXPECT_FALSE(DebugState().Paused);
+    EXPECT_TRUE(DebugState().CallStack.empty());
+}
+
+TEST_F(SessionTest, KeysWhileStoppedResumeAndOthersPass) {
+    Event key(kEventKeyDown, nullptr);
+    key.key = kKeyF1 + 4;
+    EXPECT_FALSE(HandleDebuggerKey(key)) << "F5 while nothing is stopped starts a run in the main frame";
+    DebugState().Paused = true;
+    DebugState().CallStack.resize(1);
+    key.key = kKeyF1 + 5;
+    EXPECT_FALSE(HandleDebuggerKey(key)) << "F6 passes while stopped";
+    key.key = kKeyF1 + 4;
+    key.shift = true;
+    EXPECT_TRUE(HandleDebuggerKey(key));
+    EXPECT_FALSE(DebugState().Paused);
+    EXPECT_TRUE(DebugState().CallStack.empty());
+}
+
+TEST_F(SessionTest, ConsoleButtonsWithoutAPlayerOnlyResetTheirFlags) {
+    RemoteConsole() = true;
+    ToggleRemoteConsole();
+    EXPECT_FALSE(RemoteConsole());
+    ToggleRemoteDiagnostics();
+    EXPECT_FALSE(Diagnostics());
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    RemoteConsole() = true;
+    EXPECT_FALSE(ForwardRemoteConsoleEvent(down)) << "without a player the editor keeps its keys";
+    RemoteConsole() = false;
+}
+
+TEST(FrameChartTest, ColoursByFrameTime) {
+    const std::pair<double, uint32_t> cases[] = {{20.0, 0x00FF00}, {20.1, 0x00FFFF}, {50.0, 0x00FFFF}, {50.1, 0x0000FF}};
+    for (const auto& [time, colour] : cases) {
+        uint32_t fill = 0;
+        uint32_t outline = 0;
+        FrameColours(time, fill, outline);
+        EXPECT_EQ(fill, colour) << time;
+    }
+}
+
+class ZoneTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetZoneBars(); }
+    ZoneItemMaker Maker() {
+        return [this](void* parent, const std::string& label) -> void* {
+            labels.push_back(label);
+            parents.push_back(parent);
+            return reinterpret_cast<void*>(labels.size());
+        };
+    }
+    std::vector<std::string> labels;
+    std::vector<void*> parents;
+};
+
+TEST_F(ZoneTest, NestedZonesAndThreads) {
+    ReadFrameZones(Maker(), nullptr, "16.0;1;2;3.0;1.0;4;main;1;6;1.0;2.0;1;a;0;1;3;1;2.0;0.5;4;draw;");
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], "Lua 3.0 main");
+    EXPECT_EQ(labels[1], " 1.0 a") << "kind 6 has an empty label";
+    EXPECT_EQ(parents[1], reinterpret_cast<void*>(1));
+    EXPECT_EQ(labels[2], "Thread 1 : 0.5 Drawing 2.0 draw");
+    EXPECT_EQ(ZoneView().ThreadZoneBars.size(), 2u);
+    EXPECT_FLOAT_EQ(ZoneView().TimelineEnd, 4.0f);
+}
+
+TEST_F(ZoneTest, BadInputStopsAtTheFirstUnreadFieldDepthAndThreadLimit) {
+    ReadFrameZones(Maker(), nullptr, "1.0;3;2;x;1.0;1;a;2;1.0;1.0;1;b;");
+    EXPECT_TRUE(labels.empty()) << "no zone from a stale duration";
+    std::string deep = "1.0;";
+    for (int i = 0; i < 1000; ++i) deep += "1;2;1.0;0.0;1;z;";
+    ReadFrameZones(Maker(), nullptr, deep);
+    EXPECT_EQ(labels.size(), size_t(kMaxZoneDepth));
+    labels.clear();
+    ReadFrameZones(Maker(), nullptr, "1.0;0;2;3;2000000000;1.0;0.0;1;t;3;7;1.0;0.0;1;u;");
+    EXPECT_EQ(labels.size(), 1u);
+    EXPECT_EQ(ZoneView().ThreadZoneBars.size(), 8u);
+}
+
+TEST_F(ZoneTest, ZoomStaysWithinItsRangeAndPanNeverNegative) {
+    ZoneView().TimelineZoom = 1;
+    ZoneView().TimelinePan = 0;
+    ZoneView().pointerX = 0;
+    ZoomTimeline(false);
+    EXPECT_FLOAT_EQ(ZoneView().TimelineZoom, 1.0f);
+    for (int i = 0; i < 40; ++i) ZoomTimeline(true);
+    EXPECT_FLOAT_EQ(ZoneView().TimelineZoom, 100.0f);
+    EXPECT_FLOAT_EQ(ZoneView().TimelinePan, 0.0f);
+    EXPECT_EQ(ShortZoneLabel("Lua 1.0 @scripts/main.lua:10"), "Lua 1.0 @scripts/main.lua:10");
+}
+
+} // namespace
