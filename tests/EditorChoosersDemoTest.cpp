@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,35 @@ constexpr int kSkyColumn = 150;
 // part's point row (its two numbers).
 constexpr int kPickerOkX = 1727, kPickerOkY = 1005;
 constexpr int kActionCloseX = 133, kActionCloseY = 1005;
+// Where the part chooser and the character box's drop-down open, and the
+// new part's character label.
+constexpr int kChooserLeft = 300, kChooserTop = 150, kChooserRight = 1000, kChooserBottom = 700;
+constexpr int kCharacterLabelX = 305;
 constexpr int kPointRowLeft = 405, kPointRowTop = 136, kPointRowRight = 560, kPointRowBottom = 156;
+
+// The blue of buttons and of a selected row.
+bool IsButtonBlue(uint32_t pixel) {
+    return (pixel & 0xFF) > 200 && int(pixel >> 16) < 110;
+}
+
+// Light text within 40 pixels right of x on the row through y.
+bool HasText(const playertest::TWindowShot& shot, int x, int y) {
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = 0; dx < 40; ++dx)
+            if (IsText(shot.At(x + dx, y + dy))) return true;
+    return false;
+}
+
+// Clicks until the test holds on a capture (three tries of 5 s); shot gets
+// the last capture.
+bool ClickUntil(playertest::TWindowShot& shot, int x, int y,
+                const std::function<bool(const playertest::TWindowShot&)>& test) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickAt(shot, x, y);
+        if (CaptureUntil(5000, test, &shot)) return true;
+    }
+    return false;
+}
 
 // The scene picture's top-left corner on the picker's canvas: where the
 // Garden's sky begins, left of its tree and below the zoom row.
@@ -106,26 +135,40 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         Pause(1000);
         original = playertest::FileText(project);
 
-        ClickAt(shot, kOpenActionX, kOpenActionY);
-        Capture(shot);
+        // Each step waits for what it shows: a busy machine may take a while
+        // to open a dialog or to draw a selection.
+        EXPECT_TRUE(ClickUntil(shot, kOpenActionX, kOpenActionY, [](const playertest::TWindowShot& s) {
+            return IsButtonBlue(s.At(kActionCloseX, kActionCloseY));
+        })) << "the start action's dialog";
         demotest::SaveShot(shot, "choosers-action");
-        ClickAt(shot, kDestinationRowX, kDestinationRowY);
-        ClickAt(shot, kAddToolX, kAddToolY);
+        EXPECT_TRUE(ClickUntil(shot, kDestinationRowX, kDestinationRowY, [](const playertest::TWindowShot& s) {
+            return IsButtonBlue(s.At(kDestinationRowX - 50, kDestinationRowY));
+        })) << "the part that sets Robin's destination selected";
+        const std::vector<uint8_t> listArea = Area(shot, kChooserLeft, kChooserTop, kChooserRight, kChooserBottom);
+        EXPECT_TRUE(ClickUntil(shot, kAddToolX, kAddToolY, [&](const playertest::TWindowShot& s) {
+            return Area(s, kChooserLeft, kChooserTop, kChooserRight, kChooserBottom) != listArea;
+        })) << "the part chooser";
         playertest::TypeTextInWindowTitled(kTitle, "goto xy");
-        Pause(500);
-        Capture(shot);
+        CaptureUntil(5000, [](const playertest::TWindowShot& s) { return HasText(s, kGotoRowX - 60, kGotoRowY); }, &shot);
         demotest::SaveShot(shot, "choosers-parts");
         ClickAt(shot, kGotoRowX, kGotoRowY);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(700);
-        ClickAt(shot, kCharacterBoxX, kCharacterBoxY);
+        EXPECT_TRUE(CaptureUntil(5000, [](const playertest::TWindowShot& s) {
+            return HasText(s, kCharacterLabelX, kCharacterBoxY);
+        }, &shot)) << "the new part's rows";
+        const std::vector<uint8_t> boxArea = Area(shot, kChooserLeft, kChooserTop, kChooserRight, kChooserBottom);
+        ClickUntil(shot, kCharacterBoxX, kCharacterBoxY, [&](const playertest::TWindowShot& s) {
+            return Area(s, kChooserLeft, kChooserTop, kChooserRight, kChooserBottom) != boxArea;
+        });
         ClickAt(shot, kRobinX, kRobinY);
-        Capture(shot);
+        EXPECT_TRUE(CaptureUntil(5000, [](const playertest::TWindowShot& s) {
+            return HasText(s, kCharacterBoxX - 40, kCharacterBoxY);
+        }, &shot)) << "Robin in the character box";
         demotest::SaveShot(shot, "choosers-goto");
         const std::vector<uint8_t> rowBefore = Area(shot, kPointRowLeft, kPointRowTop, kPointRowRight, kPointRowBottom);
         ClickAt(shot, kPickerIconX, kPickerIconY);
         int left = 0, top = 0;
-        const bool garden = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+        const bool garden = CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
             return FindPicture(s, left, top);
         }, &shot);
         demotest::SaveShot(shot, "choosers-picker");
