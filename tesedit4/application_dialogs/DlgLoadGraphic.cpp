@@ -1,6 +1,6 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 
-#include "application_dialogs/AnimationStandInDialogs.h"
+#include "application_dialogs/DlgAnimationStudio.h"
 #include "application_dialogs/DlgLoadSequence.h"
 #include "canvas/CanvasZoomTools.h"
 #include "canvas/EditorAnimation.h"
