@@ -38,7 +38,8 @@ const PlaybackTool kPlaybackTools[] = {
     {"toolbar_anim/anim_play", "AnimationPlayTip", kToolToggle},
     {"toolbar_anim/anim_stepforward", "AnimationSeekNextFrameTip", kToolButton},
     {"toolbar_anim/anim_seeklast", "AnimationSeekLastFrameTip", kToolButton},
-    {"toolbar_anim/anim_feetcentre", "AnimationCenterTip", kToolToggle},
+    // The skin draws the centre toggle with the animation editor's own picture.
+    {"toolbar_anim/anim_center", "AnimationCenterTip", kToolToggle},
 };
 
 // The one unsaved copy of a mirrored animation's source, shared with the
