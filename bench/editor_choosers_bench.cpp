@@ -4,8 +4,32 @@
 // the object, the scenes listed, the object's scene's objects listed, both
 // selected) against two object lists over the same filter steps, filled and
 // selected directly. Goal: at most 1.5 ×.
+//
+// The animation studio: one draw of its canvas with two 8-frame animations
+// (the compared one on the cross-hair, the edited one over it, the two
+// lines) against the two pictures drawn through the same paint box. Goal:
+// at most 1.2 ×, and no allocation per frame (counted and reported). 20
+// frames into a 1280 × 720 target, glFinish after each; needs a display:
+// run the benchmark program under xvfb-run.
 
+#include "AllocationCount.h"
+#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
+
+#include "application_dialogs/DlgAnimationStudio.h"
+#include "canvas/TEditableAnimation.h"
+#include "canvas/paintbox/TPaintBox.h"
+#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/store/TTessarlineObject.h"
+#include "data/store/XmlNames.h"
+#include "datalayer/EditorUtilities.h"
+#include "platform/Log.h"
+#include "render/pictures/TPictureIO.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/UiDraw.h"
+#include "window/ComboBox.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -17,6 +41,8 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "structure_dialogs/DlgChooseTesObjAdv.h"
 #include "ui/toolkit/BaseContainer.h"
+
+#include <GL/glew.h>
 
 #include <memory>
 #include <string>
@@ -96,5 +122,115 @@ void BM_ChooserInitAgainstObjectLists(benchmark::State& state) {
                        }});
 }
 BENCHMARK(BM_ChooserInitAgainstObjectLists)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kStudioFrames = 8;
+const int kStudioDraws = QuickSize(20, 2);
+
+// Two animations of eight demo frames, the first edited, the second
+// compared: what the studio shows once an entry is chosen.
+struct StudioScene {
+    EditorBenchScreen screen;
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    std::unique_ptr<TEditableAnimation> edited;
+    std::unique_ptr<DlgAnimationStudio> studio;
+    TTesObjRef compared;
+
+    TTesObjRef MakeAnimation(const TTesObjRef& outfit, const char* picture) {
+        TTesObjRef animation = game->CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, true);
+        TSpriteList sprites;
+        const std::string path = std::string(TES_SOURCE_DIR) + "/data/demo/pictures/" + picture;
+        for (int32_t i = 0; i < kStudioFrames; ++i) {
+            sprites.emplace_back(wxString::FromStdString(path));
+            sprites.back().SetPause(40);
+        }
+        animation.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetQuiet);
+        return animation;
+    }
+
+    bool Open() {
+        if (!screen.Open()) return false;
+        SetLogLevel(0);
+        SetTessarline(game.get());
+        RegisterXmlNames();
+        for (int32_t id = 101; id <= 960; ++id)
+            RegisterNameId(GetXmlNameString(id), id);
+        const TTesObjRef character = game->CreateObject(eCharacters, TTesObjRef(), -1, true);
+        const TTesObjRef outfit = game->CreateObject(eOutfits, character, xn::CharacterOutfits, true);
+        const TTesObjRef own = MakeAnimation(outfit, "butterfly-1.png");
+        compared = MakeAnimation(outfit, "butterfly-2.png");
+        edited = std::make_unique<TEditableAnimation>(game->CreateActiveObject(eActiveAnimations, own), own);
+        edited->LoadAllFrames();
+        edited->GotoFrame(0);
+        studio = std::make_unique<DlgAnimationStudio>();
+        studio->SetRect({0, 0, 1280, 720});
+        studio->GetCanvas()->GetPaintBox()->SetRect({0, 0, 1280, 660});
+        studio->SetAnimation(edited.get());
+        ComboBox& chooser = *studio->GetCompareChooser();
+        for (int32_t i = 0; i < chooser.GetCount(); ++i)
+            if (studio->EntryObject(i) == compared) chooser.Select(i);
+        DiscardLinkNotifications();
+        if (studio->GetComparedAnimation() == nullptr) return false;
+        studio->GetComparedAnimation()->LoadAllFrames();
+        return edited->GetPicture() != nullptr && studio->GetComparedAnimation()->GetPicture() != nullptr;
+    }
+
+    ~StudioScene() {
+        studio.reset();
+        edited.reset();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+
+    template <typename Draw> bool Frames(Draw paint) {
+        for (int f = 0; f < kStudioDraws; ++f) {
+            screen.renderer->BeginFrame(true, 0);
+            paint();
+            screen.renderer->EndBatch();
+            glFinish();
+        }
+        return true;
+    }
+};
+
+StudioScene* plainScene = nullptr;
+
+// The studio's two pictures without the studio.
+void DrawTwoPictures(void* context) {
+    auto& box = *static_cast<TPaintBox*>(context);
+    const Matrix3 transform = box.GetTransform();
+    const float at[2] = {0, 0};
+    box.DrawPicture(transform, plainScene->studio->GetComparedAnimation()->GetPicture(), at, 0xFFFFFF, nullptr, 1.0f);
+    box.DrawPicture(transform, plainScene->edited->GetPicture(), at, 0xFFFFFF, nullptr, 1.0f);
+}
+
+void BM_StudioDrawAgainstTwoPictures(benchmark::State& state) {
+    StudioScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError("no GL context (run under xvfb-run), or the demo's pictures did not load");
+        return;
+    }
+    plainScene = &scene;
+    TPaintBox& box = *scene.studio->GetCanvas()->GetPaintBox();
+    const auto studio = [&] {
+        DrawOffset() = {0, 0};
+        box.Draw();
+    };
+    TPaintBox plain;
+    plain.SetRect({0, 0, 1280, 660});
+    plain.SetDrawCallback(&DrawTwoPictures, &plain);
+    const auto pictures = [&] {
+        DrawOffset() = {0, 0};
+        plain.Draw();
+    };
+    scene.Frames(studio);
+    const int64_t allocations = CountAllocations([&] { scene.Frames(studio); });
+    for (auto _ : state)
+        ComparePaired(state, "one studio draw of two 8-frame animations / two pictures",
+                      {"studio", [&] { return scene.Frames(studio); }},
+                      {"two pictures", [&] { return scene.Frames(pictures); }});
+    state.counters["allocations per draw"] = static_cast<double>(allocations) / kStudioDraws;
+    plainScene = nullptr;
+}
+BENCHMARK(BM_StudioDrawAgainstTwoPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

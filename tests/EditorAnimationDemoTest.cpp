@@ -3,7 +3,8 @@
 // editor; a click on the second frame of "Butterfly flying" and Delete
 // remove it by one command, Ctrl+S saves a butterfly that no longer flaps in
 // the real player, Ctrl+Z with Ctrl+S gives the original file, and playing
-// and stopping leaves the project unmodified.
+// and stopping, or opening the animation studio and cancelling it, leaves
+// the project unmodified.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -42,12 +43,34 @@ constexpr int kAnimationsTabX = 700, kTabsY = 782;
 constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
 constexpr int kSecondCellX = 618, kStripY = 835;
 constexpr int kPlayX = 685, kPlayY = 799;
+// The studio's button, right of the centre toggle.
+constexpr int kStudioX = 865;
 constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
 const std::string kSecondWing = "pictures/butterfly-2.png";
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
     Pause(700);
+}
+
+// The lowest row of button blue in the window's right half, which the page
+// leaves without, and the middle of its last button: a dialog's Cancel.
+bool LastButton(const playertest::TWindowShot& shot, int& x, int& y) {
+    const auto blue = [&](int px, int py) {
+        const uint32_t p = shot.At(px, py);
+        return (p & 0xFF) > 200 && int(p >> 16) < 110 && int((p >> 8) & 0xFF) < 160;
+    };
+    for (y = shot.height - 45; y > 100; --y) {
+        int right = -1;
+        for (int px = shot.width - 1; px >= shot.width / 2 && right < 0; --px)
+            if (blue(px, y)) right = px;
+        if (right < 0) continue;
+        int left = right;
+        while (left > 0 && blue(left - 1, y)) --left;
+        x = (left + right) / 2;
+        return true;
+    }
+    return false;
 }
 
 struct PlayerOutcome {
@@ -97,7 +120,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
     bool done = false;
     PlayerOutcome played;
     std::string baseline, deleted, back;
-    bool twoCells = false, oneCell = false, titleKept = false;
+    bool twoCells = false, oneCell = false, titleKept = false, studioShown = false, studioKept = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -161,6 +184,24 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
             &shot);
         if (!titleKept) Capture(shot);
         demotest::SaveShot(shot, "anim-stopped");
+        // The studio opens over the page and, cancelled, leaves the project
+        // unmarked: its mirror copy and its run-time objects are no edit.
+        int cancelX = 0, cancelY = 0;
+        const auto buttonShown = [&](const playertest::TWindowShot& s) { return LastButton(s, cancelX, cancelY); };
+        for (int attempt = 0; attempt < 3 && !studioShown; ++attempt) {
+            ClickAt(shot, kStudioX, kPlayY);
+            studioShown = CaptureUntil(4000, buttonShown, &shot);
+        }
+        demotest::SaveShot(shot, "anim-studio");
+        if (studioShown) ClickAt(shot, cancelX, cancelY);
+        playertest::PointInWindowTitled(kTitle, 1000, 500);
+        studioKept = CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) == title;
+            },
+            &shot);
+        demotest::SaveShot(shot, "anim-studio-closed");
         return true;
     };
     playertest::RunPlayer(run);
@@ -176,6 +217,8 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
     EXPECT_TRUE(played.still) << "with one frame the butterfly no longer flaps";
     EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";
     EXPECT_TRUE(titleKept) << "playing and stopping leave the project unmodified";
+    EXPECT_TRUE(studioShown) << "the animation studio opens";
+    EXPECT_TRUE(studioKept) << "the cancelled studio leaves the project unmodified";
 }
 
 } // namespace

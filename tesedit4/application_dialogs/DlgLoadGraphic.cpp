@@ -1,6 +1,6 @@
 #include "application_dialogs/DlgLoadGraphic.h"
 
-#include "application_dialogs/AnimationStandInDialogs.h"
+#include "application_dialogs/DlgAnimationStudio.h"
 #include "application_dialogs/DlgLoadSequence.h"
 #include "canvas/CanvasZoomTools.h"
 #include "canvas/EditorAnimation.h"
@@ -9,23 +9,28 @@
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/EventLabelCtrl.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
+#include "fieldcontrols/TesPathCtrl.h"
 #include "filedialog/FileDialog.h"
-#include "lua/TCommand.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextBox.h"
+#include "window/TesSpinCtrl.h"
 #include "window/Toolbar.h"
 
 namespace {
 
 constexpr float kGraphicWidth = 700;
 constexpr float kGraphicHeight = 560;
+// A frame's sound: its volume in dB, its balance from left to right.
+constexpr int32_t kMinVolume = -100, kMaxVolume = 0;
+constexpr int32_t kMinBalance = -100, kMaxBalance = 100;
 
 // The picture's pixel size from its file's header; 0 × 0 when the file
 // cannot be read, so that a new path never carries an old picture's size.
@@ -75,16 +80,7 @@ void DlgLoadGraphic::CreateControls() {
     pathRow->Add(browseButton, -1, 0);
     pathRow->Add(clearButton, -1, 0);
 
-    // The property frame's sound, written as the author leaves the field.
-    soundBox = new TextBox;
-    soundBox->SetSingleLine(true);
-    soundBox->SetVisible(false);
-    soundBox->commitListeners.push_back([this] {
-        if (propertyFrame.IsEmpty()) return;
-        RunSetStringValueCommand(propertyFrame, xn::AnimationFrameSound, wxString::FromStdString(soundBox->GetText()),
-                                 kMarkNone, wxString());
-    });
-    column->Add(soundBox, -1, 0);
+    CreateFrameRows(*column);
 
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
@@ -94,6 +90,37 @@ void DlgLoadGraphic::CreateControls() {
     cancel->clickHandlers.push_back([this] { Close(0); });
     buttons->Add(ok, -1, 0);
     buttons->Add(cancel, -1, 0);
+}
+
+// Label left, control right; hidden until SetFrame binds them.
+void DlgLoadGraphic::CreateFrameRows(AlignSizer& column) {
+    auto* grid = new GridSizer;
+    column.AddSizer(grid, -1, 0);
+    soundField = new TesPathCtrl(1);
+    soundField->SetFieldId(xn::AnimationFrameSound);
+    soundField->SetVolumeBalanceFields(xn::AnimationFrameSoundVolume, xn::AnimationFrameSoundBalance);
+    volumeSpin = new TesSpinCtrl(kMinVolume, kMaxVolume, 0);
+    volumeSpin->SetFieldId(xn::AnimationFrameSoundVolume);
+    balanceSpin = new TesSpinCtrl(kMinBalance, kMaxBalance, 0);
+    balanceSpin->SetFieldId(xn::AnimationFrameSoundBalance);
+    actionField = new TesActionLinkCtrl;
+    actionField->SetFieldId(xn::AnimationFrameAction);
+    actionField->description = L"#AnimationFrameActionDesc";
+    const char* keys[4] = {"AnimationFrameSound", "Volume", "Balance", "AnimationFrameAction"};
+    Component* controls[4] = {soundField, volumeSpin, balanceSpin, actionField};
+    for (int32_t row = 0; row < 4; ++row) {
+        frameLabels[row] = new Label(tr(keys[row]));
+        grid->AddAt(frameLabels[row], row, 0);
+        grid->AddAt(controls[row], row, 1);
+    }
+    frameLabels[3]->SetTooltip(tr("AnimationFrameActionTip"));
+    for (Component* part : FrameRowParts())
+        part->SetVisible(false);
+}
+
+std::vector<Component*> DlgLoadGraphic::FrameRowParts() const {
+    return {frameLabels[0], frameLabels[1], frameLabels[2], frameLabels[3],
+            soundField,     volumeSpin,     balanceSpin,    actionField};
 }
 
 void DlgLoadGraphic::SetObject(const TTesObjRef& object, int32_t fieldId) {
@@ -184,18 +211,19 @@ TSprite DlgLoadGraphic::GetSprite() const {
     return result;
 }
 
-void DlgLoadGraphic::SetPropertyFrame(const TTesObjRef& frame) {
+void DlgLoadGraphic::SetFrame(const TTesObjRef& frame) {
+    if (frame.IsEmpty()) return;
     propertyFrame = frame;
-    soundBox->SetVisible(!frame.IsEmpty());
-    soundBox->SetText(frame.IsEmpty() ? std::string() : frame.GetPathWx(xn::AnimationFrameSound).ToUtf8());
-}
-
-void DlgLoadGraphic::SetShowPicture(bool show) {
-    zoomBar->SetVisible(show);
-    canvas->SetVisible(show);
-    pathBox->SetVisible(show);
-    browseButton->SetVisible(show);
-    clearButton->SetVisible(show);
+    soundField->SetObject(frame, -1);
+    volumeSpin->SetObject(frame, -1);
+    balanceSpin->SetObject(frame, -1);
+    actionField->SetObject(frame, -1);
+    canvas->SetVisible(showPicture);
+    pathBox->SetVisible(showPicture);
+    browseButton->SetVisible(showPicture);
+    clearButton->SetVisible(showPicture);
+    for (Component* part : FrameRowParts())
+        part->SetVisible(true);
     SetNeedsLayout();
 }
 

@@ -5,14 +5,24 @@
 // cleared. It changes no data; the opener writes GetSprite when it closes
 // with 1: the path, the file's width and height, the position and pause
 // the dialog was started with, no name and no flags. As the animation
-// editor's frame dialog it is bound to a property frame, whose sound it
-// edits. RegisterApplicationDialogs hands the path fields and the animation
-// editor its factories. UI thread only.
+// editor's frame dialog it shows, below the picture, the rows of a property
+// frame (its sound, volume, balance and action), which write into that
+// frame as the author changes them. RegisterApplicationDialogs hands the
+// path fields and the animation editor its factories. UI thread only.
 
 #include "canvas/AnimationDialogs.h"
 
+#include <vector>
+
+class AlignSizer;
+class Component;
+
 class Bitmap;
 class EventLabelCtrl;
+class Label;
+class TesActionLinkCtrl;
+class TesPathCtrl;
+class TesSpinCtrl;
 class TextBox;
 class TToolBox;
 class Toolbar;
@@ -30,16 +40,26 @@ public:
     bool ChooseFile(const wxString& chosen);
     void OnBrowseClick();
     void OnClearPathClick();
-    void SetShowPicture(bool show);
+    // Whether SetFrame keeps the picture part (canvas and path row); no
+    // effect of its own.
+    void SetShowPicture(bool show) { showPicture = show; }
+    // Binds the frame rows to the property frame and shows them, the
+    // picture part as SetShowPicture asked; an empty frame changes nothing.
+    void SetFrame(const TTesObjRef& frame);
 
     void SetTarget(const TTesObjRef& object, int32_t fieldId, bool flag) override;
     TSprite GetSprite() const override;
-    void SetPropertyFrame(const TTesObjRef& frame) override;
+    void SetPropertyFrame(const TTesObjRef& frame) override { SetFrame(frame); }
     void ShowPictureControls(bool show) override { SetShowPicture(show); }
     void LoadSprite(const TSprite& loaded) override { SetSprite(loaded); }
 
     TextBox* GetPathBox() const { return pathBox; }
-    TextBox* GetSoundBox() const { return soundBox; }
+    TesPathCtrl* GetSoundField() const { return soundField; }
+    TesSpinCtrl* GetVolumeSpin() const { return volumeSpin; }
+    TesSpinCtrl* GetBalanceSpin() const { return balanceSpin; }
+    TesActionLinkCtrl* GetActionField() const { return actionField; }
+    // The four labels, then the four controls of the frame rows.
+    std::vector<Component*> FrameRowParts() const;
     TToolBox* GetCanvas() const { return canvas; }
     Toolbar* GetZoomBar() const { return zoomBar; }
     EventLabelCtrl* GetZoomLabel() const { return zoomLabel; }
@@ -49,6 +69,7 @@ public:
 
 private:
     void CreateControls();
+    void CreateFrameRows(AlignSizer& column);
     void UpdatePreview();
     void ResetView();
 
@@ -61,7 +82,12 @@ private:
     TextBox* pathBox = nullptr;
     Bitmap* browseButton = nullptr;
     Bitmap* clearButton = nullptr;
-    TextBox* soundBox = nullptr;
+    bool showPicture = true;
+    Label* frameLabels[4] = {};
+    TesPathCtrl* soundField = nullptr;
+    TesSpinCtrl* volumeSpin = nullptr;
+    TesSpinCtrl* balanceSpin = nullptr;
+    TesActionLinkCtrl* actionField = nullptr;
     TTesObjRef propertyFrame;
 };
 

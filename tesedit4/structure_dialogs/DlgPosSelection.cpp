@@ -90,7 +90,12 @@ void DlgPosSelection::Setup(int32_t modeValue, const TTesObjRef& scene, const TT
     if (!scene.IsEmpty()) {
         canvas->SetObject(scene);
         ComboBoxSelectRef(*sceneBox, scene);
-        const TTesObjRef shown = ComboBoxGetSelectedObject(*sceneBox);
+    }
+    // Without a scene (the game's own actions) the box still names its
+    // first scene, and picking the entry it shows changes nothing: the
+    // canvas shows that scene, or the author could never get to it.
+    const TTesObjRef shown = ComboBoxGetSelectedObject(*sceneBox);
+    if (!shown.IsEmpty()) {
         canvas->SetObject(shown);
         SetScene(shown);
         PostEvent(canvas, Event(kRecomputeView, nullptr));

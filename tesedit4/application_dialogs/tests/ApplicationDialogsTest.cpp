@@ -7,6 +7,17 @@
 
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "application_dialogs/DlgLoadSequence.h"
+#include "canvas/TToolBox.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/XmlNames.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorUtilities.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
+#include "fieldcontrols/TesPathCtrl.h"
+#include "window/TesSpinCtrl.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "platform/wxFileName.h"
@@ -20,6 +31,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <utility>
 #include <filesystem>
 #include <vector>
@@ -139,11 +151,67 @@ TEST_F(GraphicDialogTest, TheChooserStartsInThePathsFolderOnItsFile) {
     EXPECT_TRUE(folder.empty() && name.empty());
 }
 
-TEST_F(GraphicDialogTest, HidingThePictureLeavesTheFrameRows) {
+// The animation editor's frame dialog: the property frame's four rows, the
+// picture part as SetShowPicture asked; without a frame no rows.
+class FrameRowsTest : public GraphicDialogTest {
+protected:
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    TTesObjRef frame;
+
+    void SetUp() override {
+        GraphicDialogTest::SetUp();
+        SetTessarline(game.get());
+        RegisterXmlNames();
+        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        frame = game->CreateObject(eAnimationFrames, TTesObjRef(), -1, true);
+    }
+    void TearDown() override {
+        SetTessarline(nullptr);
+        GraphicDialogTest::TearDown();
+    }
+    static int Shown(const DlgLoadGraphic& dialog) {
+        int shown = 0;
+        for (Component* part : dialog.FrameRowParts()) shown += part->IsVisible() ? 1 : 0;
+        return shown;
+    }
+};
+
+TEST_F(FrameRowsTest, WithoutAFrameTheRowsNeverShow) {
     DlgLoadGraphic dialog;
+    EXPECT_EQ(Shown(dialog), 0);
     dialog.SetShowPicture(false);
-    EXPECT_FALSE(dialog.GetPathBox()->IsVisible());
-    EXPECT_FALSE(dialog.GetZoomBar()->IsVisible());
+    EXPECT_TRUE(dialog.GetPathBox()->IsVisible()) << "no effect before a frame";
+    dialog.SetFrame(TTesObjRef());
+    EXPECT_EQ(Shown(dialog), 0);
+    EXPECT_TRUE(dialog.GetPathBox()->IsVisible());
+    EXPECT_TRUE(dialog.GetCanvas()->IsVisible());
+}
+
+TEST_F(FrameRowsTest, AFrameBindsItsSoundVolumeBalanceAndActionRows) {
+    for (const bool picture : {true, false}) {
+        DlgLoadGraphic dialog;
+        dialog.SetShowPicture(picture);
+        dialog.SetFrame(frame);
+        EXPECT_EQ(Shown(dialog), 8) << "four labels and four controls";
+        EXPECT_EQ(dialog.GetCanvas()->IsVisible(), picture);
+        EXPECT_EQ(dialog.GetPathBox()->IsVisible(), picture);
+        EXPECT_TRUE(dialog.GetZoomBar()->IsVisible()) << "the zoom row stays";
+        const std::pair<TesControl*, int32_t> bound[] = {
+            {dialog.GetSoundField(), xn::AnimationFrameSound},
+            {dialog.GetVolumeSpin(), xn::AnimationFrameSoundVolume},
+            {dialog.GetBalanceSpin(), xn::AnimationFrameSoundBalance},
+            {dialog.GetActionField(), xn::AnimationFrameAction}};
+        for (const auto& [control, field] : bound) {
+            EXPECT_TRUE(control->GetObject() == frame);
+            EXPECT_EQ(control->fieldId, field);
+        }
+        EXPECT_EQ(dialog.GetVolumeSpin()->GetMinimum() * 1000 + dialog.GetVolumeSpin()->GetMaximum(), -100000);
+        EXPECT_EQ(dialog.GetBalanceSpin()->GetMinimum(), -100);
+        EXPECT_EQ(dialog.GetBalanceSpin()->GetMaximum(), 100);
+        EXPECT_EQ(dialog.GetSoundField()->GetKind(), 1);
+        EXPECT_EQ(dialog.GetSoundField()->PreviewField(0), xn::AnimationFrameSoundVolume);
+        EXPECT_EQ(dialog.GetSoundField()->PreviewField(1), xn::AnimationFrameSoundBalance);
+    }
 }
 
 class SequenceDialogTest : public RootTest {};

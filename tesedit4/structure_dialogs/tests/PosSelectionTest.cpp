@@ -5,6 +5,7 @@
 
 #include "SmallGameTest.h"
 
+#include "canvas/TObjectsTool.h"
 #include "canvas/TSelectPosTool.h"
 #include "canvas/TToolBox.h"
 #include "data/schema/GameTables.h"
@@ -102,6 +103,26 @@ TEST_F(PosSelectionTest, TheScenesWaySystemsAreListedAndTheFirstGoesToThePolygon
     int32_t x = 0, y = 0;
     ASSERT_TRUE(dialog->GetPosition(&x, &y));
     EXPECT_EQ(x * 100 + y, 3040) << "another scene keeps the point";
+}
+
+// An opener without a scene (the game's own actions) shows the scene the
+// box names: the box cannot be told to pick the entry it already shows.
+TEST_F(PosSelectionTest, WithoutASceneTheCanvasShowsTheSceneTheBoxNames) {
+    auto* dialog = new DlgPosSelection;
+    dialog->Setup(DlgPosSelection::kPoint, TTesObjRef(), TTesObjRef(), false, false, 5, 6);
+    root->AddChild(dialog);
+    const TTesObjRef named = ComboBoxGetSelectedObject(*dialog->GetSceneBox());
+    ASSERT_FALSE(named.IsEmpty()) << "the box names a scene";
+    EXPECT_TRUE(dialog->GetCanvas()->BoundObject() == named);
+    auto* objects = dynamic_cast<TObjectsTool*>(dialog->GetCanvas()->FindTool(L"ObjectsTool"));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_TRUE(objects->object == named) << "the scene's objects are drawn";
+    if (named == garden) {
+        EXPECT_EQ(dialog->GetWaySystemBox()->GetCount(), 2);
+        TTool* polygon = dialog->GetCanvas()->FindTool(L"PolygonTool");
+        ASSERT_NE(polygon, nullptr);
+        EXPECT_TRUE(polygon->object == path);
+    }
 }
 
 TEST_F(PosSelectionTest, TheZoomRowStepsTheCanvasAndTheLabelFollows) {
