@@ -104,8 +104,12 @@ std::optional<ImageLayout> ReadLayout(const std::string& image) {
     layout.resource = FindSection(layout.sections, ".rsrc").value_or(count - 2);
     layout.relocation = FindSection(layout.sections, ".reloc").value_or(count - 1);
     if (layout.resource + 1 >= count || !SectionsBehindAreOrdered(layout, image.size())) return std::nullopt;
-    // The new resources are written at the section's place: never over the headers.
-    if (layout.sections[layout.resource].PointerToRawData < layout.table + count * kSectionHeader) return std::nullopt;
+    // The new resources are written at the section's place: inside the image,
+    // never over the headers.
+    const SectionInfo& resource = layout.sections[layout.resource];
+    if (resource.PointerToRawData < layout.table + count * kSectionHeader ||
+        !FitsIn(image.size(), resource.PointerToRawData, resource.SizeOfRawData))
+        return std::nullopt;
     return layout;
 }
 

@@ -141,6 +141,10 @@ TEST_F(ExecutableRewrite, ImagesThatAreNotWellFormedComeBackUnchanged) {
     PeImage overHeaders;
     overHeaders.sections[1].pointer = 0x10;
     inputs.push_back(overHeaders.Bytes());
+    PeImage farAway;
+    farAway.sections[1].rawSize = 0;
+    farAway.sections[1].pointer = 0x70000000;
+    inputs.push_back(farAway.Bytes());
     for (size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(RewriteExecutableResources(inputs[i], {}), inputs[i]) << i;
 }
 
