@@ -106,7 +106,8 @@ struct PeImage {
 
     std::string Bytes() const {
         uint32_t end = 0;
-        for (const PeSection& s : sections) end = std::max(end, s.pointer + s.rawSize);
+        for (const PeSection& s : sections)
+            if (s.rawSize > 0) end = std::max(end, s.pointer + s.rawSize);
         std::string image(end, '\0');
         PutU32(image, 0x3C, kSignature);
         std::memcpy(image.data() + kSignature, "PE\0\0", 4);
