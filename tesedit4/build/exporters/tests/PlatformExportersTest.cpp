@@ -10,6 +10,7 @@
 #include "build/exporters/tests/ExportFixture.h"
 #include "platform/Clock.h"
 #include "platform/TFileStream.h"
+#include "platform/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -297,7 +298,15 @@ TEST_F(PlatformExport, MacRenamesTheBundleAndDropsTheSignature) {
     EXPECT_EQ(icns.substr(0, 4), "icns");
     EXPECT_EQ(icns, home.Read("project/tmp/icon.icns"));
     EXPECT_TRUE(home.Exists("project/tmp/1024.png"));
-    EXPECT_NE(entries["Tom & Jerry.app/Contents/Info.plist"].bytes.find("Tom &amp; Jerry"), std::string::npos);
+    home.Write("Info.plist", entries["Tom & Jerry.app/Contents/Info.plist"].bytes);
+    std::string output;
+    EXPECT_TRUE(RunTool({"python3", "-c",
+                         "import plistlib, sys\n"
+                         "d = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                         "assert d['CFBundleName'] == 'Tom & Jerry', d",
+                         home / "Info.plist"},
+                        &output))
+        << output;
 }
 
 TEST_F(PlatformExport, IOSListsTheGameInTheProjectAndMovesTheBundle) {
@@ -332,6 +341,16 @@ TEST_F(PlatformExport, HTML5UnpacksThePageAndListsTheFiles) {
     EXPECT_EQ(home.Read("out/index.html"),
               "<script>var f=[\"MyGame.kxp\",\"MyGame.kxx\",\"config.ini\"];</script>\r\n");
     EXPECT_EQ(home.Read("out/player.js"), "js");
+    std::string output;
+    EXPECT_TRUE(RunTool({"python3", "-c",
+                         "import json, re, sys\n"
+                         "page = open(sys.argv[1]).read()\n"
+                         "files = json.loads(re.search(r'\\[.*\\]', page).group(0))\n"
+                         "assert files == ['MyGame.kxp', 'MyGame.kxx', 'config.ini'], files",
+                         home / "out/index.html"},
+                        &output))
+        << output;
+    EXPECT_TRUE(RunTool({"xmllint", "--html", "--noout", home / "out/index.html"}, &output)) << output;
 }
 
 TEST_F(PlatformExport, AndroidWithAnExpansionFileCarriesOnlyItsInformation) {
