@@ -1,9 +1,11 @@
 #include "build/exporters/ExecutableResources.h"
 #include "build/exporters/tests/ExportFixture.h"
+#include "platform/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -81,6 +83,39 @@ TEST_F(ExecutableRewrite, TheIconSizesTheGroupAndTheManifestHaveTheirLengths) {
     EXPECT_EQ(ReadU32(out, firstIcon + 8), 32u) << "twice the height";
     EXPECT_EQ(uint8_t(out[firstIcon + 40]), 30) << "blue, green, red";
     EXPECT_EQ(uint8_t(out[firstIcon + 42]), 10);
+}
+
+// pefile reads the headers and the resource tree; wrestool takes the icon
+// group out again.
+TEST_F(ExecutableRewrite, TheRewrittenImageReadsWithPeTools) {
+    if (access("/usr/bin/python3", X_OK) != 0 || access("/usr/bin/wrestool", X_OK) != 0 ||
+        RunTool({"/usr/bin/python3", "-c", "import pefile"}) == false)
+        GTEST_SKIP() << "python3-pefile or icoutils missing";
+    UseIcon();
+    PeImage pe;
+    home.Write("game.exe", RewriteExecutableResources(pe.Bytes(), {{"windows/versionCode", "1.2"}, {"gamename", "G"}}));
+    std::string output;
+    EXPECT_TRUE(RunTool({"/usr/bin/python3", "-c",
+                         "import pefile, sys\n"
+                         "pe = pefile.PE(sys.argv[1])\n"
+                         "types = {e.id: e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries}\n"
+                         "assert sorted(types) == [3, 14, 16, 24], sorted(types)\n"
+                         "assert len(types[3].directory.entries) == 4\n"
+                         "strings = {k.decode(): v.decode() for t in pe.FileInfo[0] if hasattr(t, 'StringTable')"
+                         " for st in t.StringTable for k, v in st.entries.items()}\n"
+                         "assert strings['FileVersion'] == '1.2' and strings['ProductName'] == 'G', strings\n"
+                         "assert pe.VS_FIXEDFILEINFO[0].FileVersionMS == 0x00010002\n"
+                         "m = types[24].directory.entries[0].directory.entries[0].data.struct\n"
+                         "assert m.Size == 370\n"
+                         "assert pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].VirtualAddress == pe.sections[2].VirtualAddress\n",
+                         home / "game.exe"},
+                        &output))
+        << output;
+    ASSERT_TRUE(RunTool({"wrestool", "-x", "-t", "14", "-o", home / "game.ico", home / "game.exe"}, &output)) << output;
+    ASSERT_TRUE(RunTool({"icotool", "-l", home / "game.ico"}, &output)) << output;
+    // The images carry no AND mask (their stated sizes leave it out), which
+    // icotool reports: the first is found whole, with its 1064 bytes.
+    EXPECT_NE(output.find("1064 specified"), std::string::npos) << output;
 }
 
 TEST_F(ExecutableRewrite, ThreeBytePixelsBecomeOpaque) {

@@ -109,6 +109,8 @@ struct PeImage {
         for (const PeSection& s : sections)
             if (s.rawSize > 0) end = std::max(end, s.pointer + s.rawSize);
         std::string image(end, '\0');
+        image[0] = 'M';
+        image[1] = 'Z';
         PutU32(image, 0x3C, kSignature);
         std::memcpy(image.data() + kSignature, "PE\0\0", 4);
         PutU16(image, kSignature + 4, plus ? 0x8664 : 0x14C);
@@ -117,7 +119,11 @@ struct PeImage {
         PutU16(image, kSignature + 20, uint16_t(OptionalSize()));
         PutU16(image, kOptional, plus ? 0x20B : 0x10B);
         PutU32(image, kOptional + 8, 0x1000);
+        PutU32(image, kOptional + 32, 0x1000);
+        PutU32(image, kOptional + 36, 0x200);
         PutU32(image, kOptional + 56, 0x4000);
+        PutU32(image, kOptional + 60, 0x400);
+        PutU32(image, Directories() - 4, 16);
         PutU32(image, Directories() + 16, 0x2000);
         PutU32(image, Directories() + 20, 0x80);
         PutU32(image, Directories() + 40, 0x3000);
