@@ -54,11 +54,21 @@ void InstallExportPackages(const ScratchDir& home) {
            "KeystorePassword=secret-word\nZipAlign=/usr/bin/zipalign\n";
 }
 
-void BuildFor(const ScratchDir& home, const std::string& project, const char* platform) {
+int BuildFor(const ScratchDir& home, const std::string& project, const char* platform) {
     playertest::PlayerRun build = EditorRun(home, project, {"-b", "-p", platform, "-t", "out/Demo.tes", "game.ked"});
     build.timeoutMs = 60000;
     playertest::RunPlayer(build);
-    ASSERT_EQ(build.status, 0) << platform << build.output;
+    return build.status;
+}
+
+// The game's stored build options name a package with a capital letter.
+void StoreBadPackageName(const std::string& project) {
+    std::string game = playertest::FileText(project + "/game.ked");
+    const std::string empty = "GameBuildOptions=\"\"";
+    const size_t at = game.find(empty);
+    ASSERT_NE(at, std::string::npos);
+    game.replace(at, empty.size(), "GameBuildOptions=\"15;android/package;13;com.Acme.game;\"");
+    std::ofstream(project + "/game.ked", std::ios::binary) << game;
 }
 
 TEST(EditorExportDemo, TheCommandLineBuildsForAndroidAndTheWeb) {
@@ -66,8 +76,8 @@ TEST(EditorExportDemo, TheCommandLineBuildsForAndroidAndTheWeb) {
     ScratchDir home;
     const std::string project = CopyDemo(home);
     InstallExportPackages(home);
-    BuildFor(home, project, "Android");
-    BuildFor(home, project, "HTML5");
+    ASSERT_EQ(BuildFor(home, project, "Android"), 0);
+    ASSERT_EQ(BuildFor(home, project, "HTML5"), 0);
     const std::string out = project + "/out/";
     const std::string apk = out + "Demo_android.apk";
     std::string output;
@@ -92,6 +102,13 @@ TEST(EditorExportDemo, TheCommandLineBuildsForAndroidAndTheWeb) {
                          out},
                         &output))
         << output;
+
+    std::filesystem::remove(apk);
+    StoreBadPackageName(project);
+    EXPECT_NE(BuildFor(home, project, "Android"), 0);
+    EXPECT_FALSE(std::filesystem::exists(apk)) << "no build starts";
+    const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_NE(log.find("build: invalid package name"), std::string::npos) << log;
 }
 
 } // namespace
