@@ -48,6 +48,11 @@ PACKAGES=(
   libpolyclipping-dev
   # zip archives of the platform exports; unzip checks them in tests
   libzip-dev unzip
+  # the Android export's tests make a player package with the platform's packager and
+  # align, sign and read back the exported one with the SDK's tools
+  aapt android-framework-res zipalign apksigner
+  # the Windows export's tests read the rewritten executable with pefile and wrestool
+  python3-pefile icoutils
   # the text export's tests read its files back with real readers: PO (msgfmt), RTF (pandoc), HTML (xmllint)
   gettext pandoc libxml2-utils
   # the blocks canvas's operator symbols

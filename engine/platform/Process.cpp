@@ -43,9 +43,13 @@ void CloseFd(int fd) {
     if (fd >= 0) close(fd);
 }
 
-// Runs in the forked child: only calls that are safe after fork.
-[[noreturn]] void ExecOrReport(const ArgumentVector& argv, int errorFd) {
-    execvp(argv.Program(), argv.Get());
+// Runs in the forked child: only calls that are safe after fork. A null
+// environment keeps the parent's.
+[[noreturn]] void ExecOrReport(const ArgumentVector& argv, int errorFd, char* const* environment = nullptr) {
+    if (environment != nullptr)
+        execvpe(argv.Program(), argv.Get(), environment);
+    else
+        execvp(argv.Program(), argv.Get());
     int error = errno;
     ssize_t written = write(errorFd, &error, sizeof error);
     (void)written;
@@ -167,9 +171,30 @@ bool ProcessIsRunning(int pid) {
     return state != 'Z' && state != 'X';
 }
 
+namespace {
+
+// The extra "NAME=value" texts, then the parent's environment: a name in
+// both is found first among the extras.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> entries = extra;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) entries.emplace_back(*e);
+    return entries;
+}
+
+} // namespace
+
 int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output, int* exitStatus) {
+    return RunProcessCaptureArgsWithEnvironment(args, {}, output, exitStatus);
+}
+
+int RunProcessCaptureArgsWithEnvironment(const std::vector<std::string>& args,
+                                         const std::vector<std::string>& environment, std::string& output,
+                                         int* exitStatus) {
     if (args.empty()) return -1;
     ArgumentVector argv(args);
+    // Made before the fork: the child of a threaded process may not allocate.
+    const ArgumentVector envp(environment.empty() ? std::vector<std::string>() : EnvironmentWith(environment));
+    char* const* childEnvironment = environment.empty() ? nullptr : envp.Get();
     int outputPipe[2] = {-1, -1};
     int errorPipe[2] = {-1, -1};
     if (!MakePipe(outputPipe) || !MakePipe(errorPipe)) {
@@ -181,7 +206,7 @@ int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& out
     if (child == 0) {
         dup2(outputPipe[1], STDOUT_FILENO);
         dup2(outputPipe[1], STDERR_FILENO);
-        ExecOrReport(argv, errorPipe[1]);
+        ExecOrReport(argv, errorPipe[1], childEnvironment);
     }
     close(outputPipe[1]);
     close(errorPipe[1]);

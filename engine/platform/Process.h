@@ -32,6 +32,12 @@ bool ProcessIsRunning(int pid);
 // program's exit status (-1 when a signal ended it); it is left alone when
 // the program could not be started.
 int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output, int* exitStatus = nullptr);
+// The same with "NAME=value" texts added to the child's environment only:
+// a secret handed to a program this way is not in its argument vector,
+// which every local user can read.
+int RunProcessCaptureArgsWithEnvironment(const std::vector<std::string>& args,
+                                         const std::vector<std::string>& environment, std::string& output,
+                                         int* exitStatus = nullptr);
 
 // The same for a command text split with SplitCommandArguments.
 int RunProcess(const wxString& command);

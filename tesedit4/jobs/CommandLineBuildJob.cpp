@@ -57,6 +57,17 @@ bool Refuse(const wchar_t* why, const std::function<void(bool)>& done) {
     return false;
 }
 
+// Settings the project does not store take the platform's defaults, as the
+// build dialog shows them; false (logged) when the exporter refuses them.
+bool SettingsPass(BuildJob& job, const std::function<void(bool)>& done) {
+    for (const BuildSettingDef* def = job.exporter->GetSettingsTable(); def != nullptr && def->key != nullptr; ++def)
+        if (!HasBuildSetting(job.options, def->key)) SetBuildSetting(job.options, def->key, def->defaultValue);
+    std::string message;
+    if (job.exporter->CheckSettings(job.options, message)) return true;
+    const wxString why = wxString(L"build: ") + wxString::FromUtf8(message.data(), message.size());
+    return Refuse(why.wc_str(), done);
+}
+
 } // namespace
 
 void RegisterBuildJobs() {
@@ -73,6 +84,7 @@ void StartBuildFromCommandLine(int32_t platform, const wxString& target, std::fu
     const bool changed = EnsureBuildRules(game);
     BuildJob job = MakeJob(game, MainFrame()->GetProjectPath(), target);
     job.exporter = std::move(exporter);
+    if (!SettingsPass(job, done)) return;
     if (!changed) return RunBuild(std::move(job), std::move(done));
     // The build reads the saved project: the rules must be in it first.
     auto held = std::make_shared<BuildJob>(std::move(job));

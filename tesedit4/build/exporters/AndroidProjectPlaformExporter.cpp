@@ -1,0 +1,28 @@
+#include "build/exporters/AndroidProjectPlaformExporter.h"
+
+#include "build/BuildProgress.h"
+#include "build/exporters/ExporterFiles.h"
+#include "build/exporters/ZipArchives.h"
+#include "platform/TFileStream.h"
+
+PackageState AndroidProjectPlaformExporter::GetPackageState() {
+    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+}
+
+void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
+    done(GetPackageState() == PackageAvailable);
+}
+
+void AndroidProjectPlaformExporter::Export(BuildContext& context) {
+    const wxString package = PlayerPackagePath(kPackageFile);
+    if (!FileExists(package)) return;
+    PostBuildLogLine(nullptr, wxString(L"Creating Zip"));
+    ZipCopyJob job;
+    job.packagePath = package;
+    job.prefix = wxString(L"app/src/main/assets");
+    job.outputPath = ArchiveBesideGame(context.outputFile, L"_androidp.zip");
+    job.files = context.producedFiles;
+    job.settings = context.settings;
+    job.store = true;
+    CopyPackageToZip(job);
+}

@@ -1,0 +1,51 @@
+#include "build/exporters/ExporterFiles.h"
+
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+#include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/RegexMatches.h"
+
+wxString PlayerPackagePath(const char* packageFile) {
+    return PlayerPackageFolder() + wxString::FromCStr(packageFile);
+}
+
+wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix) {
+    wxString path = NormalizePathCopy(outputFile);
+    wxFileName::SetFullName(path, wxFileName::GetNameOnly(path) + suffix);
+    return path;
+}
+
+wxString ExportTempFolder(const BuildContext& context) {
+    wxString folder = GetPathDirectory(NormalizePathCopy(context.tempProjectPath));
+    while (folder.HasText() && folder.EndsWith(L"/")) folder = folder.Left(int(folder.Len()) - 1);
+    return folder;
+}
+
+bool LoadExportIcon(TPictureIO& picture, const wxString& iconFile) {
+    return iconFile.HasText() && picture.LoadFile(NormalizePathCopy(iconFile), 2);
+}
+
+wxString SquareIconPath(const wxString& folder, int size) {
+    return folder + wxString::Format(L"/%d.png", size);
+}
+
+bool SaveSquareIcon(const TPictureIO& picture, int size, const wxString& folder) {
+    TPictureIO scaled;
+    return ScalePicture(scaled, picture, wxSize(size, size), 0, false) &&
+           scaled.SaveImage(SquareIconPath(folder, size), false);
+}
+
+bool MatchesWhole(const char* pattern, const std::string& value) {
+    if (value.empty()) return false;
+    bool whole = false;
+    ForEachMatch(pattern, value, [&](const MatchSlots& slots) {
+        if (slots[0] == 0 && slots[1] == int64_t(value.size())) whole = true;
+    });
+    return whole;
+}
+
+int64_t FileSizeOf(const wxString& path) {
+    TFileStream file;
+    if (!file.Open(path, wxString(L"rb"))) return -1;
+    return file.Length();
+}

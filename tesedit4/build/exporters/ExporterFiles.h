@@ -1,0 +1,27 @@
+#pragma once
+
+// What the platform exporters share: where a player package lies, where the
+// archive beside the game file goes, the build's "tmp" folder, the game's
+// icon scaled into it, and the whole-text checks of their settings.
+
+#include "build/PlatformExporter.h"
+
+#include <string>
+
+class TPictureIO;
+
+// The package folder followed by the package file.
+wxString PlayerPackagePath(const char* packageFile);
+// The game file's folder, its name without extension, then suffix.
+wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix);
+// The folder of the context's temporary project, without a final '/'.
+wxString ExportTempFolder(const BuildContext& context);
+// The game's icon, decoded only; false (nothing logged) when it does not load.
+bool LoadExportIcon(TPictureIO& picture, const wxString& iconFile);
+// The picture stretched to size × size, written as PNG to folder/<size>.png.
+bool SaveSquareIcon(const TPictureIO& picture, int size, const wxString& folder);
+wxString SquareIconPath(const wxString& folder, int size);
+// The whole value matches the pattern (PCRE, UTF-8); an empty value never does.
+bool MatchesWhole(const char* pattern, const std::string& value);
+// The size of a file in bytes, 64 bits wide; -1 when it cannot be opened.
+int64_t FileSizeOf(const wxString& path);

@@ -1,0 +1,80 @@
+#include "build/exporters/HTML5PlaformExporter.h"
+
+#include "build/BuildProgress.h"
+#include "build/exporters/ExporterFiles.h"
+#include "build/exporters/ZipArchives.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kPlaceholderStart = "\"config.ini\"";
+constexpr size_t kPlaceholderLength = 29;
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+PackageState HTML5PlaformExporter::GetPackageState() {
+    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+}
+
+void HTML5PlaformExporter::UpdatePackage(std::function<void(bool)> done) {
+    done(GetPackageState() == PackageAvailable);
+}
+
+std::string PageFileList(const std::vector<wxString>& files) {
+    std::string list;
+    for (const wxString& file : files) {
+        if (!list.empty()) list += ",";
+        list += JsonString(file.ToUtf8());
+    }
+    return list;
+}
+
+bool ReplacePageFileList(std::string& page, const std::vector<wxString>& files) {
+    const size_t at = page.find(kPlaceholderStart);
+    if (at == std::string::npos) return false;
+    page.replace(at, kPlaceholderLength, PageFileList(files));
+    return true;
+}
+
+// The package folder comes from the editor's own paths, which the editor
+// keeps set: the build thread does not touch the process-wide flag.
+void HTML5PlaformExporter::Export(BuildContext& context) {
+    const wxString package = PlayerPackagePath(kPackageFile);
+    if (!FileExists(package)) return;
+    PostBuildLogLine(nullptr, wxString(L"Extracting zip"));
+    wxString folder = GetPathDirectory(NormalizePathCopy(context.outputFile));
+    if (!folder.EndsWith(L"/")) folder += L"/";
+    ExtractZipToFolder(package, folder);
+    const wxString pagePath = folder + L"index.html";
+    std::string page = ReadFileToString(pagePath.ToUtf8().c_str());
+    if (!ReplacePageFileList(page, context.producedFiles)) {
+        if (GetLogLevel() >= 0) Log(0, L"The web page %ls has no file list to fill in", pagePath.wc_str());
+        return;
+    }
+    TFileStream file;
+    if (!file.Open(pagePath, wxString(L"wb"))) return;
+    file.WriteLine(wxString::FromUtf8(page.data(), page.size()));
+    file.Close();
+}
