@@ -420,6 +420,8 @@ TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheAlignedFileReplacesThe
     const wxString player = Wide(home / "platform.zip");
     SignAndAlignApk(context, player, Wide(home / "out/MyGame_android.apk"), tools);
     std::fclose(report);
+    // The second run below reports nowhere, not into the closed file.
+    context.report = nullptr;
     const std::string calls = home.Read("tools/calls");
     EXPECT_EQ(calls.find("secret-word "), std::string::npos) << "never an argument: " << calls;
     EXPECT_NE(calls.find("pw=secret-word"), std::string::npos);
