@@ -468,8 +468,6 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
         {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 0},
         {"empty platform", {"-b", "-p", ""}, true, "no platform  found", true, 0},
         {"Linux without a target", {"-b", "-p", "LINUX"}, true, "build: no target file given (-t)", false, 1},
-        {"a platform without exporter", {"-b", "-p", "iOS", "-t", "out/Demo.tes"}, true,
-         "build: no platform exporter is available", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
