@@ -5,6 +5,7 @@
 // holds every key once afterwards; the title shows only past 1280 unscaled
 // pixels.
 
+#include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/UpdateCheck.h"
@@ -68,6 +69,11 @@ protected:
 };
 
 TEST_F(MainFrameSchemeTest, TwoSchemeClicksInOnePassKeepBothOldTreesUntilTheNextEvent) {
+    // The menus' keys come from the English texts; every rebuild reads them.
+    struct English {
+        English() { LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"); }
+        ~English() { GuiTexts().Clear(); }
+    } english;
     BaseContainer* first = frame->GetRoot();
     Component* oldButton = frame->GetSchemeButton(1);
     Release(*frame->GetSchemeButton(2));
