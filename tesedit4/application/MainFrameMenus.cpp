@@ -172,9 +172,9 @@ Component* TMainFrame::MakeMenuContent() {
     const char* titles[] = {"File", "Tools", "Extras", "Help"};
     std::vector<std::unique_ptr<Menu>> built;
     for (size_t m = 0; m < menus.size(); ++m) {
-        auto menu = std::make_unique<Menu>(tr(titles[m]), "", 0);
+        auto menu = std::make_unique<Menu>(TranslateText(titles[m]), "", 0);
         for (const MenuItemSpec& spec : menus[m]) {
-            const int32_t id = menu->Add(tr(spec.label), *spec.help != '\0' ? tr(spec.help) : std::string());
+            const int32_t id = menu->Add(TranslateText(spec.label), *spec.help != '\0' ? TranslateText(spec.help) : std::string());
             menu->Handlers(id).push_back(spec.action);
             if (spec.hasEnabledTest) menu->EnableCheck(id) = spec.enabled;
             if (std::string(spec.label) == "SaveGameAsSeq") sequenceSaveItemId = id;
@@ -246,6 +246,6 @@ Component* TMainFrame::MakeMenuEntry(const MenuEntry& entry) {
         shown->enableCondition = entry.enableCondition;
         shown->hasEnableCondition = true;
     }
-    if (entry.id == sequenceSaveItemId && text == tr("#SaveGameAsSeq")) sequenceSaveLabel = shown;
+    if (entry.id == sequenceSaveItemId && text == TranslateText("#SaveGameAsSeq")) sequenceSaveLabel = shown;
     return shown;
 }
