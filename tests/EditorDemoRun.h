@@ -191,15 +191,36 @@ inline bool WaitForGamePage(playertest::TWindowShot& shot) {
         &shot);
 }
 
-// The rows of the frame's drop-down (the File header, Load, Save, Save As,
-// Quit) as bands of the open overlay.
-inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open) {
+// The left edges of the drop-down's columns (File, Tools, Extras, Help),
+// found in the band of their heads.
+inline std::vector<int> MenuColumnStarts(const playertest::TWindowShot& open) {
+    std::vector<int> starts;
+    int lastText = -100;
+    for (int x = 5; x < open.width && open.At(x, 47) == kOverlay; ++x) {
+        bool text = false;
+        for (int y = 45; y < 62 && !text; ++y)
+            text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
+        if (!text) continue;
+        // The gap between two heads is far wider than one between letters.
+        if (x - lastText > 30) starts.push_back(x);
+        lastText = x;
+    }
+    return starts;
+}
+
+// The rows of one column of the frame's drop-down (its head, then its
+// entries) as bands of the open overlay; column 0 is File.
+inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open, size_t column = 0) {
     std::vector<std::pair<int, int>> rows;
+    const std::vector<int> starts = MenuColumnStarts(open);
+    if (column >= starts.size()) return rows;
+    const int left = starts[column];
+    const int right = column + 1 < starts.size() ? starts[column + 1] - 40 : left + 110;
     bool inside = false;
     for (int y = 45; y < open.height; ++y) {
         if (open.At(3, y) != kOverlay) break;
         bool text = false;
-        for (int x = 10; x < 120 && !text; ++x)
+        for (int x = left; x < right && !text; ++x)
             text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
         if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
         if (text) rows.back().second = y;
@@ -234,6 +255,25 @@ inline void StopRealPlayer(pid_t child) {
 
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Opens the drop-down from the menu button and clicks the row of a column.
+inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, size_t row,
+                         playertest::TWindowShot& open) {
+    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+    if (!CaptureUntil(
+            5000,
+            [column, row](const playertest::TWindowShot& s) {
+                return s.At(3, 60) == kOverlay && MenuRows(s, column).size() > row;
+            },
+            &open))
+        return false;
+    const std::vector<std::pair<int, int>> rows = MenuRows(open, column);
+    const int x = MenuColumnStarts(open)[column] + 20;
+    const int y = (rows[row].first + rows[row].second) / 2;
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
+    Pause(700);
+    return true;
 }
 
 // The buttons of the top bar right of the menu button: home, back,

@@ -49,18 +49,6 @@ bool ChangedBox(const playertest::TWindowShot& before, const playertest::TWindow
     return right - left > 300 && bottom - top > 200;
 }
 
-bool OpenFileEntry(const playertest::TWindowShot& shot, int fromEnd) {
-    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
-    playertest::TWindowShot open;
-    if (!CaptureUntil(5000, [](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
-        return false;
-    const std::vector<std::pair<int, int>> rows = MenuRows(open);
-    if (rows.size() < size_t(fromEnd) + 1) return false;
-    const auto& row = rows[rows.size() - 1 - size_t(fromEnd)];
-    ClickAt(open, 30, (row.first + row.second) / 2);
-    return true;
-}
-
 bool PlayerStarts(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
@@ -101,7 +89,8 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         Pause(500);
         Capture(page);
 
-        EXPECT_TRUE(OpenFileEntry(page, 0)) << "the File drop-down's \"Explorer\"";
+        playertest::TWindowShot open;
+        EXPECT_TRUE(ClickMenuRow(page, 1, 4, open)) << "Tools > Explorer";
         playertest::TWindowShot shot;
         Box box;
         const bool shown =
@@ -178,7 +167,8 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
 
         playertest::TWindowShot before;
         Capture(before);
-        EXPECT_TRUE(OpenFileEntry(before, 1)) << "the File drop-down's \"CmdQueue\"";
+        playertest::TWindowShot queueMenu;
+        EXPECT_TRUE(ClickMenuRow(before, 1, 3, queueMenu)) << "Tools > Command list";
         playertest::TWindowShot list;
         Box listBox;
         const bool listed = CaptureUntil(

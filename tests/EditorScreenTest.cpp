@@ -376,10 +376,10 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
             5000, [&](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
             << "the drop-down under the top bar";
         const std::vector<std::pair<int, int>> rows = MenuRows(open);
-        EXPECT_GE(rows.size(), 2u) << "the File header and Load";
-        if (rows.size() < 2) return true;
+        EXPECT_GE(rows.size(), 3u) << "the File head, New and Open";
+        if (rows.size() < 3) return true;
         playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width,
-                                        ((rows[1].first + rows[1].second) / 2 + 0.5) / shot.height);
+                                        ((rows[2].first + rows[2].second) / 2 + 0.5) / shot.height);
         const bool chooser = playertest::WaitForWindowTitled("Open project", 30000);
         EXPECT_TRUE(chooser) << "the file chooser";
         if (!chooser) KeepShot(open, "failed-menu");

@@ -89,9 +89,9 @@ void DoubleClickAt(int x, int y) {
 constexpr int kScriptLineX = 900, kScriptLineY = 121;
 constexpr int kCloseX = 133, kCloseY = 1005;
 constexpr uint32_t kAccent = 0x3D7EEA;
-// The File drop-down's "Options" row (its heading is row 0); the Options
+// The Extras column's "Options" row (its heading is row 0); the Options
 // dialog's Display tab, its "ShowVolumesInPercent" box and OK.
-constexpr size_t kOptionsRow = 8;
+constexpr size_t kExtrasColumn = 2, kOptionsRow = 6;
 constexpr int kDisplayTabX = 758, kDisplayTabY = 324;
 constexpr int kVolumesBoxX = 625, kVolumesBoxY = 404;
 constexpr int kOkX = 638, kOkY = 306;
@@ -170,13 +170,9 @@ TEST(EditorSearchDemo, AHitOpensItsActionWhoseEditThePlayerShowsAndTheOptionsAre
         Query(boxX, "ldef:demoDraw");
         foundDefinition = CaptureUntil(30000, ActionOverPart, &shot);
         demotest::SaveShot(shot, "search-ldef");
-        // Options: the Display page's "ShowVolumesInPercent", then OK.
-        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        // Extras > Options: the Display page's "ShowVolumesInPercent", then OK.
         playertest::TWindowShot menu;
-        CaptureUntil(5000, [](const playertest::TWindowShot& m) { return MenuRows(m).size() > kOptionsRow; }, &menu);
-        const std::vector<std::pair<int, int>> rows = MenuRows(menu);
-        if (rows.size() <= kOptionsRow) return true;
-        ClickAt(menu, 40, (rows[kOptionsRow].first + rows[kOptionsRow].second) / 2);
+        if (!ClickMenuRow(shot, kExtrasColumn, kOptionsRow, menu)) return true;
         Pause(800);
         ClickAt(menu, kDisplayTabX, kDisplayTabY);
         ClickAt(menu, kVolumesBoxX, kVolumesBoxY);

@@ -50,20 +50,6 @@ bool Differs(const playertest::TWindowShot& a, const playertest::TWindowShot& b,
     return right - left > minWidth && bottom - top > minHeight;
 }
 
-bool OpenMenuRow(const playertest::TWindowShot& shot, size_t row, playertest::TWindowShot& open) {
-    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
-    // Until the drop-down is drawn down to the row.
-    if (!CaptureUntil(
-            5000, [row](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay && MenuRows(s).size() > row; },
-            &open))
-        return false;
-    demotest::SaveShot(open, "texts-menu");
-    const std::vector<std::pair<int, int>> rows = MenuRows(open);
-    if (rows.size() <= row) return false;
-    ClickAt(open, 30, (rows[row].first + rows[row].second) / 2);
-    return true;
-}
-
 // The butterfly's answer as the real player shows it in the folder: Robin's
 // first line, then the dialog's second option; the text pixels above the
 // butterfly that the answer adds, row by row (empty when no answer shows).
@@ -200,7 +186,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         Capture(page);
         playertest::TWindowShot open, shot;
         int box[4];
-        EXPECT_TRUE(OpenMenuRow(page, 6, open));
+        EXPECT_TRUE(ClickMenuRow(page, 2, 1, open)) << "Extras > Export texts...";
         EXPECT_TRUE(WaitForBox(page, shot, box));
         demotest::SaveShot(shot, "texts-export");
         ClickAt(shot, box[0] + 375, box[1] + 76);
@@ -225,7 +211,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         Pause(500);
         Capture(page);
         const std::vector<uint8_t> cleanTitle = Area(page, kTitleLeft, 0, kTitleRight, kTitleBottom);
-        EXPECT_TRUE(OpenMenuRow(page, 7, open));
+        EXPECT_TRUE(ClickMenuRow(page, 2, 2, open)) << "Extras > Import texts...";
         EXPECT_TRUE(WaitForBox(page, shot, box));
         demotest::SaveShot(shot, "texts-import");
         ClickAt(shot, box[0] + 245, box[1] + 53);

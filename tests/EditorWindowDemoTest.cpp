@@ -209,9 +209,10 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
                                  &open))
             << "the drop-down under the top bar";
         const std::vector<std::pair<int, int>> rows = MenuRows(open);
-        EXPECT_GE(rows.size(), 5u) << "the File header and its four entries";
-        if (rows.size() >= 3) {
-            const int saveY = (rows[2].first + rows[2].second) / 2;
+        EXPECT_EQ(MenuColumnStarts(open).size(), 4u) << "File, Tools, Extras and Help";
+        EXPECT_EQ(rows.size(), 10u) << "the File head and its nine entries";
+        if (rows.size() >= 4) {
+            const int saveY = (rows[3].first + rows[3].second) / 2;
             playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width, (saveY + 0.5) / shot.height);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (std::filesystem::last_write_time(project) == old && std::chrono::steady_clock::now() < until)

@@ -1,6 +1,7 @@
 #include "application/EditorStart.h"
 
 #include "application/GuiLanguageTable.h"
+#include "application/ImageRegistry.h"
 #include "application/MainFrame.h"
 #include "commands/ConfigCommands.h"
 #include "commands/EditorCommands.h"
@@ -17,8 +18,8 @@ void RegisterEditorStartHooks() {
     };
     hooks.shutdownCommands = [] { ShutdownEditorCommands(); };
     hooks.loadLanguageFile = [](const std::string& path) { return LoadLanguageFile(path.c_str()); };
-    // The image registry has no list to load yet: the start-up goes on.
-    hooks.loadImageList = [](const wxString&) { return true; };
+    hooks.loadImageList = [](const wxString& path) { return LoadImageLists(path.wc_str()); };
+    hooks.freeImageList = [] { ClearImageLists(); };
     // Chosen paths are stored relative to the open project's file.
     hooks.projectFilePath = [] { return MainFrame() != nullptr ? MainFrame()->GetProjectPath() : wxString(); };
     hooks.showMessage = [](const std::string& text, const std::string& title) {

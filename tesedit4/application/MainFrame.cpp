@@ -272,23 +272,8 @@ void TMainFrame::InitUserInterface() {
 }
 
 void TMainFrame::Create() {
+    // The menus and the run drop-down fill it again.
     shortcuts.clear();
-    shortcuts.push_back({true, false, false, kKeyA + ('z' - 'a'), [] {
-                             if (CommandQueue() != nullptr) CommandQueue()->Undo();
-                         }});
-    shortcuts.push_back({true, false, false, kKeyA + ('y' - 'a'), [] {
-                             if (CommandQueue() != nullptr) CommandQueue()->Redo();
-                         }});
-    shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveCurrentGame(nullptr); }});
-    // F5 while no player is stopped: a test run under the debugger (the
-    // debugger's own keys come first and take F5 while one is stopped).
-    shortcuts.push_back({false, false, false, kKeyF1 + 4, [this] {
-                             SaveCurrentGame([this](bool saved) {
-                                 if (!saved) return;
-                                 extraPlayerOptions = kDebugRunOptions;
-                                 RunGame();
-                             });
-                         }});
     if (root == nullptr) root = new BaseContainer;
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
     titleStyle = std::make_unique<ItemStyle>("title");
@@ -371,66 +356,6 @@ void TMainFrame::AddTopBar(Container& owner) {
     // The root holds the overlay's one reference.
     menuOverlay->Release();
     AddSearchOverlay();
-}
-
-Component* TMainFrame::MakeMenuContent() {
-    auto* panel = new Container("");
-    auto* rows = new AlignSizer(1);
-    panel->SetSizer(rows);
-    rows->Add(new Label("File", "", "menuheader"), -1, 0);
-    struct Item {
-        const char* text;
-        std::function<void()> action;
-        std::function<bool()> enabled;
-    };
-    const Item items[] = {
-        {"Load", [this] { OnMLoadgameClick(); }, nullptr},
-        {"Save", [this] { OnMSavegameClick(); }, nullptr},
-        {"Save As", [this] { OnMSavegameAsClick(); }, nullptr},
-        {"#SaveGameAsSeq", [this] { OnMSavegameAsSeqClick(); },
-         [this] { return !nextSequencePath.IsEmpty(); }},
-        {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
-        // Until the Extras menu exists.
-        {"ExportTexts...", [this] { OpenExportTextsDialog(TTesObjRef()); },
-         [] { return HasTextExchangeCommands() && GetTessarline() != nullptr; }},
-        {"ImportTexts...", [this] { OnMImportTextsClick(); },
-         [] { return HasTextExchangeCommands() && GetTessarline() != nullptr; }},
-        // Until the Tools and Help menus exist.
-        {"Options", [this] { ShowMadeDialog(OptionsMaker(), root); }, [] { return bool(OptionsMaker()); }},
-        {"About...", [this] { ShowMadeDialog(AboutMaker(), root); }, [] { return bool(AboutMaker()); }},
-        {"Quit", [this] { OnExitClick(); }, nullptr},
-    };
-    for (const Item& item : items) {
-        auto* entry = new Label(TranslateText(item.text), "", "menu");
-        std::function<void()> action = item.action;
-        entry->clickHandlers.push_back([this, action] {
-            if (menuOverlay != nullptr) menuOverlay->Close();
-            if (workspaceBar != nullptr) workspaceBar->CheckTool(menuButtonId, false);
-            action();
-        });
-        if (item.enabled) {
-            entry->enableCondition = item.enabled;
-            entry->hasEnableCondition = true;
-        }
-        rows->Add(entry, -1, 0);
-        if (std::string(item.text) == "#SaveGameAsSeq") sequenceSaveLabel = entry;
-    }
-    for (const TFileMenuEntry& extra : FileMenuEntries()) {
-        auto* entry = new Label(TranslateText(extra.key.c_str()), "", "menu");
-        std::function<void(BaseContainer&)> action = extra.action;
-        entry->clickHandlers.push_back([this, action] {
-            if (menuOverlay != nullptr) menuOverlay->Close();
-            if (workspaceBar != nullptr) workspaceBar->CheckTool(menuButtonId, false);
-            if (root != nullptr) action(*root);
-        });
-        if (extra.enabled) {
-            entry->enableCondition = extra.enabled;
-            entry->hasEnableCondition = true;
-        }
-        rows->Add(entry, -1, 0);
-    }
-    PrepareNextSequencePath();
-    return panel;
 }
 
 void TMainFrame::OnMLoadgameClick() {
@@ -544,32 +469,6 @@ void TMainFrame::DrawTitle() {
     font->colour = font->previousColour;
 }
 
-bool TMainFrame::RunShortcut(const Event& event) {
-    if (event.type != kEventKeyDown) return false;
-    for (const ShortcutEntry& entry : shortcuts) {
-        if (entry.key != event.key || entry.ctrl != event.ctrl || entry.shift != event.shift ||
-            entry.alt != event.alt)
-            continue;
-        entry.action();
-        return true;
-    }
-    return false;
-}
-
-bool TMainFrame::ProcessFrameEvent(Event& event) {
-    // No handler of an old tree runs any more.
-    DeleteOldRoots();
-    if (root == nullptr) return false;
-    if (event.type == kEventLayout) {
-        root->SetNeedsLayout();
-        return true;
-    }
-    // A job holds the data root: nothing else may run until it is done.
-    if (jobRunning) return true;
-    if (RunShortcut(event)) return true;
-    return root->ProcessEvent(&event);
-}
-
 void TMainFrame::OnPresented() {
     NoteFramePresented();
 }
@@ -593,4 +492,5 @@ void TMainFrame::OnFrame() {
     TakeSearchResults();
     root->Draw();
     DrawTitle();
+    DrawSkinInspector();
 }

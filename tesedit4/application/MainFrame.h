@@ -7,7 +7,8 @@
 // four colour-scheme buttons; the drop-down overlay with the File menu, the
 // skin with its scheme class, the open project's life (ProjectLifecycle.cpp:
 // loaded and saved in the background, the title, test runs of the player)
-// and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save). A scheme change rebuilds the widget tree; the old tree goes at the
+// and the shortcut table the menus' translated texts fill
+// (MainFrameMenus.cpp). A scheme change rebuilds the widget tree; the old tree goes at the
 // next event, after the handler that asked for the change has returned.
 // UI thread only.
 
@@ -45,16 +46,21 @@ class TabBar;
 class TextBox;
 class Toolbar;
 
-// The extra player options of a test run under the editor's debugger.
-constexpr const char* kDebugRunOptions = "-deb 127.0.0.1:40001 ";
+struct MenuEntry;
 
+// A key of the shortcut table: a menu item's actions, or, for a key without
+// a menu item, the click handlers of the entry shown for it.
 struct ShortcutEntry {
+    std::vector<std::function<void()>> actions;
+    Component* fallback = nullptr;
     bool ctrl = false;
-    bool shift = false;
     bool alt = false;
+    bool shift = false;
     int32_t key = -1;
-    std::function<void()> action;
 };
+
+// The click handlers of a label entry; null for any other component.
+std::vector<std::function<void()>>* ClickHandlersOf(Component* component);
 
 // One tab: the workspace it shows, its page host (which owns the page), the
 // object each workspace showed last, and its navigation history.
@@ -121,6 +127,11 @@ public:
     void RefreshTitle();
     void OnExitClick();
     // The project commands of the main menu.
+    void OnMNewgameClick();
+    // Asks to close, shows the note (unless noteShown or switched off), asks
+    // for the new file, makes the new game (from the template when asked)
+    // and saves it once; the continuation runs after that save, saved or not.
+    void NewGame(bool useTemplate, bool noteShown, std::function<void()> continuation);
     void OnMLoadgameClick();
     void OnMSavegameClick();
     void OnMSavegameAsClick();
@@ -143,6 +154,11 @@ public:
     // the desktop; a missing one is reported first.
     void OpenGameLogFolder();
     void OpenEditorLogFolder();
+    // The documentation's main page, the maker's site and its forum, on the
+    // hosts the settings name.
+    void OpenHelp();
+    void ShowWebsite();
+    void ShowForum();
     void PrepareNextSequencePath();
     // Appends to the current tab's history, except while an entry is replayed.
     void AddToHistory(const TTesObjRef& object);
@@ -244,6 +260,7 @@ private:
     MenuOverlayHandler* menuOverlay = nullptr;
     // The menu entry of the next numbered save, named after its file.
     Label* sequenceSaveLabel = nullptr;
+    int32_t sequenceSaveItemId = -1;
     TextBox* searchBox = nullptr;
     SearchOverlayHandler* searchOverlay = nullptr;
     SearchTreeView* resultTree = nullptr;
@@ -267,6 +284,8 @@ private:
     std::vector<TDataLink*> tableLinks;
 
     void Create();
+    void NewGameAsked(bool useTemplate, bool noteShown, std::function<void()> continuation);
+    void CreateNewGame(const wxString& path, bool useTemplate, std::function<void()> continuation);
     void ShowSplash();
     void OnUpdateChoice(bool answered, int32_t option);
     void MakeTableLinks();
@@ -278,13 +297,20 @@ private:
     void ShowCurrentHost();
     // Back and Forward as the current tab's history position allows.
     void UpdateHistoryButtons();
-    void RunPlayerOn(const wxString& path, bool fromScene);
+    void RunPlayerOn(const wxString& path, bool fromScene, bool debug = false);
+    // The frame's own keys before the shortcut table; true when one was used.
+    bool ProcessFrameKeys(const Event& event);
+    // Ctrl+T: a tab with the current one's shown objects and newest place.
+    void AddTabFromCurrent();
     void AddWindowButtons(Toolbar& bar);
     Toolbar* MakeRunBar();
     Component* MakeSaveMenuContent();
     void OpenSaveMenu(Toolbar& bar);
     void OpenLogFolder(const wxString& folder);
     Component* MakeMenuContent();
+    Component* MakeMenuEntry(const MenuEntry& entry);
+    std::function<void()> RegisteredAction(const std::string& key);
+    std::function<bool()> RegisteredCheck(const std::string& key);
     void OnMenuButton();
     void AddStatusRow(Container& column);
     void AddSearchOverlay();
@@ -294,7 +320,24 @@ private:
     void DrawTitle();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);
+    void PickScreenColor(const Event& event);
+    void DrawSkinInspector();
+    float lastPointerX = 0;
+    float lastPointerY = 0;
+
+public:
+    // Gives the focus to the next focusable component after from (before it,
+    // backwards) in the container, then further up; true when one took it.
+    static bool FocusNext(Container* container, Component* from, bool backwards);
 };
+
+// Set by the colour editors' screen pick: while set, pointer moves read the
+// colour under the pointer into ScreenPickedColor (red in the low byte).
+bool& ScreenColorPickActive();
+int32_t& ScreenPickedColor();
+// Ctrl+Alt+Y: the skin of the component under the pointer is shown.
+bool& SkinInspectorEnabled();
+Component*& InspectedComponent();
 
 // The one main frame; null before start-up made it and after the teardown.
 TMainFrame*& MainFrame();

@@ -146,7 +146,7 @@ Component* TMainFrame::MakeSaveMenuContent() {
                 label->ResolveSkin();
                 label->clickHandlers.push_back(action);
                 shown = label;
-                shortcuts.push_back({std::string(entry.keyShown) == "Ctrl+F8", false, false, kKeyF8, action});
+                shortcuts.push_back({{}, label, std::string(entry.keyShown) == "Ctrl+F8", false, false, kKeyF8});
             } else {
                 auto* label = new Label(text, "", "savemenupoint");
                 label->clickHandlers.push_back(action);

@@ -51,6 +51,8 @@ struct FileChoice {
     std::string title;
     wxString startPath; // folder and suggested name, may be empty
     bool save = false;
+    // Empty: the chooser's own choice of project kinds.
+    std::string filter;
 };
 // chosen runs only when a path was confirmed; a cancelled choice ends there.
 using FileChooser =

@@ -266,11 +266,13 @@ void PrepareDebugToken(const std::vector<std::string>& arguments) {
 
 } // namespace
 
-void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene) {
+void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene, bool debug) {
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
     lastRunArguments =
         BuildPlayerCommandLine(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
                                extraPlayerOptions, path.ToUtf8(), scene);
+    // The player connects to the editor's debugger.
+    if (debug) lastRunArguments.insert(lastRunArguments.end(), {"-deb", "127.0.0.1:40001"});
     extraPlayerOptions.clear();
     PrepareDebugToken(lastRunArguments);
     int player = 0;

@@ -100,12 +100,19 @@ HomePage::HomePage() : Container("home"), CssSkinnedObject(this) {
     rows->AddSizer(columns, -1, 0);
     auto* left = new AlignSizer(1);
     columns->AddSizer(left, -1, 0);
-    // Creating a project belongs to the main frame's new-project road, which
-    // does not exist yet: the labels stand without a click.
-    left->Add(ActionLabel("#StartupNewGame", "newgame"), -1, 0);
-    left->Add(DescriptionLabel("#StartupNewGameDesc"), -1, 0);
-    left->Add(ActionLabel("#StartupNewTemplate", "newtemplate"), -1, 0);
-    left->Add(DescriptionLabel("#StartupNewTemplateDesc"), -1, 0);
+    // A new project, empty or from the template, opens on the Game page.
+    for (const bool fromTemplate : {false, true}) {
+        Label* create = ActionLabel(fromTemplate ? "#StartupNewTemplate" : "#StartupNewGame",
+                                    fromTemplate ? "newtemplate" : "newgame");
+        create->clickHandlers.push_back([fromTemplate] {
+            if (MainFrame() == nullptr) return;
+            MainFrame()->NewGame(fromTemplate, false, [] {
+                if (MainFrame() != nullptr) MainFrame()->SwitchWorkspace(kGameWorkspaceId);
+            });
+        });
+        left->Add(create, -1, 0);
+        left->Add(DescriptionLabel(fromTemplate ? "#StartupNewTemplateDesc" : "#StartupNewGameDesc"), -1, 0);
+    }
     auto* right = new AlignSizer(1);
     columns->AddSizer(right, -1, 0);
     Label* open = ActionLabel("#StartupLoadGame", "loadgame");

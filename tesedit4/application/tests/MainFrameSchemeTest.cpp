@@ -5,6 +5,7 @@
 // holds every key once afterwards; the title shows only past 1280 unscaled
 // pixels.
 
+#include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/UpdateCheck.h"
@@ -68,6 +69,11 @@ protected:
 };
 
 TEST_F(MainFrameSchemeTest, TwoSchemeClicksInOnePassKeepBothOldTreesUntilTheNextEvent) {
+    // The menus' keys come from the English texts; every rebuild reads them.
+    struct English {
+        English() { LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"); }
+        ~English() { GuiTexts().Clear(); }
+    } english;
     BaseContainer* first = frame->GetRoot();
     Component* oldButton = frame->GetSchemeButton(1);
     Release(*frame->GetSchemeButton(2));
@@ -89,7 +95,8 @@ TEST_F(MainFrameSchemeTest, TwoSchemeClicksInOnePassKeepBothOldTreesUntilTheNext
     std::set<std::tuple<bool, bool, bool, int32_t>> keys;
     for (const ShortcutEntry& entry : frame->shortcuts)
         EXPECT_TRUE(keys.insert({entry.ctrl, entry.shift, entry.alt, entry.key}).second) << entry.key;
-    EXPECT_EQ(keys.size(), 6u) << "undo, redo, save, the debug run on F5 and the two scene runs on F8";
+    // F5's debug run is one of the frame's own keys, not of the table.
+    EXPECT_EQ(keys.size(), 5u) << "undo, redo, save and the two scene runs on F8";
 }
 
 TEST_F(MainFrameSchemeTest, TheTitleShowsOnlyPastTwelveHundredEightyUnscaledPixels) {

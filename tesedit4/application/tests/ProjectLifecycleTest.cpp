@@ -317,6 +317,12 @@ TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) 
 }
 
 TEST_F(ProjectLifecycleTest, WhileAJobHoldsTheRootNoShortcutOrCommandRuns) {
+    // Ctrl+S comes from the English text of the Save entry.
+    struct English {
+        English() { LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"); }
+        ~English() { GuiTexts().Clear(); }
+    } english;
+    frame->ReloadSkin();
     LoadDemo();
     std::vector<LoadSaveJob> jobs;
     SetLoadSaveJobStarter([&](LoadSaveJob job) { jobs.push_back(std::move(job)); });
