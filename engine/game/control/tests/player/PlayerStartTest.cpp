@@ -423,11 +423,9 @@ TEST_F(PlayerStart, AnAbsentDebuggerIsGivenUpOn) {
     SaveGame("game.ked");
     playertest::DebuggerPortTurn turn;
     ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
-    {
-        TestServer probe(40001);
-        if (!probe.IsListening()) GTEST_SKIP() << "something listens on port 40001";
-    }
-    PlayerRun run = Run({"-deb", ":5555", "-doc", "-w", "game.ked"});
+    // An editor started by another test listens on 127.0.0.1 at any time;
+    // nothing listens on this other loopback address.
+    PlayerRun run = Run({"-deb", "127.0.0.2:5555", "-doc", "-w", "game.ked"});
     RunPlayer(run);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("the game starts without it"), std::string::npos) << run.output;
