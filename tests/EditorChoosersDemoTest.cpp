@@ -104,17 +104,6 @@ bool StoresTheWalk(const std::string& project) {
     return project.find("ActionPartInt=\"120\" ActionPartAltInt=\"300\"") != std::string::npos;
 }
 
-// The real player on the folder until Robin's walk is logged, or 30 s; its log.
-std::string RunThePlayer(const std::string& folder) {
-    ScratchDir playerHome;
-    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
-    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
-    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000))
-        FileHolds(log, [](const std::string& t) { return t.find("Demo walk:") != std::string::npos; }, 30000);
-    StopRealPlayer(child);
-    return playertest::FileText(log);
-}
-
 TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
@@ -187,7 +176,7 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         SaveProject(shot);
         EXPECT_TRUE(FileHolds(project, StoresTheWalk, 10000)) << "Ctrl+S stored the walk to the picked point";
         saved = playertest::FileText(project);
-        if (StoresTheWalk(saved)) played = RunThePlayer(folder);
+        if (StoresTheWalk(saved)) played = PlayerLogUntil(TES_REAL_PLAYER, folder, "Demo walk:");
         for (int attempt = 0; attempt < 8 && savedBack != original; ++attempt) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
             Pause(200);

@@ -4,15 +4,12 @@
 #include "files/XmlDocument.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
-#include "render/pictures/TPictureIO.h"
-#include "render/renderer/TRenderer.h"
 
 #include <cstring>
 #include <unordered_map>
 
 namespace {
 
-constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr size_t kRegistryBuckets = 1024;
 constexpr size_t kGroupBuckets = 32;
 
@@ -143,36 +140,6 @@ const ImageListEntry* FindEntry(const std::wstring& name, const std::wstring& wh
 }
 
 } // namespace
-
-struct ImageList::Loaded {
-    TPictureIO picture;
-    bool tried = false;
-};
-
-ImageList::ImageList(int32_t listWidth, int32_t listHeight) : width(listWidth), height(listHeight) {}
-
-ImageList::~ImageList() = default;
-
-void ImageList::Add(const std::string& path) {
-    paths.push_back(path);
-}
-
-void ImageList::Draw(int32_t index, float x, float y) {
-    if (index < 0 || size_t(index) >= paths.size()) return;
-    while (loaded.size() < paths.size())
-        loaded.push_back(std::make_unique<Loaded>());
-    Loaded& icon = *loaded[size_t(index)];
-    if (!icon.tried) {
-        icon.tried = true;
-        icon.picture.LoadFile(wxString::FromStdString(paths[size_t(index)]), 0);
-    }
-    TRenderer* renderer = GetRenderer();
-    if (renderer == nullptr || !icon.picture.EnsureLoaded(false)) return;
-    const int32_t w = icon.picture.GetWidth();
-    const int32_t h = icon.picture.GetHeight();
-    renderer->DrawSprite(icon.picture.SpriteHandleRef(), kIdentity, TRect(0, 0, w, h),
-                         TRectF{x, y, float(w), float(h)}, false, 1.0f, 0xFFFFFF, nullptr, false);
-}
 
 bool LoadImageLists(const std::wstring& path) {
     if (GetLogLevel() > 1) Log(2, L"Loading '%s'...", path.c_str());

@@ -5,7 +5,7 @@
 // loaded once at start-up and emptied at the teardown. Windows borrow a list
 // by its two names; the registry keeps ownership. UI thread only.
 
-#include "window/TreeView.h"
+#include "window/PictureIconList.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,26 +14,16 @@
 
 // Pictures of one size, drawn by their position; each file is read the first
 // time it is drawn.
-class ImageList : public TreeImageList {
+class ImageList : public PictureIconList {
 public:
-    ImageList(int32_t width, int32_t height);
-    ~ImageList() override;
-    ImageList(const ImageList&) = delete;
-    ImageList& operator=(const ImageList&) = delete;
+    ImageList(int32_t listWidth, int32_t listHeight) : width(listWidth), height(listHeight) {}
 
-    void Add(const std::string& path);
-    void Draw(int32_t index, float x, float y) override;
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
-    size_t Count() const { return paths.size(); }
-    const std::string& PathAt(size_t index) const { return paths[index]; }
 
 private:
     int32_t width;
     int32_t height;
-    std::vector<std::string> paths;
-    struct Loaded;
-    std::vector<std::unique_ptr<Loaded>> loaded;
 };
 
 // Adds the lists the file describes; false (logged) for an unreadable file, a

@@ -9,7 +9,7 @@
 
 #include "data/store/TTesObjRef.h"
 #include "ui/toolkit/Event.h"
-#include "window/TreeView.h"
+#include "window/PictureIconList.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,21 +65,8 @@ public:
 std::vector<TesObjTreeLink*>& PendingLinkDeletions();
 void DeletePendingLinks();
 
-// Icons drawn by index from picture files.
-class TreeIconList : public TreeImageList {
-public:
-    TreeIconList();
-    ~TreeIconList() override;
-    void Add(const std::string& path) { paths.push_back(path); }
-    void Draw(int32_t index, float x, float y) override;
-    size_t Count() const { return paths.size(); }
-    const std::string& PathAt(size_t index) const { return paths[index]; }
-
-private:
-    std::vector<std::string> paths;
-    struct Loaded;
-    std::vector<std::unique_ptr<Loaded>> loaded;
-};
+// The trees' icons drawn by index from picture files.
+using TreeIconList = PictureIconList;
 
 // The tree kinds: each builds its model for the tree and, given the slot,
 // the kind's icons.

@@ -9,12 +9,9 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "render/pictures/TPictureIO.h"
-#include "render/renderer/TRenderer.h"
 
 namespace {
 
-constexpr float kIconIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct LinkSpec {
     const wchar_t* caption;
@@ -136,31 +133,6 @@ bool TesObjTreeLink::HandleEvent(Event* event) {
         break;
     }
     return true;
-}
-
-struct TreeIconList::Loaded {
-    TPictureIO picture;
-    bool tried = false;
-};
-
-TreeIconList::TreeIconList() = default;
-TreeIconList::~TreeIconList() = default;
-
-void TreeIconList::Draw(int32_t index, float x, float y) {
-    if (index < 0 || size_t(index) >= paths.size()) return;
-    while (loaded.size() < paths.size())
-        loaded.push_back(std::make_unique<Loaded>());
-    Loaded& icon = *loaded[size_t(index)];
-    if (!icon.tried) {
-        icon.tried = true;
-        icon.picture.LoadFile(wxString::FromStdString(paths[size_t(index)]), 0);
-    }
-    TRenderer* renderer = GetRenderer();
-    if (renderer == nullptr || !icon.picture.EnsureLoaded(false)) return;
-    const int32_t w = icon.picture.GetWidth();
-    const int32_t h = icon.picture.GetHeight();
-    renderer->DrawSprite(icon.picture.SpriteHandleRef(), kIconIdentity, TRect(0, 0, w, h),
-                         TRectF{x, y, float(w), float(h)}, false, 1.0f, 0xFFFFFF, nullptr, false);
 }
 
 int32_t AudioBusIcon(const TTesObjRef& bus) {
