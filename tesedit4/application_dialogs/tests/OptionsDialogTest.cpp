@@ -1,0 +1,93 @@
+// The Options dialog as a whole over the editor's settings file: the zoom
+// spinner only for the percent step, Cancel writing nothing, OK writing the
+// ticked setting; and the about box's title, size and read-only text.
+
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+
+#include "application_dialogs/DlgOptions.h"
+#include "application_dialogs/TDlgInfo.h"
+#include "datalayer/EditorData.h"
+#include "platform/TConfigFile.h"
+#include "platform/tests/ScratchDir.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Spinner.h"
+#include "ui/toolkit/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class OptionsDialogTest : public RootTest {
+protected:
+    ScratchDir folder;
+    std::unique_ptr<TConfigFile> settings;
+
+    void SetUp() override {
+        RootTest::SetUp();
+        folder.Write("teseditor.ini", "[General]\nAskDelete=1\n");
+        settings = std::make_unique<TConfigFile>(wxString::FromStdString(Path()), false);
+        SetEditorSettings(settings.get());
+    }
+    void TearDown() override {
+        SetEditorSettings(nullptr);
+        settings.reset();
+        RootTest::TearDown();
+    }
+    std::string Path() const { return folder / "teseditor.ini"; }
+    // The dialog shown over the root, as the main frame shows it.
+    DlgOptions* Open() {
+        auto* dialog = new DlgOptions;
+        dialog->ShowModal(root.get(), [](char) {});
+        return dialog;
+    }
+};
+
+TEST_F(OptionsDialogTest, TheZoomSpinnerWorksOnlyForAStepInPercent) {
+    DlgOptions* dialog = Open();
+    Spinner* zoom = dialog->Spin("ZoomStepSize");
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_TRUE(zoom->enabledWhen);
+    dialog->Radio("ZoomStepSizeDouble")->SetSelected(true);
+    dialog->Radio("ZoomStepSizeBy")->SetSelected(false);
+    EXPECT_FALSE(zoom->enabledWhen());
+    dialog->Radio("ZoomStepSizeDouble")->SetSelected(false);
+    dialog->Radio("ZoomStepSizeBy")->SetSelected(true);
+    EXPECT_TRUE(zoom->enabledWhen());
+    dialog->Close(0);
+}
+
+TEST_F(OptionsDialogTest, CancelWritesNothingAndOkStoresTheTickedSetting) {
+    const std::string before = folder.Read("teseditor.ini");
+    DlgOptions* dialog = Open();
+    dialog->Check("ShowVolumesInPercent")->checked = true;
+    dialog->Close(0);
+    EXPECT_EQ(folder.Read("teseditor.ini"), before) << "Cancel";
+    dialog = Open();
+    EXPECT_FALSE(dialog->Check("ShowVolumesInPercent")->checked);
+    dialog->Check("ShowVolumesInPercent")->checked = true;
+    dialog->ApplySettings();
+    dialog->Close(1);
+    TConfigFile written(wxString::FromStdString(Path()), false);
+    bool volumes = false;
+    ASSERT_TRUE(written.GetBool(L"General/ShowVolumesInPercent", volumes));
+    EXPECT_TRUE(volumes);
+    bool askDelete = false;
+    EXPECT_TRUE(written.GetBool(L"General/AskDelete", askDelete) && askDelete) << "the stored value kept";
+}
+
+TEST_F(RootTest, TheAboutBoxShowsTheVersionLineThenTheCreditsReadOnly) {
+    TDlgInfo about;
+    EXPECT_EQ(about.GetTitle(), "About TesEdit");
+    EXPECT_EQ(about.width, 660);
+    EXPECT_EQ(about.height, 660);
+    const std::string text = about.GetTextBox()->GetText();
+    const std::string head = "Tessarline 5.3.7 (Build 1251) Powered by Lua 5.4.0\n\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_GT(text.size(), head.size()) << "the credits follow";
+    EXPECT_FALSE(about.GetTextBox()->IsEnabled());
+}
+
+} // namespace
