@@ -215,6 +215,8 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         Pause(500);
         Capture(shot);
         demotest::SaveShot(shot, "shaders-script-typed");
+        // The frame's keys wait while a dialog is open: closed first.
+        ClickAt(shot, kDialogCloseX, kDialogCloseY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         EXPECT_TRUE(WaitForFile(project, [](const std::string& text) {
             return text.find("Demo shader: Rose") != std::string::npos &&
@@ -223,7 +225,6 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         saved = playertest::FileText(project);
         if (saved.find("Demo shader: Rose") != std::string::npos) played = RunThePlayer(folder);
         // Everything undone, and saved once more.
-        ClickAt(shot, kDialogCloseX, kDialogCloseY);
         for (int batch = 0; batch < kUndoBatches && savedBack != original; ++batch) {
             for (int i = 0; i < kUndoBatch; ++i) playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);

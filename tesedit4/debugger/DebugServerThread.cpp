@@ -29,6 +29,8 @@ void WakeUiThread() {
     PostEvent(nullptr, wake);
 }
 
+constexpr int kIdleWaitMs = 50;
+
 std::string TagText(uint32_t tag) {
     std::string text(4, ' ');
     for (int i = 0; i < 4; ++i) text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
@@ -47,7 +49,7 @@ std::atomic<bool>& EditorQuitting() {
     return quitting;
 }
 
-void DebugServerLoop::Step() {
+bool DebugServerLoop::Step() {
     const bool wasConnected = server.IsConnected();
     std::string payload;
     const uint32_t tag = server.ReadMessage(payload);
@@ -63,6 +65,7 @@ void DebugServerLoop::Step() {
     }
     if (wasConnected != connected) WakeUiThread();
     if (tag != TDebugServer::kNoMessage) Handle(tag, payload);
+    return wasConnected != connected || tag != TDebugServer::kNoMessage;
 }
 
 void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
@@ -93,10 +96,10 @@ void StartDebugServer(int port) {
     running.thread = std::thread([server = running.server.get(), port] {
         server->Listen("127.0.0.1", port);
         DebugServerLoop loop(*server);
-        while (!EditorQuitting()) {
-            loop.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Messages are drained back to back; an idle editor looks again
+        // twenty times a second, which costs it nothing measurable.
+        while (!EditorQuitting())
+            if (!loop.Step()) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
     });
 }
 

@@ -40,7 +40,8 @@ std::atomic<bool>& EditorQuitting();
 class DebugServerLoop {
 public:
     explicit DebugServerLoop(TDebugServer& server) : server(server) {}
-    void Step();
+    // One message or connection change handled; false when there was none.
+    bool Step();
     const NetworkFileTable& Files() const { return files; }
 
 private:

@@ -247,6 +247,9 @@ bool ProcessDebugQueue(const std::string& projectFile) {
 void ProcessDebugMessages() {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
+    // Only an editor that runs its window listens: "--version", "--help"
+    // and a command-line build never take the debugger's port.
+    StartDebugServer();
     // Converted only when it changes: a pass with nothing to do allocates nothing.
     static wxString path;
     static std::string utf8Path;

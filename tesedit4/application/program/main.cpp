@@ -146,7 +146,6 @@ int main(int argc, char** argv) {
     SetDebugPassHook(ProcessDebugMessages);
     SetRemoteConsoleHook(ForwardRemoteConsoleEvent);
     SetDebuggerKeyHook(HandleDebuggerKey);
-    StartDebugServer();
     const int status = RunEditor(argc, argv);
     StopDebugServer();
     UnloadPlugins(true);
