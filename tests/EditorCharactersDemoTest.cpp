@@ -33,8 +33,8 @@ constexpr unsigned kControlMask = 4;
 constexpr int kCharactersButtonX = 182, kInterfacesButtonX = 207, kTopButtonY = 15;
 constexpr int kFirstRowX = 28, kFirstRowY = 96;
 constexpr int kSettingsX = 188, kSettingsY = 46;
-constexpr int kPlacementX = 340, kPlacementY = 193;
-constexpr int kTopItemX = 330, kTopItemY = 217;
+constexpr int kPlacementX = 340, kPlacementY = 202;
+constexpr int kTopItemX = 330, kTopItemY = 226;
 // The inventory strip's plain part, in the picture and in the game's
 // 640 × 360 frame: its rows 0-47 at the top edge, 312-359 at the bottom.
 constexpr int kStripX = 5, kStripY = 24, kGameWidth = 640, kGameHeight = 360, kBottomStripTop = 312;

@@ -139,6 +139,23 @@ void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
     if (count > 0) ClickAt(shot, int(sumX / count), int(sumY / count));
 }
 
+// The dialog's first button (OK, Export): the left run of the accent blue
+// in the lowest row of the box that holds buttons, wherever the rows above
+// it put that row.
+void ClickFirstButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
+    constexpr uint32_t kAccent = 0x3D7EEA;
+    constexpr int kButtonRun = 24;
+    for (int y = std::min(box[3], shot.height - 1); y >= box[1]; --y) {
+        int run = 0;
+        for (int x = box[0]; x <= box[2] && x < shot.width; ++x) {
+            run = shot.At(x, y) == kAccent ? run + 1 : 0;
+            if (run < kButtonRun) continue;
+            ClickAt(shot, x - run / 2, y);
+            return;
+        }
+    }
+}
+
 // The box of a dialog (or, narrower, a message box) that opened over the
 // page, once two captures in a row find it in one place: under load its
 // first frame may still be laying out, and the clicks go where the box was
@@ -194,7 +211,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         Pause(500);
         Capture(shot);
         demotest::SaveShot(shot, "texts-export-typed");
-        ClickAt(shot, box[0] + 33, box[1] + 209);
+        ClickFirstButtonIn(shot, box);
         exported = FileWhen(po, 10000, [](const std::string& t) { return !t.empty(); });
         EXPECT_TRUE(WaitForMessage(page, shot, box)) << "the count of the export";
         demotest::SaveShot(shot, "texts-exported");
@@ -219,7 +236,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         ClickAt(shot, box[0] + 26, box[1] + 148);
         Capture(shot);
         demotest::SaveShot(shot, "texts-import-set");
-        ClickAt(shot, box[0] + 33, box[1] + 185);
+        ClickFirstButtonIn(shot, box);
         const bool told = WaitForMessage(page, shot, box);
         demotest::SaveShot(shot, "texts-imported");
         EXPECT_TRUE(told) << "the count of the import " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];

@@ -29,6 +29,18 @@ UiSize TextControlSize(CssSkinnedObject& skin, const std::string& label) {
             float(skin.font->GetLineHeight()) + skin.paddingTop + skin.paddingBottom};
 }
 
+// A check box's or radio button's text with its glyph (the box or the
+// dot), which the skin may place reaching below the text's line: a column
+// of them must not draw each glyph over the next row.
+UiSize GlyphControlSize(CssSkinnedObject& skin, const std::string& label) {
+    UiSize size = TextControlSize(skin, label);
+    const CssFace& glyph = skin.glyphFace;
+    if (glyph.height < 0) return size;
+    const float top = glyph.top == CssNoPosition ? 0.0f : float(std::max(glyph.top, 0));
+    size.height = std::max(size.height, top + float(glyph.height) + glyph.borderTopWidth + glyph.borderBottomWidth);
+    return size;
+}
+
 } // namespace
 
 // --- Button ---
@@ -86,7 +98,7 @@ CheckBox::CheckBox() : Component("checkbox"), CssSkinnedObject(this) {
 }
 
 void CheckBox::Layout() {
-    const UiSize size = TextControlSize(*this, label);
+    const UiSize size = GlyphControlSize(*this, label);
     sizeHint = size;
     minSize = size;
 }
@@ -166,7 +178,7 @@ void RadioButton::SetLabel(const std::string& text) {
 
 void RadioButton::Layout() {
     if (minSizeFixed) return;
-    const UiSize size = TextControlSize(*this, label);
+    const UiSize size = GlyphControlSize(*this, label);
     sizeHint = size;
     minSize = size;
 }

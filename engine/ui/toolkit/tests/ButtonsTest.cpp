@@ -65,6 +65,28 @@ TEST_F(ButtonsTest, ACheckBoxTogglesOnlyInsideItsText) {
     EXPECT_EQ(heard, std::vector<bool>{true});
 }
 
+// The skin may place the box or dot reaching below the text's line; a
+// column of them then must not draw each glyph over the next row.
+TEST_F(ButtonsTest, ACheckBoxOrRadioButtonIsAsTallAsItsGlyph) {
+    CheckBox box("abc");
+    RadioButton radio("abc");
+    for (CssSkinnedObject* control : {static_cast<CssSkinnedObject*>(&box), static_cast<CssSkinnedObject*>(&radio)}) {
+        control->glyphFace.top = 2;
+        control->glyphFace.height = 40;
+        control->glyphFace.borderTopWidth = 1;
+        control->glyphFace.borderBottomWidth = 1;
+    }
+    box.Layout();
+    radio.Layout();
+    EXPECT_EQ(box.GetMinSize().height, 44.0f);
+    EXPECT_EQ(radio.GetMinSize().height, 44.0f);
+    // A glyph within the text's line leaves the line's height.
+    box.glyphFace.height = 2;
+    box.Layout();
+    EXPECT_LT(box.GetMinSize().height, 44.0f);
+    EXPECT_GE(box.GetMinSize().height, float(box.font->GetLineHeight()));
+}
+
 TEST_F(ButtonsTest, ACheckBoxIsNotDrawnHoveredRightOfItsText) {
     SkinWithFont("checkbox:hover { color: #ff0000; }");
     auto* box = Placed(new CheckBox("abc"), 0, 0, 300, 20);
