@@ -7,6 +7,8 @@
 
 #include "render/renderer/TRenderer.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 // False without a GL context or a scene target.
@@ -17,4 +19,12 @@ inline bool OpenBenchRenderer(std::unique_ptr<GLTestContext>& context, std::uniq
     renderer->SetOwnsGraphicsSubSystem(false);
     TRect viewport;
     return renderer->InitSurface(wxSize(640, 360), wxSize(640, 360), viewport);
+}
+
+// The same, or the benchmark skipped with the reason.
+inline bool OpenBenchRendererOrSkip(benchmark::State& state, std::unique_ptr<GLTestContext>& context,
+                                    std::unique_ptr<TRenderer>& renderer) {
+    if (OpenBenchRenderer(context, renderer)) return true;
+    state.SkipWithError("no GL context (run under xvfb-run)");
+    return false;
 }

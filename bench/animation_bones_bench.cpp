@@ -135,10 +135,7 @@ void BM_SkeletonFramesAgainstPlainArrays(benchmark::State& state) {
     SetLogLevel(0);
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     ScratchDir dir;
     PngSpec spec;
     spec.width = spec.height = 8;

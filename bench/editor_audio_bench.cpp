@@ -53,10 +53,7 @@ bool Frames(TRenderer& renderer, Draw draw) {
 void BM_WaveformFrameAgainstItsStoredVertices(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     WaveformData waveform;
     FillStereo(waveform, QuickBench() ? 20 : 600);
     waveform.zoom = float(waveform.peaks.size()) / kViewWidth + 1;
@@ -82,10 +79,7 @@ BENCHMARK(BM_WaveformFrameAgainstItsStoredVertices)->Iterations(1)->Unit(benchma
 void BM_SyncEditorFrameAgainstItsWaveforms(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     const int trackCount = QuickBench() ? 20 : 200;
     const int markerCount = QuickBench() ? 10 : 100;
     soundengine::SyncBus bus;

@@ -64,10 +64,7 @@ void FillFrames(int count) {
 void BM_FrameBarsManyAgainstFew(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     Viewport chart;
     chart.SetRect({0, 0, 640, 100});
     auto draw = [&] {

@@ -126,10 +126,7 @@ struct MarkedScene {
 void BM_SnoopMarkersAndLightMapAgainstThePlainScene(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     SetLogLevel(0);
     {
         MarkedScene marked;

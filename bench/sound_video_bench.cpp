@@ -129,10 +129,7 @@ struct Planes {
 void BM_VideoFrameYuvAgainstPlainUploads(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     Planes planes;
     VideoFrame* frame = renderer->CreateVideoFrame(1280, 720, true);
     TGraphicsSubSystem& graphics = context->GetGraphics();

@@ -116,10 +116,7 @@ BENCHMARK(BM_TypedCharacterAgainstMemchrSplit)->Iterations(1)->Unit(benchmark::k
 void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     BenchSkin skin;
     auto root = std::make_unique<BaseContainer>();
     root->SetSize(640, 360);

@@ -85,10 +85,7 @@ std::vector<PlainWidget> Flatten(Dialog& dialog, TFreetypeFont& font) {
 void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;
     std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
-        state.SkipWithError("no GL context (run under xvfb-run)");
-        return;
-    }
+    if (!OpenBenchRendererOrSkip(state, context, renderer)) return;
     const std::string folder = MakeScratchFolder("tes-widget-bench");
     std::ofstream(folder + "/skin.css") << kSkin;
     Skin skin;
