@@ -12,20 +12,13 @@
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 #include "window/ComboBox.h"
+#include "window/TesComboBox.h"
 
 namespace {
 
 constexpr int32_t kBoolField = 0;
 constexpr int32_t kIntField = 1;
 constexpr uint32_t kBoolOrIntMask = (1u << kBoolField) | (1u << kIntField);
-
-void* IntData(int32_t value) {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(value));
-}
-
-int32_t DataInt(void* data) {
-    return static_cast<int32_t>(reinterpret_cast<intptr_t>(data));
-}
 
 } // namespace
 
@@ -42,7 +35,7 @@ void DlgEditConstraint::CreateControls() {
     fieldCombo = new ComboBox;
     fieldCombo->selectionHandlers.push_back([this](int32_t) { OnDataFieldChanged(); });
     operatorCombo = new ComboBox;
-    operatorCombo->Append("=", IntData(TObjFilterCondition::kEqual));
+    operatorCombo->Append("=", IntClientData(TObjFilterCondition::kEqual));
     operatorCombo->SetSelection(0);
     boolBox = new CheckBox;
     intSpinner = new Spinner(0, 100, 0);
@@ -85,7 +78,7 @@ void DlgEditConstraint::SetConstraint(const TObjFilterCondition& given) {
     // The filter knows "!=" too, which this editor does not offer: a
     // constraint handed in with it shows it and keeps it.
     if (constraint.op == TObjFilterCondition::kNotEqual && operatorCombo->GetCount() == 1)
-        operatorCombo->Append("!=", IntData(TObjFilterCondition::kNotEqual));
+        operatorCombo->Append("!=", IntClientData(TObjFilterCondition::kNotEqual));
     UpdateControls();
 }
 
@@ -95,14 +88,14 @@ bool DlgEditConstraint::CanConfirm() const {
 
 int32_t DlgEditConstraint::ChosenField() const {
     const int32_t item = fieldCombo->GetSelection();
-    return item < 0 ? -1 : DataInt(fieldCombo->GetClientData(item));
+    return item < 0 ? -1 : ClientDataInt(fieldCombo->GetClientData(item));
 }
 
 void DlgEditConstraint::UpdateControls() {
     operatorCombo->SetSelection(constraint.op < operatorCombo->GetCount() ? constraint.op : -1);
     int32_t chosen = -1;
     for (int32_t i = 0; i < fieldCombo->GetCount() && chosen < 0; ++i)
-        if (DataInt(fieldCombo->GetClientData(i)) == constraint.fieldId) chosen = i;
+        if (ClientDataInt(fieldCombo->GetClientData(i)) == constraint.fieldId) chosen = i;
     fieldCombo->SetSelection(chosen);
     if (chosen >= 0) {
         const int32_t type = GetFieldType(constraint.fieldId);
@@ -122,7 +115,7 @@ void DlgEditConstraint::OnDataFieldChanged() {
 bool DlgEditConstraint::TransferDataFromControls() {
     if (!CanConfirm()) return false;
     constraint.fieldId = ChosenField();
-    constraint.op = DataInt(operatorCombo->GetClientData(operatorCombo->GetSelection()));
+    constraint.op = ClientDataInt(operatorCombo->GetClientData(operatorCombo->GetSelection()));
     const int32_t type = GetFieldType(constraint.fieldId);
     if (type == kBoolField) {
         constraint.valueType = 0;

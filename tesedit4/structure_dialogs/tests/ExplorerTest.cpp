@@ -25,6 +25,7 @@
 #include "platform/tests/LogCapture.h"
 #include "structure_dialogs/DlgEditConstraint.h"
 #include "structure_dialogs/DlgFilterPath.h"
+#include "window/TesComboBox.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/StringVecDataProvider.h"
@@ -463,7 +464,7 @@ TEST_F(ConstraintEditorTest, ANewConstraintChoosesNothingAndOffersOnlyBoolAndInt
     EXPECT_FALSE(editor->intSpinner->IsEnabled());
     EXPECT_FALSE(editor->CanConfirm());
     for (int32_t i = 0; i < editor->fieldCombo->GetCount(); ++i) {
-        const int32_t type = GetFieldType(int32_t(reinterpret_cast<intptr_t>(editor->fieldCombo->GetClientData(i))));
+        const int32_t type = GetFieldType(ClientDataInt(editor->fieldCombo->GetClientData(i)));
         EXPECT_TRUE(type == 0 || type == 1) << editor->fieldCombo->GetItem(i)->text;
     }
     LogCapture log;
