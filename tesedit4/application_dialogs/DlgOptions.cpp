@@ -99,7 +99,7 @@ Container* DlgOptions::LanguagePage() {
         SetSelectedLanguage();
         return true;
     });
-    left->Add(new ScrollPane(languageList), -1, 2);
+    left->Add(new ScrollPane(languageList));
     auto* set = new Button(TranslateText("SetLanguage"));
     set->SetTooltip(TranslateText("SetLanguageTip"));
     set->enableCondition = [this] { return languageList->GetSelection() >= 0; };
@@ -209,7 +209,7 @@ void DlgOptions::CreateControls() {
     manager->RegisterWindow("5", TranslateText("TabOptionsColors"), ColoursPage());
     manager->RegisterWindow("6", TranslateText("TabOptionsPlayer"), PlayerPage());
     manager->RestoreLayout(FastLayout(kPagesLayout, false));
-    column->Add(manager, -1, 2);
+    column->Add(manager);
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     auto* ok = new Button(TranslateText("OK"));

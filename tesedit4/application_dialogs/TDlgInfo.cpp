@@ -43,7 +43,7 @@ TDlgInfo::TDlgInfo() : Dialog("") {
     text->SetEnabled(false);
     text->SetMinSize(kUnsetSize, kTextHeight * scale);
     text->SetText(AboutText());
-    column->Add(text, -1, 1);
+    column->Add(text);
     auto* row = new AlignSizer(0);
     column->AddSizer(row, -1, 0);
     auto* ok = new Button("&OK");

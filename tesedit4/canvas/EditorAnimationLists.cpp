@@ -100,7 +100,7 @@ void EditorAnimation::OnShowTimesDialogClick() {
     auto* column = new AlignSizer(1);
     dialog->SetSizer(column);
     auto* grid = new Grid();
-    column->Add(new ScrollPane(grid), -1, 1);
+    column->Add(new ScrollPane(grid));
     const int32_t frames = int32_t(animation->GetFrameCount());
     grid->Resize(frames, 5);
     const char* titles[] = {"Frame", "Pause", "Path", "X", "Y"};

@@ -201,7 +201,7 @@ DockManager* CreateDebugWorkspace() {
     languages->second = NewOrlinLangInterface(source, false, -1, false);
     languages->current = languages->first;
     source->SetLangInterface(std::move(languages));
-    sizer->Add(new ScrollPane(source), 1, 1);
+    sizer->Add(new ScrollPane(source), 1);
 
     DebugPageReferences& page = Page();
     page = DebugPageReferences();

@@ -288,7 +288,7 @@ DockManager* CreateProfilerWorkspace() {
     sizer->Add(scroll, -1, 0);
     sizer->Add(Timeline(), -1, 0);
     auto* tree = new TreeView;
-    sizer->Add(new ScrollPane(tree), -1, 1);
+    sizer->Add(new ScrollPane(tree));
     ProfilerParts().tree = tree;
     ProfilerParts().scroll = scroll;
     if (!DebugState().ProfileSummary.empty()) {

@@ -282,9 +282,9 @@ TesLangTextCtrl::TesLangTextCtrl(bool scrolled) : TesLangTextBase("teslangctrl")
     if (scrolled) {
         auto* pane = new ScrollPane(box);
         pane->SetMinSize(10000.0f, 50.0f * UiScale());
-        sizer->Add(pane, 0, 1);
+        sizer->Add(pane, 0);
     } else {
-        sizer->Add(box, 0, 1);
+        sizer->Add(box, 0);
     }
     sizer->Add(flag, 1);
     if (EditorCurrentLanguage().IsEmpty() && !GameLanguages().empty()) MakeEditedLanguage(GameLanguages().front());
@@ -315,13 +315,13 @@ void TesLangTextCtrl::AfterRefresh() {}
 TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctrl") {
     auto* sizer = new AlignSizer(1);
     SetSizer(sizer);
-    sizer->Add(new ScrollPane(box), 0, 1);
+    sizer->Add(new ScrollPane(box), 0);
     auto* row = new AlignSizer(0);
     sizer->AddSizer(row, 1);
     speech = new TesPathCtrl(1);
     // The speech path writes through its own binding, not the panel's.
     speech->SetFlags(TesControl::kWriteOnChange);
-    row->Add(speech, 0, 1);
+    row->Add(speech, 0);
     if (form != 1)
         row->Add(flag, 1);
     else
@@ -337,7 +337,7 @@ TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctr
     previewBox = new TextBox;
     previewBox->SetMultiLine(true);
     previewBox->SetMinSize(kUnsetSize, 100);
-    sizer->Add(previewBox, 2, 1);
+    sizer->Add(previewBox, 2);
     auto* controls = new AlignSizer(0);
     sizer->AddSizer(controls, 3);
     previewLabel = new Label(tr("TextPreview"));

@@ -101,7 +101,7 @@ TesObjLinksCtrl::TesObjLinksCtrl()
     list->SetDataProvider(this);
     dragEnabled = false;
     editable = false;
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list));
     auto* valueRow = new AlignSizer(0);
     column->AddSizer(valueRow, -1, 0);
     operatorBox = new ComboBox;

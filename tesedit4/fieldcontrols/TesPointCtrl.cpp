@@ -75,9 +75,9 @@ void TesPointCtrl::CreateControls() {
     y = new Spinner(-kRange, kRange, 0);
     clear = new Bitmap(ClearButtonPicture(), "");
     sizer->Add(new Label("X"), 0);
-    sizer->Add(x, 1, 1);
+    sizer->Add(x, 1);
     sizer->Add(new Label("Y"), 2);
-    sizer->Add(y, 3, 1);
+    sizer->Add(y, 3);
     sizer->Add(clear, 4);
     clear->clickHandlers.push_back([this] { Clear(); });
     x->valueHandlers.push_back([this](int32_t) { OnSpin(); });
@@ -177,7 +177,7 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
         if (!(compact && edgeCell)) grid->AddAt(new Label(tr(cell.label)), row, column, kGridFlag);
         if (cell.which == kBottom) {
             grid->AddSizerAt(tail, row, column + 1, kGridFlag);
-            tail->Add(spin[kBottom], 0, 1);
+            tail->Add(spin[kBottom], 0);
             tail->Add(clear, 1);
         } else
             grid->AddAt(spin[cell.which], row, column + 1, kGridFlag);

@@ -51,7 +51,7 @@ DlgBuildProgress::DlgBuildProgress()
     total->Add(totalLabel, -1, 0);
     column->Add(totalBar, -1, 0);
     AlignSizer* task = Row(column);
-    task->Add(taskLabel, -1, 1);
+    task->Add(taskLabel);
     task->Add(stepLabel, -1, 0);
     task->Add(new Label("/"), -1, 0);
     task->Add(stepsLabel, -1, 0);

@@ -21,12 +21,21 @@ namespace {
 constexpr int32_t kGridCell = 2;
 constexpr int32_t kCommandButton = 3;
 
-// A label in column 0; the returned row sizer fills column 1.
+// A label in column 0 of the grid's next row; the returned row sizer fills
+// column 1.
 AlignSizer* FormRow(GridSizer* grid, const char* labelKey) {
     grid->Add(new Label(tr(labelKey)), 0, kGridCell);
     auto* row = new AlignSizer(0);
     grid->AddSizer(row, 1, kGridCell);
+    ++grid->currentRow;
     return row;
+}
+
+// A label in column 0 of the grid's next row and its control in column 1.
+void LabelledRow(GridSizer* grid, const char* labelKey, Component* control) {
+    grid->Add(new Label(tr(labelKey)), 0, kGridCell);
+    grid->Add(control, 1, kGridCell);
+    ++grid->currentRow;
 }
 
 TesRadioButton* Radio(const char* key, int32_t value) {
@@ -45,6 +54,7 @@ EditorButtonProperties::EditorButtonProperties() {
     grid->Add(new Label(tr("ButtonType")), 0, kGridCell);
     auto* kinds = new GridSizer;
     grid->AddSizer(kinds, 1, kGridCell);
+    ++grid->currentRow;
     const char* const keys[6] = {"ButtonTypePlaceholder", "ButtonTypeScrollUp", "ButtonTypeScrollDown",
                                  "ButtonTypeCommand", "ButtonTypeActionArea", "ButtonTypeCommandGroup"};
     for (int32_t type = 0; type < 6; ++type) types.push_back(Radio(keys[type], type));
@@ -56,24 +66,23 @@ EditorButtonProperties::EditorButtonProperties() {
             kinds->AddAt(types[size_t(cells[row][column])], row, column, kGridCell);
     AlignSizer* conditionRow = FormRow(grid, "ButtonCondition");
     condition = new TesLinkCtrl;
-    conditionRow->Add(condition, 0, 1);
+    conditionRow->Add(condition, 0);
     negate = new TesCheckBox(tr("ButtonNegateCondition"));
     negate->SetTooltip(tr("ButtonNegateConditionTip"));
     conditionRow->Add(negate, 1, 0);
     AlignSizer* valueRow = FormRow(grid, "Value");
     value = new TesLinkCtrl;
-    valueRow->Add(value, 0, 1);
+    valueRow->Add(value, 0);
     valueOperator = new TesComboBox;
     for (const char* op : {"=", "!=", "<=", "<", ">=", ">"}) valueOperator->Append(op);
     valueOperator->SetWidth(50);
     valueRow->Add(valueOperator, 1, 0);
     valueInt = new TesSpinCtrl(-10000, 10000, 0);
     valueRow->Add(valueInt, 2, 0);
-    grid->Add(new Label(tr("ButtonStdAnimation")), 0, kGridCell);
     animation = new TesLinkComboBox;
     animation->SetShowEmpty(true);
     animation->SetTooltip(tr("ButtonStdAnimationTip"));
-    grid->Add(animation, 1, kGridCell);
+    LabelledRow(grid, "ButtonStdAnimation", animation);
     for (int32_t type : {3, 0, 4, 1, 2, 5}) RegisterControl(types[size_t(type)], xn::ButtonType);
     RegisterControl(condition, xn::ButtonCondition);
     RegisterControl(negate, xn::ButtonConditionNegate);
@@ -92,15 +101,14 @@ EditorCommandProperties::EditorCommandProperties() {
     SetSizer(top);
     auto* grid = new GridSizer;
     top->AddSizer(grid, 0, 0);
-    grid->Add(new Label(tr("CommandName")), 0, kGridCell);
     nameText = new TesLangTextCtrl(false);
-    grid->Add(nameText, 1, kGridCell);
-    grid->Add(new Label(tr("CommandCursor")), 0, kGridCell);
+    LabelledRow(grid, "CommandName", nameText);
     cursor = new TesLinkComboBox;
     cursor->SetShowEmpty(true);
-    grid->Add(cursor, 1, kGridCell);
+    LabelledRow(grid, "CommandCursor", cursor);
     draggable = new TesCheckBox(tr("CommandDraggable"));
-    grid->AddAt(draggable, 2, 1, kGridCell);
+    grid->Add(draggable, 1, kGridCell);
+    ++grid->currentRow;
     AlignSizer* useRow = FormRow(grid, "CommandUse");
     uses = {Radio("CommandUseObjects", 2), Radio("CommandUseCharacters", 1), Radio("CommandUseBoth", 0)};
     for (TesRadioButton* radio : uses) useRow->Add(radio);
@@ -109,9 +117,8 @@ EditorCommandProperties::EditorCommandProperties() {
     AlignSizer* typeRow = FormRow(grid, "CommandType");
     commandTypes = {Radio("CommandTypeNormal", 0), Radio("CommandTypeCombined", 1), Radio("CommandTypeGive", 2)};
     for (TesRadioButton* radio : commandTypes) typeRow->Add(radio);
-    grid->Add(new Label(tr("CommandConjunction")), 0, kGridCell);
     conjunction = new TesLangTextCtrl(false);
-    grid->Add(conjunction, 1, kGridCell);
+    LabelledRow(grid, "CommandConjunction", conjunction);
     RegisterControl(nameText, xn::ButtonName);
     RegisterControl(cursor, xn::ButtonCursor);
     RegisterControl(draggable, xn::ButtonDraggable);
@@ -140,7 +147,7 @@ EditorCommandGroup::EditorCommandGroup() {
     SetSizer(top);
     commands = new TesLinksCtrl;
     commands->SetTooltip(tr("CommandGroupCommandsTip"));
-    top->Add(commands, 0, 1);
+    top->Add(commands, 0);
     auto* notes = new AlignSizer(1);
     top->AddSizer(notes, 1, 0);
     auto* note = new Label(tr("NoteCommandGroup"));

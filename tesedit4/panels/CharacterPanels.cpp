@@ -29,6 +29,7 @@ TesPathCtrl* PictureRow(GridSizer* grid, const char* key, const char* tip) {
     auto* path = new TesPathCtrl(kPictureKind);
     path->SetKind(kPictureKind);
     grid->Add(path, 1, kCellFlag);
+    ++grid->currentRow;
     return path;
 }
 
@@ -39,7 +40,7 @@ EditorCharacterInterfaces::EditorCharacterInterfaces() {
     SetSizer(top);
     interfaces = new TesLinksCtrl;
     interfaces->SetTooltip(tr("CharacterInterfacesTip"));
-    top->Add(interfaces, 0, 1);
+    top->Add(interfaces, 0);
     auto* notes = new AlignSizer(1);
     top->AddSizer(notes, 1, 0);
     notes->Add(WrappedLabel("NoteCharacterInterfacesTip"), 0, 0);

@@ -122,7 +122,7 @@ void EditorActionPartProperties::CreateControls() {
     commandBox = new TesComboBox;
     selectButton = new Bitmap(Picture("toolbar/select_actionpart.png"), "");
     zoomButton = new Bitmap(Picture("toolbar/zoomin.png"), "");
-    commandRow->Add(commandBox, 0, 1);
+    commandRow->Add(commandBox, 0);
     commandRow->Add(selectButton, 1);
     commandRow->Add(zoomButton, 2);
     commandBox->selectionHandlers.push_back([this](int32_t index) { OnCommandChosen(index); });
@@ -166,8 +166,8 @@ void EditorActionPartProperties::CreateControls() {
     pointButton = new Bitmap(Picture("toolbar/selectpos.png"), "");
     pointButton->SetTooltip(tr("ActionPartSelectPositionTip"));
     pointButton->clickHandlers.push_back([this] { OnSelectPointClick(); });
-    pointRow->Add(pointX, 0, 1);
-    pointRow->Add(pointY, 1, 1);
+    pointRow->Add(pointX, 0);
+    pointRow->Add(pointY, 1);
     pointRow->Add(pointButton, 2);
 
     BuildIntRow(ints[1], xn::ActionPartAltInt, 1, 4, grid, row++, "ActionPartInt2");

@@ -142,6 +142,7 @@ void EditorActionProperties::CreateLayout() {
         label = new Label(tr(key));
         grid->Add(label, 0, 2);
         grid->Add(control, 1, 2);
+        ++grid->currentRow;
     };
     executionType = new TesComboBox;
     executionType->useClientData = true;

@@ -37,7 +37,7 @@ EditorAreaAction::EditorAreaAction() {
     top->AddSizer(conditionRow, 1, 0);
     conditionRow->Add(new Label(tr("Condition")));
     condition = new TesLinkCtrl;
-    conditionRow->Add(condition, -1, 1);
+    conditionRow->Add(condition);
     negate = new TesCheckBox(tr("ConditionNegate"));
     conditionRow->Add(negate);
     top->Add(new StaticLine, 2, 0);

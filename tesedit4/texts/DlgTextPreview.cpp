@@ -17,7 +17,7 @@ DlgTextPreview::DlgTextPreview() : TextPreviewDialog(tr("TextWithPreviewDialog")
     auto* column = new AlignSizer(1);
     SetSizer(column);
     text = new TesLangTextCtrlEx(0);
-    column->Add(text, 0, 1);
+    column->Add(text, 0);
     auto* row = new AlignSizer(0);
     column->AddSizer(row, 1, 0);
     auto* close = new Button(tr("Close"));
