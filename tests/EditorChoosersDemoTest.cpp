@@ -38,7 +38,7 @@ constexpr int kAddToolX = 112, kAddToolY = 98;
 constexpr int kGotoRowX = 790, kGotoRowY = 405;
 constexpr int kCharacterBoxX = 446, kCharacterBoxY = 121;
 constexpr int kRobinX = 410, kRobinY = 167;
-constexpr int kPickerIconX = 392, kPickerIconY = 144;
+constexpr int kPickerIconX = 552, kPickerIconY = 144;
 // The scene's point the picker is clicked at.
 constexpr int kPointX = 120, kPointY = 300;
 constexpr const char* kWalked = "Demo walk: Robin stands at 120,300";
@@ -53,7 +53,7 @@ constexpr int kActionCloseX = 133, kActionCloseY = 1005;
 // new part's character label.
 constexpr int kChooserLeft = 300, kChooserTop = 150, kChooserRight = 1000, kChooserBottom = 700;
 constexpr int kCharacterLabelX = 305;
-constexpr int kPointRowLeft = 405, kPointRowTop = 136, kPointRowRight = 560, kPointRowBottom = 156;
+constexpr int kPointRowLeft = 388, kPointRowTop = 136, kPointRowRight = 540, kPointRowBottom = 156;
 
 // The blue of buttons and of a selected row.
 bool IsButtonBlue(uint32_t pixel) {

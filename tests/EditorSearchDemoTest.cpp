@@ -92,9 +92,9 @@ constexpr uint32_t kAccent = 0x3D7EEA;
 // The Extras column's "Options" row (its heading is row 0); the Options
 // dialog's Display tab, its "ShowVolumesInPercent" box and OK.
 constexpr size_t kExtrasColumn = 2, kOptionsRow = 6;
-constexpr int kDisplayTabX = 758, kDisplayTabY = 324;
-constexpr int kVolumesBoxX = 625, kVolumesBoxY = 416;
-constexpr int kOkX = 638, kOkY = 306;
+constexpr int kDisplayTabX = 758, kDisplayTabY = 301;
+constexpr int kVolumesBoxX = 625, kVolumesBoxY = 393;
+constexpr int kOkX = 638, kOkY = 799;
 constexpr const char* kNewLine = "Demo start action: the garden opens wide";
 constexpr int kUndoBatch = 20, kUndoBatches = 4;
 
