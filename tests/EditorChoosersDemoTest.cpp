@@ -1,10 +1,12 @@
-// The action dialog and the point picker in the real editor on a copy of the
-// demo: the Game page's start action opens in its dialog, the part chooser
-// adds "Character goto xy" after the part that sets Robin's destination,
-// Robin goes into its character box, and the point row's picker shows the
-// Garden with its objects; a click on the scene's point (120, 300) and OK
-// fill the row; Ctrl+S; the real player walks Robin there; Ctrl+Z until the
-// file is the original.
+// The action dialog, the point picker and the graphic dialog in the real
+// editor on a copy of the demo. The Game page's start action opens in its
+// dialog, the part chooser adds "Character goto xy" after the part that
+// sets Robin's destination, Robin goes into its character box, and the
+// point row's picker shows the Garden with its objects; a click on the
+// scene's point (120, 300) and OK fill the row; Ctrl+S; the real player
+// walks Robin there; Ctrl+Z until the file is the original. Ctrl+browse on
+// the Garden's background opens the graphic dialog, whose typed path
+// becomes the scene's picture in the field, the file and the player.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
