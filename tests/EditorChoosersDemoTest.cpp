@@ -220,6 +220,11 @@ constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;
 // top-left corner; its path box left on the row above OK; the garden's
 // width; a column of sky on the main canvas behind the dialog.
 constexpr int kZoomInDX = 7, kZoomOriginalDX = 23, kZoomDY = -13;
+// The zoom label right of the three buttons, and the dialog's title bar,
+// where the pointer rests clear of the buttons' hover and tooltips and of
+// the canvas's cursor label.
+constexpr int kZoomLabelDX = 48, kZoomLabelRight = 120, kZoomLabelTop = -25, kZoomLabelBottom = -2;
+constexpr int kTitleBarDX = 300, kTitleBarDY = -45;
 constexpr int kPathBoxDX = 94, kPathBoxDY = -23;
 constexpr int kGardenWidth = 640;
 constexpr int kDialogColumn = 900;
@@ -267,6 +272,23 @@ std::vector<std::pair<int, int>> DialogButtons(const playertest::TWindowShot& sh
         x = end;
     }
     return buttons;
+}
+
+std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot, int left, int top) {
+    return Area(shot, left + kZoomLabelDX, top + kZoomLabelTop, left + kZoomLabelRight, top + kZoomLabelBottom);
+}
+
+// A zoom button's click, the pointer then on the title bar, until the
+// picture's sky on the canvas runs as far as the test wants.
+bool ZoomClick(playertest::TWindowShot& shot, int left, int top, int buttonDX, bool (*wanted)(int run)) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickAt(shot, left + buttonDX, top + kZoomDY);
+        playertest::PointInWindowTitled(kTitle, left + kTitleBarDX, top + kTitleBarDY);
+        if (CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return wanted(SkyRun(s, left, top)); },
+                         &shot))
+            return true;
+    }
+    return false;
 }
 
 // The rightmost column of light text on the Background field's row.
@@ -392,17 +414,13 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         EXPECT_TRUE(opened) << "the dialog on garden.png at 100 %";
         if (!opened) return true;
         originalRun = SkyRun(shot, left, top);
-        const std::vector<uint8_t> label100 = Area(shot, left, top - 25, left + 120, top - 2);
-        ClickUntil(shot, left + kZoomInDX, top + kZoomDY, [&](const playertest::TWindowShot& s) {
-            return SkyRun(s, left, top) > kGardenWidth;
-        });
+        const std::vector<uint8_t> label100 = ZoomLabel(shot, left, top);
+        ZoomClick(shot, left, top, kZoomInDX, [](int run) { return run > kGardenWidth; });
         demotest::SaveShot(shot, "graphic-zoomed");
         zoomedRun = SkyRun(shot, left, top);
-        EXPECT_NE(Area(shot, left, top - 25, left + 120, top - 2), label100) << "the zoom label follows";
-        ClickUntil(shot, left + kZoomOriginalDX, top + kZoomDY, [&](const playertest::TWindowShot& s) {
-            return SkyRun(s, left, top) == kGardenWidth;
-        });
-        EXPECT_EQ(Area(shot, left, top - 25, left + 120, top - 2), label100) << "100 % again";
+        EXPECT_NE(ZoomLabel(shot, left, top), label100) << "the zoom label follows";
+        ZoomClick(shot, left, top, kZoomOriginalDX, [](int run) { return run == kGardenWidth; });
+        EXPECT_EQ(ZoomLabel(shot, left, top), label100) << "100 % again";
 
         // The typed path shows the tree; OK puts it into the field.
         const std::vector<std::pair<int, int>> buttons = DialogButtons(shot, left, top);
