@@ -188,7 +188,10 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         }, &shot);
         demotest::SaveShot(shot, "choosers-point");
         EXPECT_TRUE(filled) << "the point row shows the picked point";
-        ClickAt(shot, kActionCloseX, kActionCloseY);
+        // An open dialog holds Ctrl+S back: the save waits until it closed.
+        EXPECT_TRUE(ClickUntil(shot, kActionCloseX, kActionCloseY, [](const playertest::TWindowShot& s) {
+            return !IsButtonBlue(s.At(kActionCloseX, kActionCloseY));
+        })) << "the action dialog closed";
         SaveProject(shot);
         EXPECT_TRUE(FileHolds(project, StoresTheWalk, 10000)) << "Ctrl+S stored the walk to the picked point";
         saved = playertest::FileText(project);
