@@ -173,8 +173,16 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         const std::vector<uint8_t> rowBefore = Area(shot, kPointRowLeft, kPointRowTop, kPointRowRight, kPointRowBottom);
         ClickAt(shot, kPickerIconX, kPickerIconY);
         int left = 0, top = 0;
+        // The picture's corner once two captures in a row find it in one
+        // place: under load the picker's first frames may still be laying
+        // out, and the click goes where the corner was found.
+        int lastLeft = -1, lastTop = -1;
         const bool garden = CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-            return FindPicture(s, left, top);
+            if (!FindPicture(s, left, top)) return false;
+            const bool settled = left == lastLeft && top == lastTop;
+            lastLeft = left;
+            lastTop = top;
+            return settled;
         }, &shot);
         demotest::SaveShot(shot, "choosers-picker");
         EXPECT_TRUE(garden) << "the picker shows the Garden";
@@ -403,8 +411,10 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
                 playertest::PressKeyInWindowTitled(kTitle, XK_Return);
             }
             ClickAt(shot, typed ? buttons[1].first : buttons[0].first, buttons[0].second);
-            CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return !FindGraphicCanvas(s, left, top); },
-                         &shot);
+            CaptureUntil(5000, [](const playertest::TWindowShot& s) {
+                int shownLeft = 0, shownTop = 0;
+                return !FindGraphicCanvas(s, shownLeft, shownTop);
+            }, &shot);
         }
         Pause(500);
         Capture(shot);
