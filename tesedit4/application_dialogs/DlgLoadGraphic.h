@@ -37,8 +37,9 @@ public:
     // link field refers to; anything else starts empty.
     void SetObject(const TTesObjRef& object, int32_t fieldId);
     void SetSprite(const TSprite& sprite);
-    // Takes a path the file chooser gave: refused with the path check's
-    // message outside the project, nothing changed then.
+    // Takes a path the file chooser gave, or a typed one against the
+    // working directory: refused with the path check's message outside the
+    // project, nothing changed then.
     bool ChooseFile(const wxString& chosen);
     // The path box's text, as Return or OK commits it, is a choice like the
     // chooser's: what the box shows is what OK hands back. A refused path
