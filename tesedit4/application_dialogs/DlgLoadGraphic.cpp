@@ -70,6 +70,7 @@ void DlgLoadGraphic::CreateControls() {
     column->AddSizer(pathRow, -1, 0);
     pathBox = new TextBox;
     pathBox->SetSingleLine(true);
+    pathBox->commitListeners.push_back([this] { TakeTypedPath(); });
     browseButton = new Bitmap(AnimationToolImage("toolbar/open.png", ""), "");
     browseButton->SetTooltip(tr("BrowsePath"));
     browseButton->clickHandlers.push_back([this] { OnBrowseClick(); });
@@ -84,12 +85,14 @@ void DlgLoadGraphic::CreateControls() {
 
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
-    auto* ok = new Button(tr("OK"));
-    auto* cancel = new Button(tr("Cancel"));
-    ok->clickHandlers.push_back([this] { Close(1); });
-    cancel->clickHandlers.push_back([this] { Close(0); });
-    buttons->Add(ok, -1, 0);
-    buttons->Add(cancel, -1, 0);
+    okButton = new Button(tr("OK"));
+    cancelButton = new Button(tr("Cancel"));
+    okButton->clickHandlers.push_back([this] {
+        if (TakeTypedPath()) Close(1);
+    });
+    cancelButton->clickHandlers.push_back([this] { Close(0); });
+    buttons->Add(okButton, -1, 0);
+    buttons->Add(cancelButton, -1, 0);
 }
 
 // Label left, control right; hidden until SetFrame binds them.
@@ -182,8 +185,11 @@ void DlgLoadGraphic::OnBrowseClick() {
 }
 
 bool DlgLoadGraphic::ChooseFile(const wxString& chosen) {
-    wxString relative = chosen;
-    NormalizePath(relative);
+    wxString relative = NormalizePathCopy(chosen);
+    // A typed path is taken against the working directory, and its ".."
+    // parts resolved first, so that none leads out of the project unseen.
+    if (!PathIsAbsolute(relative)) relative = GetCwd() + L"/" + relative;
+    relative = PathCollapseDots(relative);
     wxFileName::MakeRelativeToCwd(relative);
     if (!CheckProjectRelativePath(relative)) return false;
     pathBox->SetText(relative.ToUtf8());
@@ -193,6 +199,18 @@ bool DlgLoadGraphic::ChooseFile(const wxString& chosen) {
     ResetView();
     UpdatePreview();
     return true;
+}
+
+bool DlgLoadGraphic::TakeTypedPath() {
+    const std::string typed = pathBox->GetText();
+    if (typed == picture.PathRef().c_str()) return true;
+    if (typed.empty()) {
+        OnClearPathClick();
+        return true;
+    }
+    if (ChooseFile(wxString::FromStdString(typed))) return true;
+    pathBox->SetText(picture.PathRef().c_str());
+    return false;
 }
 
 void DlgLoadGraphic::OnClearPathClick() {

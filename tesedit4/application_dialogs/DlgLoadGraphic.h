@@ -1,14 +1,15 @@
 #pragma once
 
 // The graphic dialog: the picture of a sprite value on a zoomable canvas,
-// its project-relative path chosen with the desktop's file chooser or
-// cleared. It changes no data; the opener writes GetSprite when it closes
-// with 1: the path, the file's width and height, the position and pause
-// the dialog was started with, no name and no flags. As the animation
-// editor's frame dialog it shows, below the picture, the rows of a property
-// frame (its sound, volume, balance and action), which write into that
-// frame as the author changes them. RegisterApplicationDialogs hands the
-// path fields and the animation editor its factories. UI thread only.
+// its project-relative path chosen with the desktop's file chooser, typed
+// into its path box or cleared. It changes no data; the opener writes
+// GetSprite when it closes with 1: the path, the file's width and height,
+// the position and pause the dialog was started with, no name and no
+// flags. As the animation editor's frame dialog it shows, below the
+// picture, the rows of a property frame (its sound, volume, balance and
+// action), which write into that frame as the author changes them.
+// RegisterApplicationDialogs hands the path fields and the animation
+// editor its factories. UI thread only.
 
 #include "canvas/AnimationDialogs.h"
 
@@ -18,6 +19,7 @@ class AlignSizer;
 class Component;
 
 class Bitmap;
+class Button;
 class EventLabelCtrl;
 class Label;
 class TesActionLinkCtrl;
@@ -35,9 +37,14 @@ public:
     // link field refers to; anything else starts empty.
     void SetObject(const TTesObjRef& object, int32_t fieldId);
     void SetSprite(const TSprite& sprite);
-    // Takes a path the file chooser gave: refused with the path check's
-    // message outside the project, nothing changed then.
+    // Takes a path the file chooser gave, or a typed one against the
+    // working directory: refused with the path check's message outside the
+    // project, nothing changed then.
     bool ChooseFile(const wxString& chosen);
+    // The path box's text, as Return or OK commits it, is a choice like the
+    // chooser's: what the box shows is what OK hands back. A refused path
+    // puts the picture's path back into the box; false then.
+    bool TakeTypedPath();
     void OnBrowseClick();
     void OnClearPathClick();
     // Whether SetFrame keeps the picture part (canvas and path row); no
@@ -54,6 +61,8 @@ public:
     void LoadSprite(const TSprite& loaded) override { SetSprite(loaded); }
 
     TextBox* GetPathBox() const { return pathBox; }
+    Button* GetOkButton() const { return okButton; }
+    Button* GetCancelButton() const { return cancelButton; }
     TesPathCtrl* GetSoundField() const { return soundField; }
     TesSpinCtrl* GetVolumeSpin() const { return volumeSpin; }
     TesSpinCtrl* GetBalanceSpin() const { return balanceSpin; }
@@ -82,6 +91,8 @@ private:
     TextBox* pathBox = nullptr;
     Bitmap* browseButton = nullptr;
     Bitmap* clearButton = nullptr;
+    Button* okButton = nullptr;
+    Button* cancelButton = nullptr;
     bool showPicture = true;
     Label* frameLabels[4] = {};
     TesPathCtrl* soundField = nullptr;

@@ -51,6 +51,14 @@ wxString SpriteLiteral(const TSprite& sprite) {
                             sprite.pause);
 }
 
+// Whether writing the result over the stored sprite would change what the
+// command carries: a dialog closed with OK on the same picture leaves the
+// project unmodified and the undo list as it was.
+bool SameAsStored(const TSprite& result, const TSprite& stored) {
+    return result.PathRef().Equals(stored.PathRef()) && result.GetPosition() == stored.GetPosition() &&
+           result.GetPause() == stored.GetPause();
+}
+
 TSoundFFMPEG* PreviewSound() {
     TSoundFFMPEG* sound = GetSoundSystem();
     if (sound == nullptr) Log(1, L"No sound system for the preview.");
@@ -333,6 +341,7 @@ void TesPathCtrl::OnPathctrlBrowseClick(bool ctrl) {
         dialog->ShowModal(rootContainer, [this, dialog](char ok) {
             if (!ok) return;
             const TSprite sprite = dialog->GetSprite();
+            if (SameAsStored(sprite, spriteCache)) return;
             path = sprite.PathRef().c_str();
             if (flags & kWriteOnChange) Apply(sprite);
             Changed();

@@ -1,7 +1,7 @@
 // The graphic dialog keeps the opener's position and pause over a new file
-// and takes the new file's size, refuses a file outside the project, and
-// starts the file chooser where the path points; the sequence dialog shows
-// the range it is given.
+// and takes the new file's size, chosen or typed into its path box, refuses
+// a file outside the project, and starts the file chooser where the path
+// points; the sequence dialog shows the range it is given.
 
 #include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 
@@ -77,6 +77,11 @@ protected:
         return {at(16), at(20)};
     }
     std::string Inside(const std::string& relative) const { return (project / relative).string(); }
+    static void PressReturn(TextBox& box) {
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyEnter;
+        box.HandleEvent(&key);
+    }
 
     static TSprite Start() {
         TSprite sprite;
@@ -109,6 +114,85 @@ TEST_F(GraphicDialogTest, ANewFileKeepsPositionAndPauseAndBringsItsOwnSize) {
         EXPECT_EQ(result.GetWidth() * 1000 + result.GetHeight(), c.width * 1000 + c.height) << c.file;
         EXPECT_FALSE(result.NameRef().HasText());
         EXPECT_FALSE(result.GetFlag2());
+    }
+}
+
+// Return in the path box takes the typed path as the chooser's answer is
+// taken: the canvas shows that picture and the result carries it with its
+// size. An unreadable file gives 0 × 0; a path that leads out of the
+// project is refused with the path check's message and the box shows the
+// picture's path again.
+TEST_F(GraphicDialogTest, ATypedPathIsTakenOnReturnLikeAChosenFile) {
+    std::filesystem::copy_file(std::filesystem::path(TES_SOURCE_DIR) / "data/demo/pictures/garden.png",
+                               project / "pictures/garden.png");
+    const auto [gardenWidth, gardenHeight] = PngSize(project / "pictures/garden.png");
+    const auto [treeWidth, treeHeight] = PngSize(project / "pictures/tree.png");
+    ASSERT_NE(gardenWidth, treeWidth);
+    struct Case {
+        std::string typed;
+        const char* path;
+        int32_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"pictures/tree.png", "pictures/tree.png", treeWidth, treeHeight, false},
+        {"pictures\\tree.png", "pictures/tree.png", treeWidth, treeHeight, false},
+        {Inside("pictures/tree.png"), "pictures/tree.png", treeWidth, treeHeight, false},
+        {"pictures/missing.png", "pictures/missing.png", 0, 0, false},
+        {"/etc/hostname", "pictures/garden.png", gardenWidth, gardenHeight, true},
+        {"pictures/../../outside.png", "pictures/garden.png", gardenWidth, gardenHeight, true},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        DlgLoadGraphic dialog;
+        TSprite start = Start();
+        start.SetPath(TUtf8String::FromCStr("pictures/garden.png"));
+        dialog.SetSprite(start);
+        dialog.GetPathBox()->SetText(c.typed);
+        PressReturn(*dialog.GetPathBox());
+        EXPECT_EQ(dialog.GetPathBox()->GetText(), c.path) << c.typed;
+        const TSprite result = dialog.GetSprite();
+        EXPECT_STREQ(result.PathRef().c_str(), c.path) << c.typed;
+        EXPECT_EQ(result.GetWidth(), c.width) << c.typed;
+        EXPECT_EQ(result.GetHeight(), c.height) << c.typed;
+        EXPECT_EQ(dialog.GetCanvas()->GetCanvasWidth(), c.width) << "the canvas shows " << c.path;
+        EXPECT_EQ(result.GetPosition(), wxPoint(12, 34));
+        EXPECT_EQ(result.GetPause(), 5);
+        const std::vector<std::string> told =
+            c.refused ? std::vector<std::string>{tr("#MsgPathIsAbsolute")} : std::vector<std::string>{};
+        EXPECT_EQ(messages, told) << c.typed;
+    }
+}
+
+// OK takes a typed path that Return has not: what the box shows is what the
+// opener gets. A refused one keeps the dialog open on the old picture.
+TEST_F(GraphicDialogTest, OkTakesTheTypedPathOrStaysOpenOnARefusedOne) {
+    struct Case {
+        const char* typed;
+        const char* path;
+        int closed;
+    };
+    for (const Case& c : {Case{"pictures/tree.png", "pictures/tree.png", 1}, Case{"", "", 1},
+                          Case{"/etc/hostname", "pictures/old.png", -1}}) {
+        messages.clear();
+        auto* dialog = new DlgLoadGraphic;
+        dialog->SetSprite(Start());
+        int closed = -1;
+        std::string returned;
+        dialog->ShowModal(root.get(), [&closed, &returned, dialog](char result) {
+            closed = result;
+            returned = dialog->GetSprite().PathRef().c_str();
+        });
+        dialog->GetPathBox()->SetText(c.typed);
+        for (const auto& click : std::vector<std::function<void()>>(dialog->GetOkButton()->clickHandlers)) click();
+        EXPECT_EQ(closed, c.closed) << c.typed;
+        if (closed == -1) {
+            EXPECT_EQ(dialog->GetPathBox()->GetText(), c.path);
+            EXPECT_EQ(messages.size(), 1u);
+            dialog->Close(0);
+            continue;
+        }
+        EXPECT_EQ(returned, c.path) << c.typed;
     }
 }
 

@@ -1,6 +1,7 @@
 // The path field on the demo's sprite and sprite-link fields: what a choice,
 // a drop and a clear write, the undo group of a new sprite object, the
-// graphic dialog behind Ctrl+browse and the chooser's start folder.
+// graphic dialog behind Ctrl+browse with what its typed path writes, and the
+// chooser's start folder.
 
 #include "FieldsFixture.h"
 
@@ -12,6 +13,7 @@
 #include "fieldcontrols/TesPathCtrl.h"
 #include "filedialog/FileDialog.h"
 #include "platform/wxFileName.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/Menu.h"
@@ -231,6 +233,45 @@ TEST_F(PathFieldKindsTest, TheGraphicDialogEditsTheSpriteOfASpriteOrALinkField) 
     dialog->GetPathBox()->SetText("pictures/tree.png");
     dialog->Close(0);
     EXPECT_STREQ(Garden().GetSprite(xn::SceneSprite).PathRef().c_str(), "pictures/garden.png") << "cancel keeps it";
+}
+
+// The graphic dialog over the Garden's background: a path typed into its
+// box and OK write one setValue, which the field shows and one undo takes
+// back; OK on the same picture, and Cancel after typing, write nothing and
+// leave the project unmodified.
+TEST_F(PathFieldKindsTest, ThePathTypedIntoTheGraphicDialogIsWhatOkWrites) {
+    RegisterApplicationDialogs();
+    const std::string original = Saved("original.ked");
+    field->SetObject(Garden(), xn::SceneSprite);
+    struct Case {
+        const char* typed;
+        bool ok;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"pictures/tree.png", false, "pictures/garden.png"},
+                          Case{"pictures/garden.png", true, "pictures/garden.png"},
+                          Case{"pictures/tree.png", true, "pictures/tree.png"}}) {
+        const size_t before = Queued();
+        field->OnPathctrlBrowseClick(true);
+        auto* dialog = Shown<DlgLoadGraphic>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetPathBox()->SetText(c.typed);
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyEnter;
+        dialog->GetPathBox()->HandleEvent(&key);
+        Button* button = c.ok ? dialog->GetOkButton() : dialog->GetCancelButton();
+        for (const auto& click : std::vector<std::function<void()>>(button->clickHandlers)) click();
+        EXPECT_EQ(Shown<DlgLoadGraphic>(), nullptr) << "closed";
+        EXPECT_STREQ(Garden().GetSprite(xn::SceneSprite).PathRef().c_str(), c.stored);
+        const bool written = std::string(c.stored) != "pictures/garden.png";
+        EXPECT_EQ(Queued(), before + (written ? 1 : 0)) << c.typed << (c.ok ? " OK" : " Cancel");
+        EXPECT_EQ(game->IsModified(), written) << c.typed << (c.ok ? " OK" : " Cancel");
+        EXPECT_EQ(field->GetTextBox()->GetText(), written ? "tree.png" : "garden.png");
+    }
+    EXPECT_EQ(NewestCommand().rfind("setValue(VSceneSprite,{path=", 0), 0u) << NewestCommand();
+    Undo();
+    EXPECT_EQ(field->GetTextBox()->GetText(), "garden.png");
+    EXPECT_EQ(Saved("undone.ked"), original);
 }
 
 TEST_F(PathFieldKindsTest, TheChooserStartsInTheFoldersOfThePath) {

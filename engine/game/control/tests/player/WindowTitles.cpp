@@ -356,4 +356,20 @@ bool CtrlWheelInWindowTitled(const std::string& title, int x, int y, bool down) 
     });
 }
 
+bool CtrlClickInWindowTitled(const std::string& title, int x, int y) {
+    return WithWindowTitled(title, [=](Display* display, Window window) {
+        PutOnTop(display, window, true);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        SendModifier(display, window, XK_Control_L, true, 0);
+        SendButton(display, window, ButtonPress, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SendButton(display, window, ButtonRelease, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        SendModifier(display, window, XK_Control_L, false, ControlMask);
+        return true;
+    });
+}
+
 } // namespace playertest

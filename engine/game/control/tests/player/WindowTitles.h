@@ -71,5 +71,8 @@ bool TypeTextInWindowTitled(const std::string& title, const std::string& text);
 bool DragInWindowTitled(const std::string& title, int fromX, int fromY, int toX, int toY);
 // One wheel step at a point of the window with the Ctrl key held around it.
 bool CtrlWheelInWindowTitled(const std::string& title, int x, int y, bool down);
+// A left click at a point of the window (its pixels) with the left Ctrl
+// key held around it.
+bool CtrlClickInWindowTitled(const std::string& title, int x, int y);
 
 } // namespace playertest
