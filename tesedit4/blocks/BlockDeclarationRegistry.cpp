@@ -63,7 +63,12 @@ void ReadStoredCode(const std::string& code, LoadedDeclarations& loaded, Compile
 void ReadBlocks(const BlocksEditor& editor, LoadedDeclarations& loaded, CompileResult& gathered) {
     std::set<int32_t> loops;
     for (const BlockEditor* block : editor.blocks) {
-        INode* made = GenerateDeclaration(editor, *block, loops);
+        std::vector<ClassDef*> machines;
+        INode* made = GenerateDeclaration(editor, *block, loops, machines);
+        for (ClassDef* machine : machines) {
+            loaded.fromBlocks.classes.push_back(machine);
+            gathered.classes.push_back(machine);
+        }
         if (made == nullptr) continue;
         if (made->tag == kTagClassDef) {
             loaded.fromBlocks.classes.push_back(static_cast<ClassDef*>(made));

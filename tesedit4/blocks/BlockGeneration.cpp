@@ -5,10 +5,14 @@
 
 #include "blocks/BlockGeneration.h"
 
+#include "blocks/BlockWalk.h"
+
 #include "orlin/analysis/AccessNodes.h"
+#include "orlin/analysis/AstWriter.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/CompileResult.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -20,6 +24,8 @@
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/analysis/bpType.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -30,33 +36,69 @@ void Discard(INode* unused) {
     delete unused;
 }
 
-class Walk {
-public:
-    explicit Walk(const BlocksEditor& owner) : editor(owner) {}
+std::string CallNamePrefix(const std::string& text) {
+    const size_t paren = text.find('(');
+    if (paren == std::string::npos) return text;
+    return text.substr(0, std::min(paren, text.find('<')));
+}
 
-    INode* Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context);
-    std::set<int32_t> loops;
+void FillSignature(const std::string& text, const std::vector<std::string>& names, const SourceSpan& span,
+                   std::vector<bpParam*>& params, bpType& returnType) {
+    const bpType signature = ParseTypeChecked(text);
+    returnType = bpType(0, 0);
+    if (text.empty() || signature.args.empty()) return;
+    returnType = signature.args.back();
+    for (size_t i = 0; i + 1 < signature.args.size(); ++i) {
+        auto* param = new bpParam(span);
+        param->type = signature.args[i];
+        param->name = i < names.size() ? InternSymbol(names[i]) : 0;
+        params.push_back(param);
+    }
+}
 
-private:
-    SourceSpan Span(const BlockEditor& block) const { return SourceSpan(block.ObjectId(), -1); }
-    INode* PinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
-    INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
-    BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
-    BlockNode* Body(const BlockEditor& block, int32_t pin, bool* any = nullptr);
-    void Chain(const BlockEditor& block, std::vector<INode*>* list);
-    INode* Declaration(const BlockEditor& block);
-    INode* Value(const BlockEditor& block);
-    INode* Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context);
-    ClassDef* Class(const BlockEditor& block);
-    FunctionDef* Function(const BlockEditor& block);
-    IndexNode* Member(const BlockEditor& block, INode* object, const std::string& name) const;
+void DropFirstParam(FunctionDef& function) {
+    if (function.params.empty()) return;
+    delete function.params.front();
+    function.params.erase(function.params.begin());
+}
 
-    const BlocksEditor& editor;
-    // The blocks being generated: a link back into one of them is a loop.
-    std::set<int32_t> open;
-};
+// The start-up calls lead the class's "Awake" (the last of that name, or a
+// new override), the last pin's call first.
+void AddStartups(ClassDef& owner, const std::vector<INode*>& startups) {
+    FunctionDef* awake = nullptr;
+    const int16_t awakeName = InternSymbol("Awake");
+    for (FunctionDef* method : owner.methods)
+        if (method->name == awakeName) awake = method;
+    if (awake == nullptr) {
+        awake = new FunctionDef(owner.span);
+        awake->name = awakeName;
+        awake->virtualKind = 2;
+        awake->owner = &owner;
+        awake->body = new BlockNode(owner.span);
+        auto* self = new bpParam(SourceSpan());
+        self->name = kSymThis;
+        self->type = bpType::ClassNamed(SymbolName(owner.name));
+        awake->params.push_back(self);
+        owner.methods.push_back(awake);
+    }
+    if (awake->body == nullptr) awake->body = new BlockNode(owner.span);
+    std::vector<INode*>& statements = static_cast<BlockNode*>(awake->body)->statements;
+    for (INode* call : startups) statements.insert(statements.begin(), call);
+}
 
-INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+void File(int32_t objectId, std::string message) {
+    BlockErrorMap()[objectId].push_back(std::move(message));
+}
+
+} // namespace
+
+SourceSpan BlockWalk::Span(const BlockEditor& block) {
+    return SourceSpan(block.ObjectId(), -1);
+}
+
+INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+    // Reaching a state again is a switch to it, not a loop.
+    if (block.Kind() == BlockKindState) return State(block, list, context);
     if (!open.insert(block.ObjectId()).second) {
         loops.insert(block.ObjectId());
         return nullptr;
@@ -80,9 +122,9 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     case BlockKindRange:
     case BlockKindMakeMap:
     case BlockKindTernary: made = Value(block); break;
+    case BlockKindLambda: made = Lambda(block); break;
     default:
-        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum || block.Kind() == BlockKindComment ||
-            block.Kind() == BlockKindState) {
+        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum || block.Kind() == BlockKindComment) {
             if (list != nullptr) Chain(block, list);
             break;
         }
@@ -93,19 +135,19 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     return made;
 }
 
-BlockEditor* Walk::OutputTarget(const BlockEditor& block, int32_t pin) const {
+BlockEditor* BlockWalk::OutputTarget(const BlockEditor& block, int32_t pin) const {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == pin) return editor.FindBlock(connection.target);
     return nullptr;
 }
 
-void Walk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
+void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
             if (BlockEditor* next = editor.FindBlock(connection.target)) Discard(Generate(*next, list, nullptr));
 }
 
-BlockNode* Walk::Body(const BlockEditor& block, int32_t pin, bool* any) {
+BlockNode* BlockWalk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     std::vector<INode*> statements;
     if (BlockEditor* first = OutputTarget(block, pin)) Discard(Generate(*first, &statements, nullptr));
     if (any != nullptr) *any = !statements.empty();
@@ -114,7 +156,7 @@ BlockNode* Walk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     return body;
 }
 
-INode* Walk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
+INode* BlockWalk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
     for (const BlockConnection& connection : block.config.inConnections) {
         if (connection.pin != pin) continue;
         BlockEditor* source = editor.FindBlock(connection.target);
@@ -123,7 +165,7 @@ INode* Walk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint)
     return Default(block, pin, hint);
 }
 
-INode* Walk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) const {
+INode* BlockWalk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) const {
     for (const auto& stored : block.config.defaults) {
         if (stored == nullptr || stored->pin != pin) continue;
         switch (stored->kind) {
@@ -173,7 +215,7 @@ INode* Walk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) 
     return nullptr;
 }
 
-IndexNode* Walk::Member(const BlockEditor& block, INode* object, const std::string& name) const {
+IndexNode* BlockWalk::Member(const BlockEditor& block, INode* object, const std::string& name) const {
     auto* key = new StringVarNode(Span(block));
     key->name = InternSymbol(name);
     auto* access = new IndexNode(Span(block));
@@ -183,12 +225,14 @@ IndexNode* Walk::Member(const BlockEditor& block, INode* object, const std::stri
     return access;
 }
 
-INode* Walk::Value(const BlockEditor& block) {
+INode* BlockWalk::Value(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
     case BlockKindGetVariable: {
         auto* node = new VarNode(Span(block));
         node->name = InternSymbol(c.funcName);
+        // A state's code reaches its owner through the state's own variable.
+        if (states != nullptr && node->name == kSymThis) node->name = InternSymbol("__this");
         return node;
     }
     case BlockKindGetMember: return Member(block, PinValue(block, 0, nullptr), c.funcName);
@@ -258,13 +302,18 @@ INode* Walk::Value(const BlockEditor& block) {
     }
 }
 
-std::string CallNamePrefix(const std::string& text) {
-    const size_t paren = text.find('(');
-    if (paren == std::string::npos) return text;
-    return text.substr(0, std::min(paren, text.find('<')));
+
+INode* BlockWalk::Lambda(const BlockEditor& block) {
+    const BlockModel& c = block.config;
+    auto* node = new FunctionNode(Span(block));
+    node->body = Body(block, 1);
+    // The literal's return type is left to the checker.
+    bpType unused;
+    FillSignature(c.className, c.names, SourceSpan(), node->params, unused);
+    return node;
 }
 
-INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
     const BlockModel& c = block.config;
     const bpType* own = c.classType.get();
     INode* made = nullptr;
@@ -401,21 +450,8 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
     return nullptr;
 }
 
-void FillSignature(const std::string& text, const std::vector<std::string>& names, const SourceSpan& span,
-                   std::vector<bpParam*>& params, bpType& returnType) {
-    const bpType signature = ParseTypeChecked(text);
-    returnType = bpType(0, 0);
-    if (text.empty() || signature.args.empty()) return;
-    returnType = signature.args.back();
-    for (size_t i = 0; i + 1 < signature.args.size(); ++i) {
-        auto* param = new bpParam(span);
-        param->type = signature.args[i];
-        param->name = i < names.size() ? InternSymbol(names[i]) : 0;
-        params.push_back(param);
-    }
-}
 
-FunctionDef* Walk::Function(const BlockEditor& block) {
+FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     const BlockModel& c = block.config;
     auto* function = new FunctionDef(Span(block));
     function->name = InternSymbol(c.funcName);
@@ -431,19 +467,16 @@ FunctionDef* Walk::Function(const BlockEditor& block) {
     return function;
 }
 
-void DropFirstParam(FunctionDef& function) {
-    if (function.params.empty()) return;
-    delete function.params.front();
-    function.params.erase(function.params.begin());
-}
 
-ClassDef* Walk::Class(const BlockEditor& block) {
+ClassDef* BlockWalk::Class(const BlockEditor& block) {
     const BlockModel& c = block.config;
     auto* made = new ClassDef(Span(block));
     made->name = InternSymbol(c.className);
     made->constructors = new OverloadNode();
     if (c.funcName == "interface") made->isInterface = 1;
     else made->bases = ParseTypes(c.funcName);
+    // The calls that attach the class's state machines, in pin order.
+    std::vector<INode*> startups;
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
         BlockEditor* target = OutputTarget(block, static_cast<int32_t>(pin));
         INode* member = target != nullptr ? Generate(*target, nullptr, made) : nullptr;
@@ -475,13 +508,15 @@ ClassDef* Walk::Class(const BlockEditor& block) {
         case kTagVariableDef: made->variables.push_back(static_cast<VariableDef*>(member)); break;
         case kTagFieldDef: made->fields.push_back(static_cast<FieldDef*>(member)); break;
         case kTagIFunctionDef: made->interfaceMethods.push_back(static_cast<IFunctionDef*>(member)); break;
+        case kTagFunctionCallNode: startups.push_back(member); break;
         default: delete member; break;
         }
     }
+    if (!startups.empty()) AddStartups(*made, startups);
     return made;
 }
 
-INode* Walk::Declaration(const BlockEditor& block) {
+INode* BlockWalk::Declaration(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
     case BlockKindClass: return Class(block);
@@ -534,11 +569,7 @@ INode* Walk::Declaration(const BlockEditor& block) {
     }
 }
 
-void File(int32_t objectId, std::string message) {
-    BlockErrorMap()[objectId].push_back(std::move(message));
-}
 
-} // namespace
 
 std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
     static std::map<int32_t, std::vector<std::string>> errors;
@@ -585,29 +616,116 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
     return nullptr;
 }
 
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops) {
+INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                          std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
-    Walk walk(editor);
+    BlockWalk walk(editor);
     INode* made = walk.Generate(block, nullptr, nullptr);
     loops.insert(walk.loops.begin(), walk.loops.end());
+    madeClasses.insert(madeClasses.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     return made;
 }
+
+FunctionDef* BuildEventDeclaration(const BlockEditor& block) {
+    const BlockModel& c = block.config;
+    auto* event = new FunctionDef(BlockWalk::Span(block));
+    event->name = InternSymbol(c.funcName);
+    event->virtualKind = 1;
+    const bpType signature = ParseTypeChecked(c.className);
+    const size_t n = c.className.empty() ? 0 : signature.args.size();
+    if (n > 0) event->returnType = signature.args[n - 1];
+    for (size_t k = 0; k + 1 < n; ++k) {
+        auto* param = new bpParam(SourceSpan());
+        param->type = signature.args[k];
+        // An unnamed parameter is the object that raises the event.
+        param->name = k < c.names.size() ? InternSymbol(c.names[k]) : kSymThis;
+        event->params.push_back(param);
+    }
+    return event;
+}
+
+namespace {
+
+// The declarations of one generation by name: a later block of a name
+// already taken (by another container's declaration or an earlier block of
+// this one) is marked, and only the later one is checked and stored.
+class DeclarationNames {
+public:
+    explicit DeclarationNames(CompileResult& unit) : unit(unit) {}
+
+    void AddClass(ClassDef* made) {
+        const int32_t block = made->span.firstToken;
+        ClassDef** known = GameClassTable().Find(made->name);
+        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block) File(block, kCollides);
+        Replace(classes, unit.classes, made);
+    }
+    void AddEnum(EnumDef* made) {
+        const int32_t block = made->span.firstToken;
+        EnumDef** known = GameEnumTable().Find(made->name);
+        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block) File(block, kCollides);
+        Replace(enums, unit.enums, made);
+    }
+
+private:
+    static constexpr const char* kCollides = "name collides";
+
+    template <class T> static void Replace(std::map<int16_t, T*>& byName, std::vector<T*>& list, T* made) {
+        T*& entry = byName[made->name];
+        if (entry != nullptr) {
+            File(made->span.firstToken, kCollides);
+            list.erase(std::find(list.begin(), list.end(), entry));
+            delete entry;
+        }
+        entry = made;
+        list.push_back(made);
+    }
+
+    CompileResult& unit;
+    std::map<int16_t, ClassDef*> classes;
+    std::map<int16_t, EnumDef*> enums;
+};
+
+// The unit's bytes with the event declarations after its enums.
+bool WriteContainerBytes(const CompileResult& unit, const std::vector<std::unique_ptr<FunctionDef>>& events,
+                         std::string& bytes, std::string& error) {
+    if (!WriteUnitBytes(unit, nullptr, bytes, error)) return false;
+    AstWriter writer;
+    for (const auto& event : events) writer.WriteNode(event.get());
+    if (writer.Failed()) {
+        error = writer.error;
+        return false;
+    }
+    bytes += writer.bytes;
+    return true;
+}
+
+bool IsDeclarationKind(int32_t kind) {
+    return kind == BlockKindClass || kind == BlockKindEnum || kind == BlockKindEvent;
+}
+
+} // namespace
 
 BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     BlockErrorMap().clear();
     BlockCodeResult result;
     CompileResult unit;
-    Walk walk(editor);
+    DeclarationNames names(unit);
+    std::vector<std::unique_ptr<FunctionDef>> events;
+    BlockWalk walk(editor);
     int32_t firstDeclaration = -1;
     for (const BlockEditor* block : editor.blocks) {
-        const int32_t kind = block->Kind();
-        if (kind != BlockKindClass && kind != BlockKindEnum) continue;
+        if (!IsDeclarationKind(block->Kind())) continue;
         if (firstDeclaration < 0) firstDeclaration = block->ObjectId();
+        if (block->Kind() == BlockKindEvent) {
+            events.emplace_back(BuildEventDeclaration(*block));
+            continue;
+        }
         INode* made = walk.Generate(*block, nullptr, nullptr);
         if (made == nullptr) continue;
-        if (made->tag == kTagClassDef) unit.classes.push_back(static_cast<ClassDef*>(made));
-        else unit.enums.push_back(static_cast<EnumDef*>(made));
+        if (made->tag == kTagClassDef) names.AddClass(static_cast<ClassDef*>(made));
+        else names.AddEnum(static_cast<EnumDef*>(made));
     }
+    unit.classes.insert(unit.classes.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     for (int32_t id : walk.loops) File(id, "blocks form a loop");
     // The classes the check makes on the way go after the context.
     std::vector<std::unique_ptr<ClassDef>> made;
@@ -619,7 +737,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
         ++result.errorCount;
     }
     std::string bytes, error;
-    if (!WriteUnitBytes(unit, nullptr, bytes, error) || !EncodeStoredUnit(bytes, true, result.code)) {
+    if (!WriteContainerBytes(unit, events, bytes, error) || !EncodeStoredUnit(bytes, true, result.code)) {
         result.code.clear();
         result.refusal = error.empty() ? "the code could not be compressed" : error;
         File(firstDeclaration, result.refusal);
