@@ -93,7 +93,8 @@ void ClearBlockDeclarations() {
         if (EnumDef** found = GameEnumTable().Find(symbol); found != nullptr && *found == entered)
             GameEnumTable().Remove(symbol);
     CompileContext context;
-    for (ExtensionDef* extension : loaded.extensions) extension->DetachMembers(context);
+    for (ExtensionDef* extension : loaded.extensions)
+        extension->DetachMembers(context);
     loaded.classes.clear();
     loaded.enums.clear();
     loaded.extensions.clear();
@@ -104,7 +105,8 @@ void ClearBlockDeclarations() {
 
 std::vector<int16_t> LoadedBlockClasses() {
     std::vector<int16_t> symbols;
-    for (const auto& entry : Loaded().classes) symbols.push_back(entry.first);
+    for (const auto& entry : Loaded().classes)
+        symbols.push_back(entry.first);
     return symbols;
 }
 

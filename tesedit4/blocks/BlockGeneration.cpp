@@ -83,7 +83,8 @@ void AddStartups(ClassDef& owner, const std::vector<INode*>& startups) {
     }
     if (awake->body == nullptr) awake->body = new BlockNode(owner.span);
     std::vector<INode*>& statements = static_cast<BlockNode*>(awake->body)->statements;
-    for (INode* call : startups) statements.insert(statements.begin(), call);
+    for (INode* call : startups)
+        statements.insert(statements.begin(), call);
 }
 
 void File(int32_t objectId, std::string message) {
@@ -110,7 +111,9 @@ INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, 
     case BlockKindInterfaceFunction:
     case BlockKindField:
     case BlockKindVariable:
-    case BlockKindEnum: made = Declaration(block); break;
+    case BlockKindEnum:
+        made = Declaration(block);
+        break;
     case BlockKindGetVariable:
     case BlockKindGetMember:
     case BlockKindStaticMember:
@@ -121,10 +124,15 @@ INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, 
     case BlockKindIndex:
     case BlockKindRange:
     case BlockKindMakeMap:
-    case BlockKindTernary: made = Value(block); break;
-    case BlockKindLambda: made = Lambda(block); break;
+    case BlockKindTernary:
+        made = Value(block);
+        break;
+    case BlockKindLambda:
+        made = Lambda(block);
+        break;
     default:
-        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum || block.Kind() == BlockKindComment) {
+        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum ||
+            block.Kind() == BlockKindComment) {
             if (list != nullptr) Chain(block, list);
             break;
         }
@@ -144,7 +152,8 @@ BlockEditor* BlockWalk::OutputTarget(const BlockEditor& block, int32_t pin) cons
 void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
-            if (BlockEditor* next = editor.FindBlock(connection.target)) Discard(Generate(*next, list, nullptr));
+            if (BlockEditor* next = editor.FindBlock(connection.target))
+                Discard(Generate(*next, list, nullptr));
 }
 
 BlockNode* BlockWalk::Body(const BlockEditor& block, int32_t pin, bool* any) {
@@ -207,9 +216,12 @@ INode* BlockWalk::Default(const BlockEditor& block, int32_t pin, const bpType* h
             node->value = stored->doubleValue;
             return node;
         }
-        case 11: return new StringNode(stored->text, SourceSpan());
-        case 12: return new NullNode();
-        default: break;
+        case 11:
+            return new StringNode(stored->text, SourceSpan());
+        case 12:
+            return new NullNode();
+        default:
+            break;
         }
     }
     return nullptr;
@@ -235,7 +247,8 @@ INode* BlockWalk::Value(const BlockEditor& block) {
         if (states != nullptr && node->name == kSymThis) node->name = InternSymbol("__this");
         return node;
     }
-    case BlockKindGetMember: return Member(block, PinValue(block, 0, nullptr), c.funcName);
+    case BlockKindGetMember:
+        return Member(block, PinValue(block, 0, nullptr), c.funcName);
     case BlockKindStaticMember: {
         auto* owner = new VarNode(Span(block));
         owner->name = InternSymbol(c.className);
@@ -281,8 +294,8 @@ INode* BlockWalk::Value(const BlockEditor& block) {
         const bpType* valueHint = args.size() > 1 ? &args[1] : nullptr;
         for (size_t k = 0; k < c.InputCount(); k += 2) {
             node->keys.push_back(PinValue(block, static_cast<int32_t>(k), keyHint));
-            node->values.push_back(k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint)
-                                                           : nullptr);
+            node->values.push_back(
+                k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint) : nullptr);
         }
         return node;
     }
@@ -301,7 +314,6 @@ INode* BlockWalk::Value(const BlockEditor& block) {
     }
     }
 }
-
 
 INode* BlockWalk::Lambda(const BlockEditor& block) {
     const BlockModel& c = block.config;
@@ -335,8 +347,8 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
             args.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
         if (c.funcName.rfind(".ctor", 0) == 0) {
             if (exec && list != nullptr && list->empty() && context != nullptr &&
-                context->tag == kTagFunctionDef && SymbolName(static_cast<FunctionDef*>(context)->name) ==
-                                                       std::string(".ctor")) {
+                context->tag == kTagFunctionDef &&
+                SymbolName(static_cast<FunctionDef*>(context)->name) == std::string(".ctor")) {
                 Subconstructor base;
                 base.name = InternSymbol(c.className);
                 base.args = std::move(args);
@@ -386,7 +398,8 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         node->condition = PinValue(block, 1, &condition);
         // The loop has one step: further statements of its chain are dropped.
         if (!steps.empty()) node->step = steps.front();
-        for (size_t i = 1; i < steps.size(); ++i) delete steps[i];
+        for (size_t i = 1; i < steps.size(); ++i)
+            delete steps[i];
         made = node;
         break;
     }
@@ -414,8 +427,10 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         node->thenBody = Body(block, 1);
         bool any = false;
         BlockNode* otherwise = Body(block, 2, &any);
-        if (any) node->elseBody = otherwise;
-        else delete otherwise;
+        if (any)
+            node->elseBody = otherwise;
+        else
+            delete otherwise;
         node->condition = PinValue(block, 1, own);
         made = node;
         break;
@@ -440,16 +455,20 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         made = node;
         break;
     }
-    case BlockKindBreak: made = new BreakNode(Span(block)); break;
-    case BlockKindContinue: made = new ContinueNode(Span(block)); break;
-    default: break;
+    case BlockKindBreak:
+        made = new BreakNode(Span(block));
+        break;
+    case BlockKindContinue:
+        made = new ContinueNode(Span(block));
+        break;
+    default:
+        break;
     }
     if (list == nullptr) return made;
     if (made != nullptr) list->push_back(made);
     Chain(block, list);
     return nullptr;
 }
-
 
 FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     const BlockModel& c = block.config;
@@ -467,14 +486,15 @@ FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     return function;
 }
 
-
 ClassDef* BlockWalk::Class(const BlockEditor& block) {
     const BlockModel& c = block.config;
     auto* made = new ClassDef(Span(block));
     made->name = InternSymbol(c.className);
     made->constructors = new OverloadNode();
-    if (c.funcName == "interface") made->isInterface = 1;
-    else made->bases = ParseTypes(c.funcName);
+    if (c.funcName == "interface")
+        made->isInterface = 1;
+    else
+        made->bases = ParseTypes(c.funcName);
     // The calls that attach the class's state machines, in pin order.
     std::vector<INode*> startups;
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
@@ -505,11 +525,21 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
             }
             break;
         }
-        case kTagVariableDef: made->variables.push_back(static_cast<VariableDef*>(member)); break;
-        case kTagFieldDef: made->fields.push_back(static_cast<FieldDef*>(member)); break;
-        case kTagIFunctionDef: made->interfaceMethods.push_back(static_cast<IFunctionDef*>(member)); break;
-        case kTagFunctionCallNode: startups.push_back(member); break;
-        default: delete member; break;
+        case kTagVariableDef:
+            made->variables.push_back(static_cast<VariableDef*>(member));
+            break;
+        case kTagFieldDef:
+            made->fields.push_back(static_cast<FieldDef*>(member));
+            break;
+        case kTagIFunctionDef:
+            made->interfaceMethods.push_back(static_cast<IFunctionDef*>(member));
+            break;
+        case kTagFunctionCallNode:
+            startups.push_back(member);
+            break;
+        default:
+            delete member;
+            break;
         }
     }
     if (!startups.empty()) AddStartups(*made, startups);
@@ -519,8 +549,10 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
 INode* BlockWalk::Declaration(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
-    case BlockKindClass: return Class(block);
-    case BlockKindFunction: return Function(block);
+    case BlockKindClass:
+        return Class(block);
+    case BlockKindFunction:
+        return Function(block);
     case BlockKindInterfaceFunction: {
         auto* function = new IFunctionDef(Span(block));
         function->name = InternSymbol(c.funcName);
@@ -569,8 +601,6 @@ INode* BlockWalk::Declaration(const BlockEditor& block) {
     }
 }
 
-
-
 std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
     static std::map<int32_t, std::vector<std::string>> errors;
     return errors;
@@ -617,7 +647,7 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
 }
 
 INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
-                          std::vector<ClassDef*>& madeClasses) {
+                           std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     BlockWalk walk(editor);
     INode* made = walk.Generate(block, nullptr, nullptr);
@@ -656,13 +686,15 @@ public:
     void AddClass(ClassDef* made) {
         const int32_t block = made->span.firstToken;
         ClassDef** known = GameClassTable().Find(made->name);
-        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block) File(block, kCollides);
+        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block)
+            File(block, kCollides);
         Replace(classes, unit.classes, made);
     }
     void AddEnum(EnumDef* made) {
         const int32_t block = made->span.firstToken;
         EnumDef** known = GameEnumTable().Find(made->name);
-        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block) File(block, kCollides);
+        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block)
+            File(block, kCollides);
         Replace(enums, unit.enums, made);
     }
 
@@ -690,7 +722,8 @@ bool WriteContainerBytes(const CompileResult& unit, const std::vector<std::uniqu
                          std::string& bytes, std::string& error) {
     if (!WriteUnitBytes(unit, nullptr, bytes, error)) return false;
     AstWriter writer;
-    for (const auto& event : events) writer.WriteNode(event.get());
+    for (const auto& event : events)
+        writer.WriteNode(event.get());
     if (writer.Failed()) {
         error = writer.error;
         return false;
@@ -722,11 +755,14 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
         }
         INode* made = walk.Generate(*block, nullptr, nullptr);
         if (made == nullptr) continue;
-        if (made->tag == kTagClassDef) names.AddClass(static_cast<ClassDef*>(made));
-        else names.AddEnum(static_cast<EnumDef*>(made));
+        if (made->tag == kTagClassDef)
+            names.AddClass(static_cast<ClassDef*>(made));
+        else
+            names.AddEnum(static_cast<EnumDef*>(made));
     }
     unit.classes.insert(unit.classes.end(), walk.madeClasses.begin(), walk.madeClasses.end());
-    for (int32_t id : walk.loops) File(id, "blocks form a loop");
+    for (int32_t id : walk.loops)
+        File(id, "blocks form a loop");
     // The classes the check makes on the way go after the context.
     std::vector<std::unique_ptr<ClassDef>> made;
     CompileContext context;

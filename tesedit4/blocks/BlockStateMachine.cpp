@@ -96,7 +96,8 @@ bool HasOneVariable(const std::string& ownerBase) {
 
 // The arguments of a new state or machine start with the owner for the base
 // class's part, followed by its "ID" unless the base has one variable.
-void ConstructorArguments(std::vector<INode*>& args, INode* owner, bool oneBaseVariable, const SourceSpan& span) {
+void ConstructorArguments(std::vector<INode*>& args, INode* owner, bool oneBaseVariable,
+                          const SourceSpan& span) {
     args.push_back(owner);
     if (!oneBaseVariable) args.push_back(Name("ID", span));
 }
@@ -104,7 +105,8 @@ void ConstructorArguments(std::vector<INode*>& args, INode* owner, bool oneBaseV
 } // namespace
 
 INode* BlockWalk::State(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
-    if (context != nullptr && context->tag == kTagClassDef) return Machine(block, *static_cast<ClassDef*>(context));
+    if (context != nullptr && context->tag == kTagClassDef)
+        return Machine(block, *static_cast<ClassDef*>(context));
     if (states != nullptr) return Transition(block, list);
     // Outside a machine a state block makes nothing; the chain goes on.
     if (list != nullptr) Chain(block, list);
@@ -133,7 +135,8 @@ ClassDef* BlockWalk::MadeClass(const std::string& name) const {
     return nullptr;
 }
 
-ClassDef* BlockWalk::StateBase(const BlockEditor& machine, const std::string& name, const std::string& ownerBase) {
+ClassDef* BlockWalk::StateBase(const BlockEditor& machine, const std::string& name,
+                               const std::string& ownerBase) {
     if (ClassDef* known = MadeClass(name)) return known;
     ClassDef* base = NewClass(name, ownerBase, Span(machine));
     for (const char* function : {"OnEnter", "OnExit"}) {
@@ -178,15 +181,17 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
         for (bpParam* param : function->params)
             if (param->name == kSymThis) param->type = bpType::ClassNamed(name.c_str());
         made->methods.push_back(function);
-        const bool known = std::any_of(forwarded.begin(), forwarded.end(),
-                                       [&](const FunctionDef* other) { return other->name == function->name; });
+        const bool known = std::any_of(forwarded.begin(), forwarded.end(), [&](const FunctionDef* other) {
+            return other->name == function->name;
+        });
         if (!known) forwarded.push_back(function);
     }
     return made;
 }
 
-ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& name, const std::string& ownerBase,
-                                  const std::string& stateBase, const std::vector<std::string>& stateNames,
+ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& name,
+                                  const std::string& ownerBase, const std::string& stateBase,
+                                  const std::vector<std::string>& stateNames,
                                   const std::vector<FunctionDef*>& forwarded, bool oneBaseVariable) {
     const SourceSpan span = Span(last);
     ClassDef* machine = NewClass(name, ownerBase, span);
@@ -255,7 +260,8 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
     std::vector<FunctionDef*> forwarded;
     // The list grows while the states' code meets further states.
     for (size_t k = 0; k < machineStates.size(); ++k)
-        stateNames.push_back(SymbolName(StateClass(*machineStates[k], stateBase, machineName, forwarded)->name));
+        stateNames.push_back(
+            SymbolName(StateClass(*machineStates[k], stateBase, machineName, forwarded)->name));
     const bool oneBaseVariable = HasOneVariable(ownerBase);
     const BlockEditor& last = *machineStates.back();
     MachineClass(last, machineName, ownerBase, stateBase, stateNames, forwarded, oneBaseVariable);

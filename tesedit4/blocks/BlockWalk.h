@@ -53,8 +53,8 @@ private:
     INode* Transition(const BlockEditor& block, std::vector<INode*>* list);
     INode* Machine(const BlockEditor& block, const ClassDef& owner);
     ClassDef* StateBase(const BlockEditor& machine, const std::string& name, const std::string& ownerBase);
-    ClassDef* StateClass(const BlockEditor& state, const std::string& stateBase, const std::string& machineName,
-                         std::vector<FunctionDef*>& forwarded);
+    ClassDef* StateClass(const BlockEditor& state, const std::string& stateBase,
+                         const std::string& machineName, std::vector<FunctionDef*>& forwarded);
     ClassDef* MachineClass(const BlockEditor& last, const std::string& name, const std::string& ownerBase,
                            const std::string& stateBase, const std::vector<std::string>& stateNames,
                            const std::vector<FunctionDef*>& forwarded, bool oneBaseVariable);

@@ -3,14 +3,15 @@
 // under their blocks, loops cut with a message, and what is stored (or left
 // alone) in the container.
 
+#include "blocks/BlockGeneration.h"
 #include "BlockGame.h"
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockDeclarations.h"
-#include "blocks/BlockGeneration.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
@@ -27,11 +28,13 @@ class BlockGeneration : public ::testing::Test {
 protected:
     void SetUp() override { LoadScriptLibrary(); }
     void TearDown() override { BlockErrorMap().clear(); }
-    size_t Add(int32_t kind, const std::string& className = "", const std::string& funcName = "", int32_t count = 0,
-               TTessarlineObject* owner = nullptr) {
+    size_t Add(int32_t kind, const std::string& className = "", const std::string& funcName = "",
+               int32_t count = 0, TTessarlineObject* owner = nullptr) {
         return game.Add(kind, className, funcName, count, owner);
     }
-    void Connect(size_t from, int32_t output, size_t to, int32_t input) { game.Connect(from, output, to, input); }
+    void Connect(size_t from, int32_t output, size_t to, int32_t input) {
+        game.Connect(from, output, to, input);
+    }
     // Stores the container's code; the unit read back from it.
     bool Generate(StoredUnit& unit) {
         game.WriteAll();
@@ -96,7 +99,8 @@ TEST_F(BlockGeneration, ClassMembersComeFromTheOutputPinsWithTheirFlags) {
     EXPECT_STREQ(SymbolName(made->methods[0]->params[1]->name), "by");
     ASSERT_NE(made->constructors, nullptr);
     ASSERT_EQ(made->constructors->functions.size(), 2u) << "two constructors, one overload set";
-    EXPECT_EQ(made->constructors->functions[1]->params.size(), made->constructors->functions[0]->params.size() + 1);
+    EXPECT_EQ(made->constructors->functions[1]->params.size(),
+              made->constructors->functions[0]->params.size() + 1);
     EXPECT_EQ(made->constructors->functions[0]->functionKind, kFunctionConstructor);
     EXPECT_STREQ(SymbolName(made->constructors->functions[1]->params.back()->name), "start");
 }
@@ -166,7 +170,8 @@ TEST_F(BlockGeneration, ASwitchPairsInputsWithOutputsAndAForKeepsItsFirstStep) {
     ASSERT_EQ(cases->caseLabels.size(), 3u) << "inputs 2, 3 and 4";
     EXPECT_EQ(cases->defaultBody, nullptr);
     ASSERT_EQ(cases->caseBodies.size(), 3u);
-    EXPECT_EQ(static_cast<BlockNode*>(cases->caseBodies[1])->statements.size(), 1u) << "output 3 with input 3";
+    EXPECT_EQ(static_cast<BlockNode*>(cases->caseBodies[1])->statements.size(), 1u)
+        << "output 3 with input 3";
     ASSERT_EQ(body->statements[1]->tag, kTagForNode);
     auto* loopNode = static_cast<ForNode*>(body->statements[1]);
     ASSERT_NE(loopNode->step, nullptr);
@@ -312,7 +317,8 @@ TEST_F(BlockGeneration, OtherContainersDeclareForTheOpenOne) {
     ClassDef** shared = GameClassTable().Find(InternSymbol("Shared"));
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ((*shared)->span.firstToken, Id(later)) << "the later of two same-named classes";
-    EXPECT_EQ(game.LogText().find("decompressing code failed"), game.LogText().rfind("decompressing code failed"));
+    EXPECT_EQ(game.LogText().find("decompressing code failed"),
+              game.LogText().rfind("decompressing code failed"));
     EXPECT_NE(game.LogText().find("decompressing code failed"), std::string::npos);
     LoadBlockDeclarations(nullptr, game.Object(later));
     ASSERT_NE(GameClassTable().Find(InternSymbol("OwnClass")), nullptr);
@@ -363,6 +369,263 @@ TEST(BlockConversion, StringsUseToStringAndOthersAOneParameterConstructor) {
     EXPECT_EQ(FindConversion(number, target), fromInt);
     EXPECT_EQ(FindConversion(fraction, target), nullptr) << "no constructor takes a float";
     EXPECT_EQ(FindConversion(number, BlockPin("", byReference)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using blocktest::kCodeField;
+
+// Generation through the records of a loaded container, for the shapes the
+// stored configuration cannot hold (the records' pins changed by hand).
+class BlockShapes : public ::testing::Test {
+protected:
+    void SetUp() override { LoadScriptLibrary(); }
+    void TearDown() override { BlockErrorMap().clear(); }
+    // The code of the container's records, read back into unit.
+    bool Generate(BlocksEditor& editor, StoredUnit& unit) {
+        const BlockCodeResult result = GenerateContainerCode(editor);
+        return !result.code.empty() && LoadSerializedUnit(result.code, unit);
+    }
+    bool Generate(StoredUnit& unit) {
+        game.WriteAll();
+        BlocksEditor editor;
+        LoadContainer(editor, game.Container(), false);
+        const std::string code = game.Text(game.Container(), kCodeField);
+        return !code.empty() && LoadSerializedUnit(code, unit);
+    }
+    static std::string Source(INode* node) { return node != nullptr ? node->ToSource(0) : std::string(); }
+    static ClassDef* ClassNamed(const StoredUnit& unit, const std::string& name) {
+        for (ClassDef* found : unit.unit.classes)
+            if (found != nullptr && SymbolName(found->name) == name) return found;
+        return nullptr;
+    }
+    static FunctionDef* MethodNamed(const ClassDef* owner, const std::string& name) {
+        if (owner == nullptr) return nullptr;
+        for (FunctionDef* method : owner->methods)
+            if (SymbolName(method->name) == name) return method;
+        return nullptr;
+    }
+    // The statements of a method's body.
+    static const std::vector<INode*>* Statements(const FunctionDef* method) {
+        if (method == nullptr || method->body == nullptr || method->body->tag != kTagBlockNode)
+            return nullptr;
+        return &static_cast<BlockNode*>(method->body)->statements;
+    }
+
+    blocktest::BlockGame game;
+};
+
+TEST_F(BlockShapes, AMapOfFiveInputsHasThreeKeysAndLacksTheLastValue) {
+    const size_t cls = game.Add(BlockKindClass, "Maps", "", 1);
+    const size_t held = game.Add(BlockKindVariable, "Map<int, int>", "held", 1);
+    const size_t map = game.Add(BlockKindMakeMap, "Map<int, int>", "", 3);
+    game.Connect(cls, 0, held, 0);
+    game.Connect(map, 0, held, 1);
+    game.WriteAll();
+    BlocksEditor editor;
+    editor.LoadRecords(game.Container(), false);
+    BlockEditor* record = editor.FindBlockById(game.Id(map));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->config.inputs.size(), 6u);
+    record->config.inputs.pop_back();
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(editor, unit));
+    ClassDef* maps = ClassNamed(unit, "Maps");
+    ASSERT_NE(maps, nullptr);
+    ASSERT_EQ(maps->variables.size(), 1u);
+    ASSERT_NE(maps->variables[0]->init, nullptr);
+    ASSERT_EQ(maps->variables[0]->init->tag, kTagMapConstructor);
+    auto* made = static_cast<MapConstructor*>(maps->variables[0]->init);
+    EXPECT_EQ(made->keys.size(), 3u);
+    ASSERT_EQ(made->values.size(), 3u);
+    EXPECT_EQ(made->values[2], nullptr) << "input 5 is not there";
+}
+
+// A machine block M of class C whose entry code switches to state S, whose
+// own entry code switches back: two state classes numbered in the order met.
+TEST_F(BlockShapes, TwoStatesSwitchingToEachOtherGiveTwoStateClassesAndAMachine) {
+    const size_t cls = game.Add(BlockKindClass, "C", "", 1);
+    const size_t machine = game.Add(BlockKindState, "C", "M");
+    const size_t other = game.Add(BlockKindState, "C", "S");
+    game.Connect(cls, 0, machine, 0);
+    game.Connect(machine, 0, other, 1);
+    game.Connect(other, 0, machine, 1);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    for (const auto& [id, messages] : BlockErrorMap())
+        for (const std::string& message : messages)
+            EXPECT_NE(message, "blocks form a loop") << id;
+    for (const char* name : {"orState_object", "orState_C_M", "orState_C_S", "orObjectStateMachine_C_M"})
+        EXPECT_NE(ClassNamed(unit, name), nullptr) << name;
+    const std::vector<INode*>* first = Statements(MethodNamed(ClassNamed(unit, "orState_C_M"), "OnEnter"));
+    const std::vector<INode*>* second = Statements(MethodNamed(ClassNamed(unit, "orState_C_S"), "OnEnter"));
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_EQ(first->size(), 1u);
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_EQ(Source((*first)[0]), "__stm.UpdateState(1)");
+    EXPECT_EQ(Source((*second)[0]), "__stm.UpdateState(0)");
+    EXPECT_EQ((*first)[0]->span.firstToken, game.Id(other)) << "the switch names the state it goes to";
+    const ClassDef* machineClass = ClassNamed(unit, "orObjectStateMachine_C_M");
+    ASSERT_NE(machineClass, nullptr);
+    ASSERT_EQ(machineClass->variables.size(), 3u);
+    EXPECT_STREQ(SymbolName(machineClass->variables[1]->name), "states");
+    ASSERT_NE(machineClass->variables[1]->init, nullptr);
+    EXPECT_EQ(static_cast<ArrayConstructor*>(machineClass->variables[1]->init)->elements.size(), 2u);
+    const std::vector<INode*>* update = Statements(MethodNamed(machineClass, "UpdateState"));
+    ASSERT_NE(update, nullptr);
+    ASSERT_EQ(update->size(), 3u);
+    EXPECT_EQ(Source((*update)[0]), "states[state].OnExit()");
+    EXPECT_EQ(Source((*update)[2]), "states[state].OnEnter()");
+    const std::vector<INode*>* awake = Statements(MethodNamed(ClassNamed(unit, "C"), "Awake"));
+    ASSERT_NE(awake, nullptr) << "the class gets an Awake that attaches the machine";
+    ASSERT_EQ(awake->size(), 1u);
+    EXPECT_NE(Source((*awake)[0]).find("AttachBehaviour(new orObjectStateMachine_C_M("), std::string::npos)
+        << Source((*awake)[0]);
+}
+
+TEST_F(BlockShapes, StartUpCallsLeadAwakeInReversePinOrderAndAnUnnamedMachineMakesNone) {
+    const size_t cls = game.Add(BlockKindClass, "Owner", "", 4);
+    const size_t awake = game.Add(BlockKindFunction, "Func<Owner, void>", "Awake", 2);
+    const size_t own = game.Add(BlockKindLocalVariable, "int", "mine");
+    const size_t first = game.Add(BlockKindState, "Owner", "First");
+    const size_t unnamed = game.Add(BlockKindState, "Owner", "");
+    const size_t last = game.Add(BlockKindState, "Owner", "Last");
+    game.Model(awake).names = {"this"};
+    game.Connect(cls, 0, awake, 0);
+    game.Connect(awake, 0, own, 0);
+    game.Connect(cls, 1, first, 0);
+    game.Connect(cls, 2, unnamed, 0);
+    game.Connect(cls, 3, last, 0);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    const std::vector<INode*>* body = Statements(MethodNamed(ClassNamed(unit, "Owner"), "Awake"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->size(), 3u);
+    EXPECT_NE(Source((*body)[0]).find("orObjectStateMachine_Owner_Last"), std::string::npos);
+    EXPECT_NE(Source((*body)[1]).find("orObjectStateMachine_Owner_First"), std::string::npos);
+    EXPECT_EQ((*body)[2]->span.firstToken, game.Id(own)) << "Awake's own statements come after";
+    int32_t bases = 0;
+    for (const ClassDef* found : unit.unit.classes)
+        bases += SymbolName(found->name) == std::string("orState_object");
+    EXPECT_EQ(bases, 1) << "two machines of one owner share one state base";
+}
+
+// A state block in an ordinary function's code makes nothing; the chain
+// after it goes on.
+TEST_F(BlockShapes, AStateBlockOutsideAMachineIsPassedOver) {
+    const size_t cls = game.Add(BlockKindClass, "Plain", "", 1);
+    const size_t run = game.Add(BlockKindFunction, "", "Run", 1);
+    const size_t state = game.Add(BlockKindState, "Plain", "Idle");
+    const size_t after = game.Add(BlockKindLocalVariable, "int", "after");
+    game.Connect(cls, 0, run, 0);
+    game.Connect(run, 0, state, 1);
+    game.Connect(state, 0, after, 0);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    const std::vector<INode*>* body = Statements(MethodNamed(ClassNamed(unit, "Plain"), "Run"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->size(), 1u);
+    EXPECT_EQ((*body)[0]->span.firstToken, game.Id(after));
+    EXPECT_EQ(ClassNamed(unit, "orState_Plain_Idle"), nullptr);
+}
+
+TEST_F(BlockShapes, AnEventIsStoredAsAVirtualFunctionWhoseUnnamedParameterIsThis) {
+    const size_t event = game.Add(BlockKindEvent, "Func<int, string, bool>", "Changed");
+    game.Model(event).names = {"amount"};
+    game.Add(BlockKindEvent, "", "Plain");
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.functions.size(), 2u);
+    const FunctionDef* changed = unit.functions[0].get();
+    EXPECT_STREQ(SymbolName(changed->name), "Changed");
+    EXPECT_EQ(changed->span.firstToken, game.Id(event));
+    EXPECT_EQ(changed->virtualKind, 1);
+    EXPECT_EQ(changed->returnType.kind, kTypeBool);
+    ASSERT_EQ(changed->params.size(), 2u);
+    EXPECT_STREQ(SymbolName(changed->params[0]->name), "amount");
+    EXPECT_EQ(changed->params[0]->type.kind, kTypeInt);
+    EXPECT_EQ(changed->params[1]->name, kSymThis);
+    EXPECT_EQ(changed->params[1]->span.firstToken, -1) << "parameters have no position";
+    const FunctionDef* plain = unit.functions[1].get();
+    EXPECT_EQ(plain->returnType.kind, kTypeVoid);
+    EXPECT_TRUE(plain->params.empty());
+}
+
+TEST_F(BlockShapes, TheLaterOfTwoSameNamedDeclarationsIsMarkedAndAloneStored) {
+    const size_t firstEnum = game.Add(BlockKindEnum, "Twice", "A");
+    const size_t secondEnum = game.Add(BlockKindEnum, "Twice", "B,C");
+    const size_t firstClass = game.Add(BlockKindClass, "Again");
+    const size_t secondClass = game.Add(BlockKindClass, "Again");
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    EXPECT_EQ(BlockErrorMap().count(game.Id(firstEnum)), 0u);
+    EXPECT_EQ(BlockErrorMap().count(game.Id(firstClass)), 0u);
+    ASSERT_EQ(BlockErrorMap().count(game.Id(secondEnum)), 1u);
+    EXPECT_EQ(BlockErrorMap()[game.Id(secondEnum)].front(), "name collides");
+    ASSERT_EQ(BlockErrorMap().count(game.Id(secondClass)), 1u);
+    EXPECT_EQ(BlockErrorMap()[game.Id(secondClass)].front(), "name collides");
+    ASSERT_EQ(unit.unit.enums.size(), 1u);
+    EXPECT_EQ(unit.unit.enums[0]->entries.size(), 2u) << "the second enum";
+    ASSERT_EQ(unit.unit.classes.size(), 1u);
+    EXPECT_EQ(unit.unit.classes[0]->span.firstToken, game.Id(secondClass));
+}
+
+TEST_F(BlockShapes, AClassAnotherContainerDeclaresCollidesButIsStillStored) {
+    TTessarlineObject* other = game.NewContainer();
+    game.Add(BlockKindClass, "Taken", "", 0, other);
+    const size_t own = game.Add(BlockKindClass, "Taken");
+    game.WriteAll();
+    LoadBlockDeclarations(game.Container(), nullptr);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ClearBlockDeclarations();
+    ASSERT_EQ(BlockErrorMap().count(game.Id(own)), 1u);
+    EXPECT_EQ(BlockErrorMap()[game.Id(own)].front(), "name collides");
+    ASSERT_EQ(unit.unit.classes.size(), 1u);
+}
+
+// A stored zoom of 0 or a scroll point with a zero coordinate keeps the
+// canvas's view; a full one is taken.
+TEST_F(BlockShapes, TheStoredViewIsTakenOnlyWhenItHoldsOne) {
+    struct Case {
+        float zoom;
+        int32_t x, y;
+        float wantZoom;
+        int32_t wantX, wantY;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 250, 1.5f, 7, 9},
+        {-1.0f, 250, 0, 1.5f, 7, 9},
+        {2.0f, 30, 40, 2.0f, 30, 40},
+    };
+    game.Add(BlockKindComment);
+    game.WriteAll();
+    for (const Case& c : cases) {
+        game.SetView(game.Container(), c.zoom, c.x, c.y);
+        BlocksEditor editor;
+        editor.zoom = 1.5f;
+        editor.scroll = {7, 9};
+        LoadContainer(editor, game.Container(), false);
+        EXPECT_FLOAT_EQ(editor.zoom, c.wantZoom) << c.zoom;
+        EXPECT_EQ(editor.scroll.x, c.wantX) << c.x;
+        EXPECT_EQ(editor.scroll.y, c.wantY) << c.y;
+    }
+}
+
+TEST_F(BlockShapes, AReloadKeepsTheSelectionAndTheActiveBlock) {
+    const size_t picked = game.Add(BlockKindComment);
+    const size_t active = game.Add(BlockKindComment);
+    game.WriteAll();
+    BlocksEditor editor;
+    LoadContainer(editor, game.Container(), false);
+    editor.FindBlockById(game.Id(picked))->selected = true;
+    editor.current = editor.FindBlockById(game.Id(active));
+    LoadContainer(editor, game.Container(), false);
+    EXPECT_TRUE(editor.FindBlockById(game.Id(picked))->selected);
+    EXPECT_FALSE(editor.FindBlockById(game.Id(active))->selected);
+    EXPECT_EQ(editor.current, editor.FindBlockById(game.Id(active)));
 }
 
 } // namespace
