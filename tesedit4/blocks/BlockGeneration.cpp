@@ -149,6 +149,13 @@ BlockEditor* BlockWalk::OutputTarget(const BlockEditor& block, int32_t pin) cons
     return nullptr;
 }
 
+BlockEditor* BlockWalk::LastOutputTarget(const BlockEditor& block, int32_t pin) const {
+    BlockEditor* last = nullptr;
+    for (const BlockConnection& connection : block.config.outConnections)
+        if (connection.pin == pin) last = editor.FindBlock(connection.target);
+    return last;
+}
+
 void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
@@ -498,7 +505,8 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
     // The calls that attach the class's state machines, in pin order.
     std::vector<INode*> startups;
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
-        BlockEditor* target = OutputTarget(block, static_cast<int32_t>(pin));
+        BlockEditor* target = lastMemberLink ? LastOutputTarget(block, static_cast<int32_t>(pin))
+                                             : OutputTarget(block, static_cast<int32_t>(pin));
         INode* member = target != nullptr ? Generate(*target, nullptr, made) : nullptr;
         if (member == nullptr) continue;
         switch (member->tag) {
@@ -650,6 +658,7 @@ INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block,
                            std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     BlockWalk walk(editor);
+    walk.lastMemberLink = true;
     INode* made = walk.Generate(block, nullptr, nullptr);
     loops.insert(walk.loops.begin(), walk.loops.end());
     madeClasses.insert(madeClasses.end(), walk.madeClasses.begin(), walk.madeClasses.end());

@@ -35,7 +35,9 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target);
 
 class ClassDef;
 
-// The declaration node of one top-level block (a class or an enum), or null;
+// The declaration node of one top-level block (a class or an enum) as the
+// other containers see it (a pin with several links gives the member of the
+// last), or null;
 // the object ids of blocks whose links close a loop go to loops, the classes
 // its state machines make to madeClasses (the caller owns them).
 INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,

@@ -26,6 +26,9 @@ public:
     INode* Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context);
     // Object ids of the blocks whose links close a loop.
     std::set<int32_t> loops;
+    // A class takes the member of each pin's last link (as the declarations
+    // of other containers read them) instead of its first.
+    bool lastMemberLink = false;
     // The classes state machines made (state bases, states, machines), in
     // the order made; the caller takes them over.
     std::vector<ClassDef*> madeClasses;
@@ -37,6 +40,7 @@ private:
     INode* PinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
     INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
     BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
+    BlockEditor* LastOutputTarget(const BlockEditor& block, int32_t pin) const;
     BlockNode* Body(const BlockEditor& block, int32_t pin, bool* any = nullptr);
     void Chain(const BlockEditor& block, std::vector<INode*>* list);
     INode* Declaration(const BlockEditor& block);

@@ -629,3 +629,90 @@ TEST_F(BlockShapes, AReloadKeepsTheSelectionAndTheActiveBlock) {
 }
 
 } // namespace
+
+namespace {
+
+// An int default on a pin of an enum type is written as the enum's entry of
+// that value; a value the enum lacks stays a number.
+TEST_F(BlockShapes, AnIntDefaultOfAnEnumPinBecomesTheEntry) {
+    EnumDef shade;
+    shade.span = SourceSpan(1, -1);
+    shade.name = InternSymbol("ShadeForDefaults");
+    for (const char* name : {"Light", "Dark"}) {
+        EnumValueEntry entry;
+        entry.name = name;
+        entry.value = static_cast<uint32_t>(shade.entries.size());
+        shade.entries.push_back(std::move(entry));
+    }
+    GameEnumTable().FindOrInsert(shade.name) = &shade;
+    const size_t cls = game.Add(BlockKindClass, "Shaded", "", 1);
+    const size_t run = game.Add(BlockKindFunction, "", "Run", 1);
+    const size_t named = game.Add(BlockKindLocalVariable, "ShadeForDefaults", "named");
+    const size_t plain = game.Add(BlockKindLocalVariable, "ShadeForDefaults", "plain");
+    game.Connect(cls, 0, run, 0);
+    game.Connect(run, 0, named, 0);
+    game.Connect(named, 0, plain, 0);
+    const std::pair<size_t, int32_t> values[] = {{named, 1}, {plain, 7}};
+    for (const auto& [block, value] : values) {
+        PinDefault* stored = game.Model(block).GetDefault(1);
+        ASSERT_NE(stored, nullptr);
+        stored->kind = 5;
+        stored->intValue = value;
+    }
+    StoredUnit unit;
+    const bool made = Generate(unit);
+    GameEnumTable().Remove(shade.name);
+    ASSERT_TRUE(made);
+    const std::vector<INode*>* body = Statements(MethodNamed(ClassNamed(unit, "Shaded"), "Run"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->size(), 2u);
+    auto* first = static_cast<VarDefNode*>((*body)[0]);
+    auto* second = static_cast<VarDefNode*>((*body)[1]);
+    EXPECT_EQ(Source(first->init), "ShadeForDefaults.Dark");
+    EXPECT_EQ(Source(second->init), "7");
+    EXPECT_EQ(first->init->span.firstToken, -1) << "a stored default has no position";
+}
+
+} // namespace
+
+namespace {
+
+// What another container declares: the member of a pin's last link, and one
+// "Raise" function per event of an owner even when two blocks declare it.
+TEST_F(BlockShapes, OtherContainersGiveTheLastLinksMemberAndOneRaisePerEvent) {
+    TTessarlineObject* other = game.NewContainer();
+    const size_t cls = game.Add(BlockKindClass, "Announcer", "", 1, other);
+    const size_t early = game.Add(BlockKindVariable, "int", "early", 0, other);
+    const size_t late = game.Add(BlockKindVariable, "int", "late", 0, other);
+    game.Connect(cls, 0, early, 0);
+    game.Connect(cls, 0, late, 0);
+    for (int32_t copy = 0; copy < 2; ++copy) {
+        const size_t event = game.Add(BlockKindEvent, "Func<int, Announcer, void>", "Said", 0, other);
+        game.Model(event).names = {"loudness"};
+    }
+    game.WriteAll();
+    LoadBlockDeclarations(game.Container(), nullptr);
+    ClassDef** found = GameClassTable().Find(InternSymbol("Announcer"));
+    ASSERT_NE(found, nullptr);
+    const ClassDef* announcer = *found;
+    ASSERT_EQ(announcer->variables.size(), 1u);
+    EXPECT_STREQ(SymbolName(announcer->variables[0]->name), "late");
+    int32_t said = 0, raised = 0;
+    const FunctionDef* raise = nullptr;
+    for (const FunctionDef* method : announcer->methods) {
+        said += SymbolName(method->name) == std::string("Said");
+        if (SymbolName(method->name) != std::string("RaiseSaid")) continue;
+        ++raised;
+        raise = method;
+    }
+    EXPECT_EQ(said, 1);
+    ASSERT_EQ(raised, 1);
+    ASSERT_EQ(raise->params.size(), 2u);
+    EXPECT_STREQ(SymbolName(raise->params[0]->name), "x");
+    EXPECT_STREQ(SymbolName(raise->params[0]->type.name), "Announcer");
+    EXPECT_STREQ(SymbolName(raise->params[1]->name), "loudness");
+    ClearBlockDeclarations();
+    EXPECT_EQ(GameClassTable().Find(InternSymbol("Announcer")), nullptr);
+}
+
+} // namespace
