@@ -22,9 +22,8 @@ wxString RefText(const BlockObjectHandle& handle) {
 }
 
 wxString BlockClassName() {
-    return GetTessarline() != nullptr
-               ? wxString::FromStdString(GetTessarline()->GetClassNameE(eBlocks, false))
-               : wxString();
+    return GetTessarline() != nullptr ? wxString::FromStdString(GetTessarline()->GetClassNameE(eBlocks, false))
+                                      : wxString();
 }
 
 bool Contains(const TObjectVector& objects, const BlockObjectHandle& handle) {
@@ -49,8 +48,9 @@ void BlocksEditor::PasteAt(int32_t x, int32_t y) {
     // objects, a redo would bring the blocks back at their copied places.
     BlockUndoGroup group;
     TScriptValue* result = nullptr;
-    const wxString text = wxString::Format(L"pasteObjects(%s,'%s',VBlockContainerBlocks)",
-                                           BlockClassName().wc_str(), RefText(container).wc_str());
+    const wxString text =
+        wxString::Format(L"pasteObjects(%s,'%s',VBlockContainerBlocks)", BlockClassName().wc_str(),
+                         RefText(container).wc_str());
     if (!RunCommandText(text, &result, 0, wxString())) return;
     const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
     if (!pasted.empty()) {
@@ -74,8 +74,7 @@ void BlocksEditor::PasteAt(int32_t x, int32_t y) {
         return FindBlockById(object.GetRef().objectId) == nullptr;
     });
     if (missing) LoadRecords(container.Get(), watching);
-    for (BlockEditor* block : blocks)
-        block->selected = Contains(pasted, block->object);
+    for (BlockEditor* block : blocks) block->selected = Contains(pasted, block->object);
 }
 
 void BlocksEditor::DeleteBlock(const BlockEditor& block) {

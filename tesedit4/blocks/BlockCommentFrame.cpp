@@ -29,8 +29,7 @@ void BlocksEditor::UpdateResizeFrame(Component* owner) {
     resizeFrame.changeHandlers.push_back([this, comment](const FrameRect& rect) {
         BlockEditor* block = FindBlock(comment);
         if (block == nullptr) return;
-        block->position = {int32_t((float(scroll.x) + rect.x) / zoom),
-                           int32_t((float(scroll.y) + rect.y) / zoom)};
+        block->position = {int32_t((float(scroll.x) + rect.x) / zoom), int32_t((float(scroll.y) + rect.y) / zoom)};
         block->config.width = int32_t(std::ceil(rect.w / zoom));
         block->config.height = int32_t(std::ceil(rect.h / zoom));
     });

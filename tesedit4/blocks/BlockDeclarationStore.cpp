@@ -5,9 +5,9 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
-#include "datalayer/EditorData.h"
 #include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 

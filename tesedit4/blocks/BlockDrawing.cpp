@@ -16,11 +16,11 @@
 namespace {
 
 constexpr PinColour kPinColours[] = {
-    {0.0f, 0.0f, 0.0f},    {1.0f, 0.8f, 0.0f},    {1.0f, 1.0f, 1.0f},    {1.0f, 1.0f, 1.0f},
-    {0.57f, 0.0f, 0.0f},   {0.11f, 0.89f, 0.68f}, {0.0f, 0.36f, 0.99f},  {0.64f, 1.0f, 0.24f},
-    {0.86f, 0.9f, 0.24f},  {0.31f, 0.89f, 0.18f}, {0.93f, 0.63f, 0.0f},  {0.93f, 0.0f, 0.78f},
-    {0.07f, 0.33f, 0.74f}, {0.53f, 0.4f, 0.78f},  {0.13f, 0.63f, 0.56f}, {0.0f, 0.0f, 0.0f},
-    {1.0f, 0.8f, 0.0f},    {1.0f, 0.8f, 0.0f},    {1.0f, 0.8f, 0.0f},    {0.93f, 0.63f, 0.0f},
+    {0.0f, 0.0f, 0.0f},   {1.0f, 0.8f, 0.0f},   {1.0f, 1.0f, 1.0f},   {1.0f, 1.0f, 1.0f},
+    {0.57f, 0.0f, 0.0f},  {0.11f, 0.89f, 0.68f}, {0.0f, 0.36f, 0.99f}, {0.64f, 1.0f, 0.24f},
+    {0.86f, 0.9f, 0.24f}, {0.31f, 0.89f, 0.18f}, {0.93f, 0.63f, 0.0f}, {0.93f, 0.0f, 0.78f},
+    {0.07f, 0.33f, 0.74f}, {0.53f, 0.4f, 0.78f}, {0.13f, 0.63f, 0.56f}, {0.0f, 0.0f, 0.0f},
+    {1.0f, 0.8f, 0.0f},   {1.0f, 0.8f, 0.0f},   {1.0f, 0.8f, 0.0f},   {0.93f, 0.63f, 0.0f},
     {0.94f, 0.74f, 0.53f}, {0.07f, 0.33f, 0.74f}, {0.51f, 0.89f, 0.18f}, {1.0f, 0.8f, 0.0f},
 };
 
@@ -31,8 +31,7 @@ uint32_t Byte(float channel) {
 // Start and length of the three spans along one axis of the destination.
 void DestSpans(float start, float size, float nearBorder, float farBorder, float scale, float starts[3],
                float lengths[3]) {
-    const float farStart =
-        start + size - scale * (size - nearBorder - std::max(size - nearBorder - farBorder, 0.0f));
+    const float farStart = start + size - scale * (size - nearBorder - std::max(size - nearBorder - farBorder, 0.0f));
     starts[0] = start;
     lengths[0] = nearBorder * scale;
     starts[1] = start + lengths[0];
@@ -51,7 +50,7 @@ void SourceSpans(float size, float nearBorder, float farBorder, float starts[3],
 }
 
 const char* const kPictureFiles[BlockPictureCount] = {
-    "bbox.png", "bbox_error.png", "bboxwhite.png",   "connect.png", "connect_free.png",
+    "bbox.png", "bbox_error.png", "bboxwhite.png", "connect.png", "connect_free.png",
     "exec.png", "exec_con.png",   "bbox_select.png", "resizer.png",
 };
 
@@ -80,8 +79,7 @@ int32_t FindNoCase(const std::string& text, const std::string& pattern) {
 }
 
 std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pictureHeight,
-                                              const NinePatchCorners& corners, const FrameRect& dest,
-                                              float scale) {
+                                              const NinePatchCorners& corners, const FrameRect& dest, float scale) {
     float sx[3], sw[3], sy[3], sh[3], dx[3], dw[3], dy[3], dh[3];
     SourceSpans(float(pictureWidth), float(corners.left), float(corners.right), sx, sw);
     SourceSpans(float(pictureHeight), float(corners.top), float(corners.bottom), sy, sh);
@@ -95,13 +93,11 @@ std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pict
     return pieces;
 }
 
-void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest,
-                   uint32_t colour, float alpha, float scale) {
+void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest, uint32_t colour,
+                   float alpha, float scale) {
     TPictureHost* host = GetPictureHost();
-    if (host == nullptr || picture == nullptr || !picture->EnsureLoaded(false) || !picture->SpriteHandleRef())
-        return;
-    for (const NinePatchPiece& piece :
-         NinePatchPieces(picture->width, picture->height, corners, dest, scale)) {
+    if (host == nullptr || picture == nullptr || !picture->EnsureLoaded(false) || !picture->SpriteHandleRef()) return;
+    for (const NinePatchPiece& piece : NinePatchPieces(picture->width, picture->height, corners, dest, scale)) {
         TSpriteDrawRect draw;
         draw.srcX = piece.source.x;
         draw.srcY = piece.source.y;
@@ -120,8 +116,7 @@ void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const F
 
 void DrawScaledPicture(TPictureIO* picture, float x, float y, uint32_t colour, float alpha, float scale) {
     TPictureHost* host = GetPictureHost();
-    if (host == nullptr || picture == nullptr || !picture->EnsureLoaded(false) || !picture->SpriteHandleRef())
-        return;
+    if (host == nullptr || picture == nullptr || !picture->EnsureLoaded(false) || !picture->SpriteHandleRef()) return;
     TSpriteDrawRect draw;
     draw.srcWidth = float(picture->width);
     draw.srcHeight = float(picture->height);
@@ -162,9 +157,8 @@ TPictureIO* BlockPicture(BlockPictureId id) {
     if (id < 0 || id >= BlockPictureCount) return nullptr;
     if (pictures[id] == nullptr) {
         pictures[id] = new TPictureIO();
-        pictures[id]->LoadFile(NormalizePathCopy(wxString::FromStdString(SkinImagePath() + "../behaviours/" +
-                                                                         kPictureFiles[id])),
-                               0);
+        pictures[id]->LoadFile(
+            NormalizePathCopy(wxString::FromStdString(SkinImagePath() + "../behaviours/" + kPictureFiles[id])), 0);
     }
     return pictures[id];
 }

@@ -57,11 +57,10 @@ struct NinePatchPiece {
 // times scale, the middle takes what is left (nothing when the corners do
 // not fit).
 std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pictureHeight,
-                                              const NinePatchCorners& corners, const FrameRect& dest,
-                                              float scale);
+                                              const NinePatchCorners& corners, const FrameRect& dest, float scale);
 // Nothing when the picture is null or cannot be made drawable.
-void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest,
-                   uint32_t colour, float alpha, float scale);
+void DrawNinePatch(TPictureIO* picture, const NinePatchCorners& corners, const FrameRect& dest, uint32_t colour,
+                   float alpha, float scale);
 void DrawScaledPicture(TPictureIO* picture, float x, float y, uint32_t colour, float alpha, float scale);
 
 // The stroke of the curve that leaves the start and enters the end

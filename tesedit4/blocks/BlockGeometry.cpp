@@ -21,10 +21,8 @@ bool HasExtraRow(int32_t kind) {
     case BlockKindMakeMap:
     case BlockKindState:
     case BlockKindEnum:
-    case BlockKindEvent:
-        return true;
-    default:
-        return false;
+    case BlockKindEvent: return true;
+    default: return false;
     }
 }
 
@@ -34,15 +32,14 @@ bool HasAddButton(int32_t kind) {
 }
 
 constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
-    {"Mul", "*"},         {"Sub", "-"},         {"Add", "+"},        {"Div", "/"},
-    {"MulAssign", "*="},  {"SubAssign", "-="},  {"AddAssign", "+="}, {"DivAssign", "/="},
-    {"ShlAssign", "<<="}, {"ShrAssign", ">>="}, {"ModAssign", "%="}, {"BandAssign", "&="},
-    {"BorAssign", "|="},  {"XorAssign", "^="},  {"Or", "||"},        {"Xor", "xor"},
-    {"Mod", "%"},         {"And", "&&"},        {"Eq", "=="},        {"Leq", "<="},
-    {"Le", "<"},          {"Neq", "!="},        {"Geq", ">="},       {"Ge", ">"},
-    {"Not", "!"},         {"Bor", "|"},         {"Bnot", "~"},       {"Band", "&"},
-    {"Shl", "<<"},        {"Shr", ">>"},        {"Neg", "-"},        {"Inc", "++"},
-    {"Dec", "--"},        {"ToString", ""},     {"Len", "#"},        {"Index", "[]"},
+    {"Mul", "*"},         {"Sub", "-"},         {"Add", "+"},        {"Div", "/"},       {"MulAssign", "*="},
+    {"SubAssign", "-="},  {"AddAssign", "+="},  {"DivAssign", "/="}, {"ShlAssign", "<<="}, {"ShrAssign", ">>="},
+    {"ModAssign", "%="},  {"BandAssign", "&="}, {"BorAssign", "|="}, {"XorAssign", "^="}, {"Or", "||"},
+    {"Xor", "xor"},       {"Mod", "%"},         {"And", "&&"},       {"Eq", "=="},       {"Leq", "<="},
+    {"Le", "<"},          {"Neq", "!="},        {"Geq", ">="},       {"Ge", ">"},        {"Not", "!"},
+    {"Bor", "|"},         {"Bnot", "~"},        {"Band", "&"},       {"Shl", "<<"},      {"Shr", ">>"},
+    {"Neg", "-"},         {"Inc", "++"},        {"Dec", "--"},       {"ToString", ""},   {"Len", "#"},
+    {"Index", "[]"},
 }};
 
 const char* OperatorHeader(const std::string& function) {
@@ -59,70 +56,31 @@ void ApplyKindTitle(BlockEditor& block) {
         block.header = text;
     };
     switch (block.Kind()) {
-    case BlockKindMakeMap:
-        block.label = "MakeMap";
-        break;
-    case BlockKindMakeArray:
-        block.label = "MakeArray";
-        break;
-    case BlockKindCastTo:
-        block.label = "Cast To " + c;
-        break;
-    case BlockKindIs:
-        block.label = "Is " + c;
-        break;
-    case BlockKindLambda:
-        head("func");
-        break;
-    case BlockKindBranch:
-        head("if");
-        break;
-    case BlockKindWhile:
-        block.label = "While";
-        break;
-    case BlockKindBreak:
-        head("break");
-        break;
-    case BlockKindContinue:
-        head("continue");
-        break;
-    case BlockKindSwitch:
-        block.label = "Switch";
-        break;
-    case BlockKindFor:
-        block.label = "For";
-        break;
-    case BlockKindForeach:
-        block.label = "Foreach";
-        break;
-    case BlockKindGetVariable:
-        head(block.config.funcName.c_str());
-        break;
-    case BlockKindCoalesce:
-        head("??");
-        break;
-    case BlockKindLocalVariable:
-        head("");
-        break;
-    case BlockKindRange:
-        head("...");
-        break;
-    case BlockKindTernary:
-        head("?");
-        break;
+    case BlockKindMakeMap: block.label = "MakeMap"; break;
+    case BlockKindMakeArray: block.label = "MakeArray"; break;
+    case BlockKindCastTo: block.label = "Cast To " + c; break;
+    case BlockKindIs: block.label = "Is " + c; break;
+    case BlockKindLambda: head("func"); break;
+    case BlockKindBranch: head("if"); break;
+    case BlockKindWhile: block.label = "While"; break;
+    case BlockKindBreak: head("break"); break;
+    case BlockKindContinue: head("continue"); break;
+    case BlockKindSwitch: block.label = "Switch"; break;
+    case BlockKindFor: block.label = "For"; break;
+    case BlockKindForeach: block.label = "Foreach"; break;
+    case BlockKindGetVariable: head(block.config.funcName.c_str()); break;
+    case BlockKindCoalesce: head("??"); break;
+    case BlockKindLocalVariable: head(""); break;
+    case BlockKindRange: head("..."); break;
+    case BlockKindTernary: head("?"); break;
     case BlockKindInvoke:
-    case BlockKindExecInvoke:
-        head("()");
-        break;
-    case BlockKindGetMember:
-        head(block.config.funcName.c_str());
-        break;
+    case BlockKindExecInvoke: head("()"); break;
+    case BlockKindGetMember: head(block.config.funcName.c_str()); break;
     case BlockKindStaticMember:
         block.label = c + "." + block.config.funcName;
         head(block.label.c_str());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -182,8 +140,7 @@ BlockPoint BlockEditor::GetSize() const {
     const int32_t names = static_cast<int32_t>(config.names.size());
     if (kind == BlockKindFunction) return {200, 80 + 30 * names};
     if (kind == BlockKindLambda) return {200, 90 + 30 * names};
-    const size_t pins =
-        config.InputCount() > config.OutputCount() ? config.InputCount() : config.OutputCount();
+    const size_t pins = config.InputCount() > config.OutputCount() ? config.InputCount() : config.OutputCount();
     const int32_t rows = 30 * static_cast<int32_t>(pins);
     if (!hasHeader) return {200, rows + extra + 50};
     return {header.empty() ? 100 : width, rows + extra + 20};
@@ -201,8 +158,7 @@ int32_t BlockEditor::HitPin() const {
     const int32_t row = (pointer.y - top) / 30;
     const int32_t blockWidth = GetSize().x;
     if (pointer.x <= 26 && row < static_cast<int32_t>(config.InputCount())) return row;
-    if (pointer.x >= blockWidth - 37 && row < static_cast<int32_t>(config.OutputCount()))
-        return kOutputPinBase + row;
+    if (pointer.x >= blockWidth - 37 && row < static_cast<int32_t>(config.OutputCount())) return kOutputPinBase + row;
     const int32_t kind = Kind();
     if (((kind == BlockKindLocalVariable || kind == BlockKindForeach) && row > 1) ||
         (kind == BlockKindFunction && row > 0))
@@ -251,8 +207,7 @@ BlockRect BlocksEditor::GetBlockScreenRect(const BlockObjectHandle& object) cons
 
 void BlocksEditor::RebuildIndex() {
     blockIndex.clear();
-    for (size_t i = 0; i < blocks.size(); ++i)
-        blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
+    for (size_t i = 0; i < blocks.size(); ++i) blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
 }
 
 bool& BlockUndoGroupOpen() {

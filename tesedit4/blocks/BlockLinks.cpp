@@ -64,21 +64,12 @@ void RetypeAnyInput(BlockModel& target, int32_t j, const BlockPin& value) {
     case BlockKindLambda:
     case BlockKindForeach:
     case BlockKindSwitch:
-    case BlockKindTernary:
-        target.className = value.TypeText();
-        break;
+    case BlockKindTernary: target.className = value.TypeText(); break;
     case BlockKindInvoke:
-    case BlockKindExecInvoke:
-        target.funcName = value.TypeText();
-        break;
-    case BlockKindMakeArray:
-        target.className = value.TypeText() + "[]";
-        break;
-    case BlockKindMakeMap:
-        target.className = MapTypeWith(target.className, j, value);
-        break;
-    default:
-        return;
+    case BlockKindExecInvoke: target.funcName = value.TypeText(); break;
+    case BlockKindMakeArray: target.className = value.TypeText() + "[]"; break;
+    case BlockKindMakeMap: target.className = MapTypeWith(target.className, j, value); break;
+    default: return;
     }
     target.BuildPins();
 }
@@ -104,14 +95,11 @@ bool RepairList(BlocksEditor& editor, BlockEditor& block, bool incoming) {
     bool changed = false;
     for (auto it = list.begin(); it != list.end();) {
         BlockEditor* other = editor.FindBlock(it->target);
-        const std::pair<int32_t, std::pair<TTessarlineObject*, int32_t>> key{
-            it->pin, {it->target.Get(), it->targetPin}};
+        const std::pair<int32_t, std::pair<TTessarlineObject*, int32_t>> key{it->pin, {it->target.Get(), it->targetPin}};
         const bool valid =
-            other != nullptr && other != &block && it->pin >= 0 && size_t(it->pin) < ownCount &&
-            it->targetPin >= 0 &&
+            other != nullptr && other != &block && it->pin >= 0 && size_t(it->pin) < ownCount && it->targetPin >= 0 &&
             size_t(it->targetPin) < (incoming ? other->config.OutputCount() : other->config.InputCount()) &&
-            HasReverse(incoming ? other->config.outConnections : other->config.inConnections, it->pin,
-                       block) &&
+            HasReverse(incoming ? other->config.outConnections : other->config.inConnections, it->pin, block) &&
             std::find(kept.begin(), kept.end(), key) == kept.end();
         if (valid) {
             kept.push_back(key);
@@ -137,8 +125,7 @@ void BlockEditor::DisconnectPin(int32_t pinId, const BlockObjectHandle& peer, bo
         }
         BlockEditor* other = bothEnds && editor != nullptr ? editor->FindBlock(it->target) : nullptr;
         if (other != nullptr)
-            other->DisconnectPin(input ? it->targetPin + kOutputPinBase : it->targetPin, object, false,
-                                 direct);
+            other->DisconnectPin(input ? it->targetPin + kOutputPinBase : it->targetPin, object, false, direct);
         it = list.erase(it);
     }
     WriteBack(*this, direct);
@@ -202,8 +189,7 @@ void BlocksEditor::RepairLinks() {
     }
     if (!changed) return;
     BlockUndoGroup group;
-    for (BlockEditor* block : blocks)
-        block->Store();
+    for (BlockEditor* block : blocks) block->Store();
 }
 
 void BlocksEditor::DisconnectSelected() {
@@ -219,8 +205,7 @@ std::string BlocksEditor::OwningClassName(const BlockEditor& block) const {
         for (const BlockConnection& record : at->config.inConnections) {
             if (record.pin != 0 && !(record.pin == 1 && at->Kind() == BlockKindState)) continue;
             const BlockEditor* found = FindBlock(record.target);
-            if (found != nullptr && std::find(work.begin(), work.end(), found) == work.end())
-                work.push_back(found);
+            if (found != nullptr && std::find(work.begin(), work.end(), found) == work.end()) work.push_back(found);
         }
         if (at->Kind() == BlockKindClass) return at->config.className;
     }

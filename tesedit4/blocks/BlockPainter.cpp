@@ -36,8 +36,7 @@ int32_t Near(float value) {
 
 void Text(TFreetypeFont* font, float x, float y, const std::string& text) {
     if (font == nullptr || !font->IsLoaded() || text.empty()) return;
-    font->RenderString(float(Near(x)), float(Near(y)), text, 1.0f, nullptr, true, nullptr, nullptr, 0,
-                       nullptr);
+    font->RenderString(float(Near(x)), float(Near(y)), text, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
 }
 
 int32_t Width(TFreetypeFont* font, const std::string& text) {
@@ -92,8 +91,7 @@ void PaintPins(BlockEditor& block, float z, float x, float y, float w, TFreetype
                                          : (connected ? BlockPictureConnected : BlockPictureFree);
         DrawScaledPicture(BlockPicture(icon), std::trunc(x + w - 35 * z), std::trunc(y + row + 10 * z),
                           PackPinColour(PinTypeColour(pin.Kind())), 1.0f, z);
-        if (!block.HasHeader())
-            Text(font, x + w - 45 * z - float(Width(font, pin.name)), y + row + 7 * z, pin.name);
+        if (!block.HasHeader()) Text(font, x + w - 45 * z - float(Width(font, pin.name)), y + row + 7 * z, pin.name);
         row = std::trunc(row + 30 * z);
     }
 }
@@ -124,21 +122,18 @@ void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFo
     const uint32_t colour = BlockColour(block);
     const bool comment = block.Kind() == BlockKindComment;
     if (!comment) DrawNinePatch(BlockPicture(BlockPictureBody), kBodyCorners, {x, y, w, h}, kWhite, alpha, z);
-    const FrameRect around{std::trunc(x - 6 * z), std::trunc(y - 6 * z), std::trunc(w + 5 * z),
-                           std::trunc(h + 5 * z)};
+    const FrameRect around{std::trunc(x - 6 * z), std::trunc(y - 6 * z), std::trunc(w + 5 * z), std::trunc(h + 5 * z)};
     if (comment) {
         const uint32_t tint = uint32_t(block.config.color) & 0xFFFFFF;
         Fill(std::trunc(x - z), std::trunc(y - z), std::trunc(w - 5 * z), std::trunc(h - 5 * z), tint, 0.2f);
         DrawNinePatch(BlockPicture(BlockPictureSelect), kBodyCorners, around, tint, 0.5f, z);
         Text(font, x + 12 * z, y + 7 * z, block.config.funcName);
     } else if (!block.HasHeader()) {
-        DrawNinePatch(BlockPicture(BlockPictureTitle), kTitleCorners, {x, y, w, std::trunc(30 * z)}, colour,
-                      alpha, z);
+        DrawNinePatch(BlockPicture(BlockPictureTitle), kTitleCorners, {x, y, w, std::trunc(30 * z)}, colour, alpha, z);
         Text(font, x + 12 * z, y + 7 * z, TitleOf(block));
     }
     if (block.selected)
-        DrawNinePatch(BlockPicture(BlockPictureSelect), kBodyCorners, around, colour == 0 ? kWhite : colour,
-                      0.5f, z);
+        DrawNinePatch(BlockPicture(BlockPictureSelect), kBodyCorners, around, colour == 0 ? kWhite : colour, 0.5f, z);
     const auto errors = BlockErrorMap().find(block.ObjectId());
     if (errors != BlockErrorMap().end() && !errors->second.empty()) {
         DrawNinePatch(BlockPicture(BlockPictureError), kBodyCorners, {x, y, w, h}, kWhite, alpha, z);

@@ -31,8 +31,7 @@ enum : uint8_t {
 };
 
 bool Named(const PaletteRow& row, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char* name) { return std::strcmp(row.text, name) == 0; });
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return std::strcmp(row.text, name) == 0; });
 }
 
 bool AdmitsFromInput(const PaletteRow& row, uint8_t t) {
@@ -44,8 +43,7 @@ bool AdmitsFromInput(const PaletteRow& row, uint8_t t) {
 bool AdmitsFromOutput(const PaletteRow& row, uint8_t t) {
     if (Named(row, {"[] Array", "[] Map", "? Select", "= Assign", "Create Var"})) return true;
     if (t == kKindString && Named(row, {"String"})) return true;
-    if ((t == kKindInt || t == kKindChar || t == kKindEnum || t == kKindString) && Named(row, {"Switch"}))
-        return true;
+    if ((t == kKindInt || t == kKindChar || t == kKindEnum || t == kKindString) && Named(row, {"Switch"})) return true;
     if (t == kKindInt && Named(row, {"... Range"})) return true;
     if ((t == kKindArray || t == kKindClassValue) && Named(row, {"Foreach"})) return true;
     return (t == kKindFunction || t == kKindDelegate || t == kKindFunc) &&

@@ -93,10 +93,9 @@ void BlockEditor::Store() {
     const wxString target = ObjectIdText(RefOf(object));
     // The configuration is user text (comments, string defaults): quoted as a
     // Lua literal it arrives as the same bytes whatever it holds.
-    Run(L"setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.data(), text.size())) + L",'" +
-        target + L"')");
-    Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y,
-                         target.wc_str()));
+    Run(L"setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.data(), text.size())) + L",'" + target +
+        L"')");
+    Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y, target.wc_str()));
     Run(L"setValue(VBlockLinks,{" + LinksText(links) + L"},'" + target + L"')");
     if (editor != nullptr) editor->regeneratePending = true;
 }
@@ -114,8 +113,7 @@ void BlockEditor::StoreDirect() {
     if (!(ref.GetPoint(xn::BlockPosition) == point)) ref.SetPoint(xn::BlockPosition, point, 1);
     if (SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) return;
     TObjectVector list;
-    for (const BlockObjectHandle& target : links)
-        TObjectVector::PushBackRef(list, RefOf(target), true);
+    for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(list, RefOf(target), true);
     ref.SetLinks(xn::BlockLinks, list, true);
 }
 
@@ -159,8 +157,7 @@ BlocksEditor::~BlocksEditor() {
 }
 
 void BlocksEditor::ClearRecords() {
-    for (BlockEditor* block : blocks)
-        delete block;
+    for (BlockEditor* block : blocks) delete block;
     blocks.clear();
     blockIndex.clear();
     current = nullptr;
@@ -203,7 +200,6 @@ void WriteBlockObject(TTessarlineObject* object, const BlockModel& model) {
     ref.SetInt(xn::BlockType, model.blockType, 2);
     ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
     TObjectVector targets;
-    for (const BlockObjectHandle& target : links)
-        TObjectVector::PushBackRef(targets, RefOf(target), true);
+    for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(targets, RefOf(target), true);
     ref.SetLinks(xn::BlockLinks, targets, false);
 }

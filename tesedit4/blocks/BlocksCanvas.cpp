@@ -7,9 +7,9 @@
 #include "blocks/BlockDrawing.h"
 #include "blocks/BlockPainter.h"
 
-#include "data/store/TTesObjRef.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "data/store/TTesObjRef.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
@@ -36,8 +36,7 @@ BlocksCanvas*& CurrentBlocksCanvas() {
     return current;
 }
 
-BlocksCanvas::BlocksCanvas()
-    : Container("blocks"), CssSkinnedObject(this), watch(std::make_unique<BlocksCanvasWatch>(*this)) {
+BlocksCanvas::BlocksCanvas() : Container("blocks"), CssSkinnedObject(this), watch(std::make_unique<BlocksCanvasWatch>(*this)) {
     containerLink = new TDataLink();
     containerLink->SetHandler(watch.get());
 }
@@ -73,14 +72,9 @@ void BlocksCanvas::DrawWires(const UiPoint& origin) {
     records.VisibleWires(int32_t(width), int32_t(height), wires);
     for (const BlockWire& wire : wires) {
         const PinColour colour = PinTypeColour(wire.kind);
-        const CurveKey key{wire.from.x + int32_t(origin.x),
-                           wire.from.y + int32_t(origin.y),
-                           wire.to.x + int32_t(origin.x),
-                           wire.to.y + int32_t(origin.y),
-                           colour.r,
-                           colour.g,
-                           colour.b,
-                           records.zoom};
+        const CurveKey key{wire.from.x + int32_t(origin.x), wire.from.y + int32_t(origin.y),
+                           wire.to.x + int32_t(origin.x),   wire.to.y + int32_t(origin.y),
+                           colour.r, colour.g, colour.b, records.zoom};
         curves.DrawCurve(key);
     }
 }
@@ -91,8 +85,8 @@ void BlocksCanvas::DrawBlocks(const UiPoint& origin, bool comments) {
         if ((block->Kind() == BlockKindComment) != comments) continue;
         const BlockPoint at = records.ToScreen(block->position);
         const BlockPoint size = block->GetSize();
-        if (float(at.x) + float(size.x) * z < 0 || float(at.y) + float(size.y) * z < 0 ||
-            float(at.x) > width || float(at.y) > height)
+        if (float(at.x) + float(size.x) * z < 0 || float(at.y) + float(size.y) * z < 0 || float(at.x) > width ||
+            float(at.y) > height)
             continue;
         const BlockPoint pointer = records.pointerCanvas;
         block->highlighted = pointer.x >= block->position.x && pointer.x <= block->position.x + size.x &&
@@ -124,8 +118,7 @@ void BlocksCanvas::Press(const Event& event) {
     RequestFocus();
     BlockEditor* hit = records.HitBlock();
     if (!event.ctrl && !(hit != nullptr && hit->selected))
-        for (BlockEditor* block : records.blocks)
-            block->selected = false;
+        for (BlockEditor* block : records.blocks) block->selected = false;
     if (hit != nullptr) {
         hit->selected = event.ctrl ? !hit->selected : true;
         moving = true;
@@ -146,8 +139,7 @@ void BlocksCanvas::FinishMove() {
 }
 
 bool BlocksCanvas::HandleEvent(Event* event) {
-    if (records.resizeFrame.active && event->IsPointerEvent() && records.resizeFrame.HandleEvent(*event))
-        return true;
+    if (records.resizeFrame.active && event->IsPointerEvent() && records.resizeFrame.HandleEvent(*event)) return true;
     if (event->IsPointerEvent()) {
         const BlockPoint before = records.pointerCanvas;
         records.pointerCanvas = {int32_t((float(event->x) + float(records.scroll.x)) / records.zoom),

@@ -18,8 +18,8 @@ const CurveKey& LinkCurveCache::DrawCurve(const CurveKey& key, bool draw) {
     ShapeMesh& mesh = *meshes[i];
     if (!(keys[i] == key)) mesh.Clear();
     if (mesh.Count() == 0) {
-        BuildConnectionCurve(float(key.x1), float(key.y1), float(key.x2), float(key.y2), mesh, key.r, key.g,
-                             key.b, key.scale);
+        BuildConnectionCurve(float(key.x1), float(key.y1), float(key.x2), float(key.y2), mesh, key.r, key.g, key.b,
+                             key.scale);
         ++builds;
     }
     if (draw) mesh.Draw();

@@ -67,8 +67,7 @@ bool ResizeFrame::HandleEvent(const Event& event) {
     if (mode != 0) {
         switch (event.type) {
         case kEventLeftUp:
-            for (const auto& handler : finishHandlers)
-                handler();
+            for (const auto& handler : finishHandlers) handler();
             mode = 0;
             if (owner != nullptr) owner->ReleaseMouse();
             return true;
@@ -120,8 +119,7 @@ void ResizeFrame::Resize(int32_t px, int32_t py) {
         rect.h = bottom - rect.y;
     }
     if (movesBottom) rect.h = std::max(y - rect.y, least);
-    for (const auto& handler : changeHandlers)
-        handler(rect);
+    for (const auto& handler : changeHandlers) handler(rect);
 }
 
 void ResizeFrame::SetRectSource(std::function<FrameRect()> source) {
@@ -139,6 +137,5 @@ void ResizeFrame::Draw(float originX, float originY) {
     renderer->DrawRectOutline(TRect{int32_t(x), int32_t(y), int32_t(rect.w), int32_t(rect.h)}, 0xFFFF, 1.0f);
     const float s = UiScale() / 1.5f;
     DrawNinePatch(BlockPicture(BlockPictureResizer), {30, 30, 30, 30},
-                  {x - 7.0f * s, y - 7.0f * s, rect.w + 13.0f * s, rect.h + 13.0f * s}, 0xFFFFFF, 0.8f,
-                  s / 2.0f);
+                  {x - 7.0f * s, y - 7.0f * s, rect.w + 13.0f * s, rect.h + 13.0f * s}, 0xFFFFFF, 0.8f, s / 2.0f);
 }
