@@ -42,6 +42,14 @@ std::string CallNamePrefix(const std::string& text) {
     return text.substr(0, std::min(paren, text.find('<')));
 }
 
+// The type arguments a call's text carries: "Name<T, ...>" before any
+// parameter list.
+std::vector<bpType> CallTypeArguments(const std::string& text) {
+    const size_t angle = text.find('<');
+    if (angle == std::string::npos || angle > text.find('(')) return {};
+    return ParseTypeChecked(text.substr(0, text.find('('))).args;
+}
+
 void FillSignature(const std::string& text, const std::vector<std::string>& names, const SourceSpan& span,
                    std::vector<bpParam*>& params, bpType& returnType) {
     const bpType signature = ParseTypeChecked(text);
@@ -372,7 +380,9 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         auto* owner = new VarNode(Span(block));
         owner->name = InternSymbol(c.className);
         auto* call = new FunctionCallNode(Span(block));
-        call->callee = Member(block, owner, CallNamePrefix(c.funcName));
+        IndexNode* callee = Member(block, owner, CallNamePrefix(c.funcName));
+        if (!exec) callee->typeArgs = CallTypeArguments(c.funcName);
+        call->callee = callee;
         call->args = std::move(args);
         made = call;
         break;
@@ -554,6 +564,14 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
     return made;
 }
 
+FunctionDef* BlockWalk::Accessor(const BlockEditor& block, int32_t pin) {
+    BlockEditor* target = OutputTarget(block, pin);
+    INode* made = target != nullptr ? Generate(*target, nullptr, nullptr) : nullptr;
+    if (made == nullptr || made->tag == kTagFunctionDef) return static_cast<FunctionDef*>(made);
+    delete made;
+    return nullptr;
+}
+
 INode* BlockWalk::Declaration(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
@@ -575,6 +593,10 @@ INode* BlockWalk::Declaration(const BlockEditor& block) {
         field->isStatic = (c.count & 1) != 0 ? 1 : 0;
         field->isOverride = (c.count & 2) != 0 ? 1 : 0;
         field->isVirtual = (c.count & 4) != 0 ? 1 : 0;
+        field->getter = Accessor(block, 0);
+        // Without a getter the property is automatic: the checker makes it.
+        if (field->getter == nullptr) field->isAuto = 1;
+        field->setter = Accessor(block, 1);
         return field;
     }
     case BlockKindVariable: {

@@ -49,6 +49,8 @@ private:
     INode* Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context);
     ClassDef* Class(const BlockEditor& block);
     FunctionDef* Function(const BlockEditor& block);
+    // A property's getter (output 0) or setter (output 1), or null.
+    FunctionDef* Accessor(const BlockEditor& block, int32_t pin);
     IndexNode* Member(const BlockEditor& block, INode* object, const std::string& name) const;
 
     // State blocks (BlockStateMachine.cpp): a switch to another state inside

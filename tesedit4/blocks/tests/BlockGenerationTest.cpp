@@ -7,6 +7,7 @@
 #include "BlockGame.h"
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockDeclarations.h"
+#include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
@@ -713,6 +714,48 @@ TEST_F(BlockShapes, OtherContainersGiveTheLastLinksMemberAndOneRaisePerEvent) {
     EXPECT_STREQ(SymbolName(raise->params[1]->name), "loudness");
     ClearBlockDeclarations();
     EXPECT_EQ(GameClassTable().Find(InternSymbol("Announcer")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlockShapes, APropertyTakesItsAccessorsOrIsAutomaticAndACallKeepsItsTypeArguments) {
+    const size_t cls = game.Add(BlockKindClass, "Props", "", 3);
+    const size_t computed = game.Add(BlockKindField, "int", "Computed");
+    const size_t getter = game.Add(BlockKindFunction, "Func<Props, int>", "get");
+    const size_t setter = game.Add(BlockKindFunction, "Func<Props, int, void>", "set");
+    const size_t automatic = game.Add(BlockKindField, "int", "Plain");
+    const size_t run = game.Add(BlockKindFunction, "", "Run", 1);
+    const size_t generic = game.Add(BlockKindCall, "Props", "Pick<int, string>(int)");
+    game.Model(getter).names = {"this"};
+    game.Model(setter).names = {"this", "value"};
+    game.Connect(cls, 0, computed, 0);
+    game.Connect(computed, 0, getter, 0);
+    game.Connect(computed, 1, setter, 0);
+    game.Connect(cls, 1, automatic, 0);
+    game.Connect(cls, 2, run, 0);
+    game.Connect(run, 0, generic, 0);
+    game.WriteAll();
+    BlocksEditor editor;
+    editor.LoadRecords(game.Container(), false);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(editor, unit));
+    ClassDef* props = ClassNamed(unit, "Props");
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(props->fields.size(), 2u);
+    EXPECT_NE(props->fields[0]->getter, nullptr);
+    EXPECT_NE(props->fields[0]->setter, nullptr);
+    EXPECT_EQ(props->fields[0]->isAuto, 0);
+    EXPECT_EQ(props->fields[1]->isAuto, 1) << "no getter: an automatic property";
+    const std::vector<INode*>* body = Statements(MethodNamed(props, "Run"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->size(), 1u);
+    ASSERT_EQ((*body)[0]->tag, kTagFunctionCallNode);
+    auto* callee = static_cast<IndexNode*>(static_cast<FunctionCallNode*>((*body)[0])->callee);
+    ASSERT_EQ(callee->typeArgs.size(), 2u);
+    EXPECT_EQ(callee->typeArgs[0].kind, kTypeInt);
+    EXPECT_EQ(callee->typeArgs[1].kind, kTypeString);
 }
 
 } // namespace
