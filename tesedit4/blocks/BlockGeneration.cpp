@@ -530,11 +530,15 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
                 function->functionKind = kFunctionConstructor;
                 made->constructors->functions.push_back(function);
             } else if (name == ".dtor") {
+                // Special functions go by their kind and, as written in
+                // source, have no name.
+                function->name = 0;
                 DropFirstParam(*function);
                 function->functionKind = kFunctionDestructor;
                 delete made->destructor;
                 made->destructor = function;
             } else if (name == ".sctor") {
+                function->name = 0;
                 function->functionKind = kFunctionStaticInitializer;
                 delete made->staticInitializer;
                 made->staticInitializer = function;
