@@ -85,6 +85,16 @@ class Grown : Base {
         while (again) { again = false; }
     }
 })"},
+    {"Calls", R"(class Extras {
+    static int shared = 4;
+    void Use(Func<int, void> action, Func<int, int> twice) {
+        int copy = Extras.shared;
+        object nothing = null;
+        float precise = 2.25;
+        int doubled = twice(copy);
+        action(doubled);
+    }
+})"},
     {"Interface", R"(interface Speaker {
     string Say(string line);
 })",

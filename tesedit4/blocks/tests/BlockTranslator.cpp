@@ -256,7 +256,21 @@ private:
         }
     }
 
+    // A call of a function value: the invoke blocks, whose pins come from
+    // the function's type.
+    size_t Invoke(FunctionCallNode* call, bool statement) {
+        const std::string type = TypeOfName(call->callee);
+        if (type.empty()) return Fail("a call of a value of unknown type"), kNone;
+        const size_t block = Add(statement ? BlockKindExecInvoke : BlockKindInvoke, "", type);
+        const int32_t callee = statement ? 1 : 0;
+        if (!Value(call->callee, block, callee)) return kNone;
+        for (size_t i = 0; i < call->args.size(); ++i)
+            if (!Value(call->args[i], block, callee + 1 + static_cast<int32_t>(i))) return kNone;
+        return block;
+    }
+
     size_t Call(FunctionCallNode* call, bool statement) {
+        if (call->callee != nullptr && call->callee->tag == kTagVarNode) return Invoke(call, statement);
         if (call->callee == nullptr || call->callee->tag != kTagIndexNode)
             return Fail("a call of a value"), kNone;
         auto* callee = static_cast<IndexNode*>(call->callee);
@@ -362,7 +376,13 @@ private:
                 if (!Value(access->object, block, 0) || !Value(access->index, block, 1)) return kNone;
                 return block;
             }
-            const size_t block = Add(BlockKindGetMember, "", MemberName(access->index));
+            // A name that is no parameter or local is a class: a static member.
+            if (access->object != nullptr && access->object->tag == kTagVarNode &&
+                TypeOfName(access->object).empty())
+                return Add(BlockKindStaticMember, Name(static_cast<VarNode*>(access->object)->name),
+                           MemberName(access->index));
+            const size_t block =
+                Add(BlockKindGetMember, TypeOfName(access->object), MemberName(access->index));
             return Value(access->object, block, 0) ? block : kNone;
         }
         case kTagIsNode:
