@@ -752,10 +752,29 @@ private:
     std::map<int16_t, EnumDef*> enums;
 };
 
+// Classes the compiler makes itself while it checks (scopes, coroutine
+// machines, instances of types with arguments, arrays) and the action parts'
+// holder: a block of such a name is not stored.
+bool IsCompilersOwnClass(const ClassDef& found) {
+    if (found.name == kSymActionPartsOR) return true;
+    const std::string name = SymbolName(found.name);
+    for (const char* mark : {"ScopeNode", "orStateMachine", "<", "[]"})
+        if (name.find(mark) != std::string::npos) return true;
+    return false;
+}
+
 // The unit's bytes with the event declarations after its enums.
 bool WriteContainerBytes(const CompileResult& unit, const std::vector<std::unique_ptr<FunctionDef>>& events,
                          std::string& bytes, std::string& error) {
-    if (!WriteUnitBytes(unit, nullptr, bytes, error)) return false;
+    // A view of the unit: its nodes stay the unit's.
+    CompileResult stored;
+    for (ClassDef* found : unit.classes)
+        if (found != nullptr && !IsCompilersOwnClass(*found)) stored.classes.push_back(found);
+    stored.enums = unit.enums;
+    const bool written = WriteUnitBytes(stored, nullptr, bytes, error);
+    stored.classes.clear();
+    stored.enums.clear();
+    if (!written) return false;
     AstWriter writer;
     for (const auto& event : events)
         writer.WriteNode(event.get());

@@ -759,3 +759,16 @@ TEST_F(BlockShapes, APropertyTakesItsAccessorsOrIsAutomaticAndACallKeepsItsTypeA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlockShapes, ClassesOfTheCompilersOwnNamesAreNotStored) {
+    for (const char* name : {"__ActionPartsOR", "orStateMachine1F", "MyScopeNode", "Box<int>", "Row[]", "Kept"})
+        game.Add(BlockKindClass, name);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    ASSERT_EQ(unit.unit.classes.size(), 1u);
+    EXPECT_STREQ(SymbolName(unit.unit.classes[0]->name), "Kept");
+}
+
+} // namespace
