@@ -35,8 +35,8 @@ void Restore(BlocksEditor& editor, const KeptRecords& kept) {
     }
 }
 
-// The stored view; a zoom of 0 or less or a point with a zero coordinate
-// keeps the canvas's own.
+// The stored view of a container being opened; a zoom of 0 or less or a
+// point with a zero coordinate keeps the canvas's own.
 void RestoreView(BlocksEditor& editor, const TTesObjRef& container) {
     const float zoom = container.GetFloat(xn::VBlockContainerZoom);
     if (zoom > 0.0f) editor.zoom = zoom;
@@ -51,13 +51,16 @@ bool LoadContainer(BlocksEditor& editor, TTessarlineObject* container, bool watc
     // declarations of every container (this one's too, so that the pins of
     // calls to its own classes stay) were loaded with the project.
     LoadScriptLibrary();
+    // Nothing writes the view back while the canvas scrolls: a reload of the
+    // open container (after every edit) keeps where the author is.
+    const bool opening = editor.container.Get() != container;
     const KeptRecords kept = Remember(editor);
     editor.LoadRecords(container, watch);
     Restore(editor, kept);
     editor.regeneratePending = false;
     if (container == nullptr) return false;
     TTesObjRef ref(container);
-    RestoreView(editor, ref);
+    if (opening) RestoreView(editor, ref);
     // A code container keeps its own text; nothing is generated over it.
     if (ref.GetString(xn::BlockContainerSource).HasText()) return true;
     const BlockCodeResult result = GenerateContainerCode(editor);

@@ -587,8 +587,8 @@ TEST_F(BlockShapes, AClassAnotherContainerDeclaresCollidesButIsStillStored) {
     ASSERT_EQ(unit.unit.classes.size(), 1u);
 }
 
-// A stored zoom of 0 or a scroll point with a zero coordinate keeps the
-// canvas's view; a full one is taken.
+// Opening a container: a stored zoom of 0 or a scroll point with a zero
+// coordinate keeps the canvas's view; a full one is taken.
 TEST_F(BlockShapes, TheStoredViewIsTakenOnlyWhenItHoldsOne) {
     struct Case {
         float zoom;
@@ -613,6 +613,11 @@ TEST_F(BlockShapes, TheStoredViewIsTakenOnlyWhenItHoldsOne) {
         EXPECT_EQ(editor.scroll.x, c.wantX) << c.x;
         EXPECT_EQ(editor.scroll.y, c.wantY) << c.y;
     }
+    BlocksEditor open;
+    LoadContainer(open, game.Container(), false);
+    open.scroll = {5, 6};
+    LoadContainer(open, game.Container(), false);
+    EXPECT_EQ(open.scroll.x, 5) << "a reload of the open container keeps the author's view";
 }
 
 TEST_F(BlockShapes, AReloadKeepsTheSelectionAndTheActiveBlock) {
