@@ -777,3 +777,57 @@ TEST_F(BlockShapes, ClassesOfTheCompilersOwnNamesAreNotStored) {
 }
 
 } // namespace
+
+namespace {
+
+// Inside a state's code "this" is the state's owner, "__this"; a state met
+// twice is one state; same-named functions of two states share one
+// forwarder on the machine, made from the first.
+TEST_F(BlockShapes, AStateMetTwiceIsOneStateAndSameNamedFunctionsShareAForwarder) {
+    const size_t cls = game.Add(BlockKindClass, "D", "", 1);
+    const size_t machine = game.Add(BlockKindState, "D", "M", 1);
+    const size_t other = game.Add(BlockKindState, "D", "S", 1);
+    const size_t me = game.Add(BlockKindLocalVariable, "object", "me");
+    const size_t self = game.Add(BlockKindGetVariable, "", "this");
+    const size_t tick = game.Add(BlockKindFunction, "Func<D, void>", "Tick", 0);
+    const size_t otherTick = game.Add(BlockKindFunction, "Func<D, void>", "Tick", 0);
+    game.Model(tick).names = {"this"};
+    game.Model(otherTick).names = {"this"};
+    game.Connect(cls, 0, machine, 0);
+    game.Connect(machine, 0, me, 0);
+    game.Connect(self, 0, me, 1);
+    game.Connect(me, 0, other, 1);
+    game.Connect(machine, 1, other, 1);
+    game.Connect(machine, 2, tick, 0);
+    game.Connect(other, 2, otherTick, 0);
+    StoredUnit unit;
+    ASSERT_TRUE(Generate(unit));
+    const std::vector<INode*>* enter = Statements(MethodNamed(ClassNamed(unit, "orState_D_M"), "OnEnter"));
+    ASSERT_NE(enter, nullptr);
+    ASSERT_EQ(enter->size(), 2u);
+    EXPECT_EQ(Source(static_cast<VarDefNode*>((*enter)[0])->init), "__this");
+    EXPECT_EQ(Source((*enter)[1]), "__stm.UpdateState(1)");
+    const std::vector<INode*>* exit = Statements(MethodNamed(ClassNamed(unit, "orState_D_M"), "OnExit"));
+    ASSERT_NE(exit, nullptr);
+    ASSERT_EQ(exit->size(), 1u);
+    EXPECT_EQ(Source((*exit)[0]), "__stm.UpdateState(1)") << "the same state, the same number";
+    int32_t stateClasses = 0;
+    for (const ClassDef* found : unit.unit.classes)
+        stateClasses += std::string(SymbolName(found->name)).rfind("orState_D_", 0) == 0;
+    EXPECT_EQ(stateClasses, 2);
+    const ClassDef* machineClass = ClassNamed(unit, "orObjectStateMachine_D_M");
+    ASSERT_NE(machineClass, nullptr);
+    int32_t forwarders = 0;
+    for (const FunctionDef* method : machineClass->methods) forwarders += SymbolName(method->name) == std::string("Tick");
+    EXPECT_EQ(forwarders, 1);
+    const std::vector<INode*>* forward = Statements(MethodNamed(machineClass, "Tick"));
+    ASSERT_NE(forward, nullptr);
+    ASSERT_EQ(forward->size(), 1u);
+    EXPECT_EQ(Source((*forward)[0]), "states[state].Tick()");
+    const FunctionDef* stateTick = MethodNamed(ClassNamed(unit, "orState_D_S"), "Tick");
+    ASSERT_NE(stateTick, nullptr);
+    ASSERT_FALSE(stateTick->params.empty());
+    EXPECT_STREQ(SymbolName(stateTick->params[0]->type.name), "orState_D_S") << "the state's own this";
+}
+
+} // namespace
