@@ -84,6 +84,46 @@ ClassDef* NewClass(const std::string& name, const std::string& bases, const Sour
     return made;
 }
 
+// The machine's function of a state function's name: the call of it on the
+// current state, with the parameters other than "this"; it returns nothing.
+FunctionDef* Forwarder(const FunctionDef& function, ClassDef& machine, const SourceSpan& span) {
+    auto* forwarder = new FunctionDef(span);
+    forwarder->name = function.name;
+    forwarder->virtualKind = 2;
+    forwarder->owner = &machine;
+    FunctionCallNode* call = CallOnCurrentState(SymbolName(function.name), span);
+    for (const bpParam* param : function.params) {
+        const bool self = param->name == kSymThis;
+        forwarder->params.push_back(
+            Param(param->name, self ? bpType::ClassNamed(SymbolName(machine.name)) : param->type, span));
+        if (self) continue;
+        auto* argument = new VarNode(span);
+        argument->name = param->name;
+        call->args.push_back(argument);
+    }
+    auto* body = new BlockNode(span);
+    body->statements.push_back(call);
+    forwarder->body = body;
+    return forwarder;
+}
+
+// The switch: the current state's "OnExit", the new index, the new state's
+// "OnEnter".
+FunctionDef* UpdateState(ClassDef& machine, const SourceSpan& span) {
+    FunctionDef* update = Method("UpdateState", 0, SymbolName(machine.name), span);
+    update->params.push_back(Param(InternSymbol("i"), bpType(kTypeInt), span));
+    update->owner = &machine;
+    auto* body = new BlockNode(span);
+    body->statements.push_back(CallOnCurrentState("OnExit", span));
+    auto* assign = new AssignNode(span);
+    assign->target = Name("state", span);
+    assign->value = Name("i", span);
+    body->statements.push_back(assign);
+    body->statements.push_back(CallOnCurrentState("OnEnter", span));
+    update->body = body;
+    return update;
+}
+
 // The owner's base class as the engine declares it: a base with exactly one
 // variable takes the owner once more; any other shape (also one the engine
 // does not know) takes the owner's "ID" as well.
@@ -211,38 +251,9 @@ ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& na
     all->init = list;
     machine->variables.push_back(all);
     machine->variables.push_back(Variable("state", bpType(kTypeInt), false));
-    for (const FunctionDef* function : forwarded) {
-        auto* forwarder = new FunctionDef(span);
-        forwarder->name = function->name;
-        forwarder->virtualKind = 2;
-        forwarder->owner = machine;
-        FunctionCallNode* call = CallOnCurrentState(SymbolName(function->name), span);
-        for (const bpParam* param : function->params) {
-            const bool self = param->name == kSymThis;
-            forwarder->params.push_back(
-                Param(param->name, self ? bpType::ClassNamed(name.c_str()) : param->type, span));
-            if (self) continue;
-            auto* argument = new VarNode(span);
-            argument->name = param->name;
-            call->args.push_back(argument);
-        }
-        auto* body = new BlockNode(span);
-        body->statements.push_back(call);
-        forwarder->body = body;
-        machine->methods.push_back(forwarder);
-    }
-    FunctionDef* update = Method("UpdateState", 0, name, span);
-    update->params.push_back(Param(InternSymbol("i"), bpType(kTypeInt), span));
-    update->owner = machine;
-    auto* body = new BlockNode(span);
-    body->statements.push_back(CallOnCurrentState("OnExit", span));
-    auto* assign = new AssignNode(span);
-    assign->target = Name("state", span);
-    assign->value = Name("i", span);
-    body->statements.push_back(assign);
-    body->statements.push_back(CallOnCurrentState("OnEnter", span));
-    update->body = body;
-    machine->methods.push_back(update);
+    for (const FunctionDef* function : forwarded)
+        machine->methods.push_back(Forwarder(*function, *machine, span));
+    machine->methods.push_back(UpdateState(*machine, span));
     return machine;
 }
 
