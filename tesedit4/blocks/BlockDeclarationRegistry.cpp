@@ -18,6 +18,7 @@
 #include "orlin/library/LibraryUnits.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -31,6 +32,8 @@ struct LoadedDeclarations {
     // What the load entered in the tables, so that only that is taken out.
     std::vector<std::pair<int16_t, ClassDef*>> classes;
     std::vector<std::pair<int16_t, EnumDef*>> enums;
+    // The container each gathered class and enum came from.
+    std::map<const void*, int32_t> containers;
     std::vector<ExtensionDef*> extensions;
     // The event declarations of the blocks, until they find their owners.
     std::vector<std::unique_ptr<FunctionDef>> events;
@@ -172,10 +175,16 @@ void ClearBlockDeclarations() {
         extension->DetachMembers(context);
     loaded.classes.clear();
     loaded.enums.clear();
+    loaded.containers.clear();
     loaded.extensions.clear();
     loaded.made.clear();
     loaded.units.clear();
     loaded.fromBlocks.Clear();
+}
+
+bool EnteredFromContainer(const void* declaration, int32_t containerId) {
+    const auto found = Loaded().containers.find(declaration);
+    return found != Loaded().containers.end() && found->second == containerId;
 }
 
 std::vector<int16_t> LoadedBlockClasses() {
@@ -193,8 +202,12 @@ std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& co
     // container its blocks first, then its stored code.
     CompileResult gathered;
     for (const BlockContainerInput& input : containers) {
+        const size_t classes = gathered.classes.size(), enums = gathered.enums.size();
         if (input.editor != nullptr) ReadBlocks(*input.editor, loaded, gathered);
         ReadStoredCode(input.code, loaded, gathered);
+        for (size_t i = classes; i < gathered.classes.size(); ++i)
+            loaded.containers[gathered.classes[i]] = input.containerId;
+        for (size_t i = enums; i < gathered.enums.size(); ++i) loaded.containers[gathered.enums[i]] = input.containerId;
     }
     for (ClassDef* found : gathered.classes) {
         GameClassTable().FindOrInsert(found->name) = found;

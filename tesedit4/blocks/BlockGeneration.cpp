@@ -5,6 +5,7 @@
 
 #include "blocks/BlockGeneration.h"
 
+#include "blocks/BlockDeclarations.h"
 #include "blocks/BlockWalk.h"
 
 #include "orlin/analysis/AccessNodes.h"
@@ -716,20 +717,18 @@ namespace {
 // this one) is marked, and only the later one is checked and stored.
 class DeclarationNames {
 public:
-    explicit DeclarationNames(CompileResult& unit) : unit(unit) {}
+    DeclarationNames(CompileResult& unit, int32_t containerId) : unit(unit), containerId(containerId) {}
 
     void AddClass(ClassDef* made) {
-        const int32_t block = made->span.firstToken;
         ClassDef** known = GameClassTable().Find(made->name);
-        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block)
-            File(block, kCollides);
+        if (known != nullptr && TakenElsewhere(*known, (*known)->span, made->span))
+            File(made->span.firstToken, kCollides);
         Replace(classes, unit.classes, made);
     }
     void AddEnum(EnumDef* made) {
-        const int32_t block = made->span.firstToken;
         EnumDef** known = GameEnumTable().Find(made->name);
-        if (known != nullptr && *known != nullptr && (*known)->span.firstToken != block)
-            File(block, kCollides);
+        if (known != nullptr && TakenElsewhere(*known, (*known)->span, made->span))
+            File(made->span.firstToken, kCollides);
         Replace(enums, unit.enums, made);
     }
 
@@ -747,7 +746,15 @@ private:
         list.push_back(made);
     }
 
+    // What this container declared when the project loaded may be out of
+    // date (a block deleted, a name moved): its blocks themselves count.
+    bool TakenElsewhere(const void* known, const SourceSpan& knownSpan, const SourceSpan& span) const {
+        return known != nullptr && knownSpan.firstToken != span.firstToken &&
+               !EnteredFromContainer(known, containerId);
+    }
+
     CompileResult& unit;
+    const int32_t containerId;
     std::map<int16_t, ClassDef*> classes;
     std::map<int16_t, EnumDef*> enums;
 };
@@ -796,7 +803,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     BlockErrorMap().clear();
     BlockCodeResult result;
     CompileResult unit;
-    DeclarationNames names(unit);
+    DeclarationNames names(unit, editor.ContainerId());
     std::vector<std::unique_ptr<FunctionDef>> events;
     BlockWalk walk(editor);
     int32_t firstDeclaration = -1;

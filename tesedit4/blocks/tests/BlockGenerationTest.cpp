@@ -831,3 +831,26 @@ TEST_F(BlockShapes, AStateMetTwiceIsOneStateAndSameNamedFunctionsShareAForwarder
 }
 
 } // namespace
+
+namespace {
+
+// What the open container itself declared when the project loaded is no
+// other container's name: of two same-named blocks only the later is
+// marked, also while the project's declarations are loaded.
+TEST_F(BlockShapes, TheOpenContainersOwnLoadedDeclarationsAreNoCollision) {
+    const size_t first = game.Add(BlockKindClass, "Twice");
+    const size_t second = game.Add(BlockKindClass, "Twice");
+    const size_t shade = game.Add(BlockKindEnum, "OwnShade", "A");
+    game.WriteAll();
+    LoadBlockDeclarations(nullptr, nullptr);
+    StoredUnit unit;
+    const bool made = Generate(unit);
+    ClearBlockDeclarations();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(BlockErrorMap().count(game.Id(first)), 0u);
+    EXPECT_EQ(BlockErrorMap().count(game.Id(shade)), 0u);
+    ASSERT_EQ(BlockErrorMap().count(game.Id(second)), 1u);
+    EXPECT_EQ(BlockErrorMap()[game.Id(second)].size(), 1u);
+}
+
+} // namespace
