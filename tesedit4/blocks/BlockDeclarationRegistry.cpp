@@ -207,7 +207,8 @@ std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& co
         ReadStoredCode(input.code, loaded, gathered);
         for (size_t i = classes; i < gathered.classes.size(); ++i)
             loaded.containers[gathered.classes[i]] = input.containerId;
-        for (size_t i = enums; i < gathered.enums.size(); ++i) loaded.containers[gathered.enums[i]] = input.containerId;
+        for (size_t i = enums; i < gathered.enums.size(); ++i)
+            loaded.containers[gathered.enums[i]] = input.containerId;
     }
     for (ClassDef* found : gathered.classes) {
         GameClassTable().FindOrInsert(found->name) = found;
