@@ -768,7 +768,8 @@ TEST_F(BlockShapes, APropertyTakesItsAccessorsOrIsAutomaticAndACallKeepsItsTypeA
 namespace {
 
 TEST_F(BlockShapes, ClassesOfTheCompilersOwnNamesAreNotStored) {
-    for (const char* name : {"__ActionPartsOR", "orStateMachine1F", "MyScopeNode", "Box<int>", "Row[]", "Kept"})
+    for (const char* name :
+         {"__ActionPartsOR", "orStateMachine1F", "MyScopeNode", "Box<int>", "Row[]", "Kept"})
         game.Add(BlockKindClass, name);
     StoredUnit unit;
     ASSERT_TRUE(Generate(unit));
@@ -818,7 +819,8 @@ TEST_F(BlockShapes, AStateMetTwiceIsOneStateAndSameNamedFunctionsShareAForwarder
     const ClassDef* machineClass = ClassNamed(unit, "orObjectStateMachine_D_M");
     ASSERT_NE(machineClass, nullptr);
     int32_t forwarders = 0;
-    for (const FunctionDef* method : machineClass->methods) forwarders += SymbolName(method->name) == std::string("Tick");
+    for (const FunctionDef* method : machineClass->methods)
+        forwarders += SymbolName(method->name) == std::string("Tick");
     EXPECT_EQ(forwarders, 1);
     const std::vector<INode*>* forward = Statements(MethodNamed(machineClass, "Tick"));
     ASSERT_NE(forward, nullptr);
