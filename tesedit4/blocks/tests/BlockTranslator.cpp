@@ -147,14 +147,12 @@ private:
         for (INode* statement : static_cast<const BlockNode*>(body)->statements) {
             const size_t made = Statement(statement);
             if (made == kNone) return false;
-            game.Connect(from, output, made, ExecInput(made));
+            game.Connect(from, output, made, 0);
             from = made;
             output = 0;
         }
         return true;
     }
-
-    int32_t ExecInput(size_t block) { return game.Model(block).blockType == BlockKindString ? -1 : 0; }
 
     size_t Statement(INode* node) {
         switch (node->tag) {
