@@ -41,6 +41,7 @@ void LoadBlockDeclarations(TTessarlineObject* container, TTessarlineObject* excl
         }
         input.editor->RebuildIndex();
         input.code = other.GetString(xn::BlockContainerCode).c_str();
+        input.containerId = other.GetRef().objectId;
         inputs.push_back(std::move(input));
     }
     const std::string messages = RegisterBlockDeclarations(inputs);

@@ -15,6 +15,8 @@
 struct BlockContainerInput {
     std::unique_ptr<BlocksEditor> editor;
     std::string code;
+    // The container's object id, -1 when unknown.
+    int32_t containerId = -1;
 };
 
 // Every container of the game but the given one (both handles may be empty);
@@ -27,5 +29,8 @@ void LoadBlockDeclarations(TTessarlineObject* container, TTessarlineObject* excl
 std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& containers);
 // Takes out and frees what the last load entered.
 void ClearBlockDeclarations();
+// Whether the last load entered exactly this class or enum from the given
+// container: what the container itself declared when the project loaded.
+bool EnteredFromContainer(const void* declaration, int32_t containerId);
 // The class symbols the last load entered, in order.
 std::vector<int16_t> LoadedBlockClasses();

@@ -151,6 +151,8 @@ public:
     BlocksEditor& operator=(const BlocksEditor&) = delete;
 
     BlockEditor* FindBlock(const BlockObjectHandle& object) const;
+    // The object id of the container, -1 without one.
+    int32_t ContainerId() const;
     BlockEditor* FindBlockById(int32_t objectId) const;
     BlockEditor* FindLinkedBlock(const BlockEditor& block, int32_t pinId) const;
     BlockEditor* HitBlock() const;

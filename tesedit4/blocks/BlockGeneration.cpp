@@ -5,10 +5,15 @@
 
 #include "blocks/BlockGeneration.h"
 
+#include "blocks/BlockDeclarations.h"
+#include "blocks/BlockWalk.h"
+
 #include "orlin/analysis/AccessNodes.h"
+#include "orlin/analysis/AstWriter.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/CompileResult.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -20,6 +25,8 @@
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/analysis/bpType.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -30,33 +37,78 @@ void Discard(INode* unused) {
     delete unused;
 }
 
-class Walk {
-public:
-    explicit Walk(const BlocksEditor& owner) : editor(owner) {}
+std::string CallNamePrefix(const std::string& text) {
+    const size_t paren = text.find('(');
+    if (paren == std::string::npos) return text;
+    return text.substr(0, std::min(paren, text.find('<')));
+}
 
-    INode* Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context);
-    std::set<int32_t> loops;
+// The type arguments a call's text carries: "Name<T, ...>" before any
+// parameter list.
+std::vector<bpType> CallTypeArguments(const std::string& text) {
+    const size_t angle = text.find('<');
+    if (angle == std::string::npos || angle > text.find('(')) return {};
+    return ParseTypeChecked(text.substr(0, text.find('('))).args;
+}
 
-private:
-    SourceSpan Span(const BlockEditor& block) const { return SourceSpan(block.ObjectId(), -1); }
-    INode* PinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
-    INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
-    BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
-    BlockNode* Body(const BlockEditor& block, int32_t pin, bool* any = nullptr);
-    void Chain(const BlockEditor& block, std::vector<INode*>* list);
-    INode* Declaration(const BlockEditor& block);
-    INode* Value(const BlockEditor& block);
-    INode* Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context);
-    ClassDef* Class(const BlockEditor& block);
-    FunctionDef* Function(const BlockEditor& block);
-    IndexNode* Member(const BlockEditor& block, INode* object, const std::string& name) const;
+void FillSignature(const std::string& text, const std::vector<std::string>& names, const SourceSpan& span,
+                   std::vector<bpParam*>& params, bpType& returnType) {
+    const bpType signature = ParseTypeChecked(text);
+    returnType = bpType(0, 0);
+    if (text.empty() || signature.args.empty()) return;
+    returnType = signature.args.back();
+    for (size_t i = 0; i + 1 < signature.args.size(); ++i) {
+        auto* param = new bpParam(span);
+        param->type = signature.args[i];
+        param->name = i < names.size() ? InternSymbol(names[i]) : 0;
+        params.push_back(param);
+    }
+}
 
-    const BlocksEditor& editor;
-    // The blocks being generated: a link back into one of them is a loop.
-    std::set<int32_t> open;
-};
+void DropFirstParam(FunctionDef& function) {
+    if (function.params.empty()) return;
+    delete function.params.front();
+    function.params.erase(function.params.begin());
+}
 
-INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+// The start-up calls lead the class's "Awake" (the last of that name, or a
+// new override), the last pin's call first.
+void AddStartups(ClassDef& owner, const std::vector<INode*>& startups) {
+    FunctionDef* awake = nullptr;
+    const int16_t awakeName = InternSymbol("Awake");
+    for (FunctionDef* method : owner.methods)
+        if (method->name == awakeName) awake = method;
+    if (awake == nullptr) {
+        awake = new FunctionDef(owner.span);
+        awake->name = awakeName;
+        awake->virtualKind = 2;
+        awake->owner = &owner;
+        awake->body = new BlockNode(owner.span);
+        auto* self = new bpParam(SourceSpan());
+        self->name = kSymThis;
+        self->type = bpType::ClassNamed(SymbolName(owner.name));
+        awake->params.push_back(self);
+        owner.methods.push_back(awake);
+    }
+    if (awake->body == nullptr) awake->body = new BlockNode(owner.span);
+    std::vector<INode*>& statements = static_cast<BlockNode*>(awake->body)->statements;
+    for (INode* call : startups)
+        statements.insert(statements.begin(), call);
+}
+
+void File(int32_t objectId, std::string message) {
+    BlockErrorMap()[objectId].push_back(std::move(message));
+}
+
+} // namespace
+
+SourceSpan BlockWalk::Span(const BlockEditor& block) {
+    return SourceSpan(block.ObjectId(), -1);
+}
+
+INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+    // Reaching a state again is a switch to it, not a loop.
+    if (block.Kind() == BlockKindState) return State(block, list, context);
     if (!open.insert(block.ObjectId()).second) {
         loops.insert(block.ObjectId());
         return nullptr;
@@ -68,7 +120,9 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     case BlockKindInterfaceFunction:
     case BlockKindField:
     case BlockKindVariable:
-    case BlockKindEnum: made = Declaration(block); break;
+    case BlockKindEnum:
+        made = Declaration(block);
+        break;
     case BlockKindGetVariable:
     case BlockKindGetMember:
     case BlockKindStaticMember:
@@ -79,10 +133,15 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     case BlockKindIndex:
     case BlockKindRange:
     case BlockKindMakeMap:
-    case BlockKindTernary: made = Value(block); break;
+    case BlockKindTernary:
+        made = Value(block);
+        break;
+    case BlockKindLambda:
+        made = Lambda(block);
+        break;
     default:
-        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum || block.Kind() == BlockKindComment ||
-            block.Kind() == BlockKindState) {
+        if (block.Kind() < BlockKindClass || block.Kind() > BlockKindEnum ||
+            block.Kind() == BlockKindComment) {
             if (list != nullptr) Chain(block, list);
             break;
         }
@@ -93,19 +152,27 @@ INode* Walk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode
     return made;
 }
 
-BlockEditor* Walk::OutputTarget(const BlockEditor& block, int32_t pin) const {
+BlockEditor* BlockWalk::OutputTarget(const BlockEditor& block, int32_t pin) const {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == pin) return editor.FindBlock(connection.target);
     return nullptr;
 }
 
-void Walk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
+BlockEditor* BlockWalk::LastOutputTarget(const BlockEditor& block, int32_t pin) const {
+    BlockEditor* last = nullptr;
     for (const BlockConnection& connection : block.config.outConnections)
-        if (connection.pin == 0)
-            if (BlockEditor* next = editor.FindBlock(connection.target)) Discard(Generate(*next, list, nullptr));
+        if (connection.pin == pin) last = editor.FindBlock(connection.target);
+    return last;
 }
 
-BlockNode* Walk::Body(const BlockEditor& block, int32_t pin, bool* any) {
+void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
+    for (const BlockConnection& connection : block.config.outConnections)
+        if (connection.pin == 0)
+            if (BlockEditor* next = editor.FindBlock(connection.target))
+                Discard(Generate(*next, list, nullptr));
+}
+
+BlockNode* BlockWalk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     std::vector<INode*> statements;
     if (BlockEditor* first = OutputTarget(block, pin)) Discard(Generate(*first, &statements, nullptr));
     if (any != nullptr) *any = !statements.empty();
@@ -114,7 +181,7 @@ BlockNode* Walk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     return body;
 }
 
-INode* Walk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
+INode* BlockWalk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
     for (const BlockConnection& connection : block.config.inConnections) {
         if (connection.pin != pin) continue;
         BlockEditor* source = editor.FindBlock(connection.target);
@@ -123,7 +190,7 @@ INode* Walk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint)
     return Default(block, pin, hint);
 }
 
-INode* Walk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) const {
+INode* BlockWalk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) const {
     for (const auto& stored : block.config.defaults) {
         if (stored == nullptr || stored->pin != pin) continue;
         switch (stored->kind) {
@@ -165,15 +232,18 @@ INode* Walk::Default(const BlockEditor& block, int32_t pin, const bpType* hint) 
             node->value = stored->doubleValue;
             return node;
         }
-        case 11: return new StringNode(stored->text, SourceSpan());
-        case 12: return new NullNode();
-        default: break;
+        case 11:
+            return new StringNode(stored->text, SourceSpan());
+        case 12:
+            return new NullNode();
+        default:
+            break;
         }
     }
     return nullptr;
 }
 
-IndexNode* Walk::Member(const BlockEditor& block, INode* object, const std::string& name) const {
+IndexNode* BlockWalk::Member(const BlockEditor& block, INode* object, const std::string& name) const {
     auto* key = new StringVarNode(Span(block));
     key->name = InternSymbol(name);
     auto* access = new IndexNode(Span(block));
@@ -183,15 +253,18 @@ IndexNode* Walk::Member(const BlockEditor& block, INode* object, const std::stri
     return access;
 }
 
-INode* Walk::Value(const BlockEditor& block) {
+INode* BlockWalk::Value(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
     case BlockKindGetVariable: {
         auto* node = new VarNode(Span(block));
         node->name = InternSymbol(c.funcName);
+        // A state's code reaches its owner through the state's own variable.
+        if (states != nullptr && node->name == kSymThis) node->name = InternSymbol("__this");
         return node;
     }
-    case BlockKindGetMember: return Member(block, PinValue(block, 0, nullptr), c.funcName);
+    case BlockKindGetMember:
+        return Member(block, PinValue(block, 0, nullptr), c.funcName);
     case BlockKindStaticMember: {
         auto* owner = new VarNode(Span(block));
         owner->name = InternSymbol(c.className);
@@ -237,8 +310,8 @@ INode* Walk::Value(const BlockEditor& block) {
         const bpType* valueHint = args.size() > 1 ? &args[1] : nullptr;
         for (size_t k = 0; k < c.InputCount(); k += 2) {
             node->keys.push_back(PinValue(block, static_cast<int32_t>(k), keyHint));
-            node->values.push_back(k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint)
-                                                           : nullptr);
+            node->values.push_back(
+                k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint) : nullptr);
         }
         return node;
     }
@@ -258,13 +331,17 @@ INode* Walk::Value(const BlockEditor& block) {
     }
 }
 
-std::string CallNamePrefix(const std::string& text) {
-    const size_t paren = text.find('(');
-    if (paren == std::string::npos) return text;
-    return text.substr(0, std::min(paren, text.find('<')));
+INode* BlockWalk::Lambda(const BlockEditor& block) {
+    const BlockModel& c = block.config;
+    auto* node = new FunctionNode(Span(block));
+    node->body = Body(block, 1);
+    // The literal's return type is left to the checker.
+    bpType unused;
+    FillSignature(c.className, c.names, SourceSpan(), node->params, unused);
+    return node;
 }
 
-INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
     const BlockModel& c = block.config;
     const bpType* own = c.classType.get();
     INode* made = nullptr;
@@ -286,8 +363,8 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
             args.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
         if (c.funcName.rfind(".ctor", 0) == 0) {
             if (exec && list != nullptr && list->empty() && context != nullptr &&
-                context->tag == kTagFunctionDef && SymbolName(static_cast<FunctionDef*>(context)->name) ==
-                                                       std::string(".ctor")) {
+                context->tag == kTagFunctionDef &&
+                SymbolName(static_cast<FunctionDef*>(context)->name) == std::string(".ctor")) {
                 Subconstructor base;
                 base.name = InternSymbol(c.className);
                 base.args = std::move(args);
@@ -304,7 +381,9 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
         auto* owner = new VarNode(Span(block));
         owner->name = InternSymbol(c.className);
         auto* call = new FunctionCallNode(Span(block));
-        call->callee = Member(block, owner, CallNamePrefix(c.funcName));
+        IndexNode* callee = Member(block, owner, CallNamePrefix(c.funcName));
+        if (!exec) callee->typeArgs = CallTypeArguments(c.funcName);
+        call->callee = callee;
         call->args = std::move(args);
         made = call;
         break;
@@ -337,7 +416,8 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
         node->condition = PinValue(block, 1, &condition);
         // The loop has one step: further statements of its chain are dropped.
         if (!steps.empty()) node->step = steps.front();
-        for (size_t i = 1; i < steps.size(); ++i) delete steps[i];
+        for (size_t i = 1; i < steps.size(); ++i)
+            delete steps[i];
         made = node;
         break;
     }
@@ -365,8 +445,10 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
         node->thenBody = Body(block, 1);
         bool any = false;
         BlockNode* otherwise = Body(block, 2, &any);
-        if (any) node->elseBody = otherwise;
-        else delete otherwise;
+        if (any)
+            node->elseBody = otherwise;
+        else
+            delete otherwise;
         node->condition = PinValue(block, 1, own);
         made = node;
         break;
@@ -391,9 +473,14 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
         made = node;
         break;
     }
-    case BlockKindBreak: made = new BreakNode(Span(block)); break;
-    case BlockKindContinue: made = new ContinueNode(Span(block)); break;
-    default: break;
+    case BlockKindBreak:
+        made = new BreakNode(Span(block));
+        break;
+    case BlockKindContinue:
+        made = new ContinueNode(Span(block));
+        break;
+    default:
+        break;
     }
     if (list == nullptr) return made;
     if (made != nullptr) list->push_back(made);
@@ -401,21 +488,7 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
     return nullptr;
 }
 
-void FillSignature(const std::string& text, const std::vector<std::string>& names, const SourceSpan& span,
-                   std::vector<bpParam*>& params, bpType& returnType) {
-    const bpType signature = ParseTypeChecked(text);
-    returnType = bpType(0, 0);
-    if (text.empty() || signature.args.empty()) return;
-    returnType = signature.args.back();
-    for (size_t i = 0; i + 1 < signature.args.size(); ++i) {
-        auto* param = new bpParam(span);
-        param->type = signature.args[i];
-        param->name = i < names.size() ? InternSymbol(names[i]) : 0;
-        params.push_back(param);
-    }
-}
-
-FunctionDef* Walk::Function(const BlockEditor& block) {
+FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     const BlockModel& c = block.config;
     auto* function = new FunctionDef(Span(block));
     function->name = InternSymbol(c.funcName);
@@ -431,21 +504,20 @@ FunctionDef* Walk::Function(const BlockEditor& block) {
     return function;
 }
 
-void DropFirstParam(FunctionDef& function) {
-    if (function.params.empty()) return;
-    delete function.params.front();
-    function.params.erase(function.params.begin());
-}
-
-ClassDef* Walk::Class(const BlockEditor& block) {
+ClassDef* BlockWalk::Class(const BlockEditor& block) {
     const BlockModel& c = block.config;
     auto* made = new ClassDef(Span(block));
     made->name = InternSymbol(c.className);
     made->constructors = new OverloadNode();
-    if (c.funcName == "interface") made->isInterface = 1;
-    else made->bases = ParseTypes(c.funcName);
+    if (c.funcName == "interface")
+        made->isInterface = 1;
+    else
+        made->bases = ParseTypes(c.funcName);
+    // The calls that attach the class's state machines, in pin order.
+    std::vector<INode*> startups;
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
-        BlockEditor* target = OutputTarget(block, static_cast<int32_t>(pin));
+        BlockEditor* target = lastMemberLink ? LastOutputTarget(block, static_cast<int32_t>(pin))
+                                             : OutputTarget(block, static_cast<int32_t>(pin));
         INode* member = target != nullptr ? Generate(*target, nullptr, made) : nullptr;
         if (member == nullptr) continue;
         switch (member->tag) {
@@ -459,11 +531,15 @@ ClassDef* Walk::Class(const BlockEditor& block) {
                 function->functionKind = kFunctionConstructor;
                 made->constructors->functions.push_back(function);
             } else if (name == ".dtor") {
+                // Special functions go by their kind and, as written in
+                // source, have no name.
+                function->name = 0;
                 DropFirstParam(*function);
                 function->functionKind = kFunctionDestructor;
                 delete made->destructor;
                 made->destructor = function;
             } else if (name == ".sctor") {
+                function->name = 0;
                 function->functionKind = kFunctionStaticInitializer;
                 delete made->staticInitializer;
                 made->staticInitializer = function;
@@ -472,20 +548,42 @@ ClassDef* Walk::Class(const BlockEditor& block) {
             }
             break;
         }
-        case kTagVariableDef: made->variables.push_back(static_cast<VariableDef*>(member)); break;
-        case kTagFieldDef: made->fields.push_back(static_cast<FieldDef*>(member)); break;
-        case kTagIFunctionDef: made->interfaceMethods.push_back(static_cast<IFunctionDef*>(member)); break;
-        default: delete member; break;
+        case kTagVariableDef:
+            made->variables.push_back(static_cast<VariableDef*>(member));
+            break;
+        case kTagFieldDef:
+            made->fields.push_back(static_cast<FieldDef*>(member));
+            break;
+        case kTagIFunctionDef:
+            made->interfaceMethods.push_back(static_cast<IFunctionDef*>(member));
+            break;
+        case kTagFunctionCallNode:
+            startups.push_back(member);
+            break;
+        default:
+            delete member;
+            break;
         }
     }
+    if (!startups.empty()) AddStartups(*made, startups);
     return made;
 }
 
-INode* Walk::Declaration(const BlockEditor& block) {
+FunctionDef* BlockWalk::Accessor(const BlockEditor& block, int32_t pin) {
+    BlockEditor* target = OutputTarget(block, pin);
+    INode* made = target != nullptr ? Generate(*target, nullptr, nullptr) : nullptr;
+    if (made == nullptr || made->tag == kTagFunctionDef) return static_cast<FunctionDef*>(made);
+    delete made;
+    return nullptr;
+}
+
+INode* BlockWalk::Declaration(const BlockEditor& block) {
     const BlockModel& c = block.config;
     switch (block.Kind()) {
-    case BlockKindClass: return Class(block);
-    case BlockKindFunction: return Function(block);
+    case BlockKindClass:
+        return Class(block);
+    case BlockKindFunction:
+        return Function(block);
     case BlockKindInterfaceFunction: {
         auto* function = new IFunctionDef(Span(block));
         function->name = InternSymbol(c.funcName);
@@ -500,6 +598,10 @@ INode* Walk::Declaration(const BlockEditor& block) {
         field->isStatic = (c.count & 1) != 0 ? 1 : 0;
         field->isOverride = (c.count & 2) != 0 ? 1 : 0;
         field->isVirtual = (c.count & 4) != 0 ? 1 : 0;
+        field->getter = Accessor(block, 0);
+        // Without a getter the property is automatic: the checker makes it.
+        if (field->getter == nullptr) field->isAuto = 1;
+        field->setter = Accessor(block, 1);
         return field;
     }
     case BlockKindVariable: {
@@ -533,12 +635,6 @@ INode* Walk::Declaration(const BlockEditor& block) {
     }
     }
 }
-
-void File(int32_t objectId, std::string message) {
-    BlockErrorMap()[objectId].push_back(std::move(message));
-}
-
-} // namespace
 
 std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
     static std::map<int32_t, std::vector<std::string>> errors;
@@ -585,30 +681,149 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
     return nullptr;
 }
 
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops) {
+INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                           std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
-    Walk walk(editor);
+    BlockWalk walk(editor);
+    walk.lastMemberLink = true;
     INode* made = walk.Generate(block, nullptr, nullptr);
     loops.insert(walk.loops.begin(), walk.loops.end());
+    madeClasses.insert(madeClasses.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     return made;
 }
+
+FunctionDef* BuildEventDeclaration(const BlockEditor& block) {
+    const BlockModel& c = block.config;
+    auto* event = new FunctionDef(BlockWalk::Span(block));
+    event->name = InternSymbol(c.funcName);
+    event->virtualKind = 1;
+    const bpType signature = ParseTypeChecked(c.className);
+    const size_t n = c.className.empty() ? 0 : signature.args.size();
+    if (n > 0) event->returnType = signature.args[n - 1];
+    for (size_t k = 0; k + 1 < n; ++k) {
+        auto* param = new bpParam(SourceSpan());
+        param->type = signature.args[k];
+        // An unnamed parameter is the object that raises the event.
+        param->name = k < c.names.size() ? InternSymbol(c.names[k]) : kSymThis;
+        event->params.push_back(param);
+    }
+    return event;
+}
+
+namespace {
+
+// The declarations of one generation by name: a later block of a name
+// already taken (by another container's declaration or an earlier block of
+// this one) is marked, and only the later one is checked and stored.
+class DeclarationNames {
+public:
+    DeclarationNames(CompileResult& unit, int32_t containerId) : unit(unit), containerId(containerId) {}
+
+    void AddClass(ClassDef* made) {
+        ClassDef** known = GameClassTable().Find(made->name);
+        if (known != nullptr && TakenElsewhere(*known, (*known)->span, made->span))
+            File(made->span.firstToken, kCollides);
+        Replace(classes, unit.classes, made);
+    }
+    void AddEnum(EnumDef* made) {
+        EnumDef** known = GameEnumTable().Find(made->name);
+        if (known != nullptr && TakenElsewhere(*known, (*known)->span, made->span))
+            File(made->span.firstToken, kCollides);
+        Replace(enums, unit.enums, made);
+    }
+
+private:
+    static constexpr const char* kCollides = "name collides";
+
+    template <class T> static void Replace(std::map<int16_t, T*>& byName, std::vector<T*>& list, T* made) {
+        T*& entry = byName[made->name];
+        if (entry != nullptr) {
+            File(made->span.firstToken, kCollides);
+            list.erase(std::find(list.begin(), list.end(), entry));
+            delete entry;
+        }
+        entry = made;
+        list.push_back(made);
+    }
+
+    // What this container declared when the project loaded may be out of
+    // date (a block deleted, a name moved): its blocks themselves count.
+    bool TakenElsewhere(const void* known, const SourceSpan& knownSpan, const SourceSpan& span) const {
+        return known != nullptr && knownSpan.firstToken != span.firstToken &&
+               !EnteredFromContainer(known, containerId);
+    }
+
+    CompileResult& unit;
+    const int32_t containerId;
+    std::map<int16_t, ClassDef*> classes;
+    std::map<int16_t, EnumDef*> enums;
+};
+
+// Classes the compiler makes itself while it checks (scopes, coroutine
+// machines, instances of types with arguments, arrays) and the action parts'
+// holder: a block of such a name is not stored.
+bool IsCompilersOwnClass(const ClassDef& found) {
+    if (found.name == kSymActionPartsOR) return true;
+    const std::string name = SymbolName(found.name);
+    for (const char* mark : {"ScopeNode", "orStateMachine", "<", "[]"})
+        if (name.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+// The unit's bytes with the event declarations after its enums.
+bool WriteContainerBytes(const CompileResult& unit, const std::vector<std::unique_ptr<FunctionDef>>& events,
+                         std::string& bytes, std::string& error) {
+    // A view of the unit: its nodes stay the unit's.
+    CompileResult stored;
+    for (ClassDef* found : unit.classes)
+        if (found != nullptr && !IsCompilersOwnClass(*found)) stored.classes.push_back(found);
+    stored.enums = unit.enums;
+    const bool written = WriteUnitBytes(stored, nullptr, bytes, error);
+    stored.classes.clear();
+    stored.enums.clear();
+    if (!written) return false;
+    AstWriter writer;
+    for (const auto& event : events)
+        writer.WriteNode(event.get());
+    if (writer.Failed()) {
+        error = writer.error;
+        return false;
+    }
+    bytes += writer.bytes;
+    return true;
+}
+
+bool IsDeclarationKind(int32_t kind) {
+    return kind == BlockKindClass || kind == BlockKindEnum || kind == BlockKindEvent;
+}
+
+} // namespace
 
 BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     BlockErrorMap().clear();
     BlockCodeResult result;
     CompileResult unit;
-    Walk walk(editor);
+    DeclarationNames names(unit, editor.ContainerId());
+    std::vector<std::unique_ptr<FunctionDef>> events;
+    BlockWalk walk(editor);
     int32_t firstDeclaration = -1;
     for (const BlockEditor* block : editor.blocks) {
-        const int32_t kind = block->Kind();
-        if (kind != BlockKindClass && kind != BlockKindEnum) continue;
+        if (!IsDeclarationKind(block->Kind())) continue;
         if (firstDeclaration < 0) firstDeclaration = block->ObjectId();
+        if (block->Kind() == BlockKindEvent) {
+            events.emplace_back(BuildEventDeclaration(*block));
+            continue;
+        }
         INode* made = walk.Generate(*block, nullptr, nullptr);
         if (made == nullptr) continue;
-        if (made->tag == kTagClassDef) unit.classes.push_back(static_cast<ClassDef*>(made));
-        else unit.enums.push_back(static_cast<EnumDef*>(made));
+        if (made->tag == kTagClassDef)
+            names.AddClass(static_cast<ClassDef*>(made));
+        else
+            names.AddEnum(static_cast<EnumDef*>(made));
     }
-    for (int32_t id : walk.loops) File(id, "blocks form a loop");
+    unit.classes.insert(unit.classes.end(), walk.madeClasses.begin(), walk.madeClasses.end());
+    for (int32_t id : walk.loops)
+        File(id, "blocks form a loop");
     // The classes the check makes on the way go after the context.
     std::vector<std::unique_ptr<ClassDef>> made;
     CompileContext context;
@@ -619,7 +834,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
         ++result.errorCount;
     }
     std::string bytes, error;
-    if (!WriteUnitBytes(unit, nullptr, bytes, error) || !EncodeStoredUnit(bytes, true, result.code)) {
+    if (!WriteContainerBytes(unit, events, bytes, error) || !EncodeStoredUnit(bytes, true, result.code)) {
         result.code.clear();
         result.refusal = error.empty() ? "the code could not be compressed" : error;
         File(firstDeclaration, result.refusal);

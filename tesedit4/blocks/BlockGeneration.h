@@ -33,10 +33,23 @@ class INode;
 // type; null when there is none or the target is by reference.
 FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target);
 
-// The declaration node of one top-level block (a class or an enum), or null;
-// the object ids of blocks whose links close a loop go to loops.
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops);
+class ClassDef;
+
+// The declaration node of one top-level block (a class or an enum) as the
+// other containers see it (a pin with several links gives the member of the
+// last), or null; the object ids of blocks whose links close a loop go to
+// loops, the classes its state machines make to madeClasses (the caller
+// owns them).
+INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                           std::vector<ClassDef*>& madeClasses);
+
+// The declaration of an event block: a virtual function named by "func"
+// whose signature is "class" (parameters, then the return type); a
+// parameter without a name in "names" is "this".
+FunctionDef* BuildEventDeclaration(const BlockEditor& block);
 
 // Generates the declarations of every top-level block, checks them, files
-// the messages in BlockErrorMap and makes the stored code.
+// the messages in BlockErrorMap ("name collides" under the later of two
+// declarations of a name, or one another container declares) and makes the
+// stored code: classes, enums, then the event declarations.
 BlockCodeResult GenerateContainerCode(const BlocksEditor& editor);

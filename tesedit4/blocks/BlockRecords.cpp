@@ -74,6 +74,10 @@ BlockEditor::~BlockEditor() {
     if (link != nullptr) TDataLink::Delete(link);
 }
 
+int32_t BlocksEditor::ContainerId() const {
+    return container.Get() != nullptr ? container.Get()->GetRef().objectId : -1;
+}
+
 int32_t BlockEditor::ObjectId() const {
     return object.Get() != nullptr ? object.Get()->GetRef().objectId : -1;
 }

@@ -10,6 +10,8 @@ namespace {
 class Harness : public BlocksTest {
 public:
     void TestBody() override {}
+    using BlocksTest::Add;
+    using BlocksTest::Connect;
     using BlocksTest::container;
     using BlocksTest::log;
     using BlocksTest::models;
@@ -17,8 +19,6 @@ public:
     using BlocksTest::root;
     using BlocksTest::SetUp;
     using BlocksTest::TearDown;
-    using BlocksTest::Add;
-    using BlocksTest::Connect;
     using BlocksTest::WriteAll;
 };
 
@@ -44,13 +44,15 @@ TTessarlineObject* BlockGame::Container() const {
 
 TTessarlineObject* BlockGame::NewContainer() {
     Harness& h = parts->harness;
-    parts->containers.push_back(h.root->CreateObject(eBlockContainers, h.root->GetGameObject(), xn::GameBlockContainers, true));
+    parts->containers.push_back(
+        h.root->CreateObject(eBlockContainers, h.root->GetGameObject(), xn::GameBlockContainers, true));
     return parts->containers.back().Get();
 }
 
 size_t BlockGame::Add(int32_t kind, const std::string& className, const std::string& funcName, int32_t count,
                       TTessarlineObject* owner) {
-    return parts->harness.Add(kind, className, funcName, count, owner != nullptr ? TTesObjRef(owner) : TTesObjRef());
+    return parts->harness.Add(kind, className, funcName, count,
+                              owner != nullptr ? TTesObjRef(owner) : TTesObjRef());
 }
 
 void BlockGame::Connect(size_t from, int32_t output, size_t to, int32_t input) {
@@ -79,6 +81,12 @@ std::string BlockGame::Text(TTessarlineObject* object, int32_t field) const {
 
 void BlockGame::SetText(TTessarlineObject* object, int32_t field, const std::string& text) {
     TTesObjRef(object).SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), 2);
+}
+
+void BlockGame::SetView(TTessarlineObject* container, float zoom, int32_t x, int32_t y) {
+    TTesObjRef ref(container);
+    ref.SetFloat(xn::VBlockContainerZoom, zoom, 2);
+    ref.SetPoint(xn::VBlockContainerPos, wxPoint(x, y), 2);
 }
 
 void BlockGame::SetModified(bool on) {

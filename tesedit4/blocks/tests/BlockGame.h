@@ -25,8 +25,8 @@ public:
     TTessarlineObject* Container() const;
     TTessarlineObject* NewContainer();
     // A block of the kind in the owner (the first container by default).
-    size_t Add(int32_t kind, const std::string& className = "", const std::string& funcName = "", int32_t count = 0,
-               TTessarlineObject* owner = nullptr);
+    size_t Add(int32_t kind, const std::string& className = "", const std::string& funcName = "",
+               int32_t count = 0, TTessarlineObject* owner = nullptr);
     void Connect(size_t from, int32_t output, size_t to, int32_t input);
     void WriteAll();
     BlockModel& Model(size_t index);
@@ -34,6 +34,8 @@ public:
     int32_t Id(size_t index) const;
     std::string Text(TTessarlineObject* object, int32_t field) const;
     void SetText(TTessarlineObject* object, int32_t field, const std::string& text);
+    // The container's stored view: its zoom and scroll point.
+    void SetView(TTessarlineObject* container, float zoom, int32_t x, int32_t y);
     void SetModified(bool on);
     bool IsModified() const;
     std::string LogText() const;

@@ -1,0 +1,161 @@
+// Source to blocks and back: each source of the table is laid out as blocks
+// by the test's translator; the container's stored code must print exactly
+// as the source's own stored tree, and the player's loader must take it.
+
+#include "BlockTranslator.h"
+#include "blocks/BlockContainer.h"
+#include "blocks/BlockGeneration.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/StoredUnit.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
+#include "orlin/library/LibraryUnits.h"
+#include "orlin/services/OrlinUnitBuild.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using blocktest::kCodeField;
+
+struct RoundTrip {
+    const char* name;
+    const char* source;
+    // The block format keeps no parameter names of interface functions: the
+    // source's printed text with them blank (from, to), or nulls.
+    const char* named = nullptr;
+    const char* unnamed = nullptr;
+};
+
+const RoundTrip kSources[] = {
+    {"Enum", "enum Mood { Calm, Angry, Sleepy }"},
+    {"Variables", R"(class Store {
+    static int count = 3;
+    string label = "shelf";
+    float weight = 2.5;
+    bool open = true;
+    int[] sizes = [1, 2, 3];
+    Map<string, int> prices = ["tea": 4, "cake": 6];
+})"},
+    {"Statements", R"(class Steps {
+    void Run(int limit, bool loud) {
+        int total = 0;
+        total = limit;
+        if (loud) { Debug.Print("loud"); } else { Debug.Print("quiet"); }
+        while (true) { break; }
+        for i in 0...limit { continue; }
+        switch limit { case 1: Debug.Print("one"); case 2: Debug.Print("two"); default: Debug.Print("many"); }
+        return;
+    }
+})"},
+    {"Values", R"(class Shapes {
+    object Pick(bool wide, string[] names, object fallback) {
+        string chosen = wide ? "wide" : "narrow";
+        int at = 0;
+        string first = names[at];
+        object made = new Shapes();
+        object either = made ?? fallback;
+        Shapes back = either as Shapes;
+        bool shaped = either is Shapes;
+        Func<int, void> shout = (int n) { Debug.Print("n"); };
+        return either;
+    }
+})"},
+    {"Members", R"(class Base {
+    int size = 1;
+    Base() { size = 2; }
+    static { Debug.Print("ready"); }
+    virtual void Grow(int by) { size = by; }
+    int Size() { return size; }
+}
+class Grown : Base {
+    override void Grow(int by) {
+        Base other = new Base();
+        int got = other.size;
+        size = got;
+    }
+})"},
+    {"Loops", R"(class Counter {
+    void Count(int[] values, bool going) {
+        for (int i = 0; going; i = 1) { Debug.Print("step"); }
+        for value in values { if (going) { break; } }
+        bool again = going;
+        while (again) { again = false; }
+    }
+})"},
+    {"Calls", R"(class Extras {
+    static int shared = 4;
+    void Use(Func<int, void> action, Func<int, int> twice) {
+        int copy = Extras.shared;
+        object nothing = null;
+        float precise = 2.25;
+        int doubled = twice(copy);
+        action(doubled);
+    }
+})"},
+    {"Interface", R"(interface Speaker {
+    string Say(string line);
+})",
+     "(Speaker this, string line)", "(Speaker , string )"},
+};
+
+std::string Print(const std::string& code) {
+    StoredUnit unit;
+    if (!LoadSerializedUnit(code, unit)) return "(does not read)";
+    std::string printed;
+    for (ClassDef* found : unit.unit.classes)
+        if (found != nullptr) printed += found->ToSource(0) + "\n";
+    for (EnumDef* found : unit.unit.enums)
+        if (found != nullptr) printed += found->ToSource(0) + "\n";
+    return printed;
+}
+
+class BlockRoundTrip : public ::testing::TestWithParam<RoundTrip> {
+protected:
+    void SetUp() override { LoadScriptLibrary(); }
+    void TearDown() override { BlockErrorMap().clear(); }
+};
+
+TEST_P(BlockRoundTrip, TheStoredCodeOfTheBlocksPrintsAsTheSource) {
+    const RoundTrip& trip = GetParam();
+    std::string expected, error;
+    ASSERT_TRUE(StoreOrlinScript(trip.source, OrlinUnitOptions(), expected, error)) << error;
+    CompileContext parsing;
+    std::optional<CompileResult> tree = BuildSyntaxTree(trip.source, OrlinUnitRule::CompileUnit, parsing);
+    ASSERT_TRUE(tree.has_value());
+    blocktest::BlockGame game;
+    std::string why;
+    ASSERT_TRUE(blocktest::TranslateToBlocks(*tree, game, why)) << why;
+    game.WriteAll();
+    BlocksEditor editor;
+    const bool clean = LoadContainer(editor, game.Container(), false);
+    std::string messages;
+    for (const auto& [id, texts] : BlockErrorMap())
+        for (const std::string& text : texts)
+            messages += std::to_string(id) + ": " + text + "\n";
+    EXPECT_TRUE(clean) << messages;
+    std::string printed = Print(expected);
+    ASSERT_NE(printed.find("\n"), std::string::npos) << printed;
+    if (trip.named != nullptr) {
+        const size_t at = printed.find(trip.named);
+        ASSERT_NE(at, std::string::npos) << printed;
+        printed.replace(at, std::string(trip.named).size(), trip.unnamed);
+    }
+    const std::string code = game.Text(game.Container(), kCodeField);
+    EXPECT_EQ(Print(code), printed);
+    TStoredScript script;
+    script.containerId = 1;
+    script.code = code;
+    // A unit of enums alone leaves the loader nothing to compile.
+    const size_t logged = game.LogText().size();
+    const bool compiled = CompileGameScriptBatch({script}, "");
+    if (printed.find("class ") != std::string::npos) EXPECT_TRUE(compiled) << game.LogText();
+    EXPECT_EQ(game.LogText().substr(logged), "") << "the player's loader has nothing to say";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BlockRoundTrip, ::testing::ValuesIn(kSources),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
+
+} // namespace
