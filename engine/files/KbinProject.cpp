@@ -91,8 +91,8 @@ void WriteSprite(const TSprite& s) {
 
 bool ReadSprite(TSprite& s) {
     int32_t unused[2];
-    return ReadKbinString(s.path) && KbinReadI32(s.pause) && ReadKbinString(s.name) && ReadPoint(s.position) &&
-           KbinReadI32(unused[0]) && KbinReadI32(unused[1]);
+    return ReadKbinString(s.path) && KbinReadI32(s.pause) && ReadKbinString(s.name) &&
+           ReadPoint(s.position) && KbinReadI32(unused[0]) && KbinReadI32(unused[1]);
 }
 
 void WriteLink(const TLink& l) {
