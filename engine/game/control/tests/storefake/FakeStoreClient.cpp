@@ -134,7 +134,8 @@ __attribute__((visibility("default"))) int32_t SteamAPI_GetHSteamUser() {
 #ifndef FAKE_NO_RUN_CALLBACKS
 __attribute__((visibility("default"))) void SteamAPI_RunCallbacks() {}
 #endif
-__attribute__((visibility("default"))) void SteamAPI_RegisterCallback(sc::CCallbackBase* callback, int32_t id) {
+__attribute__((visibility("default"))) void SteamAPI_RegisterCallback(sc::CCallbackBase* callback,
+                                                                      int32_t id) {
     callback->callbackId = id;
     registered = callback;
 }
