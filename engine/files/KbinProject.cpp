@@ -47,7 +47,7 @@ void WriteString(const TUtf8String& s) {
     if (s.GetSize() > 0) KbinAppendBytes(s.c_str(), uint64_t(s.GetSize()));
 }
 
-bool ReadString(TUtf8String& s) {
+bool ReadKbinString(TUtf8String& s) {
     uint32_t n = 0;
     if (!KbinReadU32(n) || !KbinHas(n)) return false;
     if (n == 0) {
@@ -91,8 +91,8 @@ void WriteSprite(const TSprite& s) {
 
 bool ReadSprite(TSprite& s) {
     int32_t unused[2];
-    return ReadString(s.path) && KbinReadI32(s.pause) && ReadString(s.name) && ReadPoint(s.position) &&
-           KbinReadI32(unused[0]) && KbinReadI32(unused[1]);
+    return ReadKbinString(s.path) && KbinReadI32(s.pause) && ReadKbinString(s.name) &&
+           ReadPoint(s.position) && KbinReadI32(unused[0]) && KbinReadI32(unused[1]);
 }
 
 void WriteLink(const TLink& l) {
@@ -118,7 +118,7 @@ void WriteRecord(const TTextRecord& r) {
 }
 
 bool ReadRecord(TTextRecord& r) {
-    return ReadString(r.text) && ReadString(r.sound) && KbinReadI32(r.language);
+    return ReadKbinString(r.text) && ReadKbinString(r.sound) && KbinReadI32(r.language);
 }
 
 // A list count, refused when even the smallest elements could not fit in
@@ -233,9 +233,9 @@ bool ReadKbinValue(void* slot, int type, int fieldId) {
     case kTypeInt:
         return KbinReadI32(*AsIntValue(slot));
     case kTypeString:
-        return ReadString(*AsStringValue(slot));
+        return ReadKbinString(*AsStringValue(slot));
     case kTypePath:
-        return ReadString(*AsPathValue(slot));
+        return ReadKbinString(*AsPathValue(slot));
     case kTypeFloat:
         return ReadF32(*AsFloatValue(slot));
     case kTypeRectList:
@@ -245,11 +245,11 @@ bool ReadKbinValue(void* slot, int type, int fieldId) {
     case kTypePointList:
         return ReadList(*AsPointListValue(slot), 8, ReadPoint);
     case kTypeStringList:
-        return ReadList(*AsStringListValue(slot), 4, ReadString);
+        return ReadList(*AsStringListValue(slot), 4, ReadKbinString);
     case kTypeIntList:
         return ReadList(*AsIntListValue(slot), 4, ReadI32);
     case kTypePathList:
-        return ReadList(*AsPathListValue(slot), 4, ReadString);
+        return ReadList(*AsPathListValue(slot), 4, ReadKbinString);
     case kTypeFloatList:
         return ReadList(*AsFloatListValue(slot), 4, ReadF32);
     case kTypePoint:

@@ -29,6 +29,32 @@ std::string PathForm(const TUtf8String& entry) {
     return out;
 }
 
+// A value's text form as it stands in an attribute: kind 1 in decimal, 3 as
+// "T" or "F", 4 in the "%f" form, 2 and 5 the text escaped; nothing for any
+// other kind.
+void XmlValueToText(TMemoryBuffer& out, const TXMLValue& value) {
+    char digits[kXmlNumberBuffer];
+    switch (value.kind) {
+    case 1:
+        out.Append(digits, FormatXmlInt(digits, value.integer));
+        return;
+    case 3:
+        out.Append(value.flag ? "T" : "F", 1);
+        return;
+    case 4:
+        out.Append(digits, FormatXmlFloat(digits, value.number));
+        return;
+    case 2:
+    case 5: {
+        const auto utf8 = (value.kind == 2 ? value.text : value.path).ToUtf8();
+        AppendXmlEscaped(out, utf8.c_str(), std::strlen(utf8.c_str()));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 } // namespace
 
 TXMLWriter::TXMLWriter(uint64_t initialCapacity) {
@@ -105,31 +131,9 @@ void TXMLWriter::WriteTextAttribute(int32_t id, const TUtf8String& value) {
 }
 
 void TXMLWriter::WriteStringAttribute(int32_t id, const TXMLValue& value) {
-    char digits[kXmlNumberBuffer];
-    switch (value.kind) {
-    case 1: {
-        size_t n = FormatXmlInt(digits, value.integer);
-        BeginAttribute(id);
-        m_buffer.Append(digits, n);
-        m_buffer.AppendByte('"');
-        return;
-    }
-    case 3:
-        WriteBoolAttribute(id, value.flag);
-        return;
-    case 4:
-        WriteFloatAttribute(id, value.number);
-        return;
-    case 2:
-        WriteTextAttribute(id, value.text.ToUtf8().c_str());
-        return;
-    case 5:
-        WriteTextAttribute(id, value.path.ToUtf8().c_str());
-        return;
-    default:
-        WriteTextAttribute(id, "");
-        return;
-    }
+    BeginAttribute(id);
+    XmlValueToText(m_buffer, value);
+    m_buffer.AppendByte('"');
 }
 
 void TXMLWriter::WriteWideAttribute(int32_t id, const wxString& value) {

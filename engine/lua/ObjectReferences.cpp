@@ -69,7 +69,7 @@ bool ResolveFieldStep(const wxString& steps, size_t& pos, TTesObjRef& current, b
     wxString field = TakeName(steps, pos);
     std::string utf8 = field.ToUtf8();
     int32_t table = current.GetRef().tableIndex;
-    int32_t fieldId = FieldIdOfTable(g_pathRoot, table, utf8.data(), utf8.size());
+    int32_t fieldId = LuaFieldIdByName(g_pathRoot, table, utf8.data(), utf8.size());
     if (fieldId == -1) {
         if (GetLogLevel() >= 0) Log(0, L"Unknown data-field \"%s\".", field.wc_str());
         return false;
@@ -281,7 +281,7 @@ void DropFieldPrefix(const char*& name, size_t& length) {
     }
 }
 
-int32_t FieldIdOfTable(TTessarline* root, int32_t tableIndex, const char* name, size_t length) {
+int32_t LuaFieldIdByName(TTessarline* root, int32_t tableIndex, const char* name, size_t length) {
     if (!root) return -1;
     DropFieldPrefix(name, length);
     thread_local std::string combined;

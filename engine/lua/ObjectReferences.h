@@ -52,6 +52,6 @@ int32_t FieldIdFromTaggedName(const wxString& name);
 // A script's name of a field of a table of root: "V" before a capital is
 // dropped, then the name with the table's singular name in front, then alone;
 // -1 when the table has neither (UTF-8 name of the given length).
-int32_t FieldIdOfTable(TTessarline* root, int32_t tableIndex, const char* name, size_t length);
-// The name as FieldIdOfTable reads it: without a "V" in front of a capital.
+int32_t LuaFieldIdByName(TTessarline* root, int32_t tableIndex, const char* name, size_t length);
+// The name as LuaFieldIdByName reads it: without a "V" in front of a capital.
 void DropFieldPrefix(const char*& name, size_t& length);

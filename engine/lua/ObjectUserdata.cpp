@@ -290,7 +290,7 @@ void* ToUserdata(lua_State* L, int index) {
 int32_t LookupFieldId(TTessarlineObject* object, const char* name, size_t length) {
     if (!object || !object->GetRoot()) return -1;
     int32_t table = object->GetTableIndex();
-    int32_t id = FieldIdOfTable(object->GetRoot(), table, name, length);
+    int32_t id = LuaFieldIdByName(object->GetRoot(), table, name, length);
     if (id != -1) return id;
     // Running texts, actions and animations also answer to the names of the
     // data objects they run.

@@ -52,15 +52,20 @@ void TSoundFFMPEG::Update() {
         if (owner != items.end()) items.erase(owner);
     }
     finishedVoices.clear();
+    CollectFinishedSoundItems();
+    if (dataRoot != nullptr) UpdateVolumeMixers();
+    const int32_t elapsed = static_cast<int32_t>(frameWatch.Time().GetValue());
+    frameWatch.Start();
+    AdvanceFades(elapsed);
+}
+
+// Marked now, erased in the next frame's Update: a lookup in between skips them.
+void TSoundFFMPEG::CollectFinishedSoundItems() {
     for (auto& item : items)
         if (item->voice && !item->keepLoaded && item->voice->HasEnded()) {
             item->removed = true;
             finishedVoices.push_back(item->voice.get());
         }
-    if (dataRoot != nullptr) UpdateVolumeMixers();
-    const int32_t elapsed = static_cast<int32_t>(frameWatch.Time().GetValue());
-    frameWatch.Start();
-    AdvanceFades(elapsed);
 }
 
 // A strip's pitch reaches the sound through the bus's own parameter update,

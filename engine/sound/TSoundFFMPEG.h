@@ -163,6 +163,8 @@ private:
     void ApplyVolumes(uint64_t global);
     void RemoveItem(TFFMPEGSoundItem* item);
     void StopOrKeep(TFFMPEGSoundItem* item);
+    // Called with the sound lock held.
+    void CollectFinishedSoundItems();
     void AdvanceFades(int32_t elapsedMs);
     void UpdateVolumeMixers();
     void ResumeItem(TFFMPEGSoundItem& item);

@@ -4,7 +4,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"

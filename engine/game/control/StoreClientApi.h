@@ -66,7 +66,7 @@ protected:
 };
 
 // A notice handler the library calls back: the notice's parameter record.
-class TCallbackBase {
+class CCallbackBase {
 public:
     virtual void Run(void* parameter) = 0;
     virtual void Run(void* parameter, bool ioFailure, uint64_t call) = 0;
@@ -76,7 +76,29 @@ public:
     int32_t callbackId = 0;
 
 protected:
-    ~TCallbackBase() = default;
+    ~CCallbackBase() = default;
+};
+
+// A notice holder with a handler for the notice's record T.
+template <class T> class TV_CCallbackImpl final : public CCallbackBase {
+public:
+    using Handler = void (*)(T* parameter);
+
+    explicit TV_CCallbackImpl(Handler handler) : m_handler(handler) {}
+    void Run(void* parameter) override {
+        if (m_handler != nullptr) m_handler(static_cast<T*>(parameter));
+    }
+    void Run(void* parameter, bool, uint64_t) override { Run(parameter); }
+    int32_t GetCallbackSizeBytes() override { return m_size; }
+
+private:
+    Handler m_handler;
+    int32_t m_size = static_cast<int32_t>(sizeof(T));
+};
+
+// The downloadable-content notice's record.
+struct DlcInstalled_t {
+    uint32_t appId;
 };
 
 // The record the context-init entry fills once: it calls init with the
@@ -90,7 +112,7 @@ struct TContextRecord {
 using InitFn = int32_t (*)(const char* versions, char* errorMessage);
 using ShutdownFn = void (*)();
 using RunCallbacksFn = void (*)();
-using RegisterCallbackFn = void (*)(TCallbackBase* callback, int32_t id);
+using RegisterCallbackFn = void (*)(CCallbackBase* callback, int32_t id);
 using HandleFn = int32_t (*)();
 using ContextInitFn = void* (*)(TContextRecord* record);
 using CreateInterfaceFn = void* (*)(const char* version);

@@ -52,14 +52,9 @@ struct TSteamSDK::TEntries {
 };
 
 // The downloadable-content notice: nothing is done with it.
-class TSteamSDK::TDlcInstalled final : public sc::TCallbackBase {
-public:
-    void Run(void*) override {}
-    void Run(void* parameter, bool, uint64_t) override { Run(parameter); }
-    int32_t GetCallbackSizeBytes() override { return int32_t(sizeof(uint32_t)); }
-};
-
-TSteamSDK::TSteamSDK() : m_dlcInstalled(std::make_unique<TDlcInstalled>()), m_entries(std::make_unique<TEntries>()) {}
+TSteamSDK::TSteamSDK()
+    : m_dlcInstalled(std::make_unique<sc::TV_CCallbackImpl<sc::DlcInstalled_t>>([](sc::DlcInstalled_t*) {})),
+      m_entries(std::make_unique<TEntries>()) {}
 
 // The library stays loaded: the client may still hold our callback.
 TSteamSDK::~TSteamSDK() {

@@ -18,6 +18,8 @@ class TRemoteStorage;
 class TFriends;
 class TUser;
 class TInput;
+template <class T> class TV_CCallbackImpl;
+struct DlcInstalled_t;
 } // namespace storeclient
 
 class TSteamSDK {
@@ -47,13 +49,12 @@ public:
 
 private:
     struct TEntries;
-    class TDlcInstalled;
 
     bool BindEntryPoints();
     bool Init();
     void ClearInterfaces();
 
-    std::unique_ptr<TDlcInstalled> m_dlcInstalled;
+    std::unique_ptr<storeclient::TV_CCallbackImpl<storeclient::DlcInstalled_t>> m_dlcInstalled;
     TDynamicLibrary m_library;
     wxString m_libraryPath;
     std::unique_ptr<TEntries> m_entries;

@@ -116,10 +116,10 @@ TEST_F(ObjectReferencesTest, BuildsPathsThatResolveBack) {
 TEST_F(ObjectReferencesTest, FieldNames) {
     EXPECT_EQ(FieldIdFromTaggedName(L"VSceneObjects"), xn::SceneObjects);
     EXPECT_EQ(FieldIdFromTaggedName(L"VNoSuchName"), -1);
-    EXPECT_EQ(FieldIdOfTable(&root, eScenes, "Name", 4), xn::SceneName);
-    EXPECT_EQ(FieldIdOfTable(&root, eScenes, "VSceneName", 10), xn::SceneName);
-    EXPECT_EQ(FieldIdOfTable(&root, eScenes, "T364", 4), xn::SceneName);
-    EXPECT_EQ(FieldIdOfTable(&root, eScenes, "CharacterName", 13), -1);
+    EXPECT_EQ(LuaFieldIdByName(&root, eScenes, "Name", 4), xn::SceneName);
+    EXPECT_EQ(LuaFieldIdByName(&root, eScenes, "VSceneName", 10), xn::SceneName);
+    EXPECT_EQ(LuaFieldIdByName(&root, eScenes, "T364", 4), xn::SceneName);
+    EXPECT_EQ(LuaFieldIdByName(&root, eScenes, "CharacterName", 13), -1);
 }
 
 } // namespace

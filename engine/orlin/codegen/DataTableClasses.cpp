@@ -351,8 +351,8 @@ void AddTesWindowStatics(ClassDef& tes) {
         bpType type;
         void* getter;
         void* setter;
-    } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&SystemGetCursorPos), Entry(&SystemSetCursorPos)},
-                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr},
+    } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&OrlinGetCursorPos), Entry(&OrlinSetCursorPos)},
+                    {"DisplayResolution", StructNamed("rect"), Entry(&OrlinGetDisplayResolution), nullptr},
                     {"SystemLanguage", StringType, Entry(&TesGetSystemLanguage), nullptr},
                     {"SystemLanguageCode", StringType, Entry(&TesGetSystemLanguageCode), nullptr},
                     {"Platform", StringType, Entry(&TesGetPlatform), nullptr}};

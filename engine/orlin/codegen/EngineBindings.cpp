@@ -15,7 +15,7 @@
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"

@@ -1,6 +1,6 @@
 #include "orlin/codegen/EngineClassBindings.h"
 
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/ScriptMovieCallbacks.h"
 #include "orlin/runtime/MovieNatives.h"
 

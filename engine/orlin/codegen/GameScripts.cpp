@@ -15,7 +15,7 @@
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/DevirtualisedCalls.h"
 #include "orlin/codegen/DispatchTables.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/OutsideMethods.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"

@@ -1,6 +1,6 @@
 #include "orlin/codegen/PhysicsClassBindings.h"
 
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 
 #include <box2d/b2_mouse_joint.h>
 

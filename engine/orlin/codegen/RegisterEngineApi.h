@@ -12,7 +12,7 @@
 // any script is compiled; a tree built before it takes every type name for
 // a class name. Calling it again changes nothing. What it declares lives
 // until exit. Compiling code declares it through RegisterScriptApi
-// (NativeClassIndex.h), which puts the number classes of the native class
+// (NativeClassTable.h), which puts the number classes of the native class
 // index in place of these primitive ones.
 
 #include "orlin/analysis/ClassDef.h"

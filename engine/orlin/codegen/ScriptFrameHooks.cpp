@@ -11,7 +11,7 @@
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/NativeBindings.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/NativeObject.h"

@@ -19,20 +19,20 @@ void SetCursorAccess(const TCursorAccess& access) { cursor = access; }
 void SetGameWindowAccess(const TGameWindowAccess& access) { window = access; }
 
 // Script values lie unpadded: the point is copied, not dereferenced.
-void SystemGetCursorPos(ScriptPoint* result) {
+void OrlinGetCursorPos(ScriptPoint* result) {
     ScriptPoint position{0, 0};
     if (cursor.get != nullptr) cursor.get(position.x, position.y);
     std::memcpy(result, &position, sizeof position);
 }
 
-void SystemSetCursorPos(const ScriptPoint* position) {
+void OrlinSetCursorPos(const ScriptPoint* position) {
     if (cursor.set == nullptr || position == nullptr) return;
     ScriptPoint wanted{0, 0};
     std::memcpy(&wanted, position, sizeof wanted);
     cursor.set(wanted.x, wanted.y);
 }
 
-void TesGetDisplayResolution(ScriptRect* result) {
+void OrlinGetDisplayResolution(ScriptRect* result) {
     ScriptRect rect{0, 0, 0, 0};
     if (window.displayRect != nullptr) window.displayRect(rect.x, rect.y, rect.w, rect.h);
     std::memcpy(result, &rect, sizeof rect);

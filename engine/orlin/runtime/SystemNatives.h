@@ -18,8 +18,8 @@ struct TCursorAccess {
 };
 void SetCursorAccess(const TCursorAccess& access);
 
-void SystemGetCursorPos(ScriptPoint* result);
-void SystemSetCursorPos(const ScriptPoint* position);
+void OrlinGetCursorPos(ScriptPoint* result);
+void OrlinSetCursorPos(const ScriptPoint* position);
 
 // The game's statics of Tes beside the cursor: the rectangle of the window
 // the game is drawn in, and the execution of the object under the cursor.
@@ -31,7 +31,7 @@ struct TGameWindowAccess {
 };
 void SetGameWindowAccess(const TGameWindowAccess& access);
 
-void TesGetDisplayResolution(ScriptRect* result);
+void OrlinGetDisplayResolution(ScriptRect* result);
 void TesExecuteObject();
 
 // Tes.SystemLanguage and Tes.SystemLanguageCode: the English name and the

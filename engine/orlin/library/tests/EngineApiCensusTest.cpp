@@ -19,7 +19,7 @@
 #include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/library/LibraryUnits.h"
 
@@ -167,7 +167,7 @@ TEST_P(EngineApiCensus, EveryDeclaredMemberHasABodyOrIsListedAsNotBuilt) {
 std::vector<const NativeClassInfo*> TableClasses() {
     std::vector<const NativeClassInfo*> entries;
     for (const std::span<const NativeClassInfo> group :
-         {NativeClassIndex(), EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()})
+         {NativeClassTable(), EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()})
         for (const NativeClassInfo& entry : group)
             entries.push_back(&entry);
     return entries;

@@ -7,7 +7,7 @@
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 

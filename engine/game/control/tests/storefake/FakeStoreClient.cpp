@@ -17,7 +17,7 @@ std::map<std::string, bool> achievements;
 std::string lastDeleted, lastPage;
 int32_t inputFrames = 0;
 int32_t storeCount = 0;
-sc::TCallbackBase* registered = nullptr;
+sc::CCallbackBase* registered = nullptr;
 
 class TFakeStats final : public sc::TUserStats {
 public:
@@ -134,7 +134,8 @@ __attribute__((visibility("default"))) int32_t SteamAPI_GetHSteamUser() {
 #ifndef FAKE_NO_RUN_CALLBACKS
 __attribute__((visibility("default"))) void SteamAPI_RunCallbacks() {}
 #endif
-__attribute__((visibility("default"))) void SteamAPI_RegisterCallback(sc::TCallbackBase* callback, int32_t id) {
+__attribute__((visibility("default"))) void SteamAPI_RegisterCallback(sc::CCallbackBase* callback,
+                                                                      int32_t id) {
     callback->callbackId = id;
     registered = callback;
 }

@@ -5,7 +5,7 @@
 // A member whose native comes with a later stage of the runtime fails its
 // call saying so.
 
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
@@ -1028,7 +1028,7 @@ void RegisterEnumMembers() {
 
 } // namespace
 
-std::span<const NativeClassInfo> NativeClassIndex() { return Built().classes; }
+std::span<const NativeClassInfo> NativeClassTable() { return Built().classes; }
 
 void* MemberNative(const char* owner, const char* name, const NativeParamInfo* params, bool overloaded) {
     const std::string qualified = std::string(owner) + "::" + name;
@@ -1045,7 +1045,7 @@ void* MemberNative(const char* owner, const char* name, const NativeParamInfo* p
 }
 
 const NativeClassInfo* FindNativeClass(const char* name) {
-    for (const NativeClassInfo& entry : NativeClassIndex())
+    for (const NativeClassInfo& entry : NativeClassTable())
         if (std::strcmp(entry.name, name) == 0) return &entry;
     return nullptr;
 }

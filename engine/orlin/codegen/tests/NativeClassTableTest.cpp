@@ -7,7 +7,7 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/NativeClassTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/RuntimeNatives.h"
@@ -46,8 +46,8 @@ const NativePropertyInfo* IndexProperty(const char* owner, const char* name) {
     return nullptr;
 }
 
-TEST(NativeClassIndex, HoldsTheClassesInStoredOrderWithEndedLists) {
-    const std::span<const NativeClassInfo> classes = NativeClassIndex();
+TEST(NativeClassTable, HoldsTheClassesInStoredOrderWithEndedLists) {
+    const std::span<const NativeClassInfo> classes = NativeClassTable();
     ASSERT_EQ(classes.size(), kNativeClassCount);
     const struct {
         size_t index;
@@ -70,8 +70,8 @@ TEST(NativeClassIndex, HoldsTheClassesInStoredOrderWithEndedLists) {
     EXPECT_EQ(IndexEntry("mat4").size, 64);
 }
 
-TEST(NativeClassIndex, EveryRecordNamesTableTypesAndAnEntry) {
-    for (const NativeClassInfo& entry : NativeClassIndex()) {
+TEST(NativeClassTable, EveryRecordNamesTableTypesAndAnEntry) {
+    for (const NativeClassInfo& entry : NativeClassTable()) {
         for (const NativeMethodInfo* m = entry.methods; m->name; ++m) {
             SCOPED_TRACE(std::string(entry.name) + "::" + m->name);
             EXPECT_GE(m->resultType, 0);
@@ -88,7 +88,7 @@ TEST(NativeClassIndex, EveryRecordNamesTableTypesAndAnEntry) {
     }
 }
 
-TEST(NativeClassIndex, MemberCountsOfTheValueClasses) {
+TEST(NativeClassTable, MemberCountsOfTheValueClasses) {
     const struct {
         const char* owner;
         size_t methods;
@@ -106,7 +106,7 @@ TEST(NativeClassIndex, MemberCountsOfTheValueClasses) {
     }
 }
 
-TEST(NativeClassIndex, OperatorsCarryTheirInlineCodes) {
+TEST(NativeClassTable, OperatorsCarryTheirInlineCodes) {
     const struct {
         const char* owner;
         size_t index;
@@ -131,7 +131,7 @@ TEST(NativeClassIndex, OperatorsCarryTheirInlineCodes) {
         << "long's first operand is not declared by reference";
 }
 
-TEST(NativeClassIndex, TextClassesKeepTheirOverloadsInOrder) {
+TEST(NativeClassTable, TextClassesKeepTheirOverloadsInOrder) {
     const std::vector<const NativeMethodInfo*> inits = IndexMethods("string", "Init");
     ASSERT_EQ(inits.size(), 3u);
     EXPECT_TRUE(RecordTypes(*inits[0]).empty());
@@ -161,7 +161,7 @@ TEST(NativeClassIndex, TextClassesKeepTheirOverloadsInOrder) {
     EXPECT_EQ(IndexMethods("string", "AddAssign")[0]->paramNames, nullptr) << "unnamed parameters stay unnamed";
 }
 
-TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
+TEST(NativeClassTable, LibraryClassesKeepTheirOverloads) {
     const std::vector<const NativeMethodInfo*> remove = IndexMethods("Graphics", "RemoveDrawFunc");
     ASSERT_EQ(remove.size(), 2u);
     EXPECT_EQ(RecordTypes(*remove[0]), std::vector<int32_t>{StaticTypeIndex("Func<void>")});
@@ -181,7 +181,7 @@ TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
 // A member without an entry of its own is the runtime's native of its
 // qualified name: one of two overloads by its parameter types, a member
 // without others by its bare name; one the runtime lacks fails its call.
-TEST(NativeClassIndex, MembersReachTheRuntimesNativesByName) {
+TEST(NativeClassTable, MembersReachTheRuntimesNativesByName) {
     const struct {
         const char* owner;
         const char* name;
@@ -213,7 +213,7 @@ TEST(NativeClassIndex, MembersReachTheRuntimesNativesByName) {
         << "an overload the runtime lacks is not another overload's native";
 }
 
-TEST(NativeClassIndex, MathIsDeclaredUnderItsMembersExactNames) {
+TEST(NativeClassTable, MathIsDeclaredUnderItsMembersExactNames) {
     RegisterScriptApi();
     ClassDef** math = BuiltinClassTable().Find(InternSymbol("Math"));
     ASSERT_NE(math, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The class index of the engine API: the 91 native classes in their stored
+// The class table of the engine API: the 91 native classes in their stored
 // order with the members of the value, text and library classes written out
 // record by record (signature, static flag, inline operation code or native
 // entry). The other classes stand in their place with empty member lists,
@@ -14,7 +14,7 @@
 
 constexpr size_t kNativeClassCount = 96;
 
-std::span<const NativeClassInfo> NativeClassIndex();
+std::span<const NativeClassInfo> NativeClassTable();
 // The entry of the class of that name, or null.
 const NativeClassInfo* FindNativeClass(const char* name);
 
