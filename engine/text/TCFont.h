@@ -107,4 +107,4 @@ void LogFreetypeFontFailure(const TTesObjRef& object);
 // A draw's colour (-1 keeps the font's) and opacity; the colour before it is kept.
 void UseDrawColour(TFreetypeFont& font, int32_t colour, float alpha);
 // The start x of a line of width w in a block of width widest anchored at x.
-int32_t AlignedLineStart(int32_t alignment, int32_t x, int32_t w, int32_t widest);
+int32_t GetAlignedX(int32_t alignment, int32_t x, int32_t w, int32_t widest);

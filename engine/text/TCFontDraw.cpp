@@ -57,7 +57,7 @@ int32_t MaxWidth(const std::vector<int32_t>& widths) {
 
 } // namespace
 
-int32_t AlignedLineStart(int32_t alignment, int32_t x, int32_t w, int32_t widest) {
+int32_t GetAlignedX(int32_t alignment, int32_t x, int32_t w, int32_t widest) {
     switch (alignment) {
     case 0:
         return x;
@@ -221,7 +221,7 @@ void TCFont::DrawText(const float* matrix, const wxString& text, int32_t alignme
     }
     auto startOf = [&](size_t i) {
         if (alignment == 0) return position.x;
-        return AlignedLineStart(alignment, position.x, i < widths.size() ? widths[i] : 0, widest);
+        return GetAlignedX(alignment, position.x, i < widths.size() ? widths[i] : 0, widest);
     };
     TTextDrawHost& host = GetTextDrawHost();
     host.BeginBatch();
@@ -280,7 +280,7 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
         host.BeginBatch();
         int32_t y = position.y;
         for (size_t i = 0; i < widths.size() && i < lines.size(); ++i) {
-            const int32_t x = AlignedLineStart(alignment, position.x, widths[i], widest);
+            const int32_t x = GetAlignedX(alignment, position.x, widths[i], widest);
             DrawBitmapLine(lines[i], x, y, colour, alpha, lineIndex == -1 || lineIndex == int32_t(i));
             if (lineIndex == -1) y += m_lineHeight + VerticalSpacing();
         }
@@ -306,7 +306,7 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
     const int32_t vertical = VerticalSpacing();
     for (size_t i = 0; i < lines.size(); ++i) {
         const int32_t start = lineStarts != nullptr && i < lineStarts->size() ? (*lineStarts)[i] : 0;
-        const int32_t x = AlignedLineStart(alignment, x0, i < widths.size() ? widths[i] : 0, widest);
+        const int32_t x = GetAlignedX(alignment, x0, i < widths.size() ? widths[i] : 0, widest);
         const bool drawn = lineIndex == -1 || lineIndex == int32_t(i);
         if (record != nullptr) {
             record->positions.emplace_back(float(x), y);

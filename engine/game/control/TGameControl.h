@@ -401,7 +401,7 @@ public:
     void SkipNextUpdate() { m_skipNextUpdate = true; }
     bool IsUpdateSkipped() const { return m_skipNextUpdate; }
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
-    bool AreVideosEnabled() const override { return m_videosEnabled; }
+    bool VideoPlaybackEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
     // Closes the playing video; the next UpdateVideo notices the end.
     void StopVideo();

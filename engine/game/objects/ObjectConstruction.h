@@ -20,7 +20,7 @@ public:
     virtual void ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment,
                           const TTesObjRef& font, const wxPoint& offset, bool sceneScaled) = 0;
     // False when the player switched videos off.
-    virtual bool AreVideosEnabled() const = 0;
+    virtual bool VideoPlaybackEnabled() const = 0;
     // The entity of the object's running instance, the object under
     // construction included; -1 when none.
     virtual int32_t GetEntityOfObject(const TTesObjRef& object) const = 0;

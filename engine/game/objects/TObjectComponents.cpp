@@ -419,7 +419,7 @@ void TObject::ReadMovieComponent(TSettingsReader& settings, const TObjectVector&
 
 void TObject::StartComponentMovie() {
     const TObjectHost* host = GetObjectHost();
-    if (m_movie.path.empty() || (host != nullptr && !host->AreVideosEnabled())) return;
+    if (m_movie.path.empty() || (host != nullptr && !host->VideoPlaybackEnabled())) return;
     m_movie.path = WithoutGamePrefix(m_movie.path);
     PlayEntityMovie(m_entity, m_movie.path, MovieOptionsOf(*this, m_movie.link), m_movie.blend, m_movie.loop,
                     m_movie.offset, m_movie.value);

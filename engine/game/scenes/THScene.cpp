@@ -208,7 +208,7 @@ void TGScene::Enter() {
     m_snoop = TSnoopFade();
     LoadLightMap();
     if (control != nullptr) control->ResetInteraction();
-    CreateParticleSystem();
+    LoadParticleSystems();
     UpdateAnimations(0);
     StartActionsOfType(kAtBeginningOfScene);
     ApplyPendingScroll();
@@ -300,7 +300,7 @@ void TGScene::Leave() {
 // The system of the scene's particle container, in front of everything else
 // on the scene. Its settings text is game data: a text that is no table of
 // plain settings makes no system (the reader logs why).
-void TGScene::CreateParticleSystem() {
+void TGScene::LoadParticleSystems() {
     DestroyParticleSystem();
     const TTesObjRef container = m_scene.GetLink(xn::SceneParticleSystem);
     if (container.IsEmpty()) return;

@@ -136,7 +136,7 @@ private:
     void SwitchMenuState();
     void StartActionsOfType(int32_t executionType);
     void ApplyPendingScroll();
-    void CreateParticleSystem();
+    void LoadParticleSystems();
     void DestroyParticleSystem();
 
     TTesObjRef m_scene;

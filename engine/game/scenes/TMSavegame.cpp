@@ -124,7 +124,7 @@ TMSavegame::TMSavegame(bool bookmark, int32_t number, int32_t thumbnailWidth, in
 }
 
 TMSavegame::~TMSavegame() {
-    ForgetTexture();
+    ForgetCachedTexture();
 }
 
 wxString TMSavegame::ThumbnailEntryName() const {
@@ -175,7 +175,7 @@ void TMSavegame::Load() {
     ReadInfo();
 }
 
-void TMSavegame::ForgetTexture() {
+void TMSavegame::ForgetCachedTexture() {
     if (TRenderer* renderer = GetRenderer()) renderer->Remove(m_thumbnail->GetName().ToUtf8());
 }
 
@@ -184,7 +184,7 @@ void TMSavegame::SetActive(bool active) {
     m_active = active;
     if (!active) {
         m_thumbnail->ReleaseSprite();
-        ForgetTexture();
+        ForgetCachedTexture();
         m_thumbnail->SetPath(TUtf8String());
         m_thumbnailLoaded = false;
         return;
@@ -286,7 +286,7 @@ bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
         if (GetLogLevel() >= 1) Log(1, L"SaveGame: Write to disk failed");
         return false;
     }
-    ForgetTexture();
+    ForgetCachedTexture();
     if (m_bookmark) return true;
     // Shown again with the new title and thumbnail. The title and game file
     // are those of the root the game control just wrote (the slot's own):

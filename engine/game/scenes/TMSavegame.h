@@ -72,7 +72,7 @@ private:
     // Activation; with written, the title and game file come from the root
     // that was just saved instead of from reading the file back.
     void Activate(const TTessarline* written);
-    void ForgetTexture();
+    void ForgetCachedTexture();
 
     std::unique_ptr<TPictureIO> m_thumbnail;
     bool m_thumbnailFailed = false;

@@ -160,6 +160,12 @@ FunctionDef* OverloadNode::FindConstructor(const std::vector<INode*>& args) cons
     return nullptr;
 }
 
+FunctionDef* OverloadNode::FindBySignature(const bpType& signature) const {
+    for (FunctionDef* candidate : functions)
+        if (candidate != nullptr && candidate->type == signature) return candidate;
+    return nullptr;
+}
+
 bool OverloadNode::Check(CompileContext& context) {
     if (context.callArguments.empty()) {
         context.AddError(this, "could not decide overloaded function");

@@ -143,6 +143,10 @@ public:
     void BuildVtable(std::vector<FunctionDef*>& table);
     // The run-time type records (not for structs; once).
     void BuildTypeRecord();
+    // The run-time tables of a script class that code generation emits: its
+    // own and one per interface, each with the object locator in the word
+    // before it (not for structs; once).
+    void BuildRuntimeTables();
     // Once per checked class: the run-time tables of a script class and the
     // code of every function and plain function literal without code yet.
     // Templates and native classes get nothing.

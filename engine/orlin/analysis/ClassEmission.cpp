@@ -25,20 +25,28 @@ void EmitOnce(FunctionDef* function, ClassCodeEmitter& emitter) {
 
 } // namespace
 
+void ClassDef::BuildRuntimeTables() {
+    if (!runtimeTables.empty() || isStruct != 0) return;
+    // A reference to an interface of an object finds the object's start
+    // (for its count) through the locator in the word before the table.
+    const bool described = !objectLocators.empty();
+    BuildTypeRecord();
+    void** own = NewRuntimeTable(*this, vtableFunctions.size(), 0);
+    for (size_t i = 0; i < interfaceTables.size(); ++i) NewRuntimeTable(*this, interfaceTables[i].size(), i + 1);
+    if (!described && typeDescriptor != nullptr) typeDescriptor->vtable = own;
+}
+
+void FieldDef::EmitAccessors(ClassCodeEmitter& emitter) {
+    EmitOnce(getter, emitter);
+    EmitOnce(setter, emitter);
+}
+
 void ClassDef::EmitFunctions(ClassCodeEmitter& emitter) {
     // An array class's table belongs to the run-time library, which makes it
     // with the first array.
     if (!typeParams.empty() || isNative != 0 || isArray != 0 || isEmitted != 0) return;
     isEmitted = 1;
-    if (runtimeTables.empty() && isStruct == 0) {
-        // A reference to an interface of an object finds the object's start
-        // (for its count) through the locator in the word before the table.
-        const bool described = !objectLocators.empty();
-        BuildTypeRecord();
-        void** own = NewRuntimeTable(*this, vtableFunctions.size(), 0);
-        for (size_t i = 0; i < interfaceTables.size(); ++i) NewRuntimeTable(*this, interfaceTables[i].size(), i + 1);
-        if (!described && typeDescriptor != nullptr) typeDescriptor->vtable = own;
-    }
+    BuildRuntimeTables();
     if (constructors != nullptr)
         for (FunctionDef* constructor : constructors->functions)
             if (constructor != nullptr && constructor->nativeEntry == nullptr) EmitOnce(constructor, emitter);
@@ -48,11 +56,8 @@ void ClassDef::EmitFunctions(ClassCodeEmitter& emitter) {
     // A template method has code only as each of its instances.
     for (FunctionDef* method : methods)
         if (method != nullptr && method->nativeEntry == nullptr && method->typeParams.empty()) EmitOnce(method, emitter);
-    for (FieldDef* property : fields) {
-        if (property == nullptr || property->nativeGetter != nullptr) continue;
-        EmitOnce(property->getter, emitter);
-        EmitOnce(property->setter, emitter);
-    }
+    for (FieldDef* property : fields)
+        if (property != nullptr && property->nativeGetter == nullptr) property->EmitAccessors(emitter);
     for (size_t i = 0; i < functionLiterals.size(); ++i)
         if (functionLiterals[i] != nullptr && functionLiterals[i]->compiledCode == nullptr)
             emitter.EmitFunctionLiteral(*this, i);

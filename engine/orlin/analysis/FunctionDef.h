@@ -171,6 +171,9 @@ public:
     FunctionDef* FindCompatible(const std::vector<INode*>& args) const;
     // The constructor for the arguments (the receiver is not among them).
     FunctionDef* FindConstructor(const std::vector<INode*>& args) const;
+    // The first function whose type equals the given function type, the
+    // function's on the expected side; what the blocks ask for by signature.
+    FunctionDef* FindBySignature(const bpType& signature) const;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };

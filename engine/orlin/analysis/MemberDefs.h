@@ -7,6 +7,7 @@
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/bpType.h"
 
+class ClassCodeEmitter;
 class ClassDef;
 class FunctionDef;
 class bpParam;
@@ -77,6 +78,9 @@ public:
     void DeclareAccessors(CompileContext& context);
     // Checks the accessors; false only for a property without getter.
     bool Check(CompileContext& context) override;
+    // Hands the getter and the setter that have no code yet to the code
+    // generator.
+    void EmitAccessors(ClassCodeEmitter& emitter);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };

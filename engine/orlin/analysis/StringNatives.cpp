@@ -47,7 +47,7 @@ template <class Text> bool StoreAt(Text& a, int32_t i, typename Text::value_type
     return true;
 }
 
-template <class Text> bool ReplaceSlice(Text& a, const ScriptRange& range, const Text& replacement) {
+template <class Text> bool ReplaceSlice(Text& a, const RangeValue& range, const Text& replacement) {
     const int64_t length = static_cast<int64_t>(a.size());
     int64_t from = range.start;
     int64_t to = range.end;
@@ -130,10 +130,10 @@ bool Newindex(std::string& a, int32_t i, char32_t b) {
 bool Newindex(std::u32string& a, int32_t i, char32_t b) {
     return StoreAt(a, i, b);
 }
-bool Newindex(std::string& a, const ScriptRange& range, const std::string& replacement) {
+bool Newindex(std::string& a, const RangeValue& range, const std::string& replacement) {
     return ReplaceSlice(a, range, replacement);
 }
-bool Newindex(std::u32string& a, const ScriptRange& range, const std::u32string& replacement) {
+bool Newindex(std::u32string& a, const RangeValue& range, const std::u32string& replacement) {
     return ReplaceSlice(a, range, replacement);
 }
 

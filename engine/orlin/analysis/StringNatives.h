@@ -12,13 +12,13 @@
 // The script range value: start, end, a flag the methods do not read, and
 // the mode (0 "...", 1 "..<", 2 "..>"). An end the source leaves out holds
 // kRangeAbsent.
-struct ScriptRange {
+struct RangeValue {
     int32_t start = 0;
     int32_t end = 0;
     int32_t flag = 1;
     int32_t mode = 0;
 };
-static_assert(sizeof(ScriptRange) == 16);
+static_assert(sizeof(RangeValue) == 16);
 
 constexpr int32_t kRangeAbsent = INT32_MIN;
 
@@ -46,7 +46,7 @@ void AddAssign(std::u32string& a, char32_t b);
 bool Newindex(std::string& a, int32_t i, char32_t b);
 bool Newindex(std::u32string& a, int32_t i, char32_t b);
 // Replaces the slice the range selects.
-bool Newindex(std::string& a, const ScriptRange& range, const std::string& replacement);
-bool Newindex(std::u32string& a, const ScriptRange& range, const std::u32string& replacement);
+bool Newindex(std::string& a, const RangeValue& range, const std::string& replacement);
+bool Newindex(std::u32string& a, const RangeValue& range, const std::u32string& replacement);
 
 } // namespace StringNatives

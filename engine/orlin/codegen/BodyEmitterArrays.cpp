@@ -209,7 +209,7 @@ bool EmitArrayValue(TBodyHost& host, IndexNode* access, MIR_op_t& out, bool& own
     if (!range) return host.Refuse(access, "slices by this range");
     if (!ArrayOperand(host, access, array)) return false;
     // The range value in a frame slot: start, end, a flag, the mode.
-    const int32_t slot = c.AllocFrameSlot(sizeof(ScriptRange), true, MIR_op_t{});
+    const int32_t slot = c.AllocFrameSlot(sizeof(RangeValue), true, MIR_op_t{});
     MIR_op_t bound[2] = {IntOp(c, kRangeAbsent), IntOp(c, kRangeAbsent)};
     INode* bounds[2] = {range->from, range->to};
     for (int i = 0; i < 2; ++i)

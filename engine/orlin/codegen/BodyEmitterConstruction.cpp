@@ -16,7 +16,7 @@ const ClassDef* RangeLayout() {
     static const ClassDef* const layout = [] {
         auto* made = new ClassDef();
         made->isStruct = 1;
-        made->valueSize = static_cast<int32_t>(sizeof(ScriptRange));
+        made->valueSize = static_cast<int32_t>(sizeof(RangeValue));
         return made;
     }();
     return layout;

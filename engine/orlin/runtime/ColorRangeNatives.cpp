@@ -38,7 +38,7 @@ float HsvChannel(float h, float s, float v, float offset) {
     return ((1.0f - s) + c) * v;
 }
 
-int64_t ValueCount(const ScriptRange& r) {
+int64_t ValueCount(const RangeValue& r) {
     if (r.start == kRangeAbsent || r.end == kRangeAbsent || r.flag <= 0 || r.end < r.start) return 0;
     return (static_cast<int64_t>(r.end) - r.start) / r.flag + 1;
 }
@@ -92,34 +92,34 @@ int32_t ColorInt(const ScriptColor* c) {
     return static_cast<int32_t>(Byte(c->r) | Byte(c->g) << 8 | Byte(c->b) << 16 | Byte(c->a) << 24);
 }
 
-void RangeInit(ScriptRange* out) { *out = ScriptRange{0, 0, 1, 0}; }
-void RangeInitBounds(ScriptRange* out, int32_t start, int32_t end) { *out = ScriptRange{start, end, 1, 0}; }
-void RangeClone(ScriptRange* out, const ScriptRange* from) { *out = *from; }
-int32_t RangeUpper(const ScriptRange* r) {
+void RangeInit(RangeValue* out) { *out = RangeValue{0, 0, 1, 0}; }
+void RangeInitBounds(RangeValue* out, int32_t start, int32_t end) { *out = RangeValue{start, end, 1, 0}; }
+void RangeClone(RangeValue* out, const RangeValue* from) { *out = *from; }
+int32_t RangeUpper(const RangeValue* r) {
     return r->mode == 0 ? r->end : static_cast<int32_t>(static_cast<uint32_t>(r->end) - 1u);
 }
-uint8_t RangeContains(const ScriptRange* r, int32_t i) {
+uint8_t RangeContains(const RangeValue* r, int32_t i) {
     const int64_t bound = r->mode == 0 && r->end >= 0 ? int64_t{r->end} + 1 : r->end;
     return r->start <= i && i < bound;
 }
-float RangeMap(const ScriptRange* r, float f) {
+float RangeMap(const RangeValue* r, float f) {
     const auto span = static_cast<int32_t>(static_cast<uint32_t>(r->end) - static_cast<uint32_t>(r->start));
     return (f - static_cast<float>(r->start)) / static_cast<float>(span);
 }
-int32_t RangeRandom(const ScriptRange* r) {
+int32_t RangeRandom(const RangeValue* r) {
     const int64_t span = int64_t{r->end} - r->start;
     if (span == 0) return r->start;
     return static_cast<int32_t>(r->start + std::rand() % span);
 }
-int64_t RangeValueCount(const ScriptRange* r) { return ValueCount(*r); }
-void* RangeToArray(const ScriptRange* r) {
+int64_t RangeValueCount(const RangeValue* r) { return ValueCount(*r); }
+void* RangeToArray(const RangeValue* r) {
     const int64_t count = ValueCount(*r);
     void* array = ArrayNew(IntArrayClass(), count);
     auto* values = reinterpret_cast<int32_t*>(ArrayElements(array));
     for (int64_t k = 0; k < count; ++k) values[k] = static_cast<int32_t>(r->start + k * r->flag);
     return array;
 }
-void* RangeShuffled(const ScriptRange* r) {
+void* RangeShuffled(const RangeValue* r) {
     void* array = RangeToArray(r);
     auto* values = reinterpret_cast<int32_t*>(ArrayElements(array));
     for (int64_t i = static_cast<int64_t>(ArrayLength(array)) - 1; i >= 1; --i)

@@ -32,23 +32,23 @@ void ColorBlack(ScriptColor* out);
 // Each channel times 255, truncated and cut to 8 bits.
 int32_t ColorInt(const ScriptColor* c);
 
-void RangeInit(ScriptRange* out);
-void RangeInitBounds(ScriptRange* out, int32_t start, int32_t end);
-void RangeClone(ScriptRange* out, const ScriptRange* from);
+void RangeInit(RangeValue* out);
+void RangeInitBounds(RangeValue* out, int32_t start, int32_t end);
+void RangeClone(RangeValue* out, const RangeValue* from);
 // The last value: end, or end - 1 for an exclusive range.
-int32_t RangeUpper(const ScriptRange* r);
-uint8_t RangeContains(const ScriptRange* r, int32_t i);
-float RangeMap(const ScriptRange* r, float f);
+int32_t RangeUpper(const RangeValue* r);
+uint8_t RangeContains(const RangeValue* r, int32_t i);
+float RangeMap(const RangeValue* r, float f);
 // start + rand() mod (end - start); end itself never comes. An empty range
 // (end = start) gives start.
-int32_t RangeRandom(const ScriptRange* r);
+int32_t RangeRandom(const RangeValue* r);
 // The values start, start + stride, ... up to and with end, as a new int
 // array (count 1); an open bound, end before start, or a stride of 0 or
 // below give an empty one.
-void* RangeToArray(const ScriptRange* r);
+void* RangeToArray(const RangeValue* r);
 // The same values, shuffled with rand().
-void* RangeShuffled(const ScriptRange* r);
+void* RangeShuffled(const RangeValue* r);
 // How many values RangeToArray gives.
-int64_t RangeValueCount(const ScriptRange* r);
+int64_t RangeValueCount(const RangeValue* r);
 
 } // namespace ColorRangeNatives

@@ -32,7 +32,7 @@ bool IsRegexOption(char letter) {
 int32_t PairStart(const or_Regex* self, int32_t pair) { return self->vector[static_cast<size_t>(pair) * 2]; }
 int32_t PairEnd(const or_Regex* self, int32_t pair) { return self->vector[static_cast<size_t>(pair) * 2 + 1]; }
 
-void SetRange(ScriptRange* result, int32_t start, int32_t end) { *result = ScriptRange{start, end, 1, 0}; }
+void SetRange(RangeValue* result, int32_t start, int32_t end) { *result = RangeValue{start, end, 1, 0}; }
 
 // The bytes of the UTF-8 character at the position (1 past the end or for a
 // stray byte).
@@ -168,19 +168,19 @@ or_Regex* RegexInit(const std::string* regex, const std::string* options) {
 
 uint8_t RegexMatch(or_Regex* self, const std::string* text) { return Step(self, ScriptText(text)) ? 1 : 0; }
 
-void RegexBeforeMatch(ScriptRange* result, or_Regex* self) {
+void RegexBeforeMatch(RangeValue* result, or_Regex* self) {
     const int32_t start = PairStart(self, 0);
     if (start < 0) SetRange(result, -1, -1);
     else SetRange(result, 0, start - 1);
 }
 
-void RegexAfterMatch(ScriptRange* result, or_Regex* self) {
+void RegexAfterMatch(RangeValue* result, or_Regex* self) {
     const int32_t end = PairEnd(self, 0);
     if (end < 0) SetRange(result, -1, -1);
     else SetRange(result, end, self->length - 1);
 }
 
-void RegexGroup(ScriptRange* result, or_Regex* self, int32_t index) {
+void RegexGroup(RangeValue* result, or_Regex* self, int32_t index) {
     if (index < 0 || index >= self->pairs || PairStart(self, index) < 0) SetRange(result, -1, -1);
     else SetRange(result, PairStart(self, index), PairEnd(self, index) - 1);
 }

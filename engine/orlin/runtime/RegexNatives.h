@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-struct ScriptRange;
+struct RangeValue;
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 
@@ -49,9 +49,9 @@ using RegexMapInvoke = void (*)(std::string** result, void* closure, or_Regex* r
 or_Regex* RegexInit(const std::string* regex, const std::string* options);
 uint8_t RegexMatch(or_Regex* self, const std::string* text);
 
-void RegexBeforeMatch(ScriptRange* result, or_Regex* self);
-void RegexAfterMatch(ScriptRange* result, or_Regex* self);
-void RegexGroup(ScriptRange* result, or_Regex* self, int32_t index);
+void RegexBeforeMatch(RangeValue* result, or_Regex* self);
+void RegexAfterMatch(RangeValue* result, or_Regex* self);
+void RegexGroup(RangeValue* result, or_Regex* self, int32_t index);
 void RegexBeforeMatchText(std::string** result, or_Regex* self);
 void RegexAfterMatchText(std::string** result, or_Regex* self);
 void RegexGroupText(std::string** result, or_Regex* self, int32_t index);

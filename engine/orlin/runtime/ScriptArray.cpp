@@ -314,7 +314,7 @@ void ArrayCopy(void* source, int32_t sourceIndex, void* destination, int32_t des
     }
 }
 
-void* ArraySlice(void* array, const ScriptRange* range) {
+void* ArraySlice(void* array, const RangeValue* range) {
     if (array == nullptr || range == nullptr) RuntimeNullFail();
     const int32_t length = static_cast<int32_t>(ArrayLength(array));
     const bool exclusive = range->mode != 0;

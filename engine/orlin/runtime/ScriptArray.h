@@ -19,7 +19,7 @@
 
 class ClassDef;
 class bpType;
-struct ScriptRange;
+struct RangeValue;
 
 struct ScriptArrayHeader {
     void** table = nullptr;
@@ -94,4 +94,4 @@ void ArrayCopy(void* source, int32_t sourceIndex, void* destination, int32_t des
 // own, one more reference per object (a struct's members one by one).
 void ArrayCloneElement(const void* array, void* destination, const void* element);
 // array[range]: a new array of the selected elements ("ArrayRange").
-void* ArraySlice(void* array, const ScriptRange* range);
+void* ArraySlice(void* array, const RangeValue* range);

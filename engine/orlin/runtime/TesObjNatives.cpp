@@ -35,7 +35,7 @@ struct TWrapper {
 };
 static_assert(offsetof(TWrapper, handle) == 16, "generated code reads the handle at 16");
 
-struct TLinks {
+struct TesLinks {
     void** table;
     std::atomic<uint64_t> count;
     TObjectVector elements;
@@ -46,7 +46,7 @@ struct TLinks {
 struct TLinksEnumerator {
     void** table;
     std::atomic<uint64_t> count;
-    TLinks* list;
+    TesLinks* list;
     int32_t position;
     // One reference each of the enumerator's own: the wrapper Current gave
     // for the element at position, and the one before it, which the next
@@ -68,7 +68,7 @@ TClasses& Classes() {
 }
 
 TWrapper* AsWrapper(void* object) { return static_cast<TWrapper*>(object); }
-TLinks* AsLinks(void* object) { return static_cast<TLinks*>(object); }
+TesLinks* AsLinks(void* object) { return static_cast<TesLinks*>(object); }
 const TTesObjRef& HandleOf(void* wrapper) { return AsWrapper(wrapper)->handle; }
 
 void DestroyWrapper(void* object) {
@@ -109,7 +109,7 @@ void* NewWrapper(const TTesObjRef& object, ClassDef* owner) {
 }
 
 void DestroyLinks(void* object) {
-    TLinks* links = AsLinks(object);
+    TesLinks* links = AsLinks(object);
     links->elements.~TObjectVector();
     links->owner.~TTesObjRef();
 }
@@ -197,9 +197,9 @@ void** LinksEnumeratorTable() {
     return table;
 }
 
-TLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
-    void* block = ScriptAllocate(sizeof(TLinks));
-    return new (block) TLinks{LinksTable(), {1}, {}, owner, field};
+TesLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
+    void* block = ScriptAllocate(sizeof(TesLinks));
+    return new (block) TesLinks{LinksTable(), {1}, {}, owner, field};
 }
 
 bool OwnedBy(const TTesObjRef& element, const TTesObjRef& owner, int32_t field) {
@@ -244,7 +244,7 @@ void WriteLinks(TTesObjRef& owner, int32_t field, const TObjectVector& elements)
     owner.SetLinks(field, elements, true);
 }
 
-void WriteBack(TLinks* links) {
+void WriteBack(TesLinks* links) {
     if (links->field < 0) return;
     WriteLinks(links->owner, links->field, links->elements);
 }
@@ -583,7 +583,7 @@ void FieldSetLink(void* self, void* value, int32_t field) {
 }
 
 void* FieldGetLinks(void* self, int32_t field) {
-    TLinks* links = NewLinks(HandleOf(self), field);
+    TesLinks* links = NewLinks(HandleOf(self), field);
     HandleOf(self).GetLinkObjects(field, 1, links->elements);
     return links;
 }
@@ -645,14 +645,14 @@ void* TesLinksGetEnumerator(void* self) {
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }
 
 void* TesLinksOf(const std::vector<TTesObjRef>& objects) {
-    TLinks* links = NewLinks(TTesObjRef(), -1);
+    TesLinks* links = NewLinks(TTesObjRef(), -1);
     for (const TTesObjRef& object : objects)
         if (!object.IsEmpty()) links->elements.push_back(object);
     return links;
 }
 
 void* TesLinksFromArray(void* wrappers) {
-    TLinks* links = NewLinks(TTesObjRef(), -1);
+    TesLinks* links = NewLinks(TTesObjRef(), -1);
     const size_t count = wrappers != nullptr ? size_t(ArrayLength(wrappers)) : 0;
     void* const* elements = count != 0 ? reinterpret_cast<void* const*>(ArrayElements(wrappers)) : nullptr;
     for (size_t i = 0; i < count; ++i) {

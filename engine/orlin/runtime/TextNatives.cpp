@@ -50,13 +50,13 @@ template <class Text> void StoreCharacter(Text* a, int32_t i, int32_t b) {
     if (a == nullptr || !StringNatives::Newindex(*a, i, static_cast<char32_t>(b))) RuntimeRangeFail();
 }
 
-template <class Text> bool StoreSlice(Text& a, const ScriptRange& range, const Text* replacement) {
+template <class Text> bool StoreSlice(Text& a, const RangeValue& range, const Text* replacement) {
     // The replacement may be the receiver's own text.
     const Text copy = NativeText(replacement);
     return StringNatives::Newindex(a, range, copy);
 }
 
-template <class Text> void StoreSliceOrFail(Text* a, const ScriptRange* range, const Text* replacement) {
+template <class Text> void StoreSliceOrFail(Text* a, const RangeValue* range, const Text* replacement) {
     if (a == nullptr || range == nullptr || !StoreSlice(*a, *range, replacement)) RuntimeRangeFail();
 }
 
@@ -71,7 +71,7 @@ template <class Text> Text SubstringOf(const Text& a, int32_t from, int32_t coun
     return a.substr(static_cast<size_t>(from), wanted);
 }
 
-template <class Text> Text SliceOf(const Text& a, const ScriptRange& range) {
+template <class Text> Text SliceOf(const Text& a, const RangeValue& range) {
     const int64_t length = static_cast<int64_t>(a.size());
     const bool startOpen = range.start == kRangeAbsent;
     const bool endOpen = range.end == kRangeAbsent;
@@ -245,8 +245,8 @@ namespace TextNatives {
 
 std::string Substring(const std::string& a, int32_t from, int32_t count) { return SubstringOf(a, from, count); }
 std::u32string Substring(const std::u32string& a, int32_t from, int32_t count) { return SubstringOf(a, from, count); }
-std::string Slice(const std::string& a, const ScriptRange& range) { return SliceOf(a, range); }
-std::u32string Slice(const std::u32string& a, const ScriptRange& range) { return SliceOf(a, range); }
+std::string Slice(const std::string& a, const RangeValue& range) { return SliceOf(a, range); }
+std::u32string Slice(const std::u32string& a, const RangeValue& range) { return SliceOf(a, range); }
 std::string Reverse(const std::string& s) { return std::string(s.rbegin(), s.rend()); }
 std::u32string Reverse(const std::u32string& s) { return std::u32string(s.rbegin(), s.rend()); }
 std::string Uppercased(const std::string& s) {
@@ -334,8 +334,8 @@ std::u32string DecodedUtf8(std::string_view bytes) {
     return out;
 }
 
-ScriptRange RangeOf(size_t length) {
-    ScriptRange range;
+RangeValue RangeOf(size_t length) {
+    RangeValue range;
     range.start = 0;
     range.end = static_cast<int32_t>(length) - 1;
     range.flag = 1;
@@ -350,7 +350,7 @@ namespace TextNatives::Script {
 std::string* Substring(const std::string* a, int32_t from, int32_t count) {
     return ScriptTextNew(TextNatives::Substring(NativeText(a), from, count));
 }
-std::string* Slice(const std::string* a, const ScriptRange* range) {
+std::string* Slice(const std::string* a, const RangeValue* range) {
     return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : std::string());
 }
 std::string* Reverse(const std::string* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
@@ -393,7 +393,7 @@ uint8_t Geq(const std::string* a, const std::string* b) { return Compare(NativeT
 uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) < 0; }
 uint8_t Leq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) <= 0; }
 uint8_t Neq(const std::string* a, const std::string* b) { return NativeText(a) != NativeText(b); }
-void Range(ScriptRange* result, const std::string* s) { *result = RangeOf(NativeText(s).size()); }
+void Range(RangeValue* result, const std::string* s) { *result = RangeOf(NativeText(s).size()); }
 
 uint8_t Contains(const std::string* a, const std::string* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
@@ -414,7 +414,7 @@ void Resize(std::string* s, int32_t size) {
 
 int32_t Index(const std::string* a, int32_t i) { return CharacterAt(a, i); }
 void Newindex(std::string* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
-void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement) {
+void NewindexRange(std::string* a, const RangeValue* range, const std::string* replacement) {
     StoreSliceOrFail(a, range, replacement);
 }
 const char* Address(const std::string* s) { return NativeText(s).c_str(); }
@@ -444,7 +444,7 @@ using Wide = std::u32string;
 Wide* Substring(const Wide* a, int32_t from, int32_t count) {
     return ScriptTextNew(TextNatives::Substring(NativeText(a), from, count));
 }
-Wide* Slice(const Wide* a, const ScriptRange* range) {
+Wide* Slice(const Wide* a, const RangeValue* range) {
     return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
 }
 Wide* Reverse(const Wide* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
@@ -475,7 +475,7 @@ uint8_t Leq(const Wide* a, const Wide* b) { return Compare(NativeText(a), Native
 uint8_t Eq(const Wide* a, const Wide* b) { return NativeText(a) == NativeText(b); }
 uint8_t Neq(const Wide* a, const Wide* b) { return NativeText(a) != NativeText(b); }
 int32_t Len(const Wide* s) { return static_cast<int32_t>(NativeText(s).size()); }
-void Range(ScriptRange* result, const Wide* s) { *result = RangeOf(NativeText(s).size()); }
+void Range(RangeValue* result, const Wide* s) { *result = RangeOf(NativeText(s).size()); }
 void AddAssignCode(Wide* a, int32_t code) {
     if (a != nullptr) StringNatives::AddAssign(*a, static_cast<char32_t>(code));
 }
@@ -487,7 +487,7 @@ void Remove(Wide* a, int32_t pos, int32_t count) {
 }
 int32_t Index(const Wide* a, int32_t i) { return CharacterAt(a, i); }
 void Newindex(Wide* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
-void NewindexRange(Wide* a, const ScriptRange* range, const Wide* replacement) { StoreSliceOrFail(a, range, replacement); }
+void NewindexRange(Wide* a, const RangeValue* range, const Wide* replacement) { StoreSliceOrFail(a, range, replacement); }
 void* Split(const Wide* a, const Wide* separator) {
     return TextArray(WStringType, TextNatives::Split(NativeText(a), NativeText(separator)));
 }

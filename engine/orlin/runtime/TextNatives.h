@@ -26,8 +26,8 @@ std::string Substring(const std::string& a, int32_t from, int32_t count);
 std::u32string Substring(const std::u32string& a, int32_t from, int32_t count);
 // The slice a range selects: negative bounds count from the end, an open
 // bound (kRangeAbsent) reaches the text's end.
-std::string Slice(const std::string& a, const ScriptRange& range);
-std::u32string Slice(const std::u32string& a, const ScriptRange& range);
+std::string Slice(const std::string& a, const RangeValue& range);
+std::u32string Slice(const std::u32string& a, const RangeValue& range);
 std::string Reverse(const std::string& s);
 std::u32string Reverse(const std::u32string& s);
 std::string Uppercased(const std::string& s);
@@ -66,7 +66,7 @@ std::string FromHexString(const std::string& digits);
 int32_t Compare(const std::string& a, const std::string& b);
 int32_t Compare(const std::u32string& a, const std::u32string& b);
 // (0, length - 1, 1, 0).
-ScriptRange RangeOf(size_t length);
+RangeValue RangeOf(size_t length);
 // The characters of UTF-8 bytes; a malformed or cut sequence gives U+FFFD
 // for its first byte and decoding goes on after it.
 std::u32string DecodedUtf8(std::string_view bytes);
@@ -77,7 +77,7 @@ std::u32string DecodedUtf8(std::string_view bytes);
 namespace TextNatives::Script {
 
 std::string* Substring(const std::string* a, int32_t from, int32_t count);
-std::string* Slice(const std::string* a, const ScriptRange* range);
+std::string* Slice(const std::string* a, const RangeValue* range);
 std::string* Reverse(const std::string* s);
 std::string* Uppercased(const std::string* s);
 std::string* Lowercased(const std::string* s);
@@ -102,7 +102,7 @@ uint8_t Le(const std::string* a, const std::string* b);
 uint8_t Leq(const std::string* a, const std::string* b);
 uint8_t Neq(const std::string* a, const std::string* b);
 // The range through the hidden result.
-void Range(ScriptRange* result, const std::string* s);
+void Range(RangeValue* result, const std::string* s);
 uint8_t Contains(const std::string* a, const std::string* v);
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
 // The code point's UTF-8 bytes (none for 0) appended.
@@ -120,7 +120,7 @@ void Resize(std::string* s, int32_t size);
 // its own.
 int32_t Index(const std::string* a, int32_t i);
 void Newindex(std::string* a, int32_t i, int32_t b);
-void NewindexRange(std::string* a, const ScriptRange* range, const std::string* replacement);
+void NewindexRange(std::string* a, const RangeValue* range, const std::string* replacement);
 // The address of the first character; null gives a static empty text's.
 const char* Address(const std::string* s);
 // A new string[] (count 1) of new texts.
@@ -140,7 +140,7 @@ std::string* FromCharArray(const void* characters);
 namespace TextNatives::WideScript {
 
 std::u32string* Substring(const std::u32string* a, int32_t from, int32_t count);
-std::u32string* Slice(const std::u32string* a, const ScriptRange* range);
+std::u32string* Slice(const std::u32string* a, const RangeValue* range);
 std::u32string* Reverse(const std::u32string* s);
 std::u32string* Uppercased(const std::u32string* s);
 std::u32string* Lowercased(const std::u32string* s);
@@ -161,7 +161,7 @@ uint8_t Leq(const std::u32string* a, const std::u32string* b);
 uint8_t Eq(const std::u32string* a, const std::u32string* b);
 uint8_t Neq(const std::u32string* a, const std::u32string* b);
 int32_t Len(const std::u32string* s);
-void Range(ScriptRange* result, const std::u32string* s);
+void Range(RangeValue* result, const std::u32string* s);
 // One character appended, 0 too.
 void AddAssignCode(std::u32string* a, int32_t code);
 // In place; a position outside the text changes nothing.
@@ -170,7 +170,7 @@ void Remove(std::u32string* a, int32_t pos, int32_t count);
 // As the narrow ones, with 32-bit characters.
 int32_t Index(const std::u32string* a, int32_t i);
 void Newindex(std::u32string* a, int32_t i, int32_t b);
-void NewindexRange(std::u32string* a, const ScriptRange* range, const std::u32string* replacement);
+void NewindexRange(std::u32string* a, const RangeValue* range, const std::u32string* replacement);
 // A new wstring[]; the texts of a wstring[] or the characters of a char[]
 // joined; a char[] of the characters, and back.
 void* Split(const std::u32string* a, const std::u32string* separator);

@@ -74,18 +74,12 @@ const bpType* MemberType(INode* member) {
     return member->GetType();
 }
 
-FunctionDef* Matching(const std::vector<FunctionDef*>& functions, const bpType& wanted) {
-    for (FunctionDef* function : functions)
-        if (function != nullptr && function->type == wanted) return function;
-    return nullptr;
-}
-
 // The overload whose function type equals wanted, retried as a method type.
-FunctionDef* PickOverload(const std::vector<FunctionDef*>& functions, bpType& wanted, bool& asMethod) {
-    if (FunctionDef* found = Matching(functions, wanted)) return found;
+FunctionDef* PickOverload(const OverloadNode& overloads, bpType& wanted, bool& asMethod) {
+    if (FunctionDef* found = overloads.FindBySignature(wanted)) return found;
     wanted.kind = kTypeMemFuncPtr;
     asMethod = true;
-    return Matching(functions, wanted);
+    return overloads.FindBySignature(wanted);
 }
 
 // Input ids run from 0 to 999 (outputs from 1000): a stored count beyond
@@ -331,12 +325,12 @@ void BlockModel::AddCallPins(bool forStatement) {
     const bool constructor = StartsWith(funcName, ".ctor(");
     if (constructor) {
         if (d->constructors == nullptr) return;
-        chosen = PickOverload(d->constructors->functions, wanted, asMethod);
+        chosen = PickOverload(*d->constructors, wanted, asMethod);
     } else {
         INode* member = MemberOf(*d, wanted.name);
         if (member == nullptr) member = MemberOf(*d, InternSymbol(funcName));
         if (member != nullptr && member->tag == kTagOverloadNode)
-            member = PickOverload(static_cast<OverloadNode*>(member)->functions, wanted, asMethod);
+            member = PickOverload(*static_cast<OverloadNode*>(member), wanted, asMethod);
         chosen = member;
     }
     if (chosen == nullptr || (chosen->tag != kTagFunctionDef && chosen->tag != kTagIFunctionDef)) return;

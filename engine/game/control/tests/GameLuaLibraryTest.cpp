@@ -316,7 +316,7 @@ TEST_F(GameLuaLibrary, PlayObjectMovieOnACharacterDoesNothing) {
 // The game control's part for one running object of the test's own.
 struct OneObjectHost : TObjectHost {
     void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
-    bool AreVideosEnabled() const override { return true; }
+    bool VideoPlaybackEnabled() const override { return true; }
     int32_t GetEntityOfObject(const TTesObjRef& object) const override {
         return running != nullptr && running->GetDataObject() == object ? int32_t(running->GetEntity()) : -1;
     }

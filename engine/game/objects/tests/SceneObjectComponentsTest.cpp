@@ -35,7 +35,7 @@ namespace {
 // The game control's part: videos as switched, one running object's entity.
 struct TestHost : TObjectHost {
     void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
-    bool AreVideosEnabled() const override { return videos; }
+    bool VideoPlaybackEnabled() const override { return videos; }
     int32_t GetEntityOfObject(const TTesObjRef& object) const override {
         return running != nullptr && running->GetDataObject() == object ? int32_t(running->GetEntity()) : -1;
     }

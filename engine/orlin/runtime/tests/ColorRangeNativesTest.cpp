@@ -15,8 +15,8 @@ namespace {
 
 using namespace ColorRangeNatives;
 
-ScriptRange Range(int32_t start, int32_t end, int32_t stride, int32_t exclusive) {
-    ScriptRange r;
+RangeValue Range(int32_t start, int32_t end, int32_t stride, int32_t exclusive) {
+    RangeValue r;
     r.start = start;
     r.end = end;
     r.flag = stride;
@@ -79,7 +79,7 @@ TEST(ColorNatives, InterpolateAndHsv) {
 
 TEST(RangeNatives, BoundsAndMembership) {
     const struct {
-        ScriptRange range;
+        RangeValue range;
         int32_t value;
         bool contained;
     } kCases[] = {
@@ -91,18 +91,18 @@ TEST(RangeNatives, BoundsAndMembership) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(RangeContains(&c.range, c.value) != 0, c.contained);
     }
-    const ScriptRange exclusive = Range(0, 5, 1, 1);
+    const RangeValue exclusive = Range(0, 5, 1, 1);
     EXPECT_EQ(RangeUpper(&exclusive), 4);
-    const ScriptRange span = Range(0, 4, 1, 0);
+    const RangeValue span = Range(0, 4, 1, 0);
     EXPECT_EQ(RangeMap(&span, 1), 0.25f);
 }
 
 TEST(RangeNatives, ArraysEndForEveryStride) {
-    const ScriptRange strided = Range(1, 7, 3, 1);
+    const RangeValue strided = Range(1, 7, 3, 1);
     EXPECT_EQ(Values(RangeToArray(&strided)), (std::vector<int32_t>{1, 4, 7}))
         << "the end is included whatever the flag says";
     const struct {
-        ScriptRange range;
+        RangeValue range;
         size_t count;
     } kCases[] = {
         {Range(0, 5, 0, 0), 0}, {Range(0, 5, -1, 0), 0}, {Range(5, 0, 1, 0), 0},
@@ -113,17 +113,17 @@ TEST(RangeNatives, ArraysEndForEveryStride) {
         EXPECT_EQ(Values(RangeToArray(&c.range)).size(), c.count);
         EXPECT_EQ(Values(RangeShuffled(&c.range)).size(), c.count);
     }
-    const ScriptRange ten = Range(0, 9, 1, 0);
+    const RangeValue ten = Range(0, 9, 1, 0);
     std::vector<int32_t> shuffled = Values(RangeShuffled(&ten));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, Values(RangeToArray(&ten)));
 }
 
 TEST(RangeNatives, RandomDrawsBelowTheEndAndSurvivesAnEmptyRange) {
-    const ScriptRange empty = Range(4, 4, 1, 0);
+    const RangeValue empty = Range(4, 4, 1, 0);
     EXPECT_EQ(RangeRandom(&empty), 4);
-    const ScriptRange two = Range(10, 12, 1, 0);
-    const ScriptRange backwards = Range(10, 8, 1, 0);
+    const RangeValue two = Range(10, 12, 1, 0);
+    const RangeValue backwards = Range(10, 8, 1, 0);
     for (int i = 0; i < 50; ++i) {
         const int32_t drawn = RangeRandom(&two);
         EXPECT_TRUE(drawn == 10 || drawn == 11);

@@ -21,14 +21,14 @@ protected:
         NativeTest::TearDown();
     }
     static std::pair<int32_t, int32_t> Group(or_Regex* regex, int32_t index) {
-        ScriptRange range;
+        RangeValue range;
         RegexGroup(&range, regex, index);
         EXPECT_EQ(range.flag, 1);
         EXPECT_EQ(range.mode, 0);
         return {range.start, range.end};
     }
-    static std::pair<int32_t, int32_t> RangeOf(void (*native)(ScriptRange*, or_Regex*), or_Regex* regex) {
-        ScriptRange range;
+    static std::pair<int32_t, int32_t> RangeOf(void (*native)(RangeValue*, or_Regex*), or_Regex* regex) {
+        RangeValue range;
         native(&range, regex);
         return {range.start, range.end};
     }

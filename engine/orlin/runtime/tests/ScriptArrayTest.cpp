@@ -109,7 +109,7 @@ TEST_F(Arrays, SlicesOfTenElements) {
     };
     void* array = Ints(10);
     for (const SliceCase& c : cases) {
-        const ScriptRange range{c.start, c.end, 1, c.mode};
+        const RangeValue range{c.start, c.end, 1, c.mode};
         void* slice = ArraySlice(array, &range);
         EXPECT_EQ(Listed(slice), c.elements) << c.start << " " << c.end << " " << c.mode;
         ScriptObjectRelease(slice);
@@ -119,8 +119,8 @@ TEST_F(Arrays, SlicesOfTenElements) {
 
 TEST_F(Arrays, SlicesOutsideTheArrayFailBeforeAnyAllocation) {
     void* array = Ints(10);
-    const ScriptRange faults[] = {{0, 10, 1, 0}, {5, 2, 1, 0}, {-20, 3, 1, 0}, {3, 2, 1, 1}};
-    for (const ScriptRange& range : faults) EXPECT_THROW(ArraySlice(array, &range), RangeFailure) << range.start;
+    const RangeValue faults[] = {{0, 10, 1, 0}, {5, 2, 1, 0}, {-20, 3, 1, 0}, {3, 2, 1, 1}};
+    for (const RangeValue& range : faults) EXPECT_THROW(ArraySlice(array, &range), RangeFailure) << range.start;
     ScriptObjectRelease(array);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Arrays, ASliceOfObjectsCountsItsReferences) {
     void* array = ArrayNew(objects, 2);
     Reference(array, 0) = NewObject();
     Reference(array, 1) = NewObject();
-    const ScriptRange range{1, 1, 1, 0};
+    const RangeValue range{1, 1, 1, 0};
     void* slice = ArraySlice(array, &range);
     EXPECT_EQ(CountOf(Reference(array, 1)), 2u);
     EXPECT_EQ(CountOf(Reference(array, 0)), 1u);

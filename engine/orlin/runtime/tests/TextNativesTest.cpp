@@ -15,8 +15,8 @@ namespace {
 
 using namespace TextNatives;
 
-ScriptRange RangeOf(int32_t start, int32_t end, int32_t mode) {
-    ScriptRange range;
+RangeValue RangeOf(int32_t start, int32_t end, int32_t mode) {
+    RangeValue range;
     range.start = start;
     range.end = end;
     range.mode = mode;
@@ -150,7 +150,7 @@ TEST(TextNatives, ComparisonsAreLexicographic) {
 }
 
 TEST(TextNatives, RangeOfATextCoversItsPositions) {
-    ScriptRange range;
+    RangeValue range;
     TextNatives::Script::Range(&range, nullptr);
     EXPECT_EQ(range.start, 0);
     EXPECT_EQ(range.end, -1);
@@ -166,7 +166,7 @@ TEST(TextNatives, ScriptEntriesReturnTextsOfTheirOwn) {
     const std::string text = "abcdef";
     const HeldText<std::string> part(Substring(&text, 2, 3));
     EXPECT_EQ(*part, "cde");
-    const ScriptRange range = RangeOf(-2, kRangeAbsent, 0);
+    const RangeValue range = RangeOf(-2, kRangeAbsent, 0);
     const HeldText<std::string> tail(Slice(&text, &range));
     EXPECT_EQ(*tail, "ef");
     const HeldText<std::string> none(Substring(nullptr, 0, 1));
