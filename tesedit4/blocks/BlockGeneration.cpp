@@ -613,7 +613,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     std::vector<std::unique_ptr<ClassDef>> made;
     CompileContext context;
     made = CheckUnitClasses(unit, context);
-    for (const CompileError& error : context.errors) {
+    for (const CompileErrorRecord& error : context.errors) {
         if (error.level != 1) continue;
         File(error.firstToken, error.message);
         ++result.errorCount;
