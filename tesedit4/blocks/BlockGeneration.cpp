@@ -288,7 +288,7 @@ INode* Walk::Statement(const BlockEditor& block, std::vector<INode*>* list, INod
             if (exec && list != nullptr && list->empty() && context != nullptr &&
                 context->tag == kTagFunctionDef && SymbolName(static_cast<FunctionDef*>(context)->name) ==
                                                        std::string(".ctor")) {
-                Subconstructor base;
+                SuperCall base;
                 base.name = InternSymbol(c.className);
                 base.args = std::move(args);
                 static_cast<FunctionDef*>(context)->subconstructors.push_back(std::move(base));
