@@ -117,7 +117,7 @@ struct AnimationScene {
 void DrawWalkByHand(AnimationScene& scene, IPaintBox& box) {
     TEditableAnimation& playing = *scene.editor->GetAnimation();
     TPictureIO* picture = playing.GetFrame(size_t(kWalkFrames / 2));
-    const Matrix3 transform = box.GetTransform();
+    const TMatrix3 transform = box.GetTransform();
     const float at[2] = {0, 0};
     box.DrawPicture(transform, picture, at, 0xFFFFFF, nullptr, 1.0f);
     float r = 0;

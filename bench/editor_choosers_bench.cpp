@@ -197,7 +197,7 @@ StudioScene* plainScene = nullptr;
 // The studio's two pictures without the studio.
 void DrawTwoPictures(void* context) {
     auto& box = *static_cast<TPaintBox*>(context);
-    const Matrix3 transform = box.GetTransform();
+    const TMatrix3 transform = box.GetTransform();
     const float at[2] = {0, 0};
     box.DrawPicture(transform, plainScene->studio->GetComparedAnimation()->GetPicture(), at, 0xFFFFFF, nullptr, 1.0f);
     box.DrawPicture(transform, plainScene->edited->GetPicture(), at, 0xFFFFFF, nullptr, 1.0f);

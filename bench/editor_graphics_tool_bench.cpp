@@ -127,7 +127,7 @@ struct GraphicsScene {
 
     // The pictures the tool draws, each where it stands, untransformed.
     void PlainLoop() {
-        const Matrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const TMatrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
         for (GraphicsEntry* entry : Graphics()->Entries()) {
             entry->sprites[0]->Draw(identity.data(), 0xFFFFFF, nullptr, 1.0f, 1.0f);
             if (TPictureIO* frame = entry->animations[0]->GetPicture())

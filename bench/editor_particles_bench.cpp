@@ -120,7 +120,7 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
     root.AddChild(canvas);
     canvas->SetRect({0, 0, 640, 360});
     canvas->ApplySkin();
-    const Matrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const TMatrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
     ParticleStatisticsStrip strip;
     for (auto _ : state)
         ComparePaired(state, "preview frame / update and render",

@@ -113,7 +113,7 @@ struct AreaScene {
             tool.DrawObject(&box, record);
     }
     void DrawDirect() {
-        const Matrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const TMatrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
         for (const TTriangleCorners& t : triangles)
             box.FillTriangle(identity, t[0], t[1], t[2], 0x0000FF, 0.3f);
     }

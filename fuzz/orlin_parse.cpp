@@ -41,7 +41,7 @@ void Check(bool condition) {
 
 // A failed build names no token; every error of the parse names one.
 void CheckErrorPlaces(const CompileContext& context, size_t tokens) {
-    for (const CompileError& error : context.errors) {
+    for (const CompileErrorRecord& error : context.errors) {
         if (error.firstToken < 0 && error.lastToken < 0) continue;
         Check(error.level == 0 && error.firstToken == error.lastToken);
         Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < tokens);

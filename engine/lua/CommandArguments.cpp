@@ -54,7 +54,7 @@ bool ReadTable(lua_State* L, TScriptValue& value, int32_t type, int index) {
         return ReadInto<TRect>([&](auto& v) { return ReadLuaRectTable(L, v, index); },
                                [&](auto& v) { value.SetRect(v); });
     case kScriptSprite:
-        return ReadInto<TSprite>([&](auto& v) { return ReadLuaSpriteTable(L, v, index); },
+        return ReadInto<TSprite>([&](auto& v) { return ReadLuaTable(L, v, index); },
                                  [&](auto& v) { value.SetSprite(v); });
     case kScriptText:
         return ReadInto<TTextEntry>([&](auto& v) { return ReadLuaTextRecord(L, v, index); },

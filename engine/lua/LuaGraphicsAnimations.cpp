@@ -52,7 +52,7 @@ int GraphicsInstantiateAnimation(lua_State* L) {
 int GraphicsGetSprite(lua_State* L) {
     const TPictureIO* picture = CurrentPicture(TakeObjectArg(L));
     if (!picture) return 0;
-    PushLuaSpriteTable(L, *picture);
+    PushLuaTable(L, *picture);
     return 1;
 }
 

@@ -100,7 +100,7 @@ bool ReadLuaRectTable(lua_State* L, TRect& out, int index) {
            ReadNumberField(L, index, "width", out.width) && ReadNumberField(L, index, "height", out.height);
 }
 
-bool ReadLuaSpriteTable(lua_State* L, TSprite& out, int index) {
+bool ReadLuaTable(lua_State* L, TSprite& out, int index) {
     index = lua_absindex(L, index);
     TUtf8String path;
     if (!ReadTextField(L, index, "path", path)) return false;
@@ -182,7 +182,7 @@ bool ReadLuaStringList(lua_State* L, TStringList& out, int index) {
 bool ReadLuaSpriteList(lua_State* L, TSpriteList& out, int index) {
     return ReadList(L, index, [&](int at) {
         TSprite sprite;
-        if (!lua_istable(L, at) || !ReadLuaSpriteTable(L, sprite, at)) return false;
+        if (!lua_istable(L, at) || !ReadLuaTable(L, sprite, at)) return false;
         out.push_back(sprite);
         return true;
     });
@@ -211,7 +211,7 @@ void PushLuaRectTable(lua_State* L, const TRect& rect) {
     SetIntegerField(L, "height", rect.height);
 }
 
-void PushLuaSpriteTable(lua_State* L, const TSprite& sprite) {
+void PushLuaTable(lua_State* L, const TSprite& sprite) {
     lua_createtable(L, 0, 3);
     std::string path = sprite.path.c_str();
     for (char& c : path)
@@ -260,7 +260,7 @@ void PushLuaStringList(lua_State* L, const TStringList& list) {
 }
 
 void PushLuaSpriteList(lua_State* L, const TSpriteList& list) {
-    PushList(L, list, [&](const TSprite& sprite) { PushLuaSpriteTable(L, sprite); });
+    PushList(L, list, [&](const TSprite& sprite) { PushLuaTable(L, sprite); });
 }
 
 void PushLuaTextRecordList(lua_State* L, const TRecordList& list) {

@@ -13,7 +13,7 @@ struct lua_State;
 
 bool ReadLuaPointTable(lua_State* state, wxPoint& out, int index);
 bool ReadLuaRectTable(lua_State* state, TRect& out, int index);
-bool ReadLuaSpriteTable(lua_State* state, TSprite& out, int index);
+bool ReadLuaTable(lua_State* state, TSprite& out, int index);
 bool ReadLuaTextRecord(lua_State* state, TTextRecord& out, int index);
 
 // Lists append the elements up to the first nil; false at the first element
@@ -29,7 +29,7 @@ bool ReadLuaTextRecordList(lua_State* state, TRecordList& out, int index);
 
 void PushLuaPointTable(lua_State* state, const wxPoint& point);
 void PushLuaRectTable(lua_State* state, const TRect& rect);
-void PushLuaSpriteTable(lua_State* state, const TSprite& sprite);
+void PushLuaTable(lua_State* state, const TSprite& sprite);
 void PushLuaTextRecord(lua_State* state, const TTextRecord& record);
 void PushLuaBoolList(lua_State* state, const TBoolList& list);
 void PushLuaIntList(lua_State* state, const TIntList& list);

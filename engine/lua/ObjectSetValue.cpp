@@ -71,7 +71,7 @@ bool SetFromTable(lua_State* L, TTesObjRef& object, int32_t fieldId, int type, i
     }
     case kTypeSprite: {
         TSprite sprite;
-        return ReadLuaSpriteTable(L, sprite, at) && object.SetSprite(fieldId, sprite, kMode);
+        return ReadLuaTable(L, sprite, at) && object.SetSprite(fieldId, sprite, kMode);
     }
     case kTypePointList: {
         TPointList list;

@@ -23,7 +23,7 @@ void PushHeapValue(lua_State* L, const TScriptValue& value) {
         PushWide(L, value.GetPath());
         break;
     case kScriptSprite:
-        PushLuaSpriteTable(L, value.GetSprite());
+        PushLuaTable(L, value.GetSprite());
         break;
     case kScriptObject:
         LuaPushObject(L, value.GetObject());

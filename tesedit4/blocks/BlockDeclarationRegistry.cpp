@@ -224,7 +224,7 @@ std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& co
     {
         CompileContext context;
         loaded.made = CheckUnitClasses(gathered, context);
-        for (const CompileError& error : context.errors)
+        for (const CompileErrorRecord& error : context.errors)
             if (error.level == 1) messages += error.message + "\n";
     }
     gathered.classes.clear();

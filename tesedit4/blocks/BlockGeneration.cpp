@@ -365,7 +365,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
             if (exec && list != nullptr && list->empty() && context != nullptr &&
                 context->tag == kTagFunctionDef &&
                 SymbolName(static_cast<FunctionDef*>(context)->name) == std::string(".ctor")) {
-                Subconstructor base;
+                SuperCall base;
                 base.name = InternSymbol(c.className);
                 base.args = std::move(args);
                 static_cast<FunctionDef*>(context)->subconstructors.push_back(std::move(base));
@@ -828,7 +828,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     std::vector<std::unique_ptr<ClassDef>> made;
     CompileContext context;
     made = CheckUnitClasses(unit, context);
-    for (const CompileError& error : context.errors) {
+    for (const CompileErrorRecord& error : context.errors) {
         if (error.level != 1) continue;
         File(error.firstToken, error.message);
         ++result.errorCount;

@@ -42,7 +42,7 @@ public:
     ComponentData(const ComponentData&) = delete;
     ComponentData& operator=(const ComponentData&) = delete;
 
-    virtual void Draw(const Matrix3& transform) = 0;
+    virtual void Draw(const TMatrix3& transform) = 0;
     // Called by the component editors only.
     virtual void Update() {}
     // A transform component's placement; null for every other kind.

@@ -27,7 +27,7 @@ void Line(IPaintBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32
     box.DrawLine(from, to, c1, c2);
 }
 
-void Picture(IPaintBox& box, const Matrix3& transform, TPictureIO* picture, int32_t x, int32_t y,
+void Picture(IPaintBox& box, const TMatrix3& transform, TPictureIO* picture, int32_t x, int32_t y,
              float alpha) {
     const float at[2] = {float(x), float(y)};
     box.DrawPicture(transform, picture, at, 0xFFFFFF, nullptr, alpha);
@@ -74,7 +74,7 @@ void EditorAnimation::DrawModel(IPaintBox&, TPictureIO*& picture) {
 void EditorAnimation::DrawSkeleton(IPaintBox& box) {
     BonesSystem* skeleton = animation->GetSkeleton();
     if (skeleton == nullptr) return;
-    const Matrix3 transform = box.GetTransform();
+    const TMatrix3 transform = box.GetTransform();
     const wxPoint root = SkeletonRoot();
     const int32_t track = animation->GetTrack();
     skeleton->SetPosition(track, float(root.x), float(root.y));
@@ -115,7 +115,7 @@ void EditorAnimation::DrawOn(IPaintBox& box) {
         SyncTimeline();
         return;
     }
-    const Matrix3 transform = box.GetTransform();
+    const TMatrix3 transform = box.GetTransform();
     const bool drawn = picture != nullptr && !walkCycleMode;
     if (drawn) {
         currentFrame = picture;
@@ -179,7 +179,7 @@ void EditorAnimation::DrawWalkCycle(IPaintBox& box, TPictureIO* picture) {
     const wxPoint end(int32_t(float(centreX) + 1000 * dx), int32_t(float(centreY) + 1000 * dy));
     const wxPoint mark = ProjectPointOnLine(centre, end, wxPoint(pointerX, pointerY));
     const int32_t current = animation->GetCurrentFrameIndex();
-    const Matrix3 transform = box.GetTransform();
+    const TMatrix3 transform = box.GetTransform();
     const bool frames = animation->UsesFrames();
 
     int32_t d = 0, dc = 0, pc = 0;

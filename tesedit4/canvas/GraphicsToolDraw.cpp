@@ -22,8 +22,8 @@ constexpr int32_t kUntinted = 0xFFFFFF;
 constexpr int32_t kPreviewGrey = 0xC8C8C8;
 constexpr int32_t kSkeletonReach = 20;
 
-Matrix3 Product(const Matrix3& first, const Matrix3& then) {
-    Matrix3 out;
+TMatrix3 Product(const TMatrix3& first, const TMatrix3& then) {
+    TMatrix3 out;
     Matrix3Multiply(out.data(), first.data(), then.data());
     return out;
 }
@@ -129,18 +129,18 @@ int32_t BestAnimationIn(const GraphicsEntry& entry, const float p[2], BestHit& b
 
 } // namespace
 
-Matrix3 TGraphicsTool::EntryMatrix(const ComponentData* transform) {
+TMatrix3 TGraphicsTool::EntryMatrix(const ComponentData* transform) {
     const TComponentPlacement* p = transform != nullptr ? transform->Placement() : nullptr;
-    if (p == nullptr) return Matrix3{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const Matrix3 scale{p->scaleX, 0, 0, 0, p->scaleY, 0, p->x, p->y, 1};
+    if (p == nullptr) return TMatrix3{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const TMatrix3 scale{p->scaleX, 0, 0, 0, p->scaleY, 0, p->x, p->y, 1};
     if (p->angle == 0.0f) return scale;
     const float c = std::cos(p->angle), s = std::sin(p->angle);
-    const Matrix3 turn{c, s, 0, -s, c, 0, 0, 0, 1};
+    const TMatrix3 turn{c, s, 0, -s, c, 0, 0, 0, 1};
     return Product(turn, scale);
 }
 
-Matrix3 TGraphicsTool::DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const {
-    const Matrix3 view = box->GetTransform();
+TMatrix3 TGraphicsTool::DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const {
+    const TMatrix3 view = box->GetTransform();
     if (entry.transform == nullptr) return view;
     return Product(EntryMatrix(entry.transform), view);
 }
@@ -148,7 +148,7 @@ Matrix3 TGraphicsTool::DrawingTransform(IPaintBox* box, const GraphicsEntry& ent
 bool TGraphicsTool::TransformPoint(const ComponentData* transform, const float point[2], const TRect& rect) {
     wxPoint at(static_cast<int32_t>(point[0]), static_cast<int32_t>(point[1]));
     if (transform != nullptr && transform->Placement() != nullptr) {
-        Matrix3 inverse = EntryMatrix(transform);
+        TMatrix3 inverse = EntryMatrix(transform);
         Matrix3Inverse(inverse.data());
         const Vec3 back = Matrix3TransformPoint(inverse.data(), Vec3{point[0], point[1], 1.0f});
         at = wxPoint(static_cast<int32_t>(back.x), static_cast<int32_t>(back.y));
@@ -170,7 +170,7 @@ float TGraphicsTool::FlashFade() const {
     return static_cast<float>(elapsed) / static_cast<float>(delay);
 }
 
-void TGraphicsTool::DrawAnimation(IPaintBox* box, const Matrix3& transform, TEditableAnimation& animation,
+void TGraphicsTool::DrawAnimation(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation,
                                   float alpha, float previewAlpha, bool pictures) {
     if (BonesSystem* skeleton = animation.GetSkeleton()) {
         const wxPoint at = CurrentPosition(animation);
@@ -178,7 +178,7 @@ void TGraphicsTool::DrawAnimation(IPaintBox* box, const Matrix3& transform, TEdi
         skeleton->SetPosition(track, float(at.x), float(at.y));
         skeleton->SetTime(track, SkeletonTrackTime(animation.GetElapsed(), skeleton->GetInstanceDuration(track)));
         skeleton->SetScale(track, 1.0f, 1.0f);
-        const Matrix3 view = box->GetTransform();
+        const TMatrix3 view = box->GetTransform();
         skeleton->Draw(track, view.data(), 1.0f, 1.0f, 1.0f, 1.0f);
     }
     if (!pictures) return;
@@ -196,7 +196,7 @@ void TGraphicsTool::DrawAnimation(IPaintBox* box, const Matrix3& transform, TEdi
     box->DrawPicture(transform, preview, at, kPreviewGrey, nullptr, previewAlpha);
 }
 
-void TGraphicsTool::DrawComponents(GraphicsEntry& entry, const Matrix3& transform) {
+void TGraphicsTool::DrawComponents(GraphicsEntry& entry, const TMatrix3& transform) {
     if (entry.transform != nullptr) entry.transform->Draw(transform);
     size_t bit = 0;
     for (ComponentData* component : entry.components) {
@@ -217,7 +217,7 @@ void TGraphicsTool::DrawEntry(IPaintBox* box, GraphicsEntry& entry, bool selecte
     const float alpha = static_cast<float>(selected ? entry.opacity : OpacityAll()) / 100.0f;
     const bool layers = selected || entry.visible;
     if (entry.shader != nullptr) entry.shader->Draw(box->GetTransform());
-    const Matrix3 transform = DrawingTransform(box, entry);
+    const TMatrix3 transform = DrawingTransform(box, entry);
     TShader* shader = entry.shader != nullptr ? entry.shader->Shader() : nullptr;
     // The flash entry is compared by its record: a search for this entry's
     // index would walk the list once per object and frame.
@@ -255,7 +255,7 @@ void TGraphicsTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
 }
 
 void TGraphicsTool::DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t index) {
-    const Matrix3 transform = DrawingTransform(box, entry);
+    const TMatrix3 transform = DrawingTransform(box, entry);
     const OutlinePair colours = OutlineColours(false);
     const bool isSelected = index == selectedEntry;
     for (size_t a = 0; a < entry.animations.size(); ++a) {
@@ -282,7 +282,7 @@ void TGraphicsTool::DrawOverlay(IPaintBox* box) {
     const OutlinePair active = OutlineColours(true);
     if (flashEntry >= 0 && flashEntry < count && box->IsMouseInside()) {
         GraphicsEntry& entry = *entries[size_t(flashEntry)];
-        const Matrix3 transform = DrawingTransform(box, entry);
+        const TMatrix3 transform = DrawingTransform(box, entry);
         if (flashSprite >= 0 && flashSprite < int32_t(entry.sprites.size()) && entry.visible &&
             entry.spriteShown[size_t(flashSprite)] && !entry.sprites[size_t(flashSprite)]->IsPathEmpty())
             box->DrawRectTransformed(transform, SpriteRect(*entry.sprites[size_t(flashSprite)]), active.first,
@@ -298,7 +298,7 @@ void TGraphicsTool::DrawOverlay(IPaintBox* box) {
     }
     GraphicsEntry* entry = Selected();
     if (entry == nullptr) return;
-    const Matrix3 transform = DrawingTransform(box, *entry);
+    const TMatrix3 transform = DrawingTransform(box, *entry);
     TRect rect;
     bool outlined = false;
     if (selectedSprite >= 0) {

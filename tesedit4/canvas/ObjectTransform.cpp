@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Matrix3 kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr TMatrix3 kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 wxPoint Pivot(const TTesObjRef& object) {
     const wxPoint centre = object.GetPoint(xn::ObjectRotationCenter);
@@ -25,11 +25,11 @@ wxPoint Pivot(const TTesObjRef& object) {
 
 } // namespace
 
-bool IsIdentity(const Matrix3& transform) {
+bool IsIdentity(const TMatrix3& transform) {
     return transform == kIdentity;
 }
 
-Matrix3 SceneObjectTransform(const TTesObjRef& object) {
+TMatrix3 SceneObjectTransform(const TTesObjRef& object) {
     if (object.IsEmpty() || object.GetRef().tableIndex != eObjects) return kIdentity;
     const float scaleX = object.GetFloat(xn::ObjectScaleX);
     const float scaleY = object.GetFloat(xn::ObjectScaleY);
@@ -38,7 +38,7 @@ Matrix3 SceneObjectTransform(const TTesObjRef& object) {
     if (scaleX == 1.0f && scaleY == 1.0f && rotation == 0.0f && offset.x == 0 && offset.y == 0)
         return kIdentity;
     const wxPoint pivot = Pivot(object);
-    Matrix3 out;
+    TMatrix3 out;
     float step[9];
     Matrix3Translation(out.data(), -float(pivot.x), -float(pivot.y));
     Matrix3Scale(step, scaleX, scaleY);
@@ -52,14 +52,14 @@ Matrix3 SceneObjectTransform(const TTesObjRef& object) {
     return out;
 }
 
-wxPoint TransformPoint(const Matrix3& transform, const wxPoint& p) {
+wxPoint TransformPoint(const TMatrix3& transform, const wxPoint& p) {
     const Vec3 mapped = Matrix3TransformPoint(transform.data(), Vec3{float(p.x), float(p.y), 1.0f});
     return wxPoint(static_cast<int32_t>(mapped.x), static_cast<int32_t>(mapped.y));
 }
 
-wxPoint InverseTransformPoint(const Matrix3& transform, float x, float y) {
+wxPoint InverseTransformPoint(const TMatrix3& transform, float x, float y) {
     if (IsIdentity(transform)) return wxPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    Matrix3 inverse = transform;
+    TMatrix3 inverse = transform;
     Matrix3Inverse(inverse.data());
     const Vec3 mapped = Matrix3TransformPoint(inverse.data(), Vec3{x, y, 1.0f});
     return wxPoint(static_cast<int32_t>(mapped.x), static_cast<int32_t>(mapped.y));

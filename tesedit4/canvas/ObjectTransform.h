@@ -10,9 +10,9 @@
 // object scaled or turned, the transform the player draws it with: scaled
 // and turned about its rotation centre (the middle of its polygon when the
 // centre is unset), then moved by its offset.
-Matrix3 SceneObjectTransform(const TTesObjRef& object);
+TMatrix3 SceneObjectTransform(const TTesObjRef& object);
 // p through the transform, truncated.
-wxPoint TransformPoint(const Matrix3& transform, const wxPoint& p);
+wxPoint TransformPoint(const TMatrix3& transform, const wxPoint& p);
 // The canvas point through the inverse transform, truncated.
-wxPoint InverseTransformPoint(const Matrix3& transform, float x, float y);
-bool IsIdentity(const Matrix3& transform);
+wxPoint InverseTransformPoint(const TMatrix3& transform, float x, float y);
+bool IsIdentity(const TMatrix3& transform);

@@ -52,7 +52,7 @@ TRect HitPolygons(const TPtrList& polygons, const wxPoint& p) {
 
 } // namespace
 
-void TPolygonTool::DrawHandles(IPaintBox& box, const Matrix3& transform) {
+void TPolygonTool::DrawHandles(IPaintBox& box, const TMatrix3& transform) {
     int32_t size = 5, offset = 2;
     HandleSizes(size, offset);
     const uint32_t colour = EditorOptions().PointColor;
@@ -74,7 +74,7 @@ void TPolygonTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
     const TEditorOptions& options = EditorOptions();
-    const Matrix3 transform = GetObjectTransform(object);
+    const TMatrix3 transform = GetObjectTransform(object);
     if (!active) {
         for (const TPointList* polygon : polygons)
             box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2,
@@ -113,7 +113,7 @@ void TPolygonTool::FreeObjectData(TToolObjectData* data) {
 void TPolygonTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
     if (box == nullptr || data == nullptr || (active && !drawDeselected)) return;
     const auto& record = *static_cast<PolygonObjectData*>(data);
-    const Matrix3 transform = GetObjectTransform(record.object);
+    const TMatrix3 transform = GetObjectTransform(record.object);
     if (drawOnlyArea) {
         for (const TTriangleCorners& corners : record.triangles)
             box->FillTriangle(transform, corners[0], corners[1], corners[2], kAreaColour, kAreaOpacity);

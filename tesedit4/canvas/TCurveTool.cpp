@@ -262,7 +262,7 @@ bool TCurveTool::HandleEvent(Event* event) {
 }
 
 void TCurveTool::DrawCurve(IPaintBox& box) const {
-    const Matrix3 toScreen = box.GetTransform();
+    const TMatrix3 toScreen = box.GetTransform();
     std::vector<FPoint> screen;
     screen.reserve(points.size());
     for (const wxPoint& p : points) {

@@ -153,7 +153,7 @@ public:
     // false, and the identity, when the tool shows no such object.
     bool GetObjectTransform(const TTesObjRef& listed, TObjectTransform& out) const;
     // The entry transform R · S of the placement, for row vectors.
-    static Matrix3 EntryMatrix(const ComponentData* transform);
+    static TMatrix3 EntryMatrix(const ComponentData* transform);
     // A skeleton track's time in seconds for the elapsed milliseconds: the
     // remainder within the track, 0 for a track shorter than 1 ms.
     static float SkeletonTrackTime(int32_t elapsedMs, float durationSeconds);
@@ -196,14 +196,14 @@ private:
 
     // Drawing (GraphicsToolDraw.cpp).
     void DrawEntry(IPaintBox* box, GraphicsEntry& entry, bool selected);
-    void DrawAnimation(IPaintBox* box, const Matrix3& transform, TEditableAnimation& animation, float alpha,
+    void DrawAnimation(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation, float alpha,
                        float previewAlpha, bool pictures);
-    void DrawComponents(GraphicsEntry& entry, const Matrix3& transform);
+    void DrawComponents(GraphicsEntry& entry, const TMatrix3& transform);
     void DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t index);
     void Advance(TEditableAnimation& animation, int32_t index) const;
     float FlashFade() const;
     TRect HitEntry(GraphicsEntry& entry, const TCanvasPoint& point, bool evenInvisible);
-    Matrix3 DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const;
+    TMatrix3 DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const;
 
     // Editing (GraphicsToolEdit.cpp).
     bool HandlePointer(const Event& event);

@@ -68,7 +68,7 @@ bool TPolygonTool::StartsInteraction(Event& event) {
 // The seam for the scene's graphics tool: once it lists the objects it
 // shows, its entry for the object gives this transform; until then the
 // object's own data does, as the player draws it.
-Matrix3 TPolygonTool::GetObjectTransform(const TTesObjRef& shown) const {
+TMatrix3 TPolygonTool::GetObjectTransform(const TTesObjRef& shown) const {
     return SceneObjectTransform(shown);
 }
 

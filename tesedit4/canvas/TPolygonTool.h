@@ -44,7 +44,7 @@ public:
     bool UpdateCursor(const TCanvasPoint& point, Component* target) override;
 
     // How the scene shows the object: the canvas point of an object point.
-    Matrix3 GetObjectTransform(const TTesObjRef& shown) const;
+    TMatrix3 GetObjectTransform(const TTesObjRef& shown) const;
 
     const TPtrList& Polygons() const { return polygons; }
     bool Drawing() const { return drawing; }
@@ -79,7 +79,7 @@ private:
     bool HasSelectedPoint() const;
     // The cursor a left press at p would earn; -1 leaves it as it is.
     int32_t CursorAt(const wxPoint& p);
-    void DrawHandles(IPaintBox& box, const Matrix3& transform);
+    void DrawHandles(IPaintBox& box, const TMatrix3& transform);
 
     bool drawOnlyArea = false;
     TPtrList polygons;

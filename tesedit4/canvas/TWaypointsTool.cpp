@@ -211,7 +211,7 @@ void TWaypointsTool::DrawPreview(IPaintBox& box) {
     const float factor = !character.IsEmpty() && character.GetBool(xn::CharacterScale)
                              ? float(character.GetInt(xn::CharacterScaleFactor)) / 100.0f
                              : 1.0f;
-    const Matrix3 canvas = box.GetTransform();
+    const TMatrix3 canvas = box.GetTransform();
     if (preview->HasSpine()) {
         BonesSystem* skeleton = preview->GetSkeleton();
         const int32_t instance = preview->GetTrack();
@@ -238,7 +238,7 @@ void TWaypointsTool::DrawPreview(IPaintBox& box) {
     Matrix3Multiply(local, local, step);
     Matrix3Translation(step, at[0], at[1]);
     Matrix3Multiply(local, local, step);
-    Matrix3 transform;
+    TMatrix3 transform;
     Matrix3Multiply(transform.data(), local, canvas.data());
     box.DrawPicture(transform, picture, at, 0xFFFFFF, nullptr, 1.0f);
 }

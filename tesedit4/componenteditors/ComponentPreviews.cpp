@@ -22,17 +22,17 @@ void DrawLines(const std::vector<ComponentLine>& lines) {
 
 } // namespace
 
-wxPoint TransformedPoint(const Matrix3& transform, float x, float y) {
+wxPoint TransformedPoint(const TMatrix3& transform, float x, float y) {
     const Vec3 p = Matrix3TransformPoint(transform.data(), Vec3{x, y, 1.0f});
     return wxPoint(int32_t(p.x), int32_t(p.y));
 }
 
-std::vector<ComponentLine> TransformCross(const Matrix3& transform) {
+std::vector<ComponentLine> TransformCross(const TMatrix3& transform) {
     const wxPoint o = TransformedPoint(transform, 0, 0);
     return {{{o.x - 3, o.y}, {o.x + 2, o.y}}, {{o.x, o.y - 3}, {o.x, o.y + 2}}};
 }
 
-std::vector<ComponentLine> EdgeLines(const std::vector<ComponentPoint>& points, const Matrix3& transform) {
+std::vector<ComponentLine> EdgeLines(const std::vector<ComponentPoint>& points, const TMatrix3& transform) {
     std::vector<ComponentLine> lines;
     for (size_t i = 0; i + 1 < points.size(); ++i)
         lines.push_back({TransformedPoint(transform, float(points[i].x), float(points[i].y)),
@@ -40,13 +40,13 @@ std::vector<ComponentLine> EdgeLines(const std::vector<ComponentPoint>& points, 
     return lines;
 }
 
-TRect BoxOnCanvas(const ComponentRect& box, const Matrix3& transform) {
+TRect BoxOnCanvas(const ComponentRect& box, const TMatrix3& transform) {
     const wxPoint a = TransformedPoint(transform, float(box.x), float(box.y));
     const wxPoint b = TransformedPoint(transform, float(box.x + box.w), float(box.y + box.h));
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-std::vector<ComponentLine> CircleLines(float x, float y, float radius, const Matrix3& transform) {
+std::vector<ComponentLine> CircleLines(float x, float y, float radius, const TMatrix3& transform) {
     const Vec3 c = Matrix3TransformPoint(transform.data(), Vec3{x, y, 1.0f});
     const float r = radius * transform[0];
     const float step = 15.0f * std::numbers::pi_v<float> / 180.0f;
@@ -59,15 +59,21 @@ std::vector<ComponentLine> CircleLines(float x, float y, float radius, const Mat
     return lines;
 }
 
-void TransformComponent::Draw(const Matrix3& transform) { DrawLines(TransformCross(transform)); }
+void TransformComponent::Draw(const TMatrix3& transform) {
+    DrawLines(TransformCross(transform));
+}
 
-void Box2DFixtureEdgesComponent::Draw(const Matrix3& transform) { DrawLines(EdgeLines(points, transform)); }
+void Box2DFixtureEdgesComponent::Draw(const TMatrix3& transform) {
+    DrawLines(EdgeLines(points, transform));
+}
 
-void Box2DFixtureBoxComponent::Draw(const Matrix3& transform) {
+void Box2DFixtureBoxComponent::Draw(const TMatrix3& transform) {
     if (TRenderer* renderer = GetRenderer()) renderer->DrawRectOutline(BoxOnCanvas(box, transform), kPreviewColour, 1.0f);
 }
 
-void Box2DFixtureCircleComponent::Draw(const Matrix3& transform) { DrawLines(CircleLines(x, y, radius, transform)); }
+void Box2DFixtureCircleComponent::Draw(const TMatrix3& transform) {
+    DrawLines(CircleLines(x, y, radius, transform));
+}
 
 ParticleComponent::ParticleComponent(const TTesObjRef& component, IPaintBox* owner)
     : ComponentRecord(component, kComponentParticle, owner) {}
@@ -75,7 +81,7 @@ ParticleComponent::ParticleComponent(const TTesObjRef& component, IPaintBox* own
 ParticleComponent::~ParticleComponent() = default;
 
 // Built the way the player builds it: a container's text is never run.
-void ParticleComponent::Draw(const Matrix3& transform) {
+void ParticleComponent::Draw(const TMatrix3& transform) {
     if (!system) system = MakeSystem();
     if (!system) return;
     system->Update();

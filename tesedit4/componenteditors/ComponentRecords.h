@@ -36,7 +36,7 @@ class ComponentRecord : public ComponentData {
 public:
     ComponentRecord(const TTesObjRef& component, int32_t kind, IPaintBox* owner)
         : ComponentData(component, kind), owner(owner) {}
-    void Draw(const Matrix3&) override {}
+    void Draw(const TMatrix3&) override {}
     // The settings member of a parameter with a place, converted by its type.
     virtual void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links);
     IPaintBox* Owner() const { return owner; }
@@ -57,7 +57,7 @@ public:
         : ComponentRecord(component, kComponentTransform, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
     const TComponentPlacement* Placement() const override { return &placement; }
-    void Draw(const Matrix3& transform) override;
+    void Draw(const TMatrix3& transform) override;
     float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f, rotation = 0.0f;
 
 private:
@@ -81,7 +81,7 @@ public:
     ~ParticleComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
     // Made on the first draw that finds the container's text; kept after.
-    void Draw(const Matrix3& transform) override;
+    void Draw(const TMatrix3& transform) override;
     TTesObjRef particles;
     std::unique_ptr<ParticleNode> system;
 
@@ -128,7 +128,7 @@ public:
     Box2DFixtureBoxComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DBox, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
-    void Draw(const Matrix3& transform) override;
+    void Draw(const TMatrix3& transform) override;
     ComponentRect box;
 };
 
@@ -137,7 +137,7 @@ public:
     Box2DFixtureCircleComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DCircle, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
-    void Draw(const Matrix3& transform) override;
+    void Draw(const TMatrix3& transform) override;
     float x = 0.0f, y = 0.0f, radius = 0.0f;
 };
 
@@ -146,7 +146,7 @@ public:
     Box2DFixtureEdgesComponent(const TTesObjRef& component, IPaintBox* owner)
         : ComponentRecord(component, kComponentBox2DEdges, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
-    void Draw(const Matrix3& transform) override;
+    void Draw(const TMatrix3& transform) override;
     std::vector<ComponentPoint> points;
 };
 

@@ -114,7 +114,7 @@ void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatistic
     if (box == nullptr || system == nullptr) return;
     if (auto* canvas = dynamic_cast<TToolBox*>(box)) strip.Draw(*canvas, *system);
     box->SetFlagA(false);
-    const Matrix3 transform = box->GetTransform();
+    const TMatrix3 transform = box->GetTransform();
     system->Update();
     system->Render(transform.data(), TTesObjRef(), 1.0f);
     if (system->emitter) DrawEmitterOutline(*box, *system->emitter);

@@ -43,7 +43,7 @@ OrlinCheckedUnit CheckOrlinUnit(std::string_view text) {
         checked.made = CheckUnitClasses(checked.unit, context);
     }
     for (size_t i = 0; i < parse.Tokens().size(); ++i) checked.tokenLines.push_back(LineOf(parse.Tokens(), static_cast<int32_t>(i)));
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         checked.messages.push_back({LineOf(parse.Tokens(), error.firstToken), error.level, error.message,
                                     error.firstToken, error.lastToken,
                                     TextBetween(text, parse.Tokens(), error.firstToken, error.lastToken)});

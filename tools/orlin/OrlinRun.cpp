@@ -36,9 +36,9 @@ FunctionDef* FindMain(const std::vector<ClassDef*>& classes) {
 }
 
 std::string Diagnostics(const std::string& file, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                        const std::vector<CompileError>& errors) {
+                        const std::vector<CompileErrorRecord>& errors) {
     std::string text;
-    for (const CompileError& error : errors) {
+    for (const CompileErrorRecord& error : errors) {
         const bool placed = error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < tokens.size();
         text += file;
         if (placed) text += ":" + std::to_string(tokens[static_cast<size_t>(error.firstToken)].line);
@@ -99,7 +99,7 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     ParsedScript parsed = ParseScriptSource(text, &parseRecord);
     // Compiling moves the declarations out of the parsed unit.
     const bool parsedNothing = parsed.Empty();
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     const bool compiled = !parsedNothing && CompileParsedUnit(parsed, text, &errors);
     SetLogLevel(level);
     if (!compiled) {

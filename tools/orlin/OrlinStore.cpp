@@ -31,7 +31,7 @@ int32_t LineIn(const TokenStreamNode& tokens, int32_t token) {
 }
 
 // A stored unit keeps no source text, so a message's text span stays empty.
-OrlinCheckMessage StoredMessage(int32_t line, const CompileError& error) {
+OrlinCheckMessage StoredMessage(int32_t line, const CompileErrorRecord& error) {
     return {line, error.level, error.message, error.firstToken, error.lastToken, std::string()};
 }
 
@@ -59,13 +59,13 @@ OrlinStoredText StoreOrlinText(std::string_view text) {
         FillTokenTable(parse.Tokens(), tokens);
         std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
         SerializeUnit(unit, &tokens, stored.text, stored.error);
-        for (const CompileError& error : context.errors)
+        for (const CompileErrorRecord& error : context.errors)
             stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
         return stored;
     }
     TokenStreamNode tokens;
     FillTokenTable(parse.Tokens(), tokens);
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
     return stored;
 }
@@ -81,7 +81,7 @@ OrlinStoredText StoreOrlinBlock(std::string_view text) {
     FillTokenTable(parse.Tokens(), tokens);
     if (!parse.HasErrors() && built.is<CompileResult>())
         SerializeUnit(built.as<CompileResult>(), &tokens, stored.text, stored.error);
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
     return stored;
 }
@@ -92,7 +92,7 @@ OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText) {
     loaded.loaded = LoadSerializedUnit(storedText, loaded.stored);
     if (!loaded.loaded) return loaded;
     loaded.made = CheckUnitClasses(loaded.stored.unit, *loaded.context);
-    for (const CompileError& error : loaded.context->errors)
+    for (const CompileErrorRecord& error : loaded.context->errors)
         loaded.messages.push_back(StoredMessage(loaded.stored.LineOf(error.firstToken), error));
     return loaded;
 }

@@ -31,16 +31,16 @@ TEST_F(LuaTableShapesTest, Points) {
 
 TEST_F(LuaTableShapesTest, Sprites) {
     TSprite sprite;
-    EXPECT_TRUE(ReadLuaSpriteTable(L, sprite, Push("{path = 'a.png'}")));
+    EXPECT_TRUE(ReadLuaTable(L, sprite, Push("{path = 'a.png'}")));
     EXPECT_STREQ(sprite.path.c_str(), "a.png");
     EXPECT_EQ(sprite.position, wxPoint(0, 0));
     EXPECT_EQ(sprite.pause, -1);
-    EXPECT_TRUE(ReadLuaSpriteTable(L, sprite, Push("{path = 'b.png', position = 4, pause = 2.5}")));
+    EXPECT_TRUE(ReadLuaTable(L, sprite, Push("{path = 'b.png', position = 4, pause = 2.5}")));
     EXPECT_EQ(sprite.position, wxPoint(0, 0));
     EXPECT_EQ(sprite.pause, 2);
-    EXPECT_FALSE(ReadLuaSpriteTable(L, sprite, Push("{position = {x = 1, y = 1}}")));
+    EXPECT_FALSE(ReadLuaTable(L, sprite, Push("{position = {x = 1, y = 1}}")));
     sprite.path = TUtf8String::FromCStr("dir\\pic.png");
-    PushLuaSpriteTable(L, sprite);
+    PushLuaTable(L, sprite);
     lua_setglobal(L, "pushed");
     EXPECT_EQ(Eval("pushed.path"), "dir/pic.png");
 }

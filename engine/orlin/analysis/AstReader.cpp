@@ -356,7 +356,7 @@ bool ReadFunctionDef(FunctionDef& node, AstReader& reader) {
     if (!reader.ReadByte(node.isStatic) || !reader.ReadNodeList(node.params) || !reader.ReadByte(count))
         return false;
     node.subconstructors.resize(count);
-    for (Subconstructor& sub : node.subconstructors)
+    for (SuperCall& sub : node.subconstructors)
         if (!reader.ReadSymbol(sub.name) || !reader.ReadNodeList(sub.args)) return false;
     return reader.ReadSymbolList(node.typeParams) && reader.ReadType(node.returnType) &&
            reader.ReadNode(node.body);

@@ -209,7 +209,7 @@ void WriteFunctionDef(FunctionDef& node, AstWriter& writer) {
     writer.WriteByte(node.isStatic);
     writer.WriteParamList(node.params);
     if (writer.WriteCount(node.subconstructors.size(), "a base-constructor list")) {
-        for (const Subconstructor& sub : node.subconstructors) {
+        for (const SuperCall& sub : node.subconstructors) {
             writer.WriteSymbol(sub.name);
             writer.WriteNodeList(sub.args, "an argument list");
         }

@@ -204,7 +204,7 @@ void ClassDef::GenerateDefaultConstructors(CompileContext& context) {
     if (baseHasOne) {
         // Passes the parameters of the base's first constructor on.
         auto* constructor = new FunctionDef(this, kFunctionConstructor);
-        Subconstructor baseCall{baseClass->name, {}};
+        SuperCall baseCall{baseClass->name, {}};
         for (const bpParam* param : baseClass->constructors->functions.front()->params) {
             if (param == nullptr || param->name == kSymThis) continue;
             constructor->params.push_back(NewParam(param->name, param->type));

@@ -8,7 +8,7 @@
 
 void CompileContext::ReportErrors() const {
     if (GetLogLevel() <= 1) return;
-    for (const CompileError& error : errors) {
+    for (const CompileErrorRecord& error : errors) {
         if (error.level != 1) continue;
         const wxString message = wxString::FromUtf8(error.message.data(), error.message.size());
         Log(2, L"%s: %s", L"<unknown>", message.wc_str());
@@ -17,8 +17,8 @@ void CompileContext::ReportErrors() const {
 
 namespace {
 
-CompileError MessageAt(const INode* node, std::string message, int32_t level) {
-    CompileError error{std::move(message), level, -1, -1};
+CompileErrorRecord MessageAt(const INode* node, std::string message, int32_t level) {
+    CompileErrorRecord error{std::move(message), level, -1, -1};
     if (node != nullptr) {
         error.firstToken = node->span.firstToken;
         error.lastToken = node->span.lastToken;

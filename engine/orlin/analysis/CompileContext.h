@@ -19,7 +19,7 @@
 // the parse and for a warning. The token indexes are positions in the token
 // list of the parse (-1 when unknown); a message is turned into a line and a
 // column through that list only when it is printed.
-struct CompileError {
+struct CompileErrorRecord {
     std::string message; // UTF-8
     int32_t level = 0;
     int32_t firstToken = -1;
@@ -46,7 +46,7 @@ struct CompileContext {
     std::vector<std::vector<INode*>> callArguments;
     std::vector<ClassDef*> classStack;
     // Every message in the order reported; never shortened during a compile.
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     SymbolMap<ClassDef*> classes;
     SymbolMap<EnumDef*> enums;
     // Parallel stacks, one entry per open scope.

@@ -54,7 +54,7 @@ IndexNode* ThisMember(int16_t name, const SourceSpan& span) {
 }
 
 // An entry that names a field or property: its arguments initialise it.
-void InitialiseMember(FunctionDef& function, Subconstructor& entry, INode* member, CompileContext& context) {
+void InitialiseMember(FunctionDef& function, SuperCall& entry, INode* member, CompileContext& context) {
     if (entry.args.empty() || entry.args.front() == nullptr) {
         context.AddError(&function, FormatMessage("initializer of %s needs a value", SymbolName(entry.name)));
         return;
@@ -80,7 +80,7 @@ void InitialiseMember(FunctionDef& function, Subconstructor& entry, INode* membe
 bool CheckSubconstructors(FunctionDef& function, CompileContext& context) {
     ClassDef* owner = function.owner;
     bool calledConstructor = false;
-    for (Subconstructor& entry : function.subconstructors) {
+    for (SuperCall& entry : function.subconstructors) {
         INode* member = owner != nullptr ? owner->FindMethod(entry.name, &context) : nullptr;
         if (member != nullptr && (member->tag == kTagVariableDef || member->tag == kTagFieldDef)) {
             InitialiseMember(function, entry, member, context);

@@ -17,7 +17,7 @@ FunctionDef::FunctionDef(int16_t name, const bpType& returnType)
 
 FunctionDef::~FunctionDef() {
     DeleteAll(params);
-    for (Subconstructor& call : subconstructors) DeleteAll(call.args);
+    for (SuperCall& call : subconstructors) DeleteAll(call.args);
     delete thisDecl;
     delete body;
     delete originalBody;

@@ -46,7 +46,7 @@ public:
 };
 
 // A base-constructor call written after a constructor's parameter list.
-struct Subconstructor {
+struct SuperCall {
     int16_t name = 0;
     std::vector<INode*> args; // owned by the function
 };
@@ -68,7 +68,7 @@ class FunctionDef : public INode {
 public:
     int16_t name = 0;
     std::vector<bpParam*> params;
-    std::vector<Subconstructor> subconstructors;
+    std::vector<SuperCall> subconstructors;
     std::vector<int16_t> typeParams;
     int32_t slot = -1;
     // Owned: the implicit "this" the check makes for constructors.

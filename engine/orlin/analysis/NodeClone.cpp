@@ -367,7 +367,7 @@ INode* FunctionDef::Clone(const Params& params, const Arguments& arguments) {
     copy->body = CopyOf(body, params, arguments);
     copy->params = CopyAll(this->params, params, arguments);
     copy->subconstructors.reserve(subconstructors.size());
-    for (const Subconstructor& call : subconstructors)
+    for (const SuperCall& call : subconstructors)
         copy->subconstructors.push_back({call.name, CopyAll(call.args, params, arguments)});
     copy->returnType = returnType.Substitute(params, arguments);
     return copy;

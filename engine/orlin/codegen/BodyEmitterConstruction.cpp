@@ -34,7 +34,7 @@ bool BodyEmitter::RunConstructor() {
     if (!owner || owner->isStruct) return Refuse(m_where, "constructors of structs");
     const MIR_reg_t self = Receiver();
     bool delegating = false, constructed = false;
-    for (Subconstructor& entry : m_function->subconstructors) {
+    for (SuperCall& entry : m_function->subconstructors) {
         const bool toThis = entry.name == kSymThis;
         const bool toBase = owner->baseClass && entry.name == owner->baseClass->name;
         if (!toThis && !toBase) continue;
@@ -131,7 +131,7 @@ bool BodyEmitter::MemberInitializers(ClassDef* owner, MIR_reg_t self) {
         if (!variable->init && place.kind == kTypeStruct &&
             !ConstructDefault(StructLayout(place.type), self, variable->offset))
             return false;
-        for (Subconstructor& entry : m_function->subconstructors) {
+        for (SuperCall& entry : m_function->subconstructors) {
             if (entry.name != variable->name) continue;
             // The check made the entry an assignment to the member.
             if (entry.args.size() == 1 && entry.args[0] && entry.args[0]->tag == kTagAssignNode) {

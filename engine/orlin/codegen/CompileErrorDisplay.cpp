@@ -47,7 +47,7 @@ size_t OffsetOf(std::string_view source, int32_t line, int32_t column) {
 } // namespace
 
 std::string FormatCompileError(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                               const CompileError& error) {
+                               const CompileErrorRecord& error) {
     const auto count = static_cast<int32_t>(tokens.size());
     if (error.firstToken < 0 || error.firstToken >= count) return error.message + ": <unknown>";
     const TokenStreamNode::TokenPlace& first = tokens[static_cast<size_t>(error.firstToken)];
@@ -67,10 +67,10 @@ std::string FormatCompileError(std::string_view source, const std::vector<TokenS
 }
 
 bool LogCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                      const std::vector<CompileError>& errors, std::string_view unitName) {
+                      const std::vector<CompileErrorRecord>& errors, std::string_view unitName) {
     if (errors.empty()) return true;
     bool anyError = false;
-    for (const CompileError& error : errors) {
+    for (const CompileErrorRecord& error : errors) {
         if (error.level < 1) continue;
         anyError = true;
         LogErrorLine(2, FormatCompileError(source, tokens, error));

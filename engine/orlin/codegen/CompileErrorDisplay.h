@@ -15,9 +15,9 @@
 // indented by its column with a tab counted as four columns); without one
 // "%s: %s" with "<unknown>".
 std::string FormatCompileError(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                               const CompileError& error);
+                               const CompileErrorRecord& error);
 // Logs every error of kind 1 at level 2 as FormatCompileError shows it; when
 // only warnings made a unit fail, one line says so. False when anything was
 // reported.
 bool LogCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                      const std::vector<CompileError>& errors, std::string_view unitName);
+                      const std::vector<CompileErrorRecord>& errors, std::string_view unitName);

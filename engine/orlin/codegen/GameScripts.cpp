@@ -237,7 +237,8 @@ struct TBatchSource {
 // Checks and compiles the batch; the diagnostics of the check go to
 // errors. The batch is kept for the run either way: checked trees point
 // into the global tables.
-bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from, std::vector<CompileError>& errors) {
+bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from,
+                     std::vector<CompileErrorRecord>& errors) {
     if (kept->batch.classes.empty()) return false;
     if (from.publishNames) {
         for (ClassDef* found : kept->batch.classes) GameClassTable().FindOrInsert(found->name) = found;
@@ -290,7 +291,8 @@ ParsedScript ParseScriptSource(std::string_view source, CompileContext* parseRec
     return parsed;
 }
 
-bool CompileParsedUnit(ParsedScript& unit, std::string_view source, std::vector<CompileError>* diagnostics) {
+bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
+                       std::vector<CompileErrorRecord>* diagnostics) {
     ForgetLastBatch();
     PrepareApi();
     auto kept = std::make_unique<TKeptBatch>();
@@ -300,7 +302,7 @@ bool CompileParsedUnit(ParsedScript& unit, std::string_view source, std::vector<
     };
     TBatchSource from;
     from.publishNames = false;
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     const bool compiled = CheckAndCompile(std::move(kept), from, errors);
     if (diagnostics) *diagnostics = errors;
     if (!errors.empty()) {
@@ -327,9 +329,10 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     TBatchSource from;
     from.outsideMethods = &reader.OutsideMethods();
     from.partFunctions = reader.PartFunctions();
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     if (CheckAndCompile(std::move(kept), from, errors)) return true;
-    for (const CompileError& error : errors) LogUtf8(0, error.message);
+    for (const CompileErrorRecord& error : errors)
+        LogUtf8(0, error.message);
     return false;
 }
 

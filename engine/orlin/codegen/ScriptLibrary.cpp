@@ -37,7 +37,7 @@ bool LoadSerializedLibraryUnit(std::string_view storedText, std::string_view uni
     unit->made = CheckUnitClasses(unit->stored.unit, *unit->context);
     for (const std::unique_ptr<ClassDef>& made : unit->made) BuiltinClassTable().FindOrInsert(made->name) = made.get();
     const bool clean = unit->context->errors.empty();
-    for (const CompileError& error : unit->context->errors)
+    for (const CompileErrorRecord& error : unit->context->errors)
         if (GetLogLevel() >= 0)
             Log(0, L"%s: %s", wxString::FromStdString(std::string(unitName)).wc_str(),
                 wxString::FromStdString(error.message).wc_str());

@@ -13,7 +13,7 @@
 #include <vector>
 
 struct CompileContext;
-struct CompileError;
+struct CompileErrorRecord;
 class TokenStreamNode;
 
 // Script source (a plug-in's) parsed: its declarations and the token table
@@ -42,4 +42,5 @@ ParsedScript ParseScriptSource(std::string_view source, CompileContext* parseRec
 // diagnostic: the errors are logged with their source line and a marker
 // (CompileErrorDisplay.h) and, when diagnostics is given, handed out as
 // well.
-bool CompileParsedUnit(ParsedScript& unit, std::string_view source, std::vector<CompileError>* diagnostics = nullptr);
+bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
+                       std::vector<CompileErrorRecord>* diagnostics = nullptr);

@@ -101,5 +101,5 @@ void ErrorListener::syntaxError(antlr4::Recognizer* recognizer, antlr4::Token* o
     const bool lineInText = line >= 1 && line < lineEnds.size();
     if (lineInText && GetLogLevel() > 1) LogError(line, charPositionInLine, msg);
     const int32_t token = TokenIndexOf(recognizer, offendingSymbol);
-    context->errors.push_back(CompileError{msg, 0, token, token});
+    context->errors.push_back(CompileErrorRecord{msg, 0, token, token});
 }

@@ -355,7 +355,7 @@ antlrcpp::Any OrlinTreeCreator::visitConstructor(OrlinParser::ConstructorContext
         AppendAll(function->params, TakeStrict<ParamList>(visitParamlist(context->paramlist())));
     for (auto* call : context->subconstructor()) {
         if (call->args == nullptr) continue;
-        Subconstructor base;
+        SuperCall base;
         base.name = SymbolOf(call->name);
         function->subconstructors.push_back(std::move(base));
         AppendAll(function->subconstructors.back().args, ExplistOf(call->args));

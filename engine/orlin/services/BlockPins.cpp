@@ -148,7 +148,7 @@ bpType ParseTypeChecked(const std::string& text) {
     antlr4::ParserRuleContext* root =
         parse.RunOnce(antlr4::atn::PredictionMode::LL_EXACT_AMBIG_DETECTION, [](OrlinParser& p) { return p.typeEof(); });
     antlrcpp::Any built = BuildTreeOf(root, context);
-    for (const CompileError& error : context.errors) LogUtf8(2, " " + error.message);
+    for (const CompileErrorRecord& error : context.errors) LogUtf8(2, " " + error.message);
     bpType type = built.is<bpType>() ? built.as<bpType>() : Kind(kTypeAny);
     if (byReference) type.isRef = 1;
     return type;

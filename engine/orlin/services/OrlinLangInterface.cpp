@@ -116,7 +116,8 @@ void OrlinLangInterface::Parse() {
     MarkDiagnostics();
     if (errorCallback) {
         std::string messages;
-        for (const CompileError& error : build.Errors()) messages += error.message + "\n";
+        for (const CompileErrorRecord& error : build.Errors())
+            messages += error.message + "\n";
         errorCallback(messages);
     }
     Colour();
@@ -198,7 +199,7 @@ void OrlinLangInterface::MarkDiagnostics() {
     if (count == 0) return;
     const uint32_t warning = SkinColour("warning");
     const uint32_t error = SkinColour("error");
-    for (const CompileError& found : build.Errors()) {
+    for (const CompileErrorRecord& found : build.Errors()) {
         if (found.firstToken >= count || found.lastToken >= count) continue;
         const int32_t first = found.firstToken < 0 ? count - 1 : found.firstToken;
         const int32_t last = found.lastToken < 0 ? count - 1 : found.lastToken;
@@ -306,8 +307,8 @@ std::string OrlinLangInterface::WordAt(int32_t position) {
     return name;
 }
 
-std::string OrlinErrorReport(const CompileError& error, const std::string& text, const OrlinUnitBuild& build,
-                             const std::vector<int32_t>& spans) {
+std::string OrlinErrorReport(const CompileErrorRecord& error, const std::string& text,
+                             const OrlinUnitBuild& build, const std::vector<int32_t>& spans) {
     const auto count = int32_t(std::min(build.TokenCount(), spans.size() / 2));
     if (error.firstToken < 0 || count == 0) return error.message + ": <unknown>";
     const int32_t first = std::min(error.firstToken, count - 1);
@@ -333,9 +334,9 @@ std::string OrlinErrorReport(const CompileError& error, const std::string& text,
            std::string(size_t(std::max(0, column)), ' ') + std::string(size_t(marks), '#');
 }
 
-void LogErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
-                    const std::vector<int32_t>& spans) {
+void LogErrors(const std::vector<CompileErrorRecord>& errors, const std::string& text,
+               const OrlinUnitBuild& build, const std::vector<int32_t>& spans) {
     if (GetLogLevel() < 2) return;
-    for (const CompileError& error : errors)
+    for (const CompileErrorRecord& error : errors)
         if (error.level == 1) LogUtf8(2, OrlinErrorReport(error, text, build, spans));
 }

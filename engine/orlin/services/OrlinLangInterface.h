@@ -144,8 +144,8 @@ OrlinLangInterface* NewOrlinLangInterface(ScriptEditor* editor, bool blockMode, 
 // The text of one logged error: "line %d: message:\n<source line>\n<underline>",
 // the underline the token's column in spaces (a tab before it counts four)
 // and a '#' per byte of the tokens; "message: <unknown>" without a token.
-std::string OrlinErrorReport(const CompileError& error, const std::string& text, const OrlinUnitBuild& build,
-                             const std::vector<int32_t>& spans);
+std::string OrlinErrorReport(const CompileErrorRecord& error, const std::string& text,
+                             const OrlinUnitBuild& build, const std::vector<int32_t>& spans);
 // Logs every error (level 1) at level 2 with its report; warnings are not.
-void LogErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
-                    const std::vector<int32_t>& spans);
+void LogErrors(const std::vector<CompileErrorRecord>& errors, const std::string& text,
+               const OrlinUnitBuild& build, const std::vector<int32_t>& spans);

@@ -135,7 +135,7 @@ bool StoreOrlinScript(OrlinUnitBuild& build, std::string_view text, const OrlinU
     error.clear();
     TokenStreamNode table;
     build.FillTokenTable(table);
-    for (const CompileError& message : build.Errors()) {
+    for (const CompileErrorRecord& message : build.Errors()) {
         const int32_t token = message.firstToken;
         const int32_t line =
             token >= 0 && size_t(token) < table.tokens.size() ? table.tokens[size_t(token)].line : 0;

@@ -50,7 +50,7 @@ public:
     // The tokens of the last run, the end-of-input token left out.
     size_t TokenCount() const;
     const antlr4::Token* TokenAt(size_t index) const;
-    const std::vector<CompileError>& Errors() const { return context->errors; }
+    const std::vector<CompileErrorRecord>& Errors() const { return context->errors; }
     CompileContext& Context() { return *context; }
     const CompileContext& Context() const { return *context; }
     bool HadSyntaxError() const { return syntaxError; }

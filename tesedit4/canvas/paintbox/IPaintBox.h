@@ -24,7 +24,7 @@ class TPictureIO;
 class TShader;
 
 // A 3 × 3 transform as render/math/Matrix3.h stores it (column-major).
-using Matrix3 = std::array<float, 9>;
+using TMatrix3 = std::array<float, 9>;
 
 // The events a paint box sends its listeners; the quoted names are those an
 // event label accepts.
@@ -91,7 +91,7 @@ public:
     // 1: polygon outlines are two-colour dashes.
     virtual void SetDashStyle(int32_t style) = 0;
     // Canvas to screen, the draw origin included.
-    virtual Matrix3 GetTransform() const = 0;
+    virtual TMatrix3 GetTransform() const = 0;
 
     // --- Drawing, canvas coordinates unless said ---
     virtual void DrawLine(const float* from, const float* to, uint32_t colour1, uint32_t colour2) = 0;
@@ -102,14 +102,14 @@ public:
     virtual void DrawPolygon(const std::vector<wxPoint>& points, uint32_t colour1, uint32_t colour2,
                              float alpha) = 0;
     // The points through the transform first.
-    virtual void DrawPolygonTransformed(const Matrix3& transform, const std::vector<wxPoint>& points,
+    virtual void DrawPolygonTransformed(const TMatrix3& transform, const std::vector<wxPoint>& points,
                                         uint32_t colour1, uint32_t colour2, float alpha) = 0;
     virtual void FillRect(const TRect& rect, uint32_t colour, float alpha) = 0;
     // The transform first, then the canvas's.
-    virtual void FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+    virtual void FillRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour,
                                      float alpha) = 0;
     // The caller's transform alone maps the rectangle (no zoom, offset or origin).
-    virtual void DrawRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour1,
+    virtual void DrawRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour1,
                                      uint32_t colour2, float alpha) = 0;
     // The renderer's result; alpha unchanged when not painting.
     virtual float DrawRect(const TRect& rect, uint32_t colour1, uint32_t colour2, float alpha) = 0;
@@ -117,7 +117,7 @@ public:
     virtual float DrawRects(const std::vector<TRect>& rects, uint32_t colour1, uint32_t colour2,
                             float alpha) = 0;
     // At the position as given (truncated); the transform does all mapping.
-    virtual void DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position,
+    virtual void DrawPicture(const TMatrix3& transform, TPictureIO* picture, const float* position,
                              int32_t colour, TShader* shader, float alpha) = 0;
     // The rect part of the picture at ((x − offset) × zoom), without the
     // draw origin.
@@ -126,7 +126,7 @@ public:
     // Centred on the canvas point, turned by angle (radians).
     virtual void DrawPictureRotated(TPictureIO* picture, const float* centre, float alpha, float angle) = 0;
     // The corners through the transform, then to the screen.
-    virtual void FillTriangle(const Matrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
+    virtual void FillTriangle(const TMatrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
                               uint32_t colour, float alpha) = 0;
     // Posts "PositionChanged" with the truncated point.
     virtual void NotifyPosition(const float* point) = 0;

@@ -53,14 +53,14 @@ bool ListsRelation(const TTesObjRef& from, const TTesObjRef& to) {
     return std::find(related.begin(), related.end(), to) != related.end();
 }
 
-Matrix3 Product(const Matrix3& first, const Matrix3& then) {
-    Matrix3 out{};
+TMatrix3 Product(const TMatrix3& first, const TMatrix3& then) {
+    TMatrix3 out{};
     Matrix3Multiply(out.data(), first.data(), then.data());
     return out;
 }
 
-Matrix3 Translation(float x, float y) {
-    Matrix3 out{};
+TMatrix3 Translation(float x, float y) {
+    TMatrix3 out{};
     Matrix3Translation(out.data(), x, y);
     return out;
 }
@@ -220,8 +220,8 @@ void TPaintBox::CanvasToScreen(float* point) const {
     point[1] = point[1] * zoom - float(offsetY);
 }
 
-Matrix3 TPaintBox::GetTransform() const {
-    const Matrix3 view{zoom, 0, 0, 0, zoom, 0, -float(offsetX), -float(offsetY), 1};
+TMatrix3 TPaintBox::GetTransform() const {
+    const TMatrix3 view{zoom, 0, 0, 0, zoom, 0, -float(offsetX), -float(offsetY), 1};
     const UiPoint& origin = DrawOffset();
     return Product(view, Translation(origin.x, origin.y));
 }
@@ -396,7 +396,7 @@ void TPaintBox::DrawPolygon(const std::vector<wxPoint>& points, uint32_t colour1
     DrawPolygonTransformed(Translation(0, 0), points, colour1, colour2, alpha);
 }
 
-void TPaintBox::DrawPolygonTransformed(const Matrix3& transform, const std::vector<wxPoint>& points,
+void TPaintBox::DrawPolygonTransformed(const TMatrix3& transform, const std::vector<wxPoint>& points,
                                        uint32_t colour1, uint32_t colour2, float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;
@@ -425,15 +425,15 @@ void TPaintBox::FillRect(const TRect& rect, uint32_t colour, float alpha) {
         alpha);
 }
 
-void TPaintBox::FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+void TPaintBox::FillRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour,
                                     float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;
-    const Matrix3 matrix = Product(transform, GetTransform());
+    const TMatrix3 matrix = Product(transform, GetTransform());
     renderer->FillRectTransformed(matrix.data(), rect, colour, alpha);
 }
 
-void TPaintBox::DrawRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour1,
+void TPaintBox::DrawRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour1,
                                     uint32_t colour2, float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;
@@ -461,7 +461,7 @@ float TPaintBox::DrawRects(const std::vector<TRect>& rects, uint32_t colour1, ui
     return result;
 }
 
-void TPaintBox::DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position,
+void TPaintBox::DrawPicture(const TMatrix3& transform, TPictureIO* picture, const float* position,
                             int32_t colour, TShader* shader, float alpha) {
     if (!painting || picture == nullptr) return;
     const wxPoint saved = picture->GetPosition();
@@ -489,16 +489,16 @@ void TPaintBox::DrawPictureRotated(TPictureIO* picture, const float* centre, flo
     const wxPoint at(int32_t(centre[0] * zoom - float(offsetX) - float(halfW) + origin.x),
                      int32_t(centre[1] * zoom - float(offsetY) - float(halfH) + origin.y));
     picture->SetPosition(at);
-    Matrix3 rotation{};
+    TMatrix3 rotation{};
     Matrix3Rotation(rotation.data(), angle);
-    const Matrix3 toCentre = Translation(-float(halfW) - float(at.x), -float(halfH) - float(at.y));
-    const Matrix3 back = Translation(float(at.x) + float(halfW), float(at.y) + float(halfH));
-    const Matrix3 matrix = Product(Product(toCentre, rotation), back);
+    const TMatrix3 toCentre = Translation(-float(halfW) - float(at.x), -float(halfH) - float(at.y));
+    const TMatrix3 back = Translation(float(at.x) + float(halfW), float(at.y) + float(halfH));
+    const TMatrix3 matrix = Product(Product(toCentre, rotation), back);
     picture->Draw(matrix.data(), -1, nullptr, alpha, 1.0f);
     picture->SetPosition(saved);
 }
 
-void TPaintBox::FillTriangle(const Matrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
+void TPaintBox::FillTriangle(const TMatrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
                              uint32_t colour, float alpha) {
     TRenderer* renderer = GetRenderer();
     if (!painting || renderer == nullptr) return;

@@ -316,7 +316,7 @@ void TScrolledPaintBox::ScreenToCanvas(float* point) const {
 void TScrolledPaintBox::SetDashStyle(int32_t style) {
     inner->SetDashStyle(style);
 }
-Matrix3 TScrolledPaintBox::GetTransform() const {
+TMatrix3 TScrolledPaintBox::GetTransform() const {
     return inner->GetTransform();
 }
 void TScrolledPaintBox::DrawLine(const float* from, const float* to, uint32_t colour1, uint32_t colour2) {
@@ -330,11 +330,11 @@ void TScrolledPaintBox::DrawPolygon(const std::vector<wxPoint>& points, uint32_t
                                     float alpha) {
     inner->DrawPolygon(points, colour1, colour2, alpha);
 }
-void TScrolledPaintBox::DrawPolygonTransformed(const Matrix3& transform, const std::vector<wxPoint>& points,
+void TScrolledPaintBox::DrawPolygonTransformed(const TMatrix3& transform, const std::vector<wxPoint>& points,
                                                uint32_t colour1, uint32_t colour2, float alpha) {
     inner->DrawPolygonTransformed(transform, points, colour1, colour2, alpha);
 }
-void TScrolledPaintBox::FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+void TScrolledPaintBox::FillRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour,
                                             float alpha) {
     inner->FillRectTransformed(transform, rect, colour, alpha);
 }
@@ -344,7 +344,7 @@ void TScrolledPaintBox::FillRect(const TRect& rect, uint32_t colour, float alpha
 float TScrolledPaintBox::DrawRect(const TRect& rect, uint32_t colour1, uint32_t colour2, float alpha) {
     return inner->DrawRect(rect, colour1, colour2, alpha);
 }
-void TScrolledPaintBox::DrawRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour1,
+void TScrolledPaintBox::DrawRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour1,
                                             uint32_t colour2, float alpha) {
     inner->DrawRectTransformed(transform, rect, colour1, colour2, alpha);
 }
@@ -352,7 +352,7 @@ float TScrolledPaintBox::DrawRects(const std::vector<TRect>& rects, uint32_t col
                                    float alpha) {
     return inner->DrawRects(rects, colour1, colour2, alpha);
 }
-void TScrolledPaintBox::DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position,
+void TScrolledPaintBox::DrawPicture(const TMatrix3& transform, TPictureIO* picture, const float* position,
                                     int32_t colour, TShader* shader, float alpha) {
     inner->DrawPicture(transform, picture, position, colour, shader, alpha);
 }
@@ -364,7 +364,7 @@ void TScrolledPaintBox::DrawPictureRotated(TPictureIO* picture, const float* cen
                                            float angle) {
     inner->DrawPictureRotated(picture, centre, alpha, angle);
 }
-void TScrolledPaintBox::FillTriangle(const Matrix3& transform, const wxPoint& a, const wxPoint& b,
+void TScrolledPaintBox::FillTriangle(const TMatrix3& transform, const wxPoint& a, const wxPoint& b,
                                      const wxPoint& c, uint32_t colour, float alpha) {
     inner->FillTriangle(transform, a, b, c, colour, alpha);
 }

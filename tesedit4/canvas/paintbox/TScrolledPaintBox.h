@@ -62,28 +62,28 @@ public:
     int32_t GetCanvasHeight() const override;
     void ScreenToCanvas(float* point) const override;
     void SetDashStyle(int32_t style) override;
-    Matrix3 GetTransform() const override;
+    TMatrix3 GetTransform() const override;
     void DrawLine(const float* from, const float* to, uint32_t colour1, uint32_t colour2) override;
     void DrawPointRelations(const std::vector<wxPoint>& points, const TObjectVector& objects,
                             uint32_t colour1, uint32_t colour2) override;
     void DrawPolygon(const std::vector<wxPoint>& points, uint32_t colour1, uint32_t colour2,
                      float alpha) override;
-    void DrawPolygonTransformed(const Matrix3& transform, const std::vector<wxPoint>& points,
+    void DrawPolygonTransformed(const TMatrix3& transform, const std::vector<wxPoint>& points,
                                 uint32_t colour1, uint32_t colour2, float alpha) override;
-    void FillRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour,
+    void FillRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour,
                              float alpha) override;
     void FillRect(const TRect& rect, uint32_t colour, float alpha) override;
     float DrawRect(const TRect& rect, uint32_t colour1, uint32_t colour2, float alpha) override;
-    void DrawRectTransformed(const Matrix3& transform, const TRect& rect, uint32_t colour1, uint32_t colour2,
+    void DrawRectTransformed(const TMatrix3& transform, const TRect& rect, uint32_t colour1, uint32_t colour2,
                              float alpha) override;
     float DrawRects(const std::vector<TRect>& rects, uint32_t colour1, uint32_t colour2,
                     float alpha) override;
-    void DrawPicture(const Matrix3& transform, TPictureIO* picture, const float* position, int32_t colour,
+    void DrawPicture(const TMatrix3& transform, TPictureIO* picture, const float* position, int32_t colour,
                      TShader* shader, float alpha) override;
     void DrawPictureInRect(TPictureIO* picture, const float* position, const TRect& rect,
                            float alpha) override;
     void DrawPictureRotated(TPictureIO* picture, const float* centre, float alpha, float angle) override;
-    void FillTriangle(const Matrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
+    void FillTriangle(const TMatrix3& transform, const wxPoint& a, const wxPoint& b, const wxPoint& c,
                       uint32_t colour, float alpha) override;
     // Not forwarded once the destroying mark is set.
     void NotifyPosition(const float* point) override;

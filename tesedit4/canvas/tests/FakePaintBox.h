@@ -43,23 +43,24 @@ public:
     int32_t GetCanvasHeight() const override { return 480; }
     void ScreenToCanvas(float*) const override {}
     void SetDashStyle(int32_t) override {}
-    Matrix3 GetTransform() const override { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+    TMatrix3 GetTransform() const override { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
     void DrawLine(const float* from, const float* to, uint32_t, uint32_t) override {
         calls.push_back(Text("line %d,%d %d,%d", int(from[0]), int(from[1]), int(to[0]), int(to[1])));
     }
     void DrawPointRelations(const std::vector<wxPoint>&, const TObjectVector&, uint32_t, uint32_t) override {}
     void DrawPolygon(const std::vector<wxPoint>&, uint32_t, uint32_t, float) override {}
-    void DrawPolygonTransformed(const Matrix3&, const std::vector<wxPoint>& points, uint32_t colour1, uint32_t,
-                                float alpha) override {
+    void DrawPolygonTransformed(const TMatrix3&, const std::vector<wxPoint>& points, uint32_t colour1,
+                                uint32_t, float alpha) override {
         calls.push_back(Text("polygon %d %06X %.1f", static_cast<int>(points.size()), colour1, alpha));
     }
     void FillRect(const TRect& r, uint32_t colour, float alpha) override {
         calls.push_back(Text("fill %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
     }
-    void FillRectTransformed(const Matrix3&, const TRect& r, uint32_t colour, float alpha) override {
+    void FillRectTransformed(const TMatrix3&, const TRect& r, uint32_t colour, float alpha) override {
         calls.push_back(Text("handle %d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour, alpha));
     }
-    void DrawRectTransformed(const Matrix3&, const TRect& r, uint32_t colour1, uint32_t, float alpha) override {
+    void DrawRectTransformed(const TMatrix3&, const TRect& r, uint32_t colour1, uint32_t,
+                             float alpha) override {
         outlines.push_back(Text("%d,%d,%d,%d %06X %.1f", r.x, r.y, r.width, r.height, colour1, alpha));
     }
     float DrawRect(const TRect& r, uint32_t colour1, uint32_t colour2, float alpha) override {
@@ -74,7 +75,8 @@ public:
             last = DrawRect(r, colour1, colour2, alpha);
         return last;
     }
-    void DrawPicture(const Matrix3&, TPictureIO* picture, const float* at, int32_t colour, TShader*, float alpha) override {
+    void DrawPicture(const TMatrix3&, TPictureIO* picture, const float* at, int32_t colour, TShader*,
+                     float alpha) override {
         calls.push_back(Text("picture %d,%d %.1f", int(at[0]), int(at[1]), alpha));
         pictures.push_back(Text("%d,%d %06X %.1f", static_cast<int>(at[0]), static_cast<int>(at[1]), colour, alpha));
         pictureObjects.push_back(picture);
@@ -85,7 +87,7 @@ public:
         calls.push_back(Text("arrow %d,%d %.1f %.4f", static_cast<int>(centre[0]),
                              static_cast<int>(centre[1]), alpha, angle));
     }
-    void FillTriangle(const Matrix3&, const wxPoint&, const wxPoint&, const wxPoint&, uint32_t colour,
+    void FillTriangle(const TMatrix3&, const wxPoint&, const wxPoint&, const wxPoint&, uint32_t colour,
                       float alpha) override {
         calls.push_back(Text("triangle %06X %.1f", colour, alpha));
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const Matrix3 kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+const TMatrix3 kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 TEST(ComponentPreviews, EdgesAreAnOpenPolylineOfAtLeastTwoPoints) {
     EXPECT_TRUE(EdgeLines({{5, 5}}, kIdentity).empty());
@@ -24,7 +24,7 @@ TEST(ComponentPreviews, ABoxAndACrossFollowTheTransform) {
     EXPECT_EQ(box.y, 20);
     EXPECT_EQ(box.width, 30);
     EXPECT_EQ(box.height, 40);
-    const Matrix3 moved{1, 0, 0, 0, 1, 0, 100.7f, 50, 1};
+    const TMatrix3 moved{1, 0, 0, 0, 1, 0, 100.7f, 50, 1};
     const std::vector<ComponentLine> cross = TransformCross(moved);
     ASSERT_EQ(cross.size(), 2u);
     EXPECT_EQ(cross[0].from, wxPoint(97, 50));
@@ -32,7 +32,7 @@ TEST(ComponentPreviews, ABoxAndACrossFollowTheTransform) {
 }
 
 TEST(ComponentPreviews, ACircleTakesTheHorizontalScaleBothWays) {
-    const Matrix3 scaled{2, 0, 0, 0, 2, 0, 0, 0, 1};
+    const TMatrix3 scaled{2, 0, 0, 0, 2, 0, 0, 0, 1};
     const std::vector<ComponentLine> lines = CircleLines(0, 0, 20, scaled);
     ASSERT_EQ(lines.size(), 24u);
     int32_t maxX = 0, maxY = 0;

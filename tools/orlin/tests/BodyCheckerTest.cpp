@@ -463,7 +463,7 @@ TEST(BodyTrees, FieldEntryWithoutValue) {
     OrlinCheckedUnit checked = CheckOrlinUnit("class Mid { int w; Mid() { } }");
     ClassDef* mid = checked.Class("Mid");
     FunctionDef* constructor = mid->constructors->functions[0];
-    constructor->subconstructors.push_back(Subconstructor{InternSymbol("w"), {}});
+    constructor->subconstructors.push_back(SuperCall{InternSymbol("w"), {}});
     CompileContext& context = *checked.context;
     context.classStack.push_back(mid);
     constructor->isChecking = 0;

@@ -38,7 +38,7 @@ VariableDef* AddVariable(ClassDef& owner, const char* name, bpType* type, INode*
 
 std::vector<std::string> DeclarationErrors(const CompileContext& context) {
     std::vector<std::string> texts;
-    for (const CompileError& error : context.errors) texts.push_back(error.message);
+    for (const CompileErrorRecord& error : context.errors) texts.push_back(error.message);
     return texts;
 }
 

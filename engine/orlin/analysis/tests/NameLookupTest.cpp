@@ -116,7 +116,7 @@ TEST(NameLookup, ReferencesOfParametersAndLocals) {
     EXPECT_EQ(wanted.resolvedType.kind, kTypeInt);
 
     std::vector<std::string> texts;
-    for (const CompileError& error : context.errors) texts.push_back(error.message);
+    for (const CompileErrorRecord& error : context.errors) texts.push_back(error.message);
     EXPECT_EQ(texts, (std::vector<std::string>{"value is not changable", "arg cannot be converted to ref"}));
     // Every checked name is found again by its first token.
     VarNode* const* found = VarNodeAtToken().Find(3);

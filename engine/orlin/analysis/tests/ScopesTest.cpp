@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> ScopeMessages(const CompileContext& context) {
     std::vector<std::string> texts;
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         texts.push_back(std::to_string(error.firstToken) + " " + error.message);
     return texts;
 }

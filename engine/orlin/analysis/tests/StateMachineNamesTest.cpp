@@ -85,7 +85,7 @@ struct CheckedUnit {
 
 std::string Messages(const CompileContext& context) {
     std::string text;
-    for (const CompileError& error : context.errors) text += error.message + "\n";
+    for (const CompileErrorRecord& error : context.errors) text += error.message + "\n";
     return text;
 }
 

@@ -24,7 +24,7 @@ bpType WrittenType(uint8_t kind, const char* text, std::vector<bpType> args = {}
 
 std::string ResolveErrors(const CompileContext& context) {
     std::string text;
-    for (const CompileError& error : context.errors) text += error.message + "\n";
+    for (const CompileErrorRecord& error : context.errors) text += error.message + "\n";
     return text;
 }
 

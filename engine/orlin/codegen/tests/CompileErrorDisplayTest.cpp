@@ -15,8 +15,8 @@ namespace {
 using Place = TokenStreamNode::TokenPlace;
 using codegentest::LogCapture;
 
-CompileError Error(int32_t first, int32_t last, int32_t level = 1) {
-    CompileError error;
+CompileErrorRecord Error(int32_t first, int32_t last, int32_t level = 1) {
+    CompileErrorRecord error;
     error.message = "unknown name";
     error.level = level;
     error.firstToken = first;
@@ -29,7 +29,7 @@ TEST(CompileErrorDisplay, ShowsTheLineAndMarksTheTokens) {
         const char* name;
         std::string source;
         std::vector<Place> tokens;
-        CompileError error;
+        CompileErrorRecord error;
         std::string shown;
     };
     const Case cases[] = {

@@ -39,7 +39,7 @@ std::string DumpOf(antlrcpp::Any& result) {
 
 std::vector<std::string> ErrorsOf(const CompileContext& context) {
     std::vector<std::string> errors;
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         errors.push_back(std::to_string(error.firstToken) + "-" + std::to_string(error.lastToken) + " " + error.message);
     return errors;
 }
@@ -144,7 +144,7 @@ TEST(DeclarationTreeBuilder, ScriptLoadingGetsNoTreeAfterASyntaxError) {
         CompileContext context;
         EXPECT_FALSE(BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context).has_value()) << text;
         ASSERT_FALSE(context.errors.empty()) << text;
-        for (const CompileError& error : context.errors)
+        for (const CompileErrorRecord& error : context.errors)
             EXPECT_EQ(error.message.find("syntax tree"), std::string::npos) << error.message;
     }
 }

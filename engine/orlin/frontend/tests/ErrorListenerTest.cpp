@@ -135,7 +135,7 @@ TEST(ErrorListener, ParseWithThreeErrorsGivesThreeRecordsAndNothingOnStandardErr
     parse.Run(orlin_test::CompileUnitRule());
     const std::string standardError = testing::internal::GetCapturedStderr();
     ASSERT_EQ(context.errors.size(), 3u);
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         EXPECT_EQ(parse.Tokens()[error.firstToken]->getText(), ";");
     EXPECT_EQ(parse.Listener().firstErrorLine, 3);
     EXPECT_EQ(standardError, "");

@@ -98,7 +98,7 @@ TEST(OrlinCorpus, BadScriptsFailFirstWhereStated) {
         parse.Run(orlin_test::CompileUnitRule());
         EXPECT_TRUE(parse.HasErrors()) << path;
         ASSERT_FALSE(context.errors.empty()) << path;
-        const CompileError& first = context.errors.front();
+        const CompileErrorRecord& first = context.errors.front();
         ASSERT_GE(first.firstToken, 0) << path;
         const antlr4::Token* token = parse.Tokens().at(first.firstToken).get();
         const std::string place = std::to_string(token->getLine()) + ":" + std::to_string(token->getCharPositionInLine());

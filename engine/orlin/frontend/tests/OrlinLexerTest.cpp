@@ -208,7 +208,7 @@ TEST(LexerErrors, UnmatchedInputBecomesARecordAndALogEntry) {
         OrlinParse parse(c.text, context);
         EXPECT_TRUE(parse.HasErrors()) << c.text;
         ASSERT_FALSE(context.errors.empty()) << c.text;
-        const CompileError& error = context.errors.front();
+        const CompileErrorRecord& error = context.errors.front();
         EXPECT_EQ(error.level, 0);
         EXPECT_EQ(error.message.rfind("token recognition error", 0), 0u) << error.message;
         ASSERT_GE(error.firstToken, 0);
@@ -254,7 +254,7 @@ TEST(LexerErrors, TheFirstNulByteEndsTheTextWithOneErrorNamingItsLine) {
                 lexed.push_back(token->getText());
         EXPECT_EQ(lexed, c.tokens);
         size_t nulErrors = 0;
-        for (const CompileError& error : context.errors) {
+        for (const CompileErrorRecord& error : context.errors) {
             if (error.message.find("NUL byte") == std::string::npos) continue;
             ++nulErrors;
             EXPECT_EQ(error.message.rfind(c.named, 0), 0u) << error.message;

@@ -108,7 +108,7 @@ OrlinObserved ObserveOrlin(const std::string& text) {
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
     OrlinObserved seen{root->toStringTree(&parse.Parser()), {}};
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         seen.errors.push_back(error.message + "@" + std::to_string(error.firstToken));
     return seen;
 }

@@ -26,7 +26,7 @@ std::string Parenthesised(size_t depth) {
 
 struct Outcome {
     bool hasErrors = false;
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     std::vector<std::string> tokenTexts;
 };
 
@@ -35,7 +35,7 @@ Outcome ParseBlock(const std::string& text) {
     OrlinParse parse(text, context);
     EXPECT_NE(parse.Run(BlockEofRule()), nullptr);
     Outcome outcome{parse.HasErrors(), context.errors, {}};
-    for (const CompileError& error : context.errors)
+    for (const CompileErrorRecord& error : context.errors)
         outcome.tokenTexts.push_back(error.firstToken >= 0 ? parse.Tokens()[error.firstToken]->getText() : "");
     return outcome;
 }
@@ -108,7 +108,7 @@ TEST(ParseGuardDepth, LongOperatorChainsAreStoppedAndStillGiveATree) {
         OrlinParse parse(text, context);
         antlr4::ParserRuleContext* root = parse.Run(BlockEofRule());
         EXPECT_TRUE(std::any_of(context.errors.begin(), context.errors.end(),
-                                [&](const CompileError& error) { return error.message == tooDeep; }))
+                                [&](const CompileErrorRecord& error) { return error.message == tooDeep; }))
             << text.substr(0, 40);
         EXPECT_TRUE(BuildTreeOf(root, context).is<CompileResult>()) << text.substr(0, 40);
     }

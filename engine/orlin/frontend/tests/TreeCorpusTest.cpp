@@ -61,6 +61,6 @@ TEST(TreeCorpus, BadScriptsBuildTreesDespiteTheirErrors) {
             BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context, OnSyntaxErrors::BuildTree);
         EXPECT_TRUE(unit.has_value()) << path;
         EXPECT_FALSE(context.errors.empty()) << path;
-        for (const CompileError& error : context.errors) EXPECT_EQ(error.level, 0) << path;
+        for (const CompileErrorRecord& error : context.errors) EXPECT_EQ(error.level, 0) << path;
     }
 }

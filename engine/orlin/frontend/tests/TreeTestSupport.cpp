@@ -500,7 +500,7 @@ void Dumper::Declaration(int depth, const INode* node) {
                         " virtual=" + std::to_string(function->virtualKind) + " static=" + std::to_string(function->isStatic) +
                         " returns " + TypeText(function->returnType) + " typeParams=" + Syms(function->typeParams) + at);
         Children(depth + 1, "params", function->params);
-        for (const Subconstructor& call : function->subconstructors) Children(depth + 1, "base " + Sym(call.name), call.args);
+        for (const SuperCall& call : function->subconstructors) Children(depth + 1, "base " + Sym(call.name), call.args);
         return Child(depth + 1, "body", function->body);
     }
     case kTagIFunctionDef: {

@@ -255,7 +255,7 @@ TEST_F(GameScriptsTest, ASourceUnitCompiledOnItsOwnLeavesTheGamesScripts) {
                                "n.ToString()); } }";
     ParsedScript parsed = ParseScriptSource(source);
     ASSERT_FALSE(parsed.Empty());
-    std::vector<CompileError> errors;
+    std::vector<CompileErrorRecord> errors;
     ASSERT_TRUE(CompileParsedUnit(parsed, source, &errors)) << log.Text();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Count(log.Text(), "plug ready 7"), 1) << log.Text();

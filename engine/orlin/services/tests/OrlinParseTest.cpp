@@ -88,7 +88,7 @@ TEST_F(OrlinParse, AParseKeepsTheHostsMarks) {
 TEST_F(OrlinParse, TwoDiagnosticsOfOneRangeGiveOneMarker) {
     // The checker reports the unknown name of "q + q" twice at its first q.
     SetText("class A { void F() { int x = q + q; } }");
-    const std::vector<CompileError>& errors = service->Build().Errors();
+    const std::vector<CompileErrorRecord>& errors = service->Build().Errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].firstToken, errors[1].firstToken);
     EXPECT_EQ(errors[0].lastToken, errors[1].lastToken);
@@ -154,7 +154,7 @@ TEST_F(OrlinParse, ABuilderResultOfTheWrongKindIsOneDiagnostic) {
 TEST_F(OrlinParse, ErrorReportsQuoteTheLineUnderTheToken) {
     SetText("class A {\n  void F() {\n\tab = 1;\n  }\n}");
     ASSERT_FALSE(service->Build().Errors().empty());
-    CompileError error = service->Build().Errors().front();
+    CompileErrorRecord error = service->Build().Errors().front();
     ASSERT_EQ(error.level, 1);
     std::vector<int32_t> spans;
     for (size_t i = 0; i < service->PositionedTokens(); ++i) {

@@ -228,7 +228,7 @@ TEST_F(PaintBoxViewTest, ConversionsAndTheTransformAgree) {
     box.ScreenToCanvas(point);
     EXPECT_FLOAT_EQ(point[0], 10);
     EXPECT_FLOAT_EQ(point[1], 20);
-    const Matrix3 m = box.GetTransform();
+    const TMatrix3 m = box.GetTransform();
     EXPECT_FLOAT_EQ(m[0] * 10 + m[6], 14);
     EXPECT_FLOAT_EQ(m[4] * 20 + m[7], 44);
 }
