@@ -84,6 +84,11 @@ void TGameControl::RefreshHover() {
     if (m_lastHoverPosition != wxPoint(-1, -1)) UpdateHover(m_lastHoverPosition);
 }
 
+void TGameControl::SkipCharacters() {
+    for (const std::unique_ptr<THCharacter>& character : m_characters)
+        if (character) character->FinishWalk();
+}
+
 void TGameControl::ResetInteraction() {
     ChangeObjectUnderCursor(m_objectUnderCursor, -1);
     RestoreSavedObject(m_objectUnderCursor, -1);

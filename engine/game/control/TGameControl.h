@@ -388,7 +388,7 @@ public:
     bool GetScrollPosition(float& x, float& y) const;
     // A skipped cutscene: walking characters arrive, a scroll under way ends,
     // and the interaction in progress is dropped.
-    void SkipCharacters() {}
+    void SkipCharacters();
     void FinishScrollTo();
     void ResetInteraction();
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).

@@ -93,6 +93,19 @@ TEST_F(CharacterObjectParts, CharacterGotoInASkippedCutscenePlacesTheCharacterAn
     EXPECT_FALSE(Running(hero).IsBusy());
 }
 
+TEST_F(CharacterObjectParts, SkippingACutsceneBringsAWalkingCharacterToItsDestination) {
+    const TTesObjRef walk = MakeAction("Walk", {{.command = ac::CharacterGotoXy, .i = 300, .altInt = 100, .link = hero}});
+    StartAction(walk);
+    Frame();
+    ASSERT_TRUE(Running(hero).IsBusy());
+    TGAction* cutscene = StartAction(MakeAction("Cut", {TPart{.command = ac::MakePause, .i = 100000}}));
+    Frame();
+    Game().SetLink(xn::GameCutsceneAction, cutscene->GetActiveObject(), false);
+    SkipCutscene();
+    EXPECT_FALSE(Running(hero).IsBusy());
+    EXPECT_EQ(hero.GetPoint(xn::CharacterPosition), wxPoint(300, 100));
+}
+
 TEST_F(CharacterObjectParts, AlignCharacterTurnsOnlyAStandingCharacter) {
     hero.SetInt(xn::CharacterDirection, 0, 1);
     const TTesObjRef north = AddObject(room, wxPoint(100, 20));
