@@ -35,7 +35,7 @@ struct TWrapper {
 };
 static_assert(offsetof(TWrapper, handle) == 16, "generated code reads the handle at 16");
 
-struct TLinks {
+struct TesLinks {
     void** table;
     std::atomic<uint64_t> count;
     TObjectVector elements;
@@ -43,10 +43,10 @@ struct TLinks {
     int32_t field;
 };
 
-struct TLinksEnumerator {
+struct EnumeratorLinks {
     void** table;
     std::atomic<uint64_t> count;
-    TLinks* list;
+    TesLinks* list;
     int32_t position;
     // One reference each of the enumerator's own: the wrapper Current gave
     // for the element at position, and the one before it, which the next
@@ -68,7 +68,7 @@ TClasses& Classes() {
 }
 
 TWrapper* AsWrapper(void* object) { return static_cast<TWrapper*>(object); }
-TLinks* AsLinks(void* object) { return static_cast<TLinks*>(object); }
+TesLinks* AsLinks(void* object) { return static_cast<TesLinks*>(object); }
 const TTesObjRef& HandleOf(void* wrapper) { return AsWrapper(wrapper)->handle; }
 
 void DestroyWrapper(void* object) {
@@ -109,19 +109,19 @@ void* NewWrapper(const TTesObjRef& object, ClassDef* owner) {
 }
 
 void DestroyLinks(void* object) {
-    TLinks* links = AsLinks(object);
+    TesLinks* links = AsLinks(object);
     links->elements.~TObjectVector();
     links->owner.~TTesObjRef();
 }
 
-void ReleaseHeldWrappers(TLinksEnumerator& enumerator) {
+void ReleaseHeldWrappers(EnumeratorLinks& enumerator) {
     ScriptObjectRelease(enumerator.current);
     ScriptObjectRelease(enumerator.spare);
     enumerator.current = enumerator.spare = nullptr;
 }
 
 void DestroyLinksEnumerator(void* object) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(object);
+    auto* enumerator = static_cast<EnumeratorLinks*>(object);
     ReleaseHeldWrappers(*enumerator);
     ScriptObjectRelease(enumerator->list);
 }
@@ -146,7 +146,7 @@ bool Repoint(void* held, const TTesObjRef& next) {
 // go of an element's wrapper once it holds the next one: the step reuses
 // that wrapper instead of freeing it and making one.
 uint8_t LinksMoveNext(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     const TObjectVector& elements = enumerator->list->elements;
     if (size_t(enumerator->position + 1) <= elements.size()) ++enumerator->position;
     const bool inside = size_t(enumerator->position) < elements.size();
@@ -161,14 +161,14 @@ uint8_t LinksMoveNext(void* self) {
 }
 
 void LinksReset(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     ReleaseHeldWrappers(*enumerator);
     enumerator->position = -1;
 }
 
 // Outside the list (before the first MoveNext, after the last) nothing.
 void* LinksCurrent(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     const TObjectVector& elements = enumerator->list->elements;
     if (enumerator->position < 0 || size_t(enumerator->position) >= elements.size()) return nullptr;
     const TTesObjRef& element = elements[size_t(enumerator->position)];
@@ -197,9 +197,9 @@ void** LinksEnumeratorTable() {
     return table;
 }
 
-TLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
-    void* block = ScriptAllocate(sizeof(TLinks));
-    return new (block) TLinks{LinksTable(), {1}, {}, owner, field};
+TesLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
+    void* block = ScriptAllocate(sizeof(TesLinks));
+    return new (block) TesLinks{LinksTable(), {1}, {}, owner, field};
 }
 
 bool OwnedBy(const TTesObjRef& element, const TTesObjRef& owner, int32_t field) {
@@ -244,7 +244,7 @@ void WriteLinks(TTesObjRef& owner, int32_t field, const TObjectVector& elements)
     owner.SetLinks(field, elements, true);
 }
 
-void WriteBack(TLinks* links) {
+void WriteBack(TesLinks* links) {
     if (links->field < 0) return;
     WriteLinks(links->owner, links->field, links->elements);
 }
@@ -315,7 +315,7 @@ TObjectVector TableObjects(int32_t table) {
     return objects;
 }
 
-struct TGlobalsEnumerator {
+struct EnumeratorGlobals {
     void** table;
     std::atomic<uint64_t> count;
     int32_t tableIndex;
@@ -325,17 +325,17 @@ struct TGlobalsEnumerator {
 void DestroyGlobalsEnumerator(void*) {}
 
 uint8_t GlobalsMoveNext(void* self) {
-    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorGlobals*>(self);
     const TTessarline* root = GameRoot();
     const int32_t count = root != nullptr ? root->GetObjectCount(enumerator->tableIndex) : 0;
     if (enumerator->position < count) ++enumerator->position;
     return enumerator->position < count ? 1 : 0;
 }
 
-void GlobalsReset(void* self) { static_cast<TGlobalsEnumerator*>(self)->position = -1; }
+void GlobalsReset(void* self) { static_cast<EnumeratorGlobals*>(self)->position = -1; }
 
 void* GlobalsCurrent(void* self) {
-    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorGlobals*>(self);
     const TObjectVector objects = TableObjects(enumerator->tableIndex);
     if (enumerator->position < 0 || size_t(enumerator->position) >= objects.size()) return nullptr;
     return TesObjWrap(objects[size_t(enumerator->position)]);
@@ -368,8 +368,8 @@ template <int32_t Table> struct TCollection {
         return root != nullptr ? root->GetObjectCount(Table) : 0;
     }
     static void* Enumerate() {
-        void* block = ScriptAllocate(sizeof(TGlobalsEnumerator));
-        return new (block) TGlobalsEnumerator{GlobalsEnumeratorTable(), {1}, Table, -1};
+        void* block = ScriptAllocate(sizeof(EnumeratorGlobals));
+        return new (block) EnumeratorGlobals{GlobalsEnumeratorTable(), {1}, Table, -1};
     }
 };
 
@@ -583,7 +583,7 @@ void FieldSetLink(void* self, void* value, int32_t field) {
 }
 
 void* FieldGetLinks(void* self, int32_t field) {
-    TLinks* links = NewLinks(HandleOf(self), field);
+    TesLinks* links = NewLinks(HandleOf(self), field);
     HandleOf(self).GetLinkObjects(field, 1, links->elements);
     return links;
 }
@@ -637,22 +637,22 @@ void* TesLinksToArray(void* self) {
 }
 
 void* TesLinksGetEnumerator(void* self) {
-    void* block = ScriptAllocate(sizeof(TLinksEnumerator));
+    void* block = ScriptAllocate(sizeof(EnumeratorLinks));
     ScriptObjectAddRef(self);
-    return new (block) TLinksEnumerator{LinksEnumeratorTable(), {1}, AsLinks(self), -1, nullptr, nullptr};
+    return new (block) EnumeratorLinks{LinksEnumeratorTable(), {1}, AsLinks(self), -1, nullptr, nullptr};
 }
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }
 
 void* TesLinksOf(const std::vector<TTesObjRef>& objects) {
-    TLinks* links = NewLinks(TTesObjRef(), -1);
+    TesLinks* links = NewLinks(TTesObjRef(), -1);
     for (const TTesObjRef& object : objects)
         if (!object.IsEmpty()) links->elements.push_back(object);
     return links;
 }
 
 void* TesLinksFromArray(void* wrappers) {
-    TLinks* links = NewLinks(TTesObjRef(), -1);
+    TesLinks* links = NewLinks(TTesObjRef(), -1);
     const size_t count = wrappers != nullptr ? size_t(ArrayLength(wrappers)) : 0;
     void* const* elements = count != 0 ? reinterpret_cast<void* const*>(ArrayElements(wrappers)) : nullptr;
     for (size_t i = 0; i < count; ++i) {
