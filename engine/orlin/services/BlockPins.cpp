@@ -5,6 +5,7 @@
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
@@ -13,8 +14,6 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/frontend/TypeText.h"
 #include "orlin/services/BlockModel.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 #include "OrlinParser.h"
 
@@ -112,10 +111,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-void LogUtf8(int level, const std::string& text) {
-    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
-}
-
 } // namespace
 
 // A well-formed type text is read directly (TypeText.h); only a text with
@@ -154,7 +149,7 @@ bpType ParseTypeChecked(const std::string& text) {
     antlr4::ParserRuleContext* root =
         parse.RunOnce(antlr4::atn::PredictionMode::LL_EXACT_AMBIG_DETECTION, [](OrlinParser& p) { return p.typeEof(); });
     antlrcpp::Any built = BuildTreeOf(root, context);
-    for (const CompileError& error : context.errors) LogUtf8(2, " " + error.message);
+    for (const CompileError& error : context.errors) LogWithArgument(2, L"%s", " " + error.message);
     bpType type = built.is<bpType>() ? built.as<bpType>() : Kind(kTypeAny);
     if (byReference) type.isRef = 1;
     return type;
