@@ -51,7 +51,7 @@ bool Known(int32_t type) {
 
 } // namespace
 
-const wchar_t* ArgumentTypeName(int32_t type) {
+const wchar_t* ScriptTypeName(int32_t type) {
     return Known(type) ? ArgumentTypeNames[type] : L"";
 }
 

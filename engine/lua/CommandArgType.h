@@ -14,7 +14,7 @@ enum CommandArgType : int32_t {
 };
 
 // The short name used in messages and in the syntax dump ("int", "tesobject").
-const wchar_t* ArgumentTypeName(int32_t type);
+const wchar_t* ScriptTypeName(int32_t type);
 // The Lua form shown in the documentation ("{x=int,y=int}"); empty for codes
 // without one.
 wxString ArgumentTypeDescription(int32_t type);

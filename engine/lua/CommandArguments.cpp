@@ -182,7 +182,7 @@ bool ParseFlags(lua_State* L, TCommandArguments& record, const TCommandSyntax& s
         if (!read) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Wrong argument type for Flag %s (expected %s)", flag.longName.wc_str(),
-                    ArgumentTypeName(flag.type));
+                    ScriptTypeName(flag.type));
             ok = false;
             return;
         }
@@ -221,7 +221,7 @@ bool ParseCommandArguments(lua_State* L, TCommandArguments& record, const TComma
             record.arguments.pop_back();
             if (GetLogLevel() >= 0)
                 Log(0, L"Wrong argument type for Argument #%d (expected %s)", i,
-                    ArgumentTypeName(types[i - 1]));
+                    ScriptTypeName(types[i - 1]));
             return false;
         }
     }

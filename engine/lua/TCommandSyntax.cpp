@@ -144,10 +144,10 @@ void TCommandSyntax::Dump() const {
     Log(2, L"command-syntax:");
     ForEachFlag([](const TCommandFlag& flag) {
         Log(2, L" Flag: %s\t%s\ttype: %s", flag.shortName.wc_str(), flag.longName.wc_str(),
-            ArgumentTypeName(flag.type));
+            ScriptTypeName(flag.type));
     });
     for (size_t i = 0; i < m_argumentTypes.size(); ++i)
-        Log(2, L" Arg[%d]: %s", static_cast<int>(i), ArgumentTypeName(m_argumentTypes[i]));
+        Log(2, L" Arg[%d]: %s", static_cast<int>(i), ScriptTypeName(m_argumentTypes[i]));
 }
 
 void TCommandSyntax::ToHtml(const wxString& command, TFileStream& stream) const {

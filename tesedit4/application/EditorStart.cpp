@@ -21,7 +21,7 @@ void RegisterEditorStartHooks() {
     hooks.loadImageList = [](const wxString& path) { return LoadImageLists(path.wc_str()); };
     hooks.freeImageList = [] { ClearImageLists(); };
     // Chosen paths are stored relative to the open project's file.
-    hooks.projectFilePath = [] { return MainFrame() != nullptr ? MainFrame()->GetProjectPath() : wxString(); };
+    hooks.projectFilePath = [] { return MainFrame() != nullptr ? MainFrame()->ProjectFilePath() : wxString(); };
     hooks.showMessage = [](const std::string& text, const std::string& title) {
         if (MainFrame() == nullptr || MainFrame()->GetRoot() == nullptr) return;
         SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));

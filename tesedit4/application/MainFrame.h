@@ -205,7 +205,7 @@ public:
     MenuOverlayHandler* GetSaveMenu() const { return saveMenu; }
     Component* GetPage() const { return page; }
     StatusBar* GetStatusBar() const { return statusBar; }
-    const wxString& GetProjectPath() const { return projectPath; }
+    const wxString& ProjectFilePath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
     const std::string& GetTitleText() const { return titleText; }
     // Whether the title is drawn: the window is wider than 1280 unscaled px.

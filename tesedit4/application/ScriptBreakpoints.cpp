@@ -71,7 +71,7 @@ bool SaveBreakpoints(const wxString& projectPath) {
 
 bool SaveBreakpoints() {
     TMainFrame* frame = MainFrame();
-    return frame != nullptr && SaveBreakpoints(frame->GetProjectPath());
+    return frame != nullptr && SaveBreakpoints(frame->ProjectFilePath());
 }
 
 void LoadBreakpoints(const wxString& projectPath) {
@@ -83,7 +83,7 @@ void LoadBreakpoints(const wxString& projectPath) {
 
 void LoadBreakpoints() {
     TMainFrame* frame = MainFrame();
-    LoadBreakpoints(frame != nullptr ? frame->GetProjectPath() : wxString());
+    LoadBreakpoints(frame != nullptr ? frame->ProjectFilePath() : wxString());
 }
 
 TDebugServer*& EditorDebugServer() {

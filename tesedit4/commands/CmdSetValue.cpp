@@ -45,7 +45,8 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
     TCommandFieldValue& v = m_new;
     auto refuse = [&] {
         if (GetLogLevel() >= 1)
-            Log(1, L"Wrong argument type (%s) for field %s", ArgumentTypeName(type), GetFieldName(m_field).wc_str());
+            Log(1, L"Wrong argument type (%s) for field %s", ScriptTypeName(type),
+                GetFieldName(m_field).wc_str());
         return false;
     };
     int32_t kind = element ? -1 : fieldType;

@@ -70,7 +70,7 @@ bool PrepareElement(TScriptValue& value, int32_t kind, int32_t field, TCommandFi
         break;
     }
     if (!fits && GetLogLevel() >= 1)
-        Log(1, L"Wrong argument type (%s) for field %s", ArgumentTypeName(type), GetFieldName(field).wc_str());
+        Log(1, L"Wrong argument type (%s) for field %s", ScriptTypeName(type), GetFieldName(field).wc_str());
     return fits;
 }
 

@@ -35,7 +35,7 @@ TLanguageChoice& Translation() {
 
 } // namespace
 
-TTesObjRef EditorCurrentLanguage() { return Current().Get(); }
-void SetEditorCurrentLanguage(const TTesObjRef& language) { Current().Set(language); }
+TTesObjRef CurrentTextLanguage() { return Current().Get(); }
+void SetCurrentTextLanguage(const TTesObjRef& language) { Current().Set(language); }
 TTesObjRef EditorTranslationLanguage() { return Translation().Get(); }
 void SetEditorTranslationLanguage(const TTesObjRef& language) { Translation().Set(language); }

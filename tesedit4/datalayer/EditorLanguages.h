@@ -8,7 +8,7 @@
 
 #include "data/store/TTesObjRef.h"
 
-TTesObjRef EditorCurrentLanguage();
-void SetEditorCurrentLanguage(const TTesObjRef& language);
+TTesObjRef CurrentTextLanguage();
+void SetCurrentTextLanguage(const TTesObjRef& language);
 TTesObjRef EditorTranslationLanguage();
 void SetEditorTranslationLanguage(const TTesObjRef& language);

@@ -253,8 +253,8 @@ void ProcessDebugMessages() {
     // Converted only when it changes: a pass with nothing to do allocates nothing.
     static wxString path;
     static std::string utf8Path;
-    if (frame->GetProjectPath() != path) {
-        path = frame->GetProjectPath();
+    if (frame->ProjectFilePath() != path) {
+        path = frame->ProjectFilePath();
         utf8Path = path.ToUtf8();
     }
     if (ProcessDebugQueue(utf8Path)) frame->changed = true;

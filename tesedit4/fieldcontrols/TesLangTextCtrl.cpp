@@ -287,13 +287,13 @@ TesLangTextCtrl::TesLangTextCtrl(bool scrolled) : TesLangTextBase("teslangctrl")
         sizer->Add(box, 0);
     }
     sizer->Add(flag, 1);
-    if (EditorCurrentLanguage().IsEmpty() && !GameLanguages().empty()) MakeEditedLanguage(GameLanguages().front());
+    if (CurrentTextLanguage().IsEmpty() && !GameLanguages().empty()) MakeEditedLanguage(GameLanguages().front());
 }
 
-TTesObjRef TesLangTextCtrl::EditedLanguage() const { return EditorCurrentLanguage(); }
+TTesObjRef TesLangTextCtrl::EditedLanguage() const { return CurrentTextLanguage(); }
 
 void TesLangTextCtrl::MakeEditedLanguage(const TTesObjRef& language) {
-    SetEditorCurrentLanguage(language);
+    SetCurrentTextLanguage(language);
     SetCurrentLanguage(language);
 }
 
@@ -429,7 +429,7 @@ void TesLangTextCtrlEx::SetMode(int32_t mode) {
 }
 
 TTesObjRef TesLangTextCtrlEx::EditedLanguage() const {
-    return translation ? EditorTranslationLanguage() : EditorCurrentLanguage();
+    return translation ? EditorTranslationLanguage() : CurrentTextLanguage();
 }
 
 void TesLangTextCtrlEx::MakeEditedLanguage(const TTesObjRef& language) {
@@ -437,7 +437,7 @@ void TesLangTextCtrlEx::MakeEditedLanguage(const TTesObjRef& language) {
         SetEditorTranslationLanguage(language);
         return;
     }
-    SetEditorCurrentLanguage(language);
+    SetCurrentTextLanguage(language);
     SetCurrentLanguage(language);
 }
 

@@ -82,7 +82,7 @@ void StartBuildFromCommandLine(int32_t platform, const wxString& target, std::fu
     if (!exporter) return void(Refuse(L"build: no platform exporter is available", done));
     TTesObjRef game = data->GetGameObject();
     const bool changed = EnsureBuildRules(game);
-    BuildJob job = MakeJob(game, MainFrame()->GetProjectPath(), target);
+    BuildJob job = MakeJob(game, MainFrame()->ProjectFilePath(), target);
     job.exporter = std::move(exporter);
     if (!SettingsPass(job, done)) return;
     if (!changed) return RunBuild(std::move(job), std::move(done));

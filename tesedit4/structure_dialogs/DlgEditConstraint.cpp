@@ -20,6 +20,15 @@ constexpr int32_t kBoolField = 0;
 constexpr int32_t kIntField = 1;
 constexpr uint32_t kBoolOrIntMask = (1u << kBoolField) | (1u << kIntField);
 
+// The combo box holds what FillFieldList gives: each field's name with its
+// id as the item's client data.
+void FillFieldComboBox(const TTessarline& root, ComboBox& combo, int32_t tableIndex, uint32_t mask) {
+    StringVoidVecDataProvider fields;
+    FillFieldList(root, fields, tableIndex, mask);
+    for (int32_t i = 0; i < int32_t(fields.GetCount(false)); ++i)
+        combo.Append(fields.GetItemText(i), fields.GetData(i));
+}
+
 } // namespace
 
 DlgEditConstraint::DlgEditConstraint() : Dialog("") {
@@ -64,12 +73,8 @@ void DlgEditConstraint::CreateControls() {
 
 void DlgEditConstraint::SetTable(int32_t table) {
     fieldCombo->Clear();
-    if (const TTessarline* root = GetTessarline()) {
-        StringVoidVecDataProvider fields;
-        FillFieldList(*root, fields, table, kBoolOrIntMask);
-        for (int32_t i = 0; i < int32_t(fields.GetCount(false)); ++i)
-            fieldCombo->Append(fields.GetItemText(i), fields.GetData(i));
-    }
+    if (const TTessarline* root = GetTessarline())
+        FillFieldComboBox(*root, *fieldCombo, table, kBoolOrIntMask);
     UpdateControls();
 }
 

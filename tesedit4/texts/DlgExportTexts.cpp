@@ -91,7 +91,7 @@ DlgExportTexts::DlgExportTexts() : Dialog(tr("ExportTextsTitle")) {
     fileOptions[kSingleFile]->SetSelected(true);
     activeLanguages = new ComboBox;
     translationLanguages = new ComboBox;
-    const std::string current = EditorCurrentLanguage().GetName().c_str();
+    const std::string current = CurrentTextLanguage().GetName().c_str();
     int32_t activeIndex = 0;
     for (const TTesObjRef& language : GameLanguages()) {
         const std::string name = language.GetName().c_str();

@@ -162,7 +162,7 @@ TEST(CommandSyntaxTest, LuaFormsOfTheTypeCodes) {
     EXPECT_EQ(ArgumentTypeDescription(kScriptObject), wxString(L"\"object path\"|\"object id\"|object"));
     EXPECT_TRUE(ArgumentTypeDescription(kScriptPathList).IsEmpty());
     EXPECT_TRUE(ArgumentTypeDescription(99).IsEmpty());
-    EXPECT_EQ(wxString(ArgumentTypeName(kScriptObjectList)), wxString(L"tesobjectlist"));
+    EXPECT_EQ(wxString(ScriptTypeName(kScriptObjectList)), wxString(L"tesobjectlist"));
 }
 
 } // namespace

@@ -1,17 +1,16 @@
 #include "orlin/analysis/CompileContext.h"
 
 #include "orlin/analysis/INode.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/SymbolTable.h"
 
 #include "platform/Log.h"
-#include "platform/wxString.h"
 
 void CompileContext::ReportErrors() const {
     if (GetLogLevel() <= 1) return;
     for (const CompileErrorRecord& error : errors) {
         if (error.level != 1) continue;
-        const wxString message = wxString::FromUtf8(error.message.data(), error.message.size());
-        Log(2, L"%s: %s", L"<unknown>", message.wc_str());
+        LogWithTwoTexts(2, L"%s: %s", "<unknown>", error.message.c_str());
     }
 }
 

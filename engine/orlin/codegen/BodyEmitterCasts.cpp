@@ -223,7 +223,8 @@ bool EmitTypeTest(TBodyHost& host, IsNode* node, MIR_op_t& out) {
                                                         : IntOp(c, 0);
             AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV, {variable, zero});
         }
-        CallNative(c, "UnboxCastCheck", reinterpret_cast<void*>(&UnboxCastCheck), out, MIR_T_U8, object, record);
+        CallNative(c, "UnboxCastCheck", reinterpret_cast<void*>(&ScriptUnboxCheck), out, MIR_T_U8, object,
+                   record);
         if (node->name == 0) return true;
         MIR_label_t skip = MIR_new_label(c.ctx);
         AppendInsn(c, MIR_BF, {MIR_new_label_op(c.ctx, skip), out});

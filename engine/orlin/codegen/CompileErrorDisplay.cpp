@@ -1,15 +1,10 @@
 #include "orlin/codegen/CompileErrorDisplay.h"
 
-#include "platform/Log.h"
-#include "platform/wxString.h"
+#include "orlin/analysis/LogWithTexts.h"
 
 #include <algorithm>
 
 namespace {
-
-void LogErrorLine(int level, const std::string& text) {
-    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
-}
 
 // The characters of the text from a byte offset, counting UTF-8 sequences.
 int32_t CharacterCount(std::string_view text) {
@@ -73,10 +68,11 @@ bool LogCompileErrors(std::string_view source, const std::vector<TokenStreamNode
     for (const CompileErrorRecord& error : errors) {
         if (error.level < 1) continue;
         anyError = true;
-        LogErrorLine(2, FormatCompileError(source, tokens, error));
+        LogWithArgument(2, L"%s", FormatCompileError(source, tokens, error));
     }
     if (!anyError)
-        LogErrorLine(2, std::string(unitName) + ": not compiled: its check gave " + std::to_string(errors.size()) +
-                       " warning(s)");
+        LogWithArgument(2, L"%s",
+                        std::string(unitName) + ": not compiled: its check gave " +
+                            std::to_string(errors.size()) + " warning(s)");
     return false;
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr uintptr_t kFirstNativeAddress = 2000;
 constexpr int32_t kMaxEntryArgs = 64;
 
-struct TNativeEntry {
+struct NativeEntry {
     const ClassDef* owner = nullptr;
     ffi_closure* closure = nullptr;
     void* code = nullptr;
@@ -36,8 +36,8 @@ struct TNativeEntry {
 
 // Never destroyed: classes kept until exit free their entries after the
 // statics of this file are gone.
-std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
-    static auto* entries = new std::vector<std::unique_ptr<TNativeEntry>>();
+std::vector<std::unique_ptr<NativeEntry>>& Entries() {
+    static auto* entries = new std::vector<std::unique_ptr<NativeEntry>>();
     return *entries;
 }
 
@@ -59,7 +59,7 @@ ffi_type* FfiType(MIR_type_t type) {
 // The arguments are copied to this call's own frame before the receiver
 // moves, so an entry called again from inside the function sees its own.
 void AdjustingHandler(ffi_cif* cif, void* ret, void** args, void* user) {
-    auto* entry = static_cast<TNativeEntry*>(user);
+    auto* entry = static_cast<NativeEntry*>(user);
     void* values[kMaxEntryArgs];
     const unsigned count = std::min<unsigned>(cif->nargs, kMaxEntryArgs);
     std::copy(args, args + count, values);
@@ -87,7 +87,7 @@ void* OwnEntry(FunctionDef* function) {
 // Generated code's interface entry: subtract the offset from the receiver
 // and jump; null when the function is interpreted or its receiver is not
 // in an argument register.
-void* GeneratedEntry(TNativeEntry& entry, const TFunctionRuntime* runtime) {
+void* GeneratedEntry(NativeEntry& entry, const TFunctionRuntime* runtime) {
     if (ScriptInterpretation() || runtime->mainEntry == nullptr || entry.target != runtime->mainEntry) return nullptr;
     if (entry.shape.receiverIndex < 0) return nullptr;
     int32_t position = 0;
@@ -159,7 +159,7 @@ void* MakeNativeEntry(FunctionDef* function, int32_t adjustment, ClassDef* owner
     (void)freedWithTheirClass;
     void* target = OwnEntry(function);
     if (target == nullptr) return nullptr;
-    auto entry = std::make_unique<TNativeEntry>();
+    auto entry = std::make_unique<NativeEntry>();
     entry->owner = owner;
     entry->target = target;
     entry->shape.adjustment = adjustment;

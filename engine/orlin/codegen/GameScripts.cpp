@@ -6,6 +6,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExtensionDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
@@ -23,8 +24,6 @@
 #include "orlin/codegen/ScriptWaits.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,10 +46,6 @@ struct TKeptBatch {
 std::vector<std::unique_ptr<TKeptBatch>>& KeptBatches() {
     static std::vector<std::unique_ptr<TKeptBatch>> kept;
     return kept;
-}
-
-void LogUtf8(int level, const std::string& text) {
-    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
 }
 
 // The suspending engine functions take the running machine first.
@@ -77,7 +72,8 @@ public:
         if (code.empty()) return;
         const std::string name = std::to_string(container.containerId);
         if (code.front() != '#') {
-            LogUtf8(0, "block container " + name + ": its code is not a stored unit; it is passed over");
+            LogWithArgument(0, L"%s",
+                            "block container " + name + ": its code is not a stored unit; it is passed over");
             return;
         }
         auto unit = std::make_unique<StoredUnit>();
@@ -169,7 +165,9 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     EmitUses(uses, unit, 0, 0, compiled);
     for (const CompileUnitClassEmitter* part : {&emitter, &uses})
         if (!part->Refused().empty()) {
-            LogUtf8(0, "the game's scripts are not run: code generation refused " + part->Refused().front());
+            LogWithArgument(0, L"%s",
+                            "the game's scripts are not run: code generation refused " +
+                                part->Refused().front());
             return false;
         }
     unit.FinishAndLink();

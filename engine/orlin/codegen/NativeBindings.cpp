@@ -27,6 +27,8 @@ bpType DeclareNamed(uint8_t kind, const char* name) {
     return type;
 }
 
+bpType DeclareStruct(const char* name) { return DeclareNamed(kTypeStruct, name); }
+
 bpType Ref(bpType type) {
     type.isRef = 1;
     return type;
@@ -52,36 +54,36 @@ const std::vector<bpType>& StaticTypeTable() {
     Kind(kTypeInt), // 7 int
     Kind(kTypeRange), // 8 range
     ArrayOf(Kind(kTypeString)), // 9 string[]
-    DeclareNamed(kTypeStruct, "wstring"), // 10 wstring (struct)
+    DeclareStruct("wstring"), // 10 wstring (struct)
     Ref(DeclareNamed(kTypeClass, "wstring")), // 11 ref wstring
-    ArrayOf(DeclareNamed(kTypeStruct, "wstring")), // 12 wstring[]
+    ArrayOf(DeclareStruct("wstring")), // 12 wstring[]
     Kind(kTypeFloat), // 13 float
     Kind(kTypeDouble), // 14 double
     Kind(kTypeLong), // 15 long
     Ref(Kind(kTypeInt)), // 16 ref int
     Kind(kTypeByte), // 17 byte
     Ref(Kind(kTypeFloat)), // 18 ref float
-    DeclareNamed(kTypeStruct, "vec2"), // 19 vec2 (struct)
-    DeclareNamed(kTypeStruct, "vec3"), // 20 vec3 (struct)
-    DeclareNamed(kTypeStruct, "vec4"), // 21 vec4 (struct)
-    DeclareNamed(kTypeStruct, "mat3"), // 22 mat3 (struct)
-    DeclareNamed(kTypeStruct, "mat4"), // 23 mat4 (struct)
+    DeclareStruct("vec2"), // 19 vec2 (struct)
+    DeclareStruct("vec3"), // 20 vec3 (struct)
+    DeclareStruct("vec4"), // 21 vec4 (struct)
+    DeclareStruct("mat3"), // 22 mat3 (struct)
+    DeclareStruct("mat4"), // 23 mat4 (struct)
     Ref(DeclareNamed(kTypeClass, "mat4")), // 24 ref mat4
     Ref(DeclareNamed(kTypeClass, "vec2")), // 25 ref vec2
-    DeclareNamed(kTypeStruct, "point"), // 26 point (struct)
+    DeclareStruct("point"), // 26 point (struct)
     Ref(DeclareNamed(kTypeClass, "vec3")), // 27 ref vec3
     Ref(DeclareNamed(kTypeClass, "vec4")), // 28 ref vec4
-    DeclareNamed(kTypeStruct, "path"), // 29 path (struct)
+    DeclareStruct("path"), // 29 path (struct)
     Ref(DeclareNamed(kTypeClass, "path")), // 30 ref path
     Ref(DeclareNamed(kTypeClass, "point")), // 31 ref point
-    DeclareNamed(kTypeStruct, "Color"), // 32 Color (struct)
+    DeclareStruct("Color"), // 32 Color (struct)
     Ref(DeclareNamed(kTypeClass, "Color")), // 33 ref Color
     ArrayOf(Kind(kTypeInt)), // 34 int[]
-    DeclareNamed(kTypeStruct, "sprite"), // 35 sprite (struct)
+    DeclareStruct("sprite"), // 35 sprite (struct)
     Ref(DeclareNamed(kTypeClass, "sprite")), // 36 ref sprite
-    DeclareNamed(kTypeStruct, "rect"), // 37 rect (struct)
+    DeclareStruct("rect"), // 37 rect (struct)
     Ref(DeclareNamed(kTypeClass, "rect")), // 38 ref rect
-    DeclareNamed(kTypeStruct, "text"), // 39 text (struct)
+    DeclareStruct("text"), // 39 text (struct)
     Ref(DeclareNamed(kTypeClass, "text")), // 40 ref text
     DeclareNamed(kTypeClass, "Regex"), // 41 Regex (class)
     Func({DeclareNamed(kTypeClass, "Regex"), Kind(kTypeVoid)}), // 42 Func<Regex,void>
@@ -117,21 +119,21 @@ const std::vector<bpType>& StaticTypeTable() {
     DeclareNamed(kTypeClass, "object"), // 72 object (class)
     Func({Kind(kTypeString), Kind(kTypeVoid)}), // 73 Func<string,void>
     DeclareNamed(kTypeClass, "DynLib"), // 74 DynLib (class)
-    DeclareNamed(kTypeStruct, "b2Transform"), // 75 b2Transform (struct)
-    DeclareNamed(kTypeStruct, "b2FixtureDef"), // 76 b2FixtureDef (struct)
+    DeclareStruct("b2Transform"), // 75 b2Transform (struct)
+    DeclareStruct("b2FixtureDef"), // 76 b2FixtureDef (struct)
     DeclareNamed(kTypeClass, "b2Fixture"), // 77 b2Fixture (native pointer)
     DeclareNamed(kTypeEnum, "b2BodyType"), // 78 b2BodyType (enum)
     DeclareNamed(kTypeClass, "b2JointEdge"), // 79 b2JointEdge (native pointer)
     DeclareNamed(kTypeClass, "b2ContactEdge"), // 80 b2ContactEdge (native pointer)
     DeclareNamed(kTypeClass, "b2World"), // 81 b2World (native pointer)
     DeclareNamed(kTypeClass, "b2Joint"), // 82 b2Joint (native pointer)
-    DeclareNamed(kTypeStruct, "b2BodyDef"), // 83 b2BodyDef (struct)
-    DeclareNamed(kTypeStruct, "b2Filter"), // 84 b2Filter (struct)
-    DeclareNamed(kTypeStruct, "userdata"), // 85 userdata (struct)
-    DeclareNamed(kTypeStruct, "b2AABB"), // 86 b2AABB (struct)
+    DeclareStruct("b2BodyDef"), // 83 b2BodyDef (struct)
+    DeclareStruct("b2Filter"), // 84 b2Filter (struct)
+    DeclareStruct("userdata"), // 85 userdata (struct)
+    DeclareStruct("b2AABB"), // 86 b2AABB (struct)
     DeclareNamed(kTypeEnum, "b2JointType"), // 87 b2JointType (enum)
-    DeclareNamed(kTypeStruct, "b2JointDef"), // 88 b2JointDef (struct)
-    DeclareNamed(kTypeStruct, "b2MouseJointDef"), // 89 b2MouseJointDef (struct)
+    DeclareStruct("b2JointDef"), // 88 b2JointDef (struct)
+    DeclareStruct("b2MouseJointDef"), // 89 b2MouseJointDef (struct)
     DeclareNamed(kTypeClass, "b2ContactFilter"), // 90 b2ContactFilter (class)
     DeclareNamed(kTypeClass, "b2QueryCallback"), // 91 b2QueryCallback (class)
     DeclareNamed(kTypeClass, "b2RayCastCallback"), // 92 b2RayCastCallback (class)
@@ -142,13 +144,13 @@ const std::vector<bpType>& StaticTypeTable() {
     DeclareNamed(kTypeEnum, "TextAlignment"), // 97 TextAlignment (enum)
     DeclareNamed(kTypeClass, "TextTextHook"), // 98 TextTextHook (class)
     DeclareNamed(kTypeEnum, "EventType"), // 99 EventType (enum)
-    DeclareNamed(kTypeStruct, "MouseEvent"), // 100 MouseEvent (struct)
+    DeclareStruct("MouseEvent"), // 100 MouseEvent (struct)
     DeclareNamed(kTypeClass, "TessarlineListener"), // 101 TessarlineListener (class)
     DeclareNamed(kTypeEnum, "TesField"), // 102 TesField (enum)
-    DeclareNamed(kTypeStruct, "TesObjPtr"), // 103 TesObjPtr (struct)
+    DeclareStruct("TesObjPtr"), // 103 TesObjPtr (struct)
     DeclareNamed(kTypeClass, "GameBehaviour"), // 104 GameBehaviour (class)
-    DeclareNamed(kTypeStruct, "KeyEvent"), // 105 KeyEvent (struct)
-    DeclareNamed(kTypeStruct, "ControllerEvent"), // 106 ControllerEvent (struct)
+    DeclareStruct("KeyEvent"), // 105 KeyEvent (struct)
+    DeclareStruct("ControllerEvent"), // 106 ControllerEvent (struct)
     DeclareNamed(kTypeClass, "ObjectBehaviour"), // 107 ObjectBehaviour (class)
     Func({DeclareNamed(kTypeClass, "ObjectBehaviour"), Kind(kTypeVoid)}), // 108 Func<ObjectBehaviour,void>
     DeclareNamed(kTypeClass, "CharacterBehaviour"), // 109 CharacterBehaviour (class)
@@ -159,16 +161,16 @@ const std::vector<bpType>& StaticTypeTable() {
     DeclareNamed(kTypeClass, "EditorPlugin"), // 114 EditorPlugin (class)
     DeclareNamed(kTypeClass, "ActionPartConfig"), // 115 ActionPartConfig (class)
     Func({DeclareNamed(kTypeClass, "ActiveAction"), DeclareNamed(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 116 Func<ActiveAction,ActionPart,bool>
-    DeclareNamed(kTypeStruct, "APConfigLink"), // 117 APConfigLink (struct)
-    DeclareNamed(kTypeStruct, "APConfigIntegers"), // 118 APConfigIntegers (struct)
-    DeclareNamed(kTypeStruct, "APConfigInteger"), // 119 APConfigInteger (struct)
-    DeclareNamed(kTypeStruct, "APConfigLinkP"), // 120 APConfigLinkP (struct)
-    DeclareNamed(kTypeStruct, "APConfigLinkS"), // 121 APConfigLinkS (struct)
-    DeclareNamed(kTypeStruct, "EventHandler"), // 122 EventHandler (struct)
-    DeclareNamed(kTypeStruct, "IEventHandler"), // 123 IEventHandler (struct)
-    DeclareNamed(kTypeStruct, "IIEventHandler"), // 124 IIEventHandler (struct)
-    DeclareNamed(kTypeStruct, "TextTextHookList"), // 125 TextTextHookList (struct)
-    DeclareNamed(kTypeStruct, "TextRenderHookList"), // 126 TextRenderHookList (struct)
+    DeclareStruct("APConfigLink"), // 117 APConfigLink (struct)
+    DeclareStruct("APConfigIntegers"), // 118 APConfigIntegers (struct)
+    DeclareStruct("APConfigInteger"), // 119 APConfigInteger (struct)
+    DeclareStruct("APConfigLinkP"), // 120 APConfigLinkP (struct)
+    DeclareStruct("APConfigLinkS"), // 121 APConfigLinkS (struct)
+    DeclareStruct("EventHandler"), // 122 EventHandler (struct)
+    DeclareStruct("IEventHandler"), // 123 IEventHandler (struct)
+    DeclareStruct("IIEventHandler"), // 124 IIEventHandler (struct)
+    DeclareStruct("TextTextHookList"), // 125 TextTextHookList (struct)
+    DeclareStruct("TextRenderHookList"), // 126 TextRenderHookList (struct)
     Func({Kind(kTypeInt), Kind(kTypeVoid)}), // 127 Func<int,void>
     Func({Kind(kTypeInt), Kind(kTypeInt), Kind(kTypeVoid)}), // 128 Func<int,int,void>
     };

@@ -191,17 +191,21 @@ std::string QualifiedFunctionName(const FunctionDef* function) {
     std::string name = function->owner ? std::string(SymbolName(function->owner->name)) + "::" : std::string();
     if (function->functionKind >= 0 && function->functionKind <= 3) name += special[function->functionKind];
     else name += SymbolName(function->name);
+    return name + ParamListText(function);
+}
+
+std::string ParamListText(const FunctionDef* function) {
     // The receiver that constructors, destructors and accessors declare is
     // not a parameter of the name: "Actor::.ctor()".
-    name += "(";
+    std::string text = "(";
     bool first = true;
     for (const bpParam* param : function->params) {
         if (param->name == kSymThis) continue;
-        if (!first) name += ",";
-        name += TypeToString(param->type, true);
+        if (!first) text += ",";
+        text += TypeToString(param->type, true);
         first = false;
     }
-    return name + ")";
+    return text + ")";
 }
 
 std::string LambdaCodeName(const INode* node) { return "FunctionNode" + Hex(node) + ","; }

@@ -80,5 +80,7 @@ void SortCodeRangeTable();
 
 // "Class::name(param types)"; special functions by their kind.
 std::string QualifiedFunctionName(const FunctionDef* function);
+// "(param types)", without "ref " and without the receiver.
+std::string ParamListText(const FunctionDef* function);
 // "FunctionNode%x,"
 std::string LambdaCodeName(const INode* node);

@@ -5,8 +5,6 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/UnitPasses.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 #include <memory>
 #include <vector>

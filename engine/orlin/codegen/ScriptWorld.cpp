@@ -160,6 +160,11 @@ void NoteUsedFunction(CompileUnit& unit, FunctionDef* function) {
             unit.usedFunctions.push_back(function);
         return;
     }
-    if (!owner->isEmitted && std::find(unit.usedClasses.begin(), unit.usedClasses.end(), owner) == unit.usedClasses.end())
+    NoteUsedClass(unit, owner);
+}
+
+void NoteUsedClass(CompileUnit& unit, ClassDef* owner) {
+    if (!owner || owner->isEmitted) return;
+    if (std::find(unit.usedClasses.begin(), unit.usedClasses.end(), owner) == unit.usedClasses.end())
         unit.usedClasses.push_back(owner);
 }

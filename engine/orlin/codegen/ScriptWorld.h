@@ -68,6 +68,9 @@ public:
 // class among the used classes, or, for an extension of an engine class, the
 // function on its own.
 void NoteUsedFunction(CompileUnit& unit, FunctionDef* function);
+// A class whose code the unit needs joins the used classes once, unless its
+// code has been emitted already.
+void NoteUsedClass(CompileUnit& unit, ClassDef* owner);
 
 // The import resolver of the link: the address entered under the name.
 void* ResolveImport(const char* name);

@@ -1,10 +1,10 @@
 #include "orlin/frontend/ErrorListener.h"
 
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/frontend/OrlinBaseLexer.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
-#include "platform/wxString.h"
 
 #include "Token.h"
 
@@ -47,10 +47,6 @@ size_t DisplayWidth(const char* from, const char* to) {
     return display;
 }
 
-wxString Wide(const std::string& utf8) {
-    return wxString::FromUtf8(utf8.data(), utf8.size());
-}
-
 } // namespace
 
 ErrorListener::ErrorListener(std::string sourceText_, CompileContext* context_)
@@ -89,8 +85,8 @@ void ErrorListener::LogError(size_t line, size_t column, const std::string& msg)
     // Just past the end of the line the marker is spaces only.
     std::string marker(DisplayWidth(from, at) + (inLine ? 0 : 1), ' ');
     if (inLine) marker += '#';
-    Log(2, L"line %d: %s:\n%s\n%s", static_cast<int>(line), Wide(msg).wc_str(),
-        Wide(std::string(from, to)).wc_str(), Wide(marker).wc_str());
+    LogWithLineAndTexts(2, L"line %d: %s:\n%s\n%s", static_cast<int32_t>(line), msg, std::string(from, to),
+                        marker);
 }
 
 void ErrorListener::syntaxError(antlr4::Recognizer* recognizer, antlr4::Token* offendingSymbol, size_t line,

@@ -72,10 +72,10 @@ size_t TTokenStream::nextTokenOnChannel(size_t i, size_t channel) const {
 
 // The backward walk stops at a default-channel token or EOF; none before
 // index 0 gives 0. A start before index 0 (i wrapped) gives the last index.
-size_t TTokenStream::PreviousOnDefaultChannel(size_t i) const {
+size_t TTokenStream::PreviousTokenOnChannel(size_t i, size_t channel) const {
     if (i >= count) return count - 1;
     for (;; --i) {
-        if (IsEof(i) || At(i)->getChannel() == antlr4::Token::DEFAULT_CHANNEL) return i;
+        if (IsEof(i) || At(i)->getChannel() == channel) return i;
         if (i == 0) return 0;
     }
 }
@@ -110,7 +110,7 @@ antlr4::Token* TTokenStream::LB(size_t k) {
         // Nothing on the default channel before the first token: looking
         // further back than the list goes finds nothing, not its last token.
         if (i == 0) return nullptr;
-        i = PreviousOnDefaultChannel(i - 1);
+        i = PreviousTokenOnChannel(i - 1, antlr4::Token::DEFAULT_CHANNEL);
     }
     return At(i);
 }
@@ -200,7 +200,7 @@ std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToRight(size_t index) {
 
 std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToLeft(size_t index, ssize_t channel) {
     if (index == 0) return {};
-    const size_t previous = PreviousOnDefaultChannel(index - 1);
+    const size_t previous = PreviousTokenOnChannel(index - 1, antlr4::Token::DEFAULT_CHANNEL);
     if (previous == index - 1) return {};
     return Hidden(previous + 1, index - 1, channel);
 }

@@ -77,7 +77,9 @@ public:
 private:
     antlr4::Token* At(size_t i) const;
     bool IsEof(size_t i) const;
-    size_t PreviousOnDefaultChannel(size_t i) const;
+    // The last index at or before i whose token is on the channel or is EOF
+    // (the last index for an i past the end; 0 when none is).
+    size_t PreviousTokenOnChannel(size_t i, size_t channel) const;
     std::vector<antlr4::Token*> Hidden(size_t from, size_t to, ssize_t channel) const;
     void EndWithEof(size_t index);
 

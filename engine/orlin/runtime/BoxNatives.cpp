@@ -16,7 +16,9 @@ template <class T> T Read(const void* value, const BoxRecord* record) {
 
 } // namespace
 
-uint8_t UnboxCastCheck(const void* value, const BoxRecord* record) { return IsBoxOf(value, record) ? 1 : 0; }
+uint8_t ScriptUnboxCheck(const void* value, const BoxRecord* record) {
+    return IsBoxOf(value, record) ? 1 : 0;
+}
 
 uint8_t UnboxValue8(const void* value, const BoxRecord* record) { return Read<uint8_t>(value, record); }
 int32_t UnboxValue32(const void* value, const BoxRecord* record) { return Read<int32_t>(value, record); }

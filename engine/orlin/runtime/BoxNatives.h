@@ -13,7 +13,7 @@ struct BoxRecord;
 constexpr int32_t kBoxValueOffset = 24;
 
 // 1 when the value is a box of the record, else 0; never fails.
-uint8_t UnboxCastCheck(const void* value, const BoxRecord* record);
+uint8_t ScriptUnboxCheck(const void* value, const BoxRecord* record);
 
 uint8_t UnboxValue8(const void* value, const BoxRecord* record);
 int32_t UnboxValue32(const void* value, const BoxRecord* record);

@@ -43,7 +43,7 @@ struct TesLinks {
     int32_t field;
 };
 
-struct TLinksEnumerator {
+struct EnumeratorLinks {
     void** table;
     std::atomic<uint64_t> count;
     TesLinks* list;
@@ -114,14 +114,14 @@ void DestroyLinks(void* object) {
     links->owner.~TTesObjRef();
 }
 
-void ReleaseHeldWrappers(TLinksEnumerator& enumerator) {
+void ReleaseHeldWrappers(EnumeratorLinks& enumerator) {
     ScriptObjectRelease(enumerator.current);
     ScriptObjectRelease(enumerator.spare);
     enumerator.current = enumerator.spare = nullptr;
 }
 
 void DestroyLinksEnumerator(void* object) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(object);
+    auto* enumerator = static_cast<EnumeratorLinks*>(object);
     ReleaseHeldWrappers(*enumerator);
     ScriptObjectRelease(enumerator->list);
 }
@@ -146,7 +146,7 @@ bool Repoint(void* held, const TTesObjRef& next) {
 // go of an element's wrapper once it holds the next one: the step reuses
 // that wrapper instead of freeing it and making one.
 uint8_t LinksMoveNext(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     const TObjectVector& elements = enumerator->list->elements;
     if (size_t(enumerator->position + 1) <= elements.size()) ++enumerator->position;
     const bool inside = size_t(enumerator->position) < elements.size();
@@ -161,14 +161,14 @@ uint8_t LinksMoveNext(void* self) {
 }
 
 void LinksReset(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     ReleaseHeldWrappers(*enumerator);
     enumerator->position = -1;
 }
 
 // Outside the list (before the first MoveNext, after the last) nothing.
 void* LinksCurrent(void* self) {
-    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorLinks*>(self);
     const TObjectVector& elements = enumerator->list->elements;
     if (enumerator->position < 0 || size_t(enumerator->position) >= elements.size()) return nullptr;
     const TTesObjRef& element = elements[size_t(enumerator->position)];
@@ -315,7 +315,7 @@ TObjectVector TableObjects(int32_t table) {
     return objects;
 }
 
-struct TGlobalsEnumerator {
+struct EnumeratorGlobals {
     void** table;
     std::atomic<uint64_t> count;
     int32_t tableIndex;
@@ -325,17 +325,17 @@ struct TGlobalsEnumerator {
 void DestroyGlobalsEnumerator(void*) {}
 
 uint8_t GlobalsMoveNext(void* self) {
-    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorGlobals*>(self);
     const TTessarline* root = GameRoot();
     const int32_t count = root != nullptr ? root->GetObjectCount(enumerator->tableIndex) : 0;
     if (enumerator->position < count) ++enumerator->position;
     return enumerator->position < count ? 1 : 0;
 }
 
-void GlobalsReset(void* self) { static_cast<TGlobalsEnumerator*>(self)->position = -1; }
+void GlobalsReset(void* self) { static_cast<EnumeratorGlobals*>(self)->position = -1; }
 
 void* GlobalsCurrent(void* self) {
-    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    auto* enumerator = static_cast<EnumeratorGlobals*>(self);
     const TObjectVector objects = TableObjects(enumerator->tableIndex);
     if (enumerator->position < 0 || size_t(enumerator->position) >= objects.size()) return nullptr;
     return TesObjWrap(objects[size_t(enumerator->position)]);
@@ -368,8 +368,8 @@ template <int32_t Table> struct TCollection {
         return root != nullptr ? root->GetObjectCount(Table) : 0;
     }
     static void* Enumerate() {
-        void* block = ScriptAllocate(sizeof(TGlobalsEnumerator));
-        return new (block) TGlobalsEnumerator{GlobalsEnumeratorTable(), {1}, Table, -1};
+        void* block = ScriptAllocate(sizeof(EnumeratorGlobals));
+        return new (block) EnumeratorGlobals{GlobalsEnumeratorTable(), {1}, Table, -1};
     }
 };
 
@@ -637,9 +637,9 @@ void* TesLinksToArray(void* self) {
 }
 
 void* TesLinksGetEnumerator(void* self) {
-    void* block = ScriptAllocate(sizeof(TLinksEnumerator));
+    void* block = ScriptAllocate(sizeof(EnumeratorLinks));
     ScriptObjectAddRef(self);
-    return new (block) TLinksEnumerator{LinksEnumeratorTable(), {1}, AsLinks(self), -1, nullptr, nullptr};
+    return new (block) EnumeratorLinks{LinksEnumeratorTable(), {1}, AsLinks(self), -1, nullptr, nullptr};
 }
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }

@@ -13,8 +13,6 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/frontend/TypeText.h"
 #include "orlin/services/BlockModel.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 #include "OrlinParser.h"
 
@@ -104,10 +102,6 @@ std::string ParameterName(INode* chosen, size_t index) {
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
-}
-
-void LogUtf8(int level, const std::string& text) {
-    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/StoredUnit.h"
@@ -10,7 +11,6 @@
 #include "orlin/frontend/TypeAtTokenTable.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
-#include "platform/wxString.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -69,10 +69,6 @@ bool IsKeywordType(size_t type) {
 bool IsLinkLikeKind(uint8_t kind) {
     return kind == kTypeClass || kind == kTypeArray || kind == kTypeFuncPtr || kind == kTypeMemFuncPtr ||
            kind == kTypeFunc;
-}
-
-void LogUtf8(int level, const std::string& text) {
-    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
 }
 
 } // namespace
@@ -176,7 +172,7 @@ void OrlinLangInterface::StoreUnit() {
     std::string stored;
     std::string error;
     if (!build.Store(stored, error)) {
-        LogUtf8(0, "the script's unit is not stored: " + error);
+        LogWithArgument(0, L"%s", "the script's unit is not stored: " + error);
         return;
     }
     // The same unit compressed otherwise (by another writer, or another

@@ -80,6 +80,8 @@ public:
     TShader* GetImageShader() const;
     // The current state's text colour, or the font's colour when unset (-1).
     uint32_t GetTextColor() const;
+    // The skin's plain "color" value (kSkinColorUnset when it has none).
+    uint32_t GetColorProperty() const { return skinTextColor; }
     int32_t GetDisabledTextColor() const { return disabledTextColor; }
     bool IsResolved() const { return declarations != nullptr; }
     const CssStateDeclarations* GetDeclarations() const { return declarations.get(); }

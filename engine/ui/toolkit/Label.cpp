@@ -226,7 +226,7 @@ void LabelWithRightText::Draw() {
     font->RenderString(offset.x + paddingLeft, top, leftText, 1.0f, leftBuffer.get(), false, nullptr, nullptr,
                        0, nullptr);
     font->previousColour = font->colour;
-    if (skinTextColor != kSkinColorUnset) font->colour = skinTextColor & 0xFFFFFF;
+    if (GetColorProperty() != kSkinColorUnset) font->colour = GetColorProperty() & 0xFFFFFF;
     const float right = offset.x + width - float(font->TextWidth(rightText)) - paddingLeft;
     font->RenderString(right, top, rightText, 1.0f, rightBuffer.get(), false, nullptr, nullptr, 0, nullptr);
 }

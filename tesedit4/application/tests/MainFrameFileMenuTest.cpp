@@ -97,7 +97,7 @@ TEST_F(MainFrameFileMenuTest, SaveAsWritesTheChosenFileAndKeepsItsName) {
     menuChooser.chosen = first;
     ASSERT_EQ(SaveAs(), std::vector<bool>{true});
     EXPECT_TRUE(fs::exists(first));
-    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), first);
+    EXPECT_EQ(frame->ProjectFilePath().ToUtf8(), first);
 
     // The next chooser opens beside the project, proposing its name; a cancel keeps both.
     menuChooser.answer = NFD_CANCEL;
@@ -106,14 +106,14 @@ TEST_F(MainFrameFileMenuTest, SaveAsWritesTheChosenFileAndKeepsItsName) {
     EXPECT_EQ(menuChooser.defaultName, "first.ked");
     frame->LoadGame(std::function<void()>([] { ADD_FAILURE() << "nothing was chosen to load"; }));
     EXPECT_EQ(menuChooser.shown, 3);
-    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), first);
+    EXPECT_EQ(frame->ProjectFilePath().ToUtf8(), first);
 }
 
 TEST_F(MainFrameFileMenuTest, ASaveAsThatFailsKeepsTheEarlierName) {
     menuChooser.answer = NFD_OKAY;
     menuChooser.chosen = (dir / "missing-folder" / "game.ked").string();
     EXPECT_EQ(SaveAs(), std::vector<bool>{false});
-    EXPECT_TRUE(frame->GetProjectPath().IsEmpty());
+    EXPECT_TRUE(frame->ProjectFilePath().IsEmpty());
 }
 
 } // namespace

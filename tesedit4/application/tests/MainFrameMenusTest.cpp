@@ -342,14 +342,14 @@ TEST_F(MainFrameMenusTest, NewAsksForTheFileAndItsFirstSaveGivesPathAndTitle) {
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].title, "New project");
     EXPECT_EQ(choices[0].filter, "KED files (*.ked)|*.ked|KEB files (*.keb)|*.keb");
-    EXPECT_TRUE(frame->GetProjectPath().IsEmpty());
+    EXPECT_TRUE(frame->ProjectFilePath().IsEmpty());
 
     answer = Path("fresh.ked");
     int continued = 0;
     frame->NewGame(false, false, [&] { ++continued; });
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(fs::exists(dir / "fresh.ked"));
-    EXPECT_EQ(frame->GetProjectPath(), answer);
+    EXPECT_EQ(frame->ProjectFilePath(), answer);
     EXPECT_NE(frame->GetTitleText().find("fresh"), std::string::npos) << frame->GetTitleText();
     ASSERT_FALSE(LastOpenedFiles(settings).empty());
     EXPECT_EQ(LastOpenedFiles(settings)[0], answer);
@@ -359,7 +359,7 @@ TEST_F(MainFrameMenusTest, NewAsksForTheFileAndItsFirstSaveGivesPathAndTitle) {
     answer = Path("missing/other.ked");
     frame->NewGame(false, false, [&] { ++continued; });
     EXPECT_EQ(continued, 2) << "the continuation runs after a failed save too";
-    EXPECT_TRUE(frame->GetProjectPath().IsEmpty());
+    EXPECT_TRUE(frame->ProjectFilePath().IsEmpty());
     EXPECT_TRUE(frame->GetTitleText().empty());
 }
 

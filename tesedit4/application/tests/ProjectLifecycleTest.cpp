@@ -201,7 +201,7 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChang
         {"cut.ked", whole.substr(0, 3000), "#MsgLoadFailed", "Failed to read buffer of project file. File is corrupt."},
         {"noise.ked", noise, "#MsgLoadFailed", "File is corrupt."},
     };
-    const wxString path = frame->GetProjectPath();
+    const wxString path = frame->ProjectFilePath();
     const std::string title = frame->GetTitleText();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +217,7 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChang
         EXPECT_NE(texts[1].find(file.string()), std::string::npos) << texts[1];
         EXPECT_NE(texts[1].find(c.reason), std::string::npos) << texts[1];
         CloseTop();
-        EXPECT_EQ(frame->GetProjectPath(), path);
+        EXPECT_EQ(frame->ProjectFilePath(), path);
         EXPECT_EQ(frame->GetTitleText(), title);
         EXPECT_EQ(fs::current_path(), folder / "project");
     }
@@ -226,7 +226,7 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChang
 TEST_F(ProjectLifecycleTest, ALoadNormalisesThePathAndSetsTitleRecentFilesAndFolder) {
     LoadDemo();
     const std::string expected = (folder / "project" / "game.ked").string();
-    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), expected);
+    EXPECT_EQ(frame->ProjectFilePath().ToUtf8(), expected);
     EXPECT_EQ(frame->GetTitleText(), expected) << "an ordinary project, unmodified";
     EXPECT_EQ(LastOpenedFiles(*settings).at(0).ToUtf8(), expected);
     EXPECT_EQ(fs::current_path(), folder / "project");
@@ -255,7 +255,7 @@ TEST_F(ProjectLifecycleTest, AFailedLoadKeepsTheEditedProjectAndASaveWritesItToI
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[1].rfind(TranslateText("#MsgLoadFailed"), 0), 0u) << texts[1];
     CloseTop();
-    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), own.string());
+    EXPECT_EQ(frame->ProjectFilePath().ToUtf8(), own.string());
     EXPECT_EQ(frame->GetTitleText().back(), '*');
     EXPECT_TRUE(data.IsModified());
     EXPECT_EQ(fs::current_path(), folder / "project");
@@ -280,7 +280,7 @@ TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChanges
     EXPECT_TRUE(choices[0].save);
     EXPECT_TRUE(results.empty()) << "cancelled: nothing follows";
     LoadDemo();
-    const wxString path = frame->GetProjectPath();
+    const wxString path = frame->ProjectFilePath();
     const std::string title = frame->GetTitleText();
     frame->SaveGame(Path("no such folder/x.ked"), [&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results, std::vector<bool>{false});
@@ -289,13 +289,13 @@ TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChanges
     EXPECT_EQ(texts[0], TranslateText("#TitleSaveFailed"));
     EXPECT_EQ(texts[1], TranslateText("#MsgSaveFailed"));
     CloseTop();
-    EXPECT_EQ(frame->GetProjectPath(), path);
+    EXPECT_EQ(frame->ProjectFilePath(), path);
     EXPECT_EQ(frame->GetTitleText(), title);
     answer = Path("copy.ked");
     results.clear();
     frame->SaveGameAs([&](bool ok) { results.push_back(ok); });
     EXPECT_EQ(results, std::vector<bool>{true});
-    EXPECT_EQ(frame->GetProjectPath(), answer);
+    EXPECT_EQ(frame->ProjectFilePath(), answer);
     EXPECT_EQ(LastOpenedFiles(*settings).at(0), answer);
     EXPECT_TRUE(fs::exists(folder / "copy.ked"));
     results.clear();
@@ -336,7 +336,7 @@ TEST_F(ProjectLifecycleTest, WhileAJobHoldsTheRootNoShortcutOrCommandRuns) {
     // Keys, a second save and a load wait for the job.
     frame->ProcessFrameEvent(save);
     frame->SaveCurrentGame(nullptr);
-    frame->LoadGame(frame->GetProjectPath(), nullptr);
+    frame->LoadGame(frame->ProjectFilePath(), nullptr);
     EXPECT_EQ(jobs.size(), 1u);
     jobs[0].workDone();
     EXPECT_FALSE(IsDataRootBusy());
@@ -395,7 +395,7 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         text = Bytes(record);
     }
-    EXPECT_EQ(text, "[-w]\n[-deb]\n[127.0.0.1:40001]\n[-prof]\n[frame]\n[" + frame->GetProjectPath().ToUtf8() + "]\n");
+    EXPECT_EQ(text, "[-w]\n[-deb]\n[127.0.0.1:40001]\n[-prof]\n[frame]\n[" + frame->ProjectFilePath().ToUtf8() + "]\n");
     fs::remove(record);
     frame->RunGame();
     EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
@@ -433,7 +433,7 @@ TEST_F(ProjectLifecycleTest, ASceneRunWithoutSavingWritesACopyAndLeavesTheProjec
     const fs::path copy = folder / "project" / "_tmp_game.keb";
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(Bytes(project), before) << "the project file is untouched";
-    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), project.string());
+    EXPECT_EQ(frame->ProjectFilePath().ToUtf8(), project.string());
     EXPECT_TRUE(data.IsModified()) << "the edit is still unsaved";
     ASSERT_FALSE(frame->lastRunArguments.empty());
     EXPECT_NE(std::find(frame->lastRunArguments.begin(), frame->lastRunArguments.end(), copy.string()),
@@ -518,7 +518,7 @@ std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
     SetEditorBasePath(wxString::FromCStr(TES_RUNTIME));
     frame.OnMSaveAndRunGameClick();
     const std::string program = frame.lastRunArguments.front();
-    const std::string project = frame.GetProjectPath().ToUtf8();
+    const std::string project = frame.ProjectFilePath().ToUtf8();
     if (frame.lastRunArguments != std::vector<std::string>{program, "-w", project}) return "unexpected arguments";
     const fs::path log = home / "Tessarline" / "Tessarline Demo" / "messages.log";
     pid_t player = 0;

@@ -38,10 +38,10 @@ protected:
         records[1] = {TUtf8String::FromCStr("What a lovely day."), TUtf8String::FromCStr("speech/a.ogg"),
                       english.GetRef().objectId};
         text.SetRecordList(xn::TextTextLanguages, records, 0);
-        SetEditorCurrentLanguage(english);
+        SetCurrentTextLanguage(english);
     }
     void TearDown() override {
-        SetEditorCurrentLanguage(TTesObjRef());
+        SetCurrentTextLanguage(TTesObjRef());
         SetEditorTranslationLanguage(TTesObjRef());
         SetCurrentLanguage(TTesObjRef());
         EditorDataTest::TearDown();
@@ -145,7 +145,7 @@ TEST_F(LangTextFieldsTest, ShowingCreatesNothingAndTheFirstEditCreatesTextAndRec
 
     // A text without a record for the language gets one the same way.
     TTesObjRef french = Make(eLanguages, "fr");
-    SetEditorCurrentLanguage(french);
+    SetCurrentTextLanguage(french);
     control->SetObject(button, xn::ButtonName);
     EXPECT_EQ(Records(text), 2u);
     Caret(box, 0);
@@ -200,10 +200,10 @@ TEST_F(LangTextFieldsTest, ALanguageIndexAtTheCountIsLoggedAndChangesNothing) {
     const int32_t count = int32_t(languages.size());
     control->SelectLanguage(count);
     EXPECT_EQ(CountLogged("Language-index out of range: " + std::to_string(count)), 1);
-    EXPECT_TRUE(EditorCurrentLanguage() == english);
+    EXPECT_TRUE(CurrentTextLanguage() == english);
     const int32_t at = int32_t(std::find(languages.begin(), languages.end(), german) - languages.begin());
     control->SelectLanguage(at);
-    EXPECT_TRUE(EditorCurrentLanguage() == german);
+    EXPECT_TRUE(CurrentTextLanguage() == german);
     EXPECT_EQ(GetCurrentLanguage(), german.GetRef().objectId) << "the engine's text language follows";
 }
 
@@ -212,13 +212,13 @@ TEST_F(LangTextFieldsTest, TheSpeechFieldEditsTheTranslationLanguageInItsModesAn
     const TObjectVector languages = GameLanguages();
     control->SetMode(2);
     EXPECT_TRUE(EditorTranslationLanguage() == languages.front()) << "the first language, as none was chosen";
-    EXPECT_TRUE(EditorCurrentLanguage() == english) << "the current language stays";
+    EXPECT_TRUE(CurrentTextLanguage() == english) << "the current language stays";
     control->SetMode(3);
     EXPECT_FALSE(control->GetDialogButton()->IsVisible());
     control->SetObject(text, -1);
     control->SelectLanguage(int32_t(std::find(languages.begin(), languages.end(), german) - languages.begin()));
     EXPECT_TRUE(EditorTranslationLanguage() == german);
-    EXPECT_TRUE(EditorCurrentLanguage() == english);
+    EXPECT_TRUE(CurrentTextLanguage() == english);
     EXPECT_EQ(control->GetTextBox()->GetText(), "Schoen.");
     EXPECT_EQ(control->GetCurrentEntryIndex(), 0);
 
@@ -307,7 +307,7 @@ TEST_F(LangTextFieldsTest, TheLanguageMenuListsTheLanguagesAndChoosesOne) {
     ASSERT_LT(at, languages.size());
     EXPECT_EQ(menu->GetEntries()[at].item->GetTitle(), "Deutsch");
     for (const auto& handler : menu->GetEntries()[at].handlers) handler();
-    EXPECT_TRUE(EditorCurrentLanguage() == german);
+    EXPECT_TRUE(CurrentTextLanguage() == german);
     EXPECT_EQ(control->GetTextBox()->GetText(), "Schoen.");
     control->OpenLanguageMenu();
     EXPECT_EQ(control->GetLanguageMenu()->GetEntries().size(), languages.size()) << "a new menu replaces the old";

@@ -34,13 +34,13 @@ protected:
     void SetUp() override {
         ActionEditorTest::SetUp();
         SetCurrentLanguageText(&english);
-        SetEditorCurrentLanguage(Object(eLanguages, 0));
+        SetCurrentTextLanguage(Object(eLanguages, 0));
         panel = new EditorCommentSet;
         panel->SetRect({0, 0, 800, 400});
         root->AddChild(panel);
     }
     void TearDown() override {
-        SetEditorCurrentLanguage(TTesObjRef());
+        SetCurrentTextLanguage(TTesObjRef());
         SetCurrentLanguageText(nullptr);
         ActionEditorTest::TearDown();
     }

@@ -22,13 +22,13 @@ protected:
     void SetUp() override {
         ActionEditorTest::SetUp();
         SetCurrentLanguageText(&english);
-        SetEditorCurrentLanguage(Object(eLanguages, 0));
+        SetCurrentTextLanguage(Object(eLanguages, 0));
         panel = new EditorDialogPartProperties;
         panel->SetRect({0, 0, 900, 500});
         root->AddChild(panel);
     }
     void TearDown() override {
-        SetEditorCurrentLanguage(TTesObjRef());
+        SetCurrentTextLanguage(TTesObjRef());
         SetCurrentLanguageText(nullptr);
         ActionEditorTest::TearDown();
     }

@@ -19,7 +19,7 @@
 class PanelTest : public EditorDataTest {
 protected:
     void TearDown() override {
-        SetEditorCurrentLanguage(TTesObjRef());
+        SetCurrentTextLanguage(TTesObjRef());
         SetEditorTranslationLanguage(TTesObjRef());
         ActionPartNodes().clear();
         EditorDataTest::TearDown();
