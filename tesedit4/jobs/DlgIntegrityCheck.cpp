@@ -64,7 +64,10 @@ DlgIntegrityCheck::DlgIntegrityCheck()
     buttons->Add(cancelButton, -1, 0);
     buttons->Add(clearButton, -1, 0);
     buttons->Add(deleteButton, -1, 0);
+    // A first run starts with the dialog: the buttons of a running check.
     okButton->Disable();
+    clearButton->Disable();
+    deleteButton->Disable();
     okButton->clickHandlers.push_back([this] {
         if (!running) Close(1);
     });

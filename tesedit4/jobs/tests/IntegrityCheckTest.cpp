@@ -6,6 +6,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTable.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
@@ -299,5 +300,199 @@ INSTANTIATE_TEST_SUITE_P(Checks, IntegrityCases, ::testing::ValuesIn(kCheckCases
                                  name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
                              return name;
                          });
+
+// The dialog over a project that is the editor's open one, with the test's
+// loop as the UI thread.
+class IntegrityDialog : public IntegrityFiles {
+protected:
+    TProject project;
+    BaseContainer base;
+    DlgIntegrityCheck* dialog = nullptr;
+    std::vector<char> results;
+
+    void SetUp() override {
+        IntegrityFiles::SetUp();
+        SetTessarline(&project.root);
+        base.SetSize(1280, 720);
+        dialog = new DlgIntegrityCheck;
+        dialog->ShowModal(&base, [this](char result) { results.push_back(result); });
+    }
+    void TearDown() override {
+        base.RemoveOverlay(dialog);
+        DispatchPostedEvents();
+        DispatchLinkEvents();
+        SetTessarline(nullptr);
+        IntegrityFiles::TearDown();
+    }
+    // Until the run has finished, as the window loop delivers events.
+    void RunToEnd() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (dialog->IsRunning() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!IsDataRootBusy()) DispatchPostedEvents();
+        }
+        DispatchPostedEvents();
+    }
+    void ExpectRunningButtons() {
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        EXPECT_TRUE(dialog->GetCancelButton()->IsEnabled());
+        EXPECT_FALSE(dialog->GetClearButton()->IsEnabled());
+        EXPECT_FALSE(dialog->GetDeleteButton()->IsEnabled());
+    }
+    void Click(Button* button) {
+        for (const auto& handler : button->clickHandlers) handler();
+    }
+    bool Key(int32_t key, bool ctrl) {
+        Event up(kEventKeyUp, nullptr);
+        up.key = key;
+        up.ctrl = ctrl;
+        return dialog->HandleEvent(&up);
+    }
+    // Action parts that name files which are not there.
+    void MissingFiles(int count) {
+        TTesObjRef action = project.Add(eActions, project.game, xn::GameActions, "Act");
+        for (int i = 0; i < count; ++i)
+            project.Add(eActionParts, action, xn::ActionActionParts, "Play")
+                .SetStringWx(xn::ActionPartPath, wxString::Format(L"gone%d.ogg", i), 2);
+    }
+    void ManyOrphans() {
+        for (int i = 0; i < 20000; ++i) project.root.CreateObject(eTexts, TTesObjRef(), -1, false);
+    }
+};
+
+// "m:ss:mmm " and the message.
+bool IsTimedLine(const std::string& line, const std::string& message) {
+    const size_t space = line.find(' ');
+    return space != std::string::npos && line.substr(space + 1) == message &&
+           std::regex_match(line.substr(0, space), std::regex("[0-9]+:[0-5][0-9]:[0-9]{3}"));
+}
+
+TEST_F(IntegrityDialog, ARunKeepsTheProgressRowsAndEndsWithTheTimedClosingLine) {
+    dialog->Start(false, false);
+    ExpectRunningButtons();
+    EXPECT_EQ(dialog->GetTotalLabel()->GetText(), "0 %");
+    EXPECT_EQ(dialog->GetStepLabel()->GetText(), "     1");
+    EXPECT_EQ(dialog->GetSeparatorLabel()->GetText(), "/");
+    EXPECT_EQ(dialog->GetStepsLabel()->GetText(), "1     ");
+    RunToEnd();
+    ASSERT_EQ(dialog->GetLogLines().size(), 1u);
+    EXPECT_TRUE(IsTimedLine(dialog->GetLogLines()[0], "Check finished")) << dialog->GetLogLines()[0];
+    EXPECT_EQ(dialog->GetTaskLabel()->GetText(), "Check finished");
+    EXPECT_EQ(dialog->GetTotalLabel()->GetText(), "0 %");
+    EXPECT_EQ(dialog->GetStepLabel()->GetText(), "");
+    EXPECT_EQ(dialog->GetSeparatorLabel()->GetText(), "");
+    EXPECT_EQ(dialog->GetStepsLabel()->GetText(), "");
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    EXPECT_FALSE(dialog->GetCancelButton()->IsEnabled());
+    EXPECT_TRUE(dialog->GetClearButton()->IsEnabled());
+    EXPECT_TRUE(dialog->GetDeleteButton()->IsEnabled());
+}
+
+TEST_F(IntegrityDialog, OkClosesOnlyOnceTheRunHasEnded) {
+    MissingFiles(2000);
+    dialog->Start(false, false);
+    Click(dialog->GetOkButton());
+    DispatchPostedEvents();
+    EXPECT_TRUE(results.empty());
+    RunToEnd();
+    Click(dialog->GetOkButton());
+    EXPECT_EQ(results, std::vector<char>{1});
+    dialog = nullptr;
+}
+
+TEST_F(IntegrityDialog, ARepairRunStartsWithAnEmptyLogAndClearsTheFiles) {
+    MissingFiles(2);
+    dialog->Start(false, false);
+    RunToEnd();
+    ASSERT_EQ(dialog->GetLogLines().size(), 3u);
+    dialog->GetLog()->SelectItem(1, false);
+    Click(dialog->GetClearButton());
+    EXPECT_TRUE(dialog->GetLogLines().empty());
+    EXPECT_TRUE(dialog->GetLog()->GetSelections().empty());
+    ExpectRunningButtons();
+    RunToEnd();
+    ASSERT_EQ(dialog->GetLogLines().size(), 3u);
+    EXPECT_TRUE(IsTimedLine(dialog->GetLogLines()[0], "file missing 'gone0.ogg'")) << dialog->GetLogLines()[0];
+    EXPECT_TRUE(IsTimedLine(dialog->GetLogLines()[2], "Check finished"));
+    TObjectVector parts;
+    project.root.GetObjects(eActionParts, parts, false);
+    for (const TTesObjRef& part : parts) EXPECT_FALSE(part.GetString(xn::ActionPartPath).HasText());
+    EXPECT_FALSE(IsDataRootBusy());
+    // The second run finds nothing left to clear.
+    Click(dialog->GetClearButton());
+    RunToEnd();
+    ASSERT_EQ(dialog->GetLogLines().size(), 1u);
+}
+
+// The listeners of a repaired field and the views of a deleted orphan hear
+// of it on this thread once the run has ended, not from the worker.
+class FieldListener : public TEventHandlerInterface {
+public:
+    void HandleEvent(int32_t fieldId, TTessarlineObject*) override {
+        fields.push_back(fieldId);
+        onMainThread = onMainThread && std::this_thread::get_id() == main;
+    }
+    std::vector<int32_t> fields;
+    std::thread::id main = std::this_thread::get_id();
+    bool onMainThread = true;
+};
+
+TEST_F(IntegrityDialog, RepairsAreAnnouncedOnTheUiThreadAfterTheRun) {
+    MissingFiles(1);
+    TObjectVector parts;
+    project.root.GetObjects(eActionParts, parts, false);
+    FieldListener listener;
+    parts.back().AddListener(&listener, false);
+    DiscardLinkNotifications();
+    dialog->Start(true, false);
+    EXPECT_TRUE(IsDataRootBusy() || !dialog->IsRunning());
+    RunToEnd();
+    EXPECT_EQ(listener.fields, std::vector<int32_t>{xn::ActionPartPath});
+    EXPECT_TRUE(listener.onMainThread);
+    EXPECT_EQ(CountQueuedNotifications(), 1u);
+    parts.back().RemoveListener(&listener);
+    DiscardLinkNotifications();
+}
+
+TEST_F(IntegrityDialog, ControlCCopiesTheSelectedLinesAndControlASelectsAll) {
+    MissingFiles(2);
+    dialog->Start(false, false);
+    RunToEnd();
+    const std::vector<std::string>& lines = dialog->GetLogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(SelectedLogText(lines, {2, 0}), lines[0] + "\n" + lines[2] + "\n");
+    EXPECT_EQ(SelectedLogText(lines, {}), "");
+    EXPECT_TRUE(Key(kKeyA, true));
+    EXPECT_EQ(dialog->GetLog()->GetSelections().size(), 3u);
+    EXPECT_TRUE(Key(kKeyA, true));
+    EXPECT_EQ(dialog->GetLog()->GetSelections().size(), 3u) << "select-all selects, it does not toggle";
+    EXPECT_TRUE(Key(kKeyA + 2, true));
+    EXPECT_FALSE(Key(kKeyA, false) && dialog->GetLog()->GetSelections().empty());
+}
+
+TEST_F(IntegrityDialog, AConfirmedCancelStopsWithoutTheClosingLine) {
+    ManyOrphans();
+    dialog->Start(false, false);
+    dialog->OnCancelClick();
+    // The question is the newest overlay; "yes" answers 1.
+    auto* ask = dynamic_cast<Dialog*>(base.GetOverlays().back());
+    ASSERT_NE(ask, nullptr);
+    ASSERT_NE(ask, dialog);
+    ask->Close(1);
+    RunToEnd();
+    EXPECT_FALSE(dialog->IsRunning());
+    for (const std::string& line : dialog->GetLogLines())
+        EXPECT_EQ(line.find("Check finished"), std::string::npos);
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+}
+
+TEST_F(IntegrityDialog, ClosingUnderARunningCheckWaitsForTheWorker) {
+    ManyOrphans();
+    dialog->Start(false, true);
+    base.RemoveOverlay(dialog);
+    dialog = nullptr;
+    EXPECT_FALSE(IsDataRootBusy());
+    DispatchPostedEvents();
+}
 
 } // namespace
