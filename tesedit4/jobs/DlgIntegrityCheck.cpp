@@ -21,9 +21,11 @@ constexpr float kDialogWidth = 640;
 constexpr float kDialogHeight = 480;
 constexpr int32_t kKeyC = kKeyA + 2;
 
-AlignSizer* LayoutRow(AlignSizer* column) {
+// The column orders its items by priority first: the buttons share the
+// log's priority to come after it.
+AlignSizer* LayoutRow(AlignSizer* column, int32_t priority = 0) {
     auto* row = new AlignSizer(0);
-    column->AddSizer(row, -1, 0);
+    column->AddSizer(row, -1, priority);
     return row;
 }
 
@@ -59,7 +61,7 @@ DlgIntegrityCheck::DlgIntegrityCheck()
     task->Add(stepsLabel, -1, 0);
     column->Add(taskBar, -1, 0);
     column->Add(new ScrollPane(log), -1, 1);
-    AlignSizer* buttons = LayoutRow(column);
+    AlignSizer* buttons = LayoutRow(column, 1);
     buttons->Add(okButton, -1, 0);
     buttons->Add(cancelButton, -1, 0);
     buttons->Add(clearButton, -1, 0);
