@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,64 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
     playertest::TWindowShot garden;
     if (playertest::CaptureWindowTitled(demotest::kTitle, garden)) demotest::SaveShot(garden, "integrity-player");
     StopRealPlayer(child);
+}
+
+// The demo with 100,000 more texts that hang in no parent: every one is a
+// finding of the check.
+std::string WriteLargeProject(const std::string& folder) {
+    std::string text = playertest::FileText(folder + "/game.ked");
+    const size_t header = text.find("<Texts newId=\"");
+    const size_t close = text.find("\t</Texts>");
+    if (header == std::string::npos || close == std::string::npos) return std::string();
+    std::string texts;
+    for (int n = 1000; n < 101000; ++n)
+        texts += "\t\t<Text name=\"\" id=\"" + std::to_string(n) + "\" order=\"" + std::to_string(n) +
+                 "\" lastModified=\"-1\">\n\t\t</Text>\n";
+    text.insert(close, texts);
+    const size_t id = header + std::string("<Texts newId=\"").size();
+    text.replace(id, text.find('"', id) - id, "102000");
+    const std::string path = folder + "/large.ked";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// SIGTERM while the check of the large project runs: the editor stops its
+// worker, waits for it and ends with 0, the sanitizers silent.
+TEST(EditorIntegrityDemo, AQuitDuringALargeCheckWaitsForItsWorker) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = WriteLargeProject(folder);
+    ASSERT_FALSE(project.empty());
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    run.stopDelayMs = 0;
+    bool done = false, clicked = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, open;
+        EXPECT_TRUE(CaptureUntil(120000, [](const playertest::TWindowShot& s) {
+            return TextBands(s).size() > 10 && s.At(1000, 20) == kOverlay;
+        }, &page)) << "the Game page of the large project";
+        playertest::ClickInWindowTitled(kTitle, 12.5 / page.width, 20.5 / page.height);
+        clicked = CaptureUntil(
+            5000,
+            [](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay && MenuRows(s, 2).size() > 4; },
+            &open);
+        if (!clicked) return true;
+        const std::vector<std::pair<int, int>> rows = MenuRows(open, 2);
+        const int x = MenuColumnStarts(open)[2] + 20;
+        const int y = (rows[4].first + rows[4].second) / 2;
+        // Extras > IntegrityCheck..., and the SIGTERM right behind it.
+        playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
+        Pause(150);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 }
 
 } // namespace
