@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kSceneObjects = 50000;
 
 void BuildProject(TTessarlineGame& root) {
     TTesObjRef game = root.GetGameObject();
     TTesObjRef scene = root.CreateObject(eScenes, game, xn::GameSceneLinks, true);
     game.SetLink(xn::GameFirstScene, scene, false);
-    for (int i = 0; i < kSceneObjects; ++i) root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    const int sceneObjects = QuickSize(50000, 2000);
+    for (int i = 0; i < sceneObjects; ++i) root.CreateObject(eObjects, scene, xn::SceneObjects, true);
 }
 
 int64_t ReadField(const TTesObjRef& object, const TFieldDef& def) {
