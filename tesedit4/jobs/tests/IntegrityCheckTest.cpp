@@ -262,6 +262,19 @@ const CheckCase kCheckCases[] = {
          EXPECT_FALSE(sprites[1].path.HasText());
          EXPECT_FALSE(sprites[3].path.HasText());
      }},
+    {"a cleared path list keeps its length", true, false,
+     [](TProject& p) {
+         p.last = p.character.GetLink(xn::CharacterCurrentOutfit);
+         p.last.SetPaths(xn::OutfitModelTextures, {U("gone/skin.png"), U("present.png")}, 2);
+         return std::vector<std::string>{"file missing 'gone/skin.png'", "Check finished"};
+     },
+     [](TProject& p) {
+         TStringList paths;
+         p.last.GetPaths(xn::OutfitModelTextures, paths);
+         ASSERT_EQ(paths.size(), 2u);
+         EXPECT_FALSE(paths[0].HasText());
+         EXPECT_STREQ(paths[1].c_str(), "present.png");
+     }},
     {"a text's missing sound is emptied in its record", true, false,
      [](TProject& p) {
          p.Text({{p.Language(), "speech/gone.ogg"}, {p.Language(), "present.png"}});
