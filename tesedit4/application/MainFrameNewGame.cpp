@@ -66,8 +66,9 @@ void TMainFrame::CreateNewGame(const wxString& path, bool useTemplate, std::func
     nextSequencePath.Clear();
     if (useTemplate) {
         const wxString folder = EditorFilePath(L"template");
-        CopyTemplatePictures(std::filesystem::path(folder.ToUtf8()), std::filesystem::path(path.ToUtf8()));
-        RunCreateTemplate();
+        // Without a template there is no template script to run either.
+        if (CopyTemplatePictures(std::filesystem::path(folder.ToUtf8()), std::filesystem::path(path.ToUtf8())))
+            RunCreateTemplate();
     }
     SaveGame(path, [this, continuation](bool saved) {
         if (saved) {

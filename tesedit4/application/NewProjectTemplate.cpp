@@ -12,21 +12,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> TemplatePictures(const fs::path& folder) {
-    std::vector<fs::path> pictures;
+// False when the folder cannot be listed.
+bool TemplatePictures(const fs::path& folder, std::vector<fs::path>& pictures) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
-    if (error) return pictures;
+    if (error) return false;
     for (const fs::directory_entry& entry : it)
         if (entry.path().extension() == ".png") pictures.push_back(entry.path());
-    return pictures;
+    return true;
 }
 
 } // namespace
 
-void CopyTemplatePictures(const fs::path& templateFolder, const fs::path& projectFile) {
-    const std::vector<fs::path> pictures = TemplatePictures(templateFolder);
-    if (pictures.empty()) return;
+bool CopyTemplatePictures(const fs::path& templateFolder, const fs::path& projectFile) {
+    std::vector<fs::path> pictures;
+    if (!TemplatePictures(templateFolder, pictures)) return false;
+    if (pictures.empty()) return true;
     const fs::path graphics = projectFile.parent_path() / "graphics";
     std::error_code error;
     fs::create_directories(graphics, error);
@@ -43,6 +44,7 @@ void CopyTemplatePictures(const fs::path& templateFolder, const fs::path& projec
         if (error && GetLogLevel() >= 0)
             Log(0, L"the template picture could not be copied to '%s'", wxString::FromStdString(target.string()).wc_str());
     }
+    return true;
 }
 
 void RunCreateTemplate() {

@@ -9,8 +9,8 @@
 // Copies every "*.png" of the template folder into "graphics" beside the
 // project file, made when the template has a picture. A file of the same
 // name already there stays (logged); a failed copy is skipped. Nothing
-// without a readable template folder.
-void CopyTemplatePictures(const std::filesystem::path& templateFolder, const std::filesystem::path& projectFile);
+// without a readable template folder; false then.
+bool CopyTemplatePictures(const std::filesystem::path& templateFolder, const std::filesystem::path& projectFile);
 // Calls the global "CreateTemplate" of the editor's Lua state; a missing or
 // failing one is logged.
 void RunCreateTemplate();

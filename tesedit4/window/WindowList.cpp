@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -113,7 +114,17 @@ uint32_t WakeEventType() {
     return type;
 }
 
+// Set by the first post after a pass began delivering: one wake event per
+// pass is enough. A worker posting a line per finding would otherwise fill
+// SDL's bounded queue with wake events, and the quit of a SIGTERM, which
+// SDL queues too, would be dropped.
+std::atomic<bool>& WakePending() {
+    static std::atomic<bool> pending{false};
+    return pending;
+}
+
 void WakeLoop() {
+    if (WakePending().exchange(true)) return;
     SDL_Event wake{};
     wake.type = WakeEventType();
     SDL_PushEvent(&wake);
@@ -241,6 +252,8 @@ bool WindowList::RunPass() {
     for (TesWindow* window : closed)
         delete window;
     closed.clear();
+    // Cleared before the drain: a post after it wakes the next wait.
+    WakePending().store(false);
     bool changed = !IsDataRootBusy() && DispatchPostedEvents();
     SDL_PumpEvents();
     changed = TranslatePending() || changed;

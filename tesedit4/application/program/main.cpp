@@ -20,6 +20,7 @@
 #include "application_dialogs/TDlgInfo.h"
 #include "componenteditors/ParticleWorkspace.h"
 #include "componenteditors/TesComponentControl.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugSession.h"
@@ -28,6 +29,7 @@
 #include "window/DebuggerHooks.h"
 #include "files/ProjectFiles.h"
 #include "jobs/CommandLineBuildJob.h"
+#include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "panels/EditorObjectProperties.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -138,6 +140,8 @@ int main(int argc, char** argv) {
     SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
+    // Extras > IntegrityCheck... checks the open project behind its dialog.
+    AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     // The debugger: the player's messages are taken first in every pass,

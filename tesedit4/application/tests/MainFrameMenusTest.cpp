@@ -150,7 +150,7 @@ TEST(NewProjectTemplateTest, TemplatePicturesGoBesideTheProjectAndKeepTheAuthors
     std::ofstream(dir / "template" / "tree.png") << "template tree";
     std::ofstream(dir / "template" / "notes.txt") << "not a picture";
     std::ofstream(dir / "project" / "graphics" / "sky.png") << "own sky";
-    CopyTemplatePictures(dir / "template", dir / "project" / "game.ked");
+    EXPECT_TRUE(CopyTemplatePictures(dir / "template", dir / "project" / "game.ked"));
     std::ifstream sky(dir / "project" / "graphics" / "sky.png");
     std::string text((std::istreambuf_iterator<char>(sky)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "own sky");
@@ -158,9 +158,10 @@ TEST(NewProjectTemplateTest, TemplatePicturesGoBesideTheProjectAndKeepTheAuthors
     EXPECT_FALSE(fs::exists(dir / "project" / "graphics" / "notes.txt"));
     // No pictures: no folder.
     fs::create_directories(dir / "empty");
-    CopyTemplatePictures(dir / "empty", dir / "other" / "game.ked");
+    EXPECT_TRUE(CopyTemplatePictures(dir / "empty", dir / "other" / "game.ked"));
     EXPECT_FALSE(fs::exists(dir / "other" / "graphics"));
-    CopyTemplatePictures(dir / "missing", dir / "other" / "game.ked");
+    // No template at all: the caller runs no template script either.
+    EXPECT_FALSE(CopyTemplatePictures(dir / "missing", dir / "other" / "game.ked"));
     EXPECT_FALSE(fs::exists(dir / "other"));
     fs::remove_all(dir);
 }
