@@ -1,6 +1,7 @@
 #include "audioeditor/AudioWorkspace.h"
 
 #include "application/MainFrame.h"
+#include "audioeditor/BusPage.h"
 #include "audioeditor/EditorAudioValue.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -181,8 +182,8 @@ DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* o
     centre->SetSizer(pageSizer);
     parts.page->SetContent(centre);
     AudioWorkspaceState* shared = state.get();
-    state->updatePage = [shared] { shared->dataLink->link->SetObject(shared->selectedObject, -1); };
     TesObjTreeCtrl* tree = parts.tree->GetTreeCtrl();
+    parts.busPage = BuildBusPage(*pageSizer, *state, tree);
     parts.tree->SetModel(L"AudioBusses");
     parts.tree->SetExpandAll(false);
     if (TTessarline* data = GetTessarline()) parts.tree->SetObject(data->GetGameObject());

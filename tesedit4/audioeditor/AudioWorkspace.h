@@ -16,6 +16,7 @@
 #include <memory>
 
 class DockManager;
+struct BusPageControls;
 class EditorAudioValue;
 class TCallbackLink;
 class TesObjectList;
@@ -49,6 +50,7 @@ struct AudioPageParts {
     TesObjectList* events = nullptr;
     EditorAudioValue* valueEditor = nullptr;
     std::shared_ptr<AudioWorkspaceState> state;
+    std::shared_ptr<BusPageControls> busPage;
 };
 
 extern const char* const kAudioWorkspaceLayout;
