@@ -270,12 +270,12 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
 
     AudioWorkspaceState* shared = &state;
     state.applyPage = [shared, page](int32_t) { ApplyBusPage(*page, *shared); };
-    ConnectApply(*page, state.applyPage);
     BuildPageArea(*page);
     left->Add(page->pagePane);
     auto* right = new AlignSizer(1);
     body->AddSizer(right);
     BuildValueSide(*right, *page);
+    ConnectApply(*page, state.applyPage);
     state.updatePage = [shared, page] { UpdateBusPage(*page, *shared); };
     return page;
 }

@@ -75,6 +75,7 @@ void EmptyList(Container& list) {
     const std::vector<Component*> rows = list.GetChildren();
     for (Component* row : rows) {
         list.RemoveChild(row);
+        row->SetParent(nullptr);
         DeleteLater(row);
     }
 }

@@ -1,0 +1,338 @@
+// The Audio page's centre on the demo: what a selection shows and loads,
+// how each change is stored (the two commands of one undo step, the
+// conversions, the escaping, a sound's rename), and the Eq list.
+
+#include "../../workspaces/tests/DemoProjectTest.h"
+
+#include "audioeditor/AudioWorkspace.h"
+#include "audioeditor/BusPage.h"
+#include "audioeditor/Fader.h"
+#include "audioeditor/SendsEditor.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "datalayer/EditorTranslation.h"
+#include "fieldcontrols/TesLinkCtrl.h"
+#include "fieldcontrols/TesPathCtrl.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "objectlists/TesObjTreeCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "sound/bus/AudioBus.h"
+#include "sound/bus/AudioMixer.h"
+#include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/Containers.h"
+#include "sound/bus/SettingsDocument.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Spinner.h"
+#include "window/ComboBox.h"
+#include "window/DockManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class BusPageTest : public DemoProjectTest {
+protected:
+    AudioPageParts parts;
+
+    TTesObjRef Bus(const char* name) const {
+        TTesObjRef found;
+        data->FindObjectByName(found, eAudioBusses, wxString::FromStdString(name));
+        return found;
+    }
+
+    void SetUp() override {
+        DemoProjectTest::SetUp();
+        DockManager* page = CreateAudioWorkspace(search, &parts);
+        root->AddChild(page);
+        page->SetRect({0, 0, 1500, 800});
+        page->UpdateSize();
+    }
+
+    void TearDown() override {
+        if (parts.page != nullptr) {
+            root->RemoveChild(parts.page);
+            delete parts.page;
+            parts = AudioPageParts();
+            DispatchLinkEvents();
+        }
+        DemoProjectTest::TearDown();
+    }
+
+    BusPageControls& Page() { return *parts.busPage; }
+    AudioWorkspaceState& State() { return *parts.state; }
+
+    void Select(const TTesObjRef& object) {
+        ASSERT_FALSE(object.IsEmpty());
+        ASSERT_TRUE(SelectAudioObject(State(), object));
+    }
+
+    static void Run(const std::string& command) {
+        ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString(command), nullptr, 0, wxString())) << command;
+        DispatchLinkEvents();
+    }
+
+    static void StoreSettings(const TTesObjRef& object, const std::string& stored) {
+        Run("setValue(VAudioBusSettings,\"" + stored + "\",'" + ObjectIdText(object).ToUtf8() + "')");
+    }
+
+    // The first element of the object's stored settings.
+    static rapidjson::Document Stored(const TTesObjRef& object) {
+        rapidjson::Document document;
+        EXPECT_TRUE(soundengine::ParseStoredSettings(object.GetString(xn::AudioBusSettings).c_str(), document));
+        return document;
+    }
+
+    static double StoredNumber(const TTesObjRef& object, const char* key) {
+        const rapidjson::Document document = Stored(object);
+        if (!document.IsArray() || document.Empty()) return -1000;
+        return soundengine::JsonNumber(document[0], key);
+    }
+
+    static std::string LinkedText(const TTesObjRef& object) {
+        std::string text;
+        TObjectVector links;
+        object.GetLinks(xn::AudioBusLinkedObjects, 0, links);
+        for (const TTesObjRef& link : links)
+            text += FormatIdPairUtf8(link.GetRef());
+        return text;
+    }
+
+    static int32_t QueueIndex() { return CommandQueue()->CurrentIndex(); }
+};
+
+TEST_F(BusPageTest, ASoundShowsItsConvertedFieldsAndItsFile) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    EXPECT_EQ(Page().caption->GetText().rfind(tr(std::string("Sound")) + ": Garden click", 0), 0u);
+    EXPECT_TRUE(Page().path->IsVisible());
+    EXPECT_EQ(Page().path->GetPath(), "sounds/click.flac") << "project-relative";
+    EXPECT_TRUE(Page().outputBus->IsVisible());
+    EXPECT_FALSE(Page().eq->IsVisible()) << "the Eq list is a bus's";
+    EXPECT_FALSE(Page().randomPanel->IsVisible());
+
+    struct Case {
+        float pitch, pan;
+        int32_t loops;
+        int32_t pitchShown, panShown, loopCount;
+        bool infinite;
+    };
+    for (const Case& c : {Case{1.5f, -0.25f, 0, 150, -25, 1, true}, Case{-0.3f, 1.0f, 5, -30, 100, 5, false}}) {
+        State().busInstance->pitch = c.pitch;
+        State().busInstance->pan = c.pan;
+        State().busInstance->loops = c.loops;
+        State().updatePage();
+        EXPECT_EQ(Page().pitch->GetValue(), c.pitchShown) << c.pitch;
+        EXPECT_EQ(Page().pan->GetValue(), c.panShown) << c.pan;
+        EXPECT_EQ(Page().loopCount->GetValue(), c.loopCount) << c.loops;
+        EXPECT_EQ(Page().infinite->checked, c.infinite) << c.loops;
+    }
+}
+
+TEST_F(BusPageTest, TheLoopCountAndTheCrossfadeTimeFollowTheirCheckBoxes) {
+    struct Case {
+        bool looping, infinite, enabled;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        Page().looping->checked = c.looping;
+        Page().infinite->checked = c.infinite;
+        EXPECT_EQ(Page().loopCount->enabledWhen(), c.enabled) << c.looping << c.infinite;
+    }
+    for (bool on : {false, true}) {
+        Page().crossfade->checked = on;
+        EXPECT_EQ(Page().crossfadeTime->enabledWhen(), on);
+    }
+}
+
+TEST_F(BusPageTest, ABuiltInVolumeBusShowsItsCaptionOnly) {
+    const TTesObjRef strip = Bus("Garden strip");
+    for (const auto& [name, fields] : {std::pair{"eMusicVolume", false}, std::pair{"eMusicVolumeX", true}}) {
+        Run("setName('" + ObjectIdText(strip).ToUtf8() + "','" + name + "')");
+        Select(strip);
+        EXPECT_EQ(Page().caption->GetText(), tr(std::string("Bus")) + ": " + name);
+        EXPECT_EQ(Page().fader->IsVisible(), fields) << name;
+        EXPECT_EQ(Page().eq->IsVisible(), fields) << name;
+        EXPECT_EQ(Page().newSend->IsVisible(), fields) << name;
+    }
+}
+
+TEST_F(BusPageTest, TheEqListHoldsTheEqualizersInEitherQuoteStyle) {
+    const TTesObjRef echo = Bus("Echo");
+    const TTesObjRef strip = Bus("Garden strip");
+    struct Case {
+        const char* settings;
+        bool listed;
+    };
+    for (const Case& c : {Case{"[{'type':'effect','effect':9}]", true},
+                          Case{"[{\\\"type\\\":\\\"effect\\\",\\\"effect\\\":9}]", true},
+                          Case{"[{'type':'effect','effect':4}]", false}, Case{"not settings", false}}) {
+        StoreSettings(echo, c.settings);
+        Select(strip);
+        ASSERT_TRUE(Page().eq->IsVisible());
+        ASSERT_GE(Page().eq->GetCount(), 1);
+        EXPECT_EQ(Page().eq->GetItem(0)->text, tr(std::string("EmptyLink")));
+        EXPECT_EQ(Page().eq->GetCount(), c.listed ? 2 : 1) << c.settings;
+        if (c.listed) EXPECT_EQ(Page().eq->GetItem(1)->text, "Echo");
+    }
+}
+
+TEST_F(BusPageTest, AChangeStoresTheConvertedFieldsWithTwoCommandsOfOneUndoStep) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    const std::string before = click.GetString(xn::AudioBusSettings).c_str();
+    const std::string linksBefore = LinkedText(click);
+    const int32_t start = QueueIndex();
+    const soundengine::AudioBus* live = State().busInstance.get();
+    Page().pitch->SetValue(150);
+    Page().pan->SetValue(-25);
+    Page().looping->checked = true;
+    Page().infinite->checked = true;
+    Page().loopCount->SetValue(7);
+    Page().fader->value = -6;
+    State().applyPage(0);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "pitch"), 1.5);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "pan"), -0.25);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "volume"), -6);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 0) << "Infinite stores 0 whatever the count";
+    ASSERT_EQ(QueueIndex(), start + 2);
+    TCommandQueue& queue = *CommandQueue();
+    const std::string id = ObjectIdText(click).ToUtf8();
+    const std::string first = queue.At(start + 1).ToUtf8();
+    EXPECT_EQ(first.rfind("setValue(VAudioBusSettings,'", 0), 0u) << first;
+    EXPECT_NE(first.find("\\'pitch\\':1.5"), std::string::npos) << "quotes arrive escaped: " << first;
+    EXPECT_EQ(first.substr(first.size() - id.size() - 5), "','" + id + "')");
+    EXPECT_EQ(queue.CommandAt(size_t(start + 1))->Mark(), kMarkGroupStart);
+    EXPECT_EQ(queue.At(start + 2).ToUtf8(), "setValue(VAudioBusLinkedObjects,{},'" + id + "')");
+    EXPECT_EQ(queue.CommandAt(size_t(start + 2))->Mark(), kMarkGroupEnd);
+    EXPECT_EQ(State().busInstance.get(), live) << "the page's own write keeps the instance";
+
+    ASSERT_TRUE(queue.Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(QueueIndex(), start);
+    EXPECT_EQ(click.GetString(xn::AudioBusSettings).c_str(), before);
+    EXPECT_EQ(LinkedText(click), linksBefore);
+}
+
+TEST_F(BusPageTest, TheRandomFieldsAreStoredInSecondsAndSemitones) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    State().busInstance = std::make_unique<soundengine::RandomBus>();
+    Page().playMode->SetSelection(1);
+    Page().stepMode->SetSelection(1);
+    Page().continuousType->SetSelection(3);
+    Page().continuousDelay->SetValue(2500);
+    Page().initialDelay->SetValue(40);
+    Page().delayJitter->SetValue(500);
+    Page().pitchRandomization->SetValue(250);
+    Page().volumeRandomization->SetValue(6);
+    Page().dontRepeat->SetValue(2);
+    State().applyPage(0);
+    const auto& random = static_cast<const soundengine::RandomBus&>(*State().busInstance);
+    EXPECT_FALSE(random.random);
+    EXPECT_TRUE(random.continuous);
+    EXPECT_EQ(random.ctype, 3);
+    EXPECT_DOUBLE_EQ(random.cdelay, 2.5);
+    EXPECT_DOUBLE_EQ(random.delay, 0.04);
+    EXPECT_DOUBLE_EQ(random.jitter, 0.5);
+    EXPECT_DOUBLE_EQ(random.pitchr, 2.5);
+    EXPECT_DOUBLE_EQ(random.volr, 6);
+    EXPECT_EQ(random.dontrp, 2);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "cdelay"), 2.5);
+}
+
+TEST_F(BusPageTest, ABackslashInTheSettingsArrivesUnchanged) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    auto& source = static_cast<soundengine::AudioSourceBus&>(*State().busInstance);
+    const std::string odd = "sounds/it's a \\ click.flac";
+    source.path = odd;
+    Page().path->SetPath(odd);
+    const std::string name = click.GetName().c_str();
+    State().applyPage(0);
+    EXPECT_EQ(click.GetName().c_str(), name) << "the same file renames nothing";
+    const rapidjson::Document document = Stored(click);
+    ASSERT_TRUE(document.IsArray() && !document.Empty());
+    EXPECT_EQ(soundengine::JsonString(document[0], "src"), "tespath:" + odd);
+}
+
+TEST_F(BusPageTest, ANewFileRenamesTheSoundInsideTheUndoStep) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    const std::string before = click.GetString(xn::AudioBusSettings).c_str();
+    const int32_t start = QueueIndex();
+    Page().path->SetPath("sounds/door.ogg");
+    State().applyPage(0);
+    EXPECT_EQ(std::string(click.GetName().c_str()), "door");
+    EXPECT_EQ(soundengine::JsonString(Stored(click)[0], "src"), "tespath:sounds/door.ogg");
+    TCommandQueue& queue = *CommandQueue();
+    ASSERT_EQ(QueueIndex(), start + 3);
+    EXPECT_EQ(queue.At(start + 1).ToUtf8(), "setName('" + ObjectIdText(click).ToUtf8() + "',\"door\")");
+    EXPECT_EQ(queue.CommandAt(size_t(start + 1))->Mark(), kMarkGroupStart);
+    EXPECT_EQ(queue.CommandAt(size_t(start + 3))->Mark(), kMarkGroupEnd);
+    ASSERT_TRUE(queue.Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(QueueIndex(), start);
+    EXPECT_EQ(std::string(click.GetName().c_str()), "Garden click");
+    EXPECT_EQ(click.GetString(xn::AudioBusSettings).c_str(), before);
+    ASSERT_TRUE(queue.Redo());
+    DispatchLinkEvents();
+    EXPECT_EQ(QueueIndex(), start + 3) << "redo replays the whole step";
+    EXPECT_EQ(std::string(click.GetName().c_str()), "door");
+}
+
+TEST_F(BusPageTest, ChoosingAnEqualizerLinksItAndEmptyLinkDropsItFromBoth) {
+    const TTesObjRef echo = Bus("Echo");
+    const TTesObjRef strip = Bus("Garden strip");
+    StoreSettings(echo, "[{'type':'effect','effect':9}]");
+    Select(strip);
+    ASSERT_EQ(Page().eq->GetCount(), 2);
+    Page().eq->Select(1);
+    EXPECT_EQ(State().mixerInstance->eqEffect, echo);
+    rapidjson::Document document = Stored(strip);
+    ASSERT_TRUE(document.IsArray() && !document.Empty());
+    ASSERT_TRUE(soundengine::Has(document[0], "eq"));
+    EXPECT_NE(LinkedText(strip).find(FormatIdPairUtf8(echo.GetRef())), std::string::npos);
+    Select(Bus("Garden click"));
+    Select(strip);
+    EXPECT_EQ(Page().eq->GetSelection(), 1) << "the stored link is shown";
+    // The send to Echo keeps one link; the equaliser goes.
+    Page().eq->Select(0);
+    EXPECT_TRUE(State().mixerInstance->eqEffect.IsEmpty());
+    document = Stored(strip);
+    EXPECT_FALSE(soundengine::Has(document[0], "eq"));
+    EXPECT_EQ(LinkedText(strip), FormatIdPairUtf8(echo.GetRef())) << "only the send's link is left";
+}
+
+TEST_F(BusPageTest, NothingIsRecordedWithoutASelection) {
+    const int32_t start = QueueIndex();
+    State().applyPage(0);
+    EXPECT_EQ(QueueIndex(), start);
+}
+
+TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
+    const TTesObjRef click = Bus("Garden click");
+    const std::string id = ObjectIdText(click).ToUtf8();
+    // An earlier step that a wrongly grouped later one would take with it.
+    Run("setName('" + id + "','first')");
+    const int32_t start = QueueIndex();
+    const int32_t recorded = RunCommandGroup({L"noSuchCommand()", wxString::FromStdString("setName('" + id + "','second')")});
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(std::string(click.GetName().c_str()), "second");
+    EXPECT_NE(log.Text().find("noSuchCommand"), std::string::npos) << "the failure is logged";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(QueueIndex(), start) << "one undo takes back only the command that ran";
+    EXPECT_EQ(std::string(click.GetName().c_str()), "first");
+}
+
+TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
+    EXPECT_EQ(LinkedObjectsText({}), "");
+    EXPECT_EQ(LinkedObjectsText({TObjectId(5, 37), TObjectId(0, 37)}), "'(37,5)','(37,0)'");
+}
+
+} // namespace
