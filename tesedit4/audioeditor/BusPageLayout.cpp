@@ -8,6 +8,7 @@
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "platform/wxString.h"
+#include "sound/bus/AudioMixer.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
@@ -239,6 +240,16 @@ void ConnectApply(BusPageControls& page, const std::function<void(int32_t)>& app
     page.syncEditor->onChange.push_back([apply](int32_t value) { apply(value); });
 }
 
+// The new type starts from its defaults: the knobs rebuilt next set them.
+void ChangeEffectType(AudioWorkspaceState& state, int32_t kind) {
+    auto* effect = dynamic_cast<soundengine::AudioEffect*>(state.mixerInstance.get());
+    if (effect == nullptr) return;
+    effect->kind = kind;
+    effect->parameters.clear();
+    if (state.applyPage) state.applyPage(0);
+    if (state.updatePage) state.updatePage();
+}
+
 } // namespace
 
 const char* const kEffectTypeNames[10] = {"Reverb",  "EAXReverb", "Chorus",     "Distortion", "Echo",
@@ -277,5 +288,6 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
     BuildValueSide(*right, *page);
     ConnectApply(*page, state.applyPage);
     state.updatePage = [shared, page] { UpdateBusPage(*page, *shared); };
+    page->effectType->selectionHandlers.push_back([shared](int32_t kind) { ChangeEffectType(*shared, kind); });
     return page;
 }

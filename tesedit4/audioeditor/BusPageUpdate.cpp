@@ -3,6 +3,7 @@
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
+#include "audioeditor/EffectKnobs.h"
 #include "audioeditor/Fader.h"
 #include "audioeditor/MixTracksEditor.h"
 #include "audioeditor/SendsEditor.h"
@@ -249,8 +250,12 @@ void UpdateMixer(BusPageControls& page, AudioWorkspaceState& state, const TTesOb
         FillEqList(page, mixer);
         return;
     }
-    Show({page.effectTypeLabel, page.effectType, page.pagePane}, true);
-    if (auto* effect = dynamic_cast<soundengine::AudioEffect*>(&mixer)) page.effectType->SetSelection(effect->kind);
+    Show({page.effectTypeLabel, page.effectType}, true);
+    if (auto* effect = dynamic_cast<soundengine::AudioEffect*>(&mixer)) {
+        page.effectType->SetSelection(effect->kind);
+        BuildEffectKnobs(*page.blendTracks, *effect, state.applyPage);
+    }
+    Show({page.pagePane}, true);
 }
 
 void UpdateContainer(BusPageControls& page, AudioWorkspaceState& state, const TTesObjRef& object) {

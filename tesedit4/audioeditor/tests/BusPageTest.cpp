@@ -6,6 +6,8 @@
 
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
+#include "audioeditor/EffectKnobs.h"
+#include "audioeditor/Knob.h"
 #include "audioeditor/Fader.h"
 #include "audioeditor/SendsEditor.h"
 #include "data/schema/GameTables.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,6 +108,31 @@ protected:
     }
 
     static int32_t QueueIndex() { return CommandQueue()->CurrentIndex(); }
+
+    static void CollectKnobs(Component& at, std::vector<Knob*>& out, std::vector<std::string>& labels) {
+        if (auto* knob = dynamic_cast<Knob*>(&at)) out.push_back(knob);
+        if (auto* label = dynamic_cast<Label*>(&at)) labels.push_back(label->GetText());
+        if (auto* container = dynamic_cast<Container*>(&at))
+            for (Component* child : container->GetChildren())
+                CollectKnobs(*child, out, labels);
+    }
+
+    std::vector<Knob*> Knobs(std::vector<std::string>* labels = nullptr) {
+        std::vector<Knob*> knobs;
+        std::vector<std::string> texts;
+        CollectKnobs(*Page().blendTracks, knobs, texts);
+        if (labels != nullptr) *labels = texts;
+        return knobs;
+    }
+
+    static std::vector<std::string> Captions(const std::vector<Knob*>& knobs) {
+        std::vector<std::string> captions;
+        for (const Knob* knob : knobs)
+            captions.push_back(knob->caption);
+        return captions;
+    }
+
+    soundengine::AudioEffect& Effect() { return dynamic_cast<soundengine::AudioEffect&>(*State().mixerInstance); }
 };
 
 TEST_F(BusPageTest, ASoundShowsItsConvertedFieldsAndItsFile) {
@@ -328,6 +356,76 @@ TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     ASSERT_TRUE(CommandQueue()->Undo());
     EXPECT_EQ(QueueIndex(), start) << "one undo takes back only the command that ran";
     EXPECT_EQ(std::string(click.GetName().c_str()), "first");
+}
+
+TEST_F(BusPageTest, ANewEchoShowsAndHoldsItsDefaultsAndStoresThemWithTheNextApply) {
+    const TTesObjRef echo = Bus("Echo");
+    Select(echo);
+    EXPECT_TRUE(Page().effectType->IsVisible());
+    EXPECT_EQ(Page().effectType->GetSelection(), 4);
+    EXPECT_FALSE(Page().fader->IsVisible());
+    const std::vector<Knob*> knobs = Knobs();
+    EXPECT_EQ(Captions(knobs), (std::vector<std::string>{"Delay", "LRDelay", "Damping", "Feedback", "Spread"}));
+    const std::vector<std::pair<int32_t, float>> defaults = {{38, 0.1f}, {39, 0.1f}, {40, 0.5f}, {41, 0.5f},
+                                                             {42, -1.0f}};
+    ASSERT_EQ(knobs.size(), defaults.size());
+    for (size_t i = 0; i < knobs.size(); ++i)
+        EXPECT_FLOAT_EQ(float(knobs[i]->value), defaults[i].second) << knobs[i]->caption;
+    EXPECT_EQ(Effect().parameters, defaults) << "held before any knob moved";
+    EXPECT_DOUBLE_EQ(knobs[0]->maxValue, double(0.207f));
+    State().applyPage(0);
+    const rapidjson::Document document = Stored(echo);
+    ASSERT_TRUE(document.IsArray() && !document.Empty() && soundengine::Has(document[0], "settings"));
+    EXPECT_EQ(document[0]["settings"].MemberCount(), 5u);
+    EXPECT_NEAR(soundengine::JsonNumber(document[0]["settings"], "42"), -1, 1e-6);
+}
+
+TEST_F(BusPageTest, TheEffectTypeChoosesTheKnobsAndStartsFromItsDefaults) {
+    const TTesObjRef echo = Bus("Echo");
+    Select(echo);
+    const std::vector<std::string> extra = {"GainLF", "LFRatio", "HFRef", "LFRef"};
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    std::vector<std::string> labels;
+    Page().effectType->Select(0);
+    EXPECT_EQ(Effect().kind, 0);
+    std::vector<Knob*> knobs = Knobs(&labels);
+    EXPECT_EQ(knobs.size(), 13u) << "the reverb set";
+    for (const std::string& caption : extra)
+        EXPECT_FALSE(has(Captions(knobs), caption)) << caption;
+    EXPECT_FALSE(has(labels, "Echo"));
+    for (const auto& parameter : Effect().parameters)
+        EXPECT_LE(parameter.first, 12) << "the echo's parameters went";
+    Page().effectType->Select(1);
+    knobs = Knobs(&labels);
+    EXPECT_EQ(knobs.size(), 21u) << "the EAX reverb set: ids 0 to 14 and 21 to 26";
+    for (const std::string& caption : extra)
+        EXPECT_TRUE(has(Captions(knobs), caption)) << caption;
+    for (const char* heading : {"Reflections", "LateReverb", "Echo", "Modulation"})
+        EXPECT_TRUE(has(labels, heading)) << heading;
+    Page().effectType->Select(8);
+    EXPECT_TRUE(Knobs().empty()) << "a compressor has no knobs";
+    EXPECT_TRUE(Effect().parameters.empty());
+    EXPECT_FALSE(Page().presets->IsVisible());
+    EXPECT_EQ(soundengine::JsonNumber(Stored(echo)[0], "effect"), 8);
+}
+
+TEST_F(BusPageTest, AKnobMoveChangesEveryRecordOfItsIdAndStores) {
+    const TTesObjRef echo = Bus("Echo");
+    Select(echo);
+    Effect().parameters = {{38, 0.2f}, {40, 0.3f}, {38, 0.15f}};
+    State().updatePage();
+    std::vector<Knob*> knobs = Knobs();
+    ASSERT_FALSE(knobs.empty());
+    EXPECT_FLOAT_EQ(float(knobs[0]->value), 0.2f) << "the first record shows";
+    for (const auto& changed : knobs[0]->onChange)
+        changed(0.05);
+    EXPECT_FLOAT_EQ(Effect().parameters[0].second, 0.05f);
+    EXPECT_FLOAT_EQ(Effect().parameters[2].second, 0.05f);
+    EXPECT_NEAR(soundengine::JsonNumber(Stored(echo)[0]["settings"], "38"), 0.05, 1e-6);
+    SetEffectParam(nullptr, 38, 1);
+    EXPECT_FLOAT_EQ(GetEffectParam(nullptr, 38, 0.7f), 0.7f) << "no effect: the default";
 }
 
 TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
