@@ -30,6 +30,8 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
+#include "window/ObjectComboItems.h"
+#include "window/TesObjComboBox.h"
 #include "window/DockManager.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,41 @@ TEST_F(BusPageTest, ASoundShowsItsConvertedFieldsAndItsFile) {
         EXPECT_EQ(Page().loopCount->GetValue(), c.loopCount) << c.loops;
         EXPECT_EQ(Page().infinite->checked, c.infinite) << c.loops;
     }
+}
+
+TEST_F(BusPageTest, ASwitchWithoutValueTakesTheFirstListedOneWithOneApply) {
+    TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
+    value.SetName(TUtf8String::FromCStr("Weather"));
+    TTesObjRef switcher = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
+    switcher.SetInt(xn::AudioBusType, soundengine::kSwitchBus, 0);
+    const int32_t start = QueueIndex();
+    Select(switcher);
+    EXPECT_TRUE(Page().switchLink->IsVisible());
+    EXPECT_FALSE(Page().looping->IsVisible()) << "a switch has no loop row";
+    const auto& live = static_cast<const soundengine::SwitchBus&>(*State().busInstance);
+    EXPECT_EQ(live.value, value);
+    EXPECT_EQ(QueueIndex(), start + 2) << "one apply";
+    TObjectVector links;
+    switcher.GetLinks(xn::AudioBusLinkedObjects, 0, links);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0], value);
+    Select(switcher);
+    EXPECT_EQ(QueueIndex(), start + 2) << "a stored value is only shown";
+    EXPECT_EQ(ComboBoxGetSelectedObject(*Page().switchLink), value);
+}
+
+TEST_F(BusPageTest, AGeneratorOfAGoneClassShowsTheEmptyItemAndABusTheEqListAgain) {
+    TTesObjRef generator = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
+    generator.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, 0);
+    StoreSettings(generator, "[{'type':'gen','src':'NoSuchClass'}]");
+    Select(generator);
+    EXPECT_TRUE(Page().generatorClass->IsVisible());
+    EXPECT_FALSE(Page().eq->IsVisible());
+    EXPECT_EQ(Page().generatorClass->GetSelection(), 0);
+    EXPECT_EQ(Page().generatorClass->GetItem(0)->text, "");
+    Select(Bus("Garden strip"));
+    EXPECT_FALSE(Page().generatorClass->IsVisible());
+    EXPECT_TRUE(Page().eq->IsVisible()) << "the shared cell shows the Eq list";
 }
 
 TEST_F(BusPageTest, TheLoopCountAndTheCrossfadeTimeFollowTheirCheckBoxes) {
