@@ -35,6 +35,13 @@ class TesPathCtrl;
 class wxString;
 struct AudioWorkspaceState;
 
+namespace soundengine {
+class AudioBus;
+class AudioMixer;
+class BusVoice;
+class MixBus;
+} // namespace soundengine
+
 struct BusPageControls {
     Label* caption = nullptr;
     Label* filenameLabel = nullptr;
@@ -107,6 +114,28 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
 
 void UpdateBusPage(BusPageControls& page, AudioWorkspaceState& state);
 void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state);
+
+// A row editor of element index of the live list, appended to its page list;
+// its changes store the page, its remove button removes the element.
+void AddSendRow(BusPageControls& page, AudioWorkspaceState& state, soundengine::AudioMixer& mixer, size_t index);
+void AddBlendTrackRow(BusPageControls& page, AudioWorkspaceState& state, soundengine::MixBus& mix, size_t index);
+// The buttons' and the transport's handlers and the state's preview callback.
+void ConnectPageActions(std::shared_ptr<BusPageControls> page, AudioWorkspaceState& state);
+
+// The preview of the selection: the current container, or the last one
+// through the current bus or effect; any earlier preview stops first. The
+// value grid gets one row per game value the playing graph reads. The voice,
+// or null when there is nothing to play.
+soundengine::BusVoice* StartPreview(BusPageControls& page, AudioWorkspaceState& state, int32_t ms);
+// Stops every preview, hides the blend tracks' play positions and empties
+// the value grid.
+void StopPreview(BusPageControls& page);
+// Whether a preview plays; while one does, the value rows are fed to it.
+bool PreviewPlays(BusPageControls& page);
+void EmptyValueGrid(BusPageControls& page);
+// Carries a changed game value into a playing graph; the caller holds the
+// voice lock.
+void SetValueInGraph(soundengine::AudioBus* node, int32_t valueId, float x);
 
 // Whether the stored settings text is that of an Equalizer effect, read
 // from the parsed text (either quote style).

@@ -288,6 +288,7 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
     BuildValueSide(*right, *page);
     ConnectApply(*page, state.applyPage);
     state.updatePage = [shared, page] { UpdateBusPage(*page, *shared); };
+    ConnectPageActions(page, state);
     page->effectType->selectionHandlers.push_back([shared](int32_t kind) { ChangeEffectType(*shared, kind); });
     return page;
 }

@@ -127,35 +127,14 @@ void FillEqList(BusPageControls& page, const soundengine::AudioMixer& mixer) {
     }
 }
 
-// Removes element index of the live list, then stores and rebuilds the page.
-template <class List>
-std::function<void()> RemoveRow(AudioWorkspaceState& state, List& list, size_t index) {
-    AudioWorkspaceState* shared = &state;
-    return [shared, &list, index] {
-        if (index < list.size()) list.erase(list.begin() + std::ptrdiff_t(index));
-        if (shared->applyPage) shared->applyPage(0);
-        if (shared->updatePage) shared->updatePage();
-    };
-}
-
 void AddSendRows(BusPageControls& page, AudioWorkspaceState& state, soundengine::AudioMixer& mixer) {
-    for (size_t i = 0; i < mixer.sends.size(); ++i) {
-        auto* row = new SendsEditor;
-        AddRow(*page.sends, row);
-        row->SetSend(&mixer, int32_t(i));
-        row->onChange.push_back(state.applyPage);
-        row->GetRemoveButton()->clickHandlers.push_back(RemoveRow(state, mixer.sends, i));
-    }
+    for (size_t i = 0; i < mixer.sends.size(); ++i)
+        AddSendRow(page, state, mixer, i);
 }
 
 void AddBlendTrackRows(BusPageControls& page, AudioWorkspaceState& state, soundengine::MixBus& mix) {
-    for (size_t i = 0; i < mix.blendTracks.size(); ++i) {
-        auto* row = new MixTracksEditor;
-        AddRow(*page.blendTracks, row);
-        row->SetBlendTrack(&mix, int32_t(i));
-        row->onChange.push_back(state.applyPage);
-        row->GetRemoveButton()->clickHandlers.push_back(RemoveRow(state, mix.blendTracks, i));
-    }
+    for (size_t i = 0; i < mix.blendTracks.size(); ++i)
+        AddBlendTrackRow(page, state, mix, i);
 }
 
 void AddChildRows(BusPageControls& page, const soundengine::MixBus& mix) {
