@@ -49,8 +49,7 @@ bool VoicePlays(const BusVoice* voice) {
 Spinner* AddValueRow(ValueRows& rows, const TTesObjRef& value, int32_t scale) {
     if (value.IsEmpty() || rows.byValue.count(value.GetRef().objectId) != 0) return nullptr;
     auto* label = new Label(value.GetName().c_str());
-    auto* spinner = new Spinner(int32_t(value.GetFloat(xn::ValueRandomMin) * float(scale)),
-                                int32_t(value.GetFloat(xn::ValueRandomMax) * float(scale)),
+    auto* spinner = new Spinner(value.GetInt(xn::ValueRandomMin) * scale, value.GetInt(xn::ValueRandomMax) * scale,
                                 int32_t(value.GetFloat(xn::ValueFloat) * float(scale)));
     if (scale == 100) spinner->SetDecimals(2);
     rows.grid->AddAt(label, rows.row, 0);
@@ -60,7 +59,7 @@ Spinner* AddValueRow(ValueRows& rows, const TTesObjRef& value, int32_t scale) {
     return spinner;
 }
 
-int32_t ScaleOf(const TTesObjRef& value) { return value.GetFloat(xn::ValueRandomMax) > 10 ? 1 : 100; }
+int32_t ScaleOf(const TTesObjRef& value) { return value.GetInt(xn::ValueRandomMax) > 10 ? 1 : 100; }
 
 // The value's changes reach the playing graph under the voice lock.
 void FeedGraph(Spinner* spinner, AudioBus* root, int32_t valueId, float scale) {
@@ -85,8 +84,8 @@ void SearchMix(ValueRows& rows, soundengine::MixBus& mix, int32_t depth) {
         const TTesObjRef value = track.value;
         if (value.IsEmpty()) continue;
         const int32_t scale = ScaleOf(value);
-        track.minimum = value.GetFloat(xn::ValueRandomMin);
-        track.maximum = value.GetFloat(xn::ValueRandomMax);
+        track.minimum = float(value.GetInt(xn::ValueRandomMin));
+        track.maximum = float(value.GetInt(xn::ValueRandomMax));
         Spinner* spinner = AddValueRow(rows, value, scale);
         if (spinner == nullptr) continue;
         Container* list = rows.blendTracks;

@@ -4,10 +4,18 @@
 
 #include "../../workspaces/tests/DemoProjectTest.h"
 
+#include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/EffectKnobs.h"
 #include "audioeditor/Knob.h"
+#include "audioeditor/MixTracksEditor.h"
+#include "platform/TMutex.h"
+#include "sound/RunningContainers.h"
+#include "sound/bus/BusVoice.h"
+#include "sound/bus/MixBus.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/GridSizer.h"
 #include "audioeditor/Fader.h"
 #include "audioeditor/SendsEditor.h"
 #include "data/schema/GameTables.h"
@@ -37,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -132,6 +141,50 @@ protected:
         for (const Knob* knob : knobs)
             captions.push_back(knob->caption);
         return captions;
+    }
+
+    TTesObjRef NewContainer(int32_t kind, const char* settings = nullptr) {
+        TTesObjRef made = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
+        made.SetInt(xn::AudioBusType, kind, 0);
+        if (settings != nullptr) StoreSettings(made, settings);
+        return made;
+    }
+
+    TTesObjRef NewValue(const char* name, int32_t low, int32_t high, float now) {
+        TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
+        value.SetName(TUtf8String::FromCStr(name));
+        value.SetInt(xn::ValueRandomMin, low, 0);
+        value.SetInt(xn::ValueRandomMax, high, 0);
+        value.SetFloat(xn::ValueFloat, now, 0);
+        return value;
+    }
+
+    template <class Row> std::vector<Row*> Rows(Container& list) {
+        std::vector<Row*> rows;
+        for (Component* child : list.GetChildren())
+            if (auto* row = dynamic_cast<Row*>(child)) rows.push_back(row);
+        return rows;
+    }
+
+    static void Click(Bitmap& bitmap) {
+        const auto handlers = bitmap.clickHandlers;
+        for (const auto& handler : handlers)
+            handler();
+    }
+
+    static bool Plays(const soundengine::BusVoice* voice) {
+        TMutexLocker hold(&RunningContainers().lock);
+        for (const auto& playing : RunningContainers().voices)
+            if (playing.get() == voice) return true;
+        return false;
+    }
+
+    // The value grid's spinners in row order.
+    std::vector<Spinner*> ValueSpinners() {
+        std::vector<Spinner*> spinners;
+        for (const GridItem& item : static_cast<GridSizer*>(Page().valueGrid->GetSizer())->GetItems())
+            if (auto* spinner = dynamic_cast<Spinner*>(item.component)) spinners.push_back(spinner);
+        return spinners;
     }
 
     soundengine::AudioEffect& Effect() { return dynamic_cast<soundengine::AudioEffect&>(*State().mixerInstance); }
@@ -463,6 +516,157 @@ TEST_F(BusPageTest, AKnobMoveChangesEveryRecordOfItsIdAndStores) {
     EXPECT_NEAR(soundengine::JsonNumber(Stored(echo)[0]["settings"], "38"), 0.05, 1e-6);
     SetEffectParam(nullptr, 38, 1);
     EXPECT_FLOAT_EQ(GetEffectParam(nullptr, 38, 0.7f), 0.7f) << "no effect: the default";
+}
+
+TEST_F(BusPageTest, BlendTrackRowsAreNumberedInOrderAndARemovalRebuildsThem) {
+    NewValue("Wind", 0, 1, 0.5f);
+    const TTesObjRef mix = NewContainer(soundengine::kMixBus);
+    Select(mix);
+    EXPECT_TRUE(Page().newBlendTrack->IsVisible());
+    EXPECT_FALSE(Page().newSend->IsVisible());
+    const int32_t start = QueueIndex();
+    for (int i = 0; i < 2; ++i)
+        for (const auto& clicked : Page().newBlendTrack->clickHandlers)
+            clicked();
+    auto& live = static_cast<soundengine::MixBus&>(*State().busInstance);
+    ASSERT_EQ(live.blendTracks.size(), 2u);
+    EXPECT_EQ(QueueIndex(), start + 4) << "each new track is stored";
+    std::vector<MixTracksEditor*> rows = Rows<MixTracksEditor>(*Page().blendTracks);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->GetMover()->track, &live.blendTracks[1]);
+    EXPECT_FALSE(live.blendTracks[0].value.IsEmpty()) << "a new track reads the first value";
+    live.blendTracks[1].minimum = 0.25f;
+    Click(*rows[0]->GetRemoveButton());
+    ASSERT_EQ(live.blendTracks.size(), 1u);
+    EXPECT_FLOAT_EQ(live.blendTracks[0].minimum, 0.25f) << "the former second track";
+    rows.clear();
+    for (MixTracksEditor* row : Rows<MixTracksEditor>(*Page().blendTracks))
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 1u) << "rebuilt";
+    EXPECT_EQ(rows[0]->GetMover()->track, &live.blendTracks[0]);
+}
+
+TEST_F(BusPageTest, ANewSendGoesToABusOnlyAndTargetsTheFirstEffect) {
+    Select(NewContainer(soundengine::kMixBus));
+    const int32_t start = QueueIndex();
+    for (const auto& clicked : Page().newSend->clickHandlers)
+        clicked();
+    EXPECT_EQ(QueueIndex(), start) << "a container has no sends";
+    const TTesObjRef strip = Bus("Garden strip");
+    Select(strip);
+    ASSERT_EQ(Rows<SendsEditor>(*Page().sends).size(), 1u) << "the demo's send";
+    for (const auto& clicked : Page().newSend->clickHandlers)
+        clicked();
+    ASSERT_EQ(State().mixerInstance->sends.size(), 2u);
+    EXPECT_EQ(State().mixerInstance->sends[1].target, Bus("Echo"));
+    EXPECT_EQ(Rows<SendsEditor>(*Page().sends).size(), 2u);
+    const rapidjson::Document document = Stored(strip);
+    EXPECT_EQ(document[0]["send"].Size(), 2u);
+}
+
+TEST_F(BusPageTest, APreviewStopsTheLastOnePlaysABusWithTheLastContainerAndStopEmptiesTheGrid) {
+    Bitmap& pause = *Page().transport[2];
+    EXPECT_FALSE(pause.enableCondition()) << "nothing plays";
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    Click(*Page().transport[1]);
+    const soundengine::BusVoice* first = Page().waveform->previewVoice;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Plays(first));
+    EXPECT_TRUE(pause.enableCondition());
+    soundengine::BusVoice* second = StartPreview(Page(), State(), 0);
+    EXPECT_FALSE(Plays(first)) << "a new start stops the old";
+    EXPECT_TRUE(Plays(second));
+    Select(Bus("Garden strip"));
+    soundengine::BusVoice* through = StartPreview(Page(), State(), 0);
+    ASSERT_NE(through, nullptr);
+    EXPECT_EQ(through->mixer, State().mixerInstance.get()) << "the last container through the bus";
+    ASSERT_NE(through->Root(), nullptr);
+    EXPECT_EQ(through->Root()->kind, soundengine::kSourceBus);
+    Click(pause);
+    EXPECT_FALSE(Plays(through));
+    EXPECT_FALSE(pause.enableCondition());
+}
+
+TEST_F(BusPageTest, APreviewCanStartPartWayIn) {
+    // Project paths are read from the project's folder, as the editor runs.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(TES_SOURCE_DIR) + "/data/demo");
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    Select(NewContainer(soundengine::kSourceBus, "[{'type':'sound','src':'tespath:sounds/garden.ogg'}]"));
+    soundengine::BusVoice* voice = StartPreview(Page(), State(), 1500);
+    ASSERT_NE(voice, nullptr);
+    auto* source = dynamic_cast<soundengine::AudioSourceBus*>(voice->Root());
+    ASSERT_TRUE(source != nullptr && source->decoder != nullptr);
+    EXPECT_NEAR(source->decoder->GetPosition(), 1500, 50);
+}
+
+TEST_F(BusPageTest, EachReadValueGetsOneScaledRowThatReachesThePlayingGraph) {
+    const TTesObjRef wind = NewValue("Wind", 0, 1, 0.5f);
+    const TTesObjRef rain = NewValue("Rain", 0, 50, 20);
+    const TTesObjRef mix = NewContainer(soundengine::kMixBus);
+    Select(mix);
+    auto& live = static_cast<soundengine::MixBus&>(*State().busInstance);
+    live.blendTracks.resize(3);
+    live.blendTracks[0].value = wind;
+    live.blendTracks[1].value = rain;
+    live.blendTracks[2].value = wind;
+    auto child = std::make_unique<soundengine::MixBus>();
+    child->blendTracks.resize(1);
+    child->blendTracks[0].value = rain;
+    live.AddChild(std::move(child));
+    soundengine::BusVoice* voice = StartPreview(Page(), State(), 0);
+    ASSERT_NE(voice, nullptr);
+    const std::vector<Spinner*> spinners = ValueSpinners();
+    ASSERT_EQ(spinners.size(), 2u) << "one row per value";
+    EXPECT_EQ(spinners[0]->GetMinimum(), 0);
+    EXPECT_EQ(spinners[0]->GetMaximum(), 100);
+    EXPECT_EQ(spinners[0]->GetValue(), 50);
+    EXPECT_EQ(spinners[0]->GetDecimals(), 2) << "shows 0.5";
+    EXPECT_EQ(spinners[1]->GetMaximum(), 50);
+    EXPECT_EQ(spinners[1]->GetDecimals(), 0);
+    for (const auto& handler : spinners[0]->valueHandlers)
+        handler(25);
+    auto& playing = static_cast<soundengine::MixBus&>(*voice->Root());
+    EXPECT_FLOAT_EQ(playing.blendTracks[0].currentValue, 0.25f);
+    EXPECT_FLOAT_EQ(playing.blendTracks[2].currentValue, 0.25f) << "both tracks of the value";
+    for (const auto& handler : spinners[1]->valueHandlers)
+        handler(30);
+    auto& inner = static_cast<soundengine::MixBus&>(*playing.children[0]);
+    EXPECT_FLOAT_EQ(inner.blendTracks[0].currentValue, 30) << "a child's value follows too";
+    StopPreview(Page());
+    EXPECT_TRUE(ValueSpinners().empty());
+}
+
+TEST_F(BusPageTest, TheStripSpinnersActOnThePlayingVoiceAndStoreAfterItEnds) {
+    const TTesObjRef click = Bus("Garden click");
+    Select(click);
+    soundengine::BusVoice* voice = StartPreview(Page(), State(), 0);
+    ASSERT_NE(voice, nullptr);
+    struct Case {
+        Spinner* spinner;
+        int32_t value;
+        float soundengine::AudioBus::*field;
+        float expected;
+    };
+    for (const Case& c : {Case{Page().pan, -50, &soundengine::AudioBus::pan, -0.5f},
+                          Case{Page().lpf, 30, &soundengine::AudioBus::lpf, 30},
+                          Case{Page().hpf, 20, &soundengine::AudioBus::hpf, 20},
+                          Case{Page().pitch, 250, &soundengine::AudioBus::pitch, 2.5f}}) {
+        c.spinner->SetValue(c.value);
+        for (const auto& handler : c.spinner->valueHandlers)
+            handler(c.value);
+        EXPECT_FLOAT_EQ(voice->Root()->*c.field, c.expected);
+    }
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "pitch"), 2.5) << "stored as well";
+    StopAudioPreviews();
+    Page().pan->SetValue(10);
+    for (const auto& handler : Page().pan->valueHandlers)
+        handler(10);
+    EXPECT_FLOAT_EQ(float(StoredNumber(click, "pan")), 0.1f);
 }
 
 TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
