@@ -119,6 +119,8 @@ void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state);
 // its changes store the page, its remove button removes the element.
 void AddSendRow(BusPageControls& page, AudioWorkspaceState& state, soundengine::AudioMixer& mixer, size_t index);
 void AddBlendTrackRow(BusPageControls& page, AudioWorkspaceState& state, soundengine::MixBus& mix, size_t index);
+// An automation row of the selection's live bus, mixer or container.
+void AddAutomationRow(BusPageControls& page, AudioWorkspaceState& state, size_t index);
 // The buttons' and the transport's handlers and the state's preview callback.
 void ConnectPageActions(std::shared_ptr<BusPageControls> page, AudioWorkspaceState& state);
 

@@ -137,6 +137,11 @@ void AddBlendTrackRows(BusPageControls& page, AudioWorkspaceState& state, sounde
         AddBlendTrackRow(page, state, mix, i);
 }
 
+void AddAutomationRows(BusPageControls& page, AudioWorkspaceState& state, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        AddAutomationRow(page, state, i);
+}
+
 void AddChildRows(BusPageControls& page, const soundengine::MixBus& mix) {
     auto* header = new Container("");
     auto* headerRow = new AlignSizer(0);
@@ -222,6 +227,7 @@ void UpdateMixer(BusPageControls& page, AudioWorkspaceState& state, const TTesOb
     if (kind == 1) {
         if (IsVolumeBus(object.GetName().c_str())) return;
         Show({page.pagePane, page.newAutomation, page.newSend}, true);
+        AddAutomationRows(page, state, mixer.automations.size());
         AddSendRows(page, state, mixer);
         LoadStrip(page, mixer.volume, mixer.pitch, mixer.pan, mixer.lpf, mixer.hpf);
         ShowSpinnerRows(page, true);
@@ -239,7 +245,6 @@ void UpdateMixer(BusPageControls& page, AudioWorkspaceState& state, const TTesOb
 
 void UpdateContainer(BusPageControls& page, AudioWorkspaceState& state, const TTesObjRef& object) {
     soundengine::AudioBus& bus = *state.busInstance;
-    const int32_t kind = object.GetInt(xn::AudioBusType);
     Show({page.pagePane, page.syncPane, page.newBlendTrack, page.newAutomation, page.newSend, page.effectTypeLabel,
           page.effectType, page.presetsLabel, page.presets, page.eqLabel, page.eq, page.childRows,
           page.filenameLabel, page.path},
@@ -269,7 +274,8 @@ void UpdateContainer(BusPageControls& page, AudioWorkspaceState& state, const TT
     if (auto* sync = dynamic_cast<soundengine::SyncBus*>(&bus)) {
         Show({page.syncPane}, true);
         page.syncEditor->SetContainer(sync);
-        page.syncEditor->GetTracks()->ClearTracks();
+        // The views are made on the editor's first size pass.
+        if (SyncTracks* tracks = page.syncEditor->GetTracks()) tracks->ClearTracks();
     }
     if (auto* switcher = dynamic_cast<soundengine::SwitchBus*>(&bus)) {
         ShowSwitchRows(page, true);
@@ -277,10 +283,14 @@ void UpdateContainer(BusPageControls& page, AudioWorkspaceState& state, const TT
         ShowLoopRow(page, false);
         LoadSwitch(page, state, *switcher);
     }
-    if (kind == soundengine::kSyncBus) Show({page.newAutomation, page.pagePane}, true);
+    if (auto* sync = dynamic_cast<soundengine::SyncBus*>(&bus)) {
+        AddAutomationRows(page, state, sync->automations.size());
+        Show({page.newAutomation, page.pagePane}, true);
+    }
     if (auto* mix = dynamic_cast<soundengine::MixBus*>(&bus)) {
         Show({page.childRows, page.newBlendTrack, page.newAutomation, page.pagePane}, true);
         AddBlendTrackRows(page, state, *mix);
+        AddAutomationRows(page, state, mix->automations.size());
         AddChildRows(page, *mix);
     }
     page.pageArea->SetNeedsLayout();

@@ -38,13 +38,6 @@ struct ValueRows {
     int32_t row = 0;
 };
 
-bool VoicePlays(const BusVoice* voice) {
-    ContainerVoices& running = RunningContainers();
-    TMutexLocker hold(&running.lock);
-    return std::any_of(running.voices.begin(), running.voices.end(),
-                       [voice](const auto& playing) { return playing.get() == voice; });
-}
-
 // One row per value; a value met again keeps its first row.
 Spinner* AddValueRow(ValueRows& rows, const TTesObjRef& value, int32_t scale) {
     if (value.IsEmpty() || rows.byValue.count(value.GetRef().objectId) != 0) return nullptr;

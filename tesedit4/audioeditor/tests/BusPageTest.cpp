@@ -6,6 +6,10 @@
 
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
+#include "audioeditor/AutomationEditor.h"
+#include "componenteditors/CurveEditors.h"
+#include "sound/bus/SyncBus.h"
+#include "ui/toolkit/UiScale.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/EffectKnobs.h"
 #include "audioeditor/Knob.h"
@@ -667,6 +671,109 @@ TEST_F(BusPageTest, TheStripSpinnersActOnThePlayingVoiceAndStoreAfterItEnds) {
     for (const auto& handler : Page().pan->valueHandlers)
         handler(10);
     EXPECT_FLOAT_EQ(float(StoredNumber(click, "pan")), 0.1f);
+}
+
+std::vector<std::string> Texts(const ComboBox& box) {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < box.GetCount(); ++i)
+        texts.push_back(box.GetItem(i)->text);
+    return texts;
+}
+
+TEST_F(BusPageTest, AMixerAutomationOffersTheSendsAndNoTargetAndTakesTheFirstValue) {
+    const TTesObjRef wind = NewValue("Wind", 0, 1, 0.5f);
+    const TTesObjRef strip = Bus("Garden strip");
+    Select(strip);
+    const int32_t start = QueueIndex();
+    for (const auto& clicked : Page().newAutomation->clickHandlers)
+        clicked();
+    const std::vector<AutomationEditor*> rows = Rows<AutomationEditor>(*Page().automations);
+    ASSERT_EQ(rows.size(), 1u);
+    AutomationEditor& row = *rows[0];
+    std::vector<std::string> expected = {tr(std::string("Volume")), tr(std::string("Pan")), tr(std::string("Pitch")),
+                                         tr(std::string("LPF")), tr(std::string("HPF"))};
+    for (const char* word : {"Send", "ScaleSource"})
+        for (int i = 1; i <= 4; ++i)
+            expected.push_back(tr(std::string(word)) + " " + std::to_string(i));
+    EXPECT_EQ(Texts(*row.GetParameterBox()), expected);
+    EXPECT_FALSE(row.GetTargetBox()->IsVisible());
+    EXPECT_FALSE(row.GetTargetLabel()->IsVisible());
+    ASSERT_EQ(State().mixerInstance->automations.size(), 1u);
+    const soundengine::AutomationRecord& automation = State().mixerInstance->automations[0];
+    EXPECT_EQ(automation.tid, 0);
+    EXPECT_EQ(automation.value, wind) << "the first listed value";
+    EXPECT_EQ(automation.curve.keys, std::vector<float>{0}) << "an empty curve gets one point";
+    EXPECT_EQ(automation.c, (std::vector<float>{0, 0}));
+    EXPECT_EQ(QueueIndex(), start + 2) << "the value is taken before the row stores; the button stores once";
+    EXPECT_EQ(Stored(strip)[0]["auto"].Size(), 1u);
+}
+
+TEST_F(BusPageTest, ASyncAutomationOffersEveryLaneUpToTheLastUsedOne) {
+    Select(NewContainer(soundengine::kSyncBus));
+    auto& sync = static_cast<soundengine::SyncBus&>(*State().busInstance);
+    sync.tracks.resize(2);
+    sync.tracks[0].t = 0;
+    sync.tracks[1].t = 2;
+    sync.automations.emplace_back();
+    State().updatePage();
+    const std::vector<AutomationEditor*> rows = Rows<AutomationEditor>(*Page().automations);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string track = tr(std::string("Track"));
+    EXPECT_EQ(Texts(*rows[0]->GetTargetBox()), (std::vector<std::string>{tr(std::string("#<self>")), track + " 1",
+                                                                          track + " 2", track + " 3"}));
+    EXPECT_EQ(rows[0]->GetParameterBox()->GetCount(), 4);
+    EXPECT_TRUE(Page().newAutomation->IsVisible());
+}
+
+TEST_F(BusPageTest, TheMappingAndTheParameterShapeTheCurveEditor) {
+    Select(NewContainer(soundengine::kMixBus));
+    for (const auto& clicked : Page().newAutomation->clickHandlers)
+        clicked();
+    AutomationEditor& row = *Rows<AutomationEditor>(*Page().automations).at(0);
+    const float scale = UiScale();
+    row.GetTypeBox()->Select(1);
+    EXPECT_FALSE(row.GetCurveEditor()->IsVisible());
+    EXPECT_FLOAT_EQ(row.GetMinSize().height, AutomationEditor::kPlainHeight * scale);
+    row.GetTypeBox()->Select(0);
+    EXPECT_TRUE(row.GetCurveEditor()->IsVisible());
+    EXPECT_FLOAT_EQ(row.GetMinSize().height, AutomationEditor::kCurveHeight * scale);
+    FloatCurveEditor& curve = *row.GetCurveEditor();
+    row.GetParameterBox()->Select(2);
+    EXPECT_EQ(row.GetAutomation()->t, 2);
+    EXPECT_LE(curve.valueSpinner->GetMinimum(), -120) << "a pitch of -12 can be shown";
+    curve.valueSpinner->SetValue(-120);
+    EXPECT_EQ(curve.valueSpinner->GetValue(), -120);
+    row.GetParameterBox()->Select(6);
+    EXPECT_EQ((std::vector<float>{curve.scale, curve.maximum, curve.minimum, curve.span, curve.bottom, curve.gridStep}),
+              (std::vector<float>{1000, 10000, 0, 10000, 0, 2000}));
+}
+
+TEST_F(BusPageTest, AnAutomationRowOutsideAPageChangesWithoutAPane) {
+    soundengine::AudioMixer mixer;
+    mixer.automations.emplace_back();
+    auto* row = new AutomationEditor;
+    root->AddChild(row);
+    int told = 0;
+    row->SetupMixer(&mixer, TTesObjRef(), 0);
+    row->onChange.push_back([&](int32_t) { ++told; });
+    row->GetTypeBox()->Select(2);
+    EXPECT_EQ(mixer.automations[0].m, 2);
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(BusPageTest, RemovingTheSecondOfThreeAutomationsRenumbersTheThird) {
+    Select(NewContainer(soundengine::kMixBus));
+    auto& mix = static_cast<soundengine::MixBus&>(*State().busInstance);
+    mix.automations.resize(3);
+    mix.automations[2].t = 4;
+    State().updatePage();
+    std::vector<AutomationEditor*> rows = Rows<AutomationEditor>(*Page().automations);
+    ASSERT_EQ(rows.size(), 3u);
+    Click(*rows[1]->GetRemoveButton());
+    rows = Rows<AutomationEditor>(*Page().automations);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->GetAutomation(), &mix.automations[1]);
+    EXPECT_EQ(mix.automations[1].t, 4) << "the former third";
 }
 
 TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
