@@ -1,6 +1,7 @@
 #include "audioeditor/AudioWorkspace.h"
 
 #include "application/MainFrame.h"
+#include "audioeditor/AudioTreeDrops.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/EditorAudioValue.h"
 #include "data/schema/GameTables.h"
@@ -189,6 +190,10 @@ DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* o
     if (TTessarline* data = GetTessarline()) parts.tree->SetObject(data->GetGameObject());
     tree->onSelectionChanged.push_back([shared, tree] { OnTreeSelection(*shared, *tree); });
     tree->canDrop = [tree](TreeItem* target, TreeItem* dragged, bool) { return CanDrop(*tree, target, dragged); };
+    tree->onDrop = [tree](TreeItem* target, TreeItem* dragged, bool insert) {
+        OnBusTreeDrop(*tree, target, dragged, insert);
+    };
+    tree->dropListeners.push_back([](const TTesObjRef& parent, const wxString& path) { CreateSoundFromFile(parent, path); });
     parts.values = AudioList("\\eAudioBusses\\VAudioBusValues\\eValues");
     parts.valueEditor = AddValueEditor(*parts.values, *pageSizer);
     parts.events = AudioList("\\eAudioBusses\\VAudioBusEvents\\eEvents");
