@@ -10,6 +10,9 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "lua/ObjectReferences.h"
+#include "fieldcontrols/TesLinkCtrl.h"
+#include "lua/TCommandQueue.h"
+#include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"
 #include "objectlists/TesObjectList.h"
@@ -172,6 +175,36 @@ TEST_F(AudioTreeDropTest, ADroppedFileOfTheProjectBecomesASoundAndOthersAreRefus
     EXPECT_EQ(messages, (std::vector<std::string>{tr(std::string("#MsgPathIsAbsolute")),
                                                   tr(std::string("#MsgPathNotSaved"))}));
     EXPECT_EQ(game.GetListCount(xn::GameAudioContainerLinks), count + 1) << "nothing more made";
+}
+
+TEST_F(AudioTreeDropTest, AnEventGetsItsActionOnceAndIsShownInTheEditor) {
+    const TTesObjRef strip = Bus("Garden strip");
+    TTesObjRef event = data->CreateObject(eEvents, strip, xn::AudioBusEvents, true);
+    const int32_t start = CommandQueue()->CurrentIndex();
+    OnEventSelected(parts.eventEditor, event);
+    DispatchLinkEvents();
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), start + 1);
+    const TTesObjRef action = event.GetLink(xn::EventAction);
+    ASSERT_FALSE(action.IsEmpty());
+    OnEventSelected(parts.eventEditor, event);
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), start + 1) << "an event with an action sends nothing";
+    EXPECT_EQ(event.GetLink(xn::EventAction), action);
+    EXPECT_EQ(parts.eventEditor.startBus->GetObject(), event);
+}
+
+TEST_F(AudioTreeDropTest, ASearchHitOnAValueSelectsItsBusAndTheValue) {
+    const TTesObjRef strip = Bus("Garden strip");
+    TTesObjRef value = data->CreateObject(eValues, strip, xn::AudioBusValues, true);
+    value.SetName(TUtf8String::FromCStr("Wind"));
+    DispatchLinkEvents();
+    search({value, strip}, nullptr, std::string());
+    DispatchLinkEvents();
+    EXPECT_EQ(tree->GetSelectedObject(), strip);
+    TTesObjRef chosen;
+    EXPECT_TRUE(parts.values->GetListCtrl()->GetSelectedObject(chosen));
+    EXPECT_EQ(chosen, value);
+    search({TTesObjRef(data->GetGameObject())}, nullptr, std::string());
+    EXPECT_EQ(tree->GetSelectedObject(), strip) << "outside the audio tables nothing changes";
 }
 
 } // namespace
