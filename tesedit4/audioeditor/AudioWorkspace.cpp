@@ -4,6 +4,7 @@
 #include "audioeditor/AudioTreeDrops.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/EditorAudioValue.h"
+#include "audioeditor/ReverbPresets.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -201,6 +202,7 @@ bool AudioDropAllowed(const TTesObjRef& dragged, int32_t draggedField, const TTe
 }
 
 DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* out) {
+    FillReverbPresets();
     auto state = std::make_shared<AudioWorkspaceState>();
     AudioPageParts parts;
     parts.state = state;

@@ -3,6 +3,7 @@
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/Fader.h"
+#include "audioeditor/ReverbPresets.h"
 #include "audioeditor/SyncBusEditor.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TesLinkCtrl.h"
@@ -120,6 +121,8 @@ void BuildPropertyGrid(GridSizer& grid, BusPageControls& page) {
     grid.AddAt(page.effectType, 8, 1);
     page.presetsLabel = GridLabel(grid, 9, "Presets");
     page.presets = new ComboBox;
+    for (const std::string& name : ReverbPresetNames())
+        page.presets->Append(name, nullptr);
     grid.AddAt(page.presets, 9, 1);
     for (Component* hidden : std::initializer_list<Component*>{page.effectTypeLabel, page.effectType,
                                                                page.presetsLabel, page.presets})
@@ -289,6 +292,7 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
     ConnectApply(*page, state.applyPage);
     state.updatePage = [shared, page] { UpdateBusPage(*page, *shared); };
     ConnectPageActions(page, state);
+    page->presets->selectionHandlers.push_back([shared](int32_t index) { ApplyReverbPreset(*shared, index); });
     page->effectType->selectionHandlers.push_back([shared](int32_t kind) { ChangeEffectType(*shared, kind); });
     return page;
 }

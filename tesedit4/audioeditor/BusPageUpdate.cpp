@@ -238,6 +238,15 @@ void UpdateMixer(BusPageControls& page, AudioWorkspaceState& state, const TTesOb
     Show({page.effectTypeLabel, page.effectType}, true);
     if (auto* effect = dynamic_cast<soundengine::AudioEffect*>(&mixer)) {
         page.effectType->SetSelection(effect->kind);
+        const bool reverb = effect->kind == 0 || effect->kind == 1;
+        Show({page.presetsLabel, page.presets}, reverb);
+        // A new reverb starts from the first preset, which rebuilds the page.
+        if (reverb && effect->parameters.empty() && page.presets->GetCount() > 0) {
+            const auto handlers = page.presets->selectionHandlers;
+            for (const auto& handler : handlers)
+                handler(0);
+            return;
+        }
         BuildEffectKnobs(*page.blendTracks, *effect, state.applyPage);
     }
     Show({page.pagePane}, true);

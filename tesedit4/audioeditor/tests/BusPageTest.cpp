@@ -14,6 +14,7 @@
 #include "audioeditor/EffectKnobs.h"
 #include "audioeditor/Knob.h"
 #include "audioeditor/MixTracksEditor.h"
+#include "audioeditor/ReverbPresets.h"
 #include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
 #include "sound/bus/BusVoice.h"
@@ -490,7 +491,9 @@ TEST_F(BusPageTest, TheEffectTypeChoosesTheKnobsAndStartsFromItsDefaults) {
         EXPECT_FALSE(has(Captions(knobs), caption)) << caption;
     EXPECT_FALSE(has(labels, "Echo"));
     for (const auto& parameter : Effect().parameters)
-        EXPECT_LE(parameter.first, 12) << "the echo's parameters went";
+        EXPECT_LT(parameter.first, 28) << "the echo's parameters went";
+    EXPECT_EQ(Effect().parameters.size(), 27u) << "a new reverb starts from the first preset";
+    EXPECT_TRUE(Page().presets->IsVisible());
     Page().effectType->Select(1);
     knobs = Knobs(&labels);
     EXPECT_EQ(knobs.size(), 21u) << "the EAX reverb set: ids 0 to 14 and 21 to 26";
@@ -503,6 +506,37 @@ TEST_F(BusPageTest, TheEffectTypeChoosesTheKnobsAndStartsFromItsDefaults) {
     EXPECT_TRUE(Effect().parameters.empty());
     EXPECT_FALSE(Page().presets->IsVisible());
     EXPECT_EQ(soundengine::JsonNumber(Stored(echo)[0], "effect"), 8);
+}
+
+TEST_F(BusPageTest, ANewReverbTakesTheFirstPresetInOneApplyAndAPresetKeepsOtherIds) {
+    const size_t presets = ReverbPresets().size();
+    FillReverbPresets();
+    EXPECT_EQ(ReverbPresets().size(), presets) << "filled once per process";
+    EXPECT_EQ(ReverbPresetNames().size(), presets);
+    ASSERT_GE(presets, 1u);
+    EXPECT_EQ(ReverbPresetNames()[0], "GENERIC");
+    TTesObjRef reverb = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioMixLinks, true);
+    reverb.SetInt(xn::AudioBusType, 6, 0);
+    StoreSettings(reverb, "[{'type':'effect','effect':0}]");
+    const int32_t start = QueueIndex();
+    Select(reverb);
+    EXPECT_EQ(QueueIndex(), start + 2) << "one apply";
+    ASSERT_EQ(Effect().parameters.size(), 27u);
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 12, 0), 1.0f) << "the HF limit";
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 2, 0), 0.3162f);
+    EXPECT_EQ(Stored(reverb)[0]["settings"].MemberCount(), 27u);
+    EXPECT_EQ(Page().presets->GetCount(), int32_t(presets));
+    EXPECT_EQ(Knobs().size(), 13u);
+    SetEffectParam(&Effect(), 38, 0.2f);
+    SetEffectParam(&Effect(), 2, 0.5f);
+    Page().presets->Select(0);
+    EXPECT_EQ(Effect().parameters.size(), 28u) << "the preset's entries are replaced, not added";
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 2, 0), 0.3162f);
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 38, 0), 0.2f) << "an id no preset field uses stays";
+    Select(Bus("Garden strip"));
+    const int32_t before = QueueIndex();
+    ApplyReverbPreset(State(), 0);
+    EXPECT_EQ(QueueIndex(), before + 2) << "a bus that is no effect still stores and rebuilds";
 }
 
 TEST_F(BusPageTest, AKnobMoveChangesEveryRecordOfItsIdAndStores) {
