@@ -17,6 +17,9 @@
 #include "audioeditor/ReverbPresets.h"
 #include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
+#include "sound/mixer/AlMixer.h"
+#include "sound/mixer/EfxParams.h"
+#include "sound/mixer/MixerState.h"
 #include "sound/bus/BusVoice.h"
 #include "sound/bus/MixBus.h"
 #include "ui/toolkit/Bitmap.h"
@@ -41,6 +44,7 @@
 #include "sound/bus/SettingsDocument.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
 #include "window/ObjectComboItems.h"
@@ -808,6 +812,55 @@ TEST_F(BusPageTest, RemovingTheSecondOfThreeAutomationsRenumbersTheThird) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1]->GetAutomation(), &mix.automations[1]);
     EXPECT_EQ(mix.automations[1].t, 4) << "the former third";
+}
+
+TEST_F(BusPageTest, WithAVoicePlayingTheRunningEffectFollowsAKnob) {
+    soundengine::AudioEffect effect;
+    effect.kind = 4;
+    effect.Apply();
+    const auto running = [&effect] {
+        float value = -1;
+        if (ALeffect* live = Mixer().effects.Find(effect.effect)) live->GetParamf(AL_ECHO_DELAY, &value);
+        return value;
+    };
+    const float before = running();
+    SetEffectParam(&effect, 38, 0.15f);
+    EXPECT_FLOAT_EQ(running(), before) << "nothing plays: only the list changes";
+    EXPECT_FLOAT_EQ(effect.parameters.back().second, 0.15f);
+    {
+        TMutexLocker hold(&RunningContainers().lock);
+        RunningContainers().voices.push_back(
+            std::make_unique<soundengine::BusVoice>(std::make_unique<soundengine::MixBus>()));
+    }
+    SetEffectParam(&effect, 38, 0.2f);
+    EXPECT_FLOAT_EQ(running(), 0.2f);
+    StopAudioPreviews();
+}
+
+TEST_F(BusPageTest, TheFieldsKeepToTheirRangesAndTheKindRowsStartHidden) {
+    struct Case {
+        Spinner* spinner;
+        int32_t low, high;
+    };
+    for (const Case& c : {Case{Page().pitch, -2400, 2400}, Case{Page().pan, -100, 100}, Case{Page().lpf, 0, 100},
+                          Case{Page().hpf, 0, 100}, Case{Page().loopCount, 1, 2000},
+                          Case{Page().crossfadeTime, 0, 10000}, Case{Page().continuousDelay, 10, 100000},
+                          Case{Page().pitchRandomization, 0, 2400}, Case{Page().volumeRandomization, 0, 40},
+                          Case{Page().dontRepeat, 0, 4}}) {
+        EXPECT_EQ(c.spinner->GetMinimum(), c.low);
+        EXPECT_EQ(c.spinner->GetMaximum(), c.high);
+    }
+    const ComboBox& types = *Page().effectType;
+    ASSERT_EQ(types.GetCount(), 10);
+    EXPECT_EQ(types.GetItem(0)->text, "Reverb");
+    EXPECT_EQ(types.GetItem(9)->text, "Equalizer");
+    EXPECT_EQ(reinterpret_cast<intptr_t>(types.GetClientData(9)), 9);
+    for (Component* hidden : std::initializer_list<Component*>{Page().effectType, Page().presets,
+                                                               Page().generatorClass, Page().newBlendTrack,
+                                                               Page().pagePane})
+        EXPECT_FALSE(hidden->IsVisible());
+    EXPECT_TRUE(Page().eq->IsVisible()) << "the shared cell shows the Eq list first";
+    EXPECT_TRUE(Page().fader->IsVisible());
 }
 
 TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
