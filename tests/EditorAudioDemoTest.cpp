@@ -344,7 +344,7 @@ TEST(EditorAudioDemo, TheBusPageSetsTheStripAndTheEchoThePlayerHearsThemAndUndoG
     EXPECT_GE(volume, -13);
     EXPECT_LE(volume, -11) << "the middle of the fader's travel";
     const double delay = StoredNumber(edits.edited, "Echo", "38");
-    EXPECT_NEAR(delay, 0.1035, 0.002) << "straight above the knob's pivot: half its travel";
+    EXPECT_NEAR(delay, 0.1035, 0.0005) << "straight above the knob's pivot: half its travel";
     EXPECT_TRUE(edits.undone == edits.baseline) << "two undos and Ctrl+S give the original bytes";
 
     // The player on the untouched demo and on the edited one.
