@@ -194,9 +194,9 @@ bool StoreDirectly(const soundengine::AudioBus& bus, const TTesObjRef& object) {
     std::vector<TObjectId> ids;
     if (!soundengine::SerializeBusSettings(bus, settings, ids)) return false;
     const wxString id = ObjectIdText(object);
-    const bool first = ExecuteCommandString(L"setValue(VAudioBusSettings,'" +
-                                                wxString::FromStdString(EscapeLuaString(settings)) + L"','" + id + L"')",
-                                            nullptr, 1, wxString());
+    const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
+    const bool first =
+        ExecuteCommandString(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')", nullptr, 1, wxString());
     const bool second = ExecuteCommandString(L"setValue(VAudioBusLinkedObjects,{" +
                                                  wxString::FromStdString(LinkedObjectsText(ids)) + L"},'" + id + L"')",
                                              nullptr, 2, wxString());

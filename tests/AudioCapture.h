@@ -108,7 +108,8 @@ inline float ExpectClickWithTaps(const std::string& capture, const std::vector<s
         EXPECT_LE(heard, tap + slack) << "tap " << tap;
         EXPECT_GE(heard + slack, tap) << "tap " << tap;
         if (louder)
-            EXPECT_GT(Loudest(steps, from, from + width), 3 * music) << "tap " << tap << " of the click " << steps[peak];
+            EXPECT_GT(Loudest(steps, from, from + width), 3 * music)
+                << "tap " << tap << " of the click " << steps[peak];
     }
     return steps[peak];
 }

@@ -224,7 +224,8 @@ DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* o
     tree->onDrop = [tree](TreeItem* target, TreeItem* dragged, bool insert) {
         OnBusTreeDrop(*tree, target, dragged, insert);
     };
-    tree->dropListeners.push_back([](const TTesObjRef& parent, const wxString& path) { CreateSoundFromFile(parent, path); });
+    tree->dropListeners.push_back(
+        [](const TTesObjRef& parent, const wxString& path) { CreateSoundFromFile(parent, path); });
     parts.values = AudioList("\\eAudioBusses\\VAudioBusValues\\eValues");
     parts.valueEditor = AddValueEditor(*parts.values, *pageSizer);
     parts.events = AudioList("\\eAudioBusses\\VAudioBusEvents\\eEvents");

@@ -142,8 +142,8 @@ void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
         mixer.WriteSettings(settings, ids);
     }
     const wxString id = ObjectIdText(object);
-    commands.push_back(L"setValue(VAudioBusSettings,'" + wxString::FromStdString(EscapeLuaString(settings)) + L"','" + id +
-                       L"')");
+    const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
+    commands.push_back(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')");
     commands.push_back(L"setValue(VAudioBusLinkedObjects,{" + wxString::FromStdString(LinkedObjectsText(ids)) + L"},'" +
                        id + L"')");
     const bool renamed = commands.size() > 2;

@@ -448,7 +448,8 @@ TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     // An earlier step that a wrongly grouped later one would take with it.
     Run("setName('" + id + "','first')");
     const int32_t start = QueueIndex();
-    const int32_t recorded = RunCommandGroup({L"noSuchCommand()", wxString::FromStdString("setName('" + id + "','second')")});
+    const int32_t recorded =
+        RunCommandGroup({L"noSuchCommand()", wxString::FromStdString("setName('" + id + "','second')")});
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(std::string(click.GetName().c_str()), "second");
     EXPECT_NE(log.Text().find("noSuchCommand"), std::string::npos) << "the failure is logged";
