@@ -2,6 +2,7 @@
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/MixTracksEditor.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
@@ -95,9 +96,13 @@ void SearchMix(ValueRows& rows, soundengine::MixBus& mix, int32_t depth) {
 void SearchGraph(ValueRows& rows, AudioBus* node, int32_t depth) {
     if (node == nullptr) return;
     if (auto* mix = dynamic_cast<soundengine::MixBus*>(node)) SearchMix(rows, *mix, depth);
-    if (auto* sync = dynamic_cast<soundengine::SyncBus*>(node))
+    if (auto* sync = dynamic_cast<soundengine::SyncBus*>(node)) {
         for (const soundengine::AutomationRecord& automation : sync->automations)
             FeedGraph(AddValueRow(rows, automation.value, 100), rows.root, automation.value.GetRef().objectId, 100);
+        for (const soundengine::SyncMarker& marker : sync->markers)
+            if (!marker.value.IsEmpty() && marker.value.GetRef().tableIndex == eValues)
+                FeedGraph(AddValueRow(rows, marker.value, 1), rows.root, marker.value.GetRef().objectId, 1);
+    }
     if (auto* switcher = dynamic_cast<soundengine::SwitchBus*>(node); switcher != nullptr && !switcher->value.IsEmpty())
         if (rows.byValue.count(switcher->value.GetRef().objectId) == 0) {
             Spinner* spinner = AddValueRow(rows, switcher->value, 1);
@@ -183,6 +188,8 @@ void SetValueInGraph(AudioBus* node, int32_t valueId, float x) {
     if (auto* sync = dynamic_cast<soundengine::SyncBus*>(node)) {
         for (soundengine::AutomationRecord& automation : sync->automations)
             if (reads(automation.value)) automation.currentValue = x;
+        for (soundengine::SyncMarker& marker : sync->markers)
+            if (reads(marker.value)) marker.v = int32_t(x);
         for (const auto& running : sync->running)
             SetValueInGraph(running.instance.get(), valueId, x);
         for (const auto& child : sync->children)

@@ -506,6 +506,10 @@ TEST_F(BusPageTest, TheEffectTypeChoosesTheKnobsAndStartsFromItsDefaults) {
         EXPECT_TRUE(has(Captions(knobs), caption)) << caption;
     for (const char* heading : {"Reflections", "LateReverb", "Echo", "Modulation"})
         EXPECT_TRUE(has(labels, heading)) << heading;
+    Page().effectType->Select(2);
+    EXPECT_EQ(Effect().parameters.size(), 5u) << "the chorus's own five, the reverb's gone";
+    for (const auto& parameter : Effect().parameters)
+        EXPECT_GE(parameter.first, 28);
     Page().effectType->Select(8);
     EXPECT_TRUE(Knobs().empty()) << "a compressor has no knobs";
     EXPECT_TRUE(Effect().parameters.empty());
@@ -682,6 +686,25 @@ TEST_F(BusPageTest, EachReadValueGetsOneScaledRowThatReachesThePlayingGraph) {
     EXPECT_FLOAT_EQ(inner.blendTracks[0].currentValue, 30) << "a child's value follows too";
     StopPreview(Page());
     EXPECT_TRUE(ValueSpinners().empty());
+}
+
+TEST_F(BusPageTest, ASyncMarkersValueGetsAnUnscaledRowThatSetsItInThePreview) {
+    const TTesObjRef level = NewValue("Level", 0, 5, 2);
+    Select(NewContainer(soundengine::kSyncBus));
+    auto& sync = static_cast<soundengine::SyncBus&>(*State().busInstance);
+    sync.markers.resize(1);
+    sync.markers[0].typ = soundengine::SyncMarker::kJump;
+    sync.markers[0].value = level;
+    soundengine::BusVoice* voice = StartPreview(Page(), State(), 0);
+    ASSERT_NE(voice, nullptr);
+    const std::vector<Spinner*> spinners = ValueSpinners();
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_EQ(spinners[0]->GetMaximum(), 5);
+    EXPECT_EQ(spinners[0]->GetDecimals(), 0);
+    for (const auto& handler : spinners[0]->valueHandlers)
+        handler(4);
+    EXPECT_EQ(static_cast<soundengine::SyncBus&>(*voice->Root()).markers[0].v, 4);
+    EXPECT_EQ(sync.markers[0].v, 0) << "the page's own instance is not the playing one";
 }
 
 TEST_F(BusPageTest, TheStripSpinnersActOnThePlayingVoiceAndStoreAfterItEnds) {

@@ -15,6 +15,7 @@
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
 #include "workspaces/OverlayHandler.h"
 
@@ -237,6 +238,12 @@ TEST_F(SyncEditorTest, PressingAMarkerOpensTheOverlayOfItsKind) {
     }
     bar.OpenOverlay(0);
     EXPECT_EQ(bar.nameBox->GetText(), "Verse");
+    const float s = UiScale();
+    for (const auto& [overlay, width] : {std::pair{bar.tempoOverlay, 300.0f}, std::pair{bar.nameOverlay, 120.0f},
+                                         std::pair{bar.eventOverlay, 120.0f}, std::pair{bar.transitionOverlay, 400.0f}}) {
+        EXPECT_FLOAT_EQ(overlay->width, width * s);
+        EXPECT_FLOAT_EQ(overlay->height, 45 * s);
+    }
 }
 
 TEST_F(SyncEditorTest, ATransitionWithoutTargetTakesTheFirstMarkerAndOnlyAnAreaHasTiming) {
