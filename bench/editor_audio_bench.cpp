@@ -1,15 +1,35 @@
 // The Audio page's drawing: a frame of a long waveform after the first one,
 // which must cost no more than drawing its recorded vertices, and a frame of
 // a sync container with many tracks and markers against its waveforms alone.
+// Its bus page: storing a large mix container against serialising it and
+// running the two commands directly, and a knob move while a preview plays,
+// which must allocate nothing.
 
 #include "AllocationCount.h"
+#include "EditorBenchGame.h"
 #include "BenchRenderer.h"
 #include "PairedBench.h"
+#include "audioeditor/AudioWorkspace.h"
+#include "audioeditor/BusPage.h"
+#include "audioeditor/EffectKnobs.h"
 #include "audioeditor/SyncBusEditor.h"
 #include "audioeditor/SyncTracks.h"
 #include "audioeditor/WaveformData.h"
 #include "render/renderer/TRenderer.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "fieldcontrols/TesScriptCtrl.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "platform/TMutex.h"
+#include "sound/RunningContainers.h"
+#include "sound/bus/AudioMixer.h"
+#include "sound/bus/BusBuilder.h"
+#include "sound/bus/BusVoice.h"
+#include "sound/bus/MixBus.h"
 #include "sound/bus/SyncBus.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Container.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <GL/glew.h>
@@ -130,5 +150,107 @@ void BM_SyncEditorFrameAgainstItsWaveforms(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncEditorFrameAgainstItsWaveforms)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kMixChildren = 16;
+constexpr int kMixRows = 8;
+
+// A mix container of sounds with blend tracks and automations, as the page
+// holds it: its object in the data and its live instance.
+struct BenchMix : EditorBenchGame {
+    TTesObjRef mix;
+    TTesObjRef value;
+
+    BenchMix() {
+        const TTesObjRef game = data->GetGameObject();
+        mix = data->CreateObject(eAudioBusses, game, xn::GameAudioContainerLinks, true);
+        mix.SetInt(xn::AudioBusType, soundengine::kMixBus, 0);
+        for (int i = 0; i < kMixChildren; ++i) {
+            TTesObjRef child = data->CreateObject(eAudioBusses, mix, xn::AudioBusLinks, true);
+            child.SetInt(xn::AudioBusType, soundengine::kSourceBus, 0);
+        }
+        value = data->CreateObject(eValues, mix, xn::AudioBusValues, true);
+    }
+
+    std::unique_ptr<soundengine::AudioBus> Live() const {
+        std::unique_ptr<soundengine::AudioBus> bus = soundengine::CreateDefaultBus(mix);
+        auto* live = dynamic_cast<soundengine::MixBus*>(bus.get());
+        if (live == nullptr) return nullptr;
+        for (int i = 0; i < kMixRows; ++i) {
+            live->blendTracks.emplace_back();
+            live->blendTracks.back().value = value;
+            live->blendTracks.back().points.resize(kMixChildren);
+            live->automations.emplace_back();
+            live->automations.back().value = value;
+            live->automations.back().SetCurve({0, 0, 0.5f, 0.7f, 1, 1});
+        }
+        return bus;
+    }
+};
+
+// What the page's store amounts to without the page: the text and the two
+// commands of one step.
+bool StoreDirectly(const soundengine::AudioBus& bus, const TTesObjRef& object) {
+    std::string settings;
+    std::vector<TObjectId> ids;
+    if (!soundengine::SerializeBusSettings(bus, settings, ids)) return false;
+    const wxString id = ObjectIdText(object);
+    const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
+    const bool first =
+        ExecuteCommandString(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')", nullptr, 1, wxString());
+    const bool second = ExecuteCommandString(L"setValue(VAudioBusLinkedObjects,{" +
+                                                 wxString::FromStdString(LinkedObjectsText(ids)) + L"},'" + id + L"')",
+                                             nullptr, 2, wxString());
+    DispatchLinkEvents();
+    return first && second;
+}
+
+void BM_ApplyBusPageAgainstDirectCommands(benchmark::State& state) {
+    BenchMix game;
+    AudioWorkspaceState workspace;
+    Container host("");
+    auto* column = new AlignSizer(1);
+    host.SetSizer(column);
+    const std::shared_ptr<BusPageControls> page = BuildBusPage(*column, workspace, nullptr);
+    workspace.selectedObject = game.mix;
+    workspace.busInstance = game.Live();
+    if (!workspace.busInstance) {
+        state.SkipWithError("no mix container");
+        return;
+    }
+    UpdateBusPage(*page, workspace);
+    const std::unique_ptr<soundengine::AudioBus> plain = game.Live();
+    const auto stored = [&] { return game.mix.GetString(xn::AudioBusSettings).c_str()[0] != 0; };
+    for (auto _ : state) {
+        ComparePaired(state, "apply bus page / serialise and two commands",
+                      {"page", [&] {
+                           ApplyBusPage(*page, workspace);
+                           return stored();
+                       }},
+                      {"direct", [&] { return StoreDirectly(*plain, game.mix) && stored(); }});
+    }
+    StopAudioPreviews();
+}
+BENCHMARK(BM_ApplyBusPageAgainstDirectCommands)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KnobMoveWhilePreviewPlays(benchmark::State& state) {
+    soundengine::AudioEffect effect;
+    effect.kind = 4;
+    for (int32_t id = 38; id <= 42; ++id)
+        effect.parameters.emplace_back(id, 0.5f);
+    {
+        ContainerVoices& running = RunningContainers();
+        TMutexLocker hold(&running.lock);
+        running.voices.push_back(std::make_unique<soundengine::BusVoice>(std::make_unique<soundengine::MixBus>()));
+    }
+    float level = 0.1f;
+    SetEffectParam(&effect, 38, level);
+    const int64_t allocations = CountAllocations([&] { SetEffectParam(&effect, 38, level += 0.001f); });
+    for (auto _ : state)
+        SetEffectParam(&effect, 38, level += 0.001f);
+    state.counters["allocations"] = double(allocations);
+    if (allocations != 0) state.SkipWithError("a knob move allocated");
+    StopAudioPreviews();
+}
+BENCHMARK(BM_KnobMoveWhilePreviewPlays)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -82,24 +82,40 @@ inline Tone LongestTone(const std::string& capture, int rate = 48000) {
     return best;
 }
 
-// The demo garden's click in the captured stream and the echo's two taps,
-// heard 4801 and 9601 frames after it and louder than the music between.
-inline void ExpectClickWithEchoes(const std::string& capture) {
+// The click in the captured stream (a step of at least minimum) and the
+// echo's taps, each heard the given number of frames after it (within the
+// slack) and, with louder set, louder than the music between; the size of
+// the click's step, or 0 when there is none.
+inline float ExpectClickWithTaps(const std::string& capture, const std::vector<size_t>& taps, size_t slack,
+                                 float minimum = 0.4f, bool louder = true) {
     const std::vector<float> steps = Steps(capture);
-    ASSERT_FALSE(steps.empty()) << "nothing was captured";
+    EXPECT_FALSE(steps.empty()) << "nothing was captured";
+    if (steps.empty()) return 0;
     const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
-    ASSERT_GT(steps[peak], 0.4f) << "no click in " << steps.size() << " frames";
+    EXPECT_GT(steps[peak], minimum) << "no click in " << steps.size() << " frames";
+    if (steps[peak] <= minimum) return 0;
     const size_t click = Onset(steps, peak >= 10 ? peak - 10 : 0, peak + 1);
     // The echo's taps are copies of the click, each starting near where it
     // is due; the music between the click and the first tap shows
     // how loud a step of the music alone is.
-    const float music = Loudest(steps, click + 20, click + 4790);
-    for (const size_t tap : {4801u, 9601u}) {
-        const size_t from = click + tap - 10;
-        ASSERT_LT(from + 21, steps.size()) << "the capture ends before the tap at " << tap;
-        EXPECT_EQ(Onset(steps, from, from + 21) - click, tap);
-        EXPECT_GT(Loudest(steps, from, from + 21), 3 * music) << "tap " << tap << " of the click " << steps[peak];
+    const float music = Loudest(steps, click + 20, click + taps.front() - 11);
+    for (const size_t tap : taps) {
+        const size_t from = click + tap - 10 - slack;
+        const size_t width = 21 + 2 * slack;
+        EXPECT_LT(from + width, steps.size()) << "the capture ends before the tap at " << tap;
+        if (from + width >= steps.size()) return steps[peak];
+        const size_t heard = Onset(steps, from, from + width) - click;
+        EXPECT_LE(heard, tap + slack) << "tap " << tap;
+        EXPECT_GE(heard + slack, tap) << "tap " << tap;
+        if (louder)
+            EXPECT_GT(Loudest(steps, from, from + width), 3 * music)
+                << "tap " << tap << " of the click " << steps[peak];
     }
+    return steps[peak];
 }
+
+// The demo garden's click with the echo's two taps 4801 and 9601 frames
+// after it.
+inline void ExpectClickWithEchoes(const std::string& capture) { ExpectClickWithTaps(capture, {4801, 9601}, 0); }
 
 } // namespace audiocapture

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ using namespace editortest;
 // click" and "Garden strip"; the splitter right of the bus tree at the
 // default layout (280 pixels wide), and where the test moves it.
 constexpr int kAudioButtonX = 407, kTopButtonY = 15;
-constexpr int kRowX = 90, kClickRowY = 103, kStripRowY = 172;
+constexpr int kRowX = 90, kClickRowY = 103, kEchoRowY = 149, kStripRowY = 172;
 constexpr int kDefaultEdge = 280, kSplitterFrom = 277, kSplitterTo = 420, kSplitterY = 600;
 constexpr int kRowsTop = 70, kRowsBottom = 200;
 // The Scenes page: its button, the Garden row, the scene panel's picture on
@@ -216,6 +219,154 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
     StopRealPlayer(child);
     ASSERT_TRUE(loaded) << playertest::FileText(log);
     audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
+}
+
+// The bus page's places on the same screen: the transport's play picture,
+// a point in the middle of the fader's travel, and the area of the Echo's
+// first knob (Delay) on the effect page.
+constexpr int kPlayX = 1536, kPlayY = 102;
+constexpr int kFaderX = 1620, kFaderMiddleY = 264;
+constexpr int kKnobLeft = 270, kKnobTop = 105, kKnobRight = 340, kKnobBottom = 160;
+
+// The pivot of the Delay knob: the pointer's lowest pixel, in the column of
+// the pivot that presses are measured from.
+bool KnobPivot(const playertest::TWindowShot& shot, int& x, int& y) {
+    x = -1;
+    y = -1;
+    for (int py = kKnobTop; py < kKnobBottom; ++py)
+        for (int px = kKnobLeft; px < kKnobRight; ++px)
+            if (demotest::Near(shot.At(px, py), 255, 255, 255, 40) && py >= y) {
+                x = px;
+                y = py;
+            }
+    return x >= 0;
+}
+
+// The first element of a stored settings text, as the project file holds
+// it: the number after "'key':" in the object of the named bus.
+double StoredNumber(const std::string& project, const std::string& bus, const std::string& key) {
+    const size_t at = project.find("name=\"" + bus + "\"");
+    if (at == std::string::npos) return -1000;
+    const size_t settings = project.find("AudioBusSettings=\"", at);
+    const size_t end = project.find('"', settings + 18);
+    const std::string text = project.substr(settings + 18, end - settings - 18);
+    // The busses' text has single quotes, the mixers' standard JSON quotes,
+    // which the file writes as entities.
+    for (const std::string& quote : {std::string("'"), std::string("&quot;")}) {
+        const std::string quoted = quote + key + quote + ":";
+        const size_t found = text.find(quoted);
+        if (found != std::string::npos) return std::strtod(text.c_str() + found + quoted.size(), nullptr);
+    }
+    return -1000;
+}
+
+struct PageEdits {
+    bool shown = false;
+    bool pivot = false;
+    std::string baseline, edited, undone;
+};
+
+// Selects the sound and then the strip, plays the sound through it, sets the
+// fader and the Echo's delay, saves, undoes both and saves again.
+PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, const std::string& project) {
+    PageEdits edits;
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.environment.emplace_back("SDL_AUDIODRIVER", "disk");
+    run.environment.emplace_back("SDL_DISKAUDIOFILE", home / "editor-sound.raw");
+    run.timeoutMs = 120000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        SaveProject(shot);
+        edits.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        if (!ShowAudioPage(shot)) return true;
+        edits.shown = true;
+        ClickAt(shot, kRowX, kClickRowY);
+        ClickAt(shot, kRowX, kStripRowY);
+        Capture(shot);
+        demotest::SaveShot(shot, "bus-strip");
+        ClickAt(shot, kPlayX, kPlayY);
+        Pause(4000);
+        ClickAt(shot, kFaderX, kFaderMiddleY);
+        ClickAt(shot, kRowX, kEchoRowY);
+        Pause(500);
+        Capture(shot);
+        demotest::SaveShot(shot, "bus-echo");
+        int x = 0, y = 0;
+        edits.pivot = KnobPivot(shot, x, y);
+        if (edits.pivot) ClickAt(shot, x, y - 15);
+        Capture(shot);
+        demotest::SaveShot(shot, "bus-echo-delay");
+        SaveProject(shot);
+        edits.edited = FileWhen(project, 5000, [&](const std::string& text) { return text != edits.baseline; });
+        for (int i = 0; i < 2; ++i) {
+            ClickAt(shot, 1000, 20);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, 4);
+            Pause(500);
+        }
+        SaveProject(shot);
+        edits.undone = FileWhen(project, 5000, [&](const std::string& text) { return text != edits.edited; });
+        return true;
+    };
+    playertest::RunPlayer(run);
+    return edits;
+}
+
+// The real player on the folder's game with the disk driver: its capture.
+std::string PlayerCapture(const std::string& folder) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"},
+                                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", playerHome / "capture.raw"}});
+    const bool loaded = FileHolds(
+        log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
+        60000);
+    if (loaded) Pause(4000);
+    StopRealPlayer(child);
+    EXPECT_TRUE(loaded) << playertest::FileText(log);
+    return playertest::FileText(playerHome / "capture.raw");
+}
+
+TEST(EditorAudioDemo, TheBusPageSetsTheStripAndTheEchoThePlayerHearsThemAndUndoGivesTheOriginal) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const PageEdits edits = EditOnTheBusPage(home, folder, project);
+    ASSERT_TRUE(edits.shown) << "the Audio page";
+    ASSERT_TRUE(edits.pivot) << "the Delay knob's pointer";
+    // The editor's preview: the sound through the strip and its send.
+    audiocapture::ExpectClickWithEchoes(playertest::FileText(home / "editor-sound.raw"));
+    const double volume = StoredNumber(edits.edited, "Garden strip", "volume");
+    EXPECT_GE(volume, -13);
+    EXPECT_LE(volume, -11) << "the middle of the fader's travel";
+    const double delay = StoredNumber(edits.edited, "Echo", "38");
+    EXPECT_NEAR(delay, 0.1035, 0.0005) << "straight above the knob's pivot: half its travel";
+    EXPECT_TRUE(edits.undone == edits.baseline) << "two undos and Ctrl+S give the original bytes";
+
+    // The player on the untouched demo and on the edited one.
+    ScratchDir plainHome;
+    const std::string plain = CopyDemo(plainHome);
+    const float plainStep = audiocapture::ExpectClickWithTaps(PlayerCapture(plain), {4801, 9601}, 0);
+    ScratchDir editedHome;
+    const std::string edited = CopyDemo(editedHome);
+    {
+        std::ofstream out(edited + "/game.ked", std::ios::binary);
+        out << edits.edited;
+    }
+    const size_t tap = size_t(std::lround(delay * 48000)) + 1;
+    const float gain = float(std::pow(10.0, volume / 20));
+    // The lowered strip's taps are no louder than the music: their places
+    // tell them.
+    const float step =
+        audiocapture::ExpectClickWithTaps(PlayerCapture(edited), {tap, tap + 4800}, 2, 0.4f * gain, false);
+    ASSERT_GT(plainStep, 0);
+    // The music under the click adds to both steps alike, a few per cent of
+    // the lowered one.
+    EXPECT_NEAR(step / plainStep, gain, 0.08 * gain) << "the click through the lowered strip";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "audioeditor/AudioWorkspace.h"
 
 #include "application/MainFrame.h"
+#include "audioeditor/AudioTreeDrops.h"
+#include "audioeditor/BusPage.h"
 #include "audioeditor/EditorAudioValue.h"
+#include "audioeditor/ReverbPresets.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -9,6 +12,9 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/TesLinkCtrl.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"
@@ -91,13 +97,22 @@ EditorAudioValue* AddValueEditor(TesObjectList& values, AlignSizer& pageSizer) {
     return editor;
 }
 
-void AddEventEditor(TesObjectList& events, AlignSizer& pageSizer) {
+AudioEventEditor AddEventEditor(TesObjectList& events, AlignSizer& pageSizer) {
+    AudioEventEditor editor;
     auto* panel = new Container("");
     auto* column = new AlignSizer(1);
     panel->SetSizer(column);
-    column->Add(new EditorActionProperties("Audio"), -1, 1);
+    editor.startBus = new TesLinkCtrl;
+    editor.stopBus = new TesLinkCtrl;
+    for (TesLinkCtrl* link : {editor.startBus, editor.stopBus}) {
+        link->SetVisible(false);
+        column->Add(link, -1, 1);
+    }
+    editor.action = new EditorActionProperties("Audio");
+    column->Add(editor.action, -1, 1);
     auto* overlay = new OverlayHandler(panel, kEventArea, events.GetListCtrl(), &pageSizer);
     if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    return editor;
 }
 
 void RecordListChoice(TesObjectList& list) {
@@ -107,17 +122,34 @@ void RecordListChoice(TesObjectList& list) {
     });
 }
 
-void RevealFound(TesObjTreeCtrl& tree, const std::vector<TTesObjRef>& chain) {
-    for (const TTesObjRef& object : chain) {
-        if (object.GetRef().tableIndex != eAudioBusses) continue;
-        tree.SelectObject(object);
-        return;
-    }
-}
-
 } // namespace
 
 const char* const kAudioWorkspaceLayout = "280:busses,<center},200:[values,events]}";
+
+void OnEventSelected(const AudioEventEditor& editor, const TTesObjRef& event) {
+    if (event.IsEmpty()) return;
+    if (event.GetLink(xn::EventAction).IsEmpty())
+        ExecuteCommandString(L"createObject(eActions,'" + ObjectIdText(event) + L"',VEventAction)", nullptr, 0,
+                             wxString());
+    if (editor.action != nullptr) editor.action->SetObject(event.GetLink(xn::EventAction));
+    if (editor.startBus != nullptr) editor.startBus->SetObject(event, xn::EventStartBus);
+    if (editor.stopBus != nullptr) editor.stopBus->SetObject(event, xn::EventStopBus);
+}
+
+void RevealFoundObject(const AudioPageParts& parts, const std::vector<TTesObjRef>& path) {
+    const std::vector<TTesObjRef> outward(path.rbegin(), path.rend());
+    if (outward.empty() || outward[0].GetRef().tableIndex != eAudioBusses) return;
+    parts.tree->GetTreeCtrl()->SelectObject(outward[0]);
+    if (outward.size() < 2) return;
+    const int32_t table = outward[1].GetRef().tableIndex;
+    if (table == eValues) {
+        parts.page->FindWindow("values");
+        parts.values->GetListCtrl()->SelectObject(outward[1]);
+    } else if (table == eEvents) {
+        parts.page->FindWindow("events");
+        parts.events->GetListCtrl()->SelectObject(outward[1]);
+    }
+}
 
 AudioWorkspaceState::AudioWorkspaceState() : dataLink(std::make_unique<TCallbackLink>()) {}
 
@@ -170,6 +202,7 @@ bool AudioDropAllowed(const TTesObjRef& dragged, int32_t draggedField, const TTe
 }
 
 DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* out) {
+    FillReverbPresets();
     auto state = std::make_shared<AudioWorkspaceState>();
     AudioPageParts parts;
     parts.state = state;
@@ -181,17 +214,25 @@ DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* o
     centre->SetSizer(pageSizer);
     parts.page->SetContent(centre);
     AudioWorkspaceState* shared = state.get();
-    state->updatePage = [shared] { shared->dataLink->link->SetObject(shared->selectedObject, -1); };
     TesObjTreeCtrl* tree = parts.tree->GetTreeCtrl();
+    parts.busPage = BuildBusPage(*pageSizer, *state, tree);
     parts.tree->SetModel(L"AudioBusses");
     parts.tree->SetExpandAll(false);
     if (TTessarline* data = GetTessarline()) parts.tree->SetObject(data->GetGameObject());
     tree->onSelectionChanged.push_back([shared, tree] { OnTreeSelection(*shared, *tree); });
     tree->canDrop = [tree](TreeItem* target, TreeItem* dragged, bool) { return CanDrop(*tree, target, dragged); };
+    tree->onDrop = [tree](TreeItem* target, TreeItem* dragged, bool insert) {
+        OnBusTreeDrop(*tree, target, dragged, insert);
+    };
+    tree->dropListeners.push_back(
+        [](const TTesObjRef& parent, const wxString& path) { CreateSoundFromFile(parent, path); });
     parts.values = AudioList("\\eAudioBusses\\VAudioBusValues\\eValues");
     parts.valueEditor = AddValueEditor(*parts.values, *pageSizer);
     parts.events = AudioList("\\eAudioBusses\\VAudioBusEvents\\eEvents");
-    AddEventEditor(*parts.events, *pageSizer);
+    parts.eventEditor = AddEventEditor(*parts.events, *pageSizer);
+    const AudioEventEditor eventEditor = parts.eventEditor;
+    parts.events->GetListCtrl()->onObjectSelected.push_back(
+        [eventEditor](const TTesObjRef& event) { OnEventSelected(eventEditor, event); });
     for (TesObjectList* list : {parts.values, parts.events}) {
         SelectionContext::SetItem(&tree->GetPrimarySelection(), &list->GetListCtrl()->GetSelectionContext(), false,
                                   true);
@@ -204,8 +245,11 @@ DockManager* CreateAudioWorkspace(ShowObjectsFunction& search, AudioPageParts* o
     state->dataLink->callback = [shared, tree](Event*) { RefreshFromData(*shared, *tree); };
     // The state goes with the page: the previews stop and the instance is freed.
     DeletionComponent::AddTo(*pageSizer, [state]() mutable { state.reset(); });
-    search = [tree](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
-        RevealFound(*tree, found);
+    AudioPageParts reveal = parts;
+    reveal.state.reset();
+    reveal.busPage.reset();
+    search = [reveal](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
+        RevealFoundObject(reveal, found);
     };
     if (out != nullptr) *out = parts;
     return parts.page;

@@ -14,8 +14,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DockManager;
+struct BusPageControls;
 class EditorAudioValue;
 class TCallbackLink;
 class TesObjectList;
@@ -41,6 +43,17 @@ struct AudioWorkspaceState {
     std::unique_ptr<TCallbackLink> dataLink;
 };
 
+class EditorActionProperties;
+class TesLinkCtrl;
+
+// The floating editor of the selected event: its start and stop busses and
+// its action.
+struct AudioEventEditor {
+    TesLinkCtrl* startBus = nullptr;
+    TesLinkCtrl* stopBus = nullptr;
+    EditorActionProperties* action = nullptr;
+};
+
 // What a test reaches of one page.
 struct AudioPageParts {
     DockManager* page = nullptr;
@@ -49,6 +62,8 @@ struct AudioPageParts {
     TesObjectList* events = nullptr;
     EditorAudioValue* valueEditor = nullptr;
     std::shared_ptr<AudioWorkspaceState> state;
+    std::shared_ptr<BusPageControls> busPage;
+    AudioEventEditor eventEditor;
 };
 
 extern const char* const kAudioWorkspaceLayout;
@@ -67,6 +82,13 @@ int32_t AudioHierarchyField(const TTesObjRef& object, int32_t placedBy);
 // the target not inside the dragged one, both in one hierarchy.
 bool AudioDropAllowed(const TTesObjRef& dragged, int32_t draggedField, const TTesObjRef& target,
                       int32_t targetField);
+
+// An event gets its action when it has none (one command) and is shown in
+// the event editor.
+void OnEventSelected(const AudioEventEditor& editor, const TTesObjRef& event);
+// A search hit, found object first and its outermost owner last: the audio
+// object is selected in the tree and a value or event of it in its window.
+void RevealFoundObject(const AudioPageParts& parts, const std::vector<TTesObjRef>& path);
 
 // Stops and frees every preview voice, the running and the finished ones,
 // taking one list's lock after the other.

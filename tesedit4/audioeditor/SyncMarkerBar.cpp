@@ -39,7 +39,10 @@ uint32_t ColourOf(int32_t kind) {
 
 } // namespace
 
-SyncMarkerBar::SyncMarkerBar(SyncBusEditor* owner) : Component("syncmarker"), CssSkinnedObject(this), host(owner) {}
+SyncMarkerBar::SyncMarkerBar(SyncBusEditor* owner) : Component("syncmarker"), CssSkinnedObject(this), host(owner) {
+    BuildOverlays();
+    ConnectOverlays();
+}
 
 double SyncMarkerBar::BeatLengthAt(double t) const {
     const std::vector<SyncMarker>* markers = MarkersOf(host);
@@ -75,6 +78,7 @@ void SyncMarkerBar::RemoveMarker(int32_t index) {
     if (markers == nullptr || index < 0 || index >= int32_t(markers->size())) return;
     markers->erase(markers->begin() + index);
     hovered = -1;
+    HideOverlays(true);
     CompactLanes();
     Changed();
 }
@@ -160,11 +164,14 @@ bool SyncMarkerBar::HandleEvent(Event* event) {
     if (event->type == kEventMove && !dragging) Hover(t, lane);
     if (event->type == kEventRightUp) ShowContextItems(*this, ItemsAt(t, lane), event->x, event->y, menu);
     if (event->type == kEventLeftDown && hovered >= 0) {
+        HideOverlays(true);
+        OpenOverlay(hovered);
         grabOffset = t - (*MarkersOf(host))[size_t(hovered)].p;
         dragging = true;
         CaptureMouse();
         dragLanes = LaneCount();
     } else if (event->type == kEventLeftDown) {
+        HideOverlays(false);
         editing = -1;
     }
     if (event->type == kEventLeftUp && dragging) {

@@ -12,16 +12,27 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+namespace soundengine {
+struct SyncMarker;
+}
+
+class ComboBox;
 class Menu;
+class OverlayHandler;
+class Spinner;
 class SyncBusEditor;
+class TesObjComboBox;
+class TextBox;
 
 class SyncMarkerBar : public Component, public CssSkinnedObject {
 public:
     static constexpr float kLaneHeight = 30; // scaled
 
     explicit SyncMarkerBar(SyncBusEditor* host);
+    ~SyncMarkerBar() override;
 
     double BeatLengthAt(double t) const;
     double Snap(double t) const;
@@ -47,7 +58,33 @@ public:
     int32_t dragLanes = 1;
     std::vector<std::function<void(int32_t)>> onChange;
 
+    // The floating editors of the pressed marker; each pointer goes null
+    // when its overlay is destroyed.
+    OverlayHandler* tempoOverlay = nullptr;
+    OverlayHandler* transitionOverlay = nullptr;
+    OverlayHandler* nameOverlay = nullptr;
+    OverlayHandler* eventOverlay = nullptr;
+    TextBox* nameBox = nullptr;
+    Spinner* tempoSpinner = nullptr;
+    Spinner* beatsSpinner = nullptr;
+    Spinner* beatUnitSpinner = nullptr;
+    Spinner* valueSpinner = nullptr;
+    ComboBox* operatorBox = nullptr;
+    ComboBox* targetBox = nullptr;
+    ComboBox* timingBox = nullptr;
+    TesObjComboBox* valueObjectBox = nullptr;
+    TesObjComboBox* eventBox = nullptr;
+
+    // Opens the overlay of the marker's kind beside it and edits it.
+    void OpenOverlay(int32_t index);
+    // The transition and tempo overlays, or all four.
+    void HideOverlays(bool all);
+
 private:
+    void BuildOverlays();
+    void ConnectOverlays();
+    OverlayHandler* MakeOverlay(std::initializer_list<Component*> controls, float width, OverlayHandler** slot);
+    void FillTransition(soundengine::SyncMarker& marker);
     void Hover(double t, int32_t lane);
     void Drag(double t, float y, bool exact);
     void Changed();

@@ -206,6 +206,11 @@ void TesPathCtrl::UpdatePath() {
     TooltipHolder::SetTooltip(path);
 }
 
+void TesPathCtrl::SetPath(const std::string& shown) {
+    path = shown;
+    UpdatePath();
+}
+
 bool TesPathCtrl::ApplyToData() {
     TSprite sprite;
     sprite.SetPath(TUtf8String::FromCStr(path.c_str()));

@@ -77,6 +77,8 @@ public:
     std::string FolderArgument() const;
 
     const std::string& GetPath() const { return path; }
+    // Shows the path without telling the listeners or writing it anywhere.
+    void SetPath(const std::string& shown);
     // The picture the field holds, as the control last read it.
     const TSprite& GetSprite() const { return spriteCache; }
     TextBox* GetTextBox() const { return text; }

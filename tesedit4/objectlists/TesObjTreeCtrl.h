@@ -21,6 +21,7 @@
 
 class Menu;
 class TDataLink;
+class TesLinkEvent;
 class TesObjectTree;
 
 struct TreeHighlight {

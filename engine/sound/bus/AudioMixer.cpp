@@ -139,8 +139,13 @@ float AudioEffect::GetParameter(int32_t number, float fallback) const {
     return fallback;
 }
 
+// Setting the type makes the mixer's effect anew: only a new kind does, so
+// that a parameter change of a playing effect allocates nothing.
 void AudioEffect::Apply() {
-    alEffecti(effect, AL_EFFECT_TYPE, MixerEffectType(kind));
+    if (loadedKind != kind) {
+        alEffecti(effect, AL_EFFECT_TYPE, MixerEffectType(kind));
+        loadedKind = kind;
+    }
     if (kind == 1) {
         ApplyEax(effect, parameters);
     } else if (kind == 0) {

@@ -106,6 +106,7 @@ public:
     int32_t effectSlot = -1;
     uint32_t effect = 0; // the software mixer's effect id
     int32_t kind = 0;
+    int32_t loadedKind = -1; // the kind the mixer's effect was last given
     std::vector<std::pair<int32_t, float>> parameters; // author's number, value
 };
 

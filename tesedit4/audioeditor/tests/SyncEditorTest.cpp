@@ -13,6 +13,11 @@
 #include "sound/bus/MixBus.h"
 #include "sound/bus/SyncBus.h"
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/Spinner.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/ComboBox.h"
+#include "workspaces/OverlayHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +206,89 @@ TEST_F(SyncEditorTest, ATransitionAreasLeftEdgeStopsABeatBeforeItsEndAndAtZero) 
     Event release = At(kEventLeftUp, 0, 5);
     bar->HandleEvent(&release);
     EXPECT_EQ(changes, 1);
+}
+
+SyncMarker Named(const char* name, int32_t id) {
+    SyncMarker marker = Mark(SyncMarker::kMark, id);
+    marker.n = name;
+    marker.id = id;
+    return marker;
+}
+
+TEST_F(SyncEditorTest, PressingAMarkerOpensTheOverlayOfItsKind) {
+    bus.markers = {Named("Verse", 0), Tempo(1), Mark(SyncMarker::kJump, 2), Mark(SyncMarker::kEvent, 3),
+                   Mark(SyncMarker::kLoopToStart, 4)};
+    SyncMarkerBar& bar = *editor->GetMarkerBar();
+    ASSERT_TRUE(bar.nameOverlay && bar.tempoOverlay && bar.transitionOverlay && bar.eventOverlay);
+    EXPECT_EQ(bar.operatorBox->GetCount(), 6);
+    EXPECT_EQ(bar.timingBox->GetCount(), 4);
+    EXPECT_EQ(bar.tempoSpinner->GetMinimum(), 40);
+    EXPECT_EQ(bar.tempoSpinner->GetMaximum(), 400);
+    EXPECT_EQ(bar.beatsSpinner->GetMaximum(), 16);
+    struct Case {
+        int32_t index;
+        OverlayHandler* shown;
+    };
+    for (const Case& c : {Case{0, bar.nameOverlay}, Case{1, bar.tempoOverlay}, Case{2, bar.transitionOverlay},
+                          Case{3, bar.eventOverlay}, Case{4, nullptr}}) {
+        bar.HideOverlays(true);
+        bar.OpenOverlay(c.index);
+        for (OverlayHandler* overlay : {bar.nameOverlay, bar.tempoOverlay, bar.transitionOverlay, bar.eventOverlay})
+            EXPECT_EQ(overlay->IsVisible(), overlay == c.shown) << c.index;
+    }
+    bar.OpenOverlay(0);
+    EXPECT_EQ(bar.nameBox->GetText(), "Verse");
+    const float s = UiScale();
+    for (const auto& [overlay, width] : {std::pair{bar.tempoOverlay, 300.0f}, std::pair{bar.nameOverlay, 120.0f},
+                                         std::pair{bar.eventOverlay, 120.0f}, std::pair{bar.transitionOverlay, 400.0f}}) {
+        EXPECT_FLOAT_EQ(overlay->width, width * s);
+        EXPECT_FLOAT_EQ(overlay->height, 45 * s);
+    }
+}
+
+TEST_F(SyncEditorTest, ATransitionWithoutTargetTakesTheFirstMarkerAndOnlyAnAreaHasTiming) {
+    bus.markers = {Named("A", 0), Named("B", 1), Mark(SyncMarker::kJump, 2), Mark(SyncMarker::kTransition, 3)};
+    bus.markers[2].tar = -1;
+    bus.markers[3].tar = 1;
+    bus.markers[3].beat = 2;
+    SyncMarkerBar& bar = *editor->GetMarkerBar();
+    bar.OpenOverlay(2);
+    EXPECT_EQ(bus.markers[2].tar, 0);
+    EXPECT_EQ(bar.targetBox->GetCount(), 2);
+    EXPECT_EQ(bar.targetBox->GetSelection(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(bar.timingBox->IsVisible());
+    bar.OpenOverlay(3);
+    EXPECT_TRUE(bar.timingBox->IsVisible());
+    EXPECT_EQ(bar.timingBox->GetSelection(), 2);
+    EXPECT_EQ(bar.targetBox->GetSelection(), 1);
+    bar.operatorBox->Select(4);
+    EXPECT_EQ(bus.markers[3].o, 4);
+    bus.markers = {Mark(SyncMarker::kJump, 2)};
+    bus.markers[0].tar = -1;
+    bar.OpenOverlay(0);
+    EXPECT_EQ(bar.targetBox->GetCount(), 0);
+    EXPECT_EQ(bus.markers[0].tar, -1);
+}
+
+TEST_F(SyncEditorTest, TheTempoOverlayWritesTheMarkerAndAGoneMarkerTakesNothing) {
+    bus.markers = {Tempo(0), Named("Verse", 0)};
+    SyncMarkerBar& bar = *editor->GetMarkerBar();
+    bar.OpenOverlay(0);
+    EXPECT_EQ(bar.tempoSpinner->GetValue(), 120);
+    for (const auto& handler : bar.beatsSpinner->valueHandlers)
+        handler(3);
+    EXPECT_EQ(bar.LabelOf(0), "120 3/4");
+    EXPECT_EQ(changes, 1);
+    bar.OpenOverlay(1);
+    bar.RemoveMarker(1);
+    EXPECT_FALSE(bar.nameOverlay->IsVisible()) << "a removal hides the overlays";
+    const int before = changes;
+    bar.nameBox->SetText("Chorus");
+    for (const auto& handler : bar.nameBox->changeListeners)
+        handler();
+    EXPECT_EQ(changes, before) << "the edited marker is gone";
+    EXPECT_EQ(bus.markers.size(), 1u);
 }
 
 TEST_F(SyncEditorTest, TheRulerLabelsSecondsThenBarsAndBeats) {

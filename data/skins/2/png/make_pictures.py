@@ -863,3 +863,17 @@ SEARCH_ICONS = {
 os.makedirs(os.path.join(HERE, "search"), exist_ok=True)
 for name, test in SEARCH_ICONS.items():
     write_png("search/%s.png" % name, 16, 16, marked(test))
+
+
+# The Audio page's transport, 24 x 24: back to the start (a bar and a
+# triangle pointing left), play (a triangle pointing right), pause (two
+# bars, which stop the preview) and forward (a triangle and a bar).
+TRANSPORT = {
+    "control-backward": lambda x, y: (5 <= x <= 7 and 6 <= y <= 17)
+    or _in_polygon(x, y, [(19, 6), (19, 18), (8, 12)]),
+    "control-play": lambda x, y: _in_polygon(x, y, [(7, 5), (7, 19), (19, 12)]),
+    "control-pause": lambda x, y: (7 <= x <= 10 or 14 <= x <= 17) and 6 <= y <= 17,
+    "control-forward": lambda x, y: _in_polygon(x, y, [(5, 6), (5, 18), (16, 12)]) or (17 <= x <= 19 and 6 <= y <= 17),
+}
+for name, test in TRANSPORT.items():
+    write_png("%s.png" % name, 24, 24, marked(test))

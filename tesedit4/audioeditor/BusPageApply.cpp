@@ -1,0 +1,155 @@
+#include "audioeditor/AudioWorkspace.h"
+#include "audioeditor/BusPage.h"
+#include "audioeditor/Fader.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/TesPathCtrl.h"
+#include "fieldcontrols/TesScriptCtrl.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "objectlists/TesObjTreeCtrl.h"
+#include "platform/wxFileName.h"
+#include "platform/wxString.h"
+#include "sound/bus/AudioBus.h"
+#include "sound/bus/AudioMixer.h"
+#include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/BusBuilder.h"
+#include "sound/bus/Containers.h"
+#include "sound/bus/GeneratorBus.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Spinner.h"
+#include "window/ComboBox.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void CopyStrip(const BusPageControls& page, float& volume, float& pitch, float& pan, float& lpf, float& hpf) {
+    volume = float(page.fader->value);
+    pitch = float(page.pitch->GetValue()) / 100.0f;
+    pan = float(page.pan->GetValue()) / 100.0f;
+    lpf = float(page.lpf->GetValue());
+    hpf = float(page.hpf->GetValue());
+}
+
+void CopyRandom(const BusPageControls& page, soundengine::RandomBus& random) {
+    random.random = page.playMode->GetSelection() == 0;
+    random.continuous = page.stepMode->GetSelection() == 1;
+    random.ctype = page.continuousType->GetSelection();
+    random.cdelay = page.continuousDelay->GetValue() / 1000.0;
+    random.delay = page.initialDelay->GetValue() / 1000.0;
+    random.jitter = page.delayJitter->GetValue() / 1000.0;
+    random.volr = page.volumeRandomization->GetValue();
+    random.pitchr = page.pitchRandomization->GetValue() / 100.0;
+    random.dontrp = page.dontRepeat->GetValue();
+}
+
+void CopySwitch(const BusPageControls& page, soundengine::SwitchBus& switcher) {
+    switcher.cfade = page.crossfade->checked;
+    switcher.cflen = page.crossfadeTime->GetValue();
+    switcher.cont = page.continuous->checked;
+    switcher.contpo = page.playOnce->checked;
+    switcher.contdcfs = page.dontCrossfadeFromSilence->checked;
+}
+
+// A new file renames the sound after it; the rename heads the change's
+// commands so that one undo takes back the name with the settings.
+wxString SoundRename(const BusPageControls& page, soundengine::AudioSourceBus& source, const TTesObjRef& object) {
+    const std::string& chosen = page.path->GetPath();
+    if (wxString::FromStdString(chosen) == wxString::FromStdString(source.path)) return wxString();
+    source.path = chosen;
+    const wxString name = wxFileName::GetNameOnly(wxString::FromStdString(chosen));
+    return L"setName('" + ObjectIdText(object) + L"'," + QuoteLuaString(name) + L")";
+}
+
+void CopyContainer(const BusPageControls& page, soundengine::AudioBus& bus, const TTesObjRef& object,
+                   std::vector<wxString>& commands) {
+    CopyStrip(page, bus.volume, bus.pitch, bus.pan, bus.lpf, bus.hpf);
+    bus.looping = page.looping->checked;
+    bus.loops = page.infinite->checked ? 0 : page.loopCount->GetValue();
+    if (auto* generator = dynamic_cast<soundengine::GeneratorBus*>(&bus)) {
+        const ComboBoxItem* item = page.generatorClass->GetSelectedItem();
+        generator->className = page.generatorClass->GetSelection() > 0 && item != nullptr ? item->text : "";
+    }
+    if (auto* random = dynamic_cast<soundengine::RandomBus*>(&bus)) CopyRandom(page, *random);
+    if (auto* source = dynamic_cast<soundengine::AudioSourceBus*>(&bus)) {
+        const wxString rename = SoundRename(page, *source, object);
+        if (!rename.IsEmpty()) commands.push_back(rename);
+    }
+    if (auto* switcher = dynamic_cast<soundengine::SwitchBus*>(&bus)) CopySwitch(page, *switcher);
+}
+
+void CopyEqualizer(const BusPageControls& page, soundengine::AudioMixer& mixer) {
+    const ComboBoxItem* item = page.eq->GetSelectedItem();
+    const intptr_t chosen = item != nullptr ? reinterpret_cast<intptr_t>(item->clientData) : -1;
+    if (chosen == -1) {
+        mixer.eqEffect = TTesObjRef();
+        return;
+    }
+    TTesObjFilter filter;
+    TTessarline* data = GetTessarline();
+    if (data == nullptr || !filter.Parse(data, "\\eAudioBusses(VAudioBusType=6)")) return;
+    TObjectVector effects;
+    filter.CollectObjects(effects, 0, true);
+    for (const TTesObjRef& effect : effects)
+        if (effect.GetRef().objectId == chosen) mixer.eqEffect = effect;
+}
+
+} // namespace
+
+std::string LinkedObjectsText(const std::vector<TObjectId>& ids) {
+    std::string text;
+    for (const TObjectId& id : ids) {
+        if (!text.empty()) text += ',';
+        text += "'" + FormatIdPairUtf8(id) + "'";
+    }
+    return text;
+}
+
+int32_t RunCommandGroup(const std::vector<wxString>& commands) {
+    int32_t recorded = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const bool last = i + 1 == commands.size();
+        const int32_t mark = recorded == 0 ? (last ? kMarkNone : kMarkGroupStart) : (last ? kMarkGroupEnd : kMarkNone);
+        TCommandQueue* queue = CommandQueue();
+        const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
+        if (!ExecuteCommandString(commands[i], nullptr, mark, wxString())) continue;
+        if (queue != nullptr && queue->CurrentIndex() > before) ++recorded;
+    }
+    return recorded;
+}
+
+void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
+    const TTesObjRef object = state.selectedObject;
+    if (object.IsEmpty()) return;
+    std::vector<wxString> commands;
+    std::string settings;
+    std::vector<TObjectId> ids;
+    if (state.busInstance) {
+        CopyContainer(page, *state.busInstance, object, commands);
+        soundengine::SerializeBusSettings(*state.busInstance, settings, ids);
+    }
+    if (state.mixerInstance) {
+        soundengine::AudioMixer& mixer = *state.mixerInstance;
+        CopyStrip(page, mixer.volume, mixer.pitch, mixer.pan, mixer.lpf, mixer.hpf);
+        if (page.eq->IsVisible()) CopyEqualizer(page, mixer);
+        mixer.WriteSettings(settings, ids);
+    }
+    const wxString id = ObjectIdText(object);
+    const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
+    commands.push_back(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')");
+    commands.push_back(L"setValue(VAudioBusLinkedObjects,{" + wxString::FromStdString(LinkedObjectsText(ids)) + L"},'" +
+                       id + L"')");
+    const bool renamed = commands.size() > 2;
+    state.applying = true;
+    RunCommandGroup(commands);
+    DispatchLinkEvents();
+    state.applying = false;
+    if (renamed && page.tree != nullptr) page.tree->Rebuild();
+}
