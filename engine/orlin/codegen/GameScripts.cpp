@@ -329,8 +329,7 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     from.partFunctions = reader.PartFunctions();
     std::vector<CompileErrorRecord> errors;
     if (CheckAndCompile(std::move(kept), from, errors)) return true;
-    for (const CompileErrorRecord& error : errors)
-        LogUtf8(0, error.message);
+    for (const CompileErrorRecord& error : errors) LogWithArgument(0, L"%s", error.message);
     return false;
 }
 

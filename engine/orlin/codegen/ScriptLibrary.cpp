@@ -3,6 +3,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/UnitPasses.h"
 
@@ -36,9 +37,7 @@ bool LoadSerializedLibraryUnit(std::string_view storedText, std::string_view uni
     for (const std::unique_ptr<ClassDef>& made : unit->made) BuiltinClassTable().FindOrInsert(made->name) = made.get();
     const bool clean = unit->context->errors.empty();
     for (const CompileErrorRecord& error : unit->context->errors)
-        if (GetLogLevel() >= 0)
-            Log(0, L"%s: %s", wxString::FromStdString(std::string(unitName)).wc_str(),
-                wxString::FromStdString(error.message).wc_str());
+        LogWithTwoTexts(0, L"%s: %s", std::string(unitName), error.message.c_str());
     LibraryUnits().push_back(std::move(unit));
     return clean;
 }

@@ -4,6 +4,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/LogWithTexts.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -142,7 +143,7 @@ bpType ParseTypeChecked(const std::string& text) {
     antlr4::ParserRuleContext* root =
         parse.RunOnce(antlr4::atn::PredictionMode::LL_EXACT_AMBIG_DETECTION, [](OrlinParser& p) { return p.typeEof(); });
     antlrcpp::Any built = BuildTreeOf(root, context);
-    for (const CompileErrorRecord& error : context.errors) LogUtf8(2, " " + error.message);
+    for (const CompileErrorRecord& error : context.errors) LogWithArgument(2, L"%s", " " + error.message);
     bpType type = built.is<bpType>() ? built.as<bpType>() : Kind(kTypeAny);
     if (byReference) type.isRef = 1;
     return type;

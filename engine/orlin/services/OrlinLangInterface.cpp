@@ -334,5 +334,5 @@ void LogErrors(const std::vector<CompileErrorRecord>& errors, const std::string&
                const OrlinUnitBuild& build, const std::vector<int32_t>& spans) {
     if (GetLogLevel() < 2) return;
     for (const CompileErrorRecord& error : errors)
-        if (error.level == 1) LogUtf8(2, OrlinErrorReport(error, text, build, spans));
+        if (error.level == 1) LogWithArgument(2, L"%s", OrlinErrorReport(error, text, build, spans));
 }
