@@ -33,7 +33,9 @@
 #include "ui/toolkit/Container.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
+#include "fieldcontrols/TesObjLinksCtrl.h"
 #include "window/TesControl.h"
+#include "window/TesRadioButton.h"
 #include "window/TesDirectionCtrl.h"
 #include "window/TesFaderCtrl.h"
 #include "window/TesSpinCtrl.h"
@@ -197,6 +199,16 @@ TEST_F(PanelOrderTest, RowsAndTheControlsOfARowReadInTheOrderTheyWereMade) {
          FieldRects(*part, {xn::DialogPartValue, xn::DialogPartValueOperator, xn::DialogPartValueInt}), true},
     };
     for (const auto& c : cases) EXPECT_TRUE(InReadingOrder(c.rects, c.across)) << c.what;
+}
+
+TEST_F(PanelOrderTest, ACombinedConditionsListStandsAboveItsOperatorRow) {
+    for (bool across : {false, true}) {
+        auto* condition = Place(new EditorCondition(across));
+        condition->Layout();
+        condition->UpdateSize();
+        const std::vector<UiRect> rects = {condition->GetConditions()->GetRect(), condition->GetOperatorAnd()->GetRect()};
+        EXPECT_TRUE(InReadingOrder(rects, false)) << (across ? "list across" : "list down");
+    }
 }
 
 TEST_F(PanelOrderTest, AnActionPartsIntegerRowShowsItsControlsInTheOrderTheyWereMade) {
