@@ -41,6 +41,9 @@ TDlgInfo::TDlgInfo() : Dialog("") {
     column->Add(picture, -1, 0);
     text = new TextBox;
     text->SetEnabled(false);
+    // A disabled box does not scroll: the credits wrap to its width or are
+    // cut off unread.
+    text->SetMultiLine(true);
     text->SetMinSize(kUnsetSize, kTextHeight * scale);
     text->SetText(AboutText());
     column->Add(text);

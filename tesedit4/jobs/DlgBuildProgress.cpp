@@ -56,7 +56,7 @@ DlgBuildProgress::DlgBuildProgress()
     task->Add(new Label("/"), -1, 0);
     task->Add(stepsLabel, -1, 0);
     column->Add(stepBar, -1, 0);
-    column->Add(new ScrollPane(log), -1, 1);
+    column->Add(new ScrollPane(log));
     AlignSizer* buttons = Row(column);
     buttons->Add(okButton, -1, 0);
     buttons->Add(cancelButton, -1, 0);

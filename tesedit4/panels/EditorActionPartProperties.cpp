@@ -218,14 +218,14 @@ void EditorActionPartProperties::BuildIntRow(IntRow& row, int32_t field, int32_t
     row.direction = new TesDirectionCtrl;
     row.direction->SetMinSize(60, 60);
     int32_t at = 0;
-    controls->Add(row.spin1, at++, 1);
-    controls->Add(row.spin2, at++, 1);
+    controls->Add(row.spin1, at++);
+    controls->Add(row.spin2, at++);
     controls->Add(row.check, at++);
     if (which == 0) {
         row.fader = new TesFaderCtrl(!VolumesInPercent());
-        controls->Add(row.fader, at++, 1);
+        controls->Add(row.fader, at++);
     }
-    controls->Add(row.combo, at++, 1);
+    controls->Add(row.combo, at++);
     controls->Add(row.direction, at++);
     if (which == 2) {
         row.color = new TesColorCtrl;

@@ -52,7 +52,7 @@ EditorCondition::EditorCondition(bool horizontalList) {
     section->SetSkinName("h2");
     column->Add(section);
     auto* listSizer = new AlignSizer(horizontalList ? 0 : 1);
-    column->AddSizer(listSizer, -1, 1);
+    column->AddSizer(listSizer);
     conditions = new TesObjLinksCtrl;
     listSizer->Add(conditions, 0, 1);
     conditions->SetNegateField(xn::ConditionConditionsNegate);

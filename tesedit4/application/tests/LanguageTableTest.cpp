@@ -121,6 +121,12 @@ TEST_F(LanguageTableTest, TheShippedEnglishFileLoadsWithTheStartUpKeys) {
         EXPECT_NE(tr(key), key) << key;
 }
 
+// A key without a text shows as the bare key where a heading belongs.
+TEST_F(LanguageTableTest, TheShippedEnglishFileNamesThePanelsListTitles) {
+    ASSERT_TRUE(LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"));
+    for (const char* key : {"AreaActions"}) EXPECT_NE(tr(key), key) << key;
+}
+
 // The demo's classes carry the built-in keys; their names follow the
 // language, and without a text a class is named by its key.
 TEST_F(LanguageTableTest, TheInterfaceClassesAreNamedInTheInterfaceLanguage) {

@@ -90,4 +90,14 @@ TEST_F(RootTest, TheAboutBoxShowsTheVersionLineThenTheCreditsReadOnly) {
     EXPECT_FALSE(about.GetTextBox()->IsEnabled());
 }
 
+// The box cannot be scrolled sideways: a credits line wider than the box
+// would be cut off where nobody can read it.
+TEST_F(RootTest, TheAboutBoxWrapsTheCreditsToItsWidth) {
+    TDlgInfo about;
+    about.Layout();
+    TextBox* box = about.GetTextBox();
+    box->UpdateSize();
+    EXPECT_GT(box->GetDisplayLines().size(), box->GetLines().size());
+}
+
 } // namespace

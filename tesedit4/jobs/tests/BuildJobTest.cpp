@@ -8,6 +8,8 @@
 #include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/PostedEvents.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,29 @@ TEST_F(BuildJobTest, DeletingTheDialogDuringTheBuildWaitsForTheWorker) {
     delete dialog;
     DispatchPostedEvents();
     SUCCEED() << "the worker had ended before the dialog went";
+}
+
+// The log pane and the buttons, wherever the dialog's tree holds them.
+void CollectLogAndButtons(Container& container, const ScrollPane*& log, std::vector<const Button*>& buttons) {
+    for (Component* child : container.GetChildren()) {
+        if (const auto* pane = dynamic_cast<const ScrollPane*>(child)) log = pane;
+        if (const auto* button = dynamic_cast<const Button*>(child)) buttons.push_back(button);
+        if (auto* inner = dynamic_cast<Container*>(child); inner != nullptr && dynamic_cast<ScrollPane*>(child) == nullptr)
+            CollectLogAndButtons(*inner, log, buttons);
+    }
+}
+
+TEST(BuildProgressLayout, TheButtonsStandBelowTheLog) {
+    DlgBuildProgress dialog;
+    dialog.Layout();
+    dialog.UpdateSize();
+    const ScrollPane* log = nullptr;
+    std::vector<const Button*> buttons;
+    CollectLogAndButtons(dialog, log, buttons);
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const Button* button : buttons)
+        EXPECT_GE(button->GetRect().y, log->GetRect().y + log->GetRect().height) << button->GetLabel();
 }
 
 } // namespace

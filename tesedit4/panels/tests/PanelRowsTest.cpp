@@ -6,19 +6,39 @@
 #include "PanelFixture.h"
 
 #include "data/schema/GameXmlIds.h"
-
+#include "fieldcontrols/TesObjLinksCtrl.h"
 #include "panels/ButtonPanels.h"
 #include "panels/CharacterPanels.h"
 #include "panels/CommentSetPanels.h"
 #include "panels/DialogPanels.h"
+#include "panels/DlgWaypointsTool.h"
 #include "panels/EditorActionArea.h"
 #include "panels/EditorActionPartProperties.h"
 #include "panels/EditorActionProperties.h"
+#include "panels/EditorAnimationProperties.h"
 #include "panels/EditorAreaAction.h"
+#include "panels/EditorCharacterProperties.h"
 #include "panels/EditorCondition.h"
+#include "panels/EditorFontProperties.h"
+#include "panels/EditorGameInformation.h"
+#include "panels/EditorGameProperties.h"
+#include "panels/EditorInterfaceProperties.h"
+#include "panels/EditorMouseProperties.h"
+#include "panels/EditorObjectEffects.h"
+#include "panels/EditorObjectProperties.h"
+#include "panels/EditorOutfitProperties.h"
+#include "panels/EditorSceneProperties.h"
+#include "panels/EditorValue.h"
+#include "panels/ExplorerPanels.h"
 #include "ui/toolkit/Container.h"
+#include "window/TesCheckBox.h"
+#include "window/TesComboBox.h"
 #include "window/TesControl.h"
+#include "window/TesDirectionCtrl.h"
 #include "window/TesEditor.h"
+#include "window/TesFaderCtrl.h"
+#include "window/TesRadioButton.h"
+#include "window/TesSpinCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +50,11 @@ namespace {
 
 bool Overlap(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const UiRect& r) {
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
+           std::to_string(int(r.height)) + ")";
 }
 
 bool Drawn(const Component* c) {
@@ -44,7 +69,8 @@ void CollectOverlaps(Container* container, const std::string& path, std::string&
         if (!Drawn(children[i])) continue;
         for (size_t j = i + 1; j < children.size(); ++j)
             if (Drawn(children[j]) && Overlap(children[i]->GetRect(), children[j]->GetRect()))
-                found += path + ": child " + std::to_string(i) + " covers child " + std::to_string(j) + "\n";
+                found += path + ": child " + std::to_string(i) + " " + Describe(children[i]->GetRect()) + " covers child " +
+                         std::to_string(j) + " " + Describe(children[j]->GetRect()) + "\n";
         if (auto* inner = dynamic_cast<Container*>(children[i]))
             CollectOverlaps(inner, path + "/" + std::to_string(i), found);
     }
@@ -53,6 +79,7 @@ void CollectOverlaps(Container* container, const std::string& path, std::string&
 struct PanelCase {
     const char* name;
     std::function<Container*()> make;
+    float width = 800; // the panels of a whole page's width need it to spread their grids
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -63,6 +90,7 @@ class PanelRowsTest : public PanelTest, public ::testing::WithParamInterface<Pan
 
 TEST_P(PanelRowsTest, NoTwoVisibleComponentsOfAContainerCoverEachOther) {
     Container* panel = Place(GetParam().make());
+    panel->SetRect({0, 0, GetParam().width, 500});
     panel->Layout();
     panel->UpdateSize();
     std::string found;
@@ -82,7 +110,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"ActionArea", [] { return new EditorActionArea(); }},
                       PanelCase{"Condition", [] { return new EditorCondition(false); }},
                       PanelCase{"CommentSet", [] { return new EditorCommentSet(); }},
-                      PanelCase{"CommentSetEntry", [] { return new EditorCommentSetEntry(); }}),
+                      PanelCase{"CommentSetEntry", [] { return new EditorCommentSetEntry(); }},
+                      PanelCase{"CommandGroup", [] { return new EditorCommandGroup(); }},
+                      PanelCase{"CharacterInterfaces", [] { return new EditorCharacterInterfaces(); }},
+                      PanelCase{"Dialog", [] { return new EditorDialogProperties(); }},
+                      PanelCase{"WaypointsTool", [] { return new DlgWaypointsTool(); }},
+                      PanelCase{"Animation", [] { return new EditorAnimationProperties(); }},
+                      PanelCase{"Character", [] { return new EditorCharacterProperties(); }},
+                      PanelCase{"ConditionAcross", [] { return new EditorCondition(true); }},
+                      PanelCase{"Font", [] { return new EditorFontProperties(); }, 1600},
+                      PanelCase{"GameInfo", [] { return new EditorGameInfo(); }},
+                      PanelCase{"GameOverview", [] { return new EditorGameOverview(); }},
+                      PanelCase{"Game", [] { return new EditorGameProperties(); }},
+                      PanelCase{"Interface", [] { return new EditorInterfaceProperties(); }},
+                      PanelCase{"Mouse", [] { return new EditorMouseProperties(); }},
+                      PanelCase{"ObjectEffects", [] { return new EditorObjectEffects(); }},
+                      PanelCase{"Object", [] { return new EditorObjectProperties(false); }},
+                      PanelCase{"ObjectName", [] { return new EditorObjectProperties(true); }},
+                      PanelCase{"Outfit", [] { return new EditorOutfitProperties(); }},
+                      PanelCase{"Scene", [] { return new EditorSceneProperties(false); }},
+                      PanelCase{"SceneFlag", [] { return new EditorSceneProperties(true); }},
+                      PanelCase{"Value", [] { return new EditorValue(); }},
+                      PanelCase{"ExplorerBool", [] { return new PanelBool(); }},
+                      PanelCase{"ExplorerInteger", [] { return new PanelInteger(); }},
+                      PanelCase{"ExplorerText", [] { return new PanelText("Text"); }},
+                      PanelCase{"ExplorerPath", [] { return new PanelPath(); }},
+                      PanelCase{"ExplorerPoint", [] { return new PanelPoint(); }},
+                      PanelCase{"ExplorerRect", [] { return new PanelRect(); }},
+                      PanelCase{"ExplorerLink", [] { return new PanelLink(); }},
+                      PanelCase{"ExplorerLinks", [] { return new PanelLinks(); }},
+                      PanelCase{"ExplorerObject", [] { return new PanelObject(); }},
+                      PanelCase{"ExplorerTable", [] { return new PanelTable(); }}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
 // The panel's bounds of the first control registered for each field.
@@ -140,6 +198,29 @@ TEST_F(PanelOrderTest, RowsAndTheControlsOfARowReadInTheOrderTheyWereMade) {
          FieldRects(*part, {xn::DialogPartValue, xn::DialogPartValueOperator, xn::DialogPartValueInt}), true},
     };
     for (const auto& c : cases) EXPECT_TRUE(InReadingOrder(c.rects, c.across)) << c.what;
+}
+
+TEST_F(PanelOrderTest, ACombinedConditionsListStandsAboveItsOperatorRow) {
+    for (bool across : {false, true}) {
+        auto* condition = Place(new EditorCondition(across));
+        condition->Layout();
+        condition->UpdateSize();
+        const std::vector<UiRect> rects = {condition->GetConditions()->GetRect(), condition->GetOperatorAnd()->GetRect()};
+        EXPECT_TRUE(InReadingOrder(rects, false)) << (across ? "list across" : "list down");
+    }
+}
+
+TEST_F(PanelOrderTest, AnActionPartsIntegerRowShowsItsControlsInTheOrderTheyWereMade) {
+    auto* part = Place(new EditorActionPartProperties());
+    const EditorActionPartProperties::IntRow& row = part->GetIntRow(0);
+    const std::vector<Component*> made = {row.spin1, row.spin2, row.check, row.fader, row.combo, row.direction};
+    row.label->SetVisible(true);
+    for (Component* c : made) c->SetVisible(true);
+    part->Layout();
+    part->UpdateSize();
+    std::vector<UiRect> rects;
+    for (Component* c : made) rects.push_back(c->GetRect());
+    EXPECT_TRUE(InReadingOrder(rects, true));
 }
 
 } // namespace
