@@ -7,6 +7,7 @@
 #include "debug/TDebugServer.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugWorkspace.h"
+#include "debugger/ProfilerWorkspace.h"
 #include "debugger/ScriptEditorB.h"
 #include "lua/ObjectReferences.h"
 #include "platform/DebugLink.h"
@@ -220,6 +221,9 @@ void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     } else if (tag == MakeDebugTag("PFLU")) {
         state.ProfileSummary = payload;
         if (TMainFrame* frame = MainFrame()) frame->SwitchWorkspace(kProfilerWorkspace);
+        // The run was started from the Profiler page, which is mostly still
+        // shown: switching to it builds nothing, so its tree is refilled.
+        ShowLuaSummary();
     }
 }
 

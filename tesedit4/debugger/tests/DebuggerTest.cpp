@@ -8,13 +8,17 @@
 #include "debugger/ProfilerWorkspace.h"
 #include "debugger/ZoneTimeline.h"
 #include "platform/DebugLink.h"
+#include "ui/toolkit/Container.h"
 #include "ui/toolkit/Event.h"
+#include "window/DockManager.h"
+#include "window/TreeView.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -221,6 +225,35 @@ TEST_F(SessionTest, ConsoleButtonsWithoutAPlayerOnlyResetTheirFlags) {
     RemoteConsole() = true;
     EXPECT_FALSE(ForwardRemoteConsoleEvent(down)) << "without a player the editor keeps its keys";
     RemoteConsole() = false;
+}
+
+TreeView* FindTree(Component* component) {
+    if (auto* tree = dynamic_cast<TreeView*>(component)) return tree;
+    auto* container = dynamic_cast<Container*>(component);
+    if (container == nullptr) return nullptr;
+    for (Component* child : container->GetChildren())
+        if (TreeView* tree = FindTree(child)) return tree;
+    return nullptr;
+}
+
+// A Lua run is started from the Profiler page, which is still shown when
+// the call tree comes: it replaces the frame's zones there, and the
+// timeline forgets the bars that pointed into them.
+TEST_F(SessionTest, ACallTreeArrivingOnTheShownProfilerPageReplacesItsZones) {
+    std::unique_ptr<DockManager> page(CreateProfilerWorkspace());
+    TreeView* tree = FindTree(page->GetContent());
+    ASSERT_NE(tree, nullptr);
+    TreeItem* zones = tree->DeleteAllItems();
+    ReadFrameZones([tree](void* parent, const std::string& label) -> void* {
+        return tree->AppendItem(static_cast<TreeItem*>(parent), label, -1, nullptr);
+    }, zones, "16.0;1;2;3.0;1.0;4;main;1;6;1.0;2.0;1;a;0;1;3;1;2.0;0.5;4;draw;");
+    ASSERT_FALSE(ZoneView().ZoneBars.empty());
+    HandleDebugMessage(MakeDebugTag("PFLU"), "1;2.0;3.0;8;demoDraw;1;1.0;1.0;4;=[C];0;");
+    ASSERT_EQ(tree->GetRoot()->children.size(), 1u);
+    EXPECT_EQ(tree->GetRoot()->children[0]->text, "2.0 3.0 demoDraw");
+    ASSERT_EQ(tree->GetRoot()->children[0]->children.size(), 1u);
+    EXPECT_TRUE(ZoneView().ZoneBars.empty());
+    EXPECT_TRUE(ZoneView().ThreadZoneBars.empty());
 }
 
 TEST(FrameChartTest, ColoursByFrameTime) {
