@@ -52,8 +52,10 @@ std::string ObjectDisplayName(const std::string& key) {
     int table = -1;
     int id = 0;
     std::sscanf(key.c_str(), "(%d,%d)", &table, &id);
-    if (table == kActionPartsTable) return object.GetParent().GetName().ToStdString();
-    return object.GetName().ToStdString();
+    // Up to the terminator, which ToStdString keeps: behind it, the
+    // function and line appended to the name would not show.
+    if (table == kActionPartsTable) return object.GetParent().GetName().c_str();
+    return object.GetName().c_str();
 }
 
 void ClearListStates() {

@@ -1,5 +1,10 @@
 #include "application/DebugFields.h"
 #include "application/ScriptBreakpoints.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
 #include "debug/DebugPayload.h"
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
@@ -7,6 +12,7 @@
 #include "debugger/NetworkFiles.h"
 #include "debugger/ProfilerWorkspace.h"
 #include "debugger/ZoneTimeline.h"
+#include "lua/ObjectReferences.h"
 #include "platform/DebugLink.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Event.h"
@@ -182,6 +188,32 @@ TEST_F(SessionTest, StackRowsAndTheirVariables) {
     // A cut payload and garbage give what was read, and never loop.
     EXPECT_EQ(ParseCallStack(payload.substr(0, payload.size() / 2)).size(), 1u);
     EXPECT_TRUE(ParseCallStack("-5;x;-3;;;;").empty());
+}
+
+// A stop in an action part's code: the row names the part's action, then
+// the function and line; the part's code shows with its stored breaks as
+// lines and nothing after its last line.
+TEST_F(SessionTest, AStopInAnActionPartNamesItsActionFunctionAndLine) {
+    RegisterXmlNames();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    SetObjectPathRoot(&root);
+    TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
+    action.SetName(TUtf8String::FromCStr("Welcome"));
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    part.SetInt(xn::ActionPartCommand, 138, 0);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("local sky = demoSky<br/>draw(sky)"), 0);
+    const std::string key = FormatIdPairUtf8(part.GetRef());
+    EXPECT_EQ(StackDisplayText(key, "demoDraw", 3), "Welcome:demoDraw:3");
+    EXPECT_EQ(StackDisplayText(key, "", -1), "Welcome");
+    bool lua = false;
+    EXPECT_EQ(ObjectSourceText(8, part, lua), "local sky = demoSky\ndraw(sky)");
+    EXPECT_TRUE(lua);
+    part.SetInt(xn::ActionPartCommand, 139, 0);
+    ObjectSourceText(8, part, lua);
+    EXPECT_FALSE(lua) << "another command's string is Orlin";
+    SetObjectPathRoot(nullptr);
+    SetTessarline(nullptr);
 }
 
 TEST_F(SessionTest, FramesSortSlowestFirstAndBadTimesCountAsZero) {
