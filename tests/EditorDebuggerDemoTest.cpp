@@ -5,23 +5,30 @@
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "application/DebugFields.h"
 #include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
+#include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace editortest;
 
+constexpr int kMaxSteps = 40;
 constexpr const char* kStarted = "Demo start action: done after a pause";
 
 // The status row's connection colour (0x5599FF as the renderer takes it:
@@ -64,9 +71,11 @@ bool FindFrameBar(const playertest::TWindowShot& shot, int& x, int& y) {
 
 // Light pixels of text in the zone tree, under the chart, the scroll bar
 // and the timeline (empty until a frame is picked).
+constexpr int kZoneTreeTop = 300, kZoneTreeBottom = 700;
+
 int TreeTextPixels(const playertest::TWindowShot& shot) {
     int lit = 0;
-    for (int y = 300; y < 700 && y < shot.height; ++y)
+    for (int y = kZoneTreeTop; y < kZoneTreeBottom && y < shot.height; ++y)
         for (int x = 0; x < 600; ++x)
             if (IsText(shot.At(x, y))) ++lit;
     return lit;
@@ -74,6 +83,124 @@ int TreeTextPixels(const playertest::TWindowShot& shot) {
 
 bool LogHolds(const std::string& path, const std::string& text, int ms) {
     return FileHolds(path, [&](const std::string& log) { return log.find(text) != std::string::npos; }, ms);
+}
+
+size_t Occurrences(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+    return count;
+}
+
+// The source view's margin, where a click sets or clears a line's
+// breakpoint; the line numbers stand at its right edge.
+constexpr int kMarginX = 10;
+constexpr int kMarkRight = 22, kNumbersLeft = 20, kNumbersRight = 42;
+constexpr int kSourceTop = 70, kSourceBottom = 600;
+// The right column's docks: the variables on the Debug page, the frame
+// list on the Profiler page.
+constexpr int kDockLeft = 1672, kDockRight = 1910;
+constexpr int kVariablesTop = 565, kFramesTop = 58;
+constexpr int kLuaButtonX = 224, kButtonsY = 58;
+
+// The last row of the current line's mark, the light triangle in the margin.
+bool LineMarkBottom(const playertest::TWindowShot& shot, int& bottom) {
+    const std::vector<std::pair<int, int>> mark = TextRows(shot, 0, kMarkRight, kSourceTop, kSourceBottom);
+    if (mark.empty()) return false;
+    bottom = mark.front().second;
+    return true;
+}
+
+// The middle of the line number the given count of lines below the marked
+// line (a long line's wrapped rows carry no number).
+bool NumberRowBelowMark(const playertest::TWindowShot& shot, int markBottom, size_t lines, int& y) {
+    size_t passed = 0;
+    for (const auto& [top, bottom] : TextRows(shot, kNumbersLeft, kNumbersRight, markBottom + 2, kSourceBottom))
+        if (++passed == lines) {
+            y = (top + bottom) / 2;
+            return true;
+        }
+    return false;
+}
+
+size_t DockRows(const playertest::TWindowShot& shot, int top) {
+    return TextRows(shot, kDockLeft, kDockRight, top, shot.height - 40).size();
+}
+
+// The innermost row of a stop that runs one of the game's objects (its
+// source key "(table,id)"), with its locals' names.
+struct StopRow {
+    std::string key;
+    std::string name;
+    int32_t line = -1;
+    std::vector<std::string> locals;
+};
+
+std::vector<std::string> VariableNames(const std::string& block) {
+    std::vector<std::string> names;
+    size_t q = 0;
+    std::string name, value;
+    int32_t type = 0;
+    while (q + 1 < block.size() && ReadCountedField(block, q, name)) {
+        ParseSemicolonInt(type, block, q);
+        ReadCountedField(block, q, value);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The editor logs every message of the player (at its debug level): the
+// last "LSTA" is the stop the Debug page shows.
+StopRow LastStop(const std::string& log) {
+    const size_t at = log.rfind("LSTA ");
+    if (at == std::string::npos) return {};
+    const std::string payload = log.substr(at + 5);
+    size_t p = 0;
+    std::string message;
+    ReadCountedField(payload, p, message);
+    while (p + 1 < payload.size()) {
+        StopRow row;
+        std::string upvalues, locals;
+        if (!ReadCountedField(payload, p, row.key)) break;
+        ReadCountedField(payload, p, row.name);
+        ParseSemicolonInt(row.line, payload, p);
+        ReadCountedField(payload, p, upvalues);
+        ReadCountedField(payload, p, locals);
+        if (row.key.empty() || row.key[0] != '(') continue;
+        row.locals = VariableNames(locals);
+        return row;
+    }
+    return {};
+}
+
+// The lines of the first entry of a ".breakpoints" text.
+std::vector<int32_t> BreakpointLines(const std::string& text) {
+    std::vector<int32_t> lines;
+    size_t p = 0;
+    std::string entry, key;
+    if (!ReadCountedField(text, p, entry)) return lines;
+    size_t q = 0;
+    if (!ReadCountedField(entry, q, key)) return lines;
+    int32_t line = 0;
+    while (q < entry.size() && ParseSemicolonInt(line, entry, q)) lines.push_back(line);
+    return lines;
+}
+
+bool HoldsLine(const std::vector<int32_t>& lines, int32_t line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Presses the key in the editor and waits for the player's next stop: an
+// "LBRK" follows every "LSTA".
+bool StopAgain(const std::string& editorLog, unsigned long key) {
+    const size_t breaks = Occurrences(playertest::FileText(editorLog), "LBRK");
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, key, 0);
+    return FileHolds(editorLog, [&](const std::string& log) { return Occurrences(log, "LBRK") > breaks; }, 15000);
+}
+
+bool StopsIn(const StopRow& row, const char* function, int32_t line) { return row.name == function && row.line == line; }
+
+std::string Describe(const StopRow& row) {
+    return row.key + " " + row.name + ":" + std::to_string(row.line);
 }
 
 TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsIt) {
@@ -95,6 +222,10 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     const std::string playerLog = run.dataHome + "/Tessarline/Tessarline Demo/messages.log";
     bool done = false, shown = false, connected = false, started = false, stopped = false, ended = false;
     bool charted = false, picked = false;
+    bool variablesShown = false, breakpointSet = false, breakpointHit = false, breakpointRemoved = false;
+    bool runsOn = false, framesListed = false, luaRun = false, luaSummary = false, luaTree = false;
+    StopRow atSky, atBreakpoint;
+    const std::string breakpoints = project + ".breakpoints";
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -108,12 +239,43 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         started = LogHolds(playerLog, kStarted, 30000);
         if (!connected || !started) return true;
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F6, 0);
-        stopped = LogHolds(editorLog, "LSTA", 15000);
-        Pause(500);
+        stopped = LogHolds(editorLog, "LBRK", 15000);
         Capture(shot);
         demotest::SaveShot(shot, "debugger-stopped");
+        // Steps until the demo's draw function stands on the line after its
+        // local: wherever F6 stopped, the next frame's drawing comes by.
+        for (int step = 0; stopped && step < kMaxSteps; ++step) {
+            atSky = LastStop(playertest::FileText(editorLog));
+            if (StopsIn(atSky, "demoDraw", 3) || !StopAgain(editorLog, XK_F11)) break;
+        }
+        atSky = LastStop(playertest::FileText(editorLog));
+        Capture(shot);
+        demotest::SaveShot(shot, "debugger-stepped");
+        if (!StopsIn(atSky, "demoDraw", 3)) return true;
+        // The variables dock lists the stop's locals, sky first.
+        variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
+        // A margin click beside line 5 sets a breakpoint, kept beside the
+        // project; F5 runs on to it.
+        int markBottom = 0, lineY = 0;
+        if (!LineMarkBottom(shot, markBottom) || !NumberRowBelowMark(shot, markBottom, 2, lineY)) return true;
+        ClickAt(shot, kMarginX, lineY);
+        breakpointSet = FileHolds(breakpoints, [](const std::string& t) { return HoldsLine(BreakpointLines(t), 5); },
+                                  10000);
+        if (!breakpointSet) return true;
+        breakpointHit = StopAgain(editorLog, XK_F5);
+        atBreakpoint = LastStop(playertest::FileText(editorLog));
+        Capture(shot);
+        demotest::SaveShot(shot, "debugger-breakpoint");
+        if (!StopsIn(atBreakpoint, "demoDraw", 5)) return true;
+        // Clicked again, the breakpoint goes; F5 lets the player run on,
+        // and it answers its own keys again.
+        ClickAt(shot, kMarginX, lineY);
+        breakpointRemoved = FileHolds(breakpoints, [](const std::string& t) {
+            return !t.empty() && !HoldsLine(BreakpointLines(t), 5);
+        }, 10000);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
-        Pause(500);
+        runsOn = playertest::PressKeyInWindowTitled(demotest::kTitle, XK_p) &&
+                 LogHolds(playerLog, "Demo state: Robin at", 20000);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
         ended = CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
         demotest::SaveShot(shot, "debugger-ended");
@@ -142,19 +304,53 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             }, &shot);
         }
         demotest::SaveShot(shot, "profiler-zones");
+        framesListed = DockRows(shot, kFramesTop) > 1;
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
+        if (!CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot))
+            return true;
+        // A Lua-profiling run from the second button: the player sends its
+        // call tree as it closes, and the page's tree shows it.
+        ClickAt(shot, kLuaButtonX, kButtonsY);
+        luaRun = CaptureUntil(30000, ShowsConnected, &shot) && LogHolds(playerLog, "Demo walk: Robin stands at", 60000);
+        const std::vector<uint8_t> zoneTree = Area(shot, 0, kZoneTreeTop, 600, kZoneTreeBottom);
+        // Closed, not ended by Shift+F5: only a player that shuts down
+        // sends its call tree.
+        playertest::WaitForWindowTitled(demotest::kTitle, 5000, true);
+        luaSummary = FileHolds(editorLog, [](const std::string& t) {
+            const size_t at = t.rfind("PFLU ");
+            return at != std::string::npos && t.find("demoDraw", at) != std::string::npos;
+        }, 30000);
+        luaTree = luaSummary && CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return TreeTextPixels(s) > 50 && !Alike(Area(s, 0, kZoneTreeTop, 600, kZoneTreeBottom), zoneTree);
+        }, &shot);
+        demotest::SaveShot(shot, "profiler-lua");
         CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
         return true;
     };
     playertest::RunPlayer(run);
     const std::string log = playertest::FileText(editorLog);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) std::ofstream(std::string(dir) + "/debugger-editor.log") << log;
     EXPECT_TRUE(shown) << "the Game page under the top bar";
     EXPECT_TRUE(connected) << "the status row in the connection's colour\n" << log;
     EXPECT_TRUE(started) << playertest::FileText(playerLog);
     EXPECT_TRUE(stopped) << "F6 stopped the player\n" << log;
+    EXPECT_TRUE(StopsIn(atSky, "demoDraw", 3)) << "F11 steps into the draw function: " << Describe(atSky);
+    EXPECT_NE(std::find(atSky.locals.begin(), atSky.locals.end(), "sky"), atSky.locals.end())
+        << "the stop's locals hold sky";
+    EXPECT_TRUE(variablesShown) << "the variables dock lists the stop's locals";
+    EXPECT_TRUE(breakpointSet) << "a margin click at line 5 is kept beside the project\n"
+                               << playertest::FileText(breakpoints);
+    EXPECT_TRUE(breakpointHit && StopsIn(atBreakpoint, "demoDraw", 5))
+        << "F5 runs on to the breakpoint: " << Describe(atBreakpoint);
+    EXPECT_TRUE(breakpointRemoved) << "a second click clears it\n" << playertest::FileText(breakpoints);
+    EXPECT_TRUE(runsOn) << "the player runs on and answers P\n" << playertest::FileText(playerLog);
     EXPECT_TRUE(ended) << "Shift+F5 ended the session\n" << log;
     EXPECT_TRUE(charted) << "the frame chart shows the profiled frames";
     EXPECT_TRUE(picked) << "a bar's click fills the zone tree\n" << log;
+    EXPECT_TRUE(framesListed) << "the frame list beside the chart";
+    EXPECT_TRUE(luaRun) << "the Lua-profiling run plays the demo\n" << playertest::FileText(playerLog);
+    EXPECT_TRUE(luaSummary) << "the player's call tree names the draw function";
+    EXPECT_TRUE(luaTree) << "the page's tree shows the call tree";
 }
 
 } // namespace
