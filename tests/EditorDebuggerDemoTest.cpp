@@ -1,7 +1,11 @@
 // The editor's debugger on a copy of the demo: F5 starts the real player
 // under the debugger (the status row turns the connection's colour), F6
-// stops it and shows the Debug page with the stop's stack, F5 continues it,
-// Shift+F5 ends it and the status row says the session ended.
+// stops it and shows the Debug page, F11 steps into the demo's draw
+// function, whose local the variables dock lists; a margin click sets a
+// breakpoint (kept beside the project) that F5 runs on to, a second click
+// clears it and the player runs on; Shift+F5 ends the session. The Profiler
+// page's frame run charts frames whose bar picks a frame's zones; its Lua
+// run's call tree, sent as the player closes, replaces them.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -41,6 +45,17 @@ bool ShowsConnected(const playertest::TWindowShot& shot) {
             if (demotest::Near(pixel, 0xFF, 0x99, 0x55, 20)) ++hits;
         }
     return hits > 20;
+}
+
+// Shift+F5 until the status row no longer shows a connection: a stopped
+// player takes the first press as a resume.
+bool EndSession(playertest::TWindowShot& shot) {
+    for (int press = 0; press < 3; ++press) {
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
+        if (CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot))
+            return true;
+    }
+    return false;
 }
 
 // A point near the foot of a frame bar at the chart's left: the bars'
@@ -197,7 +212,9 @@ bool StopAgain(const std::string& editorLog, unsigned long key) {
     return FileHolds(editorLog, [&](const std::string& log) { return Occurrences(log, "LBRK") > breaks; }, 15000);
 }
 
-bool StopsIn(const StopRow& row, const char* function, int32_t line) { return row.name == function && row.line == line; }
+bool StopsIn(const StopRow& row, const char* function, int32_t line) {
+    return row.name == function && row.line == line;
+}
 
 std::string Describe(const StopRow& row) {
     return row.key + " " + row.name + ":" + std::to_string(row.line);
@@ -242,42 +259,46 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         stopped = LogHolds(editorLog, "LBRK", 15000);
         Capture(shot);
         demotest::SaveShot(shot, "debugger-stopped");
-        // Steps until the demo's draw function stands on the line after its
-        // local: wherever F6 stopped, the next frame's drawing comes by.
-        for (int step = 0; stopped && step < kMaxSteps; ++step) {
+        const auto stepThrough = [&] {
+            // Steps until the demo's draw function stands on the line after its
+            // local: wherever F6 stopped, the next frame's drawing comes by.
+            for (int step = 0; stopped && step < kMaxSteps; ++step) {
+                atSky = LastStop(playertest::FileText(editorLog));
+                if (StopsIn(atSky, "demoDraw", 3) || !StopAgain(editorLog, XK_F11)) break;
+            }
             atSky = LastStop(playertest::FileText(editorLog));
-            if (StopsIn(atSky, "demoDraw", 3) || !StopAgain(editorLog, XK_F11)) break;
-        }
-        atSky = LastStop(playertest::FileText(editorLog));
-        Capture(shot);
-        demotest::SaveShot(shot, "debugger-stepped");
-        if (!StopsIn(atSky, "demoDraw", 3)) return true;
-        // The variables dock lists the stop's locals, sky first.
-        variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
-        // A margin click beside line 5 sets a breakpoint, kept beside the
-        // project; F5 runs on to it.
-        int markBottom = 0, lineY = 0;
-        if (!LineMarkBottom(shot, markBottom) || !NumberRowBelowMark(shot, markBottom, 2, lineY)) return true;
-        ClickAt(shot, kMarginX, lineY);
-        breakpointSet = FileHolds(breakpoints, [](const std::string& t) { return HoldsLine(BreakpointLines(t), 5); },
-                                  10000);
-        if (!breakpointSet) return true;
-        breakpointHit = StopAgain(editorLog, XK_F5);
-        atBreakpoint = LastStop(playertest::FileText(editorLog));
-        Capture(shot);
-        demotest::SaveShot(shot, "debugger-breakpoint");
-        if (!StopsIn(atBreakpoint, "demoDraw", 5)) return true;
-        // Clicked again, the breakpoint goes; F5 lets the player run on,
-        // and it answers its own keys again.
-        ClickAt(shot, kMarginX, lineY);
-        breakpointRemoved = FileHolds(breakpoints, [](const std::string& t) {
-            return !t.empty() && !HoldsLine(BreakpointLines(t), 5);
-        }, 10000);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
-        runsOn = playertest::PressKeyInWindowTitled(demotest::kTitle, XK_p) &&
-                 LogHolds(playerLog, "Demo state: Robin at", 20000);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
-        ended = CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+            Capture(shot);
+            demotest::SaveShot(shot, "debugger-stepped");
+            if (!StopsIn(atSky, "demoDraw", 3)) return;
+            // The variables dock lists the stop's locals, sky first.
+            variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
+            // A margin click beside line 5 sets a breakpoint, kept beside the
+            // project; F5 runs on to it.
+            int markBottom = 0, lineY = 0;
+            if (!LineMarkBottom(shot, markBottom) || !NumberRowBelowMark(shot, markBottom, 2, lineY)) return;
+            ClickAt(shot, kMarginX, lineY);
+            breakpointSet = FileHolds(
+                breakpoints, [](const std::string& t) { return HoldsLine(BreakpointLines(t), 5); }, 10000);
+            if (!breakpointSet) return;
+            breakpointHit = StopAgain(editorLog, XK_F5);
+            atBreakpoint = LastStop(playertest::FileText(editorLog));
+            Capture(shot);
+            demotest::SaveShot(shot, "debugger-breakpoint");
+            if (!StopsIn(atBreakpoint, "demoDraw", 5)) return;
+            // Clicked again, the breakpoint goes; F5 lets the player run on,
+            // and it answers its own keys again.
+            ClickAt(shot, kMarginX, lineY);
+            breakpointRemoved = FileHolds(breakpoints, [](const std::string& t) {
+                return !t.empty() && !HoldsLine(BreakpointLines(t), 5);
+            }, 10000);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+            runsOn = playertest::PressKeyInWindowTitled(demotest::kTitle, XK_p) &&
+                     LogHolds(playerLog, "Demo state: Robin at", 20000);
+        };
+        stepThrough();
+        // Shift+F5 ends a running player; one left stopped by a failed step
+        // resumes at the first press.
+        ended = EndSession(shot);
         demotest::SaveShot(shot, "debugger-ended");
         if (!ended) return true;
         // The Profiler page from the right bar (its middle button), then a
@@ -305,13 +326,12 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         }
         demotest::SaveShot(shot, "profiler-zones");
         framesListed = DockRows(shot, kFramesTop) > 1;
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
-        if (!CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot))
-            return true;
+        if (!EndSession(shot)) return true;
         // A Lua-profiling run from the second button: the player sends its
         // call tree as it closes, and the page's tree shows it.
         ClickAt(shot, kLuaButtonX, kButtonsY);
-        luaRun = CaptureUntil(30000, ShowsConnected, &shot) && LogHolds(playerLog, "Demo walk: Robin stands at", 60000);
+        luaRun = CaptureUntil(30000, ShowsConnected, &shot) &&
+                 LogHolds(playerLog, "Demo walk: Robin stands at", 60000);
         const std::vector<uint8_t> zoneTree = Area(shot, 0, kZoneTreeTop, 600, kZoneTreeBottom);
         // Closed, not ended by Shift+F5: only a player that shuts down
         // sends its call tree.
@@ -324,7 +344,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             return TreeTextPixels(s) > 50 && !Alike(Area(s, 0, kZoneTreeTop, 600, kZoneTreeBottom), zoneTree);
         }, &shot);
         demotest::SaveShot(shot, "profiler-lua");
-        CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+        EndSession(shot);
         return true;
     };
     playertest::RunPlayer(run);
