@@ -1,9 +1,10 @@
 // The editor's debugger on a copy of the demo: F5 starts the real player
 // under the debugger (the status row turns the connection's colour), F6
 // stops it and shows the Debug page, F11 steps into the demo's draw
-// function, whose local the variables dock lists; a margin click sets a
-// breakpoint (kept beside the project) that F5 runs on to, a second click
-// clears it and the player runs on; Shift+F5 ends the session. The Profiler
+// function, whose local the variables dock lists and the pointer on it
+// shows in a tip; a margin click sets a breakpoint (kept beside the
+// project) that F5 runs on to, a second click clears it and the player runs
+// on; Shift+F5 ends the session. The Profiler
 // page's frame run charts frames whose bar picks a frame's zones; its Lua
 // run's call tree, sent as the player closes, replaces them.
 
@@ -111,18 +112,54 @@ size_t Occurrences(const std::string& text, const std::string& word) {
 constexpr int kMarginX = 10;
 constexpr int kMarkRight = 22, kNumbersLeft = 20, kNumbersRight = 42;
 constexpr int kSourceTop = 70, kSourceBottom = 600;
+constexpr int kSourceBackgroundX = 600, kSourceBackgroundY = 400, kLetterGap = 6;
+// The value tip's corner lies this far right of and below the pointer.
+constexpr int kTipOffset = 17;
 // The right column's docks: the variables on the Debug page, the frame
 // list on the Profiler page.
 constexpr int kDockLeft = 1672, kDockRight = 1910;
 constexpr int kVariablesTop = 565, kFramesTop = 58;
 constexpr int kLuaButtonX = 224, kButtonsY = 58;
 
-// The last row of the current line's mark, the light triangle in the margin.
-bool LineMarkBottom(const playertest::TWindowShot& shot, int& bottom) {
+// The rows of the current line's mark, the light triangle in the margin.
+bool LineMark(const playertest::TWindowShot& shot, int& top, int& bottom) {
     const std::vector<std::pair<int, int>> mark = TextRows(shot, 0, kMarkRight, kSourceTop, kSourceBottom);
     if (mark.empty()) return false;
+    top = mark.front().first;
     bottom = mark.front().second;
     return true;
+}
+
+// The middle of the second word in the rows: the code's glyphs stand out
+// from the view's background, a space parts two words.
+bool SecondWord(const playertest::TWindowShot& shot, int top, int bottom, int& x, int& y) {
+    const uint32_t background = shot.At(kSourceBackgroundX, kSourceBackgroundY);
+    std::vector<std::pair<int, int>> words;
+    for (int column = kNumbersRight + 2; column < shot.width / 2; ++column) {
+        bool ink = false;
+        for (int row = top; row <= bottom && !ink; ++row) {
+            const uint32_t pixel = shot.At(column, row);
+            ink = pixel != background && (pixel >> 16) + (pixel >> 8 & 0xFF) + (pixel & 0xFF) > 200;
+        }
+        if (!ink) continue;
+        if (!words.empty() && column - words.back().second <= kLetterGap)
+            words.back().second = column;
+        else
+            words.push_back({column, column});
+    }
+    if (words.size() < 2) return false;
+    x = (words[1].first + words[1].second) / 2;
+    y = (top + bottom) / 2;
+    return true;
+}
+
+// The value tip drawn beside the pointer: a box of its own fill.
+bool ShowsValueTip(const playertest::TWindowShot& shot, int x, int y) {
+    int fill = 0;
+    for (int row = y + kTipOffset; row < y + kTipOffset + 12; ++row)
+        for (int column = x + kTipOffset; column < x + kTipOffset + 40; ++column)
+            if (demotest::Near(shot.At(column, row), 0x2B, 0x2D, 0x30, 3)) ++fill;
+    return fill > 100;
 }
 
 // The middle of the line number the given count of lines below the marked
@@ -240,7 +277,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     bool done = false, shown = false, connected = false, started = false, stopped = false, ended = false;
     bool charted = false, picked = false;
     bool variablesShown = false, breakpointSet = false, breakpointHit = false, breakpointRemoved = false;
-    bool runsOn = false, framesListed = false, luaRun = false, luaSummary = false, luaTree = false;
+    bool valueTip = false, runsOn = false, framesListed = false, luaRun = false, luaSummary = false, luaTree = false;
     StopRow atSky, atBreakpoint;
     const std::string breakpoints = project + ".breakpoints";
     run.stopWhen = [&] {
@@ -272,10 +309,19 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             if (!StopsIn(atSky, "demoDraw", 3)) return;
             // The variables dock lists the stop's locals, sky first.
             variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
+            int markTop = 0, markBottom = 0, lineY = 0, skyX = 0, skyY = 0;
+            if (!LineMark(shot, markTop, markBottom)) return;
+            // The pointer on the line's "sky" shows its value in a tip.
+            if (SecondWord(shot, markTop, markBottom, skyX, skyY)) {
+                playertest::PointInWindowTitled(kTitle, skyX, skyY);
+                valueTip = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+                    return ShowsValueTip(s, skyX, skyY);
+                }, &shot);
+                demotest::SaveShot(shot, "debugger-value-tip");
+            }
             // A margin click beside line 5 sets a breakpoint, kept beside the
             // project; F5 runs on to it.
-            int markBottom = 0, lineY = 0;
-            if (!LineMarkBottom(shot, markBottom) || !NumberRowBelowMark(shot, markBottom, 2, lineY)) return;
+            if (!NumberRowBelowMark(shot, markBottom, 2, lineY)) return;
             ClickAt(shot, kMarginX, lineY);
             breakpointSet = FileHolds(
                 breakpoints, [](const std::string& t) { return HoldsLine(BreakpointLines(t), 5); }, 10000);
@@ -358,6 +404,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     EXPECT_NE(std::find(atSky.locals.begin(), atSky.locals.end(), "sky"), atSky.locals.end())
         << "the stop's locals hold sky";
     EXPECT_TRUE(variablesShown) << "the variables dock lists the stop's locals";
+    EXPECT_TRUE(valueTip) << "the pointer on sky shows its value";
     EXPECT_TRUE(breakpointSet) << "a margin click at line 5 is kept beside the project\n"
                                << playertest::FileText(breakpoints);
     EXPECT_TRUE(breakpointHit && StopsIn(atBreakpoint, "demoDraw", 5))
