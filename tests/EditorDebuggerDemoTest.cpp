@@ -1,27 +1,39 @@
 // The editor's debugger on a copy of the demo: F5 starts the real player
 // under the debugger (the status row turns the connection's colour), F6
-// stops it and shows the Debug page with the stop's stack, F5 continues it,
-// Shift+F5 ends it and the status row says the session ended.
+// stops it and shows the Debug page, F11 steps into the demo's draw
+// function, whose local the variables dock lists and the pointer on it
+// shows in a tip; a margin click sets a breakpoint (kept beside the
+// project) that F5 runs on to, a second click clears it and the player runs
+// on; Shift+F5 ends the session. The Profiler
+// page's frame run charts frames whose bar picks a frame's zones; its Lua
+// run's call tree, sent as the player closes, replaces them.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "application/DebugFields.h"
 #include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
+#include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace editortest;
 
+constexpr int kMaxSteps = 40;
 constexpr const char* kStarted = "Demo start action: done after a pause";
 
 // The status row's connection colour (0x5599FF as the renderer takes it:
@@ -34,6 +46,17 @@ bool ShowsConnected(const playertest::TWindowShot& shot) {
             if (demotest::Near(pixel, 0xFF, 0x99, 0x55, 20)) ++hits;
         }
     return hits > 20;
+}
+
+// Shift+F5 until the status row no longer shows a connection: a stopped
+// player takes the first press as a resume.
+bool EndSession(playertest::TWindowShot& shot) {
+    for (int press = 0; press < 3; ++press) {
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
+        if (CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot))
+            return true;
+    }
+    return false;
 }
 
 // A point near the foot of a frame bar at the chart's left: the bars'
@@ -64,9 +87,11 @@ bool FindFrameBar(const playertest::TWindowShot& shot, int& x, int& y) {
 
 // Light pixels of text in the zone tree, under the chart, the scroll bar
 // and the timeline (empty until a frame is picked).
+constexpr int kZoneTreeTop = 300, kZoneTreeBottom = 700;
+
 int TreeTextPixels(const playertest::TWindowShot& shot) {
     int lit = 0;
-    for (int y = 300; y < 700 && y < shot.height; ++y)
+    for (int y = kZoneTreeTop; y < kZoneTreeBottom && y < shot.height; ++y)
         for (int x = 0; x < 600; ++x)
             if (IsText(shot.At(x, y))) ++lit;
     return lit;
@@ -74,6 +99,162 @@ int TreeTextPixels(const playertest::TWindowShot& shot) {
 
 bool LogHolds(const std::string& path, const std::string& text, int ms) {
     return FileHolds(path, [&](const std::string& log) { return log.find(text) != std::string::npos; }, ms);
+}
+
+size_t Occurrences(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+    return count;
+}
+
+// The source view's margin, where a click sets or clears a line's
+// breakpoint; the line numbers stand at its right edge.
+constexpr int kMarginX = 10;
+constexpr int kMarkRight = 22, kNumbersLeft = 20, kNumbersRight = 42;
+constexpr int kSourceTop = 70, kSourceBottom = 600;
+constexpr int kSourceBackgroundX = 600, kSourceBackgroundY = 400, kLetterGap = 6;
+// The value tip's corner lies this far right of and below the pointer.
+constexpr int kTipOffset = 17;
+// The right column's docks: the variables on the Debug page, the frame
+// list on the Profiler page.
+constexpr int kDockLeft = 1672, kDockRight = 1910;
+constexpr int kVariablesTop = 565, kFramesTop = 58;
+constexpr int kLuaButtonX = 224, kButtonsY = 58;
+
+// The rows of the current line's mark, the light triangle in the margin.
+bool LineMark(const playertest::TWindowShot& shot, int& top, int& bottom) {
+    const std::vector<std::pair<int, int>> mark = TextRows(shot, 0, kMarkRight, kSourceTop, kSourceBottom);
+    if (mark.empty()) return false;
+    top = mark.front().first;
+    bottom = mark.front().second;
+    return true;
+}
+
+// The middle of the second word in the rows: the code's glyphs stand out
+// from the view's background, a space parts two words.
+bool SecondWord(const playertest::TWindowShot& shot, int top, int bottom, int& x, int& y) {
+    const uint32_t background = shot.At(kSourceBackgroundX, kSourceBackgroundY);
+    std::vector<std::pair<int, int>> words;
+    for (int column = kNumbersRight + 2; column < shot.width / 2; ++column) {
+        bool ink = false;
+        for (int row = top; row <= bottom && !ink; ++row) {
+            const uint32_t pixel = shot.At(column, row);
+            ink = pixel != background && (pixel >> 16) + (pixel >> 8 & 0xFF) + (pixel & 0xFF) > 200;
+        }
+        if (!ink) continue;
+        if (!words.empty() && column - words.back().second <= kLetterGap)
+            words.back().second = column;
+        else
+            words.push_back({column, column});
+    }
+    if (words.size() < 2) return false;
+    x = (words[1].first + words[1].second) / 2;
+    y = (top + bottom) / 2;
+    return true;
+}
+
+// The value tip drawn beside the pointer: a box of its own fill.
+bool ShowsValueTip(const playertest::TWindowShot& shot, int x, int y) {
+    int fill = 0;
+    for (int row = y + kTipOffset; row < y + kTipOffset + 12; ++row)
+        for (int column = x + kTipOffset; column < x + kTipOffset + 40; ++column)
+            if (demotest::Near(shot.At(column, row), 0x2B, 0x2D, 0x30, 3)) ++fill;
+    return fill > 100;
+}
+
+// The middle of the line number the given count of lines below the marked
+// line (a long line's wrapped rows carry no number).
+bool NumberRowBelowMark(const playertest::TWindowShot& shot, int markBottom, size_t lines, int& y) {
+    size_t passed = 0;
+    for (const auto& [top, bottom] : TextRows(shot, kNumbersLeft, kNumbersRight, markBottom + 2, kSourceBottom))
+        if (++passed == lines) {
+            y = (top + bottom) / 2;
+            return true;
+        }
+    return false;
+}
+
+size_t DockRows(const playertest::TWindowShot& shot, int top) {
+    return TextRows(shot, kDockLeft, kDockRight, top, shot.height - 40).size();
+}
+
+// The innermost row of a stop that runs one of the game's objects (its
+// source key "(table,id)"), with its locals' names.
+struct StopRow {
+    std::string key;
+    std::string name;
+    int32_t line = -1;
+    std::vector<std::string> locals;
+};
+
+std::vector<std::string> VariableNames(const std::string& block) {
+    std::vector<std::string> names;
+    size_t q = 0;
+    std::string name, value;
+    int32_t type = 0;
+    while (q + 1 < block.size() && ReadCountedField(block, q, name)) {
+        ParseSemicolonInt(type, block, q);
+        ReadCountedField(block, q, value);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The editor logs every message of the player (at its debug level): the
+// last "LSTA" is the stop the Debug page shows.
+StopRow LastStop(const std::string& log) {
+    const size_t at = log.rfind("LSTA ");
+    if (at == std::string::npos) return {};
+    const std::string payload = log.substr(at + 5);
+    size_t p = 0;
+    std::string message;
+    ReadCountedField(payload, p, message);
+    while (p + 1 < payload.size()) {
+        StopRow row;
+        std::string upvalues, locals;
+        if (!ReadCountedField(payload, p, row.key)) break;
+        ReadCountedField(payload, p, row.name);
+        ParseSemicolonInt(row.line, payload, p);
+        ReadCountedField(payload, p, upvalues);
+        ReadCountedField(payload, p, locals);
+        if (row.key.empty() || row.key[0] != '(') continue;
+        row.locals = VariableNames(locals);
+        return row;
+    }
+    return {};
+}
+
+// The lines of the first entry of a ".breakpoints" text.
+std::vector<int32_t> BreakpointLines(const std::string& text) {
+    std::vector<int32_t> lines;
+    size_t p = 0;
+    std::string entry, key;
+    if (!ReadCountedField(text, p, entry)) return lines;
+    size_t q = 0;
+    if (!ReadCountedField(entry, q, key)) return lines;
+    int32_t line = 0;
+    while (q < entry.size() && ParseSemicolonInt(line, entry, q)) lines.push_back(line);
+    return lines;
+}
+
+bool HoldsLine(const std::vector<int32_t>& lines, int32_t line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Presses the key in the editor and waits for the player's next stop: an
+// "LBRK" follows every "LSTA".
+bool StopAgain(const std::string& editorLog, unsigned long key) {
+    const size_t breaks = Occurrences(playertest::FileText(editorLog), "LBRK");
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, key, 0);
+    return FileHolds(editorLog, [&](const std::string& log) { return Occurrences(log, "LBRK") > breaks; }, 15000);
+}
+
+bool StopsIn(const StopRow& row, const char* function, int32_t line) {
+    return row.name == function && row.line == line;
+}
+
+std::string Describe(const StopRow& row) {
+    return row.key + " " + row.name + ":" + std::to_string(row.line);
 }
 
 TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsIt) {
@@ -95,6 +276,10 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     const std::string playerLog = run.dataHome + "/Tessarline/Tessarline Demo/messages.log";
     bool done = false, shown = false, connected = false, started = false, stopped = false, ended = false;
     bool charted = false, picked = false;
+    bool variablesShown = false, breakpointSet = false, breakpointHit = false, breakpointRemoved = false;
+    bool valueTip = false, runsOn = false, framesListed = false, luaRun = false, luaSummary = false, luaTree = false;
+    StopRow atSky, atBreakpoint;
+    const std::string breakpoints = project + ".breakpoints";
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -108,14 +293,58 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         started = LogHolds(playerLog, kStarted, 30000);
         if (!connected || !started) return true;
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F6, 0);
-        stopped = LogHolds(editorLog, "LSTA", 15000);
-        Pause(500);
+        stopped = LogHolds(editorLog, "LBRK", 15000);
         Capture(shot);
         demotest::SaveShot(shot, "debugger-stopped");
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
-        Pause(500);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
-        ended = CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+        const auto stepThrough = [&] {
+            // Steps until the demo's draw function stands on the line after its
+            // local: wherever F6 stopped, the next frame's drawing comes by.
+            for (int step = 0; stopped && step < kMaxSteps; ++step) {
+                atSky = LastStop(playertest::FileText(editorLog));
+                if (StopsIn(atSky, "demoDraw", 3) || !StopAgain(editorLog, XK_F11)) break;
+            }
+            atSky = LastStop(playertest::FileText(editorLog));
+            Capture(shot);
+            demotest::SaveShot(shot, "debugger-stepped");
+            if (!StopsIn(atSky, "demoDraw", 3)) return;
+            // The variables dock lists the stop's locals, sky first.
+            variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
+            int markTop = 0, markBottom = 0, lineY = 0, skyX = 0, skyY = 0;
+            if (!LineMark(shot, markTop, markBottom)) return;
+            // The pointer on the line's "sky" shows its value in a tip.
+            if (SecondWord(shot, markTop, markBottom, skyX, skyY)) {
+                playertest::PointInWindowTitled(kTitle, skyX, skyY);
+                valueTip = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+                    return ShowsValueTip(s, skyX, skyY);
+                }, &shot);
+                demotest::SaveShot(shot, "debugger-value-tip");
+            }
+            // A margin click beside line 5 sets a breakpoint, kept beside the
+            // project; F5 runs on to it.
+            if (!NumberRowBelowMark(shot, markBottom, 2, lineY)) return;
+            ClickAt(shot, kMarginX, lineY);
+            breakpointSet = FileHolds(
+                breakpoints, [](const std::string& t) { return HoldsLine(BreakpointLines(t), 5); }, 10000);
+            if (!breakpointSet) return;
+            breakpointHit = StopAgain(editorLog, XK_F5);
+            atBreakpoint = LastStop(playertest::FileText(editorLog));
+            Capture(shot);
+            demotest::SaveShot(shot, "debugger-breakpoint");
+            if (!StopsIn(atBreakpoint, "demoDraw", 5)) return;
+            // Clicked again, the breakpoint goes; F5 lets the player run on,
+            // and it answers its own keys again.
+            ClickAt(shot, kMarginX, lineY);
+            breakpointRemoved = FileHolds(breakpoints, [](const std::string& t) {
+                return !t.empty() && !HoldsLine(BreakpointLines(t), 5);
+            }, 10000);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+            runsOn = playertest::PressKeyInWindowTitled(demotest::kTitle, XK_p) &&
+                     LogHolds(playerLog, "Demo state: Robin at", 20000);
+        };
+        stepThrough();
+        // Shift+F5 ends a running player; one left stopped by a failed step
+        // resumes at the first press.
+        ended = EndSession(shot);
         demotest::SaveShot(shot, "debugger-ended");
         if (!ended) return true;
         // The Profiler page from the right bar (its middle button), then a
@@ -142,19 +371,53 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             }, &shot);
         }
         demotest::SaveShot(shot, "profiler-zones");
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
-        CaptureUntil(20000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+        framesListed = DockRows(shot, kFramesTop) > 1;
+        if (!EndSession(shot)) return true;
+        // A Lua-profiling run from the second button: the player sends its
+        // call tree as it closes, and the page's tree shows it.
+        ClickAt(shot, kLuaButtonX, kButtonsY);
+        luaRun = CaptureUntil(30000, ShowsConnected, &shot) &&
+                 LogHolds(playerLog, "Demo walk: Robin stands at", 60000);
+        const std::vector<uint8_t> zoneTree = Area(shot, 0, kZoneTreeTop, 600, kZoneTreeBottom);
+        // Closed, not ended by Shift+F5: only a player that shuts down
+        // sends its call tree.
+        playertest::WaitForWindowTitled(demotest::kTitle, 5000, true);
+        luaSummary = FileHolds(editorLog, [](const std::string& t) {
+            const size_t at = t.rfind("PFLU ");
+            return at != std::string::npos && t.find("demoDraw", at) != std::string::npos;
+        }, 30000);
+        luaTree = luaSummary && CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            return TreeTextPixels(s) > 50 && !Alike(Area(s, 0, kZoneTreeTop, 600, kZoneTreeBottom), zoneTree);
+        }, &shot);
+        demotest::SaveShot(shot, "profiler-lua");
+        EndSession(shot);
         return true;
     };
     playertest::RunPlayer(run);
     const std::string log = playertest::FileText(editorLog);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) std::ofstream(std::string(dir) + "/debugger-editor.log") << log;
     EXPECT_TRUE(shown) << "the Game page under the top bar";
     EXPECT_TRUE(connected) << "the status row in the connection's colour\n" << log;
     EXPECT_TRUE(started) << playertest::FileText(playerLog);
     EXPECT_TRUE(stopped) << "F6 stopped the player\n" << log;
+    EXPECT_TRUE(StopsIn(atSky, "demoDraw", 3)) << "F11 steps into the draw function: " << Describe(atSky);
+    EXPECT_NE(std::find(atSky.locals.begin(), atSky.locals.end(), "sky"), atSky.locals.end())
+        << "the stop's locals hold sky";
+    EXPECT_TRUE(variablesShown) << "the variables dock lists the stop's locals";
+    EXPECT_TRUE(valueTip) << "the pointer on sky shows its value";
+    EXPECT_TRUE(breakpointSet) << "a margin click at line 5 is kept beside the project\n"
+                               << playertest::FileText(breakpoints);
+    EXPECT_TRUE(breakpointHit && StopsIn(atBreakpoint, "demoDraw", 5))
+        << "F5 runs on to the breakpoint: " << Describe(atBreakpoint);
+    EXPECT_TRUE(breakpointRemoved) << "a second click clears it\n" << playertest::FileText(breakpoints);
+    EXPECT_TRUE(runsOn) << "the player runs on and answers P\n" << playertest::FileText(playerLog);
     EXPECT_TRUE(ended) << "Shift+F5 ended the session\n" << log;
     EXPECT_TRUE(charted) << "the frame chart shows the profiled frames";
     EXPECT_TRUE(picked) << "a bar's click fills the zone tree\n" << log;
+    EXPECT_TRUE(framesListed) << "the frame list beside the chart";
+    EXPECT_TRUE(luaRun) << "the Lua-profiling run plays the demo\n" << playertest::FileText(playerLog);
+    EXPECT_TRUE(luaSummary) << "the player's call tree names the draw function";
+    EXPECT_TRUE(luaTree) << "the page's tree shows the call tree";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "debug/TDebugServer.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugWorkspace.h"
+#include "debugger/ProfilerWorkspace.h"
 #include "debugger/ScriptEditorB.h"
 #include "lua/ObjectReferences.h"
 #include "platform/DebugLink.h"
@@ -51,8 +52,10 @@ std::string ObjectDisplayName(const std::string& key) {
     int table = -1;
     int id = 0;
     std::sscanf(key.c_str(), "(%d,%d)", &table, &id);
-    if (table == kActionPartsTable) return object.GetParent().GetName().ToStdString();
-    return object.GetName().ToStdString();
+    // Up to the terminator, which ToStdString keeps: behind it, the
+    // function and line appended to the name would not show.
+    if (table == kActionPartsTable) return object.GetParent().GetName().c_str();
+    return object.GetName().c_str();
 }
 
 void ClearListStates() {
@@ -220,6 +223,9 @@ void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     } else if (tag == MakeDebugTag("PFLU")) {
         state.ProfileSummary = payload;
         if (TMainFrame* frame = MainFrame()) frame->SwitchWorkspace(kProfilerWorkspace);
+        // The run was started from the Profiler page, which is mostly still
+        // shown: switching to it builds nothing, so its tree is refilled.
+        ShowLuaSummary();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "debugger/DebugWorkspace.h"
 
 #include "application/ScriptBreakpoints.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
@@ -108,9 +109,11 @@ std::string ObjectSourceText(int32_t table, const TTesObjRef& object, bool& lua)
         lua = true;
     } else if (table == kActionPartsTable) {
         field = 654;
-        lua = object.GetInt(161) == 138;
+        lua = object.GetInt(xn::ActionPartCommand) == 138;
     }
-    std::string text = object.GetString(field).ToStdString();
+    // Without the terminator that ToStdString keeps, which would end the
+    // shown source in one more line.
+    std::string text = object.GetString(field).c_str();
     ReplaceAll(text, "<br/>", "\n");
     return text;
 }

@@ -203,6 +203,17 @@ void ShowProfileFrame() {
     ReadFrameZones(TreeMaker(*tree), root, state.ProfileFrames[size_t(selected)].payload);
 }
 
+void ShowLuaSummary() {
+    TreeView* tree = ProfilerParts().tree;
+    const std::string& summary = DebugState().ProfileSummary;
+    if (tree == nullptr || summary.empty()) return;
+    // The timeline's bars point into the tree's items: they go first.
+    ResetZoneBars();
+    TreeItem* root = tree->DeleteAllItems();
+    size_t position = 0;
+    ParseLuaSummary(TreeMaker(*tree), root, summary, position);
+}
+
 void OnFrameBarsClick() {
     if (FrameView().HoveredFrame == -1) return;
     FrameView().SelectedProfileFrame = FrameView().HoveredFrame;
@@ -291,11 +302,7 @@ DockManager* CreateProfilerWorkspace() {
     sizer->Add(new ScrollPane(tree));
     ProfilerParts().tree = tree;
     ProfilerParts().scroll = scroll;
-    if (!DebugState().ProfileSummary.empty()) {
-        TreeItem* root = tree->DeleteAllItems();
-        size_t position = 0;
-        ParseLuaSummary(TreeMaker(*tree), root, DebugState().ProfileSummary, position);
-    }
+    ShowLuaSummary();
     auto* provider = new ProfileDataProvider;
     auto* list = new ListBox(provider);
     ProfilerParts().frames = list;

@@ -46,3 +46,5 @@ void FrameColours(double milliseconds, uint32_t& fill, uint32_t& outline);
 void DrawFrameBars(Viewport* view);
 void OnFrameBarsClick();
 void ShowProfileFrame();
+// The last Lua call tree in the page's tree, when the page is there.
+void ShowLuaSummary();

@@ -1,5 +1,10 @@
 #include "application/DebugFields.h"
 #include "application/ScriptBreakpoints.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
 #include "debug/DebugPayload.h"
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
@@ -7,14 +12,19 @@
 #include "debugger/NetworkFiles.h"
 #include "debugger/ProfilerWorkspace.h"
 #include "debugger/ZoneTimeline.h"
+#include "lua/ObjectReferences.h"
 #include "platform/DebugLink.h"
+#include "ui/toolkit/Container.h"
 #include "ui/toolkit/Event.h"
+#include "window/DockManager.h"
+#include "window/TreeView.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -180,6 +190,32 @@ TEST_F(SessionTest, StackRowsAndTheirVariables) {
     EXPECT_TRUE(ParseCallStack("-5;x;-3;;;;").empty());
 }
 
+// A stop in an action part's code: the row names the part's action, then
+// the function and line; the part's code shows with its stored breaks as
+// lines and nothing after its last line.
+TEST_F(SessionTest, AStopInAnActionPartNamesItsActionFunctionAndLine) {
+    RegisterXmlNames();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    SetObjectPathRoot(&root);
+    TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
+    action.SetName(TUtf8String::FromCStr("Welcome"));
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    part.SetInt(xn::ActionPartCommand, 138, 0);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("local sky = demoSky<br/>draw(sky)"), 0);
+    const std::string key = FormatIdPairUtf8(part.GetRef());
+    EXPECT_EQ(StackDisplayText(key, "demoDraw", 3), "Welcome:demoDraw:3");
+    EXPECT_EQ(StackDisplayText(key, "", -1), "Welcome");
+    bool lua = false;
+    EXPECT_EQ(ObjectSourceText(8, part, lua), "local sky = demoSky\ndraw(sky)");
+    EXPECT_TRUE(lua);
+    part.SetInt(xn::ActionPartCommand, 139, 0);
+    ObjectSourceText(8, part, lua);
+    EXPECT_FALSE(lua) << "another command's string is Orlin";
+    SetObjectPathRoot(nullptr);
+    SetTessarline(nullptr);
+}
+
 TEST_F(SessionTest, FramesSortSlowestFirstAndBadTimesCountAsZero) {
     for (const char* frame : {"5.0;", "9.0;", "5.0;", "x;"}) AddProfileFrame(frame);
     EXPECT_EQ(DebugState().FramesBySlowest, (std::vector<int32_t>{1, 0, 2, 3}));
@@ -221,6 +257,35 @@ TEST_F(SessionTest, ConsoleButtonsWithoutAPlayerOnlyResetTheirFlags) {
     RemoteConsole() = true;
     EXPECT_FALSE(ForwardRemoteConsoleEvent(down)) << "without a player the editor keeps its keys";
     RemoteConsole() = false;
+}
+
+TreeView* FindTree(Component* component) {
+    if (auto* tree = dynamic_cast<TreeView*>(component)) return tree;
+    auto* container = dynamic_cast<Container*>(component);
+    if (container == nullptr) return nullptr;
+    for (Component* child : container->GetChildren())
+        if (TreeView* tree = FindTree(child)) return tree;
+    return nullptr;
+}
+
+// A Lua run is started from the Profiler page, which is still shown when
+// the call tree comes: it replaces the frame's zones there, and the
+// timeline forgets the bars that pointed into them.
+TEST_F(SessionTest, ACallTreeArrivingOnTheShownProfilerPageReplacesItsZones) {
+    std::unique_ptr<DockManager> page(CreateProfilerWorkspace());
+    TreeView* tree = FindTree(page->GetContent());
+    ASSERT_NE(tree, nullptr);
+    TreeItem* zones = tree->DeleteAllItems();
+    ReadFrameZones([tree](void* parent, const std::string& label) -> void* {
+        return tree->AppendItem(static_cast<TreeItem*>(parent), label, -1, nullptr);
+    }, zones, "16.0;1;2;3.0;1.0;4;main;1;6;1.0;2.0;1;a;0;1;3;1;2.0;0.5;4;draw;");
+    ASSERT_FALSE(ZoneView().ZoneBars.empty());
+    HandleDebugMessage(MakeDebugTag("PFLU"), "1;2.0;3.0;8;demoDraw;1;1.0;1.0;4;=[C];0;");
+    ASSERT_EQ(tree->GetRoot()->children.size(), 1u);
+    EXPECT_EQ(tree->GetRoot()->children[0]->text, "2.0 3.0 demoDraw");
+    ASSERT_EQ(tree->GetRoot()->children[0]->children.size(), 1u);
+    EXPECT_TRUE(ZoneView().ZoneBars.empty());
+    EXPECT_TRUE(ZoneView().ThreadZoneBars.empty());
 }
 
 TEST(FrameChartTest, ColoursByFrameTime) {
