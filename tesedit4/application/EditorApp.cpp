@@ -67,9 +67,14 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDi
     }
     // A relative target names a file from where the editor was started, as
     // the project on the command line does.
-    StartCommandLineBuild(platform, CommandLineProjectPath(target, startDirectory), [](bool built) {
-        if (!built) PendingStatus() = 1;
-        PushQuit();
+    // After the opened project's scripts, which follow its first frame.
+    const wxString targetPath = CommandLineProjectPath(target, startDirectory);
+    GetWindowList()->AddPassWatch([platform, targetPath] {
+        StartCommandLineBuild(platform, targetPath, [](bool built) {
+            if (!built) PendingStatus() = 1;
+            PushQuit();
+        });
+        return false;
     });
 }
 

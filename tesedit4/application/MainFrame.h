@@ -241,6 +241,8 @@ public:
     std::vector<ShortcutEntry> shortcuts;
 
 private:
+    // The opened project's scripts, block declarations and plug-ins.
+    void PrepareLoadedScripts(const wxString& path);
     BaseContainer* root = nullptr;
     // Earlier roots of rebuilds, deleted at the next event.
     std::vector<BaseContainer*> oldRoots;

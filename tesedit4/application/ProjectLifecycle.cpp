@@ -142,21 +142,32 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         ReadTreeStateFile(full, ExpandedTreeNodes());
         LoadBreakpoints(full);
         RequestLuaIndex(TObjectId(-2, -2));
-        CompileEditorScripts(GetTessarline());
         if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
             renderer->SetNearestNeighbour(
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
-        RunGameLoadedHook();
-        if (!RunPluginsLoadHook(full)) {
-            if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
-            ShowMessage("One or more plugins have failed to load.", "#TitleLoadFailed");
-        }
+        // Watches run in the order they were added: whatever the caller
+        // queues from done (a command-line build) finds the scripts compiled.
+        GetWindowList()->AddPassWatch([this, full] {
+            PrepareLoadedScripts(full);
+            return false;
+        });
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
         TranslateInterfaceClassNames();
         AnnounceNewGame();
         RefreshTitle();
     });
+}
+
+// Nothing the opened project's first frame shows needs the compiled scripts,
+// the block declarations or the plug-ins: they follow at the end of the pass
+// that draws it, before the next input is read.
+void TMainFrame::PrepareLoadedScripts(const wxString& path) {
+    CompileEditorScripts(GetTessarline());
+    RunGameLoadedHook();
+    if (RunPluginsLoadHook(path)) return;
+    if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
+    ShowMessage("One or more plugins have failed to load.", "#TitleLoadFailed");
 }
 
 void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) {

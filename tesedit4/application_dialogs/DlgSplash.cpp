@@ -1,5 +1,6 @@
 #include "application_dialogs/DlgSplash.h"
 
+#include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "tween/Easing.h"
@@ -64,8 +65,35 @@ DlgSplash::DlgSplash() : Dialog("") {
     SetRectScaled(kPlace, kPlace, kSide, kSide);
 }
 
+namespace {
+
+bool AnyPartShows(const std::array<SplashPart, 3>& parts) {
+    for (const SplashPart& part : parts)
+        if (part.opacity > 0) return true;
+    return false;
+}
+
+bool PicturesExist(const Skin& skin) {
+    for (const char* name : kPictures)
+        if (!wxFileName::FileExists(wxString::FromStdString(skin.directory + name))) return false;
+    return true;
+}
+
+} // namespace
+
 void DlgSplash::Draw() {
     Skin* skin = CurrentSkin();
+    // The first drawings show every part fully transparent: the pictures
+    // are read by the first one that shows them, which is not the first
+    // frame of the project the editor opens with.
+    if (skin != nullptr && !AnyPartShows(SplashPose(SplashClock()))) {
+        if (!PicturesExist(*skin)) {
+            Close(0);
+            return;
+        }
+        Step();
+        return;
+    }
     TPictureIO* pictures[3] = {};
     for (size_t i = 0; i < 3; ++i) {
         pictures[i] = skin != nullptr ? skin->GetPicture(kPictures[i]) : nullptr;
@@ -84,6 +112,10 @@ void DlgSplash::Draw() {
             renderer->DrawSprite(pictures[i]->SpriteHandleRef(), kIdentity, TRect(0, 0, w, h),
                                  TRectF{offset.x + parts[i].x, offset.y + parts[i].y, float(w), float(h)}, false,
                                  parts[i].opacity, kUntinted, nullptr, false);
+    Step();
+}
+
+void DlgSplash::Step() {
     SplashClock() += kClockStep;
     if (SplashClock() > kClockEnd)
         Close(0);

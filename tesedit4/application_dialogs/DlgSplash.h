@@ -30,4 +30,8 @@ public:
     DlgSplash();
     // Only the logo parts: no frame, shadow, title or children.
     void Draw() override;
+
+private:
+    // Advances the clock by one drawing; closes after its end.
+    void Step();
 };

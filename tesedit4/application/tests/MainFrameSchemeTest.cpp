@@ -218,6 +218,28 @@ TEST_F(MainFrameSchemeTest, TheSplashShowsCentredAndClosesAfterItsFrames) {
     SetPictureHost(nullptr);
 }
 
+TEST_F(MainFrameSchemeTest, TheSplashReadsItsPicturesAtItsFirstVisibleDrawing) {
+    // The first drawing, in the opened project's first frame, shows every
+    // part transparent: it only moves the clock on.
+    PictureTestHost host;
+    host.Install();
+    SplashClock() = 0;
+    frame->ReleaseContent();
+    frame->InitUserInterface();
+    CurrentSkin()->directory = kDataFolder + "skins/2/";
+    auto* splash = new DlgSplash;
+    const int32_t made = host.madeSprites;
+    splash->Draw();
+    EXPECT_EQ(host.madeSprites, made);
+    EXPECT_FLOAT_EQ(SplashClock(), DlgSplash::kClockStep);
+    splash->Draw();
+    EXPECT_EQ(host.madeSprites, made + 3);
+    EXPECT_FLOAT_EQ(SplashClock(), 2 * DlgSplash::kClockStep);
+    splash->Release();
+    frame->ReleaseContent();
+    SetPictureHost(nullptr);
+}
+
 TEST_F(MainFrameSchemeTest, ASplashWithoutItsPicturesClosesAtItsFirstDrawing) {
     SetSplashMaker([] { return new DlgSplash; });
     SplashClock() = 0;
