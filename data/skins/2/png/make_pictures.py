@@ -877,3 +877,15 @@ TRANSPORT = {
 }
 for name, test in TRANSPORT.items():
     write_png("%s.png" % name, 24, 24, marked(test))
+
+
+# The audio controls' pictures in the skin's folder: the fader's track
+# (3 x 300, the fader's travel) and its handle (20 x 7), the small fader's
+# bar (300 x 3) and knob (12 x 12), and the knob's dial (43 x 43, a ring
+# the pointer is drawn over).
+DARK = (106, 110, 119, 255)
+write_png(os.path.join(SKIN, "faderbg.png"), 3, 300, lambda x, y: DARK)
+write_png(os.path.join(SKIN, "fader.png"), 20, 7, lambda x, y: LIGHT if 0 < y < 6 or 0 < x < 19 else CLEAR)
+write_png(os.path.join(SKIN, "faderbgv.png"), 300, 3, lambda x, y: DARK)
+write_png(os.path.join(SKIN, "smallfader.png"), 12, 12, lambda x, y: LIGHT if _in_disc(x, y, 5.5, 5.5, 5.5) else CLEAR)
+write_png(os.path.join(SKIN, "knob.png"), 43, 43, lambda x, y: DARK if _on_ring(x, y, 21, 21, 19) else CLEAR)
