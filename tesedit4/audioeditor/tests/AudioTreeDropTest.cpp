@@ -1,7 +1,7 @@
 // Drops on the Audio page's tree: the command each kind of drop sends, the
 // refused ones, and a dropped sound file that becomes a Sound.
 
-#include "../../workspaces/tests/DemoProjectTest.h"
+#include "AudioPageFixture.h"
 
 #include "audioeditor/AudioTreeDrops.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -28,32 +28,14 @@
 
 namespace {
 
-class AudioTreeDropTest : public DemoProjectTest {
+class AudioTreeDropTest : public AudioPageTest {
 protected:
-    AudioPageParts parts;
     TesObjTreeCtrl* tree = nullptr;
 
-    TTesObjRef Bus(const char* name) const {
-        TTesObjRef found;
-        data->FindObjectByName(found, eAudioBusses, wxString::FromStdString(name));
-        return found;
-    }
-
     void SetUp() override {
-        DemoProjectTest::SetUp();
-        DockManager* page = CreateAudioWorkspace(search, &parts);
-        root->AddChild(page);
-        page->SetRect({0, 0, 1500, 800});
-        page->UpdateSize();
+        AudioPageTest::SetUp();
+        Open();
         tree = parts.tree->GetTreeCtrl();
-    }
-
-    void TearDown() override {
-        root->RemoveChild(parts.page);
-        delete parts.page;
-        parts = AudioPageParts();
-        DispatchLinkEvents();
-        DemoProjectTest::TearDown();
     }
 
     TTesObjRef NewBus(const TTesObjRef& parent, const char* name) {

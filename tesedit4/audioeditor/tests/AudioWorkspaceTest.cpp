@@ -2,7 +2,7 @@
 // selection builds, the drop checks, the refresh after a change from
 // elsewhere; the value editor's defaults and the sends row.
 
-#include "../../workspaces/tests/DemoProjectTest.h"
+#include "AudioPageFixture.h"
 
 #include "application/WorkspaceLayouts.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -32,36 +32,7 @@
 
 namespace {
 
-class AudioWorkspaceTest : public DemoProjectTest {
-protected:
-    AudioPageParts parts;
-
-    TTesObjRef Bus(const char* name) const {
-        TTesObjRef found;
-        data->FindObjectByName(found, eAudioBusses, wxString::FromStdString(name));
-        return found;
-    }
-
-    void Open() {
-        DockManager* page = CreateAudioWorkspace(search, &parts);
-        root->AddChild(page);
-        page->SetRect({0, 0, 1500, 800});
-        page->UpdateSize();
-    }
-
-    void Close() {
-        if (parts.page == nullptr) return;
-        root->RemoveChild(parts.page);
-        delete parts.page;
-        parts = AudioPageParts();
-        DispatchLinkEvents();
-    }
-
-    void TearDown() override {
-        Close();
-        DemoProjectTest::TearDown();
-    }
-};
+using AudioWorkspaceTest = AudioPageTest;
 
 TEST_F(AudioWorkspaceTest, TheDefaultLayoutHasTheThreeWindowsAndAStoredOneWins) {
     Open();

@@ -2,7 +2,7 @@
 // how each change is stored (the two commands of one undo step, the
 // conversions, the escaping, a sound's rename), and the Eq list.
 
-#include "../../workspaces/tests/DemoProjectTest.h"
+#include "AudioPageFixture.h"
 
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -60,32 +60,11 @@
 
 namespace {
 
-class BusPageTest : public DemoProjectTest {
+class BusPageTest : public AudioPageTest {
 protected:
-    AudioPageParts parts;
-
-    TTesObjRef Bus(const char* name) const {
-        TTesObjRef found;
-        data->FindObjectByName(found, eAudioBusses, wxString::FromStdString(name));
-        return found;
-    }
-
     void SetUp() override {
-        DemoProjectTest::SetUp();
-        DockManager* page = CreateAudioWorkspace(search, &parts);
-        root->AddChild(page);
-        page->SetRect({0, 0, 1500, 800});
-        page->UpdateSize();
-    }
-
-    void TearDown() override {
-        if (parts.page != nullptr) {
-            root->RemoveChild(parts.page);
-            delete parts.page;
-            parts = AudioPageParts();
-            DispatchLinkEvents();
-        }
-        DemoProjectTest::TearDown();
+        AudioPageTest::SetUp();
+        Open();
     }
 
     BusPageControls& Page() { return *parts.busPage; }
