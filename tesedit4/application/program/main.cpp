@@ -5,6 +5,8 @@
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
 #include "application/MainFrame.h"
+#include "application/ObjectContextMenus.h"
+#include "build/exporters/PackedObjects.h"
 #include "application/ProjectJobs.h"
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "audioeditor/AudioWaveformComponent.h"
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     SetFileChooser(DesktopFileChooser());
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
+    SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);
     // The debugger: the player's messages are taken first in every pass,
     // the remote console claims input before the editor translates it, and
     // the debugger's keys come before the main frame's shortcuts.
