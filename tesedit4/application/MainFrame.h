@@ -240,10 +240,10 @@ public:
     SearchTreeView* GetResultTree() const { return resultTree; }
 
     // --- Context menus and object archives (MainFrameContextMenus.cpp) ---
-    // A right press: a workspace button's reset menu, then the menu of the
-    // object under the pointer (true: the press is used) or of the empty
-    // place.
-    bool OpenContextMenu(const Event& event);
+    // A right press: the menu of the object under the pointer, which uses
+    // the press; else the widgets get the press first, then a workspace
+    // button's reset menu or the empty place's menu opens.
+    bool OpenContextMenu(Event& event);
     // The menu shown last; null before the first.
     Menu* GetContextMenu() const { return contextMenu; }
     void CopyObjectIdToClipboard(const TTesObjRef& object);
@@ -259,7 +259,8 @@ public:
 private:
     Menu* contextMenu = nullptr;
     void ShowContextMenu(Menu* menu, const Event& event);
-    void OpenWorkspaceButtonMenu(Component& under, const Event& event);
+    // Null where the component is no workspace button.
+    Menu* MakeWorkspaceButtonMenu(Component& under);
     void AddCommonObjectEntries(Menu& menu, const TTesObjRef& object);
     BaseContainer* root = nullptr;
     // Earlier roots of rebuilds, deleted at the next event.

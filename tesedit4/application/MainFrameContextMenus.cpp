@@ -60,11 +60,12 @@ int32_t TableOf(const TTesObjRef& object) {
 }
 
 // The field of the parent that holds the object, without the parent
-// table's name in front.
+// table's singular name in front: scripts name fields that way.
 std::string FieldStep(const TTessarline& data, const TTesObjRef& parent, const TTesObjRef& object) {
     const std::string field = GetFieldName(object.GetParentField()).ToUtf8();
-    const size_t prefix = data.GetTableNameWx(TableOf(parent)).ToUtf8().size();
-    return "." + (prefix < field.size() ? field.substr(prefix) : field);
+    const std::string prefix = data.GetSingularName(TableOf(parent), false);
+    const bool prefixed = prefix.size() < field.size() && field.compare(0, prefix.size(), prefix) == 0;
+    return "." + (prefixed ? field.substr(prefix.size()) : field);
 }
 
 // The project's folder with its '/', or nothing for a project never saved.
@@ -98,9 +99,9 @@ std::string LuaPathOf(const TTesObjRef& object) {
     const TTesObjRef& outermost = chain.front();
     std::string text = TableOf(outermost) == eGameObject
                            ? std::string("game")
-                           : data->GetTableNameWx(TableOf(outermost)).ToUtf8() + NameStep(outermost.GetName().ToStdString());
+                           : data->GetTableNameWx(TableOf(outermost)).ToUtf8() + NameStep(std::string(outermost.GetName().c_str()));
     for (size_t i = 1; i < chain.size(); ++i)
-        text += FieldStep(*data, chain[i - 1], chain[i]) + NameStep(chain[i].GetName().ToStdString());
+        text += FieldStep(*data, chain[i - 1], chain[i]) + NameStep(std::string(chain[i].GetName().c_str()));
     return text;
 }
 
@@ -142,6 +143,7 @@ void TMainFrame::ImportObjectsFromArchive(std::function<bool(const wxString&)> p
 }
 
 void TMainFrame::ShowContextMenu(Menu* menu, const Event& event) {
+    if (menu == nullptr) return;
     if (menu->GetEntries().empty()) {
         delete menu;
         return;
@@ -151,9 +153,9 @@ void TMainFrame::ShowContextMenu(Menu* menu, const Event& event) {
     contextMenu->OpenAt(event.x, event.y);
 }
 
-void TMainFrame::OpenWorkspaceButtonMenu(Component& under, const Event& event) {
+Menu* TMainFrame::MakeWorkspaceButtonMenu(Component& under) {
     auto* button = dynamic_cast<Bitmap*>(&under);
-    if (button == nullptr || workspaceBar == nullptr || under.GetParent() != workspaceBar) return;
+    if (button == nullptr || workspaceBar == nullptr || under.GetParent() != workspaceBar) return nullptr;
     const int32_t id = workspaceBar->FindToolId(button);
     auto* menu = new Menu("", "", 0);
     for (const auto& [workspace, buttonId] : workspaceButtons) {
@@ -168,7 +170,7 @@ void TMainFrame::OpenWorkspaceButtonMenu(Component& under, const Event& event) {
                 if (click) click();
         });
     }
-    ShowContextMenu(menu, event);
+    return menu;
 }
 
 void TMainFrame::AddCommonObjectEntries(Menu& menu, const TTesObjRef& object) {
@@ -185,24 +187,29 @@ void TMainFrame::AddCommonObjectEntries(Menu& menu, const TTesObjRef& object) {
     menu.Handlers(texts).push_back([this, object] { OpenExportTextsDialog(object); });
 }
 
-bool TMainFrame::OpenContextMenu(const Event& event) {
+bool TMainFrame::OpenContextMenu(Event& event) {
     if (root == nullptr) return false;
     const float x = float(event.x);
     const float y = float(event.y);
-    if (Component* under = root->FindComponentAt(x, y)) OpenWorkspaceButtonMenu(*under, event);
+    Component* under = root->FindComponentAt(x, y);
+    Menu* buttonMenu = under != nullptr ? MakeWorkspaceButtonMenu(*under) : nullptr;
     float rect[4];
     TTesObjRef object = FindObjectAtPoint(root, x, y, rect);
     auto* source = dynamic_cast<ObjectMenuSource*>(ObjectSourceAt(*root, x, y));
     auto* menu = new Menu("", "", 0);
-    if (object.IsEmpty()) {
-        if (source != nullptr) source->AddEmptyPlaceMenuEntries(*menu);
+    if (!object.IsEmpty()) {
+        delete buttonMenu;
+        const int32_t title = menu->Add(object.GetName().c_str(), "");
+        menu->EnableItem(title, false);
+        if (source != nullptr) source->AddObjectMenuEntries(*menu, object);
+        AddCommonObjectEntries(*menu, object);
         ShowContextMenu(menu, event);
-        return false;
+        return true;
     }
-    const int32_t title = menu->Add(object.GetName().ToStdString(), "");
-    menu->EnableItem(title, false);
-    if (source != nullptr) source->AddObjectMenuEntries(*menu, object);
-    AddCommonObjectEntries(*menu, object);
+    if (source != nullptr) source->AddEmptyPlaceMenuEntries(*menu);
+    // The widgets hear the press before a menu lies over them.
+    const bool used = root->ProcessEvent(&event);
+    ShowContextMenu(buttonMenu, event);
     ShowContextMenu(menu, event);
-    return true;
+    return used;
 }

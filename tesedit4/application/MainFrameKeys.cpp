@@ -183,8 +183,8 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
         Component* under = root->FindComponentAt(float(event.x), float(event.y));
         if (under == nullptr || !under->WantsDoubleClick()) event.type = kEventLeftUp;
     }
-    if (event.type == kEventRightDown && OpenContextMenu(event)) return true;
     if (SkinInspectorEnabled()) InspectedComponent() = root->FindComponentAt(float(event.x), float(event.y));
+    if (event.type == kEventRightDown) return OpenContextMenu(event);
     if (event.type == kEventMove) {
         lastPointerX = float(event.x);
         lastPointerY = float(event.y);

@@ -63,7 +63,7 @@ bool OwnedBy(const TTesObjRef& child, const TTesObjRef& object) {
 void CollectField(const TTesObjRef& object, int32_t id, int32_t type, PackedPathSet& paths) {
     switch (type) {
     case kTypeString:
-        if (MayHoldPaths(object, id)) CollectTextPaths(object.GetString(id).ToStdString(), paths);
+        if (MayHoldPaths(object, id)) CollectTextPaths(std::string(object.GetString(id).c_str()), paths);
         break;
     case kTypePath:
         if (!IsNeverCollected(id)) Insert(paths, object.GetPathWx(id));
