@@ -7,6 +7,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
 #include "objectlists/TesObjListCtrl.h"
+#include "application/MainFrame.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "window/Menu.h"
 
@@ -106,6 +107,33 @@ TEST_F(ObjectListMenuTest, AnEntryOfAListThatIsGoneDoesNothing) {
     clipboard.Clear();
     Run(menu, ::tr("#Copy"));
     EXPECT_TRUE(clipboard.IsEmpty());
+}
+
+TEST_F(ObjectListMenuTest, ABussOrderLockIsAnUndoableCommandOfTheAudioWorkspace) {
+    TTesObjRef bus = Object(eAudioBusses, 0);
+    ASSERT_FALSE(bus.IsEmpty());
+    ASSERT_FALSE(bus.GetBool(xn::AudioBusLocked));
+    TesObjTreeCtrl tree;
+    tree.SetObject(bus);
+    const int32_t kept = CurrentWorkspace();
+    Menu elsewhere("", "", 0);
+    TTesObjRef pointed = bus;
+    tree.AddObjectMenuEntries(elsewhere, pointed);
+    EXPECT_EQ(Titles(elsewhere), (std::vector<std::string>{::tr("#AddItem"), ::tr("#DelObject"), ::tr("#Copy"),
+                                                           ::tr("#Paste"), ::tr("#Duplicate")}));
+    CurrentWorkspace() = 37;
+    Menu audio("", "", 0);
+    tree.AddObjectMenuEntries(audio, pointed);
+    CurrentWorkspace() = kept;
+    EXPECT_EQ(Titles(audio), (std::vector<std::string>{::tr("#AddItem"), ::tr("#DelObject"), ::tr("#Copy"),
+                                                       ::tr("#Paste"), ::tr("#Duplicate"), ::tr("#Import"),
+                                                       ::tr("#Export"), ::tr("#LockOrder")}));
+    const std::string before = Saved("before.ked");
+    Run(audio, ::tr("#LockOrder"));
+    EXPECT_TRUE(bus.GetBool(xn::AudioBusLocked));
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(bus.GetBool(xn::AudioBusLocked));
+    EXPECT_EQ(Saved("after.ked"), before);
 }
 
 } // namespace
