@@ -278,8 +278,16 @@ bool SavePackedObjects(const wxString& archivePath, const std::vector<TTesObjRef
         zip_source_free(source);
         LogPackError(zip_strerror(archive));
     }
-    for (const std::string& path : paths)
-        if (!path.empty() && path != kTemplateEntry) AddPackedFile(archive, path);
+    for (const std::string& path : paths) {
+        if (path.empty() || path == kTemplateEntry) continue;
+        // A file outside the project folder has no name an importer may
+        // write under.
+        if (!IsSafePackedName(path)) {
+            LogPackError(path);
+            continue;
+        }
+        AddPackedFile(archive, path);
+    }
     // The text must live until the archive is written here.
     if (zip_close(archive) == 0) return true;
     if (GetLogLevel() >= 0)

@@ -91,6 +91,20 @@ TEST_F(PackedObjectsTest, AMissingFileIsLeftOutAndTheArchiveStillWritten) {
     EXPECT_EQ(entries.count("graphics/missing.png"), 0u);
 }
 
+TEST_F(PackedObjectsTest, AFileOutsideTheProjectStaysOutOfTheArchive) {
+    Put("inside.ogg", "in");
+    std::filesystem::create_directories(home / "project");
+    TTesObjRef scene = AddScene("Room", "../outside.png");
+    Game().SetStringWx(xn::GameIntro, PackWx("inside.ogg"), 2);
+    ASSERT_TRUE(SavePackedObjects(PackWx(Archive()), {scene, Game()}));
+    const auto entries = exporttest::ReadZip(Archive());
+    EXPECT_EQ(entries.count("../outside.png"), 0u);
+    EXPECT_EQ(entries.count("inside.ogg"), 1u);
+    PackedArchiveContents contents;
+    std::string error;
+    EXPECT_TRUE(ReadPackedArchive(PackWx(Archive()), contents, error)) << error;
+}
+
 TEST_F(PackedObjectsTest, ImportPastesTheTemplateThenWritesTheFiles) {
     const std::string archive = Made({{"tmpl.xml", "<objects/>"}, {"graphics/", ""}, {"graphics/a.png", "png"}});
     const std::string target = Target();
