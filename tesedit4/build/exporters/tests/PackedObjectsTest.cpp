@@ -4,6 +4,10 @@
 #include "data/schema/ClipboardOperations.h"
 #include "ExportFixture.h"
 #include "files/ProjectFiles.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/UiScale.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,38 @@ TEST_F(PackedObjectsTest, ExistingFilesAreFoundAndReplacedWhole) {
     ASSERT_TRUE(ExtractPackedFiles(PackWx(archive), PackWx(target), error)) << error;
     EXPECT_EQ(buildtest::Read(target + "/a.png"), std::string(200000, 'n'));
     EXPECT_FALSE(std::filesystem::exists(target + "/a.png.part"));
+}
+
+// Yes replaces the files after the paste; No and Cancel import nothing.
+TEST_F(PackedObjectsTest, TheOverwriteQuestionDecidesTheImport) {
+    const std::string archive = Made({{"tmpl.xml", "<objects/>"}, {"a.png", "new"}, {"b.png", "b"}});
+    for (const auto& [button, imports] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, false}}) {
+        SCOPED_TRACE(button);
+        std::filesystem::remove_all(home / "project");
+        const std::string target = Target();
+        Put("project/a.png", "old");
+        SetUiScale(1.0f);
+        BaseContainer root;
+        root.SetRect({0, 0, 1024, 600});
+        bool called = false;
+        ImportFromZip(&root, PackWx(archive), PackWx(target), [&](const wxString&) { return called = true; });
+        EXPECT_FALSE(called) << "nothing before the answer";
+        OptionDialog* question = nullptr;
+        for (Component* overlay : root.GetOverlays())
+            if (auto* dialog = dynamic_cast<OptionDialog*>(overlay)) question = dialog;
+        ASSERT_NE(question, nullptr);
+        std::vector<Button*> buttons;
+        for (Component* c : question->GetContent()->GetChildren())
+            if (auto* b = dynamic_cast<Button*>(c)) buttons.push_back(b);
+        ASSERT_EQ(buttons.size(), 3u);
+        Event click(kEventLeftUp, nullptr);
+        click.x = 1;
+        click.y = 1;
+        buttons[size_t(button)]->ProcessEvent(&click);
+        EXPECT_EQ(called, imports);
+        EXPECT_EQ(buildtest::Read(target + "/a.png"), imports ? "new" : "old");
+        EXPECT_EQ(std::filesystem::exists(target + "/b.png"), imports);
+    }
 }
 
 TEST_F(PackedObjectsTest, SavedObjectsComeBackThroughTheImport) {
