@@ -5,6 +5,9 @@
 // menu may outlive it, a workspace switch deletes it).
 
 #include "datalayer/EditorTranslation.h"
+#include "objectlists/ObjectBatchDialogs.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Dialog.h"
 #include "window/Menu.h"
 
 #include <functional>
@@ -26,4 +29,16 @@ inline std::function<bool(const wxString&)> GuardedPaste(const std::shared_ptr<b
     return [guard = std::weak_ptr<bool>(alive), paste = std::move(paste)](const wxString& text) {
         return !guard.expired() && paste(text);
     };
+}
+
+// Opens a batch dialog for the objects over the root; nothing without
+// objects, root or maker. closed runs when the dialog closes.
+inline void ShowBatchDialog(const ObjectBatchDialogMaker& maker, const std::vector<TTesObjRef>& objects,
+                            BaseContainer* root, std::function<void()> closed = {}) {
+    if (objects.empty() || root == nullptr || !maker) return;
+    Dialog* dialog = maker(objects);
+    if (dialog == nullptr) return;
+    dialog->ShowModal(root, [closed = std::move(closed)](char) {
+        if (closed) closed();
+    });
 }

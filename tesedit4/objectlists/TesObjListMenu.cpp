@@ -47,6 +47,17 @@ void TesObjListCtrl::AddObjectMenuEntries(Menu& menu, TTesObjRef& object) {
         if (MainFrame() != nullptr) MainFrame()->ExportObjectsToArchive(GetSelectedObjects());
     });
     AddGuardedEntry(menu, "#Import", alive, [this] { ImportFromArchive(); });
+    if (RelocateDialogMaker())
+        AddGuardedEntry(menu, "#Relocate", alive,
+                        [this] { ShowBatchDialog(RelocateDialogMaker(), GetSelectedObjects(), GetBaseContainer()); });
+    if (RenameDialogMaker())
+        AddGuardedEntry(menu, "#BatchRename", alive, [this] {
+            // The names shown are the list's own: every row is read again.
+            ShowBatchDialog(RenameDialogMaker(), GetSelectedObjects(), GetBaseContainer(),
+                            [guard = std::weak_ptr<bool>(alive), this] {
+                                if (!guard.expired()) Refresh(true, -1);
+                            });
+        });
 }
 
 void TesObjListCtrl::AddEmptyPlaceMenuEntries(Menu& menu) {

@@ -33,6 +33,11 @@ void TesObjTreeCtrl::AddObjectMenuEntries(Menu& menu, TTesObjRef&) {
     AddGuardedEntry(menu, "#Copy", alive, [this] { OnCopy(); });
     AddGuardedEntry(menu, "#Paste", alive, [this] { OnPaste(); });
     AddGuardedEntry(menu, "#Duplicate", alive, [this] { OnDuplicate(); });
+    if (RelocateDialogMaker())
+        AddGuardedEntry(menu, "#Relocate", alive, [this] {
+            const TTesObjRef selected = GetSelectedObject();
+            if (!selected.IsEmpty()) ShowBatchDialog(RelocateDialogMaker(), {selected}, GetBaseContainer());
+        });
     if (CurrentWorkspace() != kAudioWorkspace || rootObject.IsEmpty()) return;
     AddGuardedEntry(menu, "#Import", alive, [this] { ImportFromArchive(); });
     const TTesObjRef bound = rootObject;

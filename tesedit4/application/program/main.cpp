@@ -42,6 +42,8 @@
 #include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "structure_dialogs/DlgRelocate.h"
+#include "objectlists/ObjectBatchDialogs.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
@@ -143,6 +145,17 @@ int main(int argc, char** argv) {
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);
+    SetObjectBatchDialogMakers(
+        [](const std::vector<TTesObjRef>& objects) -> Dialog* {
+            auto* dialog = new DlgRelocate;
+            dialog->SetObjects(objects);
+            return dialog;
+        },
+        [](const std::vector<TTesObjRef>& objects) -> Dialog* {
+            auto* dialog = new DlgRename;
+            dialog->SetObjects(objects);
+            return dialog;
+        });
     // The debugger: the player's messages are taken first in every pass,
     // the remote console claims input before the editor translates it, and
     // the debugger's keys come before the main frame's shortcuts.

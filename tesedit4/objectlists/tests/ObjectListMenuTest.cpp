@@ -6,6 +6,7 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
+#include "objectlists/ObjectBatchDialogs.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "application/MainFrame.h"
 #include "objectlists/TesObjTreeCtrl.h"
@@ -134,6 +135,32 @@ TEST_F(ObjectListMenuTest, ABussOrderLockIsAnUndoableCommandOfTheAudioWorkspace)
     ASSERT_TRUE(Undo());
     EXPECT_FALSE(bus.GetBool(xn::AudioBusLocked));
     EXPECT_EQ(Saved("after.ked"), before);
+}
+
+TEST_F(ObjectListMenuTest, RelocateAndRenameOpenTheirDialogsForTheSelectionOnly) {
+    std::vector<std::vector<TTesObjRef>> asked;
+    const auto maker = [&](const std::vector<TTesObjRef>& objects) -> Dialog* {
+        asked.push_back(objects);
+        return new MessageDialog("", "", false);
+    };
+    SetObjectBatchDialogMakers(maker, maker);
+    Bind("\\eObjects");
+    Menu menu("", "", 0);
+    TTesObjRef pointed = list->GetObjectAt(0);
+    list->AddObjectMenuEntries(menu, pointed);
+    const std::vector<std::string> titles = Titles(menu);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(titles.end() - 2, titles.end()),
+              (std::vector<std::string>{::tr("#Relocate"), ::tr("#BatchRename")}));
+    Run(menu, ::tr("#Relocate"));
+    EXPECT_TRUE(asked.empty()) << "nothing is selected";
+    list->SelectItem(1, true);
+    Run(menu, ::tr("#BatchRename"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::vector<TTesObjRef>{list->GetObjectAt(1)});
+    ASSERT_NE(ShownMessage(), nullptr);
+    ShownMessage()->Close(0);
+    SetObjectBatchDialogMakers({}, {});
 }
 
 } // namespace
