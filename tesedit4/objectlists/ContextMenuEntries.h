@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 inline void AddGuardedEntry(Menu& menu, const char* key, const std::shared_ptr<bool>& alive,
                             std::function<void()> action) {
