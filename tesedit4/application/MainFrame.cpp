@@ -196,6 +196,8 @@ void TMainFrame::DeleteOldRoots() {
 }
 
 void TMainFrame::ReleaseContent() {
+    delete contextMenu;
+    contextMenu = nullptr;
     for (TDataLink* link : tableLinks)
         TDataLink::Delete(link);
     tableLinks.clear();

@@ -33,6 +33,7 @@ class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
 class Label;
+class Menu;
 class MenuBar;
 class MenuOverlayHandler;
 class ScrollPane;
@@ -238,11 +239,31 @@ public:
     SearchOverlayHandler* GetSearchOverlay() const { return searchOverlay; }
     SearchTreeView* GetResultTree() const { return resultTree; }
 
+    // --- Context menus and object archives (MainFrameContextMenus.cpp) ---
+    // A right press: the menu of the object under the pointer, which uses
+    // the press; else the widgets get the press first, then a workspace
+    // button's reset menu or the empty place's menu opens.
+    bool OpenContextMenu(Event& event);
+    // The menu shown last; null before the first.
+    Menu* GetContextMenu() const { return contextMenu; }
+    void CopyObjectIdToClipboard(const TTesObjRef& object);
+    void CopyLuaPathToClipboard(const TTesObjRef& object);
+    // Asks for the archive, then writes the objects; nothing without objects.
+    void ExportObjectsToArchive(std::vector<TTesObjRef> objects);
+    // Asks for the archive, unpacks it into the project's folder and hands
+    // its template to paste.
+    void ImportObjectsFromArchive(std::function<bool(const wxString&)> paste);
+
     std::vector<ShortcutEntry> shortcuts;
 
 private:
     // The opened project's scripts, block declarations and plug-ins.
     void PrepareLoadedScripts(const wxString& path);
+    Menu* contextMenu = nullptr;
+    void ShowContextMenu(Menu* menu, const Event& event);
+    // Null where the component is no workspace button.
+    Menu* MakeWorkspaceButtonMenu(Component& under);
+    void AddCommonObjectEntries(Menu& menu, const TTesObjRef& object);
     BaseContainer* root = nullptr;
     // Earlier roots of rebuilds, deleted at the next event.
     std::vector<BaseContainer*> oldRoots;

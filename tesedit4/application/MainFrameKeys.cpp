@@ -184,6 +184,7 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
         if (under == nullptr || !under->WantsDoubleClick()) event.type = kEventLeftUp;
     }
     if (SkinInspectorEnabled()) InspectedComponent() = root->FindComponentAt(float(event.x), float(event.y));
+    if (event.type == kEventRightDown) return OpenContextMenu(event);
     if (event.type == kEventMove) {
         lastPointerX = float(event.x);
         lastPointerY = float(event.y);

@@ -59,6 +59,16 @@ void TWorkspaceLayoutMap::Set(int32_t workspace, const std::string& layout) {
     ++count;
 }
 
+void TWorkspaceLayoutMap::Remove(int32_t workspace) {
+    auto& bucket = buckets[BucketOf(workspace)];
+    for (auto at = bucket.begin(); at != bucket.end(); ++at)
+        if (at->first == workspace) {
+            bucket.erase(at);
+            --count;
+            return;
+        }
+}
+
 const std::string* TWorkspaceLayoutMap::Find(int32_t workspace) const {
     for (const auto& entry : buckets[BucketOf(workspace)])
         if (entry.first == workspace) return &entry.second;

@@ -22,6 +22,8 @@ public:
     void Set(int32_t workspace, const std::string& layout);
     // Null when the workspace has none.
     const std::string* Find(int32_t workspace) const;
+    // Nothing when the workspace has none.
+    void Remove(int32_t workspace);
     bool Empty() const { return count == 0; }
     void Clear();
     // Bucket by bucket, each bucket's chain in order.

@@ -12,6 +12,7 @@
 #include "platform/wxString.h"
 #include "ui/toolkit/ListBox.h"
 #include "window/ObjectAtPoint.h"
+#include "window/ObjectMenuSource.h"
 #include "window/SelectionContext.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct ListHighlight {
     size_t end = 0;
 };
 
-class TesObjListCtrl : public ListBox, public DataProvider, public ObjectAtPointSource {
+class TesObjListCtrl : public ListBox, public DataProvider, public ObjectAtPointSource, public ObjectMenuSource {
 public:
     using CreateCallback = std::function<void(const TTesObjRef&, int32_t, int32_t)>;
     // Number of selected rows, number of rows, and the continuation to call
@@ -94,6 +95,13 @@ public:
     void Paste();
     bool PasteFromString(const wxString& text);
     void Duplicate();
+
+    // The main frame's context menu (TesObjListMenu.cpp): Disable and
+    // Enable act on the selection, Export writes it, Import pastes an
+    // archive's objects into the list.
+    void AddObjectMenuEntries(Menu& menu, TTesObjRef& object) override;
+    void AddEmptyPlaceMenuEntries(Menu& menu) override;
+    void ImportFromArchive();
 
     // Rows, folders and search.
     void SetSearchText(const std::string& text);

@@ -10,6 +10,7 @@
 #include "objectlists/TesObjTreeLink.h"
 #include "platform/wxString.h"
 #include "window/ObjectAtPoint.h"
+#include "window/ObjectMenuSource.h"
 #include "window/SelectionContext.h"
 #include "window/TreeView.h"
 
@@ -29,7 +30,7 @@ struct TreeHighlight {
     size_t end = 0;
 };
 
-class TesObjTreeCtrl : public TreeView, public ObjectAtPointSource {
+class TesObjTreeCtrl : public TreeView, public ObjectAtPointSource, public ObjectMenuSource {
 public:
     TesObjTreeCtrl();
     ~TesObjTreeCtrl() override;
@@ -55,6 +56,11 @@ public:
     void OnMoveDown();
     bool PasteFromString(const wxString& text);
     void StartRename();
+
+    // The main frame's context menu (TesObjTreeMenu.cpp).
+    void AddObjectMenuEntries(Menu& menu, TTesObjRef& object) override;
+    void AddEmptyPlaceMenuEntries(Menu& menu) override;
+    void ImportFromArchive();
 
     SelectionContext& GetPrimarySelection() { return primarySelection; }
     SelectionContext& GetSecondarySelection() { return secondarySelection; }

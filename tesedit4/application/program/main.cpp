@@ -5,6 +5,8 @@
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
 #include "application/MainFrame.h"
+#include "application/ObjectContextMenus.h"
+#include "build/exporters/PackedObjects.h"
 #include "application/ProjectJobs.h"
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "audioeditor/AudioWaveformComponent.h"
@@ -42,6 +44,8 @@
 #include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "structure_dialogs/DlgRelocate.h"
+#include "objectlists/ObjectBatchDialogs.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
@@ -144,6 +148,18 @@ int main(int argc, char** argv) {
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
+    SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);
+    SetObjectBatchDialogMakers(
+        [](const std::vector<TTesObjRef>& objects) -> Dialog* {
+            auto* dialog = new DlgRelocate;
+            dialog->SetObjects(objects);
+            return dialog;
+        },
+        [](const std::vector<TTesObjRef>& objects) -> Dialog* {
+            auto* dialog = new DlgRename;
+            dialog->SetObjects(objects);
+            return dialog;
+        });
     // The debugger: the player's messages are taken first in every pass,
     // the remote console claims input before the editor translates it, and
     // the debugger's keys come before the main frame's shortcuts.

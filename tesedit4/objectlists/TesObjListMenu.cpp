@@ -1,0 +1,72 @@
+// The list's entries on the main frame's context menu: copy, paste and
+// duplicate of the selection, disabling actions, and the object archives.
+
+#include "objectlists/ContextMenuEntries.h"
+#include "objectlists/TesObjListCtrl.h"
+
+#include "application/MainFrame.h"
+#include "data/schema/GameTables.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "data/schema/GameXmlIds.h"
+
+namespace {
+
+// One undo step for the whole selection.
+void SetActionsDisabled(const std::vector<TTesObjRef>& actions, bool disabled) {
+    const bool grouped = actions.size() > 1;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const wxString command = wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(xn::ActionDisabled).wc_str(),
+                                                  disabled ? L"true" : L"false",
+                                                  FormatIdPair(actions[i].GetRef()).wc_str());
+        ExecuteCommandString(command, nullptr, grouped && i == 0 ? kMarkGroupStart : kMarkNone, wxString());
+    }
+    if (grouped) CloseCommandGroup();
+    DispatchLinkEvents();
+}
+
+} // namespace
+
+void TesObjListCtrl::AddObjectMenuEntries(Menu& menu, TTesObjRef& object) {
+    AddGuardedEntry(menu, "#Copy", alive, [this] { CopySelected(); });
+    AddGuardedEntry(menu, "#Paste", alive, [this] { Paste(); });
+    AddGuardedEntry(menu, "#Duplicate", alive, [this] { Duplicate(); });
+    const TTesObjRef current = GetObjectAt(currentIndex);
+    if (!current.IsEmpty()) {
+        object = current;
+        if (current.GetRef().tableIndex == eActions) {
+            AddGuardedEntry(menu, "#Disable", alive, [this] { SetActionsDisabled(GetSelectedObjects(), true); });
+            AddGuardedEntry(menu, "#Enable", alive, [this] { SetActionsDisabled(GetSelectedObjects(), false); });
+        }
+    }
+    AddGuardedEntry(menu, "#Export", alive, [this] {
+        if (MainFrame() != nullptr) MainFrame()->ExportObjectsToArchive(GetSelectedObjects());
+    });
+    AddGuardedEntry(menu, "#Import", alive, [this] { ImportFromArchive(); });
+    if (RelocateDialogMaker())
+        AddGuardedEntry(menu, "#Relocate", alive,
+                        [this] { ShowBatchDialog(RelocateDialogMaker(), GetSelectedObjects(), GetBaseContainer()); });
+    if (RenameDialogMaker())
+        AddGuardedEntry(menu, "#BatchRename", alive, [this] {
+            // The names shown are the list's own: every row is read again.
+            ShowBatchDialog(RenameDialogMaker(), GetSelectedObjects(), GetBaseContainer(),
+                            [guard = std::weak_ptr<bool>(alive), this] {
+                                if (!guard.expired()) Refresh(true, -1);
+                            });
+        });
+}
+
+void TesObjListCtrl::AddEmptyPlaceMenuEntries(Menu& menu) {
+    AddGuardedEntry(menu, "#Paste", alive, [this] { Paste(); });
+    AddGuardedEntry(menu, "#Import", alive, [this] { ImportFromArchive(); });
+}
+
+void TesObjListCtrl::ImportFromArchive() {
+    if (MainFrame() == nullptr) return;
+    MainFrame()->ImportObjectsFromArchive(
+        GuardedPaste(alive, [this](const wxString& text) { return PasteFromString(text); }));
+}
