@@ -69,17 +69,13 @@ TEST_F(SavedObjectPart, TheSavedObjectIsClickedAfterTheOneUnderTheCursorIsLeft) 
         {"another object, the hero elsewhere", "lamp", "door", true, "lamp-leave door-click "},
         {"nothing saved", "lamp", nullptr, false, "lamp-leave "},
     };
-    const TTesObjRef hero = control->GetCurrentCharacter()->GetDataObject();
+    TTesObjRef hero = control->GetCurrentCharacter()->GetDataObject();
     const TTesObjRef room = hero.GetLink(xn::CharacterScene);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(RunLuaString("marks = ''"));
         const TTesObjRef saved = c.saved != nullptr ? Find(eObjects, c.saved) : TTesObjRef();
-        if (saved.IsEmpty())
-            Game().ClearLink(xn::GameSavedObject, true);
-        else
-            Game().SetLink(xn::GameSavedObject, saved, true);
-        ASSERT_EQ(Cursor().saved, c.saved != nullptr ? EntityOf(c.saved) : -1);
+        RestoreSavedObject(Cursor(), c.saved != nullptr ? EntityOf(c.saved) : -1);
         Cursor().current = c.under != nullptr ? EntityOf(c.under) : -1;
         hero.SetLink(xn::CharacterScene, c.heroElsewhere ? Find(eScenes, "Hall") : room, false);
 
@@ -89,7 +85,8 @@ TEST_F(SavedObjectPart, TheSavedObjectIsClickedAfterTheOneUnderTheCursorIsLeft) 
 
         EXPECT_EQ(Marks(), c.marks);
         EXPECT_EQ(Cursor().current, Cursor().saved);
-        EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject) == saved);
+        const TTesObjRef current = Game().GetLink(xn::GameCurrentObject);
+        EXPECT_TRUE(saved.IsEmpty() ? current.IsEmpty() : current == saved);
         EXPECT_FALSE(Logged("action part 100"));
     }
     hero.SetLink(xn::CharacterScene, room, false);
