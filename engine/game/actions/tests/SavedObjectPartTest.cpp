@@ -40,8 +40,8 @@ protected:
         action.SetInt(xn::ActionExecutionType, type, 2);
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
         part.SetInt(xn::ActionPartCommand, ac::ExecuteScript, 2);
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(("marks = marks .. '" + mark + "'").c_str()),
-                           2);
+        part.SetStringUtf8(xn::ActionPartString,
+                           TUtf8String::FromCStr(("marks = marks .. '" + mark + "'").c_str()), 2);
     }
     TTesObjRef Find(int32_t table, const char* name) {
         TObjectVector all;
