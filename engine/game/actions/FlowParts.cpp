@@ -1,7 +1,7 @@
 // The built-in parts that steer a run (Else and Endif, Goto, ExitAction,
 // MakePause, QuitGame), the If parts over values, characters, the language
-// and the active command, and the parts that set numbers and clear the saved
-// object.
+// and the active command, and the parts that set numbers, clear the saved
+// object and run the saved object in place of the one under the cursor.
 
 #include "data/schema/TSValue.h"
 #include "debug/TraceFlags.h"
@@ -9,7 +9,9 @@
 #include "game/actions/PartContext.h"
 #include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
+#include "game/scenes/CommandExecution.h"
 #include "game/scenes/THScene.h"
+#include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Log.h"
 #include "text/TextLanguages.h"
 
@@ -135,6 +137,10 @@ void ClearSavedobject(TPartContext& c) {
     game.ClearLink(xn::GameSavedObject, true);
 }
 
+void ExecSavedobject(TPartContext&) {
+    if (TGameControl* control = GetGameControl()) ExecuteOnSavedObject(control->GetObjectUnderCursor());
+}
+
 // The frame in which the pause starts does not count. Durations are
 // computed in 64 bits, so a long pause in minutes does not wrap; the elapsed
 // time stops growing at the largest 32-bit number.
@@ -183,4 +189,5 @@ void AddFlowParts(TPartTable& table) {
     SetCase(table, ac::IfLanguage, IfLanguage);
     SetCase(table, ac::IfCommand, IfCommand);
     SetCase(table, ac::ClearSavedobject, ClearSavedobject);
+    SetCase(table, ac::ExecSavedobject, ExecSavedobject);
 }

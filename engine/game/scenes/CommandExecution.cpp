@@ -600,29 +600,54 @@ void DropUsedItemIf(const TTesObjRef& item) {
     ResetUsedItem(false);
 }
 
+namespace {
+
+// Entering and leaving know neither the command nor the item in hand.
+TCommandContext HoverContext(int32_t kind) {
+    TCommandContext context = CurrentContext(kind);
+    context.item = context.command = TTesObjRef();
+    context.picked = false;
+    return context;
+}
+
+void FollowCurrentObject(int32_t entity) {
+    TTesObjRef game = GameObject();
+    const TTesObjRef object = DataObjectOf(entity);
+    if (object.IsEmpty())
+        game.ClearLink(xn::GameCurrentObject, true);
+    else
+        game.SetLink(xn::GameCurrentObject, object, true);
+}
+
+} // namespace
+
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     if (entity == state.current) return;
     if (GetGameControl() == nullptr) {
         state.current = entity;
         return;
     }
-    TCommandContext context = CurrentContext(6);
-    context.item = context.command = TTesObjRef();
-    context.picked = false;
+    TCommandContext context = HoverContext(6);
     if (!GetObjectUnderCursorData(state).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
     NotifyHover(1, state.current);
-    TTesObjRef game = GameObject();
     if (entity != -1) {
         context.kind = 5;
         ExecuteCommandOnEntity(entity, context);
         NotifyHover(0, entity);
     }
     state.current = entity;
-    const TTesObjRef object = DataObjectOf(entity);
-    if (object.IsEmpty())
-        game.ClearLink(xn::GameCurrentObject, true);
-    else
-        game.SetLink(xn::GameCurrentObject, object, true);
+    FollowCurrentObject(entity);
+}
+
+void ExecuteOnSavedObject(TObjectUnderCursor& state) {
+    if (GetGameControl() == nullptr) return;
+    if (!IsNoObjectUnderCursor(state) && state.current != state.saved)
+        ExecuteCommandOnEntity(state.current, HoverContext(6));
+    // The current entity changes before the link, so that the link's
+    // reaction finds it current and runs no enter or leave actions again.
+    state.current = state.saved;
+    FollowCurrentObject(state.current);
+    ExecuteCommandOnCurrentObject(1);
 }
 
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state) {

@@ -94,6 +94,11 @@ void DropUsedItemIf(const TTesObjRef& item);
 // actions run, then the new one's enter actions; GameCurrentObject follows.
 // Nothing when it already is the current one.
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
+// The saved object takes the place of the one under the cursor: an object
+// other than the saved one is left (kind 6, with the current character when
+// it is on the active scene), the saved entity becomes the current one with
+// GameCurrentObject following, and a left click runs on it.
+void ExecuteOnSavedObject(TObjectUnderCursor& state);
 
 // Nothing, or an entity without a data object, is under the cursor.
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state);
