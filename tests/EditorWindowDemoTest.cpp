@@ -477,8 +477,12 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
         playertest::PlayerRun run = EditorRun(home, folder, c.options);
         if (c.withProject) run.args.push_back(folder + "/game.ked");
         run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
-        run.stopWhenLogged = c.logged;
-        run.stopDelayMs = 500;
+        // An editor that ends by itself is left to end: stopping it soon
+        // after its line would race its own exit on a loaded machine.
+        if (c.staysOpen) {
+            run.stopWhenLogged = c.logged;
+            run.stopDelayMs = 500;
+        }
         run.timeoutMs = 60000;
         playertest::RunPlayer(run);
         if (c.staysOpen) EXPECT_TRUE(run.stopped) << "still open until SIGTERM; " << run.output;
