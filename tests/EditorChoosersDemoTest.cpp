@@ -135,10 +135,7 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        FileHolds(project, [](const std::string& t) { return !t.empty(); }, 5000);
-        Pause(1000);
-        original = playertest::FileText(project);
+        original = SaveBaseline(project);
 
         // Each step waits for what it shows: a busy machine may take a while
         // to open a dialog or to draw a selection.
@@ -378,12 +375,7 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
-        // The first save renames interface classes the demo leaves empty:
-        // undo is checked against it.
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        FileHolds(project, [](const std::string& t) { return !t.empty(); }, 5000);
-        Pause(1000);
-        original = playertest::FileText(project);
+        original = SaveBaseline(project);
 
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickUntil(shot, kGardenRowX, kGardenRowY, [](const playertest::TWindowShot& s) {

@@ -111,11 +111,7 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
         const bool shown = WaitForGamePage(shot);
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
-        // The untouched project as this editor writes it.
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        FileHolds(project, [](const std::string& t) { return !t.empty(); }, 5000);
-        Pause(1000);
-        original = playertest::FileText(project);
+        original = SaveBaseline(project);
         // The last tab is the Components window.
         const std::vector<Span> tabs = LitColumns(shot, kTabsTop, kTabsBottom, 0, shot.width / 2);
         EXPECT_GE(tabs.size(), 5u) << "the Game page's tabs";

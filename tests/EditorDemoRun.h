@@ -438,4 +438,14 @@ inline void SaveProject(const playertest::TWindowShot& shot) {
     playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, 4);
 }
 
+// Ctrl+S on the untouched project and the bytes it wrote: this editor's
+// first save names the interface classes the demo's file leaves empty, so
+// undo is checked against this save, not against the demo's file.
+inline std::string SaveBaseline(const std::string& project) {
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, 4);
+    FileHolds(project, [](const std::string& t) { return !t.empty(); }, 5000);
+    Pause(1000);
+    return playertest::FileText(project);
+}
+
 } // namespace editortest
