@@ -16,6 +16,7 @@
 
 #include <zip.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -245,6 +246,27 @@ void Extract(const wxString& archivePath, const wxString& folder, const std::str
         Log(0, L"Could not import %ls: %ls\n", archivePath.wc_str(), wxString::FromStdString(error).wc_str());
 }
 
+// Calls visit with each file entry's index and stat (directories skipped),
+// in archive order, until visit returns false; an entry whose name could
+// leave the target folder, or a link, stops the walk with an error first.
+bool VisitPackedEntries(zip_t* archive, std::string& error,
+                        const std::function<bool(zip_uint64_t, const zip_stat_t&)>& visit) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+        const std::string name = stat.name;
+        if (IsDirectoryEntry(name)) continue;
+        if (!IsSafePackedName(name) || IsPackedLink(archive, zip_uint64_t(i))) {
+            error = "unsafe entry name: " + name;
+            return false;
+        }
+        if (!visit(zip_uint64_t(i), stat)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CollectObjectFiles(const TTesObjRef& object, PackedPathSet& paths) {
@@ -301,28 +323,18 @@ bool ReadPackedArchive(const wxString& archivePath, PackedArchiveContents& out, 
     out = PackedArchiveContents();
     ArchiveHandle archive = OpenForReading(archivePath, error);
     if (!archive) return false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+    return VisitPackedEntries(archive.get(), error, [&](zip_uint64_t index, const zip_stat_t& stat) {
         const std::string name = stat.name;
-        if (IsDirectoryEntry(name)) continue;
-        if (!IsSafePackedName(name) || IsPackedLink(archive.get(), zip_uint64_t(i))) {
-            error = "unsafe entry name: " + name;
-            return false;
-        }
         if (name != kTemplateEntry) {
             out.files.push_back(name);
-            continue;
+            return true;
         }
         if ((stat.valid & ZIP_STAT_SIZE) == 0) {
             error = "the template has no size";
             return false;
         }
-        if (!ReadTemplate(archive.get(), zip_uint64_t(i), stat.size, out.templateText, error)) return false;
-    }
-    return true;
+        return ReadTemplate(archive.get(), index, stat.size, out.templateText, error);
+    });
 }
 
 std::vector<std::string> ExistingPackedFiles(const PackedArchiveContents& contents, const wxString& folder) {
@@ -335,22 +347,13 @@ std::vector<std::string> ExistingPackedFiles(const PackedArchiveContents& conten
 bool ExtractPackedFiles(const wxString& archivePath, const wxString& folder, std::string& error) {
     ArchiveHandle archive = OpenForReading(archivePath, error);
     if (!archive) return false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+    return VisitPackedEntries(archive.get(), error, [&](zip_uint64_t index, const zip_stat_t& stat) {
         const std::string name = stat.name;
-        if (IsDirectoryEntry(name) || name == kTemplateEntry) continue;
-        if (!IsSafePackedName(name) || IsPackedLink(archive.get(), zip_uint64_t(i))) {
-            error = "unsafe entry name: " + name;
-            return false;
-        }
+        if (name == kTemplateEntry) return true;
         const wxString target = PackedTarget(folder, name);
         MakePathDirectories(target);
-        if (!CopyPackedEntry(archive.get(), zip_uint64_t(i), target, error)) return false;
-    }
-    return true;
+        return CopyPackedEntry(archive.get(), index, target, error);
+    });
 }
 
 void ImportFromZip(BaseContainer* root, const wxString& archivePath, const wxString& folder,
