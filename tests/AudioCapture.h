@@ -82,18 +82,25 @@ inline Tone LongestTone(const std::string& capture, int rate = 48000) {
     return best;
 }
 
+// The size of a click's step and of the music's loudest step before its
+// first tap: the music adds to the click's step by at most its own.
+struct ClickStep {
+    float click = 0;
+    float music = 0;
+};
+
 // The click in the captured stream (a step of at least minimum) and the
 // echo's taps, each heard the given number of frames after it (within the
-// slack) and, with louder set, louder than the music between; the size of
-// the click's step, or 0 when there is none.
-inline float ExpectClickWithTaps(const std::string& capture, const std::vector<size_t>& taps, size_t slack,
+// slack) and, with louder set, louder than the music between; a click of 0
+// when there is none.
+inline ClickStep ExpectClickWithTaps(const std::string& capture, const std::vector<size_t>& taps, size_t slack,
                                  float minimum = 0.4f, bool louder = true) {
     const std::vector<float> steps = Steps(capture);
     EXPECT_FALSE(steps.empty()) << "nothing was captured";
-    if (steps.empty()) return 0;
+    if (steps.empty()) return {};
     const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
     EXPECT_GT(steps[peak], minimum) << "no click in " << steps.size() << " frames";
-    if (steps[peak] <= minimum) return 0;
+    if (steps[peak] <= minimum) return {};
     const size_t click = Onset(steps, peak >= 10 ? peak - 10 : 0, peak + 1);
     // The echo's taps are copies of the click, each starting near where it
     // is due; the music between the click and the first tap shows
@@ -103,7 +110,7 @@ inline float ExpectClickWithTaps(const std::string& capture, const std::vector<s
         const size_t from = click + tap - 10 - slack;
         const size_t width = 21 + 2 * slack;
         EXPECT_LT(from + width, steps.size()) << "the capture ends before the tap at " << tap;
-        if (from + width >= steps.size()) return steps[peak];
+        if (from + width >= steps.size()) return {steps[peak], music};
         const size_t heard = Onset(steps, from, from + width) - click;
         EXPECT_LE(heard, tap + slack) << "tap " << tap;
         EXPECT_GE(heard + slack, tap) << "tap " << tap;
@@ -111,7 +118,7 @@ inline float ExpectClickWithTaps(const std::string& capture, const std::vector<s
             EXPECT_GT(Loudest(steps, from, from + width), 3 * music)
                 << "tap " << tap << " of the click " << steps[peak];
     }
-    return steps[peak];
+    return {steps[peak], music};
 }
 
 // The demo garden's click with the echo's two taps 4801 and 9601 frames

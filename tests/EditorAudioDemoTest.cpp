@@ -350,7 +350,7 @@ TEST(EditorAudioDemo, TheBusPageSetsTheStripAndTheEchoThePlayerHearsThemAndUndoG
     // The player on the untouched demo and on the edited one.
     ScratchDir plainHome;
     const std::string plain = CopyDemo(plainHome);
-    const float plainStep = audiocapture::ExpectClickWithTaps(PlayerCapture(plain), {4801, 9601}, 0);
+    const audiocapture::ClickStep plainStep = audiocapture::ExpectClickWithTaps(PlayerCapture(plain), {4801, 9601}, 0);
     ScratchDir editedHome;
     const std::string edited = CopyDemo(editedHome);
     {
@@ -361,12 +361,13 @@ TEST(EditorAudioDemo, TheBusPageSetsTheStripAndTheEchoThePlayerHearsThemAndUndoG
     const float gain = float(std::pow(10.0, volume / 20));
     // The lowered strip's taps are no louder than the music: their places
     // tell them.
-    const float step =
+    const audiocapture::ClickStep step =
         audiocapture::ExpectClickWithTaps(PlayerCapture(edited), {tap, tap + 4800}, 2, 0.4f * gain, false);
-    ASSERT_GT(plainStep, 0);
-    // The music under the click adds to both steps alike, a few per cent of
-    // the lowered one.
-    EXPECT_NEAR(step / plainStep, gain, 0.08 * gain) << "the click through the lowered strip";
+    ASSERT_GT(plainStep.click, 0);
+    // The music under each click adds to its step or takes from it by at
+    // most the music's own loudest step, a few per cent of the lowered one.
+    const float spread = step.music + gain * plainStep.music + 0.03f * gain * plainStep.click;
+    EXPECT_NEAR(step.click, gain * plainStep.click, spread) << "the click through the lowered strip";
 }
 
 } // namespace
