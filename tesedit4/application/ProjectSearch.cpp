@@ -15,7 +15,7 @@
 #include "platform/TUtf8String.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <mutex>
 
 namespace {
@@ -26,18 +26,17 @@ using namespace searchkinds;
 // many objects' work for its next pass.
 constexpr size_t kObjectsPerHold = 64;
 
-using ObjectVisit = std::function<void(const TTesObjRef&, const std::vector<TFieldDef>&)>;
-
 bool Cancelled(const SearchSources& sources) {
     return sources.cancelled != nullptr && sources.cancelled->load();
 }
 
-struct ScanEntry {
-    TTesObjRef object;
-    const std::vector<TFieldDef>* fields = nullptr;
+// The objects of one table (or the game object alone) with the fields of
+// the wanted types, in schema order.
+struct ScanTable {
+    TObjectVector objects;
+    std::vector<TFieldDef> fields;
 };
 
-// The fields of a schema of the types a search reads, in schema order.
 std::vector<TFieldDef> FieldsOfTypes(const TTypeGroup* schema, const std::vector<int32_t>& types) {
     std::vector<TFieldDef> fields;
     if (schema == nullptr) return fields;
@@ -46,20 +45,16 @@ std::vector<TFieldDef> FieldsOfTypes(const TTypeGroup* schema, const std::vector
     return fields;
 }
 
-// The game object, then tables 0 to 43 in ordering-number order, each with
-// the fields of the wanted types (one list per table, kept in schemas).
-std::vector<ScanEntry> ScanList(TTessarline& root, const std::vector<int32_t>& types,
-                                std::vector<std::vector<TFieldDef>>& schemas) {
-    schemas.assign(TTessarline::kTableCount + 1, {});
-    schemas[0] = FieldsOfTypes(root.GetGameTypeGroup(), types);
-    std::vector<ScanEntry> list;
-    list.push_back({root.GetGameObject(), &schemas[0]});
+// The game object, then tables 0 to 43 in ordering-number order.
+std::vector<ScanTable> ScanList(TTessarline& root, const std::vector<int32_t>& types) {
+    std::vector<ScanTable> list(1);
+    list[0].objects.push_back(root.GetGameObject());
+    list[0].fields = FieldsOfTypes(root.GetGameTypeGroup(), types);
     for (int32_t table = 0; table < TTessarline::kTableCount; ++table) {
-        TObjectVector objects;
-        if (!root.GetObjects(table, objects, true)) continue;
-        schemas[size_t(table) + 1] = FieldsOfTypes(root.GetTableSchema(table), types);
-        for (TTesObjRef& object : objects)
-            list.push_back({std::move(object), &schemas[size_t(table) + 1]});
+        ScanTable scan;
+        if (!root.GetObjects(table, scan.objects, true) || scan.objects.empty()) continue;
+        scan.fields = FieldsOfTypes(root.GetTableSchema(table), types);
+        list.push_back(std::move(scan));
     }
     return list;
 }
@@ -71,26 +66,29 @@ template <typename T> void ReleaseUnderGate(T& held) {
     T().swap(held);
 }
 
-void VisitList(const SearchSources& sources, const std::vector<ScanEntry>& list, const ObjectVisit& visit) {
-    for (size_t start = 0; start < list.size(); start += kObjectsPerHold) {
+// Visits every object, taking the data gate anew every few objects.
+template <typename Visit> void VisitList(const SearchSources& sources, const std::vector<ScanTable>& list, Visit&& visit) {
+    auto table = list.begin();
+    size_t next = 0;
+    while (table != list.end()) {
         std::lock_guard<ProjectDataGate> hold(ProjectData());
         if (IsDataRootBusy()) return;
-        const size_t end = std::min(list.size(), start + kObjectsPerHold);
-        for (size_t i = start; i < end; ++i) {
-            const ScanEntry& entry = list[i];
-            visit(entry.object, *entry.fields);
+        for (size_t n = 0; n < kObjectsPerHold && table != list.end(); ++n) {
+            visit(table->objects[next], table->fields);
             if (Cancelled(sources)) return;
+            if (++next < table->objects.size()) continue;
+            ++table;
+            next = 0;
         }
     }
 }
 
-void ScanObjects(const SearchSources& sources, const std::vector<int32_t>& types, const ObjectVisit& visit) {
-    std::vector<ScanEntry> list;
-    std::vector<std::vector<TFieldDef>> schemas;
+template <typename Visit> void ScanObjects(const SearchSources& sources, const std::vector<int32_t>& types, Visit&& visit) {
+    std::vector<ScanTable> list;
     {
         std::lock_guard<ProjectDataGate> hold(ProjectData());
         if (IsDataRootBusy()) return;
-        list = ScanList(*sources.root, types, schemas);
+        list = ScanList(*sources.root, types);
     }
     VisitList(sources, list, visit);
     ReleaseUnderGate(list);
@@ -225,6 +223,30 @@ SearchResults LuaSearch(const std::string& name, bool definitions, const SearchS
     return hits;
 }
 
+// ASCII letters in lower case, every other byte as it is: the comparison
+// ContainsNoCase makes, without a library call per byte of every text of
+// the project.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+    std::array<unsigned char, 256> folded{};
+    for (size_t c = 0; c < folded.size(); ++c)
+        folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return folded;
+}();
+
+bool ContainsFolded(const unsigned char* text, const std::string& word) {
+    if (word.empty()) return false;
+    const auto* needle = reinterpret_cast<const unsigned char*>(word.c_str());
+    const unsigned char first = kFolded[needle[0]];
+    for (; *text != 0; ++text) {
+        if (kFolded[*text] != first) continue;
+        size_t i = 1;
+        while (needle[i] != 0 && text[i] != 0 && kFolded[text[i]] == kFolded[needle[i]])
+            ++i;
+        if (needle[i] == 0) return true;
+    }
+    return false;
+}
+
 std::vector<TTesObjRef> OwnerPath(const TTesObjRef& object) {
     std::vector<TTesObjRef> path;
     for (TTesObjRef at = object; !at.IsEmpty(); at = at.GetParent())
@@ -241,8 +263,9 @@ std::vector<TTesObjRef> OwnerPath(const TTesObjRef& object) {
 
 bool ContainsEveryWord(const char* text, const std::vector<std::string>& words) {
     if (text == nullptr || *text == 0 || words.empty()) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (const std::string& word : words)
-        if (!ContainsNoCase(text, word.c_str())) return false;
+        if (!ContainsFolded(bytes, word)) return false;
     return true;
 }
 

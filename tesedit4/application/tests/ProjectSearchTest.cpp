@@ -39,6 +39,47 @@ TEST_F(ProjectSearchTest, EmptyWordsFromSpacesFindNothing) {
         EXPECT_TRUE(Find(query).empty()) << '"' << query << '"';
 }
 
+TEST(ProjectSearchWords, OnlyAsciiLettersFoldAndEveryWordMustBeWhole) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+        bool found;
+    } cases[] = {
+        {"Garden GATE", {"gate", "GARDEN"}, true},
+        {"garden", {"garden", "gate"}, false},
+        {"gar", {"garden"}, false},        // a text ending inside the word
+        {"ggarden", {"garden"}, true},     // a false start before the match
+        {"Tür", {"tÜr"}, false},           // bytes outside ASCII as they are
+        {"Tür", {"TÜR"}, false},
+        {"Tür", {"tür"}, true},
+        {"[gate]", {"[GATE]"}, true},
+        {"a_b", {"A_B"}, true},
+        {"garden", {""}, false},           // an empty word never occurs
+        {"", {"garden"}, false},
+        {"garden", {}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContainsEveryWord(c.text, c.words), c.found) << '"' << c.text << '"';
+    EXPECT_FALSE(ContainsEveryWord(nullptr, {"garden"}));
+}
+
+TEST_F(ProjectSearchTest, AScanOverManyHoldsAndTablesFindsEveryObjectOnceInTableOrder) {
+    Hits expected;
+    for (int i = 0; i < 130; ++i) {
+        const std::string name = "Lamp scene " + std::to_string(i);
+        Make(eScenes, name.c_str());
+        expected.push_back(name + "/-2/-1");
+    }
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = "Lamp object " + std::to_string(i);
+        Make(eObjects, name.c_str());
+    }
+    Hits found = Find("lamp");
+    ASSERT_EQ(found.size(), 200u);
+    found.resize(130);
+    EXPECT_EQ(found, expected) << "the scenes first, in their order";
+}
+
 TEST_F(ProjectSearchTest, TextsNamedIdGiveNoNameHitButTheirRecordsAreSearched) {
     TTesObjRef text = Make(eTexts, "Id: garden welcome");
     text.SetRecordList(xn::TextTextLanguages, {TTextRecord{TUtf8String::FromCStr("Welcome to the garden"),
