@@ -350,11 +350,7 @@ void TesObjTreeCtrl::RemoveObjectItems(const TTesObjRef& object) {
             records.erase(gone);
             highlights.erase(gone);
         }
-        DeleteItem(item);
-        TreeItem holder("", -1, nullptr);
-        holder.children.push_back(item);
-        item->parent = &holder;
-        DeleteChildren(&holder);
+        DestroyItem(item);
     }
     SetNeedsLayout();
 }

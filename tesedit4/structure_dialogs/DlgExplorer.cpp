@@ -7,6 +7,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
+#include "datalayer/TDataLink.h"
 #include "datalayer/ValidLinks.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
@@ -92,13 +93,25 @@ DlgExplorer::DlgExplorer() : Dialog("Explorer") {
     tree->onSelectionChanged.push_back([this] { OnSelChanged(); });
     tree->onExpand.push_back([this](TreeItem* item) { OnExpand(item); });
     tree->onRightClick.push_back([this](TreeItem* item) { OnTreeMenu(item); });
+    link = new TDataLink();
+    link->SetTable(TDataLink::kAllTables, nullptr);
+    link->SetHandler(this);
 }
 
 DlgExplorer::~DlgExplorer() {
+    TDataLink::Delete(link);
     --instances;
-    // The popup lives on the root beside the dialog.
-    if (menu != nullptr && menu->GetParent() != nullptr) menu->GetParent()->RemoveChild(menu);
+    DropMenu();
+}
+
+// The popup lives on the root beside the dialog: it closes while the menu
+// still reaches the root, else the root would keep the freed popup.
+void DlgExplorer::DropMenu() {
+    if (menu == nullptr) return;
+    menu->Close();
+    if (menu->GetParent() != nullptr) menu->GetParent()->RemoveChild(menu);
     delete menu;
+    menu = nullptr;
 }
 
 wxTesObjFieldTreeItem* DlgExplorer::RecordOf(const TreeItem* item) {
@@ -141,6 +154,52 @@ void DlgExplorer::BuildTree() {
         TObjectVector objects;
         data->GetObjects(table, objects, sortObjects);
         for (const TTesObjRef& object : objects) AppendObject(tableItem, object);
+    }
+}
+
+bool DlgExplorer::HandleEvent(Event* event) {
+    if (event->type != kEventTesLink) return Dialog::HandleEvent(event);
+    const auto* notice = static_cast<const TesLinkEvent*>(event);
+    if (notice->kind == ON_RENAME) RenameItems(notice->object);
+    if (notice->kind == ON_DELETE) RemoveItems(notice->object);
+    return true;
+}
+
+std::vector<TreeItem*> DlgExplorer::ItemsOf(const TTesObjRef& object) const {
+    std::vector<TreeItem*> found;
+    if (object.IsEmpty()) return found;
+    std::vector<TreeItem*> open{tree->GetRoot()};
+    while (!open.empty()) {
+        TreeItem* item = open.back();
+        open.pop_back();
+        const wxTesObjFieldTreeItem* record = RecordOf(item);
+        if (record != nullptr && record->kind == wxTesObjFieldTreeItem::kiObject && record->object == object)
+            found.push_back(item);
+        open.insert(open.end(), item->children.begin(), item->children.end());
+    }
+    return found;
+}
+
+void DlgExplorer::RenameItems(const TTesObjRef& object) {
+    for (TreeItem* item : ItemsOf(object)) tree->SetItemText(item, NameOf(object));
+}
+
+// No panel, menu or selection may keep an item of a deleted object: they
+// would bind what is gone. A selection below it goes with a notice, which
+// empties the panel.
+void DlgExplorer::RemoveItems(const TTesObjRef& object) {
+    const auto below = [](const TreeItem* item, const TreeItem* top) {
+        for (const TreeItem* at = item; at != nullptr; at = at->parent)
+            if (at == top) return true;
+        return false;
+    };
+    // Found outermost first: the inner ones go before what holds them.
+    const std::vector<TreeItem*> items = ItemsOf(object);
+    for (auto at = items.rbegin(); at != items.rend(); ++at) {
+        TreeItem* item = *at;
+        if (below(tree->GetSelection(), item)) tree->Select(nullptr);
+        if (below(menuItem, item)) menuItem = nullptr;
+        tree->DestroyItem(item);
     }
 }
 
@@ -275,8 +334,7 @@ void DlgExplorer::OnTreeMenu(TreeItem* item) {
     const wxTesObjFieldTreeItem* record = RecordOf(item);
     TTessarline* data = GetTessarline();
     if (record == nullptr || data == nullptr) return;
-    if (menu != nullptr && menu->GetParent() != nullptr) menu->GetParent()->RemoveChild(menu);
-    delete menu;
+    DropMenu();
     menu = new Menu("", "", 0);
     if (record->kind == wxTesObjFieldTreeItem::kiObject) {
         if (record->second != -1) menu->Handlers(menu->Add(tr("#DelObject"), "")).push_back([this] { OnDelObject(); });

@@ -18,6 +18,7 @@ class AlignSizer;
 class Container;
 class Label;
 class Menu;
+class TDataLink;
 class TreeItem;
 class TreeView;
 
@@ -37,6 +38,9 @@ public:
 
     // Live explorers; the main frame opens none while one exists.
     static int32_t InstanceCount();
+
+    // Renames and deletions made anywhere reach the tree.
+    bool HandleEvent(Event* event) override;
 
     void BuildTree();
     void OnExpand(TreeItem* item);
@@ -68,6 +72,7 @@ public:
 private:
     std::vector<std::unique_ptr<wxTesObjFieldTreeItem>> records;
     AlignSizer* panelSizer;
+    TDataLink* link;
 
     TreeItem* Append(TreeItem* parent, const std::string& text, int32_t kind, int32_t first, int32_t second,
                      const TTesObjRef& object);
@@ -78,6 +83,11 @@ private:
     T* ShowPanel(const char* className);
     void AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& field);
     void OpenMenu();
+    void DropMenu();
+    // Every item of the object, where it stands and below link lists.
+    std::vector<TreeItem*> ItemsOf(const TTesObjRef& object) const;
+    void RenameItems(const TTesObjRef& object);
+    void RemoveItems(const TTesObjRef& object);
 };
 
 // "Failed to save 'xml/validlinks.xml'." or, at info level, the success.

@@ -143,6 +143,13 @@ void TreeView::DeleteItem(TreeItem* item) {
     RowsChanged();
 }
 
+void TreeView::DestroyItem(TreeItem* item) {
+    if (item == nullptr || item->parent == nullptr) return;
+    Forget(item);
+    DeleteItem(item);
+    delete item;
+}
+
 void TreeView::DeleteChildren(TreeItem* item) {
     for (TreeItem* child : item->children) {
         Forget(child);

@@ -69,6 +69,9 @@ public:
     TreeItem* InsertItem(TreeItem* parent, size_t position, const std::string& text, int32_t image, void* data);
     // Out of its parent's list; the item passes to the caller.
     void DeleteItem(TreeItem* item);
+    // Out of its parent's list and freed with its descendants; a selection
+    // or hover below it is dropped without a notice.
+    void DestroyItem(TreeItem* item);
     void DeleteChildren(TreeItem* item);
     TreeItem* FirstChild(TreeItem* item) const;
     TreeItem* NextSibling(TreeItem* parent, TreeItem* item) const;

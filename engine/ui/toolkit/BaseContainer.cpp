@@ -21,6 +21,14 @@ bool IsLiveRoot(const BaseContainer* root) {
     return std::find(roots.begin(), roots.end(), root) != roots.end();
 }
 
+// The root whose destructor lets its overlays go: what they close while
+// they die still leaves its lists.
+const BaseContainer* rootLettingGo = nullptr;
+
+bool TakesRemovals(const BaseContainer* root) {
+    return IsLiveRoot(root) || root == rootLettingGo;
+}
+
 template <class T> bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -59,17 +67,21 @@ BaseContainer::~BaseContainer() {
         delete c;
     }
     // Only the root's own references go: an overlay or closing component
-    // that its owner still holds survives the root, without a parent.
-    std::vector<Component*> released;
-    released.swap(overlays);
-    modal.clear();
-    released.insert(released.end(), closing.begin(), closing.end());
-    closing.clear();
-    for (Component* c : released) {
+    // that its owner still holds survives the root, without a parent. One
+    // at a time out of the lists: an overlay may own another (a dialog the
+    // popup of its open menu), which it closes and frees as it dies.
+    const BaseContainer* outer = rootLettingGo;
+    rootLettingGo = this;
+    while (!overlays.empty() || !closing.empty()) {
+        std::vector<Component*>& list = overlays.empty() ? closing : overlays;
+        Component* c = list.back();
+        list.pop_back();
+        if (&list == &overlays && !modal.empty()) modal.pop_back();
         if (c == nullptr) continue;
         if (c->GetParent() == this) c->SetParent(nullptr);
         c->Release();
     }
+    rootLettingGo = outer;
     // The root owns its positioned popups from AddPositioned on.
     std::vector<PositionedPopup*> popups;
     popups.swap(positioned);
@@ -178,7 +190,7 @@ void BaseContainer::AddModalOverlay(Component* c) {
 }
 
 void BaseContainer::RemoveOverlay(Component* c) {
-    if (!IsLiveRoot(this)) return;
+    if (!TakesRemovals(this)) return;
     ForgetRootPointers(c);
     for (size_t i = 0; i < positioned.size(); ++i) {
         if (positioned[i]->GetPanel() != c) continue;
@@ -202,7 +214,7 @@ void BaseContainer::AddClosing(Component* c) {
 }
 
 void BaseContainer::RemoveClosing(Component* c) {
-    if (!IsLiveRoot(this) || !Contains(closing, c)) return;
+    if (!TakesRemovals(this) || !Contains(closing, c)) return;
     c->SetParent(nullptr);
     Erase(closing, c);
     c->Release();

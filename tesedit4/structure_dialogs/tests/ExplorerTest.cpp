@@ -214,6 +214,38 @@ TEST_F(ExplorerTest, TheObjectPanelsNameBoxRenamesTheObject) {
     EXPECT_EQ(robin->text, "Robin Hood") << "the item shows the new name when opened";
 }
 
+TEST_F(ExplorerTest, RenamesAndDeletionsMadeElsewhereReachTheTree) {
+    TreeItem* scenes = GameField("GameSceneLinks");
+    ASSERT_NE(scenes, nullptr);
+    explorer->OnExpand(scenes);
+    ASSERT_FALSE(scenes->children.empty());
+    const TTesObjRef scene = DlgExplorer::RecordOf(scenes->children.front())->object;
+    const std::string id = FormatIdPair(scene.GetRef()).ToUtf8();
+    TreeItem* listed = nullptr;
+    for (TreeItem* item : Table("eScenes")->children)
+        if (DlgExplorer::RecordOf(item)->object == scene) listed = item;
+    ASSERT_NE(listed, nullptr);
+    Expanded(listed);
+    Select(listed);
+    ASSERT_NE(explorer->GetPanel(), nullptr) << "the scene's panel";
+
+    ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString("setName('" + id + "','Moved hall')"), nullptr, 0, L""));
+    DispatchLinkEvents();
+    EXPECT_EQ(listed->text, "Moved hall") << "under its table";
+    EXPECT_EQ(scenes->children.front()->text, "Moved hall") << "under the game's link list";
+
+    const size_t count = Table("eScenes")->children.size();
+    explorer->OnTreeMenu(listed);
+    ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString("deleteObject('" + id + "')"), nullptr, 0, L""));
+    DispatchLinkEvents();
+    EXPECT_EQ(Table("eScenes")->children.size(), count - 1);
+    for (TreeItem* item : scenes->children) EXPECT_FALSE(DlgExplorer::RecordOf(item)->object == scene);
+    EXPECT_EQ(explorer->tree->GetSelection(), nullptr);
+    EXPECT_EQ(explorer->GetPanel(), nullptr) << "no panel binds what is gone";
+    explorer->OnDelObject();
+    EXPECT_EQ(Table("eScenes")->children.size(), count - 1) << "the menu's item went with its object";
+}
+
 TEST_F(ExplorerTest, ThePanelsBindOnlyWhatTheyShow) {
     PanelInteger integer;
     EXPECT_EQ(integer.spinner->GetMinimum(), -2000000000);

@@ -168,6 +168,37 @@ TEST(RootLifetime, DestroyedRootDropsOnlyItsOwnReferences) {
     EXPECT_EQ(GetRootContainer(), nullptr);
 }
 
+// An overlay that opened another and closes and frees it as it goes, as a
+// dialog does with the popup of its open menu.
+class Opener : public Component {
+public:
+    Opener(BaseContainer& root, bool& ownedGone) : Component("opener"), m_root(root), owned(new Watched(ownedGone)) {}
+    ~Opener() override {
+        m_root.RemoveOverlay(owned);
+        delete owned;
+    }
+
+private:
+    BaseContainer& m_root;
+
+public:
+    Component* owned;
+};
+
+TEST(RootLifetime, AnOverlayThatFreesAnotherAsItGoesLeavesTheRootNothingToRelease) {
+    for (const bool ownedFirst : {false, true}) {
+        bool ownedGone = false;
+        {
+            BaseContainer root;
+            auto* opener = new Opener(root, ownedGone);
+            if (ownedFirst) root.AddOverlay(opener->owned);
+            root.AddModalOverlay(opener);
+            if (!ownedFirst) root.AddOverlay(opener->owned);
+        }
+        EXPECT_TRUE(ownedGone) << (ownedFirst ? "opened before its owner" : "opened by its owner");
+    }
+}
+
 TEST(RootLifetime, CallsOnARootThatIsGoneDoNothing) {
     auto* root = new BaseContainer;
     auto* kept = new Component("kept");
