@@ -4,6 +4,7 @@
 
 #include "platform/Process.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
@@ -44,12 +45,15 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
       activateButton(new Button("Activate")), updateButton(new Button("Update")),
       titleLabel(new Label("", "", "title")), infoLabel(new Label("", "", "info")),
       descriptionLabel(new Label("", "", "desc")), warningLabel(new Label("", "", "warning")),
-      linkLabel(new Label("", "", "alink")) {
+      linkLabel(new Label("", "", "alink")), picture(new Bitmap) {
     updateButton->Hide();
     descriptionLabel->SetWordWrap();
     linkLabel->clickHandlers.push_back([this] { OpenLinkLabelClick(linkLabel->GetText()); });
+    auto* row = new AlignSizer(0);
+    SetSizer(row);
+    row->Add(picture);
     auto* column = new AlignSizer(1);
-    SetSizer(column);
+    row->AddSizer(column, -1, 1);
     auto* header = new AlignSizer(0);
     column->AddSizer(header);
     header->Add(titleLabel);

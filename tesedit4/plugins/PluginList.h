@@ -18,6 +18,7 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/DataProvider.h"
 
+class Bitmap;
 class Button;
 class Label;
 class ListBox;
@@ -41,6 +42,7 @@ public:
     Label* descriptionLabel;
     Label* warningLabel;
     Label* linkLabel;
+    Bitmap* picture;
     std::string folder;
     int32_t state = 0;
     int32_t pluginVersion = 0;

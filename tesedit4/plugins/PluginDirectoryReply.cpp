@@ -1,0 +1,89 @@
+#include "platform/RapidJson.h"
+#include "plugins/PluginDirectoryReply.h"
+
+#include "game/control/ScriptLoading.h"
+#include "platform/Log.h"
+#include "platform/TConfigFile.h"
+
+namespace {
+
+wxString TextMember(const rapidjson::Value& entry, const char* key) {
+    const auto member = entry.FindMember(key);
+    if (member == entry.MemberEnd() || !member->value.IsString()) return wxString();
+    return wxString::FromUtf8(member->value.GetString(), member->value.GetStringLength());
+}
+
+// IDs are unsigned in the service's lists; one that is not reads as 0.
+uint64_t IdMember(const rapidjson::Value& entry) {
+    const auto member = entry.FindMember("ID");
+    if (member == entry.MemberEnd() || !member->value.IsUint64()) return 0;
+    return member->value.GetUint64();
+}
+
+int32_t VersionMember(const rapidjson::Value& entry) {
+    const auto member = entry.FindMember("Version");
+    if (member == entry.MemberEnd() || !member->value.IsInt()) return 0;
+    return member->value.GetInt();
+}
+
+std::string Setting(const TConfigFile* settings, const wchar_t* key) {
+    wxString value;
+    if (settings == nullptr || !settings->GetString(key, value)) return "";
+    std::string text = value.ToUtf8();
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+PluginDirectoryReply ParsePluginDirectoryReply(const std::string& text) {
+    PluginDirectoryReply reply;
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (document.HasParseError()) return reply;
+    reply.parsed = true;
+    if (!document.IsObject()) return reply;
+    const rapidjson::Document& top = document;
+    const auto plugins = top.FindMember("plugins");
+    if (plugins == top.MemberEnd() || !plugins->value.IsArray()) return reply;
+    reply.listed = true;
+    for (const rapidjson::Value& entry : plugins->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        PluginOffer offer;
+        offer.name = TextMember(entry, "Name");
+        if (!IsPluginFolderName(offer.name)) {
+            if (GetLogLevel() >= 1)
+                Log(1, L"the plug-in directory offers '%s', which is no folder name: skipped", offer.name.wc_str());
+            continue;
+        }
+        offer.id = IdMember(entry);
+        offer.idText = std::to_string(offer.id);
+        offer.version = VersionMember(entry);
+        offer.description = TextMember(entry, "Description");
+        offer.link = TextMember(entry, "Link");
+        offer.author = TextMember(entry, "Author");
+        offer.date = TextMember(entry, "Date");
+        reply.offers.push_back(std::move(offer));
+    }
+    return reply;
+}
+
+std::string PluginDirectoryAddress(const TConfigFile* settings) { return Setting(settings, L"Plugins/DirectoryAddress"); }
+
+std::string PluginImageAddress(const TConfigFile* settings) { return Setting(settings, L"Plugins/ImageAddress"); }
+
+std::string PluginDirectoryListUrl(const std::string& base) {
+    if (base.empty()) return "";
+    return base + "/plugindir/?buildnr=" + std::to_string(kPluginDirectoryBuild);
+}
+
+std::string PluginPictureUrl(const std::string& base, const std::string& idText) {
+    if (base.empty()) return "";
+    return base + "/quorvel/plugins/" + idText + ".png";
+}
+
+std::string PluginArchiveUrl(const std::string& base, const std::string& idText) {
+    if (base.empty()) return "";
+    return base + "/plugindir/download/?id=" + idText;
+}
