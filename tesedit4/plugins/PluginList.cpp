@@ -4,6 +4,7 @@
 
 #include "platform/Process.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
@@ -63,6 +64,13 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
         column->Add(label);
 }
 
+bool IsInWindow(Component* component) {
+    Component* top = component;
+    while (top->GetParent() != nullptr)
+        top = top->GetParent();
+    return dynamic_cast<BaseContainer*>(top) != nullptr;
+}
+
 void OpenLinkLabelClick(const std::string& link) {
     if (link.empty()) return;
     OpenWithDefaultApplication(wxString::FromStdString(link));
@@ -86,7 +94,9 @@ void PluginProvider::OnSelectionChanged(const std::vector<uint64_t>& selection) 
     PluginInfo* chosen = panels[size_t(selection.front())];
     LastSelectedPlugin() = chosen->folder;
     chosen->SetVisible(true);
-    if (Container* parent = chosen->GetParent()) parent->UpdateSize();
+    // A page still being built is laid out when it is shown.
+    Container* parent = chosen->GetParent();
+    if (parent != nullptr && IsInWindow(parent)) parent->UpdateSize();
 }
 
 bool PluginProvider::IsItemVisible(int64_t index) {

@@ -49,6 +49,10 @@ public:
     wxString name, description, date, version, author, link;
 };
 
+// Whether the component hangs below a window's root: a page still being
+// built is laid out once it is shown, not before.
+bool IsInWindow(Component* component);
+
 // Hands a non-empty link to the desktop's opener (xdg-open on PATH).
 void OpenLinkLabelClick(const std::string& link);
 

@@ -223,15 +223,18 @@ void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, 
     });
 }
 
+// Only the selected panel shows; with none selected every panel does. A
+// page still being built is laid out once it is shown.
 void ShowSelectedPanel(PluginsPage& page) {
     const int64_t selected = page.list->GetSelection();
     const std::vector<PluginInfo*>& panels = page.provider->panels;
-    if (selected < 0 || size_t(selected) >= panels.size()) return;
-    for (PluginInfo* panel : panels)
-        panel->Hide();
-    LastSelectedPlugin() = panels[size_t(selected)]->folder;
-    panels[size_t(selected)]->SetVisible(true);
-    page.panelPane->UpdateSize();
+    if (selected >= 0 && size_t(selected) < panels.size()) {
+        for (PluginInfo* panel : panels)
+            panel->Hide();
+        LastSelectedPlugin() = panels[size_t(selected)]->folder;
+        panels[size_t(selected)]->SetVisible(true);
+    }
+    if (IsInWindow(&page)) page.panelPane->UpdateSize();
 }
 
 } // namespace
@@ -296,7 +299,6 @@ void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, con
         else
             MarkUpdate(page, known->second, offer, cacheFolder);
     }
-    page.panelColumn->UpdateSize();
     ShowSelectedPanel(page);
 }
 
