@@ -2,9 +2,8 @@
 
 // The plug-ins page's two kinds of transfer: a quiet fetch into memory
 // that belongs to a container of the page (and ends with it), and the
-// download of a plug-in's archive behind a dialog. The editor's start-up
-// puts its HTTP layer in place; until then (and in tests that install
-// none) nothing is fetched and the page keeps to its local entries.
+// download of a plug-in's archive behind a dialog. Both go through the
+// editor's HTTP layer unless a test puts its own in place.
 
 #include <functional>
 #include <string>
@@ -25,4 +24,6 @@ struct PluginTransfers {
 };
 
 void SetPluginTransfers(PluginTransfers transfers);
+// Back to the HTTP layer.
+void ResetPluginTransfers();
 const PluginTransfers& GetPluginTransfers();

@@ -87,7 +87,7 @@ protected:
 
     void TearDown() override {
         page.reset();
-        SetPluginTransfers(PluginTransfers());
+        ResetPluginTransfers();
         PluginDirectoryCache().clear();
         LastSelectedPlugin().clear();
         SetEditorSettings(nullptr);
