@@ -251,7 +251,8 @@ PluginsPage::PluginsPage(const wxString& path) : projectPath(path) {
     columns->AddSizer(left);
     auto* search = new TextBox;
     search->SetSkinName("search");
-    search->SetMinSize(300, kUnsetSize);
+    search->SetSingleLine(true);
+    search->SetMinSize(300, 30);
     left->Add(search);
     provider = new PluginProvider;
     list = new ListBox(provider);
