@@ -177,8 +177,7 @@ void AskDirectory(PluginsPage& page, const PluginIndex& index) {
     });
 }
 
-void AddOfferPicture(PluginsPage& page, PluginInfo* panel, int64_t item, const wxString& cacheFolder,
-                     const std::string& idText) {
+void AddOfferPicture(PluginsPage& page, PluginInfo* panel, const wxString& cacheFolder, const std::string& idText) {
     const wxString cacheFile = PluginCacheFile(cacheFolder, idText, L".png");
     if (IsPluginPictureFresh(cacheFile, std::time(nullptr))) {
         panel->picture->LoadImage(cacheFile.ToUtf8(), "");
@@ -188,8 +187,8 @@ void AddOfferPicture(PluginsPage& page, PluginInfo* panel, int64_t item, const w
     const PluginTransfers& transfers = GetPluginTransfers();
     if (url.empty() || !transfers.fetch) return;
     PluginsPage* target = &page;
-    transfers.fetch(page.panelColumn, url, [target, cacheFile, panel, item](const std::string& bytes) {
-        HandlePluginImageReply(*target, cacheFile, panel, item, bytes);
+    transfers.fetch(page.panelColumn, url, [target, cacheFile, panel](const std::string& bytes) {
+        HandlePluginImageReply(*target, cacheFile, panel, bytes);
     });
 }
 
@@ -206,9 +205,8 @@ void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cache
     OnClick(panel->installButton, [target, offer, cacheFolder] {
         InstallPlugin(target->GetBaseContainer(), target->projectPath, offer.idText, cacheFolder, offer.name);
     });
-    const int64_t item = int64_t(page.provider->panels.size());
     AddPanel(page, panel);
-    AddOfferPicture(page, panel, item, cacheFolder, offer.idText);
+    AddOfferPicture(page, panel, cacheFolder, offer.idText);
 }
 
 void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, const wxString& cacheFolder) {
@@ -303,8 +301,7 @@ void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, con
     ShowSelectedPanel(page);
 }
 
-void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, int64_t,
-                            const std::string& bytes) {
+void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, const std::string& bytes) {
     if (!StorePluginPicture(cacheFile, bytes)) return;
     panel->picture->LoadImage(cacheFile.ToUtf8(), "");
     page.panelColumn->UpdateSize();

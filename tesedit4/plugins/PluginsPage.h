@@ -48,10 +48,9 @@ PluginsPage* CreatePluginsPage(const wxString& projectPath);
 std::string& PluginDirectoryCache();
 
 void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, const std::string& text);
-// The panel's picture (and the item's list entry, when item is not
-// negative) from a picture reply.
-void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, int64_t item,
-                            const std::string& bytes);
+// The panel's picture from a picture reply, which is cached when it
+// brought bytes.
+void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, const std::string& bytes);
 
 void DeactivatePlugin(TTesObjRef plugin);
 void ActivatePlugin(TTesObjRef plugin);

@@ -261,6 +261,17 @@ TEST_F(PluginsPageTest, TheDirectoryAddsNewNamesAndMarksHigherVersionsOfKnownOne
     EXPECT_TRUE(log.Text().find("'..'") != std::string::npos) << log.Text();
 }
 
+TEST_F(PluginsPageTest, WithNothingSelectedBeforeTheReplyEveryOfferStaysVisible) {
+    UseDirectory();
+    Build();
+    EXPECT_EQ(page->list->GetSelection(), -1);
+    AnswerDirectory(Directory({Offer("One", 1, 1), Offer("Two", 2, 1)}));
+    ASSERT_EQ(Listing(), "One:0;Two:0;");
+    EXPECT_TRUE(Panel("One")->IsVisible());
+    EXPECT_TRUE(Panel("Two")->IsVisible());
+    EXPECT_EQ(LastSelectedPlugin(), "");
+}
+
 TEST_F(PluginsPageTest, AReplyThatParsedIsReusedAndOneThatDidNotIsAskedForAgain) {
     UseDirectory();
     Build();
