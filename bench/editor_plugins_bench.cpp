@@ -4,8 +4,11 @@
 // action-part administration's FillLists over 2,000 parts against
 // appending the same texts to a tree view (goal: at most 1.5 ×); and the
 // plug-ins page built and drawn with 500 directory offers against a list box
-// of their 500 names in a scroll pane (goal: at most 3 ×). Needs a display:
-// run under xvfb-run.
+// of their 500 names in a scroll pane, once built from scratch and once
+// scrolled frame by frame (goal: at most 3 ×). Needs a display: run under
+// xvfb-run.
+
+#include <GL/glew.h>
 
 #include "EditorBenchScreen.h"
 #include "PairedBench.h"
@@ -56,6 +59,7 @@ namespace {
 const int kPlugins = QuickSize(20, 3);
 const int kParts = QuickSize(2000, 100);
 const int kOffers = QuickSize(500, 20);
+const int kScrollFrames = QuickSize(300, 10);
 
 std::string PluginSource(int i) {
     return "class BenchPlugin" + std::to_string(i) +
@@ -224,6 +228,36 @@ BENCHMARK(BM_AdministrationFillListsAgainstAppendItem)->Iterations(1)->Unit(benc
 // The offers come from the directory reply the page keeps, so no request
 // is made; their pictures are not in the cache and no image address is set.
 // The project's plug-in folders are listed too, as unused local ones.
+struct OfferPage {
+    PluginProject project;
+    std::vector<std::string> names;
+    wxString projectPath;
+
+    bool Open() {
+        if (!project.Open()) return false;
+        project.game->GetGameObject().SetLinks(xn::GamePlugins, TObjectVector(), false);
+        SetUserDataDirOverride(wxString::FromStdString(project.dir + "/user"));
+        std::string reply = "{\"plugins\": [";
+        for (int i = 0; i < kOffers; ++i) {
+            names.push_back("Offer" + std::to_string(i));
+            reply += (i != 0 ? "," : "") + std::string("{\"ID\": ") + std::to_string(i) + ", \"Name\": \"" +
+                     names.back() + "\", \"Version\": 1, \"Description\": \"A plug-in of the bench\", "
+                     "\"Author\": \"bench\", \"Date\": \"2026-12-30\", \"Link\": \"https://example.org\"}";
+        }
+        PluginDirectoryCache() = reply + "]}";
+        projectPath = wxString::FromStdString(project.dir + "/game.ked");
+        return true;
+    }
+
+    static size_t Entries() { return size_t(kOffers + kPlugins); }
+
+    ~OfferPage() {
+        PluginDirectoryCache().clear();
+        LastSelectedPlugin().clear();
+        SetUserDataDirOverride(wxString());
+    }
+};
+
 void BM_PluginsPageAgainstListBox(benchmark::State& state) {
     EditorBenchScreen screen;
     if (!screen.Open()) {
@@ -233,24 +267,12 @@ void BM_PluginsPageAgainstListBox(benchmark::State& state) {
     const int level = GetLogLevel();
     SetLogLevel(0);
     {
-        PluginProject project;
-        if (!project.Open()) {
+        OfferPage offers;
+        if (!offers.Open()) {
             state.SkipWithError("no project");
             SetLogLevel(level);
             return;
         }
-        project.game->GetGameObject().SetLinks(xn::GamePlugins, TObjectVector(), false);
-        SetUserDataDirOverride(wxString::FromStdString(project.dir + "/user"));
-        std::string reply = "{\"plugins\": [";
-        std::vector<std::string> names;
-        for (int i = 0; i < kOffers; ++i) {
-            names.push_back("Offer" + std::to_string(i));
-            reply += (i != 0 ? "," : "") + std::string("{\"ID\": ") + std::to_string(i) + ", \"Name\": \"" +
-                     names.back() + "\", \"Version\": 1, \"Description\": \"A plug-in of the bench\", "
-                     "\"Author\": \"bench\", \"Date\": \"2026-12-30\", \"Link\": \"https://example.org\"}";
-        }
-        PluginDirectoryCache() = reply + "]}";
-        const wxString projectPath = wxString::FromStdString(project.dir + "/game.ked");
         BaseContainer root;
         root.SetRect({0, 0, 1920, 1080});
         const auto frame = [&root](Component* shown) {
@@ -265,24 +287,82 @@ void BM_PluginsPageAgainstListBox(benchmark::State& state) {
         for (auto _ : state)
             ComparePaired(state, "plug-ins page / ListBox",
                           {"plug-ins page", [&] {
-                               PluginsPage* page = CreatePluginsPage(projectPath);
-                               const bool full = page->provider->panels.size() == size_t(kOffers + kPlugins);
+                               PluginsPage* page = CreatePluginsPage(offers.projectPath);
+                               const bool full = page->provider->panels.size() == OfferPage::Entries();
                                frame(page);
                                return full;
                            }},
                           {"ListBox", [&] {
                                auto* texts = new StringVecDataProvider();
-                               texts->SetItems(names);
+                               texts->SetItems(offers.names);
                                auto* pane = new ScrollPane(new ListBox(texts));
                                frame(pane);
                                return true;
                            }});
-        PluginDirectoryCache().clear();
-        LastSelectedPlugin().clear();
-        SetUserDataDirOverride(wxString());
     }
     SetLogLevel(level);
 }
 BENCHMARK(BM_PluginsPageAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The built page's list scrolled one wheel step a frame, the whole page
+// drawn, against the plain list of the same names.
+void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    const int level = GetLogLevel();
+    SetLogLevel(0);
+    {
+        OfferPage offers;
+        if (!offers.Open()) {
+            state.SkipWithError("no project");
+            SetLogLevel(level);
+            return;
+        }
+        BaseContainer pageRoot;
+        pageRoot.SetRect({0, 0, 1920, 1080});
+        PluginsPage* page = CreatePluginsPage(offers.projectPath);
+        pageRoot.AddChild(page);
+        page->SetRect({0, 0, 1920, 1080});
+        pageRoot.UpdateSize();
+        auto* pagePane = dynamic_cast<ScrollPane*>(page->list->GetParent());
+        BaseContainer plainRoot;
+        plainRoot.SetRect({0, 0, 1920, 1080});
+        auto* texts = new StringVecDataProvider();
+        texts->SetItems(offers.names);
+        auto* plain = new ListBox(texts);
+        auto* plainPane = new ScrollPane(plain);
+        plainRoot.AddChild(plainPane);
+        plainPane->SetRect(pagePane != nullptr ? pagePane->GetRect() : UiRect{0, 0, 400, 1000});
+        plainRoot.UpdateSize();
+        if (pagePane == nullptr) {
+            state.SkipWithError("the page's list has no scroll pane");
+            SetLogLevel(level);
+            return;
+        }
+        for (auto _ : state)
+            ComparePaired(state, "plug-ins page scrolled / ListBox scrolled",
+                          {"plug-ins page",
+                           [&] {
+                               for (int frame = 0; frame < kScrollFrames; ++frame) ScrollAndDraw(pageRoot, *pagePane);
+                               screen.renderer->FlushBatch();
+                               glFinish();
+                               return page->provider->GetCount(false) == OfferPage::Entries();
+                           },
+                           [&] { pagePane->ScrollTo(0, 0); }},
+                          {"ListBox",
+                           [&] {
+                               for (int frame = 0; frame < kScrollFrames; ++frame) ScrollAndDraw(plainRoot, *plainPane);
+                               screen.renderer->FlushBatch();
+                               glFinish();
+                               return texts->GetCount(false) == offers.names.size();
+                           },
+                           [&] { plainPane->ScrollTo(0, 0); }});
+    }
+    SetLogLevel(level);
+}
+BENCHMARK(BM_PluginsPageScrollAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
