@@ -362,6 +362,23 @@ TEST_F(PluginsPageTest, TheProjectActionsChangeThePluginObjectsWithoutUndoAndReb
     EXPECT_EQ(CommandQueue()->Count(), queued) << "no command, no undo entry";
 }
 
+TEST_F(PluginsPageTest, RemovingALoadedCompiledPluginDropsItsComponentAndLoadsTheRest) {
+    const std::string source = "class PagePlugin : EditorPlugin { override bool Load() { return true; } }";
+    WritePlugin("Compiled", FullConfig("Compiled", 1) + "Class=PagePlugin\n", "", source);
+    WriteLoadable("Other", FullConfig("Other", 1));
+    AddPlugin("Compiled");
+    AddPlugin("Other");
+    ASSERT_TRUE(PluginsUpdate(true));
+    ASSERT_FALSE(PluginNamed("Compiled").GetLink(xn::PluginComponent).IsEmpty());
+    Build();
+    Panel("Compiled")->removeButton->clickHandlers.front()();
+    EXPECT_TRUE(PluginNamed("Compiled").IsEmpty());
+    EXPECT_EQ(ErrorOf(PluginNamed("Other")), "");
+    Build();
+    EXPECT_EQ(Listing(), "Other:2;Compiled:1;");
+    EXPECT_TRUE(PluginsUpdate(false));
+}
+
 TEST_F(PluginsPageTest, InstallDownloadsByIdUnpacksOnlySafeEntriesAndRecordsThePlugin) {
     UseDirectory();
     PluginDirectoryCache() = Directory({Offer("Sparkle", 7, 1)});
