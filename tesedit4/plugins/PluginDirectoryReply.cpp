@@ -5,6 +5,8 @@
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 
+#include <cstring>
+
 namespace {
 
 wxString TextMember(const rapidjson::Value& entry, const char* key) {
@@ -24,6 +26,21 @@ int32_t VersionMember(const rapidjson::Value& entry) {
     const auto member = entry.FindMember("Version");
     if (member == entry.MemberEnd() || !member->value.IsInt()) return 0;
     return member->value.GetInt();
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The directory serves archives whose scripts the editor runs: they come
+// over HTTPS (whose certificate libcurl checks), or over plain HTTP only
+// from this machine.
+bool IsArchiveTransport(const std::string& base) {
+    if (StartsWith(base, "https://")) return true;
+    for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        if (!StartsWith(base, local)) continue;
+        const char next = base.size() > std::strlen(local) ? base[std::strlen(local)] : '\0';
+        if (next == '\0' || next == ':' || next == '/') return true;
+    }
+    return false;
 }
 
 std::string Setting(const TConfigFile* settings, const wchar_t* key) {
@@ -69,7 +86,14 @@ PluginDirectoryReply ParsePluginDirectoryReply(const std::string& text) {
     return reply;
 }
 
-std::string PluginDirectoryAddress(const TConfigFile* settings) { return Setting(settings, L"Plugins/DirectoryAddress"); }
+std::string PluginDirectoryAddress(const TConfigFile* settings) {
+    const std::string base = Setting(settings, L"Plugins/DirectoryAddress");
+    if (base.empty() || IsArchiveTransport(base)) return base;
+    if (GetLogLevel() >= 0)
+        Log(0, L"the plug-in directory '%s' is neither HTTPS nor on this machine: it is not asked",
+            wxString::FromStdString(base).wc_str());
+    return "";
+}
 
 std::string PluginImageAddress(const TConfigFile* settings) { return Setting(settings, L"Plugins/ImageAddress"); }
 

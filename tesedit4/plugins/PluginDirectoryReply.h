@@ -37,7 +37,8 @@ PluginDirectoryReply ParsePluginDirectoryReply(const std::string& text);
 
 // The base addresses from the editor settings "Plugins/DirectoryAddress"
 // and "Plugins/ImageAddress"; empty while not set, which keeps the page to
-// its local entries.
+// its local entries. The directory's must be HTTPS, or HTTP on this
+// machine (logged and left empty otherwise): its archives hold code.
 std::string PluginDirectoryAddress(const TConfigFile* settings);
 std::string PluginImageAddress(const TConfigFile* settings);
 // Empty for an empty base address.

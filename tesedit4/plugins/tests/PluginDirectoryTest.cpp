@@ -77,6 +77,31 @@ TEST(PluginDirectoryReplyTest, ANameThatIsNoSingleFolderIsSkipped) {
     EXPECT_EQ(Names(reply), "ok..fine;");
 }
 
+TEST(PluginDirectoryReplyTest, TheDirectoryIsAskedOverHttpsOrOnThisMachineOnly) {
+    ScratchDir dir;
+    TConfigFile settings(wxString::FromStdString(dir / "settings.ini"), true);
+    struct Case {
+        const wchar_t* address;
+        const char* used;
+    };
+    const Case cases[] = {
+        {L"https://plugins.example", "https://plugins.example"},
+        {L"http://127.0.0.1:8000", "http://127.0.0.1:8000"},
+        {L"http://localhost/", "http://localhost"},
+        {L"http://[::1]:81", "http://[::1]:81"},
+        {L"http://plugins.example", ""},
+        {L"http://127.0.0.1.example.org", ""},
+        {L"http://localhostile.example", ""},
+        {L"ftp://127.0.0.1", ""},
+    };
+    for (const Case& c : cases) {
+        settings.SetString(L"Plugins/DirectoryAddress", c.address);
+        EXPECT_EQ(PluginDirectoryAddress(&settings), c.used) << wxString(c.address).ToUtf8();
+    }
+    settings.SetString(L"Plugins/ImageAddress", L"http://images.example");
+    EXPECT_EQ(PluginImageAddress(&settings), "http://images.example") << "pictures are no code";
+}
+
 TEST(PluginDirectoryReplyTest, AddressesComeFromTheSettingsAndNoneMeansNoRequest) {
     ScratchDir dir;
     TConfigFile settings(wxString::FromStdString(dir / "settings.ini"), true);

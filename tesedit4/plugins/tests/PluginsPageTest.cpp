@@ -103,7 +103,7 @@ protected:
     }
 
     void UseDirectory() {
-        settings->SetString(L"Plugins/DirectoryAddress", L"http://dir.test");
+        settings->SetString(L"Plugins/DirectoryAddress", L"https://dir.test");
         settings->SetString(L"Plugins/ImageAddress", L"http://img.test");
     }
 
@@ -131,7 +131,7 @@ protected:
 
     void AnswerDirectory(const std::string& reply) {
         ASSERT_FALSE(fetches.empty());
-        ASSERT_EQ(fetches.front().url, "http://dir.test/plugindir/?buildnr=1251");
+        ASSERT_EQ(fetches.front().url, "https://dir.test/plugindir/?buildnr=1251");
         Fetch fetch = std::move(fetches.front());
         fetches.erase(fetches.begin());
         fetch.done(reply);
@@ -386,7 +386,7 @@ TEST_F(PluginsPageTest, InstallDownloadsByIdUnpacksOnlySafeEntriesAndRecordsTheP
     Panel("Sparkle")->installButton->clickHandlers.front()();
     ASSERT_EQ(downloads.size(), 1u);
     const Download download = downloads.front();
-    EXPECT_EQ(download.url, "http://dir.test/plugindir/download/?id=7");
+    EXPECT_EQ(download.url, "https://dir.test/plugindir/download/?id=7");
     EXPECT_EQ(download.id, "7");
     EXPECT_EQ(download.file.ToUtf8(), Cache("7.zip"));
     WriteZip(download.file.ToUtf8(), {{"config.ini", FullConfig("Sparkle", 1)},
