@@ -117,7 +117,8 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
     {
         const std::string address = "http://127.0.0.1:" + std::to_string(directory.Port());
         std::ofstream ini(run.dataHome + "/Tessarline Editor/teseditor.ini");
-        ini << "[General]\nDebug=1\n[Plugins]\nDirectoryAddress=" << address << "\nImageAddress=" << address << "\n";
+        ini << "[General]\nDebug=1\n[Plugins]\nDirectoryAddress=" << address << "\nImageAddress=" << address
+            << "\n";
     }
     run.timeoutMs = 180000;
     bool done = false, shown = false, listed = false, installed = false;
@@ -130,26 +131,34 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
         shown = WaitForGamePage(shot);
         if (!shown) return true;
         ClickAt(shot, shot.width - kPluginsButtonFromRight, 14);
-        listed = FileHolds(requests, [](const std::string& t) { return t.find("GET /plugindir/") != std::string::npos; },
-                           15000);
+        listed = FileHolds(
+            requests, [](const std::string& t) { return t.find("GET /plugindir/") != std::string::npos; },
+            15000);
         // Greeter, the project's plug-in, is shown first: Remove, Update
         // (the directory's version 2 is above its 1) and Deactivate.
-        CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
-            const int header = HeaderRow(s);
-            return header > 0 && ButtonsAlong(s, header + 4).size() == 3;
-        }, &shot);
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                const int header = HeaderRow(s);
+                return header > 0 && ButtonsAlong(s, header + 4).size() == 3;
+            },
+            &shot);
         demotest::SaveShot(shot, "plugins-page");
         const int header = HeaderRow(shot);
         greeterButtons = header > 0 ? ButtonsAlong(shot, header + 4).size() : 0;
-        const std::vector<std::pair<int, int>> listRows = TextRows(shot, 2, kPanelLeft - 10, kListTop, shot.height - 60);
+        const std::vector<std::pair<int, int>> listRows =
+            TextRows(shot, 2, kPanelLeft - 10, kListTop, shot.height - 60);
         rows = listRows.size();
         if (rows < 2) return true;
         // Sparkle's row, then its one button: Install.
         ClickAt(shot, 40, (listRows[1].first + listRows[1].second) / 2);
-        CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
-            const int row = HeaderRow(s);
-            return row > 0 && ButtonsAlong(s, row + 4).size() == 1;
-        }, &shot);
+        CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                const int row = HeaderRow(s);
+                return row > 0 && ButtonsAlong(s, row + 4).size() == 1;
+            },
+            &shot);
         demotest::SaveShot(shot, "plugins-sparkle");
         const int sparkleHeader = HeaderRow(shot);
         if (sparkleHeader < 0) return true;
@@ -158,10 +167,13 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
         ClickAt(shot, install[0], sparkleHeader + 4);
         // Installed: Sparkle's panel shows Remove and Deactivate.
         installed = std::filesystem::exists(folder + "/plugins/Sparkle/player.lua") &&
-                    CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-                        const int row = HeaderRow(s);
-                        return row > 0 && ButtonsAlong(s, row + 4).size() == 2;
-                    }, &shot);
+                    CaptureUntil(
+                        20000,
+                        [&](const playertest::TWindowShot& s) {
+                            const int row = HeaderRow(s);
+                            return row > 0 && ButtonsAlong(s, row + 4).size() == 2;
+                        },
+                        &shot);
         demotest::SaveShot(shot, "plugins-installed");
         SaveProject(shot);
         saved = FileWhen(project, 15000, [&](const std::string& text) { return text != demo; });

@@ -1,4 +1,7 @@
+// RapidJSON first: its header exempts its functions from one sanitizer
+// check, before any standard header.
 #include "platform/RapidJson.h"
+
 #include "plugins/PluginDirectoryReply.h"
 
 #include "game/control/ScriptLoading.h"
@@ -28,7 +31,9 @@ int32_t VersionMember(const rapidjson::Value& entry) {
     return member->value.GetInt();
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // The directory serves archives whose scripts the editor runs: they come
 // over HTTPS (whose certificate libcurl checks), or over plain HTTP only
@@ -71,7 +76,8 @@ PluginDirectoryReply ParsePluginDirectoryReply(const std::string& text) {
         offer.name = TextMember(entry, "Name");
         if (!IsPluginFolderName(offer.name)) {
             if (GetLogLevel() >= 1)
-                Log(1, L"the plug-in directory offers '%s', which is no folder name: skipped", offer.name.wc_str());
+                Log(1, L"the plug-in directory offers '%s', which is no folder name: skipped",
+                    offer.name.wc_str());
             continue;
         }
         offer.id = IdMember(entry);
@@ -95,7 +101,9 @@ std::string PluginDirectoryAddress(const TConfigFile* settings) {
     return "";
 }
 
-std::string PluginImageAddress(const TConfigFile* settings) { return Setting(settings, L"Plugins/ImageAddress"); }
+std::string PluginImageAddress(const TConfigFile* settings) {
+    return Setting(settings, L"Plugins/ImageAddress");
+}
 
 std::string PluginDirectoryListUrl(const std::string& base) {
     if (base.empty()) return "";

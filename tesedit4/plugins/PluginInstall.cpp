@@ -78,8 +78,8 @@ void UpdatePlugin(BaseContainer* root, const std::string& idText, const wxString
     });
 }
 
-void OnPluginInstallDownloaded(BaseContainer* root, bool result, const wxString& archive, const wxString& name,
-                               const wxString& pluginFolder) {
+void OnPluginInstallDownloaded(BaseContainer* root, bool result, const wxString& archive,
+                               const wxString& name, const wxString& pluginFolder) {
     if (!result) {
         ShowError(root, "Download failed");
         return;
@@ -92,8 +92,9 @@ void OnPluginInstallDownloaded(BaseContainer* root, bool result, const wxString&
     ReloadPluginsAndRebuildPage();
 }
 
-void OnPluginUpdateDownloaded(BaseContainer* root, bool result, const wxString& archive, const wxString& pluginFolder,
-                              const wxString& cacheFolder, const std::string& idText) {
+void OnPluginUpdateDownloaded(BaseContainer* root, bool result, const wxString& archive,
+                              const wxString& pluginFolder, const wxString& cacheFolder,
+                              const std::string& idText) {
     if (!result) {
         ShowError(root, "Download failed");
         return;

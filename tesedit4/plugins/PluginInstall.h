@@ -20,7 +20,8 @@ void InstallPlugin(BaseContainer* root, const wxString& projectPath, const std::
                    const wxString& cacheFolder, const wxString& name);
 void UpdatePlugin(BaseContainer* root, const std::string& idText, const wxString& pluginFolder,
                   const wxString& cacheFolder);
-void OnPluginInstallDownloaded(BaseContainer* root, bool result, const wxString& archive, const wxString& name,
-                               const wxString& pluginFolder);
-void OnPluginUpdateDownloaded(BaseContainer* root, bool result, const wxString& archive, const wxString& pluginFolder,
-                              const wxString& cacheFolder, const std::string& idText);
+void OnPluginInstallDownloaded(BaseContainer* root, bool result, const wxString& archive,
+                               const wxString& name, const wxString& pluginFolder);
+void OnPluginUpdateDownloaded(BaseContainer* root, bool result, const wxString& archive,
+                              const wxString& pluginFolder, const wxString& cacheFolder,
+                              const std::string& idText);

@@ -17,8 +17,8 @@ void FetchIntoMemory(Container* owner, const std::string& url, std::function<voi
     fetch->Request(url);
 }
 
-void DownloadWithDialog(BaseContainer* root, const std::string& url, const std::string& id, const wxString& file,
-                        std::function<void(bool)> done) {
+void DownloadWithDialog(BaseContainer* root, const std::string& url, const std::string& id,
+                        const wxString& file, std::function<void(bool)> done) {
     if (root == nullptr) {
         done(false);
         return;
@@ -37,9 +37,13 @@ std::optional<PluginTransfers>& Installed() {
 
 } // namespace
 
-void SetPluginTransfers(PluginTransfers transfers) { Installed() = std::move(transfers); }
+void SetPluginTransfers(PluginTransfers transfers) {
+    Installed() = std::move(transfers);
+}
 
-void ResetPluginTransfers() { Installed().reset(); }
+void ResetPluginTransfers() {
+    Installed().reset();
+}
 
 const PluginTransfers& GetPluginTransfers() {
     static const PluginTransfers http{FetchIntoMemory, DownloadWithDialog};

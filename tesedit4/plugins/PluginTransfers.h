@@ -15,11 +15,13 @@ class Container;
 
 struct PluginTransfers {
     // The reply body goes to done; an empty one when the request failed.
-    std::function<void(Container* owner, const std::string& url, std::function<void(const std::string&)> done)> fetch;
+    std::function<void(Container* owner, const std::string& url,
+                       std::function<void(const std::string&)> done)>
+        fetch;
     // A POST with the one form field "ID" into the file; done(true) once the
     // whole body is there.
-    std::function<void(BaseContainer* root, const std::string& url, const std::string& id, const wxString& file,
-                       std::function<void(bool)> done)>
+    std::function<void(BaseContainer* root, const std::string& url, const std::string& id,
+                       const wxString& file, std::function<void(bool)> done)>
         download;
 };
 

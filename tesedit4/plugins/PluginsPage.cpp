@@ -44,10 +44,13 @@ PluginTexts ReadPluginTexts(const wxString& folder) {
     if (!FileExists(folder + L"/config.ini")) return texts;
     const TConfigFile config(folder + L"/config.ini", true);
     wxString pluginVersion;
-    const std::pair<const wchar_t*, wxString*> keys[] = {
-        {L"Name", &texts.name}, {L"Description", &texts.description}, {L"Date", &texts.date},
-        {L"Version", &texts.version}, {L"Link", &texts.link}, {L"Author", &texts.author},
-        {L"PluginVersion", &pluginVersion}};
+    const std::pair<const wchar_t*, wxString*> keys[] = {{L"Name", &texts.name},
+                                                         {L"Description", &texts.description},
+                                                         {L"Date", &texts.date},
+                                                         {L"Version", &texts.version},
+                                                         {L"Link", &texts.link},
+                                                         {L"Author", &texts.author},
+                                                         {L"PluginVersion", &pluginVersion}};
     for (const auto& [key, value] : keys)
         if (!config.GetString(key, *value)) return PluginTexts();
     texts.complete = true;
@@ -76,14 +79,17 @@ void ShowFolderTexts(PluginInfo& panel, const PluginTexts& texts, const wxString
     panel.picture->LoadImage((folderPath + L"/image.png").ToUtf8(), "");
 }
 
-void OnClick(Button* button, std::function<void()> action) { button->clickHandlers.push_back(std::move(action)); }
+void OnClick(Button* button, std::function<void()> action) {
+    button->clickHandlers.push_back(std::move(action));
+}
 
 void AddPanel(PluginsPage& page, PluginInfo* panel) {
     static_cast<AlignSizer*>(page.panelColumn->GetSizer())->Add(panel);
     page.provider->panels.push_back(panel);
 }
 
-void AddProjectPlugin(PluginsPage& page, PluginIndex& index, const wxString& directory, const TTesObjRef& plugin) {
+void AddProjectPlugin(PluginsPage& page, PluginIndex& index, const wxString& directory,
+                      const TTesObjRef& plugin) {
     auto* panel = new PluginInfo(plugin.GetLink(xn::PluginComponent));
     panel->folder = plugin.GetStringWx(xn::PluginDirectory).ToUtf8();
     panel->state = 2;
@@ -145,7 +151,8 @@ void FillPage(PluginsPage& page, PluginIndex& index) {
             if (!plugin.IsEmpty()) AddProjectPlugin(page, index, directory, plugin);
     }
     for (const wxString& name : SubfolderNames(directory)) {
-        if (index.count(name.ToUtf8()) != 0 || !FileExists(directory + L"/" + name + L"/config.ini")) continue;
+        if (index.count(name.ToUtf8()) != 0 || !FileExists(directory + L"/" + name + L"/config.ini"))
+            continue;
         AddLocalFolder(page, index, directory, name);
     }
 }
@@ -177,7 +184,8 @@ void AskDirectory(PluginsPage& page, const PluginIndex& index) {
     });
 }
 
-void AddOfferPicture(PluginsPage& page, PluginInfo* panel, const wxString& cacheFolder, const std::string& idText) {
+void AddOfferPicture(PluginsPage& page, PluginInfo* panel, const wxString& cacheFolder,
+                     const std::string& idText) {
     const wxString cacheFile = PluginCacheFile(cacheFolder, idText, L".png");
     if (IsPluginPictureFresh(cacheFile, std::time(nullptr))) {
         panel->picture->LoadImage(cacheFile.ToUtf8(), "");
@@ -197,8 +205,8 @@ void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cache
     panel->folder = offer.name.ToUtf8();
     panel->pluginVersion = offer.version;
     panel->state = 0;
-    ShowTexts(*panel, offer.name, offer.description, offer.date, wxString::FromStdString(std::to_string(offer.version)),
-              offer.author, offer.link);
+    ShowTexts(*panel, offer.name, offer.description, offer.date,
+              wxString::FromStdString(std::to_string(offer.version)), offer.author, offer.link);
     for (Button* button : {panel->removeButton, panel->deactivateButton, panel->activateButton})
         button->Hide();
     PluginsPage* target = &page;
@@ -301,7 +309,8 @@ void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, con
     ShowSelectedPanel(page);
 }
 
-void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, const std::string& bytes) {
+void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel,
+                            const std::string& bytes) {
     if (!StorePluginPicture(cacheFile, bytes)) return;
     panel->picture->LoadImage(cacheFile.ToUtf8(), "");
     page.panelColumn->UpdateSize();

@@ -50,7 +50,8 @@ std::string& PluginDirectoryCache();
 void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, const std::string& text);
 // The panel's picture from a picture reply, which is cached when it
 // brought bytes.
-void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel, const std::string& bytes);
+void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, PluginInfo* panel,
+                            const std::string& bytes);
 
 void DeactivatePlugin(TTesObjRef plugin);
 void ActivatePlugin(TTesObjRef plugin);

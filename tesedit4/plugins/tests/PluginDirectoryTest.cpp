@@ -112,8 +112,10 @@ TEST(PluginDirectoryReplyTest, AddressesComeFromTheSettingsAndNoneMeansNoRequest
     EXPECT_EQ(PluginArchiveUrl("", "7"), "");
     settings.SetString(L"Plugins/DirectoryAddress", L"http://127.0.0.1:8000/");
     settings.SetString(L"Plugins/ImageAddress", L"http://images.example");
-    EXPECT_EQ(PluginDirectoryListUrl(PluginDirectoryAddress(&settings)), "http://127.0.0.1:8000/plugindir/?buildnr=1251");
-    EXPECT_EQ(PluginArchiveUrl(PluginDirectoryAddress(&settings), "7"), "http://127.0.0.1:8000/plugindir/download/?id=7");
+    EXPECT_EQ(PluginDirectoryListUrl(PluginDirectoryAddress(&settings)),
+              "http://127.0.0.1:8000/plugindir/?buildnr=1251");
+    EXPECT_EQ(PluginArchiveUrl(PluginDirectoryAddress(&settings), "7"),
+              "http://127.0.0.1:8000/plugindir/download/?id=7");
     EXPECT_EQ(PluginPictureUrl(PluginImageAddress(&settings), "4000000000"),
               "http://images.example/quorvel/plugins/4000000000.png");
 }

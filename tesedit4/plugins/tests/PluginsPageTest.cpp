@@ -6,12 +6,12 @@
 
 #include "PluginsFixture.h"
 
+#include "platform/TStandardPaths.h"
 #include "plugins/PluginInstall.h"
 #include "plugins/PluginList.h"
 #include "plugins/PluginPictureCache.h"
 #include "plugins/PluginTransfers.h"
 #include "plugins/PluginsPage.h"
-#include "platform/TStandardPaths.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
@@ -73,7 +73,8 @@ protected:
         settings = std::make_unique<TConfigFile>(wxString::FromStdString(dir / "settings.ini"), true);
         SetEditorSettings(settings.get());
         PluginTransfers transfers;
-        transfers.fetch = [this](Container*, const std::string& url, std::function<void(const std::string&)> done) {
+        transfers.fetch = [this](Container*, const std::string& url,
+                                 std::function<void(const std::string&)> done) {
             fetches.push_back({url, std::move(done)});
         };
         transfers.download = [this](BaseContainer*, const std::string& url, const std::string& id,
@@ -138,8 +139,8 @@ protected:
     }
 
     static std::string Offer(const std::string& name, long long id, int version) {
-        return "{\"ID\": " + std::to_string(id) + ", \"Name\": \"" + name + "\", \"Version\": " +
-               std::to_string(version) + ", \"Description\": \"about " + name +
+        return "{\"ID\": " + std::to_string(id) + ", \"Name\": \"" + name +
+               "\", \"Version\": " + std::to_string(version) + ", \"Description\": \"about " + name +
                "\", \"Author\": \"au\", \"Date\": \"2026-12-01\", \"Link\": \"https://x\"}";
     }
 
@@ -152,8 +153,8 @@ protected:
 
     static std::string FullConfig(const std::string& name, int pluginVersion) {
         return "Name=" + name + "\nDescription=about\nDate=2026\nVersion=v" + std::to_string(pluginVersion) +
-               "\nLink=https://example.org\nAuthor=au\nActionParts=\nPluginVersion=" + std::to_string(pluginVersion) +
-               "\n";
+               "\nLink=https://example.org\nAuthor=au\nActionParts=\nPluginVersion=" +
+               std::to_string(pluginVersion) + "\n";
     }
 
     std::string ShownMessages() const {
@@ -289,7 +290,8 @@ TEST_F(PluginsPageTest, AReplyThatParsedIsReusedAndOneThatDidNotIsAskedForAgain)
     Build();
     EXPECT_EQ(Listing(), "Sparkle:0;");
     ASSERT_EQ(fetches.size(), 1u);
-    EXPECT_EQ(fetches[0].url, "http://img.test/quorvel/plugins/7.png") << "no directory request, only the picture";
+    EXPECT_EQ(fetches[0].url, "http://img.test/quorvel/plugins/7.png")
+        << "no directory request, only the picture";
 }
 
 TEST_F(PluginsPageTest, WithoutAddressesOnlyLocalEntriesShow) {
