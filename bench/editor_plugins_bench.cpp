@@ -2,8 +2,13 @@
 // editor.lua and a plugin.or) against running their editor.lua files and
 // making and loading their plug-ins alone (goal: at most 1.3 ×); and the
 // action-part administration's FillLists over 2,000 parts against
-// appending the same texts to a tree view (goal: at most 1.5 ×). Needs a
-// display: run under xvfb-run.
+// appending the same texts to a tree view (goal: at most 1.5 ×); and the
+// plug-ins page built and drawn with 500 directory offers against a list box
+// of their 500 names in a scroll pane, once built from scratch and once
+// scrolled frame by frame (goal: at most 3 ×). Needs a display: run under
+// xvfb-run.
+
+#include <GL/glew.h>
 
 #include "EditorBenchScreen.h"
 #include "PairedBench.h"
@@ -32,6 +37,14 @@
 #include "plugins/PluginLoader.h"
 #include "plugins/PluginScripts.h"
 #include "plugins/PluginServices.h"
+#include "plugins/PluginList.h"
+#include "plugins/PluginsPage.h"
+#include "platform/TStandardPaths.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/UiDraw.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
 #include "window/TreeView.h"
 
@@ -45,6 +58,8 @@ namespace {
 
 const int kPlugins = QuickSize(20, 3);
 const int kParts = QuickSize(2000, 100);
+const int kOffers = QuickSize(500, 20);
+const int kScrollFrames = QuickSize(300, 10);
 
 std::string PluginSource(int i) {
     return "class BenchPlugin" + std::to_string(i) +
@@ -209,5 +224,145 @@ void BM_AdministrationFillListsAgainstAppendItem(benchmark::State& state) {
     ActionPartTemplates().clear();
 }
 BENCHMARK(BM_AdministrationFillListsAgainstAppendItem)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The offers come from the directory reply the page keeps, so no request
+// is made; their pictures are not in the cache and no image address is set.
+// The project's plug-in folders are listed too, as unused local ones.
+struct OfferPage {
+    PluginProject project;
+    std::vector<std::string> names;
+    wxString projectPath;
+
+    bool Open() {
+        if (!project.Open()) return false;
+        project.game->GetGameObject().SetLinks(xn::GamePlugins, TObjectVector(), false);
+        SetUserDataDirOverride(wxString::FromStdString(project.dir + "/user"));
+        std::string reply = "{\"plugins\": [";
+        for (int i = 0; i < kOffers; ++i) {
+            names.push_back("Offer" + std::to_string(i));
+            reply += (i != 0 ? "," : "") + std::string("{\"ID\": ") + std::to_string(i) + ", \"Name\": \"" +
+                     names.back() + "\", \"Version\": 1, \"Description\": \"A plug-in of the bench\", "
+                     "\"Author\": \"bench\", \"Date\": \"2026-12-30\", \"Link\": \"https://example.org\"}";
+        }
+        PluginDirectoryCache() = reply + "]}";
+        projectPath = wxString::FromStdString(project.dir + "/game.ked");
+        return true;
+    }
+
+    static size_t Entries() { return size_t(kOffers + kPlugins); }
+
+    ~OfferPage() {
+        PluginDirectoryCache().clear();
+        LastSelectedPlugin().clear();
+        SetUserDataDirOverride(wxString());
+    }
+};
+
+void BM_PluginsPageAgainstListBox(benchmark::State& state) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    const int level = GetLogLevel();
+    SetLogLevel(0);
+    {
+        OfferPage offers;
+        if (!offers.Open()) {
+            state.SkipWithError("no project");
+            SetLogLevel(level);
+            return;
+        }
+        BaseContainer root;
+        root.SetRect({0, 0, 1920, 1080});
+        const auto frame = [&root](Component* shown) {
+            shown->SetRect({0, 0, 1920, 1080});
+            root.AddChild(shown);
+            root.Layout();
+            DrawOffset() = {0, 0};
+            root.Draw();
+            root.Detach(shown);
+            delete shown;
+        };
+        for (auto _ : state)
+            ComparePaired(state, "plug-ins page / ListBox",
+                          {"plug-ins page", [&] {
+                               PluginsPage* page = CreatePluginsPage(offers.projectPath);
+                               const bool full = page->provider->panels.size() == OfferPage::Entries();
+                               frame(page);
+                               return full;
+                           }},
+                          {"ListBox", [&] {
+                               auto* texts = new StringVecDataProvider();
+                               texts->SetItems(offers.names);
+                               auto* pane = new ScrollPane(new ListBox(texts));
+                               frame(pane);
+                               return true;
+                           }});
+    }
+    SetLogLevel(level);
+}
+BENCHMARK(BM_PluginsPageAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The built page's list scrolled one wheel step a frame, the whole page
+// drawn, against the plain list of the same names.
+void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    const int level = GetLogLevel();
+    SetLogLevel(0);
+    {
+        OfferPage offers;
+        if (!offers.Open()) {
+            state.SkipWithError("no project");
+            SetLogLevel(level);
+            return;
+        }
+        BaseContainer pageRoot;
+        pageRoot.SetRect({0, 0, 1920, 1080});
+        PluginsPage* page = CreatePluginsPage(offers.projectPath);
+        pageRoot.AddChild(page);
+        page->SetRect({0, 0, 1920, 1080});
+        pageRoot.UpdateSize();
+        auto* pagePane = dynamic_cast<ScrollPane*>(page->list->GetParent());
+        BaseContainer plainRoot;
+        plainRoot.SetRect({0, 0, 1920, 1080});
+        auto* texts = new StringVecDataProvider();
+        texts->SetItems(offers.names);
+        auto* plain = new ListBox(texts);
+        auto* plainPane = new ScrollPane(plain);
+        plainRoot.AddChild(plainPane);
+        plainPane->SetRect(pagePane != nullptr ? pagePane->GetRect() : UiRect{0, 0, 400, 1000});
+        plainRoot.UpdateSize();
+        if (pagePane == nullptr) {
+            state.SkipWithError("the page's list has no scroll pane");
+            SetLogLevel(level);
+            return;
+        }
+        for (auto _ : state)
+            ComparePaired(state, "plug-ins page scrolled / ListBox scrolled",
+                          {"plug-ins page",
+                           [&] {
+                               for (int frame = 0; frame < kScrollFrames; ++frame) ScrollAndDraw(pageRoot, *pagePane);
+                               screen.renderer->FlushBatch();
+                               glFinish();
+                               return page->provider->GetCount(false) == OfferPage::Entries();
+                           },
+                           [&] { pagePane->ScrollTo(0, 0); }},
+                          {"ListBox",
+                           [&] {
+                               for (int frame = 0; frame < kScrollFrames; ++frame) ScrollAndDraw(plainRoot, *plainPane);
+                               screen.renderer->FlushBatch();
+                               glFinish();
+                               return texts->GetCount(false) == offers.names.size();
+                           },
+                           [&] { plainPane->ScrollTo(0, 0); }});
+    }
+    SetLogLevel(level);
+}
+BENCHMARK(BM_PluginsPageScrollAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/Process.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
@@ -44,12 +46,15 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
       activateButton(new Button("Activate")), updateButton(new Button("Update")),
       titleLabel(new Label("", "", "title")), infoLabel(new Label("", "", "info")),
       descriptionLabel(new Label("", "", "desc")), warningLabel(new Label("", "", "warning")),
-      linkLabel(new Label("", "", "alink")) {
+      linkLabel(new Label("", "", "alink")), picture(new Bitmap) {
     updateButton->Hide();
     descriptionLabel->SetWordWrap();
     linkLabel->clickHandlers.push_back([this] { OpenLinkLabelClick(linkLabel->GetText()); });
+    auto* row = new AlignSizer(0);
+    SetSizer(row);
+    row->Add(picture);
     auto* column = new AlignSizer(1);
-    SetSizer(column);
+    row->AddSizer(column, -1, 1);
     auto* header = new AlignSizer(0);
     column->AddSizer(header);
     header->Add(titleLabel);
@@ -57,6 +62,13 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
         header->Add(button);
     for (Label* label : {infoLabel, descriptionLabel, warningLabel, linkLabel})
         column->Add(label);
+}
+
+bool IsInWindow(Component* component) {
+    Component* top = component;
+    while (top->GetParent() != nullptr)
+        top = top->GetParent();
+    return dynamic_cast<BaseContainer*>(top) != nullptr;
 }
 
 void OpenLinkLabelClick(const std::string& link) {
@@ -82,7 +94,9 @@ void PluginProvider::OnSelectionChanged(const std::vector<uint64_t>& selection) 
     PluginInfo* chosen = panels[size_t(selection.front())];
     LastSelectedPlugin() = chosen->folder;
     chosen->SetVisible(true);
-    if (Container* parent = chosen->GetParent()) parent->UpdateSize();
+    // A page still being built is laid out when it is shown.
+    Container* parent = chosen->GetParent();
+    if (parent != nullptr && IsInWindow(parent)) parent->UpdateSize();
 }
 
 bool PluginProvider::IsItemVisible(int64_t index) {

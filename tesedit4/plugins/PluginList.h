@@ -18,6 +18,7 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/DataProvider.h"
 
+class Bitmap;
 class Button;
 class Label;
 class ListBox;
@@ -41,11 +42,16 @@ public:
     Label* descriptionLabel;
     Label* warningLabel;
     Label* linkLabel;
+    Bitmap* picture;
     std::string folder;
     int32_t state = 0;
     int32_t pluginVersion = 0;
     wxString name, description, date, version, author, link;
 };
+
+// Whether the component hangs below a window's root: a page still being
+// built is laid out once it is shown, not before.
+bool IsInWindow(Component* component);
 
 // Hands a non-empty link to the desktop's opener (xdg-open on PATH).
 void OpenLinkLabelClick(const std::string& link);

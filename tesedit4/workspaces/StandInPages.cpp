@@ -15,7 +15,6 @@ struct StandIn {
 constexpr StandIn kStandIns[] = {
     {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"},    {23, "#Particles"},
     {14, "#Texts"},     {36, "#Shaders"},   {40, "#Block"},
-    {39, "#Plugins"},
 };
 
 } // namespace

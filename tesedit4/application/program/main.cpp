@@ -41,6 +41,7 @@
 #include "application/FileMenuEntries.h"
 #include "plugins/PluginLoader.h"
 #include "plugins/PluginServices.h"
+#include "plugins/PluginsPage.h"
 #include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgPosSelection.h"
@@ -58,7 +59,7 @@ constexpr int32_t kAudioWorkspace = 37;
 constexpr int32_t kDebugWorkspace = -4;
 constexpr int32_t kProfilerWorkspace = -3;
 
-// The Shaders, Particles, Blocks and Audio pages' libraries sit above the
+// The Shaders, Particles, Blocks, Audio and plug-ins pages' libraries sit above the
 // workspaces' page table.
 Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
@@ -67,6 +68,7 @@ Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
     if (workspace == kDebugWorkspace) return CreateDebugWorkspace();
     if (workspace == kProfilerWorkspace) return CreateProfilerWorkspace();
+    if (workspace == kPluginsWorkspace) return CreatePluginsPage();
     return BuildWorkspacePage(workspace, search);
 }
 

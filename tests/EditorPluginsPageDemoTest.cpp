@@ -1,0 +1,196 @@
+// The plug-ins page in the real editor on a copy of the demo, against a
+// loopback plug-in directory: the demo's Greeter is offered in a newer
+// version and marked for update, Sparkle is installed from the
+// directory's archive, Ctrl+S keeps it in the project, and the real player
+// then runs Sparkle's player.lua from the saved project.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace editortest;
+
+// The plug-ins button: the last workspace button of the right bar.
+constexpr int kPluginsButtonFromRight = 89;
+// The page's columns: the list from below its search box, the panels right
+// of it.
+constexpr int kListTop = 75;
+constexpr int kPanelLeft = 400;
+
+constexpr const char* kLoaded = "Sparkle: loaded";
+
+// plugin_directory.py on a free loopback port, ended with the object.
+class PluginDirectory {
+public:
+    explicit PluginDirectory(const std::string& log) {
+        int in[2];
+        int out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            const std::string script = std::string(TES_SOURCE_DIR) + "/tests/plugin_directory.py";
+            execlp("python3", "python3", script.c_str(), "--log", log.c_str(), nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input = in[1];
+        FILE* reply = fdopen(out[0], "r");
+        if (reply == nullptr || std::fscanf(reply, "%d", &port) != 1) port = 0;
+        if (reply != nullptr) std::fclose(reply);
+    }
+    ~PluginDirectory() {
+        if (input >= 0) close(input);
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    PluginDirectory(const PluginDirectory&) = delete;
+    PluginDirectory& operator=(const PluginDirectory&) = delete;
+
+    int Port() const { return port; }
+
+private:
+    pid_t pid = -1;
+    int input = -1;
+    int port = 0;
+};
+
+// The editor's buttons: white captions on a strong blue.
+bool IsButton(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && r < 110 && g > 90 && g < 170;
+}
+
+// The middles of the buttons along one row of the panel area.
+std::vector<int> ButtonsAlong(const playertest::TWindowShot& shot, int y) {
+    std::vector<int> middles;
+    int start = -1;
+    for (int x = kPanelLeft; x <= shot.width - 200; ++x) {
+        const bool on = x < shot.width - 200 && IsButton(shot.At(x, y));
+        if (on && start < 0) start = x;
+        if (!on && start >= 0) {
+            if (x - start > 20) middles.push_back((start + x) / 2);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// The header row of the shown panel: the first row down the panel area
+// that crosses a button.
+int HeaderRow(const playertest::TWindowShot& shot) {
+    for (int y = 35; y < 200; ++y)
+        if (!ButtonsAlong(shot, y).empty()) return y;
+    return -1;
+}
+
+TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstallsAndPlays) {
+    ScratchDir home;
+    const std::string requests = home / "requests.log";
+    PluginDirectory directory(requests);
+    ASSERT_GT(directory.Port(), 0);
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
+    {
+        const std::string address = "http://127.0.0.1:" + std::to_string(directory.Port());
+        std::ofstream ini(run.dataHome + "/Tessarline Editor/teseditor.ini");
+        ini << "[General]\nDebug=1\n[Plugins]\nDirectoryAddress=" << address << "\nImageAddress=" << address
+            << "\n";
+    }
+    run.timeoutMs = 180000;
+    bool done = false, shown = false, listed = false, installed = false;
+    size_t greeterButtons = 0, rows = 0;
+    std::string saved, played;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown = WaitForGamePage(shot);
+        if (!shown) return true;
+        ClickAt(shot, shot.width - kPluginsButtonFromRight, 14);
+        listed = FileHolds(
+            requests, [](const std::string& t) { return t.find("GET /plugindir/") != std::string::npos; },
+            15000);
+        // Greeter, the project's plug-in, is shown first: Remove, Update
+        // (the directory's version 2 is above its 1) and Deactivate.
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                const int header = HeaderRow(s);
+                return header > 0 && ButtonsAlong(s, header + 4).size() == 3;
+            },
+            &shot);
+        demotest::SaveShot(shot, "plugins-page");
+        const int header = HeaderRow(shot);
+        greeterButtons = header > 0 ? ButtonsAlong(shot, header + 4).size() : 0;
+        const std::vector<std::pair<int, int>> listRows =
+            TextRows(shot, 2, kPanelLeft - 10, kListTop, shot.height - 60);
+        rows = listRows.size();
+        if (rows < 2) return true;
+        // Sparkle's row, then its one button: Install.
+        ClickAt(shot, 40, (listRows[1].first + listRows[1].second) / 2);
+        CaptureUntil(
+            5000,
+            [&](const playertest::TWindowShot& s) {
+                const int row = HeaderRow(s);
+                return row > 0 && ButtonsAlong(s, row + 4).size() == 1;
+            },
+            &shot);
+        demotest::SaveShot(shot, "plugins-sparkle");
+        const int sparkleHeader = HeaderRow(shot);
+        if (sparkleHeader < 0) return true;
+        const std::vector<int> install = ButtonsAlong(shot, sparkleHeader + 4);
+        if (install.size() != 1) return true;
+        ClickAt(shot, install[0], sparkleHeader + 4);
+        // Installed: Sparkle's panel shows Remove and Deactivate.
+        installed = std::filesystem::exists(folder + "/plugins/Sparkle/player.lua") &&
+                    CaptureUntil(
+                        20000,
+                        [&](const playertest::TWindowShot& s) {
+                            const int row = HeaderRow(s);
+                            return row > 0 && ButtonsAlong(s, row + 4).size() == 2;
+                        },
+                        &shot);
+        demotest::SaveShot(shot, "plugins-installed");
+        SaveProject(shot);
+        saved = FileWhen(project, 15000, [&](const std::string& text) { return text != demo; });
+        if (saved != demo) played = PlayerLogUntil(TES_REAL_PLAYER, folder, kLoaded);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    const std::string asked = playertest::FileText(requests);
+    EXPECT_TRUE(shown) << "the Game page under the top bar";
+    EXPECT_TRUE(listed) << asked;
+    EXPECT_EQ(greeterButtons, 3u) << "Greeter offers its update";
+    EXPECT_EQ(rows, 2u) << "Greeter and Sparkle in the list";
+    EXPECT_NE(asked.find("POST /plugindir/download/?id=7 ID=7"), std::string::npos) << asked;
+    EXPECT_TRUE(installed) << "Sparkle unpacked and listed as installed";
+    EXPECT_NE(saved.find("PluginActive=\"T\" PluginDirectory=\"Sparkle\""), std::string::npos)
+        << "Ctrl+S keeps Sparkle in the project";
+    EXPECT_NE(played.find(kLoaded), std::string::npos) << played;
+}
+
+} // namespace
