@@ -18,6 +18,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/ComboBox.h"
 #include "window/Toolbar.h"
@@ -41,6 +42,7 @@ void DlgFilterPath::CreateControls() {
     SetSizer(rows);
     constraintItems = new StringVoidVecDataProvider;
     downstreamItems = new StringVoidVecDataProvider;
+    upstreamItems = new StringVoidVecDataProvider;
 
     auto* pathRow = new AlignSizer(0);
     rows->AddSizer(pathRow, -1, 0);
@@ -57,11 +59,8 @@ void DlgFilterPath::CreateControls() {
 
     auto* stepRow = new AlignSizer(0);
     rows->AddSizer(stepRow, -1, 0);
-    tableCombo = new ComboBox;
-    TTessarline* root = GetTessarline();
-    for (int32_t table = kFirstTable; table <= kLastTable; ++table)
-        tableCombo->Append(root != nullptr ? root->GetClassNameE(table, false) : std::to_string(table),
-                           reinterpret_cast<void*>(intptr_t(table + 1)));
+    tableCombo = TableCombo();
+    tableCombo->SetTooltip("Table for current filter object");
     tableCombo->selectionHandlers.push_back([this](int32_t position) { OnTableChanged(position - 1); });
     tableCombo->enabledPredicate = [this] { return !fixed; };
     stepTools = new Toolbar(false, "toolbar");
@@ -99,19 +98,18 @@ void DlgFilterPath::CreateControls() {
     rows->Add(constraintTools, -1, 0);
     rows->Add(new ScrollPane(constraintList), -1, 0);
 
-    downstreamList = new ListBox(downstreamItems);
-    downstreamTools = new Toolbar(false, "toolbar");
-    const int32_t addDownstream = downstreamTools->AddTool(
-        kToolButton, ToolPicture("toolbar/add"), "",
-        "Next filter object is linked by selected field/table from current filter object", 0, false);
-    downstreamTools->Handlers(addDownstream).push_back([this] { OnAddDownstreamClick(); });
-    downstreamTools->EnableCheck(addDownstream) = [this] {
-        return !fixed && downstreamList->GetSelection() != -1 && current->Next() == nullptr;
-    };
-    downstreamTools->EnableLayout();
+    link = new Notebook;
+    link->SetMinSize(600, 170);
+    downstreamPage = LinkPage(DownstreamTools(), nullptr, downstreamList = new ListBox(downstreamItems));
+    link->AddTab("Downstream", downstreamPage);
+    parentTableCombo = TableCombo();
+    parentTableCombo->SetTooltip("Table of the \\\"Parent\\\" object");
+    parentTableCombo->selectionHandlers.push_back([this](int32_t) { OnParentTableChanged(); });
+    parentTableCombo->enabledPredicate = [this] { return !fixed && current->Next() == nullptr; };
+    upstreamPage = LinkPage(UpstreamTools(), parentTableCombo, upstreamList = new ListBox(upstreamItems));
+    link->AddTab("Upstream", upstreamPage);
     rows->Add(new Label("Link"), -1, 0);
-    rows->Add(downstreamTools, -1, 0);
-    rows->Add(new ScrollPane(downstreamList), -1, 0);
+    rows->Add(link, -1, 0);
 
     auto* buttons = new AlignSizer(0);
     rows->AddSizer(buttons, -1, 0);
@@ -122,6 +120,62 @@ void DlgFilterPath::CreateControls() {
     buttons->Add(okButton, -1, 0);
     buttons->Add(cancelButton, -1, 0);
     SetRectScaled(0, 0, 640, 560);
+}
+
+DlgFilterPath::~DlgFilterPath() {
+    // The notebook does not own its pages.
+    delete downstreamPage;
+    delete upstreamPage;
+}
+
+// One entry per table from the game table on; an entry's data is its table
+// index + 1.
+ComboBox* DlgFilterPath::TableCombo() {
+    auto* combo = new ComboBox;
+    TTessarline* root = GetTessarline();
+    for (int32_t table = kFirstTable; table <= kLastTable; ++table)
+        combo->Append(root != nullptr ? root->GetClassNameE(table, false) : std::to_string(table),
+                      reinterpret_cast<void*>(intptr_t(table + 1)));
+    return combo;
+}
+
+Toolbar* DlgFilterPath::DownstreamTools() {
+    downstreamTools = new Toolbar(false, "toolbar");
+    const int32_t add = downstreamTools->AddTool(
+        kToolButton, ToolPicture("toolbar/add"), "",
+        "Next filter object is linked by selected field/table from current filter object", 0, false);
+    downstreamTools->Handlers(add).push_back([this] { OnAddDownstreamClick(); });
+    downstreamTools->EnableCheck(add) = [this] {
+        return !fixed && downstreamList->GetSelection() != -1 && current->Next() == nullptr;
+    };
+    downstreamTools->EnableLayout();
+    return downstreamTools;
+}
+
+Toolbar* DlgFilterPath::UpstreamTools() {
+    upstreamTools = new Toolbar(false, "toolbar");
+    const int32_t add = upstreamTools->AddTool(
+        kToolButton, ToolPicture("toolbar/add"), "",
+        "Next filter object is linked by selected \\\"Parent\\\" field/table from current filter object", 0, false);
+    upstreamTools->Handlers(add).push_back([this] { OnAddUpstreamClick(); });
+    upstreamTools->EnableCheck(add) = [this] {
+        return !fixed && upstreamList->GetSelection() != -1 && current->Next() == nullptr;
+    };
+    upstreamTools->EnableLayout();
+    return upstreamTools;
+}
+
+// A tab of the link row: its tools (and the parent table) above its list.
+Container* DlgFilterPath::LinkPage(Toolbar* tools, ComboBox* table, ListBox* list) {
+    auto* page = new Container("");
+    auto* rows = new AlignSizer(1);
+    page->SetSizer(rows);
+    auto* top = new AlignSizer(0);
+    rows->AddSizer(top, -1, 0);
+    top->Add(tools, -1, 0);
+    if (table != nullptr) top->Add(table, -1, 0);
+    rows->Add(new ScrollPane(list), -1, 0);
+    return page;
 }
 
 void DlgFilterPath::SetFilter(const TTesObjFilter& path, bool fixedPath) {
@@ -163,8 +217,6 @@ void DlgFilterPath::OnTableChanged(int32_t table) {
         filter.ResetTo(GetTessarline(), table, false);
         current = &filter;
     } else {
-        if (!current->conditions.empty() && current->table != table && GetLogLevel() > 0)
-            Log(1, L"Existing constraints could be invalid.");
         current->SetTable(table);
     }
     UpdateControls();
@@ -192,6 +244,23 @@ void DlgFilterPath::OnAddDownstreamClick() {
         current = current->AppendChild(field, schema != nullptr ? schema->GetFieldLinkTable(field) : 0);
     }
     UpdateControls();
+}
+
+void DlgFilterPath::OnAddUpstreamClick() {
+    const int64_t line = upstreamList->GetSelection();
+    const int32_t table = int32_t(intptr_t(parentTableCombo->GetClientData(parentTableCombo->GetSelection()))) - 1;
+    if (fixed || line < 0 || current->Next() != nullptr || table < kFirstTable) return;
+    current = current->AppendOwner(int32_t(intptr_t(upstreamItems->GetData(int32_t(line)))), table);
+    UpdateControls();
+}
+
+// Only the parent table refills the upstream list.
+void DlgFilterPath::OnParentTableChanged() {
+    upstreamItems->Clear();
+    const int32_t table = int32_t(intptr_t(parentTableCombo->GetClientData(parentTableCombo->GetSelection()))) - 1;
+    TTessarline* root = GetTessarline();
+    if (root != nullptr && table >= kFirstTable) FillFieldList(*root, *upstreamItems, table, kLinkMask);
+    KeepSelection(*upstreamList, upstreamItems->GetCount(false));
 }
 
 void DlgFilterPath::OnDeleteToEndClick() {

@@ -12,6 +12,8 @@ class Button;
 class CheckBox;
 class ComboBox;
 class ListBox;
+class Notebook;
+class Container;
 class StringVoidVecDataProvider;
 class TextBox;
 class Toolbar;
@@ -19,6 +21,7 @@ class Toolbar;
 class DlgFilterPath : public Dialog {
 public:
     DlgFilterPath();
+    ~DlgFilterPath() override;
 
     void SetFilter(const TTesObjFilter& path, bool fixedPath);
     void UpdateControls();
@@ -27,6 +30,8 @@ public:
     void OnPreviousClick();
     void OnNextClick();
     void OnAddDownstreamClick();
+    void OnAddUpstreamClick();
+    void OnParentTableChanged();
     void OnDeleteToEndClick();
     void OnStartsWithOwnerChanged();
     // The constraint editor over the dialog: a new constraint for the
@@ -44,19 +49,30 @@ public:
     TTesObjFilter* current = &filter;
     StringVoidVecDataProvider* constraintItems;
     StringVoidVecDataProvider* downstreamItems;
+    StringVoidVecDataProvider* upstreamItems;
     TextBox* pathText;
     CheckBox* startsWithOwnerBox;
     ComboBox* tableCombo;
     ListBox* constraintList;
     ListBox* downstreamList;
+    ListBox* upstreamList;
+    ComboBox* parentTableCombo;
+    Notebook* link;
     Toolbar* stepTools;
     Toolbar* constraintTools;
     Toolbar* downstreamTools;
+    Toolbar* upstreamTools;
     Button* okButton;
     Button* cancelButton;
 
 private:
     void CreateControls();
+    static ComboBox* TableCombo();
+    Toolbar* DownstreamTools();
+    Toolbar* UpstreamTools();
+    static Container* LinkPage(Toolbar* tools, ComboBox* table, ListBox* list);
+    Container* downstreamPage;
+    Container* upstreamPage;
     // -1 adds, a line changes that constraint.
     void EditConstraint(int64_t line);
 };

@@ -25,6 +25,7 @@
 #include "platform/tests/LogCapture.h"
 #include "structure_dialogs/DlgEditConstraint.h"
 #include "structure_dialogs/DlgFilterPath.h"
+#include "ui/toolkit/TabBar.h"
 #include "window/TesComboBox.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/Label.h"
@@ -421,6 +422,39 @@ protected:
         editor->OnAddDownstreamClick();
     }
 };
+
+TEST_F(FilterPathTest, UpstreamStepsComeFromTheParentTablesLinkFields) {
+    Start("\\eScenes");
+    ASSERT_EQ(editor->link->GetPages().size(), 2u) << "Downstream and Upstream";
+    EXPECT_EQ(editor->upstreamItems->GetCount(false), 0u) << "until a parent table is chosen";
+    editor->parentTableCombo->Select(0); // eGame
+    std::vector<std::string> fields;
+    for (int32_t line = 0; line < int32_t(editor->upstreamItems->GetCount(false)); ++line)
+        fields.emplace_back(editor->upstreamItems->GetItemText(line));
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "GameFirstScene"), fields.end());
+    const auto at = std::find(fields.begin(), fields.end(), "GameSceneLinks");
+    ASSERT_NE(at, fields.end());
+    const auto& add = editor->upstreamTools->GetTools()[0];
+    EXPECT_FALSE(editor->upstreamTools->EnableCheck(add.id)()) << "no field chosen";
+    editor->upstreamList->SetSelection(at - fields.begin());
+    EXPECT_TRUE(editor->upstreamTools->EnableCheck(add.id)());
+    editor->OnAddUpstreamClick();
+    EXPECT_EQ(Text(), "\\eScenes\\..VGameSceneLinks\\eGame");
+    EXPECT_EQ(editor->current->table, -1);
+    EXPECT_FALSE(editor->current->Prev()->forward);
+    EXPECT_EQ(editor->upstreamItems->GetCount(false), fields.size()) << "a step leaves the upstream list alone";
+    editor->OnPreviousClick();
+    EXPECT_FALSE(editor->upstreamTools->EnableCheck(add.id)()) << "only on the last step";
+    editor->OnAddUpstreamClick();
+    EXPECT_EQ(Text(), "\\eScenes\\..VGameSceneLinks\\eGame") << "not from a step with a next one";
+
+    Start("\\eScenes", true);
+    editor->parentTableCombo->Select(0);
+    editor->upstreamList->SetSelection(0);
+    editor->OnAddUpstreamClick();
+    EXPECT_EQ(Text(), "\\eScenes") << "a fixed path keeps its steps";
+    EXPECT_FALSE(editor->parentTableCombo->enabledPredicate());
+}
 
 TEST_F(FilterPathTest, ANewFirstTableDropsTheConstraintsAndTheLaterSteps) {
     Start("\\eActionParts(VActionPartCommand=12)");
