@@ -1,6 +1,7 @@
 #include "structure_dialogs/ExplorerSupport.h"
 #include "structure_dialogs/DlgFilterPath.h"
 
+#include "application/EditorUiScale.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorData.h"
@@ -10,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
+#include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgEditConstraint.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -65,8 +67,9 @@ void DlgFilterPath::CreateControls() {
     tableCombo->enabledPredicate = [this] { return !fixed; };
     stepTools = new Toolbar(false, "toolbar");
     const int32_t previous =
-        stepTools->AddTool(kToolButton, "toolbar/browseleft.png", "", "Previous filter object", 0, false);
-    const int32_t next = stepTools->AddTool(kToolButton, "toolbar/browseright.png", "", "Next filter object", 0, false);
+        stepTools->AddTool(kToolButton, SkinImagePath() + "toolbar/browseleft.png", "", "Previous filter object", 0, false);
+    const int32_t next = stepTools->AddTool(kToolButton, SkinImagePath() + "toolbar/browseright.png", "",
+                                            "Next filter object", 0, false);
     const int32_t toEnd = stepTools->AddTool(kToolButton, ToolPicture("toolbar/delete"), "",
                                              "Delete filter from current object to the end", 0, false);
     stepTools->Handlers(previous).push_back([this] { OnPreviousClick(); });
@@ -110,6 +113,7 @@ void DlgFilterPath::CreateControls() {
     link->AddTab("Upstream", upstreamPage);
     rows->Add(new Label("Link"), -1, 0);
     rows->Add(link, -1, 0);
+    OwnerRow(*rows);
 
     auto* buttons = new AlignSizer(0);
     rows->AddSizer(buttons, -1, 0);
@@ -163,6 +167,24 @@ Toolbar* DlgFilterPath::UpstreamTools() {
     };
     upstreamTools->EnableLayout();
     return upstreamTools;
+}
+
+// The object the path would start from in a preview.
+void DlgFilterPath::OwnerRow(AlignSizer& rows) {
+    auto* row = new AlignSizer(0);
+    rows.AddSizer(row, -1, 0);
+    ownerText = new TextBox;
+    auto* browse = new Button("...");
+    browse->clickHandlers.push_back([this] { OnBrowsePreviewOwnerClick(); });
+    ownerTools = new Toolbar(false, "toolbar");
+    const int32_t clear = ownerTools->AddTool(kToolButton, ToolPicture("toolbar/clear"), "", "", 0, false);
+    ownerTools->Handlers(clear).push_back([this] { OnClearPreviewOwnerClick(); });
+    ownerTools->EnableCheck(clear) = [this] { return !previewOwner.IsEmpty(); };
+    ownerTools->EnableLayout();
+    row->Add(new Label("Owner"), -1, 0);
+    row->Add(ownerText, -1, 0);
+    row->Add(browse, -1, 0);
+    row->Add(ownerTools, -1, 0);
 }
 
 // A tab of the link row: its tools (and the parent table) above its list.
@@ -261,6 +283,28 @@ void DlgFilterPath::OnParentTableChanged() {
     TTessarline* root = GetTessarline();
     if (root != nullptr && table >= kFirstTable) FillFieldList(*root, *upstreamItems, table, kLinkMask);
     KeepSelection(*upstreamList, upstreamItems->GetCount(false));
+}
+
+// The owners on offer: the first step's table under its constraints.
+void DlgFilterPath::OnBrowsePreviewOwnerClick() {
+    BaseContainer* base = GetBaseContainer();
+    if (base == nullptr) return;
+    auto* chooser = new DlgChooseTesObj;
+    chooser->SetTitle("Choose owner");
+    TTesObjFilter owners;
+    owners.ResetTo(GetTessarline(), filter.table, false);
+    owners.conditions = filter.conditions;
+    chooser->SetFilter(&owners, 0, TTesObjRef(), TTesObjRef());
+    chooser->ShowModal(base, [this, chooser](char) { SetPreviewOwner(chooser->GetSelectedObject()); });
+}
+
+void DlgFilterPath::OnClearPreviewOwnerClick() {
+    SetPreviewOwner(TTesObjRef());
+}
+
+void DlgFilterPath::SetPreviewOwner(const TTesObjRef& owner) {
+    previewOwner = owner;
+    ownerText->SetText(owner.IsEmpty() ? std::string() : std::string(owner.GetName().c_str()));
 }
 
 void DlgFilterPath::OnDeleteToEndClick() {

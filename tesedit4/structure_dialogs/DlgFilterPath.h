@@ -12,6 +12,7 @@ class Button;
 class CheckBox;
 class ComboBox;
 class ListBox;
+class AlignSizer;
 class Notebook;
 class Container;
 class StringVoidVecDataProvider;
@@ -40,6 +41,10 @@ public:
     void OnConstraintDoubleClicked();
     void OnDeleteConstraintClick();
     void OnCopyPathClick();
+    // The chooser of the first step's objects; whatever it closes with, its
+    // selection (or none) becomes the preview owner.
+    void OnBrowsePreviewOwnerClick();
+    void OnClearPreviewOwnerClick();
 
     // "V" name operator value, as the constraint list shows it.
     static std::string ConstraintText(const TObjFilterCondition& condition);
@@ -62,6 +67,9 @@ public:
     Toolbar* constraintTools;
     Toolbar* downstreamTools;
     Toolbar* upstreamTools;
+    Toolbar* ownerTools;
+    TextBox* ownerText;
+    TTesObjRef previewOwner;
     Button* okButton;
     Button* cancelButton;
 
@@ -70,6 +78,9 @@ private:
     static ComboBox* TableCombo();
     Toolbar* DownstreamTools();
     Toolbar* UpstreamTools();
+    // Added to the rows first: a row's controls join the dialog as they are added.
+    void OwnerRow(AlignSizer& rows);
+    void SetPreviewOwner(const TTesObjRef& owner);
     static Container* LinkPage(Toolbar* tools, ComboBox* table, ListBox* list);
     Container* downstreamPage;
     Container* upstreamPage;

@@ -211,24 +211,41 @@ void Notebook::AddTab(const std::string& title, Container* page) {
     tabBar.AddButton(new TabButton(
         title, tabBar.GetButtonSkin(), [this, index] { currentPage = index; }, 0));
     page->SetParent(this);
-    page->SetSize(int32_t(width), int32_t(height - kStripHeight));
+    PlacePage(*page);
     pages.push_back(page);
+}
+
+// Below the strip by its own position: what it draws, the points its
+// events carry and the clips its controls push all follow from it.
+void Notebook::PlacePage(Container& page) const {
+    page.x = 0;
+    page.y = float(kStripHeight);
+    page.SetSize(int32_t(width), int32_t(height - kStripHeight));
 }
 
 void Notebook::UpdateSize() {
     tabBar.SetSize(int32_t(width), kStripHeight);
     for (Container* page : pages)
-        page->SetSize(int32_t(width), int32_t(height - kStripHeight));
+        PlacePage(*page);
 }
 
 bool Notebook::HandleEvent(Event* event) {
+    // Focus and mouse requests come up from a page or the strip and go on
+    // to the notebook's parent; handed down again they would come back up
+    // without end.
+    if (event->type == kEventFocus || event->type == kEventCapture || event->type == kEventRelease)
+        return Container::HandleEvent(event);
     tabBar.Container::HandleEvent(event);
+    // Every page is measured, not only the shown one: a page shown later
+    // would keep controls that never sized themselves.
+    if (event->type == kEventLayout) {
+        for (Container* page : pages)
+            page->HandleEvent(event);
+        return false;
+    }
     Container* page = CurrentPage();
     if (page == nullptr) return false;
-    // Pages are drawn below the strip, so their events come moved up by it.
-    SavedEventPoint saved(*event);
-    event->y -= kStripHeight;
-    return page->HandleEvent(event);
+    return PassTranslated(page, event);
 }
 
 void Notebook::Draw() {
@@ -236,6 +253,6 @@ void Notebook::Draw() {
     tabBar.Container::Draw();
     Container* page = CurrentPage();
     if (page == nullptr) return;
-    DrawOffsetShift shift(0, float(kStripHeight));
+    DrawOffsetShift shift(page->x, page->y);
     page->Draw();
 }

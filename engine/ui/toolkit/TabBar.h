@@ -109,4 +109,5 @@ private:
     int32_t currentPage = 0;
 
     Container* CurrentPage() const;
+    void PlacePage(Container& page) const;
 };

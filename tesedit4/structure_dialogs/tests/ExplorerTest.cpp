@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "structure_dialogs/DlgEditConstraint.h"
+#include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgFilterPath.h"
 #include "ui/toolkit/TabBar.h"
 #include "window/TesComboBox.h"
@@ -572,6 +573,33 @@ TEST_F(ConstraintEditorTest, AFieldOutsideTheListIsNotChosenAndAHandedInUnequalS
 // The filter-path editor's constraint tools through the real editor over
 // its dialog: add, change by double click, and a cancel that changes
 // nothing.
+TEST_F(ExplorerTest, TheFilterPathsOwnerIsChosenAmongTheFirstStepsObjectsAndCleared) {
+    auto* path = new DlgFilterPath;
+    TTesObjFilter start;
+    ASSERT_TRUE(start.Parse(game.get(), "\\eScenes\\VSceneObjects\\eObjects"));
+    path->SetFilter(start, false);
+    path->ShowModal(root.get(), [](char) {});
+    const auto& clear = path->ownerTools->GetTools()[0];
+    EXPECT_FALSE(path->ownerTools->EnableCheck(clear.id)()) << "no owner yet";
+    TObjectVector scenes;
+    game->GetObjects(eScenes, scenes, true);
+    ASSERT_FALSE(scenes.empty());
+    for (const char result : {0, 1}) {
+        path->OnBrowsePreviewOwnerClick();
+        auto* chooser = Shown<DlgChooseTesObj>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->GetList()->GetCount(false), uint64_t(scenes.size())) << "the first step's table";
+        chooser->GetList()->SelectObject(scenes.front());
+        chooser->Close(result);
+        EXPECT_EQ(path->ownerText->GetText(), scenes.front().GetName().c_str()) << "whatever the chooser closed with";
+        EXPECT_TRUE(path->ownerTools->EnableCheck(clear.id)());
+        path->OnClearPreviewOwnerClick();
+        EXPECT_EQ(path->ownerText->GetText(), "");
+        EXPECT_FALSE(path->ownerTools->EnableCheck(clear.id)());
+    }
+    path->Close(0);
+}
+
 TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintEditor) {
     auto* path = new DlgFilterPath;
     TTesObjFilter start;

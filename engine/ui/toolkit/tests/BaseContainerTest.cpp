@@ -5,6 +5,7 @@
 
 #include "RecordingGraphics.h"
 #include "ui/toolkit/PositionedPopup.h"
+#include "ui/toolkit/TabBar.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,20 @@ TEST_F(ClipStackTest, ComponentClipTravelsUpAddingEachPosition) {
     EXPECT_EQ(Scissor(), TRect(109, 600 - 69 - 52, 101, 52));
     root->PopClipRect();
     EXPECT_EQ(root->ClipDepth(), 0u);
+}
+
+TEST_F(ClipStackTest, AControlOnANotebookPageClipsBelowTheStrip) {
+    auto* notebook = Placed(new Notebook, 100, 50, 400, 400);
+    root->AddChild(notebook);
+    Container page("tab");
+    notebook->AddTab("One", &page);
+    auto* c = Placed(new Component("leaf"), 10, 20, 100, 50);
+    page.AddChild(c);
+    c->PushClip();
+    EXPECT_EQ(Scissor(), TRect(109, 600 - 94 - 52, 101, 52)) << "the page starts 25 pixels down";
+    root->PopClipRect();
+    root->Detach(notebook);
+    delete notebook;
 }
 
 } // namespace

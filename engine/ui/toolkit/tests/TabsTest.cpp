@@ -96,6 +96,56 @@ TEST_F(TabsTest, ANotebookSizesItsPagesBelowTheStripAndMovesTheirEventsUp) {
     EXPECT_EQ(first.GetParent(), nullptr) << "the pages outlive the notebook";
 }
 
+// Counts the keys it receives.
+class KeyProbe : public Component {
+public:
+    KeyProbe() : Component("probe") {}
+    bool HandleEvent(Event* event) override {
+        if (event->type == kEventKeyDown) ++keys;
+        if (event->type == kEventLayout) ++layouts;
+        return Component::HandleEvent(event);
+    }
+    int keys = 0;
+    int layouts = 0;
+};
+
+TEST_F(TabsTest, AControlOnAPageTakesTheFocusAndTheMouseThroughTheNotebook) {
+    auto* notebook = Placed(new Notebook, 0, 0, 400, 300);
+    root->AddChild(notebook);
+    Container page("tab");
+    auto* probe = Placed(new KeyProbe, 10, 10, 50, 20);
+    page.AddChild(probe);
+    notebook->AddTab("One", &page);
+    probe->RequestFocus();
+    EXPECT_EQ(page.GetFocused(), probe);
+    EXPECT_EQ(notebook->GetFocused(), &page);
+    EXPECT_EQ(root->GetFocused(), notebook);
+    Event key(kEventKeyDown, nullptr);
+    Send(*notebook, key);
+    EXPECT_EQ(probe->keys, 1) << "the focused control gets the keys";
+    Event capture(kEventCapture, probe);
+    page.ProcessEvent(&capture);
+    Event release(kEventRelease, probe);
+    page.ProcessEvent(&release);
+    root->Detach(notebook);
+    delete notebook;
+}
+
+TEST_F(TabsTest, EveryPageIsMeasuredNotOnlyTheShownOne) {
+    Notebook notebook;
+    Container first("tab"), second("tab");
+    auto* shown = new KeyProbe;
+    auto* hidden = new KeyProbe;
+    first.AddChild(shown);
+    second.AddChild(hidden);
+    notebook.AddTab("One", &first);
+    notebook.AddTab("Two", &second);
+    shown->layouts = hidden->layouts = 0;
+    Send(notebook, Event(kEventLayout, nullptr));
+    EXPECT_EQ(shown->layouts, 1);
+    EXPECT_EQ(hidden->layouts, 1) << "the page behind the first tab";
+}
+
 TEST_F(TabsTest, ANotebookWithoutPagesLeavesEventsUnhandled) {
     Notebook notebook;
     EXPECT_FALSE(Send(notebook, PointerEvent(kEventLeftDown, 5, 5)));
