@@ -196,6 +196,40 @@ public:
     // record; the release writes it back as one undo step.
     void UpdateResizeFrame(Component* owner);
 
+    // The view (BlockCanvasView.cpp). Canvas units of a widget point; a
+    // wheel step about the widget point (zoom 0.1 to 4.0, the point under
+    // the pointer kept); the view written silently into the container.
+    BlockPoint ToCanvas(int32_t x, int32_t y) const;
+    void ZoomAbout(bool up, BlockPoint pointer);
+    void StoreView() const;
+    // Selects exactly the blocks whose rectangle overlaps or touches band.
+    void SelectTouching(const BlockRect& band);
+    // Moving: every selected block's offset from the mouse point, the
+    // selection following the mouse, and one position command per moved
+    // block as one undo step.
+    void TakeMoveOffsets(BlockPoint mouse);
+    void FollowPointer(BlockPoint mouse);
+    void StoreMovedPositions();
+    // "type name" of the pin under the mouse point, "" elsewhere.
+    std::string HoverText();
+
+    // A new block of the kind at the point, inside the open undo group (one
+    // is opened when none is): the object is made and its kind and position
+    // set by commands, so that a redo brings it back whole. Null, with a log
+    // line, when the object could not be made.
+    BlockEditor* MakeBlock(int32_t kind, BlockPoint at);
+
+    // Drops (BlockWireDrops.cpp). A wire from pin dragPin of from released
+    // on block on at the mouse point: a link, a conversion call between,
+    // or an exec wire turning a pure call into its statement form. True
+    // when anything was made.
+    bool DropWire(BlockEditor& from, int32_t dragPin, BlockEditor& on);
+    // A field's accessor output dropped on empty canvas: the getter or
+    // setter function at the point, linked to the field.
+    BlockEditor* MakeFieldAccessor(BlockEditor& field, int32_t dragPin, BlockPoint at);
+    // A name row dropped on empty canvas: a block reading that name.
+    BlockEditor* MakeNameRead(const std::string& type, const std::string& name, BlockPoint at);
+
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;
     std::unordered_map<int32_t, int32_t> blockIndex;
