@@ -143,6 +143,18 @@ private:
     std::unique_ptr<BlockRecordHandler> handler;
 };
 
+// What a click left of a block edits in place: nothing (block null), or
+// input pin of block with an editor of the kind.
+enum class BlockInlineKind { None, Toggle, Integer, Number, Text, Choice };
+struct BlockInlineEdit {
+    BlockEditor* block = nullptr;
+    int32_t pin = -1;
+    BlockInlineKind kind = BlockInlineKind::None;
+    // Widget units whatever the zoom (the choice list's is scaled by the
+    // caller's UI scale).
+    int32_t width = 0;
+};
+
 class BlocksEditor {
 public:
     BlocksEditor();
@@ -229,6 +241,16 @@ public:
     BlockEditor* MakeFieldAccessor(BlockEditor& field, int32_t dragPin, BlockPoint at);
     // A name row dropped on empty canvas: a block reading that name.
     BlockEditor* MakeNameRead(const std::string& type, const std::string& name, BlockPoint at);
+
+    // The inline value editors (BlockInlineDefaults.cpp): the unlinked value
+    // input whose 50-unit strip left of its block holds the mouse point and
+    // the editor it takes (a bool flips at once); the commits write the typed
+    // text as the default, one undo step. An integer beyond int32 writes
+    // nothing.
+    BlockInlineEdit FindInlineEdit();
+    bool FlipBoolDefault(BlockEditor& block, int32_t pin);
+    bool CommitInlineText(BlockEditor& block, int32_t pin, const std::string& text);
+    bool CommitInlineChoice(BlockEditor& block, int32_t pin, int32_t value);
 
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;

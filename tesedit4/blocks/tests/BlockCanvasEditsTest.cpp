@@ -238,6 +238,34 @@ TEST_F(BlockCanvasEdits, IncompatiblePinsWithoutAConversionLinkNothing) {
     EXPECT_FALSE(canvas.DropWire(At(0), kOutputPinBase, At(0))) << "a block on itself";
 }
 
+TEST_F(BlockCanvasEdits, AnExecWireOnAPureCallMakesItAStatementInOneStep) {
+    Add(BlockKindFunction, "FuncPtr<void>", "run");
+    Add(BlockKindGetVariable, "int", "count");
+    Add(BlockKindCall, "int", "ToString(int, string)");
+    Add(BlockKindLocalVariable, "string", "text");
+    Connect(1, 0, 2, 0);
+    Connect(2, 0, 3, 1);
+    models[2]->GetDefault(0);
+    Load();
+    ASSERT_EQ(At(2).config.InputCount(), 1u);
+    const std::map<int32_t, std::string> original = Snapshot();
+    const int32_t before = CommandQueue()->CurrentIndex();
+    At(2).pointer = {40, 2}; // the title: no pin
+    ASSERT_TRUE(canvas.DropWire(At(0), kOutputPinBase, At(2)));
+    const BlockEditor& call = At(2);
+    EXPECT_EQ(call.Kind(), BlockKindExecCall);
+    ASSERT_EQ(call.config.inConnections.size(), 2u);
+    EXPECT_EQ(call.config.inConnections[0].pin, 1) << "the value keeps its source one place up";
+    EXPECT_EQ(At(1).config.outConnections[0].targetPin, 1);
+    EXPECT_EQ(call.config.inConnections[1].pin, 0) << "the exec link";
+    EXPECT_TRUE(call.config.outConnections.empty()) << "a statement delivers no values";
+    EXPECT_TRUE(At(3).config.inConnections.empty());
+    ASSERT_FALSE(call.config.defaults.empty());
+    EXPECT_EQ(call.config.defaults[0]->pin, 1);
+    ExpectOneStep(before, original);
+    EXPECT_EQ(ContainerBlocks()[2].GetInt(xn::BlockType), BlockKindExecCall);
+}
+
 TEST_F(BlockCanvasEdits, AFieldsSetterOnEmptyCanvasIsAFunctionOfTheOwner) {
     Add(BlockKindClass, "Player", "", 1);
     Add(BlockKindField, "int", "score");
