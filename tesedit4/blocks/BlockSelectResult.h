@@ -6,6 +6,7 @@
 // the dialog that completes a new declaration. Checker side: the entry
 // names the checker's records.
 
+#include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlockEditor.h"
 #include "orlin/analysis/bpType.h"
 
@@ -37,9 +38,3 @@ BlockEditor* PlaceChosenBlock(BlocksCanvas& canvas, BlockPoint at, const BlockSe
 // The palette opened by a wire dropped on empty canvas: the active block's
 // drag pin is joined to the new block.
 BlockEditor* PlaceChosenBlockOnWire(BlocksCanvas& canvas, BlockPoint at, const BlockSelectResult& result);
-
-// The dialogs that complete a block (BlockDialogs.cpp): by kind, or none.
-// The class name is the function's owner.
-void OpenDeclarationDialog(BlocksCanvas& canvas, BlockEditor& block, const std::string& className);
-// The one-line prompt on a block's "func" (a state's or variable's name).
-void OpenNamePrompt(BlocksCanvas& canvas, BlockEditor& block);

@@ -7,6 +7,7 @@
 #include "blocks/BlockDrawing.h"
 #include "blocks/BlockPainter.h"
 #include "blocks/BlockPinTypes.h"
+#include "blocks/BlockDialogOpeners.h"
 
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -177,6 +178,7 @@ bool BlocksCanvas::HandleEvent(Event* event) {
         break;
     case kEventLeftDown: Press(at, event->ctrl); break;
     case kEventLeftUp: Release(at); break;
+    case kEventDoubleClick: DoubleClick(at); break;
     default: break;
     }
     return true;
@@ -481,4 +483,49 @@ void BlocksCanvas::InlineTextEvent(Event& event) {
         return;
     }
     inlineText->HandleEvent(&event);
+}
+
+BlockDoubleClick DoubleClickTarget(const BlocksEditor& records, const BlockEditor& block, std::string& className) {
+    const int32_t hit = block.HitPin();
+    const bool body = hit == kHitNothing;
+    className.clear();
+    switch (block.Kind()) {
+    case BlockKindComment: return BlockDoubleClick::Declaration;
+    case BlockKindClass:
+    case BlockKindEnum:
+    case BlockKindEvent:
+    case BlockKindField:
+    case BlockKindVariable: return body ? BlockDoubleClick::Declaration : BlockDoubleClick::None;
+    case BlockKindFunction: {
+        if (!body) return BlockDoubleClick::None;
+        const BlockEditor* owner = records.FindLinkedBlock(block, 0);
+        if (owner != nullptr && owner->Kind() == BlockKindField) return BlockDoubleClick::None;
+        if (owner != nullptr) className = owner->config.className;
+        return BlockDoubleClick::Declaration;
+    }
+    case BlockKindState: return body ? BlockDoubleClick::NamePrompt : BlockDoubleClick::None;
+    case BlockKindForeach:
+    case BlockKindLocalVariable: return hit == kFirstNameRow + 1 ? BlockDoubleClick::NamePrompt : BlockDoubleClick::None;
+    default: return BlockDoubleClick::None;
+    }
+}
+
+void BlocksCanvas::DoubleClick(BlockPoint at) {
+    records.pointerCanvas = at;
+    BlockEditor* block = records.HitBlock();
+    if (block == nullptr) return;
+    block->pointer = {at.x - block->position.x, at.y - block->position.y};
+    std::string className;
+    const BlockDoubleClick target = DoubleClickTarget(records, *block, className);
+    const bool releaseOnly = block->Kind() == BlockKindFunction && block->HitPin() == kHitNothing;
+    if (target == BlockDoubleClick::None) {
+        if (releaseOnly) ReleaseMouse();
+        return;
+    }
+    moving = false;
+    records.current = nullptr;
+    if (block->Kind() == BlockKindComment) records.resizeFrame.active = false;
+    if (target == BlockDoubleClick::NamePrompt) OpenNamePrompt(*this, *block);
+    else OpenDeclarationDialog(*this, *block, className);
+    ReleaseMouse();
 }

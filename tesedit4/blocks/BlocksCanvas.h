@@ -32,6 +32,12 @@ struct BlockMenuEntry {
     std::function<void()> action;
 };
 
+// What a double click on a block opens (the pointer point of the block set
+// first): its declaration dialog, the prompt on its name, or nothing; a
+// function's owner class is the class of the block feeding its input 0.
+enum class BlockDoubleClick { None, Declaration, NamePrompt };
+BlockDoubleClick DoubleClickTarget(const BlocksEditor& records, const BlockEditor& block, std::string& className);
+
 // Opens the block palette over the canvas: from a click (no pin, pin -1) or
 // from a wire dropped on empty canvas (the dragged pin of the active block);
 // what is chosen lands at the point. Empty until the palette registers.
@@ -75,6 +81,7 @@ private:
     bool ClickOnEmpty(BlockPoint at);
     void DropOnEmpty(BlockPoint at);
     void ShowMenu(BlockPoint at, const Event& event);
+    void DoubleClick(BlockPoint at);
     void OpenInlineEditor(const BlockInlineEdit& edit);
     void InlineTextEvent(Event& event);
     void CloseInlineText(bool commit);
