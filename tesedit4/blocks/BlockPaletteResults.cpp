@@ -65,21 +65,12 @@ bool Matches(const bpType& entry, const bpType& wanted) {
            (entry.classDef != nullptr && wanted.classDef != nullptr && ClassDef::Inherits(entry.classDef, wanted.classDef));
 }
 
-// The input of the new block that takes the dragged value: the first
-// fitting entry before the last, else the last.
-size_t ChooseInput(const std::vector<bpType>& list, const bpType& wanted, bool anyFits) {
-    if (list.size() <= 1) return 0;
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        if (Matches(list[i], wanted) || (anyFits && list[i].kind == kTypeAny)) return i;
-    return list.size() - 1;
-}
-
 size_t InputFor(const BlockEditor& block, const BlockSelectResult& r, const bpType& wanted) {
-    if (r.func != nullptr && block.Kind() != BlockKindFunction) return ChooseInput(r.func->type.args, wanted, false);
-    if (r.ifunc != nullptr && block.Kind() != BlockKindFunction) return ChooseInput(r.ifunc->type.args, wanted, false);
+    if (r.func != nullptr && block.Kind() != BlockKindFunction) return ChooseInputIndex(r.func->type.args, wanted, false);
+    if (r.ifunc != nullptr && block.Kind() != BlockKindFunction) return ChooseInputIndex(r.ifunc->type.args, wanted, false);
     std::vector<bpType> inputs;
     for (const BlockPin& pin : block.config.inputs) inputs.push_back(PinType(pin));
-    return ChooseInput(inputs, wanted, true);
+    return ChooseInputIndex(inputs, wanted, true);
 }
 
 // The result type of the function whose exec chain the wire comes from.
@@ -128,6 +119,13 @@ void FillOverride(BlockEditor& block, const BlockSelectResult& r, const std::str
 }
 
 } // namespace
+
+size_t ChooseInputIndex(const std::vector<bpType>& list, const bpType& wanted, bool anyFits) {
+    if (list.size() <= 1) return 0;
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (Matches(list[i], wanted) || (anyFits && list[i].kind == kTypeAny)) return i;
+    return list.size() - 1;
+}
 
 BlockEditor* PlaceChosenBlock(BlocksCanvas& canvas, BlockPoint at, const BlockSelectResult& result) {
     BlocksEditor& records = canvas.Records();

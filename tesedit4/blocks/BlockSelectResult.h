@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class BlocksCanvas;
 class ClassDef;
@@ -32,6 +33,11 @@ struct BlockSelectResult {
     std::string name;
     bpType returnType;
 };
+
+// The input of a new block that takes a dragged value of type wanted: with
+// one entry 0, else the first entry before the last that equals it or is a
+// base of its class (or, with anyFits, is "any"), else the last.
+size_t ChooseInputIndex(const std::vector<bpType>& list, const bpType& wanted, bool anyFits);
 
 // The palette opened by a click on empty canvas.
 BlockEditor* PlaceChosenBlock(BlocksCanvas& canvas, BlockPoint at, const BlockSelectResult& result);
