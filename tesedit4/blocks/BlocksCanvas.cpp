@@ -8,6 +8,7 @@
 #include "blocks/BlockPainter.h"
 #include "blocks/BlockPinTypes.h"
 #include "blocks/BlockDialogOpeners.h"
+#include "blocks/BlockEnumChoices.h"
 
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -423,13 +424,22 @@ void BlocksCanvas::OpenInlineEditor(const BlockInlineEdit& edit) {
     const float rowTop = float(pin + 1) * records.zoom * float(kRowHeight);
     const BlockObjectHandle object = block.object;
     if (edit.kind == BlockInlineKind::Choice) {
-        // The choices come with the enum's definition, which the pin's type
-        // does not carry here: the list offers what the combo holds.
         inlineComboActive = true;
         if (!HasChild(inlineCombo)) AddChild(inlineCombo);
         inlineCombo->SetParent(this);
         const float width = float(edit.width) * UiScale();
         inlineCombo->SetRect({float(at.x) - width, float(at.y) + rowTop, width, inlineCombo->GetMinSize().height});
+        inlineCombo->Clear();
+        int32_t selected = -1;
+        for (const BlockChoice& choice : EnumChoices(records, block, pin, selected))
+            inlineCombo->Append(choice.text, reinterpret_cast<void*>(intptr_t(choice.value)));
+        if (selected >= 0) inlineCombo->SetSelection(selected);
+        RequestFocus();
+        // Its list opens over the window's root.
+        if (GetBaseContainer() != nullptr) {
+            Event open(kEventLeftDown, nullptr);
+            inlineCombo->HandleEvent(&open);
+        }
         inlineCombo->selectionHandlers = {[this, object, pin](int32_t index) {
             BlockEditor* target = records.FindBlock(object);
             const ComboBoxItem* item = inlineCombo->GetItem(index);

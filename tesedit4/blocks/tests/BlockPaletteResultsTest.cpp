@@ -5,7 +5,10 @@
 
 #include "BlockGame.h"
 #include "blocks/BlockSelectResult.h"
+#include "blocks/BlockEnumChoices.h"
 #include "blocks/BlocksCanvas.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/codegen/DataTableClasses.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -181,6 +185,53 @@ TEST_F(BlockPaletteResults, WhatADoubleClickOpens) {
     const BlockPoint pin = At(4).PinAnchor(kOutputPinBase);
     At(4).pointer = pin;
     EXPECT_EQ(DoubleClickTarget(canvas->Records(), At(4), owner), BlockDoubleClick::None) << "an output pin";
+}
+
+TEST_F(BlockPaletteResults, ATweensFieldListHoldsTheFloatFieldsOfTheFedTable) {
+    const std::vector<TTesFieldEntry>& fields = TesFieldEntries();
+    ASSERT_FALSE(fields.empty());
+    // A table with at least two float fields, so that a later one can be
+    // the stored choice.
+    int32_t table = -3;
+    for (const TTesFieldEntry& field : fields) {
+        size_t floats = 0;
+        for (const TTesFieldEntry& other : fields) floats += other.table == field.table && other.typeCode == 4 ? 1 : 0;
+        if (floats >= 2 && DataTableClass(field.table) != nullptr) {
+            table = field.table;
+            break;
+        }
+    }
+    ASSERT_NE(table, -3);
+    const std::string tableClass = SymbolName(DataTableClass(table)->name);
+    game.Add(BlockKindGetVariable, tableClass, "target");
+    game.Add(BlockKindCall, "Tween", "to(TesObj,TesField,float,float,Ease,void)");
+    game.Add(BlockKindLocalVariable, "TesField", "which");
+    Open();
+    BlockEditor& tween = At(1);
+    tween.config.inputs = {At(0).config.OutputAt(0), At(2).config.InputAt(1)};
+    At(0).Connect(kOutputPinBase, tween, 0, true);
+    ASSERT_NE(tween.config.InputAt(1).type->enumDef, nullptr);
+    const std::vector<EnumValueEntry>& entries = tween.config.InputAt(1).type->enumDef->entries;
+    int32_t last = -1;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].table == table && fields[i].typeCode == 4) last = int32_t(entries[i].value);
+    tween.config.GetDefault(1)->intValue = last;
+    int32_t selected = -2;
+    const std::vector<BlockChoice> choices = EnumChoices(canvas->Records(), tween, 1, selected);
+    ASSERT_FALSE(choices.empty());
+    for (const BlockChoice& choice : choices) {
+        const auto at = std::find_if(entries.begin(), entries.end(),
+                                     [&](const EnumValueEntry& entry) { return int32_t(entry.value) == choice.value; });
+        ASSERT_NE(at, entries.end());
+        const TTesFieldEntry& field = fields[size_t(at - entries.begin())];
+        EXPECT_EQ(field.table, table) << choice.text;
+        EXPECT_EQ(field.typeCode, 4) << choice.text;
+    }
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(choices[size_t(selected)].value, last) << "the stored field is chosen though earlier ones are left out";
+    // Fed by nothing, every float field of every table.
+    At(0).DisconnectPin(kOutputPinBase, BlockObjectHandle(), true, true);
+    EXPECT_GT(EnumChoices(canvas->Records(), tween, 1, selected).size(), choices.size());
 }
 
 } // namespace
