@@ -63,6 +63,17 @@ Toolbar* DeleteBar(std::function<void()> removal) {
     return bar;
 }
 
+// The rows go at the toolkit's next event, which may come after the dialog
+// itself has gone: they forget it now.
+void ClearGrid(GridSizer& grid) {
+    for (const GridItem& item : grid.GetItems()) {
+        if (item.component == nullptr) continue;
+        if (Container* holder = item.component->GetParent()) holder->Detach(item.component);
+        item.component->SetParent(nullptr);
+    }
+    grid.ClearAndDestroy();
+}
+
 Label* NewLabel(const char* text) {
     return new Label(text);
 }
@@ -138,7 +149,7 @@ void TypeDialogBox::UpdateLowerArea() {
 }
 
 void TypeDialogBox::ShowArguments() {
-    lower->ClearAndDestroy();
+    ClearGrid(*lower);
     for (size_t i = 0; i < model.working.args.size(); ++i) {
         lower->AddAt(new Label(std::to_string(i)), int32_t(i), 0);
         auto* button = new Button(TypeToString(model.working.args[i]));
@@ -204,10 +215,7 @@ ClassDialogBox::ClassDialogBox(BlockEditor* block, BlockEditorGetter blockGetter
     SetRectScaled(0, 0, kDialogWidth, kDialogHeight);
 }
 
-ClassDialogBox::~ClassDialogBox() {
-    list->SetDataProvider(nullptr);
-    delete items;
-}
+ClassDialogBox::~ClassDialogBox() = default;
 
 void ClassDialogBox::Refresh() {
     interfaceBox->Clear();
@@ -267,10 +275,7 @@ EnumDialogBox::EnumDialogBox(BlockEditor* block, BlockEditorGetter blockGetter)
     SetRectScaled(0, 0, kDialogWidth, kDialogHeight);
 }
 
-EnumDialogBox::~EnumDialogBox() {
-    list->SetDataProvider(nullptr);
-    delete items;
-}
+EnumDialogBox::~EnumDialogBox() = default;
 
 void EnumDialogBox::ShowValues() {
     items->SetItems(model.values);
@@ -403,7 +408,7 @@ void FunctionDialogBox::OnKindChanged(int32_t kind) {
 
 void FunctionDialogBox::PopulateArgs() {
     kindBox->SetSelection(model.kindIndex);
-    args->ClearAndDestroy();
+    ClearGrid(*args);
     nameBox = nullptr;
     staticBox = virtualBox = nullptr;
     if (!model.ShowsRows()) return SetNeedsLayout();

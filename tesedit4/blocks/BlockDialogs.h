@@ -76,6 +76,7 @@ private:
     TextBox* nameBox = nullptr;
     ComboBox* superclassBox = nullptr;
     ComboBox* interfaceBox = nullptr;
+    // Owned by the list.
     StringVecDataProvider* items = nullptr;
     ListBox* list = nullptr;
 };
@@ -94,6 +95,7 @@ private:
     BlockEditorGetter getter;
     TextBox* nameBox = nullptr;
     TextBox* valueBox = nullptr;
+    // Owned by the list.
     StringVecDataProvider* items = nullptr;
     ListBox* list = nullptr;
 };
