@@ -4,7 +4,11 @@
 
 #include "BlockFixture.h"
 #include "blocks/BlocksCanvas.h"
+#include "commands/CopyPasteCommands.h"
+#include "datalayer/ValueWriters.h"
+#include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
+#include "datalayer/EditorOptions.h"
 #include "orlin/library/LibraryUnits.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
@@ -181,6 +185,42 @@ TEST_F(BlockCanvasInput, APressBelowTheLastNameDragsNothing) {
     const int32_t y = At(0).HasHeader() ? 5 + 2 * 30 + 10 : 32 + 2 * 30 + 10;
     Click(60, y, 600, 600);
     EXPECT_EQ(Records().blocks.size(), before);
+}
+
+TEST_F(BlockCanvasInput, KeysActOnReleaseAndCtrlVPastesUnderTheWidgetPoint300) {
+    InstallProjectFormatHooks();
+    wxString clipboard;
+    SetClipboardText({[&](const wxString& text) {
+                          clipboard = text;
+                          return true;
+                      },
+                      [&](wxString& text) {
+                          text = clipboard;
+                          return true;
+                      }});
+    const bool asked = EditorOptions().AskDelete;
+    EditorOptions().AskDelete = false;
+    Add(BlockKindBreak);
+    Open({{10, 10}});
+    At(0).selected = true;
+    Send(kEventKeyDown, 0, 0, true, kKeyA + ('c' - 'a'));
+    EXPECT_TRUE(clipboard.IsEmpty()) << "a key press does nothing";
+    Send(kEventKeyUp, 0, 0, true, kKeyA + ('c' - 'a'));
+    EXPECT_FALSE(clipboard.IsEmpty());
+    Records().scroll = {100, 50};
+    Records().zoom = 2.0f;
+    Send(kEventMove, 900, 900);
+    Send(kEventKeyUp, 0, 0, true, kKeyA + ('v' - 'a'));
+    ASSERT_EQ(Records().blocks.size(), 2u);
+    const BlockEditor* pasted = Records().blocks[0]->selected ? Records().blocks[0] : Records().blocks[1];
+    EXPECT_EQ(pasted->position.x, (100 + 300) / 2) << "whatever the pointer";
+    EXPECT_EQ(pasted->position.y, (50 + 300) / 2);
+    Send(kEventKeyDown, 0, 0, false, kKeyDelete);
+    EXPECT_EQ(Records().blocks.size(), 2u) << "held, Delete does nothing yet";
+    Send(kEventKeyUp, 0, 0, false, kKeyDelete);
+    EXPECT_EQ(Records().blocks.size(), 1u);
+    EditorOptions().AskDelete = asked;
+    SetClipboardText({});
 }
 
 } // namespace
