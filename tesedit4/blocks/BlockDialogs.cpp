@@ -12,6 +12,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColorPicker.h"
+#include "ui/toolkit/Event.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
@@ -104,10 +105,21 @@ TypeDialogBox::TypeDialogBox(const bpType* start, bool allowVoid)
     column->Add(new ScrollPane(tree), -1, 1);
     lower = new GridSizer();
     column->AddSizer(lower, -1, 0);
-    AddButtons(*this, *column);
+    auto* buttons = new AlignSizer(0);
+    column->AddSizer(buttons, -1, 0);
+    auto* ok = new Button(Text("OK"));
+    auto* cancel = new Button(Text("Cancel"));
+    buttons->Add(ok, -1, 0);
+    buttons->Add(cancel, -1, 0);
     FillTree();
     filter->changeListeners.push_back([this] { FillTree(); });
+    tree->AddHandler(kEventDoubleClick, [this](Event*) {
+        Accept();
+        return false;
+    });
     tree->SetOption(false);
+    ok->clickHandlers.push_back([this] { Accept(); });
+    cancel->clickHandlers.push_back([this] { Close(0); });
     tree->onSelectionChanged.push_back([this] { UpdateLowerArea(); });
 }
 
@@ -169,6 +181,18 @@ void TypeDialogBox::Accept() {
     const size_t index = item != nullptr ? reinterpret_cast<size_t>(item->data) : 0;
     if (index == 0 || index > rows.size() || !TypeChooserModel::Accepts(&rows[index - 1])) return;
     Close(1);
+}
+
+TreeItem* TypeDialogBox::RowItem(const std::string& text) const {
+    TreeItem* found = nullptr;
+    const std::function<void(TreeItem*)> walk = [&](TreeItem* item) {
+        for (TreeItem* child : item->children) {
+            if (found == nullptr && child->text == text) found = child;
+            walk(child);
+        }
+    };
+    if (tree->GetRoot() != nullptr) walk(tree->GetRoot());
+    return found;
 }
 
 ClassDialogBox::ClassDialogBox(BlockEditor* block, BlockEditorGetter blockGetter)

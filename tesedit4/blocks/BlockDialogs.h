@@ -24,6 +24,7 @@ class GridSizer;
 class ListBox;
 class StringVecDataProvider;
 class TextBox;
+class TreeItem;
 class TreeView;
 
 // Lets a callback of a dialog that outlives another (a chooser over its
@@ -39,12 +40,16 @@ public:
     void ShowModal(BaseContainer* root);
     void FillTree();
     void UpdateLowerArea();
+    // OK and a double click on the tree: nothing on a category row.
+    void Accept();
+    TreeView* Tree() const { return tree; }
+    // The first row of the text, null when none shows.
+    TreeItem* RowItem(const std::string& text) const;
 
     TypeResultHandler resultHandler;
     TypeChooserModel model;
 
 private:
-    void Accept();
     void ShowArguments();
 
     TreeView* tree = nullptr;

@@ -176,6 +176,42 @@ TEST_F(BlockCanvasInput, ABoolDefaultFlipsAndATextEditorCommitsOnReturnOnly) {
     EXPECT_FALSE(BlockUndoGroupOpen());
 }
 
+TEST_F(BlockCanvasInput, TextEditorsHaveTheirKindsWidth) {
+    Add(BlockKindLocalVariable, "float", "rate");
+    Add(BlockKindLocalVariable, "string", "label");
+    Open({{200, 0}, {200, 300}});
+    const std::pair<size_t, float> cases[] = {{0, 100.0f}, {1, 250.0f}};
+    for (const auto& [index, width] : cases) {
+        const BlockPoint pin = At(index).PinAnchor(1);
+        const int32_t y = At(index).position.y + pin.y;
+        Click(190, y, 190, y);
+        ASSERT_TRUE(canvas->InlineTextOpen()) << index;
+        EXPECT_FLOAT_EQ(canvas->InlineText()->width, width);
+        Send(kEventKeyDown, 0, 0, false, kKeyEscape);
+    }
+    // Typed into the string's editor and committed by a click outside.
+    const BlockPoint pin = At(1).PinAnchor(1);
+    Click(190, 300 + pin.y, 190, 300 + pin.y);
+    canvas->InlineText()->SetText("hello");
+    Send(kEventLeftUp, 5, 590);
+    EXPECT_FALSE(canvas->InlineTextOpen());
+    ASSERT_NE(At(1).config.FindDefault(1), nullptr);
+    EXPECT_EQ(At(1).config.FindDefault(1)->text, "hello");
+}
+
+TEST_F(BlockCanvasInput, ANameRowDraggedOutReadsThatName) {
+    Add(BlockKindFunction, "FuncPtr<int,void>", "hit");
+    models[0]->names = {"damage"};
+    Open({{0, 0}});
+    const int32_t y = At(0).HasHeader() ? 5 + 1 * 30 + 10 : 32 + 1 * 30 + 10;
+    Click(60, y, 600, 600);
+    ASSERT_EQ(Records().blocks.size(), 2u);
+    EXPECT_EQ(Records().blocks[1]->Kind(), BlockKindGetVariable);
+    EXPECT_EQ(Records().blocks[1]->config.funcName, "damage");
+    EXPECT_EQ(Records().blocks[1]->config.className, "int");
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(BlockCanvasInput, APressBelowTheLastNameDragsNothing) {
     Add(BlockKindFunction, "FuncPtr<Player,int,void>", "hit");
     models[0]->names = {"this"};

@@ -13,6 +13,8 @@
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/ComboBox.h"
+#include "window/TreeView.h"
+#include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,53 @@ TEST_F(BlockDialogs, AChooserWritesIntoItsOpenerOnlyWhileTheOpenerLives) {
         EXPECT_EQ(target.kind, openerGone ? kTypeInt : kTypeString) << openerGone;
         EXPECT_EQ(done, openerGone ? 0 : 1);
     }
+}
+
+TEST_F(BlockDialogs, OKOnACategoryRowDoesNothingAndOnATypeHandsItOver) {
+    bpType start(kTypeInt);
+    auto* chooser = new TypeDialogBox(&start, true);
+    std::vector<std::string> handed;
+    chooser->resultHandler = [&](bpType* chosen) { handed.push_back(TypeToString(*chosen)); };
+    chooser->ShowModal(root.get());
+    TreeItem* category = chooser->RowItem("Basic Types");
+    ASSERT_NE(category, nullptr);
+    chooser->Tree()->Select(category);
+    chooser->Accept();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_NE(Shown<TypeDialogBox>(), nullptr) << "still open";
+    chooser->Tree()->Select(chooser->RowItem("Array<>"));
+    chooser->Accept();
+    EXPECT_EQ(handed, (std::vector<std::string>{"int[]"}));
+}
+
+TEST_F(BlockDialogs, ANewStateFromAWireOpensThePromptAndCancelKeepsItsName) {
+    game->Add(BlockKindState, "", "Idle", 1);
+    Open();
+    At(0).position = {0, 0};
+    BlockPaletteOpenerHook() = [](BlocksCanvas&, BlockPoint, int32_t) {};
+    const BlockPoint pin = At(0).PinAnchor(kOutputPinBase);
+    for (const int32_t type : {int32_t(kEventMove), int32_t(kEventLeftDown)}) {
+        Event event(type, nullptr);
+        event.x = pin.x;
+        event.y = pin.y;
+        canvas->HandleEvent(&event);
+    }
+    Event release(kEventLeftUp, nullptr);
+    release.x = release.y = 600;
+    canvas->HandleEvent(&release);
+    BlockPaletteOpenerHook() = nullptr;
+    BlockSelectResult entry;
+    entry.kind = BlockKindState;
+    BlockEditor* made = PlaceChosenBlockOnWire(*canvas, {600, 600}, entry);
+    ASSERT_NE(made, nullptr);
+    auto* prompt = Shown<EditDialogBox>();
+    ASSERT_NE(prompt, nullptr);
+    const std::string name = made->config.funcName;
+    prompt->textBox->SetText("Running");
+    const int32_t before = game->CommandIndex();
+    prompt->Close(0);
+    EXPECT_EQ(game->CommandIndex(), before);
+    EXPECT_EQ(made->config.funcName, name);
 }
 
 TEST_F(BlockDialogs, AFunctionDialogOfAnEventShowsNoKindOrFlags) {

@@ -6,6 +6,7 @@
 #include "BlockGame.h"
 #include "blocks/BlockSelectResult.h"
 #include "blocks/BlockEnumChoices.h"
+#include "blocks/BlockPinTypes.h"
 #include "blocks/BlocksCanvas.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/codegen/DataTableClasses.h"
@@ -139,6 +140,23 @@ TEST_F(BlockPaletteResults, TheDraggedValueGoesToTheFirstFittingInputElseTheLast
     EXPECT_EQ(ChooseInputIndex(list, bpType(kTypeFloat), false), 2u) << "none fits: the last";
     EXPECT_EQ(ChooseInputIndex({bpType(kTypeFloat)}, bpType(kTypeInt), false), 0u);
     EXPECT_EQ(ChooseInputIndex({bpType(kTypeAny), bpType(kTypeVoid)}, bpType(kTypeFloat), true), 0u);
+}
+
+TEST_F(BlockPaletteResults, ADerivedOutputLinksToABaseInputButNotTheReverse) {
+    ClassDef base(SourceSpan{});
+    base.name = InternSymbol("Base");
+    ClassDef derived(SourceSpan{});
+    derived.name = InternSymbol("Derived");
+    derived.baseClass = &base;
+    bpType baseType = bpType::ClassNamed("Base");
+    baseType.classDef = &base;
+    bpType derivedType = bpType::ClassNamed("Derived");
+    derivedType.classDef = &derived;
+    const BlockPin basePin("", baseType), derivedPin("", derivedType);
+    EXPECT_TRUE(PinsCompatible(derivedPin, basePin));
+    EXPECT_FALSE(PinsCompatible(basePin, derivedPin));
+    EXPECT_TRUE(PinsCompatible(BlockPin("", bpType(kTypeAny)), BlockPin("", bpType(kTypeInt))));
+    EXPECT_FALSE(PinsCompatible(BlockPin("", bpType(kTypeAny)), BlockPin("", bpType(kTypePending)))) << "exec";
 }
 
 TEST_F(BlockPaletteResults, AnOverrideFromAClassPinIsAFunctionWithTheOverrideBit) {
