@@ -302,7 +302,3 @@ void TypeChooserModel::Apply(const TypeChooserRow& row) {
     while (working.args.size() < needed)
         working.args.push_back(bpType(function && working.args.size() + 1 == needed ? kTypeVoid : kTypeInt));
 }
-
-void TypeChooserModel::SetArgument(size_t index, const bpType& chosen) {
-    if (index < working.args.size()) working.args[index] = chosen;
-}

@@ -108,8 +108,6 @@ public:
     // The author chose a row: it becomes the working type, with the
     // template arguments it needs (int, a function's last void).
     void Apply(const TypeChooserRow& row);
-    // A nested chooser's result for argument index.
-    void SetArgument(size_t index, const bpType& chosen);
     // OK is refused on a category row.
     static bool Accepts(const TypeChooserRow* row) { return row != nullptr && row->tag != 0; }
 

@@ -75,10 +75,6 @@ std::string SignatureEntryText(const BlockModel& config, size_t n) {
     return TypeToString(config.classType->args[n]);
 }
 
-size_t SignatureLength(const BlockModel& config) {
-    return config.classType != nullptr ? config.classType->args.size() : 0;
-}
-
 std::string ConfiguredTypeText(const BlockModel& config) {
     return config.classType != nullptr ? TypeToString(*config.classType) : std::string();
 }

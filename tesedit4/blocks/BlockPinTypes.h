@@ -35,8 +35,6 @@ std::string AccessorSignature(const BlockModel& field, const std::string& ownerC
 std::string SignatureEntryText(const BlockModel& config, size_t n);
 std::string ConfiguredTypeText(const BlockModel& config);
 std::string ElementTypeText(const BlockModel& config);
-// The number of template arguments of the configured type.
-size_t SignatureLength(const BlockModel& config);
 
 // The pin's type kind is exec (the flow of statements).
 bool IsExecPin(const BlockPin& pin);
