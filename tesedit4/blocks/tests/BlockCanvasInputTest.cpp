@@ -176,6 +176,33 @@ TEST_F(BlockCanvasInput, ABoolDefaultFlipsAndATextEditorCommitsOnReturnOnly) {
     EXPECT_FALSE(BlockUndoGroupOpen());
 }
 
+TEST_F(BlockCanvasInput, PasteFromTheMenuLandsAtTheRightClick) {
+    InstallProjectFormatHooks();
+    wxString clipboard;
+    SetClipboardText({[&](const wxString& text) {
+                          clipboard = text;
+                          return true;
+                      },
+                      [&](wxString& text) {
+                          text = clipboard;
+                          return true;
+                      }});
+    Add(BlockKindBreak);
+    Open({{10, 10}});
+    At(0).selected = true;
+    Records().CopySelection();
+    Send(kEventMove, 500, 400);
+    const std::vector<BlockMenuEntry> entries = canvas->MenuEntries({500, 400});
+    ASSERT_EQ(entries.size(), 1u);
+    Send(kEventMove, 20, 20); // where the entry is clicked
+    entries[0].action();
+    ASSERT_EQ(Records().blocks.size(), 2u);
+    const BlockEditor* pasted = Records().blocks[0]->selected ? Records().blocks[0] : Records().blocks[1];
+    EXPECT_EQ(pasted->position.x, 500);
+    EXPECT_EQ(pasted->position.y, 400);
+    SetClipboardText({});
+}
+
 TEST_F(BlockCanvasInput, TextEditorsHaveTheirKindsWidth) {
     Add(BlockKindLocalVariable, "float", "rate");
     Add(BlockKindLocalVariable, "string", "label");
