@@ -8,7 +8,11 @@
 // over 500 blocks and 600 wires (the wires in view, each through its cached
 // curve) against a plain loop over the same wires' end points with the
 // same one comparison per slot (goal: at most 1.3 ×), which tessellates
-// and allocates nothing.
+// and allocates nothing. Then the canvas's pointer moves over 1,000 blocks
+// (hit test and hover text) against a plain walk of 1,000 rectangles
+// (goal: at most 2 ×), allocating nothing; and the release of 200 moved
+// blocks (one position command each, one undo step) against 200 grouped
+// point writes through data links (goal: at most 1.2 ×).
 
 #include "AllocationCount.h"
 #include "BlockSourceStore.h"
@@ -16,6 +20,12 @@
 
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockEditor.h"
+#include "blocks/BlocksCanvas.h"
+#include "commands/EditorCommands.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
+#include "lua/TCommand.h"
+#include "ui/toolkit/Event.h"
 #include "blocks/LinkCurveCache.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -232,5 +242,131 @@ void BM_CanvasWirePassAgainstPlainEndPoints(benchmark::State& state) {
     if (allocations != 0 || tessellated != 0) state.SkipWithError("a warm frame allocated or tessellated");
 }
 BENCHMARK(BM_CanvasWirePassAgainstPlainEndPoints)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// 1,000 local variable blocks in rows of 40 on an open canvas, under the
+// editor's commands.
+struct CanvasBench {
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    TTesObjRef container;
+    std::unique_ptr<BlocksCanvas> canvas;
+
+    bool Open(int count) {
+        SetLogLevel(0);
+        SetTessarline(game.get());
+        InitEditorCommands(game.get());
+        LoadScriptLibrary();
+        container = game->CreateObject(eBlockContainers, game->GetGameObject(), xn::GameBlockContainers, true);
+        for (int i = 0; i < count; ++i) {
+            TTesObjRef made = game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true);
+            BlockModel model;
+            model.blockType = BlockKindLocalVariable;
+            model.className = "int";
+            model.funcName = "v" + std::to_string(i);
+            model.BuildPins();
+            WriteBlockObject(made.Get(), model);
+            made.SetPoint(xn::BlockPosition, wxPoint((i % 40) * 200, (i / 40) * 120), 2);
+        }
+        DiscardLinkNotifications();
+        canvas = std::make_unique<BlocksCanvas>();
+        canvas->Open(container.Get());
+        return canvas->Records().blocks.size() == size_t(count);
+    }
+    ~CanvasBench() {
+        canvas.reset();
+        container.Reset();
+        ShutdownEditorCommands();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+};
+
+void BM_CanvasPointerMovesAgainstAPlainRectangleWalk(benchmark::State& state) {
+    CanvasBench bench;
+    if (!bench.Open(1000)) {
+        state.SkipWithError("the blocks did not load");
+        return;
+    }
+    // A path over bodies, pins and the gaps between blocks.
+    std::vector<BlockPoint> path;
+    for (int y = 0; y < 25 * 120; y += 37)
+        for (int x = 0; x < 40 * 200; x += 173) path.push_back({x, y});
+    Event move(kEventMove, nullptr);
+    size_t hovered = 0;
+    const auto moves = [&] {
+        hovered = 0;
+        for (const BlockPoint& at : path) {
+            move.x = at.x;
+            move.y = at.y;
+            bench.canvas->HandleEvent(&move);
+            hovered += bench.canvas->HoverText().empty() ? 0 : 1;
+        }
+        return hovered > 0;
+    };
+    std::vector<BlockRect> rects;
+    for (const BlockEditor* block : bench.canvas->Records().blocks) {
+        const BlockPoint size = block->GetSize();
+        rects.push_back({block->position.x, block->position.y, size.x, size.y});
+    }
+    const auto plain = [&] {
+        size_t hits = 0;
+        for (const BlockPoint& at : path)
+            for (size_t i = rects.size(); i-- > 0;) {
+                const BlockRect& r = rects[i];
+                if (r.x <= at.x && at.x <= r.x + r.w && r.y <= at.y && at.y <= r.y + r.h) {
+                    ++hits;
+                    break;
+                }
+            }
+        benchmark::DoNotOptimize(hits);
+        return hits > 0;
+    };
+    int64_t allocations = -1;
+    for (auto _ : state) {
+        ComparePaired(state, "pointer moves / rectangle walk", {"pointer moves", moves}, {"plain", plain});
+        allocations = CountAllocations([&] { moves(); });
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+    std::printf("%zu pointer moves over 1,000 blocks (%zu on pins): %lld allocations (goal 0)\n", path.size(),
+                hovered, static_cast<long long>(allocations));
+    if (allocations != 0) state.SkipWithError("the pointer moves allocated");
+}
+BENCHMARK(BM_CanvasPointerMovesAgainstAPlainRectangleWalk)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ReleaseOfMovedBlocksAgainstGroupedPointWrites(benchmark::State& state) {
+    CanvasBench bench;
+    if (!bench.Open(200)) {
+        state.SkipWithError("the blocks did not load");
+        return;
+    }
+    BlocksEditor& records = bench.canvas->Records();
+    for (BlockEditor* block : records.blocks) block->selected = true;
+    std::vector<TDataLink*> links;
+    for (const BlockEditor* block : records.blocks)
+        links.push_back(new TDataLink(TTesObjRef(block->object.Get()), xn::BlockPosition));
+    int32_t step = 0;
+    const auto release = [&] {
+        records.TakeMoveOffsets({0, 0});
+        records.FollowPointer({++step, step});
+        records.StoreMovedPositions();
+        DispatchLinkEvents();
+        return !BlockUndoGroupOpen();
+    };
+    const auto plain = [&] {
+        ++step;
+        for (size_t i = 0; i < links.size(); ++i) {
+            const BlockEditor& block = *records.blocks[i];
+            const int32_t mark = i == 0 ? kMarkGroupStart : i + 1 == links.size() ? kMarkGroupEnd : kMarkNone;
+            links[i]->SetPointValue(wxPoint(block.position.x + step, block.position.y + step), mark,
+                                    i + 1 == links.size() ? wxString(L"Move") : wxString());
+        }
+        DispatchLinkEvents();
+        return true;
+    };
+    for (auto _ : state)
+        ComparePaired(state, "release of 200 moved blocks / grouped point writes", {"release", release},
+                      {"plain", plain});
+    for (TDataLink* link : links) TDataLink::Delete(link);
+}
+BENCHMARK(BM_ReleaseOfMovedBlocksAgainstGroupedPointWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -143,6 +143,18 @@ private:
     std::unique_ptr<BlockRecordHandler> handler;
 };
 
+// What a click left of a block edits in place: nothing (block null), or
+// input pin of block with an editor of the kind.
+enum class BlockInlineKind { None, Toggle, Integer, Number, Text, Choice };
+struct BlockInlineEdit {
+    BlockEditor* block = nullptr;
+    int32_t pin = -1;
+    BlockInlineKind kind = BlockInlineKind::None;
+    // Widget units whatever the zoom (the choice list's is scaled by the
+    // caller's UI scale).
+    int32_t width = 0;
+};
+
 class BlocksEditor {
 public:
     BlocksEditor();
@@ -195,6 +207,50 @@ public:
     // selected comment, else it is off. Resizing changes the comment's
     // record; the release writes it back as one undo step.
     void UpdateResizeFrame(Component* owner);
+
+    // The view (BlockCanvasView.cpp). Canvas units of a widget point; a
+    // wheel step about the widget point (zoom 0.1 to 4.0, the point under
+    // the pointer kept); the view written silently into the container.
+    BlockPoint ToCanvas(int32_t x, int32_t y) const;
+    void ZoomAbout(bool up, BlockPoint pointer);
+    void StoreView() const;
+    // Selects exactly the blocks whose rectangle overlaps or touches band.
+    void SelectTouching(const BlockRect& band);
+    // Moving: every selected block's offset from the mouse point, the
+    // selection following the mouse, and one position command per moved
+    // block as one undo step.
+    void TakeMoveOffsets(BlockPoint mouse);
+    void FollowPointer(BlockPoint mouse);
+    void StoreMovedPositions();
+    // "type name" of the pin under the mouse point, "" elsewhere.
+    std::string HoverText();
+
+    // A new block of the kind at the point, inside the open undo group (one
+    // is opened when none is): the object is made and its kind and position
+    // set by commands, so that a redo brings it back whole. Null, with a log
+    // line, when the object could not be made.
+    BlockEditor* MakeBlock(int32_t kind, BlockPoint at);
+
+    // Drops (BlockWireDrops.cpp). A wire from pin dragPin of from released
+    // on block on at the mouse point: a link, a conversion call between,
+    // or an exec wire turning a pure call into its statement form. True
+    // when anything was made.
+    bool DropWire(BlockEditor& from, int32_t dragPin, BlockEditor& on);
+    // A field's accessor output dropped on empty canvas: the getter or
+    // setter function at the point, linked to the field.
+    BlockEditor* MakeFieldAccessor(BlockEditor& field, int32_t dragPin, BlockPoint at);
+    // A name row dropped on empty canvas: a block reading that name.
+    BlockEditor* MakeNameRead(const std::string& type, const std::string& name, BlockPoint at);
+
+    // The inline value editors (BlockInlineDefaults.cpp): the unlinked value
+    // input whose 50-unit strip left of its block holds the mouse point and
+    // the editor it takes (a bool flips at once); the commits write the typed
+    // text as the default, one undo step. An integer beyond int32 writes
+    // nothing.
+    BlockInlineEdit FindInlineEdit();
+    bool FlipBoolDefault(BlockEditor& block, int32_t pin);
+    bool CommitInlineText(BlockEditor& block, int32_t pin, const std::string& text);
+    bool CommitInlineChoice(BlockEditor& block, int32_t pin, int32_t value);
 
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;

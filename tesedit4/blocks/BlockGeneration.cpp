@@ -643,15 +643,22 @@ std::map<int32_t, std::vector<std::string>>& BlockErrorMap() {
 
 namespace {
 
+// The receiver alone: a declared parameter, or for the engine's own
+// methods (which declare none) a type of receiver and result only.
+bool TakesOneValue(const FunctionDef& function) {
+    if (function.params.size() == 1) return true;
+    return function.params.empty() && function.type.kind == kTypeMemFuncPtr && function.type.args.size() == 2;
+}
+
 FunctionDef* WithOneParameter(INode* member) {
     if (member == nullptr) return nullptr;
     if (member->tag == kTagFunctionDef) {
         auto* function = static_cast<FunctionDef*>(member);
-        return function->params.size() == 1 ? function : nullptr;
+        return TakesOneValue(*function) ? function : nullptr;
     }
     if (member->tag != kTagOverloadNode) return nullptr;
     for (FunctionDef* function : static_cast<OverloadNode*>(member)->functions)
-        if (function != nullptr && function->params.size() == 1) return function;
+        if (function != nullptr && TakesOneValue(*function)) return function;
     return nullptr;
 }
 

@@ -101,4 +101,30 @@ std::string BlockGame::LogText() const {
     return parts->harness.log.Text();
 }
 
+int32_t BlockGame::CommandIndex() const {
+    return CommandQueue()->CurrentIndex();
+}
+
+bool BlockGame::Undo() {
+    const bool done = CommandQueue()->Undo();
+    DispatchLinkEvents();
+    return done;
+}
+
+bool BlockGame::Redo() {
+    const bool done = CommandQueue()->Redo();
+    DispatchLinkEvents();
+    return done;
+}
+
+size_t BlockGame::ContainerBlockCount() const {
+    TObjectVector list;
+    parts->harness.container.GetLinkedObjects(xn::BlockContainerBlocks, list);
+    return list.size();
+}
+
+int32_t BlockGame::StoredKind(TTessarlineObject* block) const {
+    return TTesObjRef(block).GetInt(xn::BlockType);
+}
+
 } // namespace blocktest

@@ -39,6 +39,14 @@ public:
     void SetModified(bool on);
     bool IsModified() const;
     std::string LogText() const;
+    // The editor's command queue: the index of the last command, undo and
+    // redo of one step, and the number of blocks the container holds.
+    int32_t CommandIndex() const;
+    bool Undo();
+    bool Redo();
+    size_t ContainerBlockCount() const;
+    // The kind and position stored on a block object.
+    int32_t StoredKind(TTessarlineObject* block) const;
 
 private:
     struct Parts;
