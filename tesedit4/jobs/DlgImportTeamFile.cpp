@@ -67,8 +67,8 @@ std::string ObjectLabelText(const TTessarlineObject* object) {
 
 DlgImportTeamFile::DlgImportTeamFile()
     : Dialog(tr("ImportTeamFileTitle")), progressBar(new ProgressBar), statusLabel(new Label(tr("ImportTeamFileLoading"))),
-      listsPage(new Container("")), newList(new ListBox(&newObjects)), deletedList(new ListBox(&deletedObjects)),
-      changedList(new ListBox(&changedObjects)), conflictPage(new Container("")), objectLabel(new Label("-")),
+      listsPage(new Container("")), newList(new ListBox(nullptr)), deletedList(new ListBox(nullptr)),
+      changedList(new ListBox(nullptr)), conflictPage(new Container("")), objectLabel(new Label("-")),
       grid(new Grid), keepCurrentButton(TeamDialogButton("ImportTeamFileKeepCurrent", [this] { OnKeepCurrent(); })),
       importCurrentButton(TeamDialogButton("ImportTeamFileImportCurrent", [this] { OnImportCurrent(); })),
       keepAllButton(TeamDialogButton("ImportTeamFileKeepAll", [this] { OnKeepAll(); })),
@@ -77,6 +77,10 @@ DlgImportTeamFile::DlgImportTeamFile()
       nextButton(TeamDialogButton("ImportTeamFileNext", [this] { OnNext(); })) {
     // No close box and no Escape: the dialog ends through its own buttons.
     ShowCloseButton(false);
+    // The lists' texts are the dialog's own; the list boxes only show them.
+    newList->SetDataProvider(&newObjects);
+    deletedList->SetDataProvider(&deletedObjects);
+    changedList->SetDataProvider(&changedObjects);
     SetRectScaled(0, 0, kImportDialogWidth, kImportDialogHeight);
     auto* column = new AlignSizer(1);
     SetSizer(column);
@@ -108,8 +112,11 @@ DlgImportTeamFile::DlgImportTeamFile()
     grid->Resize(0, kColumns);
     const char* headers[] = {"ImportTeamFileField", "ImportTeamFileCurrentValue", "ImportTeamFileImportedValue",
                              "ImportTeamFileUsedValue"};
-    for (int32_t c = 0; c < kColumns; ++c)
+    const int32_t widths[] = {260, 190, 190, 190};
+    for (int32_t c = 0; c < kColumns; ++c) {
         grid->SetColumnHeader(c, tr(headers[c]));
+        grid->SetColumnWidth(c, widths[c]);
+    }
     conflict->Add(new ScrollPane(grid), -1, 1);
     AlignSizer* gridButtons = TeamDialogRow(conflict, 1);
     for (Button* button : {keepCurrentButton, importCurrentButton, keepAllButton, importAllButton})
