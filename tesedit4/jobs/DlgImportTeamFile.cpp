@@ -87,7 +87,7 @@ DlgImportTeamFile::DlgImportTeamFile()
 
     AlignSizer* status = TeamDialogRow(column);
     status->Add(new Label(tr("ImportTeamFileStatus")), -1, 0);
-    status->Add(progressBar, -1, 1);
+    status->Add(progressBar, -1, 0);
     status->Add(statusLabel, -1, 0);
     progressBar->SetValue(1);
 
