@@ -102,7 +102,7 @@ namespace {
 void FakeKey(Display* display, KeyCode code, bool down) {
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     XFlush(display);
-    Pause(30);
+    Pause(10);
 }
 
 } // namespace

@@ -68,25 +68,22 @@ int LowestRowWith(const std::map<int, std::vector<int>>& rows, size_t count) {
     return -1;
 }
 
-// Types the path into the desktop chooser titled title and confirms it.
+// Types the file's name into the desktop chooser titled title, which shows
+// the project's folder, and confirms it.
 bool Choose(const char* title, const std::string& path) {
     if (!playertest::WaitForWindowTitled(title, 15000)) return false;
-    Pause(1500);
-    playertest::TWindowShot chooser;
-    if (playertest::CaptureWindowTitled(title, chooser)) demotest::SaveShot(chooser, "team-chooser-open");
+    Pause(400);
     // The chooser is the desktop's own: it takes the keys of the X server's
     // keyboard only, once it has the focus.
     playertest::PressKeyInWindowTitled(title, XK_Shift_L);
-    desktoptest::TypeChars(path);
-    Pause(500);
-    if (playertest::CaptureWindowTitled(title, chooser)) demotest::SaveShot(chooser, "team-chooser-typed");
+    desktoptest::TypeChars(path.substr(path.rfind('/') + 1));
+    Pause(200);
     desktoptest::PressKey(XK_Return);
-    Pause(1500);
     return true;
 }
 
-// Renames the scene Saves on the tree page by appending the suffix, and
-// waits for the file to hold the new name when saved is given.
+// Renames the scene Saves on the tree page by appending the suffix (F2,
+// the typed text, Return).
 bool RenameSaves(const std::string& project, const std::string& suffix) {
     const std::vector<std::string> rows = RowsOf(project);
     const auto saves = std::find(rows.begin(), rows.end(), "Saves");
@@ -101,12 +98,12 @@ bool RenameSaves(const std::string& project, const std::string& suffix) {
         return false;
     const int y = (bands[index].first + bands[index].second) / 2;
     playertest::ClickInWindowTitled(kTitle, 60.5 / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
+    Pause(400);
     playertest::PressKeyInWindowTitled(kTitle, XK_F2);
     Pause(300);
     playertest::TypeTextInWindowTitled(kTitle, suffix);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-    Pause(700);
+    Pause(300);
     return true;
 }
 
@@ -133,7 +130,8 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         exported = FileHolds(team, [](const std::string& t) { return HoldsScene(t, "Saves"); }, 15000);
         if (!exported) return true;
 
-        Capture(page);
+        // The menu's rows are found on its own capture: the page's is only
+        // the window's size.
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open)) << "File > LoadGame...";
         EXPECT_TRUE(Choose(kOpenProjectChooser, team));
         EXPECT_TRUE(WaitForGamePage(page)) << "the team file open";
@@ -142,12 +140,10 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         edited = FileHolds(team, [](const std::string& t) { return HoldsScene(t, "Saves T"); }, 15000);
         if (!edited) return true;
 
-        Capture(page);
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open));
         EXPECT_TRUE(Choose(kOpenProjectChooser, project));
         EXPECT_TRUE(WaitForGamePage(page)) << "the master open again";
         EXPECT_TRUE(RenameSaves(project, " M"));
-        Capture(page);
         EXPECT_TRUE(ClickMenuRow(page, 0, kImportRow, open)) << "File > ImportTeamFile...";
         EXPECT_TRUE(Choose(kImportChooser, team));
         // The lists: Cancel and Next lit in the dialog's lowest row.
@@ -189,9 +185,9 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         // Nothing before the merge can be undone into it.
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(300);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         Pause(700);
-        SaveProject(shot);
-        Pause(1500);
         return true;
     };
     playertest::RunPlayer(run);
