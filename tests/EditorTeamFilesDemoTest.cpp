@@ -7,8 +7,8 @@
 // player plays the master.
 
 #include "DemoGarden.h"
-#include "DesktopDevices.h"
 #include "DemoRun.h"
+#include "DesktopDevices.h"
 #include "EditorDemoRun.h"
 #include "data/schema/GameTables.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -91,10 +91,13 @@ bool RenameSaves(const std::string& project, const std::string& suffix) {
     const size_t index = size_t(saves - rows.begin());
     playertest::TWindowShot shot;
     std::vector<std::pair<int, int>> bands;
-    if (!CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
-            bands = TextBands(s);
-            return bands.size() > index;
-        }, &shot))
+    if (!CaptureUntil(
+            30000,
+            [&](const playertest::TWindowShot& s) {
+                bands = TextBands(s);
+                return bands.size() > index;
+            },
+            &shot))
         return false;
     const int y = (bands[index].first + bands[index].second) / 2;
     playertest::ClickInWindowTitled(kTitle, 60.5 / shot.width, (y + 0.5) / shot.height);
@@ -127,7 +130,8 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(ClickMenuRow(page, 0, kExportRow, open)) << "File > ExportTeamFile...";
         demotest::SaveShot(open, "team-menu");
         EXPECT_TRUE(Choose(kSaveChooser, team)) << "the chooser of the team file";
-        exported = FileHolds(team, [](const std::string& t) { return HoldsScene(t, "Saves"); }, 15000);
+        exported = FileHolds(
+            team, [](const std::string& t) { return HoldsScene(t, "Saves"); }, 15000);
         if (!exported) return true;
 
         // The menu's rows are found on its own capture: the page's is only
@@ -137,7 +141,8 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(WaitForGamePage(page)) << "the team file open";
         EXPECT_TRUE(RenameSaves(team, " T"));
         SaveProject(page);
-        edited = FileHolds(team, [](const std::string& t) { return HoldsScene(t, "Saves T"); }, 15000);
+        edited = FileHolds(
+            team, [](const std::string& t) { return HoldsScene(t, "Saves T"); }, 15000);
         if (!edited) return true;
 
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open));
@@ -148,19 +153,27 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(Choose(kImportChooser, team));
         // The lists: Cancel and Next lit in the dialog's lowest row.
         std::map<int, std::vector<int>> buttons;
-        EXPECT_TRUE(CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-            buttons = ButtonRows(s);
-            return LowestRowWith(buttons, 2) >= 0;
-        }, &shot)) << "the lists of the import";
+        EXPECT_TRUE(CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                buttons = ButtonRows(s);
+                return LowestRowWith(buttons, 2) >= 0;
+            },
+            &shot))
+            << "the lists of the import";
         demotest::SaveShot(shot, "team-lists");
         int row = LowestRowWith(buttons, 2);
         if (row < 0) return true;
         ClickAt(shot, buttons[row][1], row);
         // The conflict: the four grid buttons above Cancel and Next.
-        EXPECT_TRUE(CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-            buttons = ButtonRows(s);
-            return LowestRowWith(buttons, 4) >= 0;
-        }, &shot)) << "the grid of the conflict";
+        EXPECT_TRUE(CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                buttons = ButtonRows(s);
+                return LowestRowWith(buttons, 4) >= 0;
+            },
+            &shot))
+            << "the grid of the conflict";
         demotest::SaveShot(shot, "team-conflict");
         row = LowestRowWith(buttons, 4);
         if (row < 0) return true;
@@ -173,15 +186,20 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         // Off the buttons: a button under the pointer is drawn lighter.
         playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 10);
         // Saved: Cancel is off, Next reads Close.
-        merged = CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-            buttons = ButtonRows(s);
-            return LowestRowWith(buttons, 4) < 0 && LowestRowWith(buttons, 1) >= 0 && LowestRowWith(buttons, 2) < 0;
-        }, &shot);
+        merged = CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                buttons = ButtonRows(s);
+                return LowestRowWith(buttons, 4) < 0 && LowestRowWith(buttons, 1) >= 0 &&
+                       LowestRowWith(buttons, 2) < 0;
+            },
+            &shot);
         demotest::SaveShot(shot, "team-finished");
         if (!merged) return true;
         row = LowestRowWith(buttons, 1);
         ClickAt(shot, buttons[row][0], row);
-        closed = CaptureUntil(10000, [&](const playertest::TWindowShot& s) { return ButtonRows(s).empty(); }, &shot);
+        closed = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return ButtonRows(s).empty(); }, &shot);
         // Nothing before the merge can be undone into it.
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
@@ -201,10 +219,12 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
     EXPECT_TRUE(HoldsScene(text, "Saves M")) << "the master's name was kept";
     EXPECT_FALSE(HoldsScene(text, "Saves T"));
     TTessarlineGame master, member;
-    ASSERT_TRUE(LoadProject(&master, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(
+        LoadProject(&master, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr));
     EXPECT_EQ(master.GetProjectType(), 0);
     EXPECT_EQ(master.GetRevision(), 1);
-    ASSERT_TRUE(LoadProject(&member, wxString::FromStdString(team), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(
+        LoadProject(&member, wxString::FromStdString(team), wxString(), 0, 2, nullptr, nullptr, nullptr));
     EXPECT_EQ(member.GetProjectType(), 1);
     const std::string log = PlayerLogUntil(TES_REAL_PLAYER, folder, demotest::garden::kRobinStands);
     EXPECT_NE(log.find(demotest::garden::kRobinStands), std::string::npos) << log;

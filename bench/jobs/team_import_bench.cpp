@@ -108,7 +108,8 @@ int32_t RunJob(LastKind& target, TTessarline& master, TTessarline& team, bool ph
 }
 
 void ImportAgainstMerge(benchmark::State& benchState) {
-    const std::string main = benchsupport::TempPath("import-main.ked"), team = benchsupport::TempPath("import-team.ked");
+    const std::string main = benchsupport::TempPath("import-main.ked"),
+                      team = benchsupport::TempPath("import-team.ked");
     int64_t objects = 0, changed = 0;
     {
         TTessarlineGame root;

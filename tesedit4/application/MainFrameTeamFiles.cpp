@@ -46,7 +46,8 @@ void TMainFrame::OnMImportteamfileClick() {
         ShowMessage("#MsgImportTeamFileNoMaster", "#TitleImportTeamFileFailed");
         return;
     }
-    ChooseFile(root, {TranslateText("#ImportTeamFileDlg"), wxString(), false, TranslateText("#KedFileWildcard")},
+    ChooseFile(root,
+               {TranslateText("#ImportTeamFileDlg"), wxString(), false, TranslateText("#KedFileWildcard")},
                [this](const wxString& path) {
                    auto merge = [this, path](bool saved) {
                        if (!saved) {

@@ -23,7 +23,8 @@ constexpr int32_t kTeamCopyLoadMode = 2;
 bool WriteTeamCopy(const wxString& masterPath, const wxString& copyPath) {
     TTessarlineGame copy;
     if (!LoadProject(&copy, masterPath, wxString(), 0, kTeamCopyLoadMode, nullptr, nullptr, nullptr)) {
-        if (GetLogLevel() >= 0) Log(0, L"the team file could not be made: %ls did not load", masterPath.wc_str());
+        if (GetLogLevel() >= 0)
+            Log(0, L"the team file could not be made: %ls did not load", masterPath.wc_str());
         return false;
     }
     copy.MarkTeamMember();
@@ -54,6 +55,7 @@ bool HasTeamImportStarter() {
     return bool(TeamImportHook());
 }
 
-void StartTeamImport(BaseContainer* root, TTessarline* master, const wxString& path, std::function<void()> closed) {
+void StartTeamImport(BaseContainer* root, TTessarline* master, const wxString& path,
+                     std::function<void()> closed) {
     if (TeamImportHook()) TeamImportHook()(root, master, path, std::move(closed));
 }

@@ -26,4 +26,5 @@ using TeamImportStarter = std::function<void(BaseContainer* root, TTessarline* m
                                              std::function<void()> closed)>;
 void SetTeamImportStarter(TeamImportStarter starter);
 bool HasTeamImportStarter();
-void StartTeamImport(BaseContainer* root, TTessarline* master, const wxString& path, std::function<void()> closed);
+void StartTeamImport(BaseContainer* root, TTessarline* master, const wxString& path,
+                     std::function<void()> closed);

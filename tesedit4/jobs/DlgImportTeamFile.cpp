@@ -59,17 +59,19 @@ std::string ObjectLabelText(const TTessarlineObject* object) {
     if (object == nullptr) return "-";
     if (object->GetTableIndex() != eTextLanguages) return TeamListingName(*object);
     const TTessarlineObject* parent = object->GetParent();
-    const std::string holder = parent != nullptr && !parent->IsEmpty() ? TeamListingName(*parent) : std::string();
+    const std::string holder =
+        parent != nullptr && !parent->IsEmpty() ? TeamListingName(*parent) : std::string();
     return holder.empty() ? tr("Text") : holder + ": " + tr("Text");
 }
 
 } // namespace
 
 DlgImportTeamFile::DlgImportTeamFile()
-    : Dialog(tr("ImportTeamFileTitle")), progressBar(new ProgressBar), statusLabel(new Label(tr("ImportTeamFileLoading"))),
-      listsPage(new Container("")), newList(new ListBox(nullptr)), deletedList(new ListBox(nullptr)),
-      changedList(new ListBox(nullptr)), conflictPage(new Container("")), objectLabel(new Label("-")),
-      grid(new Grid), keepCurrentButton(TeamDialogButton("ImportTeamFileKeepCurrent", [this] { OnKeepCurrent(); })),
+    : Dialog(tr("ImportTeamFileTitle")), progressBar(new ProgressBar),
+      statusLabel(new Label(tr("ImportTeamFileLoading"))), listsPage(new Container("")),
+      newList(new ListBox(nullptr)), deletedList(new ListBox(nullptr)), changedList(new ListBox(nullptr)),
+      conflictPage(new Container("")), objectLabel(new Label("-")), grid(new Grid),
+      keepCurrentButton(TeamDialogButton("ImportTeamFileKeepCurrent", [this] { OnKeepCurrent(); })),
       importCurrentButton(TeamDialogButton("ImportTeamFileImportCurrent", [this] { OnImportCurrent(); })),
       keepAllButton(TeamDialogButton("ImportTeamFileKeepAll", [this] { OnKeepAll(); })),
       importAllButton(TeamDialogButton("ImportTeamFileImportAll", [this] { OnImportAll(); })),
@@ -110,8 +112,8 @@ DlgImportTeamFile::DlgImportTeamFile()
     objectRow->Add(new Label(tr("ImportTeamFileCurrentObject")), -1, 0);
     objectRow->Add(objectLabel, -1, 1);
     grid->Resize(0, kColumns);
-    const char* headers[] = {"ImportTeamFileField", "ImportTeamFileCurrentValue", "ImportTeamFileImportedValue",
-                             "ImportTeamFileUsedValue"};
+    const char* headers[] = {"ImportTeamFileField", "ImportTeamFileCurrentValue",
+                             "ImportTeamFileImportedValue", "ImportTeamFileUsedValue"};
     const int32_t widths[] = {260, 190, 190, 190};
     for (int32_t c = 0; c < kColumns; ++c) {
         grid->SetColumnHeader(c, tr(headers[c]));
@@ -206,7 +208,9 @@ void DlgImportTeamFile::OnLoadSaveProgress(int32_t kind) {
     EndWorker();
     if (kind == kLoadSaveFailed) {
         if (GetLogLevel() >= 0)
-            Log(0, loading ? L"the team file %ls could not be loaded" : L"the merged project %ls could not be saved",
+            Log(0,
+                loading ? L"the team file %ls could not be loaded"
+                        : L"the merged project %ls could not be saved",
                 (loading ? path : master->GetFileNameRef()).wc_str());
         if (!loading) master->SetModified(true);
         Close(0);
@@ -225,7 +229,8 @@ void DlgImportTeamFile::OnLoadSaveProgress(int32_t kind) {
         return;
     }
     if (!imported.IsTeamMemberProject()) {
-        auto* box = new MessageDialog(tr("#MsgImportTeamFileNoSlave"), tr("#TitleImportTeamFileFailed"), false);
+        auto* box =
+            new MessageDialog(tr("#MsgImportTeamFileNoSlave"), tr("#TitleImportTeamFileFailed"), false);
         BaseContainer* root = GetBaseContainer();
         Close(0);
         box->ShowModal(root, nullptr);
@@ -422,7 +427,8 @@ void DlgImportTeamFile::OnCancelConfirmed() {
         if (LoadProject(master, file, wxString(), 0, kMasterReloadMode, nullptr, nullptr, nullptr)) {
             AnnounceNewGame();
         } else {
-            if (GetLogLevel() >= 0) Log(0, L"the project %ls could not be read back after the cancelled merge", file.wc_str());
+            if (GetLogLevel() >= 0)
+                Log(0, L"the project %ls could not be read back after the cancelled merge", file.wc_str());
             master->SetModified(true);
         }
     }

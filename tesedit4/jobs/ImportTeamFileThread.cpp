@@ -5,8 +5,8 @@
 #include "datalayer/EditorData.h"
 #include "ui/toolkit/PostedEvents.h"
 
-void ImportTeamFileThread::SetJob(TTessarline* jobMaster, TTessarline* jobImported, bool jobPhase, int32_t jobTable,
-                                  int32_t jobIndex) {
+void ImportTeamFileThread::SetJob(TTessarline* jobMaster, TTessarline* jobImported, bool jobPhase,
+                                  int32_t jobTable, int32_t jobIndex) {
     master = jobMaster;
     imported = jobImported;
     phase = jobPhase;

@@ -18,7 +18,11 @@ class EventHandler;
 class TTessarline;
 class TTessarlineObject;
 
-enum ImportTeamFileKind : int32_t { kTeamNewObjectsCopied = 3, kTeamConflictFound = 4, kTeamNoConflictLeft = 5 };
+enum ImportTeamFileKind : int32_t {
+    kTeamNewObjectsCopied = 3,
+    kTeamConflictFound = 4,
+    kTeamNoConflictLeft = 5
+};
 
 // One field whose values differ; field id -1 is the object's name.
 using ConflictRow = TTeamConflict;

@@ -74,18 +74,19 @@ protected:
         SetEditorSettings(&*settings);
         SetTessarline(&data);
         SetUiScale(1.0f);
-        SetFileChooser([this](BaseContainer*, const FileChoice& choice, std::function<void(const wxString&)> chosen) {
-            choices.push_back(choice);
-            if (answers.empty()) return;
-            const std::string answer = answers.front();
-            answers.pop_front();
-            chosen(wxString::FromStdString(answer));
-        });
-        SetTeamImportStarter([this](BaseContainer*, TTessarline* master, const wxString& path,
-                                    std::function<void()> closed) {
-            imports.push_back({master, path.ToUtf8()});
-            closed();
-        });
+        SetFileChooser(
+            [this](BaseContainer*, const FileChoice& choice, std::function<void(const wxString&)> chosen) {
+                choices.push_back(choice);
+                if (answers.empty()) return;
+                const std::string answer = answers.front();
+                answers.pop_front();
+                chosen(wxString::FromStdString(answer));
+            });
+        SetTeamImportStarter(
+            [this](BaseContainer*, TTessarline* master, const wxString& path, std::function<void()> closed) {
+                imports.push_back({master, path.ToUtf8()});
+                closed();
+            });
         frame = new TMainFrame;
         ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
         frame->InitUserInterface();
@@ -145,7 +146,8 @@ protected:
     // The team file as a project of its own.
     static std::unique_ptr<TTessarlineGame> Open(const std::string& path) {
         auto root = std::make_unique<TTessarlineGame>();
-        EXPECT_TRUE(LoadProject(root.get(), wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr))
+        EXPECT_TRUE(LoadProject(root.get(), wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr,
+                                nullptr))
             << path;
         return root;
     }
@@ -225,7 +227,6 @@ TEST_F(TeamFileCommands, ANeverSavedProjectIsSavedAsFirstAndNotUnderTheCopysName
     EXPECT_EQ(Open(Path("master.ked"))->GetProjectType(), 0);
     EXPECT_EQ(Open(Path("team.ked"))->GetProjectType(), 1);
     EXPECT_EQ(TopDialog(), nullptr);
-
 }
 
 TEST_F(TeamFileCommands, AMasterSavedAsUnderTheCopysNameGetsNoCopyOverIt) {

@@ -143,7 +143,8 @@ protected:
     }
     void Click(Button* button) {
         ASSERT_TRUE(button->IsEnabled());
-        for (const auto& handler : button->clickHandlers) handler();
+        for (const auto& handler : button->clickHandlers)
+            handler();
         Settle();
     }
     // The message box over the dialog, if any, with its texts.
@@ -185,7 +186,9 @@ protected:
         EXPECT_TRUE(Load(*saved, Master().ToUtf8()));
         return saved;
     }
-    bool Has(const TTessarline& root, int32_t table, const char* name) { return !Named(root, table, name).IsEmpty(); }
+    bool Has(const TTessarline& root, int32_t table, const char* name) {
+        return !Named(root, table, name).IsEmpty();
+    }
 };
 
 // The member adds a cellar with a barrel, deletes the yard with its statue,
@@ -206,7 +209,8 @@ TEST_F(TeamImport, ListsTheNewDeletedAndChangedObjectsWithoutRenamingAnything) {
     const std::string gameName = master.GetGameObject().GetName().c_str();
     Open(Team());
     ASSERT_TRUE(results.empty());
-    EXPECT_EQ(dialog->GetNewObjects().GetItems(), std::vector<std::string>{"cellar"}) << "a new subtree by its top";
+    EXPECT_EQ(dialog->GetNewObjects().GetItems(), std::vector<std::string>{"cellar"})
+        << "a new subtree by its top";
     EXPECT_EQ(dialog->GetDeletedObjects().GetItems(), std::vector<std::string>{"yard"})
         << "the statue went with its scene";
     EXPECT_EQ(dialog->GetChangedObjects().GetItems(), (std::vector<std::string>{tr("Game"), "hall: lamp"}))
@@ -282,15 +286,16 @@ TEST_P(TeamConflicts, TheNewerSideIsPreselectedAndTakenByNext) {
     Click(dialog->GetNextButton());
     ASSERT_FALSE(dialog->IsFinished());
     EXPECT_EQ(dialog->GetObjectLabel()->GetText(), "hall: blue door");
-    EXPECT_EQ(Column(0), (std::vector<std::string>{tr("ImportTeamFileObjectName"), TeamFieldLabel(xn::ObjectDirection)}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{tr("ImportTeamFileObjectName"),
+                                                   TeamFieldLabel(xn::ObjectDirection)}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"", "20"})) << "the name row shows no values";
     EXPECT_EQ(Column(2), (std::vector<std::string>{"", "10"}));
     EXPECT_EQ(Column(3)[1], newer ? "10" : "20");
     EXPECT_EQ(dialog->GetChoices(), std::vector<bool>(2, newer));
     EXPECT_EQ(dialog->GetProgressBar()->GetMaximum(), 3) << "one conflict plus two";
-    for (Button* button : {dialog->GetKeepCurrentButton(), dialog->GetImportCurrentButton(),
-                           dialog->GetKeepAllButton(), dialog->GetImportAllButton(), dialog->GetCancelButton(),
-                           dialog->GetNextButton()})
+    for (Button* button :
+         {dialog->GetKeepCurrentButton(), dialog->GetImportCurrentButton(), dialog->GetKeepAllButton(),
+          dialog->GetImportAllButton(), dialog->GetCancelButton(), dialog->GetNextButton()})
         EXPECT_TRUE(button->IsEnabled());
     Click(dialog->GetNextButton());
     ASSERT_TRUE(dialog->IsFinished());
@@ -302,7 +307,8 @@ TEST_P(TeamConflicts, TheNewerSideIsPreselectedAndTakenByNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TeamConflicts,
-                         ::testing::Values(ConflictCase{"ImportedNewer", true}, ConflictCase{"ImportedOlder", false}),
+                         ::testing::Values(ConflictCase{"ImportedNewer", true},
+                                           ConflictCase{"ImportedOlder", false}),
                          [](const ::testing::TestParamInfo<ConflictCase>& info) { return info.param.name; });
 
 TEST_F(TeamImport, TheRowButtonsActOnTheSelectedRowsAndTheAllButtonsOnEvery) {
@@ -407,8 +413,8 @@ TEST(TeamListing, ValuesShowBoolsAndSpecialLinksTranslated) {
         std::string shown;
     };
     const Case cases[] = {
-        {"true", kTypeBool, tr("true")},      {"[empty]", kTypeLink, tr("EmptyLink")},
-        {"[any]", kTypeLink, tr("AnyLink")},  {"(3,7)", kTypeLink, "(3,7)"},
+        {"true", kTypeBool, tr("true")},     {"[empty]", kTypeLink, tr("EmptyLink")},
+        {"[any]", kTypeLink, tr("AnyLink")}, {"(3,7)", kTypeLink, "(3,7)"},
         {"[empty]", kTypeString, "[empty]"}, {"12", kTypeInt, "12"},
     };
     for (const Case& c : cases)

@@ -37,7 +37,8 @@ TEST(ImportTeamFileThreads, TheWorkersWriteTheMasterOnlyWhileTheyHoldIt) {
     TTesObjRef game = master.GetGameObject();
     for (int s = 0; s < 200; ++s) {
         TTesObjRef scene = master.CreateObject(eScenes, game, xn::GameSceneLinks, false);
-        for (int o = 0; o < 5; ++o) master.CreateObject(eObjects, scene, xn::SceneObjects, false);
+        for (int o = 0; o < 5; ++o)
+            master.CreateObject(eObjects, scene, xn::SceneObjects, false);
     }
     ASSERT_TRUE(master.MarkTeamMain());
     master.NextRevision();
@@ -52,7 +53,8 @@ TEST(ImportTeamFileThreads, TheWorkersWriteTheMasterOnlyWhileTheyHoldIt) {
             objects[i].SetInt(xn::ObjectDirection, 7, 0);
             objects[i].Touch();
         }
-        for (int s = 0; s < 100; ++s) team.CreateObject(eScenes, team.GetGameObject(), xn::GameSceneLinks, false);
+        for (int s = 0; s < 100; ++s)
+            team.CreateObject(eScenes, team.GetGameObject(), xn::GameSceneLinks, false);
         ASSERT_TRUE(SaveProject(&team, teamPath, nullptr));
     }
     ASSERT_TRUE(Load(master, masterPath));
@@ -80,20 +82,23 @@ TEST(ImportTeamFileThreads, TheWorkersWriteTheMasterOnlyWhileTheyHoldIt) {
     settle();
     auto click = [&](Button* button) {
         ASSERT_TRUE(button->IsEnabled());
-        for (const auto& handler : button->clickHandlers) handler();
+        for (const auto& handler : button->clickHandlers)
+            handler();
         EXPECT_FALSE(dialog->GetNextButton()->IsEnabled()) << "nothing acts while a worker runs";
         EXPECT_FALSE(dialog->GetCancelButton()->IsEnabled());
         settle();
     };
     click(dialog->GetNextButton());
     ASSERT_EQ(dialog->GetGrid()->GetRowCount(), 1) << "the one object turned on both sides";
-    for (const auto& handler : dialog->GetImportAllButton()->clickHandlers) handler();
+    for (const auto& handler : dialog->GetImportAllButton()->clickHandlers)
+        handler();
     click(dialog->GetNextButton());
     ASSERT_TRUE(dialog->IsFinished());
     EXPECT_FALSE(IsDataRootBusy());
     EXPECT_EQ(master.GetObjectCount(eScenes), 300);
     EXPECT_EQ(objects.front().GetInt(xn::ObjectDirection), 7);
-    for (const auto& handler : dialog->GetNextButton()->clickHandlers) handler();
+    for (const auto& handler : dialog->GetNextButton()->clickHandlers)
+        handler();
     EXPECT_EQ(result, 1);
     DispatchPostedEvents();
     DispatchLinkEvents();
