@@ -348,6 +348,19 @@ TEST_F(TeamImport, TheRowButtonsActOnTheSelectedRowsAndTheAllButtonsOnEvery) {
     EXPECT_EQ(Named(saved, eObjects, "blue door").GetInt(xn::ObjectDirection), 20);
 }
 
+// A merged master that cannot be written stays in the editor with its
+// merged data, marked modified; the dialog closes.
+TEST_F(TeamImport, AFailedSaveClosesAndLeavesTheMergedMasterModified) {
+    EditTeam([](TTessarlineGame& team) { Make(team, eScenes, "cellar", team.GetGameObject(), xn::GameSceneLinks); });
+    Open(Team());
+    master.SetFileName(wxString::FromStdString(home.Path() + "/missing/game.ked"));
+    Click(dialog->GetNextButton());
+    EXPECT_EQ(results, std::vector<char>{0});
+    EXPECT_TRUE(Has(master, eScenes, "cellar"));
+    EXPECT_TRUE(master.IsModified());
+    EXPECT_FALSE(fs::exists(home.Path() + "/missing"));
+}
+
 TEST_F(TeamImport, AConfirmedCancelPutsTheSavedMasterBack) {
     EditTeam([](TTessarlineGame& team) {
         Make(team, eScenes, "cellar", team.GetGameObject(), xn::GameSceneLinks);
@@ -404,6 +417,40 @@ TEST_F(TeamImport, AnotherRevisionAsksFirst) {
     Open(Team());
     Answer(false);
     EXPECT_EQ(results, std::vector<char>{0});
+}
+
+// Sprites, the game and actions held through a single link are listed by
+// what holds them; the objects keep their own names.
+TEST(TeamListing, NamesComeFromTheHoldingFieldsWithoutRenaming) {
+    TTessarlineGame root;
+    TTesObjRef game = root.GetGameObject();
+    TTesObjRef hall = Make(root, eScenes, "hall", game, xn::GameSceneLinks);
+    TTesObjRef door = Make(root, eObjects, "door", hall, xn::SceneObjects);
+    TTesObjRef sprite = Make(root, eSprites, "spr", door, xn::ObjectSprite);
+    TTesObjRef robin = Make(root, eCharacters, "Robin", game, xn::GameCharacterLinks);
+    TTesObjRef talk = Make(root, eDialogs, "talk", robin, xn::CharacterDialogs);
+    TTesObjRef hello = Make(root, eDialogParts, "hello", talk, xn::DialogDialogParts);
+    TTesObjRef said = Make(root, eActions, "said", hello, xn::DialogPartAction);
+    TTesObjRef part = Make(root, eActionParts, "p", said, xn::ActionActionParts);
+    TTesObjRef zone = Make(root, eActionAreas, "zone", hall, xn::SceneActionAreas);
+    TTesObjRef step = Make(root, eAreaActions, "step", zone, xn::ActionAreaActions);
+    TTesObjRef walk = Make(root, eActions, "walk", step, xn::AreaActionAction);
+    TTesObjRef walkPart = Make(root, eActionParts, "q", walk, xn::ActionActionParts);
+    struct Case {
+        TTesObjRef object;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {game, tr("Game")},
+        {sprite, "hall: door: " + tr("VObjectSprite")},
+        {part, "talk: hello: " + tr("VDialogPartAction") + ": p"},
+        {walkPart, "zone: step: walk: q"},
+        {door, "hall: door"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TeamListingName(*c.object.Get()), c.listed);
+    EXPECT_STREQ(sprite.GetName().c_str(), "spr");
+    EXPECT_STREQ(said.GetName().c_str(), "said");
 }
 
 TEST(TeamListing, ValuesShowBoolsAndSpecialLinksTranslated) {
