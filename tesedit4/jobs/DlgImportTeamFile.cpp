@@ -180,6 +180,12 @@ void DlgImportTeamFile::EndWorker() {
     mergeWorker.reset();
 }
 
+// The row is laid out again: the label's width follows its text.
+void DlgImportTeamFile::SetStatus(const std::string& text) {
+    statusLabel->SetText(text);
+    UpdateSize();
+}
+
 void DlgImportTeamFile::Advance() {
     progressBar->SetValue(progressBar->GetValue() + 1);
 }
@@ -217,7 +223,7 @@ void DlgImportTeamFile::OnLoadSaveProgress(int32_t kind) {
         return;
     }
     if (!loading) {
-        statusLabel->SetText(tr("ImportTeamFileFinished"));
+        SetStatus(tr("ImportTeamFileFinished"));
         // Nothing before the merge may be undone into the merged data; the
         // views take the merged project as a new one.
         AnnounceNewGame();
@@ -252,7 +258,7 @@ void DlgImportTeamFile::AnalyseTeamFile(bool go) {
     }
     progressBar->SetMaximum(1);
     progressBar->SetValue(1);
-    statusLabel->SetText("-");
+    SetStatus("-");
     TeamFileLists lists = ::AnalyseTeamFile(*master, imported);
     newObjects.SetItems(lists.newObjects);
     deletedObjects.SetItems(lists.deletedObjects);
@@ -280,7 +286,7 @@ void DlgImportTeamFile::OnNext() {
         firstNext = false;
         progressBar->SetMaximum(master->CountConflicts(imported) + 2);
         progressBar->SetValue(0);
-        statusLabel->SetText(tr("ImportTeamFileImportNew"));
+        SetStatus(tr("ImportTeamFileImportNew"));
         listsPage->SetVisible(false);
         conflictPage->SetVisible(true);
         UpdateSize();
@@ -316,7 +322,7 @@ void DlgImportTeamFile::OnImportTeamFileProgress(const ImportTeamFileProgressEve
     EndWorker();
     if (event.kind == kTeamNewObjectsCopied) {
         Advance();
-        statusLabel->SetText(tr("ImportTeamFileResolveConflicts"));
+        SetStatus(tr("ImportTeamFileResolveConflicts"));
         StartMerge(false, -1, -1);
         return;
     }
@@ -325,10 +331,10 @@ void DlgImportTeamFile::OnImportTeamFileProgress(const ImportTeamFileProgressEve
         return;
     }
     Advance();
-    statusLabel->SetText(tr("ImportTeamFileDeleteObjects"));
+    SetStatus(tr("ImportTeamFileDeleteObjects"));
     grid->Clear();
     DeleteListedObjects();
-    statusLabel->SetText(tr("ImportTeamFileSaving"));
+    SetStatus(tr("ImportTeamFileSaving"));
     progressBar->SetMaximum(kSaveSteps);
     progressBar->SetValue(0);
     loading = false;

@@ -115,6 +115,7 @@ private:
     // The worker has posted its last event: it is waited for and released.
     void EndWorker();
     void Advance();
+    void SetStatus(const std::string& text);
     void SetGridButtons(bool on);
     void ShowConflict(const ImportTeamFileProgressEvent& event);
     void ApplyChoices();
