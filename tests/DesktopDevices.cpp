@@ -2,6 +2,7 @@
 
 #include "game/control/tests/player/XWindowSearch.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -92,6 +93,44 @@ bool TypeText(const std::string& text) {
                 Pause(30);
             }
         }
+        return true;
+    });
+}
+
+namespace {
+
+void FakeKey(Display* display, KeyCode code, bool down) {
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+    Pause(10);
+}
+
+} // namespace
+
+bool TypeChars(const std::string& text) {
+    return WithDisplay([&](Display* display) {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        for (const char c : text) {
+            const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+            if (keysym < 0x20 || keysym > 0x7E) return false;
+            const KeyCode code = XKeysymToKeycode(display, keysym);
+            if (code == 0) return false;
+            const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+            if (shifted) FakeKey(display, shift, true);
+            FakeKey(display, code, true);
+            FakeKey(display, code, false);
+            if (shifted) FakeKey(display, shift, false);
+        }
+        return true;
+    });
+}
+
+bool PressKey(unsigned long keysym) {
+    return WithDisplay([&](Display* display) {
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        if (code == 0) return false;
+        FakeKey(display, code, true);
+        FakeKey(display, code, false);
         return true;
     });
 }

@@ -28,5 +28,10 @@ bool WindowTitledHasFocus(const std::string& title);
 bool ClickAt(int x, int y);
 // The text's characters (letters, digits, space) typed, one key each.
 bool TypeText(const std::string& text);
+// Any printable ASCII text, Shift held for the characters on a key's second
+// level (capitals, '_', ':'), as a path is typed.
+bool TypeChars(const std::string& text);
+// One key down and up, by its keysym.
+bool PressKey(unsigned long keysym);
 
 } // namespace desktoptest

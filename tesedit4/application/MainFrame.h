@@ -137,6 +137,11 @@ public:
     void OnMSavegameClick();
     void OnMSavegameAsClick();
     void OnMSavegameAsSeqClick();
+    // Team files: the open project becomes the master, is saved, and a team
+    // file copy of it is written; a member's copy is merged back into the
+    // open master.
+    void OnMExportteamfileClick();
+    void OnMImportteamfileClick();
     // The text exchange with translators; a character or dialog preselects
     // its recording script.
     void OpenExportTextsDialog(const TTesObjRef& object);

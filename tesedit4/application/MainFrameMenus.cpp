@@ -6,6 +6,7 @@
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/MenuShortcutKeys.h"
+#include "application/TeamFiles.h"
 #include "application/TextExchangeCommands.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/GeneratedNames.h"
@@ -131,8 +132,10 @@ Component* TMainFrame::MakeMenuContent() {
             own("SaveAndRunGame", "SaveAndRunGameHelp", [this] { OnMSaveAndRunGameClick(); }),
             {"SaveGameAsSeq", "SaveGameHelp", [this] { OnMSavegameAsSeqClick(); },
              [this] { return !nextSequencePath.IsEmpty(); }, true},
-            registered("ExportTeamFile...", "ExportTeamFileHelp"),
-            registered("ImportTeamFile...", "ImportTeamFileHelp"),
+            {"ExportTeamFile...", "ExportTeamFileHelp", [this] { OnMExportteamfileClick(); },
+             [] { return GetTessarline() != nullptr; }, true},
+            {"ImportTeamFile...", "ImportTeamFileHelp", [this] { OnMImportteamfileClick(); },
+             [] { return GetTessarline() != nullptr && HasTeamImportStarter(); }, true},
             own("Quit", "QuitHelp", [this] { OnExitClick(); }),
         },
         {

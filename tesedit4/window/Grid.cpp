@@ -303,6 +303,11 @@ void Grid::Draw() {
                 const UiRect rect{o.x + float(ColumnX(int32_t(c))), o.y + top, float(GetColumnWidth(int32_t(c))),
                                   float(rowHeight)};
                 cellStyle.DrawBackground(true, false, selected, false, -1, rect);
+                // A selected row keeps the skin's highlight, so that the
+                // selection stays visible over coloured cells.
+                if (cell.colour >= 0 && !selected)
+                    UiFillRect(int32_t(rect.x), int32_t(rect.y), int32_t(rect.width), int32_t(rect.height),
+                               uint32_t(cell.colour), 1.0f);
                 if (cell.kind == CellKind::Check) {
                     checkStyle.DrawBackground(true, false, false, false, -1, rect);
                     if (cell.checkState) checkStyle.DrawBackgroundAt(false, rect);

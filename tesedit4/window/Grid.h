@@ -37,7 +37,7 @@ public:
 
         std::unique_ptr<GLCharBuffer> textCache; // registered with the tracked slots
         std::string text;
-        int32_t colour = -1;
+        int32_t colour = -1; // background 0x00BBGGRR; -1: the skin's
         CellKind kind = CellKind::Text;
         bool checkState = false;
     };

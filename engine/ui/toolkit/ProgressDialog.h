@@ -30,6 +30,7 @@ public:
     void Draw() override;
 
     void SetMaximum(int32_t m) { maximum = m; }
+    int32_t GetMaximum() const { return maximum; }
     // Starts a new ease from the previous target, not from what shows.
     void SetValue(int32_t v);
     int32_t GetValue() const { return value; }

@@ -8,6 +8,7 @@
 #include "application/ObjectContextMenus.h"
 #include "build/exporters/PackedObjects.h"
 #include "application/ProjectJobs.h"
+#include "application/TeamFiles.h"
 #include "application_dialogs/DlgLoadGraphic.h"
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -31,6 +32,7 @@
 #include "window/DebuggerHooks.h"
 #include "files/ProjectFiles.h"
 #include "jobs/CommandLineBuildJob.h"
+#include "jobs/DlgImportTeamFile.h"
 #include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "panels/EditorObjectProperties.h"
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
     SetFileChooser(DesktopFileChooser());
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
+    // File > ImportTeamFile... merges a member's copy behind its dialog.
+    SetTeamImportStarter(ShowImportTeamFile);
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);
