@@ -148,7 +148,8 @@ std::string AttachingClass(const std::string& ownerBase) {
     const ClassDef* found = KnownClass(ownerBase);
     for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
         for (const FunctionDef* method : found->methods)
-            if (method != nullptr && method->name == attach && method->isStatic != 0) return SymbolName(found->name);
+            if (method != nullptr && method->name == attach && method->isStatic != 0)
+                return SymbolName(found->name);
     return {};
 }
 

@@ -121,7 +121,8 @@ private:
                 while (end < text.size() && IsNamePart(text[end])) ++end;
                 std::string name(text.substr(i, end - i));
                 const auto keyword = KeywordTokens().find(name);
-                tokens.push_back({keyword != KeywordTokens().end() ? keyword->second : OrlinLexer::NAME, std::move(name)});
+                const size_t type = keyword != KeywordTokens().end() ? keyword->second : OrlinLexer::NAME;
+                tokens.push_back({type, std::move(name)});
                 i = end;
                 continue;
             }

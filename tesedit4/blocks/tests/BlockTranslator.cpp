@@ -183,7 +183,8 @@ private:
             return block;
         }
         case kTagFunctionCallNode:
-            if (const size_t state = Switch(static_cast<FunctionCallNode*>(node)); state != kNone) return state;
+            if (const size_t state = Switch(static_cast<FunctionCallNode*>(node)); state != kNone)
+                return state;
             if (!why.empty()) return kNone;
             return Call(static_cast<FunctionCallNode*>(node), true);
         case kTagBranchNode: {
@@ -323,7 +324,8 @@ private:
             Name(static_cast<const VarNode*>(callee->object)->name) != "__stm" ||
             MemberName(callee->index) != "UpdateState")
             return kNone;
-        if (call->args.size() != 1 || call->args[0]->tag != kTagIntNode) return Fail("a switch to no number"), kNone;
+        if (call->args.size() != 1 || call->args[0]->tag != kTagIntNode)
+            return Fail("a switch to no number"), kNone;
         const auto number = static_cast<size_t>(static_cast<const IntNode*>(call->args[0])->value);
         if (number >= states.size()) return Fail("a switch to no state"), kNone;
         return states[number];

@@ -189,7 +189,11 @@ TEST_F(BlockPins, AMemberNameAloneOrAnUnknownClassLogsNothing) {
         {35, "Func<int, void>", "Changed", {}, {}},
         {14, "Nowhere", "Add(int, int)", {}, {}},
         {14, "Calc", "Add", {{"this", kTypeClass}, {"a", kTypeInt}, {"b", kTypeInt}}, {}},
-        {15, "Calc", "Add", {{"", kExecKind}, {"this", kTypeClass}, {"a", kTypeInt}, {"b", kTypeInt}}, {{"", kExecKind}}},
+        {15,
+         "Calc",
+         "Add",
+         {{"", kExecKind}, {"this", kTypeClass}, {"a", kTypeInt}, {"b", kTypeInt}},
+         {{"", kExecKind}}},
     };
     for (const auto& c : cases) {
         LogCapture log;
