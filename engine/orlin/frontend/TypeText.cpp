@@ -8,6 +8,7 @@
 
 #include "OrlinLexer.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -43,7 +44,8 @@ const std::unordered_map<std::string, size_t>& KeywordTokens() {
             const std::string literal = vocabulary.getLiteralName(type);
             if (literal.size() < 3 || literal.front() != '\'' || literal.back() != '\'') continue;
             const std::string text = literal.substr(1, literal.size() - 2);
-            if (IsNameStart(text[0])) found.emplace(text, type);
+            if (IsNameStart(text[0]) && std::all_of(text.begin(), text.end(), IsNamePart))
+                found.emplace(text, type);
         }
         return found;
     }();
