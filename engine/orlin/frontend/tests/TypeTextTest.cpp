@@ -91,3 +91,38 @@ TEST(TypeText, ATextWithASyntaxErrorDoesNotRead) {
         EXPECT_FALSE(ReadTypeListText(text, types)) << text;
     }
 }
+
+// Texts pieced together from names, keywords and the signs of type texts:
+// each that reads gives what the generated parser builds from it (the
+// reader's own lexing of such texts stands in for the lexer's).
+TEST(TypeText, PiecedTextsThatReadReadAsTheParserBuildsThem) {
+    const char* const pieces[] = {"int", "Map", "ref", "class", "in", "Foo_1", "x9", "<", ">", ",", ".",
+                                  "(", ")", "[]", "[", "]", " ", "<<", "..", "\t", "Class", "string"};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int read = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const uint32_t count = 1 + next() % 9;
+        for (uint32_t i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+        bpType type;
+        if (ReadTypeText(text, type)) {
+            ++read;
+            antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeEof(); });
+            ASSERT_TRUE(built.is<bpType>()) << text;
+            EXPECT_EQ(DumpType(type), DumpType(built.as<bpType>())) << text;
+        }
+        bpType signature;
+        if (ReadSignatureText(text, signature)) {
+            ++read;
+            antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeList(); });
+            ASSERT_TRUE(built.is<bpType>()) << text;
+            EXPECT_EQ(DumpType(signature), DumpType(built.as<bpType>())) << text;
+            EXPECT_STREQ(SymbolName(signature.name), SymbolName(built.as<bpType>().name)) << text;
+        }
+    }
+    EXPECT_GT(read, 100) << "the pieces make enough readable texts";
+}
