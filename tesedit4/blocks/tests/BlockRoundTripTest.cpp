@@ -176,7 +176,10 @@ TEST_P(BlockRoundTrip, TheStoredCodeOfTheBlocksPrintsAsTheSource) {
     ASSERT_TRUE(blocktest::TranslateToBlocks(*tree, game, why)) << why;
     game.WriteAll();
     BlocksEditor editor;
+    const size_t beforeLoad = game.LogText().size();
     const bool clean = LoadContainer(editor, game.Container(), false);
+    // Calls on the container's own classes, not yet declared, included.
+    EXPECT_EQ(game.LogText().substr(beforeLoad), "") << "the load has nothing to say";
     std::string messages;
     for (const auto& [id, texts] : BlockErrorMap())
         for (const std::string& text : texts)
