@@ -124,22 +124,39 @@ FunctionDef* UpdateState(ClassDef& machine, const SourceSpan& span) {
     return update;
 }
 
+ClassDef* KnownClass(const std::string& name) {
+    const int16_t symbol = InternSymbol(name);
+    ClassDef** found = BuiltinClassTable().Find(symbol);
+    if (found == nullptr) found = GameClassTable().Find(symbol);
+    return found != nullptr ? *found : nullptr;
+}
+
 // The owner's base class as the engine declares it: a base with exactly one
 // variable takes the owner once more; any other shape (also one the engine
 // does not know) takes the owner's "ID" as well.
 bool HasOneVariable(const std::string& ownerBase) {
-    const int16_t symbol = InternSymbol(ownerBase);
-    ClassDef** found = BuiltinClassTable().Find(symbol);
-    if (found == nullptr) found = GameClassTable().Find(symbol);
-    return found != nullptr && *found != nullptr && (*found)->variables.size() == 1;
+    const ClassDef* found = KnownClass(ownerBase);
+    return found != nullptr && found->variables.size() == 1;
 }
 
-// The arguments of a new state or machine start with the owner for the base
-// class's part, followed by its "ID" unless the base has one variable.
-void ConstructorArguments(std::vector<INode*>& args, INode* owner, bool oneBaseVariable,
-                          const SourceSpan& span) {
-    args.push_back(owner);
-    if (!oneBaseVariable) args.push_back(Name("ID", span));
+// The class declaring the static "AttachBehaviour" that takes an owner of
+// this base (a behaviour's table class), or "" when no class up the chain
+// declares one.
+std::string AttachingClass(const std::string& ownerBase) {
+    const int16_t attach = InternSymbol("AttachBehaviour");
+    // A chain of bases is short; the bound only stops a malformed one.
+    const ClassDef* found = KnownClass(ownerBase);
+    for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
+        for (const FunctionDef* method : found->methods)
+            if (method != nullptr && method->name == attach && method->isStatic != 0)
+                return SymbolName(found->name);
+    return {};
+}
+
+// A variable initialiser sees only the object being made: the machine's own
+// members are reached through "this".
+IndexNode* OwnMember(const char* name, const SourceSpan& span) {
+    return MemberOf(This(span), name, span);
 }
 
 } // namespace
@@ -243,8 +260,11 @@ ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& na
     for (const std::string& stateName : stateNames) {
         auto* state = new NewNode(span);
         state->type = bpType::ClassNamed(stateName.c_str());
-        ConstructorArguments(state->args, Name("__this", span), oneBaseVariable, span);
-        state->args.push_back(Name("__this", span));
+        // The base class's part first: the owner, and its "ID" unless the
+        // base has one variable.
+        state->args.push_back(OwnMember("__this", span));
+        if (!oneBaseVariable) state->args.push_back(OwnMember("ID", span));
+        state->args.push_back(OwnMember("__this", span));
         state->args.push_back(This(span));
         list->elements.push_back(state);
     }
@@ -280,10 +300,24 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
     const SourceSpan span = Span(last);
     auto* machine = new NewNode(span);
     machine->type = bpType::ClassNamed(machineName.c_str());
-    ConstructorArguments(machine->args, This(span), oneBaseVariable, span);
     machine->args.push_back(This(span));
+    if (!oneBaseVariable) machine->args.push_back(Name("ID", span));
+    machine->args.push_back(This(span));
+    return Attach(machine, ownerBase, span);
+}
+
+// The engine attaches a behaviour through a static of the owner's table
+// class, which takes the owner as well; without one the plain call stays,
+// and the check names it under the machine's block.
+INode* BlockWalk::Attach(NewNode* machine, const std::string& ownerBase, const SourceSpan& span) {
     auto* attach = new FunctionCallNode(span);
-    attach->callee = Name("AttachBehaviour", span);
+    const std::string table = AttachingClass(ownerBase);
+    if (table.empty()) {
+        attach->callee = Name("AttachBehaviour", span);
+    } else {
+        attach->callee = MemberOf(Name(table.c_str(), span), "AttachBehaviour", span);
+        attach->args.push_back(This(span));
+    }
     attach->args.push_back(machine);
     return attach;
 }

@@ -15,6 +15,7 @@ class ClassDef;
 class FunctionDef;
 class INode;
 class IndexNode;
+class NewNode;
 class BlockNode;
 class bpType;
 struct SourceSpan;
@@ -58,6 +59,7 @@ private:
     INode* State(const BlockEditor& block, std::vector<INode*>* list, INode* context);
     INode* Transition(const BlockEditor& block, std::vector<INode*>* list);
     INode* Machine(const BlockEditor& block, const ClassDef& owner);
+    INode* Attach(NewNode* machine, const std::string& ownerBase, const SourceSpan& span);
     ClassDef* StateBase(const BlockEditor& machine, const std::string& name, const std::string& ownerBase);
     ClassDef* StateClass(const BlockEditor& state, const std::string& stateBase,
                          const std::string& machineName, std::vector<FunctionDef*>& forwarded);

@@ -8,7 +8,18 @@
 
 #include "OrlinLexer.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNamePart(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
 
 // Any lexical error: the lexer drops what it cannot read, so without this
 // an unreadable character would vanish from the text.
@@ -21,10 +32,32 @@ public:
     }
 };
 
+// The keyword tokens of the lexer by their text: a name that is a keyword
+// lexes as the keyword.
+const std::unordered_map<std::string, size_t>& KeywordTokens() {
+    static const std::unordered_map<std::string, size_t> keywords = [] {
+        std::unordered_map<std::string, size_t> found;
+        OrlinInputStream input("");
+        OrlinLexer lexer(&input);
+        const antlr4::dfa::Vocabulary& vocabulary = lexer.getVocabulary();
+        for (size_t type = 1; type <= vocabulary.getMaxTokenType(); ++type) {
+            const std::string literal = vocabulary.getLiteralName(type);
+            if (literal.size() < 3 || literal.front() != '\'' || literal.back() != '\'') continue;
+            const std::string text = literal.substr(1, literal.size() - 2);
+            if (IsNameStart(text[0]) && std::all_of(text.begin(), text.end(), IsNamePart))
+                found.emplace(text, type);
+        }
+        return found;
+    }();
+    return keywords;
+}
+
 class TypeTextReader {
 public:
     // False when the text does not lex cleanly.
     bool Lex(std::string_view text) {
+        if (LexPlain(text)) return true;
+        tokens.clear();
         OrlinInputStream input(text);
         OrlinLexer lexer(&input);
         LexErrorFlag errors;
@@ -71,6 +104,51 @@ private:
         size_t type;
         std::string text;
     };
+
+    // Type texts are mostly names, angle brackets, commas, parentheses and
+    // "[]": those are lexed here, as the lexer would, without setting it up
+    // for each text (which made reading a block's pins slow). Any other
+    // character, or one that could start a longer token ("<<", "[ ]",
+    // "..", a number), leaves the text to the lexer.
+    bool LexPlain(std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const char c = text[i];
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+                ++i;
+                continue;
+            }
+            if (IsNameStart(c)) {
+                size_t end = i + 1;
+                while (end < text.size() && IsNamePart(text[end])) ++end;
+                std::string name(text.substr(i, end - i));
+                const auto keyword = KeywordTokens().find(name);
+                const size_t type = keyword != KeywordTokens().end() ? keyword->second : OrlinLexer::NAME;
+                tokens.push_back({type, std::move(name)});
+                i = end;
+                continue;
+            }
+            size_t type = 0;
+            size_t length = 1;
+            switch (c) {
+            case '<': type = next == '<' ? 0 : OrlinLexer::T20; break;
+            case '>': type = OrlinLexer::T21; break;
+            case ',': type = OrlinLexer::T36; break;
+            case '.': type = next == '.' ? 0 : OrlinLexer::T37; break;
+            case '(': type = OrlinLexer::EXP_OPEN; break;
+            case ')': type = OrlinLexer::EXP_CLOSE; break;
+            case '[':
+                type = next == ']' ? OrlinLexer::TARR : 0;
+                length = 2;
+                break;
+            default: break;
+            }
+            if (type == 0) return false;
+            tokens.push_back({type, std::string(text.substr(i, length))});
+            i += length;
+        }
+        return true;
+    }
 
     bool Is(size_t type) const { return at < tokens.size() && tokens[at].type == type; }
 

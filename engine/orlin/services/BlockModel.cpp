@@ -121,24 +121,28 @@ std::string ToStoredForm(const std::string& json) {
 // Back to JSON. An apostrophe after an odd run of backslashes was an
 // apostrophe (the run's last backslash is the stored escape); after an even
 // run, none included, it was a double quote, so a value ending in a
-// backslash ("\\" before its closing quote) reads back.
+// backslash ("\\" before its closing quote) reads back. Every block is read
+// at every load: the text is written into a buffer of the stored text's
+// size, which the form never exceeds.
 std::string FromStoredForm(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* const start = out.data();
+    char* next = start;
     size_t backslashes = 0;
     for (char c : text) {
         if (c == '\'') {
             if (backslashes % 2 == 1) {
-                out.back() = '\'';
+                next[-1] = '\'';
             } else {
-                out += '"';
+                *next++ = '"';
             }
             backslashes = 0;
             continue;
         }
         backslashes = c == '\\' ? backslashes + 1 : 0;
-        out += c;
+        *next++ = c;
     }
+    out.resize(size_t(next - start));
     return out;
 }
 
@@ -225,7 +229,12 @@ void BlockModel::LoadFromObject(TTessarlineObject* block) {
 
 void BlockModel::ReadConfigText(const std::string& text, const std::vector<BlockObjectHandle>& links) {
     const std::string json = FromStoredForm(text);
-    rapidjson::Document document;
+    // A block's configuration is small: its values start in a buffer here,
+    // not in a fresh 64 KiB heap chunk per block (the pool takes more from
+    // the heap only when a text needs it).
+    char valueBuffer[4096];
+    rapidjson::MemoryPoolAllocator<> values(valueBuffer, sizeof valueBuffer);
+    rapidjson::Document document(&values);
     document.Parse(json.data(), json.size());
     if (document.HasParseError() || !document.IsArray()) return;
     for (const rapidjson::Value& element : document.GetArray()) {

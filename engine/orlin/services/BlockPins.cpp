@@ -18,6 +18,7 @@
 #include "OrlinParser.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -103,6 +104,20 @@ std::string ParameterName(INode* chosen, size_t index) {
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
+}
+
+bool IsPlainName(const std::string& text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])) != 0) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A name alone reads as the function type of that name without a signature,
+// as the parser's repair of the text would give it.
+bpType NamedFunction(const std::string& name) {
+    bpType type(kTypeFuncPtr);
+    type.name = InternSymbol(name);
+    return type;
 }
 
 } // namespace
@@ -310,11 +325,15 @@ void BlockModel::AddKindPins() {
     }
 }
 
-// A call of a function, method or constructor named by its signature text.
+// A call of a function, method or constructor named by its signature text
+// or by its name alone. A class the tables do not hold (yet: a class of
+// the game's blocks, an event's function type) offers nothing to pick, so
+// its text is not read: a name alone would only log a syntax error at
+// every load.
 void BlockModel::AddCallPins(bool forStatement) {
-    bpType wanted = Resolved(ParseType(funcName));
     ClassDef* d = classType->classDef;
     if (d == nullptr) return;
+    bpType wanted = Resolved(IsPlainName(funcName) ? NamedFunction(funcName) : ParseType(funcName));
     INode* chosen = nullptr;
     bool asMethod = wanted.kind == kTypeMemFuncPtr;
     const bool constructor = StartsWith(funcName, ".ctor(");

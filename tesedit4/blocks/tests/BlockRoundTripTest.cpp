@@ -95,6 +95,52 @@ class Grown : Base {
         action(doubled);
     }
 })"},
+    // A machine of two states on an object's behaviour (a base of two
+    // variables: the object and its ID), switching to each other.
+    {"ObjectStateMachine", R"(class Lamp : ObjectBehaviour {
+    override void Awake() { Object.AttachBehaviour(this, new orObjectStateMachine_Lamp_Off(this, ID, this)); }
+}
+class orState_ObjectBehaviour : ObjectBehaviour {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+}
+class orState_Lamp_Off : orState_ObjectBehaviour {
+    outlet Lamp __this;
+    outlet orObjectStateMachine_Lamp_Off __stm;
+    override void OnEnter() { __stm.UpdateState(1); }
+}
+class orState_Lamp_On : orState_ObjectBehaviour {
+    outlet Lamp __this;
+    outlet orObjectStateMachine_Lamp_Off __stm;
+    override void OnEnter() { Debug.Print("on"); __stm.UpdateState(0); }
+    override void OnExit() { Debug.Print("off"); }
+}
+class orObjectStateMachine_Lamp_Off : ObjectBehaviour {
+    outlet Lamp __this;
+    orState_ObjectBehaviour[] states = [new orState_Lamp_Off(this.__this, this.ID, this.__this, this),
+                                        new orState_Lamp_On(this.__this, this.ID, this.__this, this)];
+    int state;
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
+    // The game's behaviour: a base of one variable, the game object.
+    {"GameStateMachine", R"(class Clock : GameBehaviour {
+    override void Awake() { Game.AttachBehaviour(this, new orObjectStateMachine_Clock_Tick(this, this)); }
+}
+class orState_GameBehaviour : GameBehaviour {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+}
+class orState_Clock_Tick : orState_GameBehaviour {
+    outlet Clock __this;
+    outlet orObjectStateMachine_Clock_Tick __stm;
+    override void OnExit() { Debug.Print("tock"); }
+}
+class orObjectStateMachine_Clock_Tick : GameBehaviour {
+    outlet Clock __this;
+    orState_GameBehaviour[] states = [new orState_Clock_Tick(this.__this, this.__this, this)];
+    int state;
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
     {"Interface", R"(interface Speaker {
     string Say(string line);
 })",
@@ -130,7 +176,10 @@ TEST_P(BlockRoundTrip, TheStoredCodeOfTheBlocksPrintsAsTheSource) {
     ASSERT_TRUE(blocktest::TranslateToBlocks(*tree, game, why)) << why;
     game.WriteAll();
     BlocksEditor editor;
+    const size_t beforeLoad = game.LogText().size();
     const bool clean = LoadContainer(editor, game.Container(), false);
+    // Calls on the container's own classes, not yet declared, included.
+    EXPECT_EQ(game.LogText().substr(beforeLoad), "") << "the load has nothing to say";
     std::string messages;
     for (const auto& [id, texts] : BlockErrorMap())
         for (const std::string& text : texts)

@@ -45,8 +45,12 @@ public:
     bool Unit(const CompileResult& unit) {
         for (const EnumDef* made : unit.enums)
             Enum(*made);
+        // The classes of a state machine are drawn as the state blocks of
+        // their owner.
         for (const ClassDef* made : unit.classes)
-            if (!Class(*made)) return false;
+            if (IsMachinePart(Name(made->name))) generated[Name(made->name)] = made;
+        for (const ClassDef* made : unit.classes)
+            if (!IsMachinePart(Name(made->name)) && !Class(*made)) return false;
         return true;
     }
 
@@ -81,9 +85,17 @@ private:
                 game.Connect(cls, pin, block, 0);
                 return true;
             });
-        for (const FunctionDef* function : made.methods)
+        std::vector<std::string> machines;
+        for (const FunctionDef* function : made.methods) {
+            if (Name(function->name) == "Awake" && StartupsOnly(*function, machines)) continue;
             members.push_back(
                 [this, function](size_t cls, int32_t pin) { return Function(*function, "", cls, pin); });
+        }
+        // The first start-up call is the last pin's.
+        for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine)
+            members.push_back([this, name = *machine, &made](size_t cls, int32_t pin) {
+                return Machine(name, Name(made.name), cls, pin);
+            });
         if (made.constructors != nullptr)
             for (const FunctionDef* function : made.constructors->functions)
                 members.push_back([this, function, &made](size_t cls, int32_t pin) {
@@ -147,7 +159,7 @@ private:
         for (INode* statement : static_cast<const BlockNode*>(body)->statements) {
             const size_t made = Statement(statement);
             if (made == kNone) return false;
-            game.Connect(from, output, made, 0);
+            game.Connect(from, output, made, game.Model(made).blockType == BlockKindState ? 1 : 0);
             from = made;
             output = 0;
         }
@@ -171,6 +183,9 @@ private:
             return block;
         }
         case kTagFunctionCallNode:
+            if (const size_t state = Switch(static_cast<FunctionCallNode*>(node)); state != kNone)
+                return state;
+            if (!why.empty()) return kNone;
             return Call(static_cast<FunctionCallNode*>(node), true);
         case kTagBranchNode: {
             auto* branch = static_cast<BranchNode*>(node);
@@ -233,6 +248,87 @@ private:
         default:
             return Fail("a statement of tag " + std::to_string(node->tag)), kNone;
         }
+    }
+
+    static bool IsMachinePart(const std::string& name) {
+        return name.rfind("orState_", 0) == 0 || name.rfind("orObjectStateMachine_", 0) == 0;
+    }
+
+    // The machine class a start-up call makes: Table.AttachBehaviour(this,
+    // new M(...)) or AttachBehaviour(new M(...)); "" for another statement.
+    static std::string StartupMachine(const INode* statement) {
+        if (statement == nullptr || statement->tag != kTagFunctionCallNode) return {};
+        const auto* call = static_cast<const FunctionCallNode*>(statement);
+        const INode* callee = call->callee;
+        if (callee != nullptr && callee->tag == kTagIndexNode)
+            callee = static_cast<const IndexNode*>(callee)->index;
+        std::string callName;
+        if (callee != nullptr && callee->tag == kTagVarNode)
+            callName = Name(static_cast<const VarNode*>(callee)->name);
+        if (callee != nullptr && callee->tag != kTagVarNode) callName = MemberName(callee);
+        if (callName != "AttachBehaviour" || call->args.empty() || call->args.back()->tag != kTagNewNode)
+            return {};
+        const std::string made = TypeToString(static_cast<const NewNode*>(call->args.back())->type, false);
+        return made.rfind("orObjectStateMachine_", 0) == 0 ? made : std::string();
+    }
+
+    // True when every statement of the function is a start-up call; their
+    // machines are appended to machines.
+    static bool StartupsOnly(const FunctionDef& function, std::vector<std::string>& machines) {
+        if (function.body == nullptr || function.body->tag != kTagBlockNode) return false;
+        std::vector<std::string> found;
+        for (const INode* statement : static_cast<const BlockNode*>(function.body)->statements) {
+            const std::string machine = StartupMachine(statement);
+            if (machine.empty()) return false;
+            found.push_back(machine);
+        }
+        machines.insert(machines.end(), found.begin(), found.end());
+        return !found.empty();
+    }
+
+    // The machine's states in the order of its "states" list, each a state
+    // block; the first is the machine's own, wired to the owner.
+    bool Machine(const std::string& machineName, const std::string& owner, size_t cls, int32_t pin) {
+        const auto machine = generated.find(machineName);
+        if (machine == generated.end()) return Fail("no class " + machineName);
+        const INode* list = nullptr;
+        for (const VariableDef* variable : machine->second->variables)
+            if (Name(variable->name) == "states") list = variable->init;
+        if (list == nullptr || list->tag != kTagArrayConstructor) return Fail("a machine without states");
+        const std::string prefix = "orState_" + owner + "_";
+        std::vector<const ClassDef*> stateClasses;
+        states.clear();
+        for (const INode* element : static_cast<const ArrayConstructor*>(list)->elements) {
+            const std::string name = TypeToString(static_cast<const NewNode*>(element)->type, false);
+            const auto found = generated.find(name);
+            if (found == generated.end() || name.rfind(prefix, 0) != 0) return Fail("no state class " + name);
+            stateClasses.push_back(found->second);
+            states.push_back(Add(BlockKindState, owner, name.substr(prefix.size())));
+        }
+        if (states.empty()) return Fail("a machine without states");
+        game.Connect(cls, pin, states[0], 0);
+        for (size_t k = 0; k < states.size(); ++k)
+            for (const FunctionDef* function : stateClasses[k]->methods) {
+                const std::string name = Name(function->name);
+                if (name != "OnEnter" && name != "OnExit") return Fail("a state function " + name);
+                if (!Statements(function->body, states[k], name == "OnEnter" ? 0 : 1)) return false;
+            }
+        return true;
+    }
+
+    // __stm.UpdateState(n): the state block n of the machine being laid out.
+    size_t Switch(const FunctionCallNode* call) {
+        if (call->callee == nullptr || call->callee->tag != kTagIndexNode) return kNone;
+        const auto* callee = static_cast<const IndexNode*>(call->callee);
+        if (callee->object == nullptr || callee->object->tag != kTagVarNode ||
+            Name(static_cast<const VarNode*>(callee->object)->name) != "__stm" ||
+            MemberName(callee->index) != "UpdateState")
+            return kNone;
+        if (call->args.size() != 1 || call->args[0]->tag != kTagIntNode)
+            return Fail("a switch to no number"), kNone;
+        const auto number = static_cast<size_t>(static_cast<const IntNode*>(call->args[0])->value);
+        if (number >= states.size()) return Fail("a switch to no state"), kNone;
+        return states[number];
     }
 
     // The type a literal's pin needs to hold it as a stored default; "" (any)
@@ -459,6 +555,10 @@ private:
     std::string& why;
     // The types of the parameters and local variables met so far, by name.
     std::map<int16_t, std::string> types;
+    // The classes of state machines, by name.
+    std::map<std::string, const ClassDef*> generated;
+    // The state blocks of the machine being laid out, by state number.
+    std::vector<size_t> states;
 };
 
 } // namespace

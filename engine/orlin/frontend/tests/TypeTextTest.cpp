@@ -36,6 +36,7 @@ TEST(TypeText, ATypeReadsAsTheParserBuildsIt) {
     for (const std::string text : {"int", "Foo", "int[][]", "ref int[]", "Class<Foo>", "Class<A, B>", "Class",
                                    "Array<int>", "Map<string, List<int>>", "Func<int, bool>",
                                    "ref Map<string, List<Point<int>[]>>[]", " /* a */ List < int > // b",
+                                   "Map<int,List<int>>", "\tList<classy>\n", "int8[]", "Box<_x1>",
                                    deepest.c_str()}) {
         // The parse registers the built-in type names first.
         antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeEof(); });
@@ -51,7 +52,8 @@ TEST(TypeText, ASignatureReadsAsTheParserBuildsIt) {
     for (int i = 0; i < 80; ++i) longest += (i > 0 ? ", " : "") + std::string("List<Map<int, string>>[]");
     longest += ")";
     for (const std::string text : {"Cb<int,string>(float, bool)", "F()", ".ctor(int, ref string)", "G<T>(T[])",
-                                   "Get<Map<int, List<int>>>(Class<Foo>)", longest.c_str()}) {
+                                   "Get<Map<int, List<int>>>(Class<Foo>)", "H(A<B<C>>,ref D[])",
+                                   longest.c_str()}) {
         antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeList(); });
         ASSERT_TRUE(built.is<bpType>()) << text;
         bpType read;
@@ -76,7 +78,7 @@ TEST(TypeText, AListReadsAsTheParserBuildsIt) {
 TEST(TypeText, ATextWithASyntaxErrorDoesNotRead) {
     const std::string tooDeep = Nested(33);
     for (const std::string text : {"", "int<", "Map<int,>", "List<int> x", "int[ ]", "int #", "\"s\"", "ref", "class",
-                                   "A<>", "a.b", tooDeep.c_str()}) {
+                                   "A<>", "a.b", "A<<B>>", "new", "List<int>..", "2", tooDeep.c_str()}) {
         bpType type;
         EXPECT_FALSE(ReadTypeText(text, type)) << text;
     }
@@ -88,4 +90,39 @@ TEST(TypeText, ATextWithASyntaxErrorDoesNotRead) {
         std::vector<bpType> types;
         EXPECT_FALSE(ReadTypeListText(text, types)) << text;
     }
+}
+
+// Texts pieced together from names, keywords and the signs of type texts:
+// each that reads gives what the generated parser builds from it (the
+// reader's own lexing of such texts stands in for the lexer's).
+TEST(TypeText, PiecedTextsThatReadReadAsTheParserBuildsThem) {
+    const char* const pieces[] = {"int", "Map", "ref", "class", "in", "Foo_1", "x9", "<", ">", ",", ".",
+                                  "(", ")", "[]", "[", "]", " ", "<<", "..", "\t", "Class", "string"};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int read = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const uint32_t count = 1 + next() % 9;
+        for (uint32_t i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+        bpType type;
+        if (ReadTypeText(text, type)) {
+            ++read;
+            antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeEof(); });
+            ASSERT_TRUE(built.is<bpType>()) << text;
+            EXPECT_EQ(DumpType(type), DumpType(built.as<bpType>())) << text;
+        }
+        bpType signature;
+        if (ReadSignatureText(text, signature)) {
+            ++read;
+            antlrcpp::Any built = Build(text, [](OrlinParser& p) { return p.typeList(); });
+            ASSERT_TRUE(built.is<bpType>()) << text;
+            EXPECT_EQ(DumpType(signature), DumpType(built.as<bpType>())) << text;
+            EXPECT_STREQ(SymbolName(signature.name), SymbolName(built.as<bpType>().name)) << text;
+        }
+    }
+    EXPECT_GT(read, 100) << "the pieces make enough readable texts";
 }

@@ -9,6 +9,7 @@
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/services/BlockModel.h"
 #include "orlin/services/OrlinUnitBuild.h"
+#include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,37 @@ TEST_F(BlockPins, AnEnumDefaultReadsAsIntAndShowsTheMemberName) {
     model.RefreshDefaultText(1);
     EXPECT_EQ(stored->display, "Pale"); // the last member of that value
     EXPECT_EQ(model.GetDefaultText(0), ""); // a link takes no default
+}
+
+// A member named without a signature, or on a class the tables do not hold
+// (one of the game's blocks not yet declared, an event's function type),
+// reads without a syntax error in the log: blocks are read at every load.
+TEST_F(BlockPins, AMemberNameAloneOrAnUnknownClassLogsNothing) {
+    const struct {
+        int32_t kind;
+        const char* className;
+        const char* funcName;
+        std::vector<Pin> inputs;
+        std::vector<Pin> outputs;
+    } cases[] = {
+        {6, "Nowhere", "size", {}, {}},
+        {7, "Nowhere", "count", {}, {}},
+        {35, "Func<int, void>", "Changed", {}, {}},
+        {14, "Nowhere", "Add(int, int)", {}, {}},
+        {14, "Calc", "Add", {{"this", kTypeClass}, {"a", kTypeInt}, {"b", kTypeInt}}, {}},
+        {15,
+         "Calc",
+         "Add",
+         {{"", kExecKind}, {"this", kTypeClass}, {"a", kTypeInt}, {"b", kTypeInt}},
+         {{"", kExecKind}}},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const BlockModel model = Block(c.kind, c.className, c.funcName);
+        EXPECT_EQ(Pins(model.inputs), c.inputs) << c.kind << " " << c.funcName;
+        EXPECT_EQ(Pins(model.outputs), c.outputs) << c.kind << " " << c.funcName;
+        EXPECT_EQ(log.Text(), "") << c.kind << " " << c.className << " " << c.funcName;
+    }
 }
 
 // Resolving a block's type never replaces a class of the global table.
