@@ -145,6 +145,23 @@ TEST_F(SavedObjectPart, SaveObjectKeepsTheObjectUnderTheCursor) {
     }
 }
 
+// The pair as a game uses it: the object kept by one action is the one the
+// other clicks once the cursor has moved on.
+TEST_F(SavedObjectPart, TheObjectKeptBySaveObjectIsTheOneExecSavedobjectClicks) {
+    ASSERT_TRUE(RunLuaString("marks = ''"));
+    RestoreSavedObject(Cursor(), -1);
+    Cursor().current = EntityOf("lamp");
+    StartAction(MakeAction("Keep", {TPart{.command = ac::SaveObject}}));
+    Frame();
+    Cursor().current = EntityOf("door");
+    StartAction(MakeAction("Swap", {TPart{.command = ac::ExecSavedobject}}));
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(Marks(), "door-leave lamp-click ");
+    EXPECT_EQ(Cursor().current, EntityOf("lamp"));
+    EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject) == Find(eObjects, "lamp"));
+}
+
 TEST_F(SavedObjectPart, IfCurrentObjectTestsTheKindOfTheObjectUnderTheCursor) {
     struct Case {
         const char* under; // nullptr: nothing under the cursor
