@@ -1,8 +1,6 @@
 // The dispatch of one part: the table of built-in behaviour by command id,
-// the ids whose behaviour this player does not have yet (logged, then passed
-// over), and the registered-part path of the ids without
-// built-in behaviour: a Lua function, else a compiled function, else an
-// error line.
+// and the registered-part path of the ids without built-in behaviour: a Lua
+// function, else a compiled function, else an error line.
 
 #include "data/schema/TSAction.h"
 #include "data/store/TTessarline.h"
@@ -16,34 +14,8 @@
 
 namespace {
 
-// Every named id of 5 to 178 but ChangeMusic, ShowCharacteranimation,
-// ChangeInventory and IfBookmarkExists has built-in behaviour.
-constexpr int32_t kBuiltInIds[] = {
-    5,   6,   10,  12,  13,  14,  16,  19,  22,  23,  24,  30,  31,  32,  45,  46,  47,  48,  49,  50,  51,
-    52,  53,  54,  55,  56,  58,  59,  60,  66,  69,  70,  71,  72,  73,  77,  78,  79,  80,  81,  82,  83,
-    84,  85,  86,  87,  88,  89,  90,  92,  94,  95,  96,  97,  98,  99,  100, 103, 105, 106, 107, 110, 111,
-    112, 114, 115, 116, 117, 121, 123, 124, 125, 126, 127, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
-    141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161,
-    162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178};
-static_assert(std::size(kBuiltInIds) == 122);
-
-// The parts whose behaviour comes with the scenes, characters, texts, sound
-// and video of the player: until then the action passes them over, and says
-// so every time, so that the author finds each place that waits for them.
-void NotBuiltYet(TPartContext& context) {
-    if (GetLogLevel() < 1) return;
-    const int32_t command = context.Int(xn::ActionPartCommand);
-    Log(1,
-        L"Action part %d (%s, command %d) of action '%s' (data id: %d) is not supported by this player "
-        L"yet; it is passed over",
-        context.position + 1, ac::CommandName(command), command, context.ActionName().wc_str(),
-        context.ActionId());
-}
-
 TPartTable MakeCases() {
     TPartTable cases{};
-    for (int32_t command : kBuiltInIds)
-        SetCase(cases, command, NotBuiltYet);
     AddFlowParts(cases);
     AddConditionParts(cases);
     AddScriptParts(cases);

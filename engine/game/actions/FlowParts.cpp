@@ -1,8 +1,10 @@
 // The built-in parts that steer a run (Else and Endif, Goto, ExitAction,
 // MakePause, QuitGame), the If parts over values, characters, the language
-// and the active command, and the parts that set numbers, clear the saved
-// object and run the saved object in place of the one under the cursor.
+// the active command and the object under the cursor, and the parts that set
+// numbers, save and clear the saved object and run the saved object in place
+// of the one under the cursor.
 
+#include "data/schema/GameTables.h"
 #include "data/schema/TSValue.h"
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
@@ -137,6 +139,36 @@ void ClearSavedobject(TPartContext& c) {
     game.ClearLink(xn::GameSavedObject, true);
 }
 
+void SaveObject(TPartContext&) {
+    if (TGameControl* control = GetGameControl()) SaveObjectUnderCursor(control->GetObjectUnderCursor());
+}
+
+// Modes past the last count as true.
+bool IsCurrentObjectOfKind(const TTesObjRef& object, int32_t mode) {
+    const int32_t table = object.IsEmpty() ? -1 : object.GetRef().tableIndex;
+    switch (mode) {
+    case 0:
+        return table != -1;
+    case 1:
+        return table == -1;
+    case 2:
+        return table == eObjects && !object.GetBool(xn::ObjectIsItem);
+    case 3:
+        return table == eObjects && object.GetBool(xn::ObjectIsItem);
+    case 4:
+        return table == eCharacters;
+    default:
+        return true;
+    }
+}
+
+void IfCurrentObject(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    const TTesObjRef object =
+        control ? GetObjectUnderCursorData(control->GetObjectUnderCursor()) : TTesObjRef();
+    Branch(c, IsCurrentObjectOfKind(object, c.Int(xn::ActionPartInt)));
+}
+
 void ExecSavedobject(TPartContext&) {
     if (TGameControl* control = GetGameControl()) ExecuteOnSavedObject(control->GetObjectUnderCursor());
 }
@@ -189,5 +221,7 @@ void AddFlowParts(TPartTable& table) {
     SetCase(table, ac::IfLanguage, IfLanguage);
     SetCase(table, ac::IfCommand, IfCommand);
     SetCase(table, ac::ClearSavedobject, ClearSavedobject);
+    SetCase(table, ac::SaveObject, SaveObject);
     SetCase(table, ac::ExecSavedobject, ExecSavedobject);
+    SetCase(table, ac::IfCurrentObject, IfCurrentObject);
 }

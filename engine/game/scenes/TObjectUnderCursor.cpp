@@ -22,6 +22,20 @@ void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
     state.saved = entity;
 }
 
+// The link's reaction sets the saved entity from the data object; the entity
+// is set after it, so that one without a data object is kept as well.
+void SaveObjectUnderCursor(TObjectUnderCursor& state) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetGame() == nullptr) return;
+    TTesObjRef game = control->GetGame()->GetGameObject();
+    const TTesObjRef object = GetObjectUnderCursorData(state);
+    if (object.IsEmpty())
+        game.ClearLink(xn::GameSavedObject, true);
+    else
+        game.SetLink(xn::GameSavedObject, object, true);
+    state.saved = state.current;
+}
+
 TTesObjRef GetObjectUnderCursorData(const TObjectUnderCursor& state) {
     if (state.current < 0) return TTesObjRef();
     return TTesObjRef::FromObject(GetEntityDataObject(static_cast<uint32_t>(state.current)));

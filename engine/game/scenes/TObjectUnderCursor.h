@@ -28,6 +28,9 @@ void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
 void ClearObjectUnderCursor(uint32_t entity);
 // The saved entity becomes the given one (-1 for none).
 void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity);
+// The current entity becomes the saved one; GameSavedObject links to its
+// data object, or is cleared when it has none (with notification).
+void SaveObjectUnderCursor(TObjectUnderCursor& state);
 // The data object of the current entity; empty when none is current.
 TTesObjRef GetObjectUnderCursorData(const TObjectUnderCursor& state);
 // True when an entity is set and is not a button, or a button whose

@@ -1,8 +1,8 @@
 // The If/Else flow of the step loop and the registered-part path: blocks
 // with Else and ElseIf, nested blocks, disabled parts inside a walk, the If
 // part whose AltInt2 is a width, registered Lua and compiled parts, ids
-// nobody registered, and what a part tells of itself when it cannot run or
-// its link names a missing object.
+// nobody registered, and what a part tells of itself when its link names a
+// missing object.
 
 #include "game/actions/tests/ActionTestFixture.h"
 #include "lua/ObjectReferences.h"
@@ -88,23 +88,6 @@ TEST_F(ActionTest, AnIdNobodyRegisteredIsLoggedAtEachExecution) {
     EXPECT_EQ(Marks(), "aa");
     EXPECT_EQ(CountLogged("no plugin registered action part 7\n"), 2u);
     EXPECT_EQ(CountLogged("no plugin registered action part 1500\n"), 2u);
-}
-
-TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedWithItsActionEachTimeAndPassedOver) {
-    const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::SaveObject}, Mark("a")});
-    const TTesObjRef greet = MakeAction("Greet", {Mark("b"), TPart{.command = ac::SaveObject}});
-    for (const TTesObjRef& action : {talk, talk, greet}) {
-        StartAction(action);
-        Frame();
-    }
-    EXPECT_EQ(Marks(), "aab");
-    const auto notice = [](int part, const TTesObjRef& action) {
-        return "Action part " + std::to_string(part) + " (SaveObject, command 99) of action '" +
-               action.GetName().c_str() + "' (data id: " + std::to_string(action.GetRef().objectId) +
-               ") is not supported by this player yet; it is passed over";
-    };
-    EXPECT_EQ(CountLogged(notice(1, talk)), 2u);
-    EXPECT_EQ(CountLogged(notice(2, greet)), 1u);
 }
 
 // A pause whose length comes from a value that is gone waits its own number
