@@ -46,6 +46,7 @@
 #include "structure_dialogs/DlgPosSelection.h"
 #include "structure_dialogs/DlgRelocate.h"
 #include "objectlists/ObjectBatchDialogs.h"
+#include "texts/DlgImportSpeechFiles.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
+    // Extras > ImportSpeechFiles... assigns recorded files to the open project's texts.
+    AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles, [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
