@@ -400,5 +400,5 @@ std::string DlgImportSpeechFiles::GetCreatedPath() const { return createdPath->G
 
 void ShowImportSpeechFiles(BaseContainer& root) {
     auto* dialog = new DlgImportSpeechFiles;
-    dialog->Show(&root);
+    dialog->ShowModal(&root, [](char) {});
 }
