@@ -67,6 +67,8 @@ LEVELS = {
     # above both, the main frame and the views built on it, the entry last.
     "tesedit4/datalayer": 100,
     "tesedit4/commands": 101,
+    # the HTTP transfers, which the window loop polls when it idles
+    "tesedit4/jobs/http": 101.5,
     "tesedit4/window": 102,
     # every part of the editor chooses files through it; it needs only the
     # window's SDL handle as the chooser's parent

@@ -4,6 +4,7 @@
 
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "jobs/http/HttpTransfer.h"
 #include "platform/Clock.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/renderer/TRenderer.h"
@@ -236,6 +237,7 @@ int32_t WindowList::IdleWaitMs() const {
         if (window->changed) wait = std::min<int64_t>(wait, std::max(0, 750 - (now - window->lastDrawTime)));
     if (animationDue != 0) wait = std::min<int64_t>(wait, int64_t(animationDue) - int64_t(GetTicksMs()));
     if (!watches.empty()) wait = std::min<int64_t>(wait, kWatchPollMs);
+    if (AnyTransferBusy()) wait = std::min<int64_t>(wait, kIdleSleepMs);
     return int32_t(std::max<int64_t>(wait, 0));
 }
 
@@ -267,7 +269,7 @@ bool WindowList::RunPass() {
         changed = true;
     }
     if (changed || IsDataRootBusy()) MarkChanged();
-    StepFrame();
+    if (!StepFrame()) PollTransfersWhenIdle();
     // Notifications wait while a worker holds the data root; those delivered
     // now change what the controls show in the next drawing.
     const bool notified = CountQueuedNotifications() > 0 && !IsDataRootBusy();
@@ -300,13 +302,19 @@ void WindowList::RunEventLoop() {
     SetPostedEventWaker(nullptr);
 }
 
-void WindowList::StepFrame() {
+void WindowList::PollTransfersWhenIdle() {
+    if (PollActiveTransfers()) MarkChanged();
+}
+
+bool WindowList::StepFrame() {
+    bool drew = false;
     for (TesWindow* window : windows) {
         TesWindow* current = CurrentWindow();
         const bool dirty =
             current == nullptr || current->GetRoot() == nullptr || current->GetRoot()->IsLayoutNeeded();
         if (WindowSkipsDraw(window->focused, window->changed, dirty, Now(), window->lastDrawTime)) continue;
         window->changed = false;
+        drew = true;
         // The skins' animations advance by the time since this window's last draw.
         UiFrameInterval() = window->lastDrawTime == 0 ? 0 : Now() - window->lastDrawTime;
         window->lastDrawTime = Now();
@@ -325,4 +333,5 @@ void WindowList::StepFrame() {
         window->OnPresented();
         TakeAnimationRequest();
     }
+    return drew;
 }

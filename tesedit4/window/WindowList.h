@@ -3,8 +3,8 @@
 // The editor's open windows and its event loop. Each pass deletes the
 // windows closed in the previous one, delivers the toolkit's posted events,
 // translates every waiting SDL event for the current window's main frame,
-// draws what changed (a window in the background at most every 750 ms) and
-// then delivers the queued data-change notifications. A window is drawn
+// draws what changed (a window in the background at most every 750 ms),
+// polls the HTTP transfers when it drew nothing, and then delivers the queued data-change notifications. A window is drawn
 // only when something may have changed its look: an event, a posted event,
 // a notification, a layout to redo, a widget that animates (RedrawRequests.h)
 // or a worker holding the data root. Between passes with nothing to draw the
@@ -41,7 +41,11 @@ public:
     void RunEventLoop();
     // One pass; false when it saw the quit event (and so drew nothing).
     bool RunPass();
-    void StepFrame();
+    // Draws the windows whose throttle allows it; true when it drew any.
+    bool StepFrame();
+    // A pass that drew nothing polls every HTTP transfer: a completion shows
+    // at its owner's next drawing, and while one runs the windows redraw.
+    void PollTransfersWhenIdle();
     // The milliseconds the loop may wait for an event after this pass before
     // it has something to draw (0: none); at most kIdleWaitMs.
     int32_t IdleWaitMs() const;

@@ -3,11 +3,16 @@
 // delivers neither posted events nor input (the busy mark).
 
 #include "datalayer/EditorData.h"
+#include "jobs/http/HttpTransfer.h"
+#include "jobs/http/tests/LoopbackServer.h"
 #include "ui/toolkit/PostedEvents.h"
 #include "window/WindowList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -95,6 +100,25 @@ TEST_F(WindowListTest, UserEventsGoBackIntoTheQueue) {
     EXPECT_TRUE(list.RunPass());
     SDL_Event kept;
     EXPECT_EQ(SDL_PeepEvents(&kept, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+}
+
+// A pass that draws nothing notices a transfer's end, and while a request
+// runs the loop waits no longer than its idle sleep.
+TEST_F(WindowListTest, AnIdlePassPollsTheTransfers) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.IsReady());
+    HttpTransfer transfer;
+    EXPECT_EQ(list.IdleWaitMs(), kIdleWaitMs);
+    ASSERT_TRUE(transfer.Request(server.Url("/bytes?size=100"), {}));
+    EXPECT_LE(list.IdleWaitMs(), kIdleSleepMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!transfer.IsDone() && std::chrono::steady_clock::now() < end) {
+        EXPECT_TRUE(list.RunPass());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(transfer.IsDone());
+    EXPECT_EQ(transfer.GetResponse().size(), 100u);
+    EXPECT_EQ(list.IdleWaitMs(), kIdleWaitMs);
 }
 
 } // namespace
