@@ -185,6 +185,10 @@ std::string TranslationEntryText(const std::string& result) {
     return ReplacedAll(result.substr(first, last - first + 1), "\n", "<br/>");
 }
 
+int32_t LanguageObjectId(const TTesObjRef& language) {
+    return language.IsEmpty() ? -1 : language.GetRef().objectId;
+}
+
 int32_t FindLanguageEntryIndex(const TTesObjRef& text, int32_t language) {
     const TRecordList* records = nullptr;
     if (!text.IsEmpty()) text.GetRecordListRef(xn::TextTextLanguages, records);

@@ -81,5 +81,7 @@ std::string TranslationEntryText(const std::string& result);
 // -1) the command appends it.
 wxString TranslationCommand(const TTesObjRef& text, const TTextRecord& entry, int32_t index,
                             const std::string& wording);
+// The language's object id, -1 for an empty handle.
+int32_t LanguageObjectId(const TTesObjRef& language);
 // Position of the language's entry in the text's list, -1 without one.
 int32_t FindLanguageEntryIndex(const TTesObjRef& text, int32_t language);
