@@ -70,7 +70,8 @@ void EditorTranslator::ShowAction() {
     TesEditor* editor = dialog->GetEditor();
     if (editor == nullptr) return;
     editor->SetObject(action);
-    if (auto* actionEditor = dynamic_cast<EditorActionProperties*>(editor)) actionEditor->SelectPart(part, false);
+    if (auto* actionEditor = dynamic_cast<EditorActionProperties*>(editor))
+        actionEditor->SelectPart(part, false);
 }
 
 void EditorTranslator::ShowOwner() {

@@ -31,8 +31,12 @@ constexpr int32_t kSpeechPathWidth = 360;
 constexpr int32_t kSpeechAffixWidth = 160;
 constexpr const wchar_t* kImportDirectorySetting = L"LastOpened/SpeechFilesImportDir";
 
-std::string SpeechUtf8(const wxString& text) { return text.ToUtf8(); }
-wxString SpeechWide(const std::string& text) { return wxString::FromStdString(text); }
+std::string SpeechUtf8(const wxString& text) {
+    return text.ToUtf8();
+}
+wxString SpeechWide(const std::string& text) {
+    return wxString::FromStdString(text);
+}
 
 std::string SelectedName(const ComboBox* box) {
     const ComboBoxItem* item = box->GetSelectedItem();
@@ -105,7 +109,9 @@ DlgImportSpeechFiles::DlgImportSpeechFiles() : Dialog(tr("ImportSpeechFilesTitle
     CreateControls();
 }
 
-DlgImportSpeechFiles::~DlgImportSpeechFiles() { *alive = false; }
+DlgImportSpeechFiles::~DlgImportSpeechFiles() {
+    *alive = false;
+}
 
 void DlgImportSpeechFiles::BuildLayout() {
     auto* column = new AlignSizer(1);
@@ -190,7 +196,8 @@ void DlgImportSpeechFiles::BuildLayout() {
     preview->AddAt(existingPath, 1, 1);
     preview->AddAt(createdCaption, 2, 0);
     preview->AddAt(createdPath, 2, 1);
-    AddOkCancelRow(*column, [this] { OnOkClick(); }, [this] { Close(0); });
+    AddOkCancelRow(
+        *column, [this] { OnOkClick(); }, [this] { Close(0); });
 
     idAtEnd->SetSelected(true);
     keepName->SetSelected(true);
@@ -218,9 +225,8 @@ void DlgImportSpeechFiles::ConnectControls() {
     // Each handler keeps its own copy of its group.
     auto connect = [this](auto group) {
         for (RadioButton* option : group)
-            option->selectHandlers.push_back([this, group, option](bool) {
-                ChooseOption(group.data(), int32_t(group.size()), option);
-            });
+            option->selectHandlers.push_back(
+                [this, group, option](bool) { ChooseOption(group.data(), int32_t(group.size()), option); });
     };
     connect(std::array<RadioButton*, 2>{ids[0], ids[1]});
     connect(std::array<RadioButton*, 2>{names[0], names[1]});
@@ -273,8 +279,8 @@ void DlgImportSpeechFiles::CreateControls() {
     FillLanguages();
     wxString remembered;
     if (TConfigFile* settings = GetEditorSettings();
-        settings != nullptr && settings->GetString(kImportDirectorySetting, remembered) && remembered.HasText() &&
-        DirExists(remembered))
+        settings != nullptr && settings->GetString(kImportDirectorySetting, remembered) &&
+        remembered.HasText() && DirExists(remembered))
         importDirectory->SetText(SpeechUtf8(remembered));
     PickSampleText();
     UpdateEnabled();
@@ -312,20 +318,23 @@ void DlgImportSpeechFiles::UpdatePreview() {
     if (existing.IsEmpty()) existing = SpeechWide("speech/" + referenceName + "/comment_door.mp3");
     existingPath->SetText(SpeechUtf8(existing));
     existingCaption->SetText(FillName(tr("ImportSpeechExistingFile%s"), referenceName));
-    createdPath->SetText(SpeechUtf8(SpeechTargetPath(wxString(), SpeechWide(sample), existing, choices, true)));
+    createdPath->SetText(
+        SpeechUtf8(SpeechTargetPath(wxString(), SpeechWide(sample), existing, choices, true)));
     createdCaption->SetText(FillName(tr("ImportSpeechCreatedFile%s"), SpeechUtf8(choices.targetLanguage)));
 }
 
 void DlgImportSpeechFiles::BrowseImportDirectory() {
     TFolderDialog chooser;
-    const std::string start = importDirectory->GetText().empty() ? SpeechUtf8(GetCwd()) : importDirectory->GetText();
+    const std::string start =
+        importDirectory->GetText().empty() ? SpeechUtf8(GetCwd()) : importDirectory->GetText();
     chooser.defaultPath = SpeechUtf8(NormalizePathCopy(SpeechWide(start)));
     if (chooser.Show()) importDirectory->SetText(SpeechUtf8(NormalizePathCopy(SpeechWide(chooser.path))));
 }
 
 void DlgImportSpeechFiles::BrowseTargetDirectory() {
     TFolderDialog chooser;
-    const std::string start = targetDirectory->GetText().empty() ? SpeechUtf8(GetCwd()) : targetDirectory->GetText();
+    const std::string start =
+        targetDirectory->GetText().empty() ? SpeechUtf8(GetCwd()) : targetDirectory->GetText();
     chooser.defaultPath = SpeechUtf8(NormalizePathCopy(SpeechWide(start)));
     if (chooser.Show()) TakeTargetDirectory(chooser.path);
 }
@@ -380,23 +389,35 @@ void DlgImportSpeechFiles::RunImport(const TSpeechImportChoices& choices) {
     BaseContainer::CallAfterIfAlive(life, [this, result, life, token = alive] {
         BaseContainer* root = life->root;
         if (result->keepDirectoryError) {
-            ShowTextMessageBox(root, tr("#ImportSpeechKeepDirectoryError"), tr("#ImportSpeechSettingsError"), false);
+            ShowTextMessageBox(root, tr("#ImportSpeechKeepDirectoryError"), tr("#ImportSpeechSettingsError"),
+                               false);
             if (*token) importBrowse->SetFocus();
             return;
         }
         if (TTessarline* current = GetTessarline()) ApplySpeechImports(*current, result->assignments);
-        const std::string summary = result->failed == 0
-                                        ? FillCounts(tr("ImportSpeechSummary%d"), {result->imported})
-                                        : FillCounts(tr("ImportSpeechSummary%d%d"), {result->imported, result->failed});
+        const std::string summary =
+            result->failed == 0
+                ? FillCounts(tr("ImportSpeechSummary%d"), {result->imported})
+                : FillCounts(tr("ImportSpeechSummary%d%d"), {result->imported, result->failed});
         ShowTextMessageBox(root, summary, tr("ImportSpeechFilesTitle"), false);
     });
 }
 
-std::string DlgImportSpeechFiles::GetSampleFileLabel() const { return sampleFile->GetText(); }
-std::string DlgImportSpeechFiles::GetExistingCaption() const { return existingCaption->GetText(); }
-std::string DlgImportSpeechFiles::GetExistingPath() const { return existingPath->GetText(); }
-std::string DlgImportSpeechFiles::GetCreatedCaption() const { return createdCaption->GetText(); }
-std::string DlgImportSpeechFiles::GetCreatedPath() const { return createdPath->GetText(); }
+std::string DlgImportSpeechFiles::GetSampleFileLabel() const {
+    return sampleFile->GetText();
+}
+std::string DlgImportSpeechFiles::GetExistingCaption() const {
+    return existingCaption->GetText();
+}
+std::string DlgImportSpeechFiles::GetExistingPath() const {
+    return existingPath->GetText();
+}
+std::string DlgImportSpeechFiles::GetCreatedCaption() const {
+    return createdCaption->GetText();
+}
+std::string DlgImportSpeechFiles::GetCreatedPath() const {
+    return createdPath->GetText();
+}
 
 void ShowImportSpeechFiles(BaseContainer& root) {
     auto* dialog = new DlgImportSpeechFiles;

@@ -188,7 +188,8 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
     if (!m_root.FindObjectById(objectId, text, false) || text.IsEmpty()) {
         ++m_result.failed;
         if (GetLogLevel() >= 0)
-            Log(0, L"Failed to import text '%s' (id: %d) because text object could not be found.", name.wc_str(), id);
+            Log(0, L"Failed to import text '%s' (id: %d) because text object could not be found.",
+                name.wc_str(), id);
         return;
     }
     // The target entry is made even when the file then fails.
@@ -200,7 +201,8 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
         ++m_result.failed;
         if (GetLogLevel() >= 0)
             Log(0,
-                L"Failed to import text '%s' (id: %d) because path of existing speech file is used but does not "
+                L"Failed to import text '%s' (id: %d) because path of existing speech file is used but does "
+                L"not "
                 L"exist for language %s.",
                 name.wc_str(), id, m_referenceName.wc_str());
         return;
@@ -221,7 +223,8 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
         ++m_result.failed;
         if (GetLogLevel() >= 0)
             Log(0,
-                L"Failed to copy file from '%s' to '%s' for importing into text with id: %d because file already "
+                L"Failed to copy file from '%s' to '%s' for importing into text with id: %d because file "
+                L"already "
                 L"exists for language %s.",
                 source.wc_str(), target.wc_str(), id, m_referenceName.wc_str());
         return;
@@ -229,8 +232,8 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
     if (!Copy(source, target)) {
         ++m_result.failed;
         if (GetLogLevel() >= 0)
-            Log(0, L"Failed to copy file from '%s' to '%s' for importing into text with id: %d.", source.wc_str(),
-                target.wc_str(), id);
+            Log(0, L"Failed to copy file from '%s' to '%s' for importing into text with id: %d.",
+                source.wc_str(), target.wc_str(), id);
         return;
     }
     ++m_result.imported;
@@ -239,8 +242,8 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
 
 } // namespace
 
-wxString SpeechTargetPath(const wxString& ownDirectory, const wxString& importedName, const wxString& referencePath,
-                          const TSpeechImportChoices& choices, bool preview) {
+wxString SpeechTargetPath(const wxString& ownDirectory, const wxString& importedName,
+                          const wxString& referencePath, const TSpeechImportChoices& choices, bool preview) {
     wxString path = DirectoryByMode(ownDirectory, referencePath, choices, preview);
     if (!choices.replaceDirectory.IsEmpty()) path = ReplaceDirectoryComponent(path, choices);
     wxString fileName = importedName;

@@ -56,8 +56,9 @@ struct TSpeechImportResult {
 // to replace exchanged, the name by the name mode, prefix and suffix. The
 // preview form has no directory of its own and takes the reference's whole
 // file name.
-wxString SpeechTargetPath(const wxString& ownDirectory, const wxString& importedName, const wxString& referencePath,
-                          const TSpeechImportChoices& choices, bool preview = false);
+wxString SpeechTargetPath(const wxString& ownDirectory, const wxString& importedName,
+                          const wxString& referencePath, const TSpeechImportChoices& choices,
+                          bool preview = false);
 
 // The id the name (without directory and extension) carries at the chosen
 // end; false when it carries none that fits 32 bits.

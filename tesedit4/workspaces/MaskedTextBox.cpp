@@ -1,6 +1,8 @@
 #include "workspaces/MaskedTextBox.h"
 
-MaskedTextBox::MaskedTextBox() { SetSingleLine(true); }
+MaskedTextBox::MaskedTextBox() {
+    SetSingleLine(true);
+}
 
 void MaskedTextBox::Draw() {
     // The same number of bytes: lines and carets stay where they are.

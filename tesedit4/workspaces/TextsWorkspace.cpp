@@ -46,7 +46,8 @@ constexpr const char* kCharacterTexts =
     "\\eTexts\\..VActionPartLink\\eActionParts(VActionPartAltLink=(eCharacters,%d)&VActionPartCommand=23)"
     "\\VActionPartLink\\eTexts";
 constexpr const char* kSceneCharacterTexts =
-    "\\eScenes\\VSceneActions\\eActions\\VActionActionParts\\eActionParts(VActionPartAltLink=(eCharacters,%d)&"
+    "\\eScenes\\VSceneActions\\eActions\\VActionActionParts\\eActionParts(VActionPartAltLink=(eCharacters,%d)"
+    "&"
     "VActionPartCommand=23)\\VActionPartLink\\eTexts,\\eScenes\\VSceneObjects\\eObjects\\VObjectName\\eTexts";
 constexpr const char* kSceneTexts =
     "\\eScenes\\VSceneActions\\eActions\\VActionActionParts\\eActionParts\\VActionPartLink\\eTexts,"
@@ -63,13 +64,12 @@ int32_t SelectedId(const TesObjComboBox& box) {
     return object.IsEmpty() ? -1 : object.GetRef().objectId;
 }
 
-
 TesObjComboBox* ObjectSelector(const char* path, int32_t mode, bool showEmpty) {
     auto* box = new TesObjComboBox;
     TTessarline* data = GetTessarline();
     TTesObjFilter filter;
-    if (data != nullptr && filter.Parse(data, path)) box->SetObjFilter(&filter, mode, TTesObjRef(), showEmpty, false,
-                                                                       false, "");
+    if (data != nullptr && filter.Parse(data, path))
+        box->SetObjFilter(&filter, mode, TTesObjRef(), showEmpty, false, false, "");
     return box;
 }
 
@@ -120,7 +120,9 @@ void OnTranslationLanguage(const TextsPageParts& parts) {
     parts.texts->GetListCtrl()->compareLanguage = ComboBoxGetSelectedObject(*parts.translationLanguage);
 }
 
-BaseContainer* RootOf(const TextsPageParts& parts) { return parts.page->GetBaseContainer(); }
+BaseContainer* RootOf(const TextsPageParts& parts) {
+    return parts.page->GetBaseContainer();
+}
 
 // Without a key there is nothing to send: the author is asked for one.
 bool AskForKeyWhenMissing(const TextsPageParts& parts) {
@@ -145,7 +147,8 @@ void ConnectButtons(const PartsPtr& parts) {
     parts->exportButton->clickHandlers.push_back([p = parts] {
         if (MainFrame() == nullptr) return;
         const TTesObjRef character = ComboBoxGetSelectedObject(*p->characters);
-        MainFrame()->OpenExportTextsDialog(character.IsEmpty() ? ComboBoxGetSelectedObject(*p->scenes) : character);
+        MainFrame()->OpenExportTextsDialog(character.IsEmpty() ? ComboBoxGetSelectedObject(*p->scenes)
+                                                               : character);
     });
     parts->translateButton->clickHandlers.push_back([p = parts] {
         if (AskForKeyWhenMissing(*p)) return;
@@ -181,10 +184,11 @@ CssContainer* MakeMainPane(const PartsPtr& parts) {
         top->Add(box, -1, 0);
     }
     parts->currentLanguage->selectionHandlers.push_back([p = parts](int32_t) { OnCurrentLanguage(*p); });
-    parts->translationLanguage->selectionHandlers.push_back([p = parts](int32_t) { OnTranslationLanguage(*p); });
+    parts->translationLanguage->selectionHandlers.push_back(
+        [p = parts](int32_t) { OnTranslationLanguage(*p); });
     parts->currentLanguage->SetSelection(parts->currentLanguage->GetCount() > 0 ? 0 : -1);
     parts->translationLanguage->SetSelection(parts->translationLanguage->GetCount() > 1   ? 1
-                                            : parts->translationLanguage->GetCount() > 0 ? 0
+                                             : parts->translationLanguage->GetCount() > 0 ? 0
                                                                                           : -1);
     for (TesObjComboBox* box : {parts->currentLanguage, parts->translationLanguage})
         for (auto& handler : std::vector<std::function<void(int32_t)>>(box->selectionHandlers))
@@ -238,7 +242,9 @@ void MakeTextsList(const PartsPtr& parts) {
     if (parts->texts->GetToolbar() != nullptr) parts->texts->GetToolbar()->SetVisible(false);
     parts->untranslated = new CheckBox(tr("#OnlyUntranslated"));
     parts->count = new Label(tr("#Texts"), "", "lbl");
-    list->onSearchCounts = [p = parts](int32_t found, int32_t untranslated) { ShowCounts(*p, found, untranslated); };
+    list->onSearchCounts = [p = parts](int32_t found, int32_t untranslated) {
+        ShowCounts(*p, found, untranslated);
+    };
     BindList(*parts->texts, kAllTexts, TTesObjRef());
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr float kTranslateDialogWidth = 600;
 constexpr float kTranslateDialogHeight = 400;
 
-
 } // namespace
 
 TranslateViaOpenAiDialog::TranslateViaOpenAiDialog(const std::vector<TTesObjRef>& texts,
@@ -56,7 +55,9 @@ void TranslateViaOpenAiDialog::Draw() {
     transfer.Poll();
 }
 
-uint64_t TranslateViaOpenAiDialog::GetCount(bool) { return lines.size(); }
+uint64_t TranslateViaOpenAiDialog::GetCount(bool) {
+    return lines.size();
+}
 
 const char* TranslateViaOpenAiDialog::GetItemText(int64_t index) {
     if (index < 0 || size_t(index) >= lines.size()) return "";
@@ -135,8 +136,8 @@ void TranslateViaOpenAiDialog::WriteResults(const std::vector<std::string>& resu
             text.GetRecordList(xn::TextTextLanguages, records);
             entry = records[size_t(index)];
         }
-        ExecuteCommandString(TranslationCommand(text, entry, index, TranslationEntryText(results[i])), nullptr, 0,
-                             L"");
+        ExecuteCommandString(TranslationCommand(text, entry, index, TranslationEntryText(results[i])),
+                             nullptr, 0, L"");
     }
 }
 

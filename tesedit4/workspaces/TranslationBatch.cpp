@@ -67,8 +67,12 @@ TTranslateSettings ReadTranslateSettings(const TConfigFile* settings) {
     return read;
 }
 
-std::string PromptFromStored(const std::string& stored) { return ReplacedAll(stored, "\\n", "\n"); }
-std::string PromptToStored(const std::string& prompt) { return ReplacedAll(prompt, "\n", "\\n"); }
+std::string PromptFromStored(const std::string& stored) {
+    return ReplacedAll(stored, "\\n", "\n");
+}
+std::string PromptToStored(const std::string& prompt) {
+    return ReplacedAll(prompt, "\n", "\\n");
+}
 
 std::string TranslateUrl(const std::string& endpoint) {
     std::string base = endpoint;
@@ -140,7 +144,9 @@ std::string TranslationRequestBody(const std::string& model, const std::string& 
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string BearerHeader(const std::string& key) { return "Authorization: Bearer " + key; }
+std::string BearerHeader(const std::string& key) {
+    return "Authorization: Bearer " + key;
+}
 
 std::vector<std::string> SplitNumberedResults(const std::string& content) {
     std::vector<std::string> results;
@@ -148,7 +154,8 @@ std::vector<std::string> SplitNumberedResults(const std::string& content) {
     size_t start = 0;
     for (;;) {
         const size_t end = content.find('\n', start);
-        const std::string line = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            content.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const std::string key = std::to_string(expected) + ".";
         if (line.find(key) != std::string::npos) {
             results.push_back(line.substr(std::min(key.size(), line.size())));
@@ -173,7 +180,8 @@ TTranslationReply ParseTranslationReply(const std::string& body, size_t expected
         return reply;
     }
     reply.results = SplitNumberedResults(reply.content);
-    reply.state = reply.results.size() == expected ? TTranslationReplyState::Ok : TTranslationReplyState::CountMismatch;
+    reply.state =
+        reply.results.size() == expected ? TTranslationReplyState::Ok : TTranslationReplyState::CountMismatch;
     return reply;
 }
 

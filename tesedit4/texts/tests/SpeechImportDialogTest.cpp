@@ -122,7 +122,8 @@ protected:
 
 TEST_F(SpeechImportDialogTest, ThePreviewFollowsTheOptions) {
     auto* dialog = Open();
-    EXPECT_EQ(dialog->GetSampleText().GetRef().objectId, Id(said)) << "a scene action's text with a speech file";
+    EXPECT_EQ(dialog->GetSampleText().GetRef().objectId, Id(said))
+        << "a scene action's text with a speech file";
     EXPECT_EQ(dialog->GetSampleFileLabel(), "comment_117.mp3");
     EXPECT_EQ(dialog->GetExistingPath(), "speech/deutsch/comment03.mp3");
     EXPECT_EQ(dialog->GetCreatedPath(), "comment_117.mp3");
@@ -164,7 +165,8 @@ TEST_F(SpeechImportDialogTest, TheTwoReferenceListsShowTheSameLanguage) {
 }
 
 TEST_F(SpeechImportDialogTest, TheRememberedFolderFillsTheBoxWhileItExistsAndADropReplacesIt) {
-    settings->SetString(L"LastOpened/SpeechFilesImportDir", wxString::FromStdString((project / "speech").string()));
+    settings->SetString(L"LastOpened/SpeechFilesImportDir",
+                        wxString::FromStdString((project / "speech").string()));
     auto* dialog = Open();
     EXPECT_EQ(dialog->GetImportDirectoryBox()->GetText(), (project / "speech").string());
     Event drop(kEventDrop, nullptr);

@@ -75,9 +75,10 @@ TEST_F(SpeechImportTest, NamesCarryingATextsIdAtTheChosenEndMatchIt) {
         EXPECT_EQ(result.failed, c.failed) << c.file;
         EXPECT_EQ(Speech(said), c.imported == 1 ? "speech/" + c.file : "") << c.file;
     }
-    EXPECT_NE(log.Text().find("Failed to import text 'comment_987654.mp3' (id: 987654) because text object could "
-                              "not be found."),
-              std::string::npos);
+    EXPECT_NE(
+        log.Text().find("Failed to import text 'comment_987654.mp3' (id: 987654) because text object could "
+                        "not be found."),
+        std::string::npos);
 }
 
 TEST_F(SpeechImportTest, KeptDirectoryAndNameAssignTheFileWhereItIsAndAPrefixCopiesBesideIt) {
@@ -86,7 +87,8 @@ TEST_F(SpeechImportTest, KeptDirectoryAndNameAssignTheFileWhereItIsAndAPrefixCop
     TSpeechImportResult result = Run();
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(Speech(said), "speech/" + name);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project / "speech"), {}), 1) << "nothing copied";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project / "speech"), {}), 1)
+        << "nothing copied";
 
     choices.prefix = L"en_";
     result = Run();
@@ -117,11 +119,13 @@ TEST_F(SpeechImportTest, TargetPathRulesOfTheModes) {
         const char* expected;
     };
     const Case cases[] = {
-        {TSpeechDirectoryMode::Keep, TSpeechNameMode::Keep, L"", L"", L"", L"", L"", false, "speech/comment_117.mp3"},
+        {TSpeechDirectoryMode::Keep, TSpeechNameMode::Keep, L"", L"", L"", L"", L"", false,
+         "speech/comment_117.mp3"},
         {TSpeechDirectoryMode::Keep, TSpeechNameMode::Keep, L"", L"", L"", L"", L"", true, "comment_117.mp3"},
-        {TSpeechDirectoryMode::Target, TSpeechNameMode::Reference, L"speech/english", L"", L"", L"", L"", false,
-         "speech/english/comment03.mp3"},
-        {TSpeechDirectoryMode::Target, TSpeechNameMode::Keep, L"", L"", L"", L"", L"", false, "comment_117.mp3"},
+        {TSpeechDirectoryMode::Target, TSpeechNameMode::Reference, L"speech/english", L"", L"", L"", L"",
+         false, "speech/english/comment03.mp3"},
+        {TSpeechDirectoryMode::Target, TSpeechNameMode::Keep, L"", L"", L"", L"", L"", false,
+         "comment_117.mp3"},
         {TSpeechDirectoryMode::Reference, TSpeechNameMode::Keep, L"", L"", L"", L"deutsch", L"english", true,
          "speech/english/comment_117.mp3"},
         {TSpeechDirectoryMode::Reference, TSpeechNameMode::Keep, L"", L"", L"", L"deutsch", L"", true,
@@ -139,7 +143,8 @@ TEST_F(SpeechImportTest, TargetPathRulesOfTheModes) {
         choices.suffix = c.suffix;
         choices.replaceDirectory = c.replace;
         choices.replacement = c.with;
-        EXPECT_EQ(SpeechTargetPath(L"speech", L"comment_117.mp3", L"speech/deutsch/comment03.mp3", choices, c.preview)
+        EXPECT_EQ(SpeechTargetPath(L"speech", L"comment_117.mp3", L"speech/deutsch/comment03.mp3", choices,
+                                   c.preview)
                       .ToUtf8(),
                   c.expected);
     }
@@ -148,8 +153,10 @@ TEST_F(SpeechImportTest, TargetPathRulesOfTheModes) {
     choices.nameMode = TSpeechNameMode::Reference;
     choices.prefix = L"";
     choices.suffix = L"";
-    EXPECT_EQ(SpeechTargetPath(L"speech", L"a_1.ogg", L"speech/de/b.mp3", choices).ToUtf8(), "speech/de/b.ogg");
-    EXPECT_EQ(SpeechTargetPath(L"", L"a_1.ogg", L"speech/de/b.mp3", choices, true).ToUtf8(), "speech/de/b.mp3");
+    EXPECT_EQ(SpeechTargetPath(L"speech", L"a_1.ogg", L"speech/de/b.mp3", choices).ToUtf8(),
+              "speech/de/b.ogg");
+    EXPECT_EQ(SpeechTargetPath(L"", L"a_1.ogg", L"speech/de/b.mp3", choices, true).ToUtf8(),
+              "speech/de/b.mp3");
 }
 
 TEST_F(SpeechImportTest, KeepingTheDirectoryNeedsAnImportFolderInsideTheProject) {
@@ -210,7 +217,9 @@ TEST_F(SpeechImportTest, AMissingReferenceFileFailsButTheTargetEntryIsMade) {
     EXPECT_EQ(result.failed, 1);
     EXPECT_EQ(result.imported, 0);
     EXPECT_EQ(Entry(narrated, german), "") << "an empty entry, not none";
-    EXPECT_NE(log.Text().find("because path of existing speech file is used but does not exist for language English."), std::string::npos);
+    EXPECT_NE(log.Text().find(
+                  "because path of existing speech file is used but does not exist for language English."),
+              std::string::npos);
 }
 
 TEST_F(SpeechImportTest, TheReferencesOwnFileIsNotReplaced) {
@@ -258,7 +267,8 @@ TEST_F(SpeechImportTest, WithoutMatchingLanguagesTheEntriesGetLanguageZero) {
 TEST(SpeechImportPaths, ThePathIsMadeRelativeOnlyInsideTheWorkingDirectory) {
     EXPECT_EQ(RelativeToWorkingDirectory(L"/games/demo/speech/", L"/games/demo").ToUtf8(), "speech/");
     EXPECT_EQ(RelativeToWorkingDirectory(L"/games/demo/", L"/games/demo").ToUtf8(), "");
-    EXPECT_EQ(RelativeToWorkingDirectory(L"/games/demo2/speech/", L"/games/demo").ToUtf8(), "/games/demo2/speech/");
+    EXPECT_EQ(RelativeToWorkingDirectory(L"/games/demo2/speech/", L"/games/demo").ToUtf8(),
+              "/games/demo2/speech/");
     EXPECT_EQ(RelativeToWorkingDirectory(L"speech/", L"/games/demo").ToUtf8(), "speech/");
 }
 

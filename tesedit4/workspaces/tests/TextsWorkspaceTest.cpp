@@ -33,7 +33,8 @@ class TextsWorkspaceTest : public DemoProjectTest {
 protected:
     void SetUp() override {
         DemoProjectTest::SetUp();
-        settingsPath = std::filesystem::temp_directory_path() / ("tes-texts-page-" + std::to_string(::getpid()));
+        settingsPath =
+            std::filesystem::temp_directory_path() / ("tes-texts-page-" + std::to_string(::getpid()));
         settings = std::make_unique<TConfigFile>(wxString::FromStdString(settingsPath.string()), true);
         SetEditorSettings(settings.get());
     }
@@ -60,10 +61,10 @@ protected:
         return language;
     }
     static void Click(Button* button) {
-        for (auto& handler : button->clickHandlers) handler();
+        for (auto& handler : button->clickHandlers)
+            handler();
     }
-    template <class T>
-    T* Overlay() const {
+    template <class T> T* Overlay() const {
         for (Component* overlay : root->GetOverlays())
             if (auto* found = dynamic_cast<T*>(overlay)) return found;
         return nullptr;
@@ -71,7 +72,8 @@ protected:
     TObjectVector Listed() const {
         TObjectVector rows;
         TesObjListCtrl* list = parts.texts->GetListCtrl();
-        for (int64_t row = 0; row < list->RowCount(); ++row) rows.push_back(list->GetObjectAt(row));
+        for (int64_t row = 0; row < list->RowCount(); ++row)
+            rows.push_back(list->GetObjectAt(row));
         return rows;
     }
 
@@ -85,7 +87,8 @@ TEST_F(TextsWorkspaceTest, ThePageKeepsItsLayoutUnderItsWorkspace) {
     EXPECT_NE(page->GetRegisteredWindow("texts"), nullptr);
     EXPECT_NE(page->GetRegisteredWindow("translations"), nullptr);
     EXPECT_EQ(WorkspaceLayouts().Find(kTextsWorkspace), nullptr);
-    for (auto& changed : page->onLayoutChanged) changed();
+    for (auto& changed : page->onLayoutChanged)
+        changed();
     ASSERT_NE(WorkspaceLayouts().Find(kTextsWorkspace), nullptr);
     const std::string stored = *WorkspaceLayouts().Find(kTextsWorkspace);
     EXPECT_EQ(stored, page->SaveLayout());
@@ -143,7 +146,8 @@ TEST_F(TextsWorkspaceTest, TheLabelsCountTheFoundAndTheUntranslatedTexts) {
     EXPECT_EQ(parts.untranslated->GetLabel(), tr("#OnlyUntranslated") + " (5/17)");
     EXPECT_EQ(parts.count->GetText(), "17 " + tr("#Texts"));
     parts.untranslated->checked = true;
-    for (auto& handler : parts.untranslated->changeHandlers) handler(true);
+    for (auto& handler : parts.untranslated->changeHandlers)
+        handler(true);
     EXPECT_TRUE(parts.texts->GetListCtrl()->onlyMissing);
     parts.texts->GetListCtrl()->onSearchCounts(17, 5);
     EXPECT_EQ(parts.count->GetText(), "5 " + tr("#Texts"));
@@ -215,9 +219,11 @@ TEST_F(TextsWorkspaceTest, TheBatchTakesTheListedTextsWithoutATranslation) {
     ASSERT_GE(rows.size(), 2u);
     const int32_t english = CurrentTextLanguage().GetRef().objectId;
     size_t withWording = 0;
-    for (const TTesObjRef& text : rows) withWording += TextWording(text, english).empty() ? 0 : 1;
-    const auto worded = std::find_if(rows.begin(), rows.end(),
-                                     [&](const TTesObjRef& text) { return !TextWording(text, english).empty(); });
+    for (const TTesObjRef& text : rows)
+        withWording += TextWording(text, english).empty() ? 0 : 1;
+    const auto worded = std::find_if(rows.begin(), rows.end(), [&](const TTesObjRef& text) {
+        return !TextWording(text, english).empty();
+    });
     ASSERT_NE(worded, rows.end());
     TTesObjRef translated = *worded;
     TRecordList records;

@@ -40,8 +40,8 @@ public:
             close(in[1]);
             close(out[0]);
             const std::string script = std::string(TES_SOURCE_DIR) + "/tests/translate_server.py";
-            execlp("python3", "python3", script.c_str(), "--replies", repliesPath.c_str(), "--log", logPath.c_str(),
-                   nullptr);
+            execlp("python3", "python3", script.c_str(), "--replies", repliesPath.c_str(), "--log",
+                   logPath.c_str(), nullptr);
             _exit(127);
         }
         close(in[0]);

@@ -91,8 +91,9 @@ TEST(TranslationPrompts, StoredOnOneLineAndReadBackOnThree) {
 }
 
 TEST(TranslationRequests, TheBodyIsCompactJsonInItsOrder) {
-    EXPECT_EQ(TranslationRequestBody("gpt-4.1", "Say \"hi\"\n1. x"),
-              R"({"model":"gpt-4.1","temperature":0.4,"messages":[{"role":"user","content":"Say \"hi\"\n1. x"}]})");
+    EXPECT_EQ(
+        TranslationRequestBody("gpt-4.1", "Say \"hi\"\n1. x"),
+        R"({"model":"gpt-4.1","temperature":0.4,"messages":[{"role":"user","content":"Say \"hi\"\n1. x"}]})");
     EXPECT_EQ(BearerHeader("sk-1"), "Authorization: Bearer sk-1");
     EXPECT_EQ(TranslateUrl("https://api.example.org/"), "https://api.example.org/v1/chat/completions");
 }
@@ -106,7 +107,10 @@ TEST(TranslationReplies, NumberedLinesGiveTheResults) {
     };
     const Case cases[] = {
         {Reply("Here it is:\n1. Hallo\n2. Welt"), 2, TTranslationReplyState::Ok, {" Hallo", " Welt"}},
-        {Reply("1. Hallo\nWelt\n2. Tsch\xC3\xBCss"), 2, TTranslationReplyState::Ok, {" Hallo\nWelt", " Tsch\xC3\xBCss"}},
+        {Reply("1. Hallo\nWelt\n2. Tsch\xC3\xBCss"),
+         2,
+         TTranslationReplyState::Ok,
+         {" Hallo\nWelt", " Tsch\xC3\xBCss"}},
         {Reply("1) Hallo\n2) Welt"), 2, TTranslationReplyState::CountMismatch, {}},
         {Reply("1. Hallo"), 2, TTranslationReplyState::CountMismatch, {" Hallo"}},
         {"<html>bad gateway</html>", 1, TTranslationReplyState::ParseError, {}},
@@ -143,11 +147,13 @@ class TranslationTest : public DemoProjectTest {
 protected:
     void SetUp() override {
         DemoProjectTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("tes-translate-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path() /
+                 ("tes-translate-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        settings = std::make_unique<TConfigFile>(wxString::FromStdString((folder / "teseditor.ini").string()), true);
+        settings =
+            std::make_unique<TConfigFile>(wxString::FromStdString((folder / "teseditor.ini").string()), true);
         SetEditorSettings(settings.get());
         TObjectVector languages;
         data->GetObjects(eLanguages, languages, false);
@@ -216,8 +222,8 @@ TEST_F(TranslationTest, EachTranslationIsOneCommandWhoseUndoRestoresTheBytes) {
     EXPECT_EQ(Records(text).size(), 2u) << "the entry came with the command";
     const TRecordList added = Records(text);
     ASSERT_TRUE(ExecuteCommandString(
-        TranslationCommand(text, added[1], FindLanguageEntryIndex(text, deutsch.GetRef().objectId), "Hallo"), nullptr,
-        0, L""));
+        TranslationCommand(text, added[1], FindLanguageEntryIndex(text, deutsch.GetRef().objectId), "Hallo"),
+        nullptr, 0, L""));
     EXPECT_EQ(German(text), "Hallo");
     EXPECT_EQ(CommandQueue()->Count(), queued + 2);
     ASSERT_TRUE(CommandQueue()->Undo());
@@ -246,10 +252,12 @@ TEST_F(TranslationTest, ADialogSendsTheBatchAndWritesWhatCameBack) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find(R"(["Authorization", "Bearer sk-test"])"), std::string::npos) << requests[0];
     EXPECT_NE(requests[0].find(R"("path": "/v1/chat/completions")"), std::string::npos);
-    EXPECT_NE(requests[0].find(R"(keep the number:\\n1. Hello\\n2. World\\nand more\"}]})"), std::string::npos)
+    EXPECT_NE(requests[0].find(R"(keep the number:\\n1. Hello\\n2. World\\nand more\"}]})"),
+              std::string::npos)
         << requests[0];
     EXPECT_EQ(Records(empty), emptyBefore);
-    for (const std::string& line : dialog->GetLines()) EXPECT_EQ(line.find("sk-test"), std::string::npos);
+    for (const std::string& line : dialog->GetLines())
+        EXPECT_EQ(line.find("sk-test"), std::string::npos);
 }
 
 TEST_F(TranslationTest, ABadReplyStopsTheDialogAndWritesNothingOfItsBatch) {
@@ -283,8 +291,7 @@ TEST_F(TranslationTest, ABadReplyStopsTheDialogAndWritesNothingOfItsBatch) {
 
 TEST_F(TranslationTest, CancelAbortsTheRequestAndTheBarShowsTheShareDone) {
     const std::string half(1600, 'x');
-    TranslateServer server(folder / "server",
-                           {{Reply("1. eins\n2. zwei")}, {Reply("1. drei"), 200, 3000}});
+    TranslateServer server(folder / "server", {{Reply("1. eins\n2. zwei")}, {Reply("1. drei"), 200, 3000}});
     ASSERT_TRUE(server.IsReady());
     UseServer(server);
     TTesObjRef one = Text(half), two = Text(half), three = Text("three");
@@ -315,7 +322,8 @@ TEST_F(TranslationTest, TheOptionsStoreAllThreeOnOkAndNothingOnCancel) {
     dialog->GetKeyBox()->SetText("sk-new");
     dialog->GetModelBox()->SetText("");
     dialog->GetPromptBox()->SetText("one\ntwo\nthree %s");
-    for (auto& handler : dialog->GetCancelButton()->clickHandlers) handler();
+    for (auto& handler : dialog->GetCancelButton()->clickHandlers)
+        handler();
     wxString stored;
     EXPECT_TRUE(settings->GetString(L"Translate/Key", stored));
     EXPECT_EQ(stored.ToUtf8(), "sk-old");
@@ -326,7 +334,8 @@ TEST_F(TranslationTest, TheOptionsStoreAllThreeOnOkAndNothingOnCancel) {
     dialog->GetKeyBox()->SetText("sk-new");
     dialog->GetModelBox()->SetText("");
     dialog->GetPromptBox()->SetText("one\ntwo\nthree %s");
-    for (auto& handler : dialog->GetOkButton()->clickHandlers) handler();
+    for (auto& handler : dialog->GetOkButton()->clickHandlers)
+        handler();
     EXPECT_TRUE(settings->GetString(L"Translate/Prompt", stored));
     EXPECT_EQ(stored.ToUtf8(), "one\\ntwo\\nthree %s");
     const TTranslateSettings read = ReadTranslateSettings(settings.get());
