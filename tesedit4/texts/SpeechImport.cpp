@@ -10,36 +10,37 @@
 
 #include <charconv>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 constexpr const wchar_t* kSpeechExtensions[] = {L"mp3", L"ogg", L"opus", L"wav", L"aac", L"m4a"};
 
+std::wstring_view View(const wxString& text) {
+    return std::wstring_view(text.wc_str(), text.Len());
+}
+
 // Up to and including the last '/'; empty without one.
 wxString DirectoryPart(const wxString& path) {
-    const std::wstring text = path.wc_str();
-    const size_t slash = text.rfind(L'/');
-    return slash == std::wstring::npos ? wxString() : wxString(text.c_str(), slash + 1);
+    const size_t slash = View(path).rfind(L'/');
+    return slash == std::wstring_view::npos ? wxString() : wxString(path.wc_str(), slash + 1);
 }
 
 wxString FileNamePart(const wxString& path) {
-    const std::wstring text = path.wc_str();
-    const size_t slash = text.rfind(L'/');
-    return slash == std::wstring::npos ? path : wxString(text.c_str() + slash + 1);
+    const size_t slash = View(path).rfind(L'/');
+    return slash == std::wstring_view::npos ? path : wxString(path.wc_str() + slash + 1);
 }
 
 // The text after the last '.', empty without one.
 wxString ExtensionOf(const wxString& name) {
-    const std::wstring text = name.wc_str();
-    const size_t dot = text.rfind(L'.');
-    return dot == std::wstring::npos ? wxString() : wxString(text.c_str() + dot + 1);
+    const size_t dot = View(name).rfind(L'.');
+    return dot == std::wstring_view::npos ? wxString() : wxString(name.wc_str() + dot + 1);
 }
 
 wxString StemOf(const wxString& name) {
-    const std::wstring text = name.wc_str();
-    const size_t dot = text.rfind(L'.');
-    return dot == std::wstring::npos ? name : wxString(text.c_str(), dot);
+    const size_t dot = View(name).rfind(L'.');
+    return dot == std::wstring_view::npos ? name : wxString(name.wc_str(), dot);
 }
 
 wxString WithExtension(const wxString& stem, const wxString& extension) {
@@ -56,6 +57,11 @@ wxString Normalized(wxString path) {
 }
 
 wxString WithSlash(const wxString& directory) {
+    const std::wstring_view view = View(directory);
+    // Already in the form: nothing to make again, file after file.
+    if (!view.empty() && view.back() == L'/' && view.find(L'\\') == std::wstring_view::npos &&
+        view.find(L"//") == std::wstring_view::npos)
+        return directory;
     wxString path = directory;
     path += L'/';
     return Normalized(path);
@@ -114,6 +120,8 @@ public:
         m_referenceLanguage = SpeechLanguageId(root, choices.referenceLanguage);
         m_targetLanguage = SpeechLanguageId(root, choices.targetLanguage);
         m_referenceName = LanguageNameOf(root, m_referenceLanguage);
+        m_usesReference = choices.nameMode == TSpeechNameMode::Reference ||
+                          choices.directoryMode == TSpeechDirectoryMode::Reference;
     }
 
     void Directory(const wxString& directory);
@@ -122,6 +130,10 @@ private:
     void File(const wxString& directory, const wxString& fileName);
     // The reference entry's speech file as this run left it so far.
     wxString ExistingPath(const TTesObjRef& text) const;
+    // Where the file goes, copied when it must be; false (logged) when it
+    // cannot be imported.
+    bool Import(const TTesObjRef& text, int32_t id, const wxString& directory, const wxString& name,
+                wxString& target);
     void Assign(const TTesObjRef& text, bool setPath, const wxString& path);
     bool Copy(const wxString& source, const wxString& target);
 
@@ -131,7 +143,9 @@ private:
     int32_t m_referenceLanguage = 0;
     int32_t m_targetLanguage = 0;
     wxString m_referenceName;
-    // (text id, language id): the path the run assigned.
+    bool m_usesReference = false;
+    // (text id, language id): the path the run assigned, kept only when the
+    // reference language is the target language, whose paths it reads.
     std::map<std::pair<int32_t, int32_t>, wxString> m_assigned;
 };
 
@@ -144,8 +158,9 @@ void TSpeechScan::Directory(const wxString& directory) {
             files.Add(name);
         while (listing.GetNext(name));
     }
+    const wxString ownDirectory = WithSlash(directory);
     for (const wxString& file : files)
-        File(directory, file);
+        File(ownDirectory, file);
     if (!m_choices.searchSubdirectories) return;
     wxArrayString subdirectories;
     GetDirectoriesInDirectory(directory, subdirectories);
@@ -166,7 +181,8 @@ wxString TSpeechScan::ExistingPath(const TTesObjRef& text) const {
 
 void TSpeechScan::Assign(const TTesObjRef& text, bool setPath, const wxString& path) {
     m_result.assignments.push_back(TSpeechAssignment{text, m_targetLanguage, setPath, path});
-    if (setPath) m_assigned[{text.GetRef().objectId, m_targetLanguage}] = path;
+    if (setPath && m_usesReference && m_referenceLanguage == m_targetLanguage)
+        m_assigned[{text.GetRef().objectId, m_targetLanguage}] = path;
 }
 
 bool TSpeechScan::Copy(const wxString& source, const wxString& target) {
@@ -193,51 +209,48 @@ void TSpeechScan::File(const wxString& directory, const wxString& fileName) {
         return;
     }
     // The target entry is made even when the file then fails.
-    Assign(text, false, wxString());
-    const wxString existing = ExistingPath(text);
-    const bool usesReference = m_choices.nameMode == TSpeechNameMode::Reference ||
-                               m_choices.directoryMode == TSpeechDirectoryMode::Reference;
-    if (usesReference && existing.IsEmpty()) {
+    wxString target;
+    const bool imported = Import(text, id, directory, name, target);
+    if (imported)
+        ++m_result.imported;
+    else
         ++m_result.failed;
+    Assign(text, imported, target);
+}
+
+bool TSpeechScan::Import(const TTesObjRef& text, int32_t id, const wxString& directory, const wxString& name,
+                         wxString& target) {
+    const wxString existing = ExistingPath(text);
+    if (m_usesReference && existing.IsEmpty()) {
         if (GetLogLevel() >= 0)
             Log(0,
                 L"Failed to import text '%s' (id: %d) because path of existing speech file is used but does "
                 L"not "
                 L"exist for language %s.",
                 name.wc_str(), id, m_referenceName.wc_str());
-        return;
+        return false;
     }
-    const wxString target = Normalized(SpeechTargetPath(directory, name, existing, m_choices));
+    target = Normalized(SpeechTargetPath(directory, name, existing, m_choices));
     wxString source = directory;
-    source += L'/';
     source += name;
     source = Normalized(source);
     // Another spelling of the same file ("./", a link) is no copy either: a
     // copy onto itself would be needless, or lose the file.
-    if (target == source || IsSameExistingFile(source, target)) {
-        ++m_result.imported;
-        Assign(text, true, target);
-        return;
-    }
+    if (target == source || IsSameExistingFile(source, target)) return true;
     if (target == existing) {
-        ++m_result.failed;
         if (GetLogLevel() >= 0)
             Log(0,
                 L"Failed to copy file from '%s' to '%s' for importing into text with id: %d because file "
                 L"already "
                 L"exists for language %s.",
                 source.wc_str(), target.wc_str(), id, m_referenceName.wc_str());
-        return;
+        return false;
     }
-    if (!Copy(source, target)) {
-        ++m_result.failed;
-        if (GetLogLevel() >= 0)
-            Log(0, L"Failed to copy file from '%s' to '%s' for importing into text with id: %d.",
-                source.wc_str(), target.wc_str(), id);
-        return;
-    }
-    ++m_result.imported;
-    Assign(text, true, target);
+    if (Copy(source, target)) return true;
+    if (GetLogLevel() >= 0)
+        Log(0, L"Failed to copy file from '%s' to '%s' for importing into text with id: %d.", source.wc_str(),
+            target.wc_str(), id);
+    return false;
 }
 
 } // namespace
@@ -260,8 +273,8 @@ wxString SpeechTargetPath(const wxString& ownDirectory, const wxString& imported
 }
 
 bool SpeechFileId(const wxString& nameOnly, TSpeechIdPosition position, int32_t& id) {
-    const std::string name = nameOnly.ToUtf8();
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::wstring_view name = View(nameOnly);
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
     size_t begin = 0;
     size_t end = 0;
     if (position == TSpeechIdPosition::Beginning) {
@@ -274,8 +287,13 @@ bool SpeechFileId(const wxString& nameOnly, TSpeechIdPosition position, int32_t&
             --begin;
     }
     if (begin == end) return false;
-    const auto parsed = std::from_chars(name.data() + begin, name.data() + end, id);
-    return parsed.ec == std::errc() && parsed.ptr == name.data() + end;
+    char digits[16];
+    // More digits than any 32-bit number has: not an id.
+    if (end - begin > sizeof digits) return false;
+    for (size_t i = begin; i < end; ++i)
+        digits[i - begin] = char(name[i]);
+    const auto parsed = std::from_chars(digits, digits + (end - begin), id);
+    return parsed.ec == std::errc() && parsed.ptr == digits + (end - begin);
 }
 
 bool IsSpeechFileExtension(const wxString& extension) {

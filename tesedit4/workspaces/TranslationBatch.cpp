@@ -6,6 +6,10 @@
 #include "platform/RapidJson.h"
 #include "platform/TConfigFile.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 namespace {
 
 constexpr double kTranslateTemperature = 0.4;
@@ -36,6 +40,34 @@ bool FirstChoiceContent(const rapidjson::Document& reply, std::string& content) 
     if (text == message->value.MemberEnd() || !text->value.IsString()) return false;
     content.assign(text->value.GetString(), text->value.GetStringLength());
     return true;
+}
+
+// One numbered line: a line feed before all but the first, "n. " and the
+// wording with each "<br/>" as a line feed. Written in place: a batch is
+// built for thousands of texts at once.
+void AppendNumberedLine(std::string& out, size_t number, const std::string& wording) {
+    constexpr std::string_view kBreak = "<br/>";
+    const size_t used = out.size();
+    out.resize(used + 24 + wording.size());
+    char* at = out.data() + used;
+    if (used != 0) *at++ = '\n';
+    at = std::to_chars(at, at + 20, number).ptr;
+    *at++ = '.';
+    *at++ = ' ';
+    const char* from = wording.data();
+    const char* const end = from + wording.size();
+    while (from < end) {
+        const char* open = static_cast<const char*>(std::memchr(from, '<', size_t(end - from)));
+        if (open == nullptr) open = end;
+        std::memcpy(at, from, size_t(open - from));
+        at += open - from;
+        if (open == end) break;
+        const bool isBreak =
+            size_t(end - open) >= kBreak.size() && std::memcmp(open, kBreak.data(), kBreak.size()) == 0;
+        *at++ = isBreak ? '\n' : '<';
+        from = open + (isBreak ? kBreak.size() : 1);
+    }
+    out.resize(size_t(at - out.data()));
 }
 
 // A text without an entry for the language gains it in the same command
@@ -84,10 +116,10 @@ std::string TranslateUrl(const std::string& endpoint) {
 TTranslationBatch BuildTranslationBatch(const std::vector<std::string>& wordings, int32_t next) {
     TTranslationBatch batch;
     batch.next = next;
+    batch.numbered.reserve(kTranslateBatchBytes + 256);
+    batch.positions.reserve(64);
     while (batch.next >= 0 && size_t(batch.next) < wordings.size()) {
-        if (!batch.numbered.empty()) batch.numbered += '\n';
-        batch.numbered += std::to_string(batch.positions.size() + 1) + ". ";
-        batch.numbered += ReplacedAll(wordings[size_t(batch.next)], "<br/>", "\n");
+        AppendNumberedLine(batch.numbered, batch.positions.size() + 1, wordings[size_t(batch.next)]);
         batch.positions.push_back(batch.next++);
         if (batch.numbered.size() > kTranslateBatchBytes) break;
     }
