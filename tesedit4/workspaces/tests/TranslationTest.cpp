@@ -233,29 +233,32 @@ TEST_F(TranslationTest, EachTranslationIsOneCommandWhoseUndoRestoresTheBytes) {
 }
 
 TEST_F(TranslationTest, ADialogSendsTheBatchAndWritesWhatCameBack) {
-    TranslateServer server(folder / "server", {{Reply("Here it is:\n1. Hallo\n2. Welt<br/>und\nmehr")}});
+    TranslateServer server(folder / "server",
+                           {{Reply("Here it is:\n1. Hallo\n2. Welt<br/>und\nmehr\n3. Leer")}});
     ASSERT_TRUE(server.IsReady());
     UseServer(server);
     TTesObjRef hello = Text("Hello");
     TTesObjRef world = Text("World<br/>and more");
     TTesObjRef empty = data->CreateObject(eTexts, TTesObjRef(), -1, false);
-    const TRecordList emptyBefore = Records(empty);
-    auto* dialog = Open({hello, world});
+    auto* dialog = Open({hello, world, empty});
     EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
     Settle(dialog);
     EXPECT_EQ(closedWith, 1);
     EXPECT_EQ(German(hello), "Hallo");
     EXPECT_EQ(German(world), "Welt<br/>und<br/>mehr");
     EXPECT_EQ(Records(hello)[0].sound.c_str(), std::string("speech/a.ogg"));
-    EXPECT_EQ(dialog->GetLines(), (std::vector<std::string>{"Request started with 2 texts", "Got 2 back"}));
+    EXPECT_EQ(dialog->GetLines(), (std::vector<std::string>{"Request started with 3 texts", "Got 3 back"}));
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find(R"(["Authorization", "Bearer sk-test"])"), std::string::npos) << requests[0];
     EXPECT_NE(requests[0].find(R"("path": "/v1/chat/completions")"), std::string::npos);
-    EXPECT_NE(requests[0].find(R"(keep the number:\\n1. Hello\\n2. World\\nand more\"}]})"),
+    EXPECT_NE(requests[0].find(R"(keep the number:\\n1. Hello\\n2. World\\nand more\\n3. \"}]})"),
               std::string::npos)
         << requests[0];
-    EXPECT_EQ(Records(empty), emptyBefore);
+    // Sent with an empty wording; only the translation's command gave it an
+    // entry.
+    ASSERT_EQ(Records(empty).size(), 1u);
+    EXPECT_EQ(German(empty), "Leer");
     for (const std::string& line : dialog->GetLines())
         EXPECT_EQ(line.find("sk-test"), std::string::npos);
 }
