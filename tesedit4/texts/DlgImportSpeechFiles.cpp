@@ -375,17 +375,17 @@ void DlgImportSpeechFiles::OnOkClick() {
     }
     BaseContainer* root = GetBaseContainer();
     if (root == nullptr) return;
-    jobLife = root->GetLife();
     const TSpeechImportChoices choices = GetChoices();
-    auto* progress = new ProgressDialog(tr("Loading"), [this, choices] { RunImport(choices); });
+    auto* progress = new ProgressDialog(
+        tr("Loading"), [this, choices, life = root->GetLife()] { RunImport(choices, life); });
     progress->ShowModal(root, [](char) {});
 }
 
-void DlgImportSpeechFiles::RunImport(const TSpeechImportChoices& choices) {
+void DlgImportSpeechFiles::RunImport(const TSpeechImportChoices& choices,
+                                     const std::shared_ptr<BaseContainer::TLife>& life) {
     TTessarline* data = GetTessarline();
-    if (data == nullptr || !jobLife) return;
+    if (data == nullptr || !life) return;
     auto result = std::make_shared<TSpeechImportResult>(CollectSpeechImports(*data, choices, GetCwd()));
-    const std::shared_ptr<BaseContainer::TLife> life = jobLife;
     BaseContainer::CallAfterIfAlive(life, [this, result, life, token = alive] {
         BaseContainer* root = life->root;
         if (result->keepDirectoryError) {

@@ -36,8 +36,9 @@ public:
     void TakeTargetDirectory(const std::string& chosen);
     // The choices as they stand; the job works on this copy.
     TSpeechImportChoices GetChoices() const;
-    // The scan and its hand-over to the UI thread.
-    void RunImport(const TSpeechImportChoices& choices);
+    // The scan on the worker, then its hand-over to the UI thread of the
+    // root the life names: the entries written there, and the summary.
+    void RunImport(const TSpeechImportChoices& choices, const std::shared_ptr<BaseContainer::TLife>& life);
 
     TextBox* GetImportDirectoryBox() const { return importDirectory; }
     Button* GetImportBrowseButton() const { return importBrowse; }
@@ -99,9 +100,6 @@ private:
     Label* existingPath = nullptr;
     Label* createdCaption = nullptr;
     Label* createdPath = nullptr;
-    // The root the running job hands its results to; set on the UI thread
-    // before the worker starts.
-    std::shared_ptr<BaseContainer::TLife> jobLife;
     // Cleared by the destructor: a job's late hand-over must not reach a
     // dialog that is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -164,6 +164,8 @@ TEST_F(TextsWorkspaceTest, AFoundTextIsChosenAndShownInTheTranslatorPanel) {
     ASSERT_TRUE(parts.texts->GetListCtrl()->GetSelectedObject(chosen));
     EXPECT_EQ(chosen, text);
     EXPECT_EQ(parts.translator->GetObject(), text);
+    EXPECT_EQ(parts.translator->GetCurrentText()->TextObject(), text);
+    EXPECT_EQ(parts.translator->GetTranslation()->TextObject(), text);
     EXPECT_EQ(parts.translator->GetIdLabel()->GetText(), "ID " + std::to_string(text.GetRef().objectId));
     EXPECT_EQ(parts.translator->GetNameLabel()->GetText(), std::string(text.GetName().c_str()));
     search({text.GetParent()}, nullptr, "");
