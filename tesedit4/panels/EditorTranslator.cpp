@@ -36,11 +36,11 @@ EditorTranslator::EditorTranslator() {
     nameLabel = new Label("Name", "", "name");
     column->Add(nameLabel, -1, 0);
     auto* texts = new AlignSizer(0);
-    column->AddSizer(texts, -1, 1);
+    column->AddSizer(texts);
     currentText = new TesLangTextCtrlEx(1);
     translation = new TesLangTextCtrlEx(1);
-    texts->Add(currentText, -1, 1);
-    texts->Add(translation, -1, 1);
+    texts->Add(currentText);
+    texts->Add(translation);
     currentText->SetMode(kCurrentLanguagePreview);
     translation->SetMode(kTranslationPreview);
     RegisterControl(currentText, -1);

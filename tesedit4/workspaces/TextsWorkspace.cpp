@@ -193,15 +193,15 @@ CssContainer* MakeMainPane(const PartsPtr& parts) {
     for (TesObjComboBox* box : {parts->currentLanguage, parts->translationLanguage})
         for (auto& handler : std::vector<std::function<void(int32_t)>>(box->selectionHandlers))
             handler(box->GetSelection());
-    top->Add(new EmptySpace(10000, 10), -1, 1);
+    top->Add(new EmptySpace(10000, 10));
     parts->importButton = PageButton("ImportTexts...", "topbutton");
     parts->exportButton = PageButton("ExportTexts...", "topbutton");
     top->Add(parts->importButton, -1, 0);
     top->Add(parts->exportButton, -1, 0);
-    column->Add(parts->translator, -1, 1);
+    column->Add(parts->translator);
     auto* bottom = new AlignSizer(0);
     column->AddSizer(bottom, -1, 0);
-    bottom->Add(new EmptySpace(10000, 30), -1, 1);
+    bottom->Add(new EmptySpace(10000, 30));
     parts->translateButton = PageButton("#Translate");
     parts->batchButton = PageButton("#BatchTranslate");
     parts->optionsButton = PageButton("#Options");
@@ -223,7 +223,7 @@ CssContainer* MakeSidePane(const PartsPtr& parts) {
     column->Add(parts->search, -1, 0);
     column->Add(parts->untranslated, -1, 0);
     column->Add(parts->count, -1, 0);
-    column->Add(parts->texts, -1, 1);
+    column->Add(parts->texts);
     TesObjListCtrl* list = parts->texts->GetListCtrl();
     TextBox* search = parts->search;
     search->changeListeners.push_back([list, search] { list->SetSearchText(search->GetText()); });

@@ -32,7 +32,7 @@ TranslateViaOpenAiDialog::TranslateViaOpenAiDialog(const std::vector<TTesObjRef>
     column->Add(progress, -1, 0);
     list = new ListBox(nullptr);
     list->SetDataProvider(this);
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list));
     auto* buttons = new AlignSizer(0);
     column->AddSizer(buttons, -1, 0);
     okButton = new Button(tr("OK"));
