@@ -248,7 +248,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot start;
         int addX = 0, addY = 0;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
@@ -405,7 +405,7 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         // The Dialogs panel: the second "+" of the panels left of the
         // middle (Characters, Dialogs, Texts); its rows below it, the
         // dialog's first, then its parts.

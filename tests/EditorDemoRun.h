@@ -297,7 +297,7 @@ inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
     return middles;
 }
 
-// The project's tree page stands under the Texts button (the tenth of the
+// The project's tree page stands under the Particles button (the ninth of the
 // workspace buttons that start with game, scenes and characters, evenly
 // spaced after home, back and forward) while the project opens on the Game
 // page:
@@ -340,10 +340,10 @@ inline bool ShowTreePage() {
             const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
             const int game = buttons[arrowsLit ? 3 : 1];
             const int step = buttons[arrowsLit ? 4 : 2] - game;
-            if (treeAfterClickAt(bar, game + 9 * step, 10000)) return true;
+            if (treeAfterClickAt(bar, game + 8 * step, 10000)) return true;
             continue;
         }
-        // The Texts button (the tenth workspace) stands between x 200 and
+        // The Particles button (the ninth workspace) stands between x 200 and
         // 480 on every window the roads use.
         for (int x = 200; x < 480; x += 6)
             if (treeAfterClickAt(bar, x, 2500)) return true;

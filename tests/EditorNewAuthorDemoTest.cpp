@@ -69,7 +69,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
         run.stopWhen = [&] {
             if (done) return true;
             done = true;
-            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
             playertest::TWindowShot shot;
             EXPECT_TRUE(CaptureUntil(
                 30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > garden + 3; },
@@ -112,7 +112,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
     again.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::PointInWindowTitled(kTitle, 1000, 1000);
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
@@ -142,7 +142,7 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
@@ -213,7 +213,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))

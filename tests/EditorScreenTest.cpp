@@ -237,7 +237,7 @@ TEST(EditorScreen, OnSmallScreensTheWindowAndTheGamePanelsRowsAreInReach) {
             EXPECT_GE(window.y, 0);
             EXPECT_LE(window.x + window.width, whole.width) << window.width;
             EXPECT_LE(window.y + window.height, whole.height) << window.height;
-            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
             playertest::TWindowShot shot;
             const bool shown = CaptureUntil(30000, GamePageShown, &shot);
             EXPECT_TRUE(shown) << "the Game page";
@@ -286,7 +286,7 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         EXPECT_TRUE(CaptureUntil(30000, GamePageShown)) << "the Game page";
         const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
         EXPECT_EQ(editors.size(), 1u);
@@ -326,7 +326,7 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(30000, GamePageShown, &shot)) << "the Game page";
         if (shot.width == 0) return true;

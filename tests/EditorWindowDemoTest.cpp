@@ -86,7 +86,7 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         std::vector<std::pair<int, int>> bands;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
@@ -182,7 +182,7 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
             return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
@@ -303,7 +303,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         playertest::TWindowShot shot;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
             return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
@@ -401,7 +401,7 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
         // What the last capture showed, for the failure message.
         uint32_t above = 0, below = 0;
         size_t rows = 0;

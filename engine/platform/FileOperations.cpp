@@ -52,6 +52,13 @@ bool RenameFile(const wxString& oldPath, const wxString& newPath) {
     return false;
 }
 
+bool IsSameExistingFile(const wxString& first, const wxString& second) {
+    struct stat a;
+    struct stat b;
+    if (stat(first.ToUtf8().c_str(), &a) != 0 || stat(second.ToUtf8().c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void StatFile(const wxString& path, TFileInfo& info) {
     info = TFileInfo{};
     struct stat st;

@@ -34,6 +34,9 @@ bool RemoveFile(const wxString& path);
 bool RenameFile(const wxString& oldPath, const wxString& newPath);
 
 void StatFile(const wxString& path, TFileInfo& info);
+// Whether both paths name one existing file (the same device and inode),
+// whatever their spelling: "./", a link or a second name.
+bool IsSameExistingFile(const wxString& first, const wxString& second);
 // 0 for a missing file.
 int64_t GetFileModificationTime(const wxString& path);
 // Fills the outputs that are not null (0 for a missing file); always true.

@@ -161,7 +161,14 @@ bool TFileReplacement::Begin(const wxString& path, TReplaceBackup backup) {
     int fd = CreateLockedTemporary(target, temporary);
     if (fd < 0) return Fail(L"no temporary file could be made beside it", errno);
     m_temporary = wxString::FromCStr(temporary.c_str());
-    if (exists) fchmod(fd, info.st_mode & 07777);
+    if (m_ownerOnly) {
+        fchmod(fd, S_IRUSR | S_IWUSR);
+        // The backup is a second name of the old version: it must not stay
+        // readable by others either.
+        if (exists) chmod(target.c_str(), info.st_mode & (S_IRUSR | S_IWUSR));
+    } else if (exists) {
+        fchmod(fd, info.st_mode & 07777);
+    }
     m_lock = dup(fd);
     m_file = m_lock >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!m_file) {
@@ -205,7 +212,8 @@ bool TFileReplacement::KeepBackup() {
     std::string link = target + "." + RandomNamePart() + kTemporarySuffix;
     if (FileStepFails(TFileStep::Link) || ::link(target.c_str(), link.c_str()) != 0)
         // No hard links here: a copy serves as well.
-        return CopyFile(m_path, wxString::FromCStr(backup.c_str()));
+        return CopyFile(m_path, wxString::FromCStr(backup.c_str())) &&
+               (!m_ownerOnly || chmod(backup.c_str(), S_IRUSR | S_IWUSR) == 0);
     bool renamed = !FileStepFails(TFileStep::Rename) && std::rename(link.c_str(), backup.c_str()) == 0;
     int error = errno;
     // A rename between two names of one file does nothing: when another save

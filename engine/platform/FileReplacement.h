@@ -36,6 +36,9 @@ public:
     // Creates the temporary file. False (logged) when it cannot be created,
     // or when the target exists and is not a regular file.
     bool Begin(const wxString& path, TReplaceBackup backup);
+    // Before Begin: the new version, its temporary file and the backup are
+    // readable by the owner only (0600), also when an older version was not.
+    void SetOwnerOnly(bool on) { m_ownerOnly = on; }
     bool IsOpen() const { return m_file != nullptr; }
     // The temporary file, for seeks; writes go through Write.
     FILE* GetStream() const { return m_file; }
@@ -66,6 +69,7 @@ private:
     FILE* m_file = nullptr;
     int m_lock = -1; // holds the temporary file's lock until the end
     TReplaceBackup m_backup = kNoBackup;
+    bool m_ownerOnly = false;
     int m_error = 0; // of the first write that failed
 };
 

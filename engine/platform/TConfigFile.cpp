@@ -119,9 +119,9 @@ wxString ConfigFormatValue(const TConfigEntry& entry) {
     }
 }
 
-bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines) {
+bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines, bool ownerOnly) {
     TFileStream stream;
-    if (!stream.OpenReplacing(path, kKeepBackup)) return false;
+    if (!stream.OpenReplacing(path, kKeepBackup, ownerOnly)) return false;
     for (const wxString& line : lines) {
         size_t expected = line.ToUtf8().size() + 2;
         if (stream.WriteLine(line) != expected) {
@@ -326,5 +326,5 @@ bool TConfigFile::Save() {
         return false;
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), ConfigKeyOrder);
-    return ConfigWriteLines(m_path, FormatLines());
+    return ConfigWriteLines(m_path, FormatLines(), m_ownerOnly);
 }

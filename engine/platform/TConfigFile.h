@@ -58,6 +58,9 @@ public:
     // Writes the store, sorted by key; true when it is on disk. When the new
     // file cannot be written in full, the existing file stays as it is.
     bool Save();
+    // Saves readable by the owner only (0600): the file, its temporary file
+    // and its backup, also over an older file that others could read.
+    void SetOwnerOnly(bool on) { m_ownerOnly = on; }
 
     const std::vector<TConfigEntry>& GetEntries() const { return m_entries; }
 
@@ -73,4 +76,5 @@ private:
     std::vector<TConfigEntry> m_entries;
     wxString m_path;
     bool m_unreadable = false;
+    bool m_ownerOnly = false;
 };

@@ -148,10 +148,11 @@ bool TFileStream::Open(const wxString& path, const wxString& mode) {
     return m_file != nullptr;
 }
 
-bool TFileStream::OpenReplacing(const wxString& path, TReplaceBackup backup) {
+bool TFileStream::OpenReplacing(const wxString& path, TReplaceBackup backup, bool ownerOnly) {
     if (IsOpened()) Close();
     m_length = -1;
     auto replacement = std::make_unique<TFileReplacement>();
+    replacement->SetOwnerOnly(ownerOnly);
     if (!replacement->Begin(path, backup)) return false;
     m_file = replacement->GetStream();
     m_replacement = std::move(replacement);

@@ -32,7 +32,7 @@ public:
     // Writes a new version of a local file the safe way (FileReplacement.h):
     // Close puts it in place and reports whether it is on disk; Abandon, or
     // destruction before Close, leaves the file as it was.
-    bool OpenReplacing(const wxString& path, TReplaceBackup backup);
+    bool OpenReplacing(const wxString& path, TReplaceBackup backup, bool ownerOnly = false);
     void Abandon();
 
     // Bytes delivered; 0 when nothing is open.

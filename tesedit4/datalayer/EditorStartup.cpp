@@ -170,6 +170,8 @@ bool ReadEditorDataAt(const wxString& programDirectory) {
     wxString settingsPath = paths.GetUserDataDir() + L"teseditor.ini";
     NormalizePath(settingsPath);
     StartState().settings = std::make_unique<TConfigFile>(settingsPath, false);
+    // It holds the translation service's key.
+    StartState().settings->SetOwnerOnly(true);
     SetEditorSettings(StartState().settings.get());
     LoadEditorSettings();
     EnterNameIndex();

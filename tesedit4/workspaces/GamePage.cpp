@@ -28,9 +28,9 @@
 
 namespace {
 
-// The tree page, with the game's texts, stands under the Texts button until
-// the texts workspace has its own page.
-constexpr int32_t kTreeWorkspace = 14;
+// The tree page, with the game's texts, stands under the Particles button
+// until the particle workspace has its own page.
+constexpr int32_t kTreeWorkspace = 23;
 
 // A table's row reads its English name; a table without a text in the
 // language keeps its own name rather than show a key.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The project's tree page (under the Texts button, workspace 14, until
-// that workspace has its own page) as one tree: the game, each table that holds
+// The project's tree page (built for workspace 14; since the Texts page
+// took that button, no button of the bar shows it) as one tree: the game, each table that holds
 // objects of the game with its objects, and below each scene the objects of
 // the scene, shown while the author keeps the scene open (the project's tree
 // state). The tree rebuilds itself from the data on every change notice;

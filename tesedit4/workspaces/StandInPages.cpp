@@ -13,8 +13,7 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"},    {23, "#Particles"},
-    {14, "#Texts"},     {36, "#Shaders"},   {40, "#Block"},
+    {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"}, {36, "#Shaders"}, {40, "#Block"},
 };
 
 } // namespace

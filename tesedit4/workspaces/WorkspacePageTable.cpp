@@ -12,6 +12,7 @@
 #include "workspaces/SceneWorkspace.h"
 #include "workspaces/ScriptsWorkspace.h"
 #include "workspaces/StandInPages.h"
+#include "workspaces/TextsWorkspace.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kItemsWorkspace) return CreateItemsWorkspace(search);
     if (workspace == kCharactersWorkspace) return CreateCharactersWorkspace(search);
     if (workspace == kInterfacesWorkspace) return CreateInterfacesWorkspace(search);
+    if (workspace == kTextsWorkspace) return CreateTextsWorkspace(search);
     // The home page and the stand-ins (the tree among them) place no found
     // objects.
     search = ShowsNothing;

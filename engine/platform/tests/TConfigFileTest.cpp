@@ -366,4 +366,24 @@ TEST_F(ConfigSave, SavingRemovesTemporaryFilesThatKilledSavesLeft) {
             << "left behind: " << entry.path();
 }
 
+// A store that holds a secret: the file and its backup are the owner's
+// alone, also over an older file that everyone could read (the backup is
+// a second name of that older file).
+TEST(ConfigOwnerOnly, TheFileAndItsBackupAreReadableByTheOwnerOnly) {
+    ScratchDir dir;
+    const std::string path = dir / "c.ini";
+    dir.Write("c.ini", "[Translate]\r\nKey=old\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    TConfigFile config(W(path), true);
+    config.SetOwnerOnly(true);
+    config.SetString(L"Translate/Key", L"sk-first");
+    config.SetString(L"Translate/Key", L"sk-second");
+    const auto modeOf = [](const std::string& file) {
+        return unsigned(std::filesystem::status(file).permissions()) & 0777u;
+    };
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(path + ".bak"), 0600u);
+    EXPECT_EQ(StringOf(TConfigFile(W(path), true), "Translate/Key"), "sk-second");
+}
+
 } // namespace

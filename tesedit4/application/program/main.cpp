@@ -49,6 +49,7 @@
 #include "structure_dialogs/DlgPosSelection.h"
 #include "structure_dialogs/DlgRelocate.h"
 #include "objectlists/ObjectBatchDialogs.h"
+#include "texts/DlgImportSpeechFiles.h"
 #include "texts/TextDialogs.h"
 #include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
+    // Extras > ImportSpeechFiles... assigns recorded files to the open project's texts.
+    AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles, [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.

@@ -68,7 +68,7 @@ protected:
     }
 
     void Open() {
-        page.reset(static_cast<DockManager*>(MakeGamePage(14)));
+        page.reset(static_cast<DockManager*>(MakeGamePage(23)));
         ASSERT_NE(page, nullptr);
         page->SetRect({0, 0, 1200, 700});
         page->UpdateSize();
@@ -201,7 +201,7 @@ TEST_F(GamePageLayoutTest, OnSmallScreensTheHitTestFindsEveryFieldRowOfTheGamePa
 TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
     std::string saved = kGamePageLayout;
     saved.replace(saved.find("300"), 3, "420");
-    WorkspaceLayouts().Set(14, saved);
+    WorkspaceLayouts().Set(23, saved);
     Open();
     EXPECT_EQ(page->FindContainer("tree")->width, 420);
     DockableContainer* tree = page->FindContainer("tree");
@@ -212,12 +212,12 @@ TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
         tree->ProcessEvent(&event);
     }
     EXPECT_EQ(tree->width, 250);
-    ASSERT_NE(WorkspaceLayouts().Find(14), nullptr);
-    EXPECT_NE(WorkspaceLayouts().Find(14)->find(R"("prefSize":250)"), std::string::npos);
+    ASSERT_NE(WorkspaceLayouts().Find(23), nullptr);
+    EXPECT_NE(WorkspaceLayouts().Find(23)->find(R"("prefSize":250)"), std::string::npos);
 }
 
 TEST_F(GamePageLayoutTest, AnUnreadableSavedLayoutGivesTheDefaultAndOneLogLine) {
-    WorkspaceLayouts().Set(14, "{\"hierarchy\":[");
+    WorkspaceLayouts().Set(23, "{\"hierarchy\":[");
     Open();
     EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
     const std::string text = log.Text();
