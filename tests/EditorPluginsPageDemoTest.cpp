@@ -8,6 +8,7 @@
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/PythonService.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <csignal>
@@ -35,44 +36,10 @@ constexpr int kPanelLeft = 400;
 constexpr const char* kLoaded = "Sparkle: loaded";
 
 // plugin_directory.py on a free loopback port, ended with the object.
-class PluginDirectory {
+class PluginDirectory : public PythonService {
 public:
-    explicit PluginDirectory(const std::string& log) {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            const std::string script = std::string(TES_SOURCE_DIR) + "/tests/plugin_directory.py";
-            execlp("python3", "python3", script.c_str(), "--log", log.c_str(), nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        input = in[1];
-        FILE* reply = fdopen(out[0], "r");
-        if (reply == nullptr || std::fscanf(reply, "%d", &port) != 1) port = 0;
-        if (reply != nullptr) std::fclose(reply);
-    }
-    ~PluginDirectory() {
-        if (input >= 0) close(input);
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    PluginDirectory(const PluginDirectory&) = delete;
-    PluginDirectory& operator=(const PluginDirectory&) = delete;
-
-    int Port() const { return port; }
-
-private:
-    pid_t pid = -1;
-    int input = -1;
-    int port = 0;
+    explicit PluginDirectory(const std::string& log)
+        : PythonService(std::string(TES_SOURCE_DIR) + "/tests/plugin_directory.py", {"--log", log}) {}
 };
 
 // The editor's buttons: white captions on a strong blue.

@@ -4,17 +4,15 @@
 // test: its replies, in order, written where it reads them; every request
 // it took logged as one JSON line. Ended when the object goes.
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/RapidJson.h"
+#include "platform/tests/PythonService.h"
 
 struct TranslateReply {
     std::string body;
@@ -25,43 +23,12 @@ struct TranslateReply {
 class TranslateServer {
 public:
     TranslateServer(const std::filesystem::path& folder, const std::vector<TranslateReply>& replies)
-        : logPath((folder / "requests.log").string()) {
-        std::filesystem::create_directories(folder);
-        const std::string repliesPath = (folder / "replies.json").string();
-        WriteReplies(repliesPath, replies);
-        std::remove(logPath.c_str());
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            const std::string script = std::string(TES_SOURCE_DIR) + "/tests/translate_server.py";
-            execlp("python3", "python3", script.c_str(), "--replies", repliesPath.c_str(), "--log",
-                   logPath.c_str(), nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        input = in[1];
-        FILE* reply = fdopen(out[0], "r");
-        if (reply == nullptr || std::fscanf(reply, "%d", &port) != 1) port = 0;
-        if (reply != nullptr) std::fclose(reply);
-    }
-    ~TranslateServer() {
-        if (input >= 0) close(input);
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+        : logPath((folder / "requests.log").string()), service(Start(folder, replies, logPath)) {}
     TranslateServer(const TranslateServer&) = delete;
     TranslateServer& operator=(const TranslateServer&) = delete;
 
-    bool IsReady() const { return port > 0; }
-    std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port); }
+    bool IsReady() const { return service->IsReady(); }
+    std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(service->Port()); }
     // The requests taken so far, oldest first, each a JSON object text.
     std::vector<std::string> Requests() const {
         std::vector<std::string> lines;
@@ -90,8 +57,17 @@ private:
         std::ofstream(path) << buffer.GetString();
     }
 
+    // The replies written where the script reads them, the old log gone.
+    static std::unique_ptr<PythonService> Start(const std::filesystem::path& folder,
+                                                const std::vector<TranslateReply>& replies, const std::string& log) {
+        std::filesystem::create_directories(folder);
+        const std::string repliesPath = (folder / "replies.json").string();
+        WriteReplies(repliesPath, replies);
+        std::remove(log.c_str());
+        return std::make_unique<PythonService>(std::string(TES_SOURCE_DIR) + "/tests/translate_server.py",
+                                               std::vector<std::string>{"--replies", repliesPath, "--log", log});
+    }
+
     std::string logPath;
-    pid_t pid = -1;
-    int input = -1;
-    int port = 0;
+    std::unique_ptr<PythonService> service;
 };
