@@ -1,6 +1,7 @@
 #include "build/exporters/AndroidProjectPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/TFileStream.h"
@@ -10,7 +11,7 @@ PackageState AndroidProjectPlaformExporter::GetPackageState() {
 }
 
 void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Android Project", kPackageFile, std::move(done));
 }
 
 void AndroidProjectPlaformExporter::Export(BuildContext& context) {

@@ -1,6 +1,7 @@
 #include "build/exporters/HTML5PlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/Log.h"
@@ -39,7 +40,7 @@ PackageState HTML5PlaformExporter::GetPackageState() {
 }
 
 void HTML5PlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("HTML5", kPackageFile, std::move(done));
 }
 
 std::string PageFileList(const std::vector<wxString>& files) {

@@ -1,6 +1,7 @@
 #include "build/exporters/LinuxPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -32,7 +33,7 @@ PackageState LinuxPlaformExporter::GetPackageState() {
 }
 
 void LinuxPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Linux", kPackageFile, std::move(done));
 }
 
 const BuildSettingDef* LinuxPlaformExporter::GetSettingsTable() {

@@ -38,8 +38,8 @@ public:
 
     // A POST of the body as JSON, or a GET when the body is empty; the
     // handler hears the reply once the request is over, failed or not.
-    bool RequestJson(const std::string& url, const std::string& body, const std::vector<std::string>& extraHeaders,
-                     HttpReplyHandler handler);
+    bool RequestJson(const std::string& url, const std::string& body,
+                     const std::vector<std::string>& extraHeaders, HttpReplyHandler handler);
     // The reply goes to GetResponse; the fields, when any, are posted as a
     // multipart form in their order, else the request is a GET.
     bool Request(const std::string& url, const HttpFormFields& formFields);
