@@ -58,8 +58,7 @@ public:
         EditorScreenSize& size = ScreenSize();
         size.width = width;
         size.height = height;
-        if (window->GetSdlWindow() != nullptr)
-            SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
+        if (window->GetSdlWindow() != nullptr) SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
         if (window->GetSdlWindow() != nullptr &&
             (SDL_GetWindowFlags(window->GetSdlWindow()) & SDL_WINDOW_MINIMIZED) != 0)
             return;
@@ -69,8 +68,7 @@ public:
             renderer->SetSurface(wxSize(size.width, size.height), wxSize(size.width, size.height), shown);
         }
         if (BaseContainer* root = window->GetRoot()) root->SetSize(size.width, size.height);
-        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem())
-            graphics->SetBackBufferSize(size.width, size.height);
+        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem()) graphics->SetBackBufferSize(size.width, size.height);
         Event layout(kEventLayout, nullptr);
         window->ProcessFrameEvent(layout);
     }
@@ -164,9 +162,7 @@ PassTimeHook& PassTime() {
 
 } // namespace
 
-void SetPassTimeHook(PassTimeHook hook) {
-    PassTime() = hook;
-}
+void SetPassTimeHook(PassTimeHook hook) { PassTime() = hook; }
 
 int32_t& FrameElapsedMs() {
     static int32_t elapsed = 0;
@@ -228,9 +224,8 @@ void WindowList::AddPassWatch(std::function<bool()> watch) {
 
 void WindowList::TakeAnimationRequest() {
     const int64_t within = TakeRedrawRequest();
-    if (within >= 0)
-        animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
-                                         : std::min(animationDue, GetTicksMs() + uint64_t(within));
+    if (within >= 0) animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
+                                                      : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
 int32_t WindowList::IdleWaitMs() const {

@@ -23,8 +23,7 @@ const BuildSettingDef kAndroidSettings[] = {
 };
 
 constexpr int kRenderedSizes[] = {18, 24, 32, 36, 48, 64, 72, 96};
-constexpr const char* kIconNames[] = {"ic_dialog", "ic_launcher", "ic_list",
-                                      "ic_menu",   "ic_status",   "ic_tab"};
+constexpr const char* kIconNames[] = {"ic_dialog", "ic_launcher", "ic_list", "ic_menu", "ic_status", "ic_tab"};
 
 struct DensityRow {
     const char* folder;
@@ -42,8 +41,7 @@ bool RenderIcons(const BuildContext& context, const wxString& temp) {
     TPictureIO icon;
     if (!LoadExportIcon(icon, context.iconFile)) return false;
     bool all = true;
-    for (int size : kRenderedSizes)
-        all = SaveSquareIcon(icon, size, temp) && all;
+    for (int size : kRenderedSizes) all = SaveSquareIcon(icon, size, temp) && all;
     return all;
 }
 
@@ -73,8 +71,7 @@ bool AndroidPlaformExporter::CheckSettings(const BuildSettingsList& settings, st
         {"android/obbVersion", "^[1-9][0-9]*$", "invalid obb version"},
     };
     for (const Check& check : checks) {
-        if (std::string(check.key) == "android/obbVersion" &&
-            GetBuildSetting(settings, "android/obb") != "true")
+        if (std::string(check.key) == "android/obbVersion" && GetBuildSetting(settings, "android/obb") != "true")
             continue;
         if (!MatchesWhole(check.pattern, GetBuildSetting(settings, check.key))) {
             message = check.message;
@@ -106,8 +103,8 @@ std::vector<std::pair<std::string, std::string>> AndroidIconList(const wxString&
 }
 
 wxString ExpansionFilePath(const wxString& outputFile, const BuildSettingsList& settings) {
-    const std::string name = GetBuildSetting(settings, "android/package") + "." +
-                             GetBuildSetting(settings, "android/obbVersion") + ".obb";
+    const std::string name =
+        GetBuildSetting(settings, "android/package") + "." + GetBuildSetting(settings, "android/obbVersion") + ".obb";
     wxString path = NormalizePathCopy(outputFile);
     wxFileName::SetFullName(path, wxString::FromUtf8(name.data(), name.size()));
     return path;

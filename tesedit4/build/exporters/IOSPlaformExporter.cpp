@@ -3,8 +3,8 @@
 #include "build/BuildProgress.h"
 #include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
-#include "build/exporters/MacPlaformExporter.h"
 #include "build/exporters/ZipArchives.h"
+#include "build/exporters/MacPlaformExporter.h"
 #include "platform/TFileStream.h"
 #include "render/pictures/TPictureIO.h"
 
@@ -104,17 +104,15 @@ std::string RewriteXcodeProjectFiles(const std::string& bytes, const std::vector
         if (HasMarkerAfterStart(line, kBuildFileMarker)) {
             for (size_t i = 0; i < entries.size(); ++i) {
                 if (buildLines == 0)
-                    out += "\t\t" + buildIds[i] + " = {isa = PBXBuildFile; fileRef = " + referenceIds[i] +
-                           "; };\n";
+                    out += "\t\t" + buildIds[i] + " = {isa = PBXBuildFile; fileRef = " + referenceIds[i] + "; };\n";
                 if (buildLines == 1) out += "\t\t\t\t" + buildIds[i] + ",\n";
             }
             ++buildLines;
         } else if (HasMarkerAfterStart(line, kFileReferenceMarker)) {
             for (size_t i = 0; i < entries.size(); ++i) {
                 if (referenceLines == 0)
-                    out += "\t\t\t\t" + referenceIds[i] +
-                           " = {isa = PBXFileReference; name = " + XcodeQuoted(BaseName(entries[i])) +
-                           "; path = \"" +
+                    out += "\t\t\t\t" + referenceIds[i] + " = {isa = PBXFileReference; name = " +
+                           XcodeQuoted(BaseName(entries[i])) + "; path = \"" +
                            EscapedInQuotes(std::string(PlayerProjectName) + "/" + entries[i]) +
                            "\"; sourceTree = \"<group>\";};\n";
                 if (referenceLines == 1) out += "\t\t\t\t" + referenceIds[i] + ",\n";
@@ -153,8 +151,7 @@ void IOSPlaformExporter::Export(BuildContext& context) {
     job.files = context.producedFiles;
     job.transforms.push_back(
         {wxString::FromCStr(PlayerProjectName) + L".xcodeproj/project.pbxproj", RewriteXcodeProject});
-    job.rename = {"Tessarline Player.app/",
-                  "Payload/" + BundleFolderName(GetBuildSetting(settings, "gamename"))};
+    job.rename = {"Tessarline Player.app/", "Payload/" + BundleFolderName(GetBuildSetting(settings, "gamename"))};
     job.settings = context.settings;
     RunningBuildFiles = &context.producedFiles;
     CopyPackageToZip(job);

@@ -30,31 +30,19 @@ const BuildSettingDef kMacSettings[] = {
 };
 
 void AppendU32BigEndian(std::string& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += char((value >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xFF);
 }
 
 std::string Escaped(const char* text, size_t size) {
     std::string out;
     for (size_t i = 0; i < size; ++i) {
         switch (text[i]) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += text[i];
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '\'': out += "&apos;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += text[i];
         }
     }
     return out;
@@ -71,8 +59,7 @@ void PrintNode(const TXmlNode* node, int depth, std::string& out) {
     if (node->type() != rapidxml::node_element) return;
     out += indent + "<" + std::string(node->name(), node->name_size());
     for (const TXmlAttribute* a = node->first_attribute(); a != nullptr; a = a->next_attribute())
-        out += " " + std::string(a->name(), a->name_size()) + "=\"" + Escaped(a->value(), a->value_size()) +
-               "\"";
+        out += " " + std::string(a->name(), a->name_size()) + "=\"" + Escaped(a->value(), a->value_size()) + "\"";
     const TXmlNode* child = node->first_node();
     if (child == nullptr && node->value_size() == 0) {
         out += "/>\n";
@@ -80,13 +67,11 @@ void PrintNode(const TXmlNode* node, int depth, std::string& out) {
     }
     if (child == nullptr || (child->type() == rapidxml::node_data && child->next_sibling() == nullptr)) {
         const TXmlNode* text = child != nullptr ? child : node;
-        out += ">" + Escaped(text->value(), text->value_size()) + "</" +
-               std::string(node->name(), node->name_size()) + ">\n";
+        out += ">" + Escaped(text->value(), text->value_size()) + "</" + std::string(node->name(), node->name_size()) + ">\n";
         return;
     }
     out += ">\n";
-    for (; child != nullptr; child = child->next_sibling())
-        PrintNode(child, depth + 1, out);
+    for (; child != nullptr; child = child->next_sibling()) PrintNode(child, depth + 1, out);
     out += indent + "</" + std::string(node->name(), node->name_size()) + ">\n";
 }
 
@@ -180,8 +165,7 @@ std::string RewriteMacInfoPlist(const std::string& bytes, const BuildSettingsLis
             if (ElementText(node) == key) SetElementText(doc, next, value);
     }
     std::string out;
-    for (const TXmlNode* node = doc.first_node(); node != nullptr; node = node->next_sibling())
-        PrintNode(node, 0, out);
+    for (const TXmlNode* node = doc.first_node(); node != nullptr; node = node->next_sibling()) PrintNode(node, 0, out);
     return out;
 }
 
@@ -222,8 +206,7 @@ void MacPlaformExporter::Export(BuildContext& context) {
     // into the renamed bundle.
     if (hasIcon) {
         job.skip.push_back(wxString::FromCStr(kIconEntry));
-        job.extraFiles.push_back(
-            {job.rename.second + "Contents/Resources/tesplayer.icns", icnsPath.ToUtf8()});
+        job.extraFiles.push_back({job.rename.second + "Contents/Resources/tesplayer.icns", icnsPath.ToUtf8()});
     }
     job.settings = context.settings;
     CopyPackageToZip(job);

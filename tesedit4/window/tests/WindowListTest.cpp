@@ -2,11 +2,11 @@
 // window asks for the quit, and while a worker holds the data root a pass
 // delivers neither posted events nor input (the busy mark).
 
-#include "window/WindowList.h"
 #include "datalayer/EditorData.h"
 #include "jobs/http/HttpTransfer.h"
 #include "jobs/http/tests/LoopbackServer.h"
 #include "ui/toolkit/PostedEvents.h"
+#include "window/WindowList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -50,8 +50,7 @@ TEST_F(WindowListTest, APassWithTheQuitEventEndsTheLoop) {
     PushQuit();
     list.RunEventLoop();
     SDL_Event left;
-    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0)
-        << "the loop took its quit event";
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0) << "the loop took its quit event";
 }
 
 int32_t passHookCalls = 0;
