@@ -30,6 +30,7 @@
 #include "debugger/ProfilerWorkspace.h"
 #include "window/DebuggerHooks.h"
 #include "files/ProjectFiles.h"
+#include "jobs/BuildCommand.h"
 #include "jobs/CommandLineBuildJob.h"
 #include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     SetFileChooser(DesktopFileChooser());
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
+    // Tools > BuildGame... prepares a build in the build dialog and runs it.
+    AddFileMenuEntry("BuildGame...", ShowBuildCommand, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);
