@@ -4,9 +4,9 @@
 
 #include "application/UpdateCheck.h"
 
+#include "jobs/http/DownloadDialog.h"
 #include "jobs/http/ServiceAddress.h"
 
-#include "lua/NetworkDownloads.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxString.h"
@@ -114,16 +114,15 @@ void SetUpdateRequester(UpdateRequester requester) {
     Requester() = std::move(requester);
 }
 
-void SendUpdateRequest(const std::string& url, std::function<void(const std::string&)> done) {
+void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done) {
     if (Requester()) {
         Requester()(url, std::move(done));
         return;
     }
-    DownloadMemory(url, [done = std::move(done)](const TDownloadResult& result) {
-        if (!result.success) {
-            if (GetLogLevel() >= 1) Log(1, L"the update check failed: %s", wxString::FromStdString(result.error).wc_str());
-            return;
-        }
-        done(result.data);
-    });
+    if (root == nullptr) return;
+    // A failed request closes the dialog without calling the handler.
+    auto* dialog = new DownloadDialog("Downloading");
+    dialog->responseHandler = [done = std::move(done)](std::string& reply) { done(reply); };
+    dialog->Request(url);
+    dialog->ShowModal(root, nullptr);
 }
