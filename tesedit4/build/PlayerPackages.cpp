@@ -123,6 +123,11 @@ PackageState CheckPlatformPackage(const std::string& platformName, const std::st
     return IsLater(server, local) ? PackageOutOfDate : PackageAvailable;
 }
 
+PackageState ListedPackageState(const std::string& platformName, const std::string& packageFile) {
+    std::string path;
+    return CheckPlatformPackage(platformName, packageFile, &path);
+}
+
 DownloadDialog* CheckUpdate(const std::string& platformName, const std::string& packageFile,
                             std::function<void(bool)> done) {
     std::string path;

@@ -24,6 +24,10 @@ PackageState CheckPlatformPackage(const std::string& platformName, const std::st
                                   std::string* localPath = nullptr, std::string* expectedHash = nullptr,
                                   std::string* serverDate = nullptr);
 
+// The full check for the build dialog's list: the server list and the
+// installed date decide, so a listed package shows as one to download.
+PackageState ListedPackageState(const std::string& platformName, const std::string& packageFile);
+
 // Makes the package present and current, downloading it in a modal
 // download dialog when needed, and then calls done once: true when it can
 // be used. Returns the dialog shown, or null when done was already called.

@@ -141,7 +141,7 @@ void DlgBuild::CreateControls() {
     icon->Add(new Label(tr("#VGameIconFile")), -1, 0);
     icon->Add(iconControl);
 
-    AlignSizer* platforms = BuildDialogRow(column, 1);
+    AlignSizer* platforms = BuildDialogRow(column);
     FillPlatforms();
     // The dialog is the list's provider, not the list's to delete.
     platformList = new ListBox(nullptr);
@@ -166,7 +166,7 @@ void DlgBuild::CreateControls() {
     dock->RegisterWindow("1", "Simplified", new ScrollPane(boxes));
     dock->RegisterWindow("2", "Advanced", rulesGrid);
     dock->RestoreLayout(FastLayout("?1,2]}", false));
-    column->Add(dock, -1, 1);
+    column->Add(dock);
 
     AlignSizer* buttons = BuildDialogRow(column);
     buttons->Add(new EmptySpace(10000, 10));

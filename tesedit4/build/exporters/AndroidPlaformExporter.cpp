@@ -82,7 +82,7 @@ bool AndroidPlaformExporter::CheckSettings(const BuildSettingsList& settings, st
 }
 
 PackageState AndroidPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Android", kPackageFile);
 }
 
 void AndroidPlaformExporter::UpdatePackage(std::function<void(bool)> done) {

@@ -7,7 +7,7 @@
 #include "platform/TFileStream.h"
 
 PackageState AndroidProjectPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Android Project", kPackageFile);
 }
 
 void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done) {

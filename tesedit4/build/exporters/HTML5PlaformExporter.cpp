@@ -36,7 +36,7 @@ std::string JsonString(const std::string& text) {
 } // namespace
 
 PackageState HTML5PlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("HTML5", kPackageFile);
 }
 
 void HTML5PlaformExporter::UpdatePackage(std::function<void(bool)> done) {

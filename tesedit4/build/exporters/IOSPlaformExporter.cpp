@@ -70,7 +70,7 @@ std::string EscapedInQuotes(const std::string& text) {
 } // namespace
 
 PackageState IOSPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("iOS", kPackageFile);
 }
 
 void IOSPlaformExporter::UpdatePackage(std::function<void(bool)> done) {

@@ -29,7 +29,7 @@ std::string RewriteLine(const std::string& line, const BuildSettingsList& settin
 } // namespace
 
 PackageState LinuxPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Linux", kPackageFile);
 }
 
 void LinuxPlaformExporter::UpdatePackage(std::function<void(bool)> done) {

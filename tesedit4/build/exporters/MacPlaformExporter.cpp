@@ -107,7 +107,7 @@ bool MacPlaformExporter::CheckSettings(const BuildSettingsList& settings, std::s
 }
 
 PackageState MacPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Mac", kPackageFile);
 }
 
 void MacPlaformExporter::UpdatePackage(std::function<void(bool)> done) {

@@ -9,7 +9,7 @@
 #include "platform/wxFileName.h"
 
 PackageState WindowsPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Windows", kPackageFile);
 }
 
 void WindowsPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
