@@ -83,10 +83,11 @@ private:
     bool writeFailed = false;
     bool busy = false;
     long responseCode = 0;
-    double downloadTotal = -1;
-    double downloadNow = -1;
-    double uploadTotal = -1;
-    double uploadNow = -1;
+    // Written by the worker, read for display by the UI thread.
+    std::atomic<double> downloadTotal{-1};
+    std::atomic<double> downloadNow{-1};
+    std::atomic<double> uploadTotal{-1};
+    std::atomic<double> uploadNow{-1};
     HttpReplyHandler completionHandler;
 
     friend struct HttpTransferCallbacks;
