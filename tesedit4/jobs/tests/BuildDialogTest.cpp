@@ -11,6 +11,11 @@
 #include "datalayer/EditorTranslation.h"
 #include "jobs/BuildCommand.h"
 #include "jobs/DlgBuild.h"
+#include "application/UpdateCheck.h"
+#include "jobs/http/DownloadDialog.h"
+#include "jobs/http/ServiceAddress.h"
+#include "jobs/http/tests/LoopbackServer.h"
+#include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
@@ -19,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -261,6 +269,78 @@ TEST_F(BuildDialogTest, ACancelledDialogKeepsOnlyTheRules) {
     EXPECT_EQ(std::string(game.GetString(xn::GameBuildOptions).c_str()), "");
     EXPECT_EQ(BuildGameName(game), "Quest");
     dialog->Close(0);
+}
+
+// The build command asks the service for its platform list only while no
+// reply is known, behind "Getting platform infos"; the build dialog opens
+// after it either way.
+class BuildCommandTest : public BuildDialogTest {
+protected:
+    ScratchDir service;
+    std::unique_ptr<TConfigFile> settings;
+
+    void SetUp() override {
+        BuildDialogTest::SetUp();
+        UpdateServerReply().clear();
+        settings = std::make_unique<TConfigFile>(wxString::FromCStr((home / "teseditor.ini").c_str()), true);
+        SetEditorSettings(settings.get());
+    }
+    void TearDown() override {
+        SetEditorSettings(nullptr);
+        UpdateServerReply().clear();
+        BuildDialogTest::TearDown();
+    }
+    template <typename T>
+    T* Overlay() {
+        for (Component* overlay : root.GetOverlays())
+            if (auto* found = dynamic_cast<T*>(overlay)) return found;
+        return nullptr;
+    }
+    // Runs the command and its download dialog to the build dialog.
+    DlgBuild* RunCommand() {
+        ShowBuildCommand(root);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Overlay<DlgBuild>() == nullptr && std::chrono::steady_clock::now() < end) {
+            if (auto* download = Overlay<DownloadDialog>()) download->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return Overlay<DlgBuild>();
+    }
+};
+
+TEST_F(BuildCommandTest, AKnownReplyOpensTheDialogAtOnce) {
+    UpdateServerReply() = "{\"Platforms\":[{\"name\":\"Linux\",\"date\":\"2026-1-2\",\"hash\":\"\"}]}";
+    settings->SetString(wxString::FromCStr(kUpdateHostKey), wxString::FromCStr("127.0.0.1:9"));
+    ShowBuildCommand(root);
+    EXPECT_EQ(Overlay<DownloadDialog>(), nullptr);
+    DlgBuild* dialog = Overlay<DlgBuild>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetPackageStates()[kLinux], uint32_t(PackageWillDownload));
+    dialog->Close(0);
+}
+
+TEST_F(BuildCommandTest, TheListIsFetchedOnceAndABadOneStillOpensTheDialog) {
+    struct Case {
+        std::string list;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"<html>maintenance</html>", false},
+        {"{\"Platforms\":[{\"name\":\"Linux\",\"date\":\"2026-1-2\",\"hash\":\"\"}]}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        UpdateServerReply().clear();
+        service.Write("json.txt", c.list);
+        LoopbackServer server(service.Path());
+        ASSERT_TRUE(server.IsReady());
+        settings->SetString(wxString::FromCStr(kUpdateHostKey), wxString::FromCStr(server.Host().c_str()));
+        DlgBuild* dialog = RunCommand();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(UpdateServerReply(), c.kept ? c.list : "");
+        EXPECT_EQ(dialog->GetPackageStates()[kLinux], uint32_t(c.kept ? PackageWillDownload : PackageNotAvailable));
+        dialog->Close(0);
+    }
 }
 
 } // namespace
