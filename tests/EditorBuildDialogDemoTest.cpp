@@ -149,4 +149,77 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         << playertest::FileText(settings);
 }
 
+// A later date with a digest that does not match: the Linux row says "out
+// of date", Build fetches the package, finds the mismatch and reports it;
+// the installed package, its date and the output folder stay as they were.
+TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    std::string text = playertest::FileText(project);
+    const std::string unset = "GameComposedFile=\"\"";
+    text.replace(text.find(unset), unset.size(), "GameComposedFile=\"out/Demo.tes\"");
+    WriteText(project, text);
+    const std::string local = home / "data/Tessarline Editor/platform/tesplayer_linux.zip";
+    std::filesystem::create_directories(std::filesystem::path(local).parent_path());
+    std::filesystem::copy_file(TES_PLAYER_PACKAGE, local);
+
+    ScratchDir service;
+    WriteText(service / "platforms/tesplayer_linux.zip", "not the player");
+    WriteText(service / "json.txt", "{\"Platforms\":[{\"name\":\"Linux\",\"date\":\"2026-2-1\",\"hash\":\"" +
+                                        Sha1Hex(TES_PLAYER_PACKAGE) + "\"}]}");
+    LoopbackServer server(service.Path());
+    ASSERT_TRUE(server.IsReady());
+    const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
+    WriteText(settings, "[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nLinuxVersion=2026-1-2\n");
+
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 150000;
+    bool done = false, listed = false, reported = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, open, shot, before;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        Pause(500);
+        Capture(page);
+        EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
+        int box[4] = {0, 0, 0, 0};
+        if (!CaptureUntil(20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
+            return true;
+        const int linux = RowInColour(shot, box, 255, 255, 102);
+        listed = linux > 0;
+        if (!listed) return true;
+        ClickAt(shot, box[0] + 80, linux);
+        Pause(500);
+        Capture(before);
+        int row = 0;
+        const std::vector<int> buttons = ButtonMiddles(before, box, row);
+        if (buttons.size() < 2) return true;
+        ClickAt(before, buttons[0], row);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        // The message box over the build dialog, which stays.
+        reported = CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                int inner[4] = {0, 0, 0, 0};
+                return DialogBox(page, s, inner) && RowInColour(s, box, 255, 255, 102) > 0 &&
+                       ButtonMiddles(s, box, row).size() == 1;
+            },
+            &shot);
+        demotest::SaveShot(shot, "build-mismatch");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(listed) << "the Linux row: out of date";
+    EXPECT_TRUE(reported) << "the package's failure reported over the dialog";
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(Sha1Hex(local), Sha1Hex(TES_PLAYER_PACKAGE)) << "the installed package stays";
+    EXPECT_FALSE(std::filesystem::exists(local + ".download"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out/report.txt"));
+    EXPECT_NE(playertest::FileText(settings).find("LinuxVersion=2026-1-2"), std::string::npos)
+        << playertest::FileText(settings);
+}
+
 } // namespace
