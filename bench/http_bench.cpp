@@ -99,7 +99,8 @@ wxString Wide(const std::string& text) {
 }
 
 // The same entries as the archive: the template and every picture.
-bool PlainZip(const std::string& archivePath, const std::string& templateText, const std::vector<std::string>& files) {
+bool PlainZip(const std::string& archivePath, const std::string& templateText,
+              const std::vector<std::string>& files) {
     int code = 0;
     zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr) return false;
@@ -144,7 +145,8 @@ void BM_SavePackedObjectsAgainstLibzip(benchmark::State& state) {
         const std::string plain = folder + "/plain.zip";
         PackedArchiveContents contents;
         std::string error;
-        const bool written = SavePackedObjects(Wide(ours), scenes) && ReadPackedArchive(Wide(ours), contents, error) &&
+        const bool written = SavePackedObjects(Wide(ours), scenes) &&
+                             ReadPackedArchive(Wide(ours), contents, error) &&
                              contents.files.size() == files.size();
         for (auto _ : state) {
             if (!written) {

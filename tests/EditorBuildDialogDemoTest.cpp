@@ -117,7 +117,8 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
         demotest::SaveShot(open, "build-menu");
         int box[4] = {0, 0, 0, 0};
-        opened = CaptureUntil(20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
+        opened = CaptureUntil(
+            20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
         demotest::SaveShot(shot, "build-dialog");
         if (!opened) return true;
         // The Linux row: its package is listed and not on disk.
@@ -131,9 +132,13 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         if (buttons.size() < 2) return true;
         ClickAt(shot, buttons[0], row);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        built = FileHolds(folder + "/out/report.txt", [](const std::string& t) { return !t.empty(); }, 60000) &&
-                FileHolds(settings, [](const std::string& t) { return t.find("2026-1-2") != std::string::npos; }, 10000);
-        CaptureUntil(1000, [](const playertest::TWindowShot&) { return true; }, &shot);
+        built = FileHolds(
+                    folder + "/out/report.txt", [](const std::string& t) { return !t.empty(); }, 60000) &&
+                FileHolds(
+                    settings, [](const std::string& t) { return t.find("2026-1-2") != std::string::npos; },
+                    10000);
+        CaptureUntil(
+            1000, [](const playertest::TWindowShot&) { return true; }, &shot);
         demotest::SaveShot(shot, "build-progress");
         return true;
     };
@@ -186,7 +191,8 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
         Capture(page);
         EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
         int box[4] = {0, 0, 0, 0};
-        if (!CaptureUntil(20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
+        if (!CaptureUntil(
+                20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
             return true;
         const int linux = RowInColour(shot, box, 255, 255, 102);
         listed = linux > 0;

@@ -44,12 +44,14 @@ std::string UpdateTargetPath(const std::string& tempDir, const std::string& offe
     return tempDir + "/" + name;
 }
 
-bool VerifyUpdateSignature(const std::string& path, const std::string& signaturePath, const std::string& publicKeyHex) {
+bool VerifyUpdateSignature(const std::string& path, const std::string& signaturePath,
+                           const std::string& publicKeyHex) {
     if (sodium_init() < 0) return false;
     unsigned char key[crypto_sign_PUBLICKEYBYTES];
     size_t keyLength = 0;
     if (publicKeyHex.size() != 2 * sizeof key ||
-        sodium_hex2bin(key, sizeof key, publicKeyHex.data(), publicKeyHex.size(), nullptr, &keyLength, nullptr) != 0 ||
+        sodium_hex2bin(key, sizeof key, publicKeyHex.data(), publicKeyHex.size(), nullptr, &keyLength,
+                       nullptr) != 0 ||
         keyLength != sizeof key)
         return false;
     std::vector<unsigned char> signature;

@@ -22,7 +22,8 @@ std::string UpdateTargetPath(const std::string& tempDir, const std::string& offe
 // The file's bytes against the 64-byte detached signature in signaturePath
 // and the hexadecimal public key; false for a key or signature of the wrong
 // size, a file that cannot be read or a signature that does not verify.
-bool VerifyUpdateSignature(const std::string& path, const std::string& signaturePath, const std::string& publicKeyHex);
+bool VerifyUpdateSignature(const std::string& path, const std::string& signaturePath,
+                           const std::string& publicKeyHex);
 // The downloaded file in place of the program at executable (mode 0755),
 // the program kept as executable + ".old"; false (logged) with the program
 // as it was.

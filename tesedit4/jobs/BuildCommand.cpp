@@ -71,7 +71,8 @@ bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, 
     dialog.StoreBuildRules();
     if (!confirmed || dialog.GetSelectedPlatform() < 0) return false;
     const std::string output = dialog.GetOutputPath();
-    game.SetStringWx(xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()), buildmode::kNotify);
+    game.SetStringWx(xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()),
+                     buildmode::kNotify);
     const wxString text = SerializeBuildSettings(dialog.GetOptions());
     game.SetStringWx(xn::GameBuildOptions, text, buildmode::kNotify);
     job.options.clear();

@@ -33,8 +33,14 @@
 namespace {
 
 const BuildPlatform kPlatforms[] = {
-    {"Windows", "windows.png"}, {"Mac", "mac.png"},   {"Linux", "linux.png"},  {"Android", "android.png"},
-    {"Android Project", "android.png"}, {"iOS", "ios.png"}, {"HTML5", "html5.png"}, {"TesFiles", "tes.png"},
+    {"Windows", "windows.png"},
+    {"Mac", "mac.png"},
+    {"Linux", "linux.png"},
+    {"Android", "android.png"},
+    {"Android Project", "android.png"},
+    {"iOS", "ios.png"},
+    {"HTML5", "html5.png"},
+    {"TesFiles", "tes.png"},
     {nullptr, nullptr},
 };
 
@@ -76,21 +82,30 @@ const BuildPlatform* BuildPlatforms() {
 
 const char* PackageStateText(uint32_t state) {
     switch (state) {
-    case PackageNotAvailable: return "not available on server";
-    case PackageWillDownload: return "will be downloaded";
-    case PackageOutOfDate: return "out of date";
-    case PackageAvailable: return "locally available";
-    default: return "";
+    case PackageNotAvailable:
+        return "not available on server";
+    case PackageWillDownload:
+        return "will be downloaded";
+    case PackageOutOfDate:
+        return "out of date";
+    case PackageAvailable:
+        return "locally available";
+    default:
+        return "";
     }
 }
 
 int32_t PackageStateColor(uint32_t state) {
     switch (state) {
-    case PackageNotAvailable: return Rgb(255, 102, 102);
+    case PackageNotAvailable:
+        return Rgb(255, 102, 102);
     case PackageWillDownload:
-    case PackageOutOfDate: return Rgb(255, 255, 102);
-    case PackageAvailable: return Rgb(102, 255, 102);
-    default: return -1;
+    case PackageOutOfDate:
+        return Rgb(255, 255, 102);
+    case PackageAvailable:
+        return Rgb(102, 255, 102);
+    default:
+        return -1;
     }
 }
 
@@ -215,7 +230,8 @@ void DlgBuild::FillRulesGrid(const std::vector<std::string>& storedRules) {
             const std::string& rule = stored[cursor];
             const bool disabled = !rule.empty() && rule[0] == '#';
             std::string storedPath, storedPattern;
-            if (SplitRule(disabled ? rule.substr(1) : rule, storedPath, storedPattern) && storedPath == path) {
+            if (SplitRule(disabled ? rule.substr(1) : rule, storedPath, storedPattern) &&
+                storedPath == path) {
                 pattern = storedPattern;
                 checked = !disabled;
                 ++cursor;
@@ -230,7 +246,8 @@ void DlgBuild::FillRulesGrid(const std::vector<std::string>& storedRules) {
         rulesGrid->SetCellCheck(i, 2, checked);
         if (i < kSeparateBoxes) {
             separate[size_t(i)]->checked = checked;
-            separate[size_t(i)]->changeHandlers.push_back([this, i](bool on) { rulesGrid->SetCellCheck(i, 2, on); });
+            separate[size_t(i)]->changeHandlers.push_back(
+                [this, i](bool on) { rulesGrid->SetCellCheck(i, 2, on); });
         }
     }
 }
@@ -263,7 +280,7 @@ void DlgBuild::AddOptionRows(const BuildSettingDef* table, int32_t& row) {
         optionGrid->AddRows(1);
         optionGrid->SetCellText(row, 0, def->label);
         const std::string value = HasBuildSetting(options, def->key) ? GetBuildSetting(options, def->key)
-                                                                      : std::string(def->defaultValue);
+                                                                     : std::string(def->defaultValue);
         if (def->kind == 0 || def->kind == 1)
             optionGrid->SetCellEditableText(row, 1, value);
         else if (def->kind == 2)
@@ -280,7 +297,8 @@ void DlgBuild::StoreOptionRows(PlatformExporter& exporter) {
             if (def->kind == 0 || def->kind == 1)
                 InsertBuildSettingSorted(options, def->key, optionGrid->GetCellText(row, 1));
             else if (def->kind == 2)
-                InsertBuildSettingSorted(options, def->key, optionGrid->GetCellChecked(row, 1) ? "true" : "false");
+                InsertBuildSettingSorted(options, def->key,
+                                         optionGrid->GetCellChecked(row, 1) ? "true" : "false");
         }
 }
 
@@ -297,8 +315,8 @@ void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool
     const std::string text = PackageStateText(state);
     if (text.empty()) return;
     style.font->colour = uint32_t(PackageStateColor(state));
-    style.font->RenderString_i(float(textX) + 150 * UiScale(), float(textY), text.data(), text.data() + text.size(),
-                               1.0f, nullptr, 0, nullptr, true, nullptr, nullptr);
+    style.font->RenderString_i(float(textX) + 150 * UiScale(), float(textY), text.data(),
+                               text.data() + text.size(), 1.0f, nullptr, 0, nullptr, true, nullptr, nullptr);
 }
 
 std::string DlgBuild::GetOutputPath() const {

@@ -57,8 +57,8 @@ public:
     void SetItemText(int64_t, const std::string&) override {}
     void OnSelectionChanged(const std::vector<uint64_t>& selection) override;
     bool HasCustomDraw() override { return true; }
-    void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected, int32_t textX,
-                  int32_t textY, GLCharBuffer& textCache) override;
+    void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                  int32_t textX, int32_t textY, GLCharBuffer& textCache) override;
 
     void OnPlatformSelected(const std::vector<uint64_t>& selection);
     void OnBrowseOutput();

@@ -3,6 +3,7 @@
 // refusals and its close, and what the build command takes from a
 // confirmed dialog.
 
+#include "application/UpdateCheck.h"
 #include "build/GameBuild.h"
 #include "build/PlayerPackages.h"
 #include "data/schema/GameXmlIds.h"
@@ -11,7 +12,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "jobs/BuildCommand.h"
 #include "jobs/DlgBuild.h"
-#include "application/UpdateCheck.h"
 #include "jobs/http/DownloadDialog.h"
 #include "jobs/http/ServiceAddress.h"
 #include "jobs/http/tests/LoopbackServer.h"
@@ -125,7 +125,8 @@ TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaultsAndStoresThemOnC
     for (int32_t row = 0; row < DlgBuild::kSeparateBoxes; ++row) {
         EXPECT_TRUE(dialog->GetSeparateBox(row)->checked) << row;
         EXPECT_TRUE(rules->GetCellChecked(row, 2)) << row;
-        EXPECT_EQ(rules->GetCellText(row, 0) + ";" + rules->GetCellText(row, 1), DefaultBuildRules()[size_t(row)]);
+        EXPECT_EQ(rules->GetCellText(row, 0) + ";" + rules->GetCellText(row, 1),
+                  DefaultBuildRules()[size_t(row)]);
     }
     EXPECT_EQ(rules->GetCellText(6, 1), "<Main.tes>");
     // Nothing selected, nothing in the option grid.
@@ -149,8 +150,8 @@ TEST_F(BuildDialogTest, StoredRulesAreReadWithACursorOverTheDefaults) {
         bool checked;
     };
     const Row expected[] = {
-        {"Video<3c>.kv", false}, {"Lang_<n>.kt", false},      {"Room<3c>.ks", true},
-        {"Actor<n>.kc", false},  {"Interfaces.ki", false},    {"CVideo<3c>.kv", false},
+        {"Video<3c>.kv", false}, {"Lang_<n>.kt", false},   {"Room<3c>.ks", true},
+        {"Actor<n>.kc", false},  {"Interfaces.ki", false}, {"CVideo<3c>.kv", false},
     };
     for (int32_t row = 0; row < DlgBuild::kSeparateBoxes; ++row) {
         EXPECT_EQ(rules->GetCellText(row, 1), expected[row].pattern) << row;
@@ -237,8 +238,9 @@ TEST_F(BuildDialogTest, APlatformWithoutItsPackageIsReportedAndTheDialogStays) {
 }
 
 TEST_F(BuildDialogTest, ConfirmedChoicesGoIntoTheGameAndTheJob) {
-    game.SetStringWx(xn::GameBuildOptions,
-                     wxString::FromCStr("13;general/scale;4;true;14;general/scaleX;1;0;14;general/scaleY;2;-5;"), 2);
+    game.SetStringWx(
+        xn::GameBuildOptions,
+        wxString::FromCStr("13;general/scale;4;true;14;general/scaleX;1;0;14;general/scaleY;2;-5;"), 2);
     DlgBuild* dialog = Open();
     dialog->SetOutputPath("out/Demo.tes");
     dialog->OnPlatformSelected({kPlainData});
@@ -290,8 +292,7 @@ protected:
         UpdateServerReply().clear();
         BuildDialogTest::TearDown();
     }
-    template <typename T>
-    T* Overlay() {
+    template <typename T> T* Overlay() {
         for (Component* overlay : root.GetOverlays())
             if (auto* found = dynamic_cast<T*>(overlay)) return found;
         return nullptr;
@@ -338,7 +339,8 @@ TEST_F(BuildCommandTest, TheListIsFetchedOnceAndABadOneStillOpensTheDialog) {
         DlgBuild* dialog = RunCommand();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(UpdateServerReply(), c.kept ? c.list : "");
-        EXPECT_EQ(dialog->GetPackageStates()[kLinux], uint32_t(c.kept ? PackageWillDownload : PackageNotAvailable));
+        EXPECT_EQ(dialog->GetPackageStates()[kLinux],
+                  uint32_t(c.kept ? PackageWillDownload : PackageNotAvailable));
         dialog->Close(0);
     }
 }
