@@ -492,6 +492,29 @@ TEST_F(SelfUpdateFrameTest, AForgedOrBrokenBuildChangesNothing) {
     }
 }
 
+TEST_F(SelfUpdateFrameTest, WithoutAKeyTheDownloadPageOpensAndNothingIsInstalled) {
+    settings.SetString(wxString::FromCStr(kUpdateKeySetting), wxString::FromCStr(""));
+    Sign(secretKey);
+    // A desktop opener that notes what it was asked to open.
+    std::filesystem::create_directories(place / "opener");
+    place.Write("opener/xdg-open", "#!/bin/sh\necho \"$1\" > '" + (place / "opened.txt") + "'\n");
+    std::filesystem::permissions(place / "opener/xdg-open", std::filesystem::perms(0755));
+    const char* path = std::getenv("PATH");
+    const std::string kept = path != nullptr ? path : "";
+    setenv("PATH", (place / "opener").c_str(), 1);
+    const std::vector<std::string> errors = RunUpdate(Offer(ProgramHash()));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!place.Exists("opened.txt") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    setenv("PATH", kept.c_str(), 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(place.Read("opened.txt"), "http://" + server->Host() + "/download/\n");
+    EXPECT_EQ(place.Read("bin/tesedit"), "the running editor");
+    EXPECT_FALSE(place.Exists("bin/tesedit.old"));
+    EXPECT_FALSE(place.Exists("tmp/tesedit"));
+    EXPECT_FALSE(QuitAsked());
+}
+
 TEST(SelfUpdateParts, TheFileNameIsItsLastComponentAndNeverADirectory) {
     EXPECT_EQ(UpdateFileName("x/y/tesedit"), "tesedit");
     EXPECT_EQ(UpdateFileName("tesedit"), "tesedit");
