@@ -14,7 +14,6 @@
 #include "jobs/DlgBuild.h"
 #include "jobs/DlgBuildProgress.h"
 #include "jobs/http/DownloadDialog.h"
-#include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 
 #include <algorithm>
