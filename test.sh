@@ -41,8 +41,9 @@ phase build build
 # built on two threads, guarded script calls failing on two threads, script
 # object counts and texts shared by two threads, a script tone heard through
 # the audio device while the main thread runs behaviours, Lua
-# parsed by the editor and its indexing thread at once, and sound strips
-# reloaded while voices play, a second time under ThreadSanitizer: only their
+# parsed by the editor and its indexing thread at once, sound strips
+# reloaded while voices play, and the editor's HTTP transfers on their
+# workers, a second time under ThreadSanitizer: only their
 # test executables and the libraries they need are built, without the
 # optimiser: the race checks see the same accesses, the build takes a quarter
 # less and these few tests run seconds either way.
@@ -56,7 +57,7 @@ tsan_build() {
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests tes_sound_thread_tests tes_sound_movie_thread_tests tes_debug_thread_tests \
       tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests \
-      tes_game_scripting_tests tes_editor_search_thread_tests tes_texts_thread_tests
+      tes_game_scripting_tests tes_editor_search_thread_tests tes_texts_thread_tests tes_http_tests
 }
 # The binary project's loaders once more as shipped (optimized, no
 # sanitizer): the reading beside the inflate depends on timing that the
@@ -113,7 +114,7 @@ if [ $side_status -ne 0 ]; then
 fi
 tsan_tests() {
   local status=0
-  ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests|tes_jobs_thread_tests|tes_editor_search_thread_tests|tes_texts_thread_tests)$' \
+  ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests|tes_jobs_thread_tests|tes_editor_search_thread_tests|tes_texts_thread_tests|tes_http_tests)$' \
     --output-junit "$TSAN_REPORTS/junit.xml" || status=$?
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \

@@ -40,6 +40,8 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
   # HTTP downloads that game scripts ask for
   libcurl4-openssl-dev
+  # the editor's update is installed only when its signature verifies
+  libsodium-dev
   # the desktop's file chooser of the editor (opened when first shown)
   libgtk-3-dev
   # the editor's shader build parses and links GLSL; the validator checks its translations in tests

@@ -184,7 +184,7 @@ public:
     // Asks the update service whether a newer editor exists: at most about
     // once an hour unless forced, never after "Never ask again" unless
     // forced, and not at all while no service is configured. A newer build
-    // is announced; the author installs it.
+    // is offered; "Update" installs it when its signature verifies.
     void CheckForUpdate(bool forced);
     void OnUpdateReply(const std::string& body);
 

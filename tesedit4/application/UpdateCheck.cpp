@@ -4,12 +4,13 @@
 
 #include "application/UpdateCheck.h"
 
-#include "lua/NetworkDownloads.h"
+#include "jobs/http/DownloadDialog.h"
+#include "jobs/http/ServiceAddress.h"
+
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxString.h"
 
-#include <cctype>
 #include <cstdio>
 
 #ifndef TES_BUILD_TIME
@@ -32,10 +33,6 @@ const char* StringMember(const rapidjson::Value& object, const char* name) {
     const auto found = object.FindMember(name);
     if (found == object.MemberEnd() || !found->value.IsString()) return nullptr;
     return found->value.GetString();
-}
-
-bool IsHostCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == ':';
 }
 
 UpdateRequester& Requester() {
@@ -110,31 +107,22 @@ std::string& UpdateServerReply() {
 }
 
 std::string UpdateServiceUrl(const TConfigFile* settings) {
-    wxString host;
-    if (settings == nullptr || !settings->GetString(L"General/UpdateHost", host) || host.IsEmpty()) return "";
-    const std::string text = host.ToUtf8();
-    for (char c : text)
-        if (!IsHostCharacter(c)) {
-            if (GetLogLevel() >= 0) Log(0, L"the update host '%s' is not a host name, no update check is sent", host.wc_str());
-            return "";
-        }
-    return "https://" + text + "/download/json.php";
+    return ServiceUrlFromSettings(settings, "/download/json.php");
 }
 
 void SetUpdateRequester(UpdateRequester requester) {
     Requester() = std::move(requester);
 }
 
-void SendUpdateRequest(const std::string& url, std::function<void(const std::string&)> done) {
+void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done) {
     if (Requester()) {
         Requester()(url, std::move(done));
         return;
     }
-    DownloadMemory(url, [done = std::move(done)](const TDownloadResult& result) {
-        if (!result.success) {
-            if (GetLogLevel() >= 1) Log(1, L"the update check failed: %s", wxString::FromStdString(result.error).wc_str());
-            return;
-        }
-        done(result.data);
-    });
+    if (root == nullptr) return;
+    // A failed request closes the dialog without calling the handler.
+    auto* dialog = new DownloadDialog("Downloading");
+    dialog->responseHandler = [done = std::move(done)](std::string& reply) { done(reply); };
+    dialog->Request(url);
+    dialog->ShowModal(root, nullptr);
 }

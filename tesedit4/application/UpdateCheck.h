@@ -3,14 +3,15 @@
 // The editor's question to its update service whether a newer build exists:
 // when a check is due, what a reply offers, and the service's address. The
 // service is ours and optional: while "General/UpdateHost" names none, no
-// check is ever sent. A newer build is only announced; the editor never
-// replaces itself with a downloaded program. UI thread only.
+// check is ever sent. A newer build is installed only when its signature
+// verifies (UpdateInstall.h). UI thread only.
 
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 
+class BaseContainer;
 class TConfigFile;
 
 struct UpdateOffer {
@@ -50,6 +51,7 @@ std::string UpdateServiceUrl(const TConfigFile* settings);
 // Sends a request and hands the reply body to the completion on the UI
 // thread; a failed transfer never calls it.
 using UpdateRequester = std::function<void(const std::string& url, std::function<void(const std::string&)> done)>;
-// Tests put their own in place; null goes back to the HTTPS transfer.
+// Tests put their own in place; null goes back to the download dialog.
 void SetUpdateRequester(UpdateRequester requester);
-void SendUpdateRequest(const std::string& url, std::function<void(const std::string&)> done);
+// Behind a download dialog "Downloading" over the root.
+void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done);

@@ -14,7 +14,3 @@ wxString PlayerPackageFolder() {
     if (!DirExists(folder)) MakeDirectories(folder);
     return folder;
 }
-
-PackageState CheckPlatformPackage(const wxString& packageFile) {
-    return FileExists(PlayerPackageFolder() + packageFile) ? PackageAvailable : PackageNotAvailable;
-}

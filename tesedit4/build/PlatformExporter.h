@@ -57,5 +57,3 @@ public:
 // The folder of the player packages in the editor's per-user data, created
 // when missing; ends in '/'.
 wxString PlayerPackageFolder();
-// The local package only: available when its file is there.
-PackageState CheckPlatformPackage(const wxString& packageFile);

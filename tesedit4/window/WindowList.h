@@ -4,14 +4,15 @@
 // windows closed in the previous one, delivers the toolkit's posted events,
 // translates every waiting SDL event for the current window's main frame,
 // draws what changed (a window in the background at most every 750 ms),
-// polls the HTTP transfers when it drew nothing, and then delivers the queued data-change notifications. A window is drawn
-// only when something may have changed its look: an event, a posted event,
-// a notification, a layout to redo, a widget that animates (RedrawRequests.h)
-// or a worker holding the data root. Between passes with nothing to draw the
-// loop waits for the next event, so an idle editor costs no processor time.
-// While a worker holds the data root (IsDataRootBusy) a pass only draws:
-// input, shortcuts and notifications wait until the worker is done.
-// UI thread only.
+// polls the HTTP transfers when it drew nothing, and then delivers the
+// queued data-change notifications. A window is drawn only when something
+// may have changed its look: an event, a posted event, a notification, a
+// layout to redo, a widget that animates (RedrawRequests.h) or a worker
+// holding the data root. Between passes with nothing to draw the loop
+// waits for the next event (no longer than 30 ms while an HTTP request
+// runs), so an idle editor costs no processor time. While a worker holds
+// the data root (IsDataRootBusy) a pass only draws: input, shortcuts and
+// notifications wait until the worker is done. UI thread only.
 
 #include "window/EditorEventTranslation.h"
 

@@ -31,6 +31,7 @@
 #include "debugger/ProfilerWorkspace.h"
 #include "window/DebuggerHooks.h"
 #include "files/ProjectFiles.h"
+#include "jobs/BuildCommand.h"
 #include "jobs/CommandLineBuildJob.h"
 #include "jobs/DlgImportTeamFile.h"
 #include "jobs/DlgIntegrityCheck.h"
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.
     SetTeamImportStarter(ShowImportTeamFile);
+    // Tools > BuildGame... prepares a build in the build dialog and runs it.
+    AddFileMenuEntry("BuildGame...", ShowBuildCommand, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);

@@ -9,6 +9,11 @@
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/UpdateCheck.h"
+#include "application/UpdateInstall.h"
+#include "jobs/http/DownloadDialog.h"
+#include "jobs/http/ServiceAddress.h"
+#include "jobs/http/tests/LoopbackServer.h"
+#include "platform/tests/ScratchDir.h"
 #include "application_dialogs/DlgSplash.h"
 #include "datalayer/EditorCursors.h"
 #include "PictureTestHost.h"
@@ -30,7 +35,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <thread>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -346,7 +358,7 @@ TEST_F(UpdateCheckFrameTest, RepliesAreKeptAndOnlyANewerOfferAsksTheAuthor) {
     pending(offer);
     Dialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(FindButton(dialog, "Update"), nullptr) << "the editor does not install a downloaded program";
+    EXPECT_NE(FindButton(dialog, "Update"), nullptr);
     ASSERT_NE(FindButton(dialog, "Later"), nullptr);
     Button* never = FindButton(dialog, "Never ask again");
     ASSERT_NE(never, nullptr);
@@ -355,6 +367,201 @@ TEST_F(UpdateCheckFrameTest, RepliesAreKeptAndOnlyANewerOfferAsksTheAuthor) {
         handler();
     EXPECT_EQ(Stored(), "never");
     EXPECT_NE(checked, "never");
+}
+
+// "Update" against a loopback service: the build, its hash and its
+// signature fetched, the program replaced only when the signature verifies
+// against the configured key.
+class SelfUpdateFrameTest : public UpdateCheckFrameTest {
+protected:
+    ScratchDir service;
+    ScratchDir place;
+    std::optional<LoopbackServer> server;
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    const std::string newProgram = "#!/bin/sh\nexit 0\n";
+
+    void SetUp() override {
+        UpdateCheckFrameTest::SetUp();
+        SetUpdateRequester(nullptr);
+        ASSERT_EQ(sodium_init() < 0, false);
+        crypto_sign_keypair(publicKey, secretKey);
+        std::filesystem::create_directories(service / "builds");
+        std::filesystem::create_directories(place / "bin");
+        std::filesystem::create_directories(place / "tmp");
+        service.Write("builds/tesedit", newProgram);
+        place.Write("bin/tesedit", "the running editor");
+        setenv("TMPDIR", (place / "tmp").c_str(), 1);
+        ExecutablePathOverride() = place / "bin/tesedit";
+        server.emplace(service.Path());
+        ASSERT_TRUE(server->IsReady());
+        settings.SetString(wxString::FromCStr(kUpdateHostKey), wxString::FromCStr(server->Host().c_str()));
+        char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+        sodium_bin2hex(hex, sizeof hex, publicKey, sizeof publicKey);
+        settings.SetString(wxString::FromCStr(kUpdateKeySetting), wxString::FromCStr(hex));
+    }
+    void TearDown() override {
+        ExecutablePathOverride().clear();
+        unsetenv("TMPDIR");
+        SDL_FlushEvent(SDL_QUIT);
+        UpdateCheckFrameTest::TearDown();
+    }
+    void Sign(const unsigned char* key) {
+        unsigned char signature[crypto_sign_BYTES];
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(newProgram.data()),
+                             newProgram.size(), key);
+        service.Write("builds/tesedit.sig", std::string(reinterpret_cast<char*>(signature), sizeof signature));
+    }
+    std::string Offer(const std::string& hash) const {
+        return "{\"UpdateInfo\":1,\"Linux\":{\"date\":\"9999-01-01T00:00:00Z\",\"version\":\"9\",\"changes\":\"new\","
+               "\"file\":\"builds/tesedit\",\"hash\":\"" + hash + "\"}}";
+    }
+    std::string ProgramHash() {
+        std::string hex;
+        EXPECT_TRUE(FileSha1Hex(service / "builds/tesedit", hex));
+        return hex;
+    }
+    // Drives the download dialogs as their drawing would and answers the
+    // offer with "Update"; gives the texts of the message boxes left.
+    std::vector<std::string> RunUpdate(const std::string& reply) {
+        service.Write("json.txt", reply);
+        frame->CheckForUpdate(true);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::vector<std::string> errors;
+        while (std::chrono::steady_clock::now() < end) {
+            bool busy = false;
+            for (Component* overlay : std::vector<Component*>(frame->GetRoot()->GetOverlays())) {
+                if (auto* download = dynamic_cast<DownloadDialog*>(overlay)) {
+                    download->Update();
+                    busy = true;
+                } else if (auto* offer = dynamic_cast<OptionDialog*>(overlay)) {
+                    Button* update = FindButton(offer, "Update");
+                    if (update == nullptr) return {"no Update button"};
+                    for (const auto& handler : update->clickHandlers)
+                        handler();
+                    busy = true;
+                }
+            }
+            if (!busy) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (Component* overlay : frame->GetRoot()->GetOverlays())
+            if (auto* box = dynamic_cast<MessageDialog*>(overlay)) errors.push_back(box->GetTitle());
+        return errors;
+    }
+    bool QuitAsked() {
+        SDL_PumpEvents();
+        return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    }
+};
+
+TEST_F(SelfUpdateFrameTest, ASignedBuildTakesTheProgramsPlace) {
+    Sign(secretKey);
+    EXPECT_TRUE(RunUpdate(Offer(ProgramHash())).empty());
+    EXPECT_EQ(place.Read("bin/tesedit"), newProgram);
+    EXPECT_EQ(place.Read("bin/tesedit.old"), "the running editor");
+    struct stat mode {};
+    ASSERT_EQ(stat((place / "bin/tesedit").c_str(), &mode), 0);
+    EXPECT_EQ(mode.st_mode & 0777, 0755u);
+    EXPECT_FALSE(place.Exists("tmp/tesedit"));
+    EXPECT_FALSE(place.Exists("tmp/tesedit.sig"));
+    EXPECT_TRUE(QuitAsked());
+}
+
+TEST_F(SelfUpdateFrameTest, AForgedOrBrokenBuildChangesNothing) {
+    unsigned char otherPublic[crypto_sign_PUBLICKEYBYTES];
+    unsigned char otherSecret[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(otherPublic, otherSecret);
+    struct Case {
+        const char* what;
+        bool forged;
+        bool wrongHash;
+    };
+    for (const Case& c : {Case{"signed with another key", true, false}, Case{"a hash that does not match", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Sign(c.forged ? otherSecret : secretKey);
+        const std::vector<std::string> errors = RunUpdate(Offer(c.wrongHash ? std::string(40, 'a') : ProgramHash()));
+        EXPECT_EQ(errors, std::vector<std::string>{"Error"});
+        EXPECT_EQ(place.Read("bin/tesedit"), "the running editor");
+        EXPECT_FALSE(place.Exists("bin/tesedit.old"));
+        EXPECT_FALSE(place.Exists("tmp/tesedit"));
+        EXPECT_FALSE(place.Exists("tmp/tesedit.sig"));
+        EXPECT_FALSE(QuitAsked());
+        for (Component* overlay : std::vector<Component*>(frame->GetRoot()->GetOverlays()))
+            if (auto* box = dynamic_cast<MessageDialog*>(overlay)) box->Close(0);
+    }
+}
+
+TEST_F(SelfUpdateFrameTest, WithoutAKeyTheDownloadPageOpensAndNothingIsInstalled) {
+    settings.SetString(wxString::FromCStr(kUpdateKeySetting), wxString::FromCStr(""));
+    Sign(secretKey);
+    // A desktop opener that notes what it was asked to open.
+    std::filesystem::create_directories(place / "opener");
+    place.Write("opener/xdg-open", "#!/bin/sh\necho \"$1\" > '" + (place / "opened.txt") + "'\n");
+    std::filesystem::permissions(place / "opener/xdg-open", std::filesystem::perms(0755));
+    const char* path = std::getenv("PATH");
+    const std::string kept = path != nullptr ? path : "";
+    setenv("PATH", (place / "opener").c_str(), 1);
+    const std::vector<std::string> errors = RunUpdate(Offer(ProgramHash()));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!place.Exists("opened.txt") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    setenv("PATH", kept.c_str(), 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(place.Read("opened.txt"), "http://" + server->Host() + "/download/\n");
+    EXPECT_EQ(place.Read("bin/tesedit"), "the running editor");
+    EXPECT_FALSE(place.Exists("bin/tesedit.old"));
+    EXPECT_FALSE(place.Exists("tmp/tesedit"));
+    EXPECT_FALSE(QuitAsked());
+}
+
+TEST(SelfUpdateParts, TheFileNameIsItsLastComponentAndNeverADirectory) {
+    EXPECT_EQ(UpdateFileName("x/y/tesedit"), "tesedit");
+    EXPECT_EQ(UpdateFileName("tesedit"), "tesedit");
+    for (const char* refused : {"", ".", "..", "x/..", "x/", "../"})
+        EXPECT_EQ(UpdateFileName(refused), "") << refused;
+    EXPECT_EQ(UpdateTargetPath("/tmp/", "a/b/tesedit"), "/tmp/tesedit");
+    EXPECT_EQ(UpdateTargetPath("/tmp", "tesedit"), "/tmp/tesedit");
+    EXPECT_EQ(UpdateTargetPath("/tmp/", "a/.."), "");
+}
+
+TEST(SelfUpdateParts, TheSignatureMustVerifyAgainstTheKey) {
+    ASSERT_GE(sodium_init(), 0);
+    ScratchDir dir;
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    const std::string program = "program bytes";
+    dir.Write("p", program);
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(program.data()), program.size(), sk);
+    dir.Write("p.sig", std::string(reinterpret_cast<char*>(signature), sizeof signature));
+    char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, pk, sizeof pk);
+    EXPECT_TRUE(VerifyUpdateSignature(dir / "p", dir / "p.sig", hex));
+    dir.Write("q", program + "!");
+    EXPECT_FALSE(VerifyUpdateSignature(dir / "q", dir / "p.sig", hex));
+    dir.Write("short.sig", "abc");
+    EXPECT_FALSE(VerifyUpdateSignature(dir / "p", dir / "short.sig", hex));
+    EXPECT_FALSE(VerifyUpdateSignature(dir / "p", dir / "p.sig", std::string(hex).substr(2)));
+    EXPECT_FALSE(VerifyUpdateSignature(dir / "p", dir / "p.sig", std::string(64, 'z')));
+    EXPECT_FALSE(VerifyUpdateSignature(dir / "missing", dir / "p.sig", hex));
+}
+
+TEST(SelfUpdateParts, AnInstallThatCannotFinishLeavesTheProgram) {
+    ScratchDir dir;
+    dir.Write("new", "new");
+    dir.Write("tesedit", "running");
+    // Something in the way of the copy beside the program.
+    std::filesystem::create_directories(dir / "tesedit.new/inside");
+    EXPECT_FALSE(InstallUpdateFile(dir / "new", dir / "tesedit"));
+    EXPECT_EQ(dir.Read("tesedit"), "running");
+    EXPECT_FALSE(dir.Exists("tesedit.old"));
+    std::filesystem::remove_all(dir / "tesedit.new");
+    EXPECT_FALSE(InstallUpdateFile(dir / "missing", dir / "tesedit"));
+    EXPECT_EQ(dir.Read("tesedit"), "running");
+    EXPECT_TRUE(InstallUpdateFile(dir / "new", dir / "tesedit"));
+    EXPECT_EQ(dir.Read("tesedit"), "new");
+    EXPECT_EQ(dir.Read("tesedit.old"), "running");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "build/exporters/AndroidPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/AndroidBinaryRewrite.h"
 #include "build/exporters/ApkSigning.h"
 #include "build/exporters/ExporterFiles.h"
@@ -81,11 +82,11 @@ bool AndroidPlaformExporter::CheckSettings(const BuildSettingsList& settings, st
 }
 
 PackageState AndroidPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Android", kPackageFile);
 }
 
 void AndroidPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Android", kPackageFile, std::move(done));
 }
 
 const BuildSettingDef* AndroidPlaformExporter::GetSettingsTable() {

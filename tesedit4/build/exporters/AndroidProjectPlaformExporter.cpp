@@ -1,16 +1,17 @@
 #include "build/exporters/AndroidProjectPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/TFileStream.h"
 
 PackageState AndroidProjectPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Android Project", kPackageFile);
 }
 
 void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Android Project", kPackageFile, std::move(done));
 }
 
 void AndroidProjectPlaformExporter::Export(BuildContext& context) {

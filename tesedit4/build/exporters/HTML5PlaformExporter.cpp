@@ -1,6 +1,7 @@
 #include "build/exporters/HTML5PlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/Log.h"
@@ -35,11 +36,11 @@ std::string JsonString(const std::string& text) {
 } // namespace
 
 PackageState HTML5PlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("HTML5", kPackageFile);
 }
 
 void HTML5PlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("HTML5", kPackageFile, std::move(done));
 }
 
 std::string PageFileList(const std::vector<wxString>& files) {

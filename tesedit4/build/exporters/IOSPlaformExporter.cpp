@@ -1,6 +1,7 @@
 #include "build/exporters/IOSPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "build/exporters/MacPlaformExporter.h"
@@ -69,11 +70,11 @@ std::string EscapedInQuotes(const std::string& text) {
 } // namespace
 
 PackageState IOSPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("iOS", kPackageFile);
 }
 
 void IOSPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("iOS", kPackageFile, std::move(done));
 }
 
 std::string MakeXcodeObjectId() {

@@ -1,6 +1,7 @@
 #include "build/exporters/LinuxPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -28,11 +29,11 @@ std::string RewriteLine(const std::string& line, const BuildSettingsList& settin
 } // namespace
 
 PackageState LinuxPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Linux", kPackageFile);
 }
 
 void LinuxPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Linux", kPackageFile, std::move(done));
 }
 
 const BuildSettingDef* LinuxPlaformExporter::GetSettingsTable() {

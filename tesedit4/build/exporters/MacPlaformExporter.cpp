@@ -1,6 +1,7 @@
 #include "build/exporters/MacPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "files/XmlDocument.h"
@@ -106,11 +107,11 @@ bool MacPlaformExporter::CheckSettings(const BuildSettingsList& settings, std::s
 }
 
 PackageState MacPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Mac", kPackageFile);
 }
 
 void MacPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Mac", kPackageFile, std::move(done));
 }
 
 const BuildSettingDef* MacPlaformExporter::GetSettingsTable() {

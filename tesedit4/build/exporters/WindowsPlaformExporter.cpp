@@ -1,6 +1,7 @@
 #include "build/exporters/WindowsPlaformExporter.h"
 
 #include "build/BuildProgress.h"
+#include "build/PlayerPackages.h"
 #include "build/exporters/ExecutableResources.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
@@ -8,11 +9,11 @@
 #include "platform/wxFileName.h"
 
 PackageState WindowsPlaformExporter::GetPackageState() {
-    return CheckPlatformPackage(wxString::FromCStr(kPackageFile));
+    return ListedPackageState("Windows", kPackageFile);
 }
 
 void WindowsPlaformExporter::UpdatePackage(std::function<void(bool)> done) {
-    done(GetPackageState() == PackageAvailable);
+    CheckUpdate("Windows", kPackageFile, std::move(done));
 }
 
 std::string PatchExecutableEntry(const std::string& bytes, const BuildSettingsList& settings) {

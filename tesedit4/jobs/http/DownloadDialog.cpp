@@ -66,7 +66,8 @@ void DownloadDialog::Request(const std::string& url) {
     transfer.Poll();
 }
 
-bool DownloadDialog::DownloadFile(const std::string& url, const std::string& target, const std::string& sha1) {
+bool DownloadDialog::DownloadFile(const std::string& url, const std::string& target,
+                                  const std::string& sha1) {
     startFailed = !transfer.Download(url, target, formFields);
     if (startFailed) return false;
     transfer.Poll();

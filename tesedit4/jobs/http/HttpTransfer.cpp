@@ -241,7 +241,8 @@ bool HttpTransfer::Download(const std::string& address, const std::string& targe
                             const HttpFormFields& formFields) {
     FILE* file = std::fopen(targetPath.c_str(), "wb");
     if (file == nullptr) {
-        if (GetLogLevel() >= 1) Log(1, L"the download target '%s' cannot be written", Wide(targetPath).wc_str());
+        if (GetLogLevel() >= 1)
+            Log(1, L"the download target '%s' cannot be written", Wide(targetPath).wc_str());
         return false;
     }
     CloseTargetFile();

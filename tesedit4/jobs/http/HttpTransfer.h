@@ -38,8 +38,8 @@ public:
 
     // A POST of the body as JSON, or a GET when the body is empty; the
     // handler hears the reply once the request is over, failed or not.
-    bool RequestJson(const std::string& url, const std::string& body, const std::vector<std::string>& extraHeaders,
-                     HttpReplyHandler handler);
+    bool RequestJson(const std::string& url, const std::string& body,
+                     const std::vector<std::string>& extraHeaders, HttpReplyHandler handler);
     // The reply goes to GetResponse; the fields, when any, are posted as a
     // multipart form in their order, else the request is a GET.
     bool Request(const std::string& url, const HttpFormFields& formFields);
@@ -83,10 +83,11 @@ private:
     bool writeFailed = false;
     bool busy = false;
     long responseCode = 0;
-    double downloadTotal = -1;
-    double downloadNow = -1;
-    double uploadTotal = -1;
-    double uploadNow = -1;
+    // Written by the worker, read for display by the UI thread.
+    std::atomic<double> downloadTotal{-1};
+    std::atomic<double> downloadNow{-1};
+    std::atomic<double> uploadTotal{-1};
+    std::atomic<double> uploadNow{-1};
     HttpReplyHandler completionHandler;
 
     friend struct HttpTransferCallbacks;

@@ -3,8 +3,8 @@
 // cancelling and destroying a running request, and a completion handler
 // that starts the next request.
 
-#include "LoopbackServer.h"
 #include "jobs/http/HttpTransfer.h"
+#include "LoopbackServer.h"
 #include "platform/RapidJson.h"
 #include "platform/tests/ScratchDir.h"
 
@@ -98,8 +98,8 @@ TEST_F(HttpTransferTest, AJsonRequestSendsItsHeaderLinesInOrder) {
         {"{\"a\":1}",
          {"Authorization: Bearer k", "X-Two: 2"},
          "POST",
-         {"Accept: application/json", "Content-Type: application/json", "Charset: UTF-8", "Authorization: Bearer k",
-          "X-Two: 2"}},
+         {"Accept: application/json", "Content-Type: application/json", "Charset: UTF-8",
+          "Authorization: Bearer k", "X-Two: 2"}},
     };
     HttpTransfer transfer;
     for (const Case& c : cases) {
@@ -126,8 +126,8 @@ TEST_F(HttpTransferTest, FormFieldsMakeAMultipartPostInListOrderAndNoneAGet) {
     ASSERT_TRUE(PollUntilDone(transfer));
     EXPECT_EQ(ReadEcho(transfer.GetResponse()).method, "GET");
 
-    ASSERT_TRUE(transfer.Request(server.Url("/echo"), {{"zeta", "last?"}, {"file", "platforms/tesplayer_linux.zip"},
-                                                       {"alpha", ""}}));
+    ASSERT_TRUE(transfer.Request(
+        server.Url("/echo"), {{"zeta", "last?"}, {"file", "platforms/tesplayer_linux.zip"}, {"alpha", ""}}));
     ASSERT_TRUE(PollUntilDone(transfer));
     const EchoedRequest echoed = ReadEcho(transfer.GetResponse());
     EXPECT_EQ(echoed.method, "POST");
@@ -257,9 +257,8 @@ TEST_F(HttpTransferTest, ACompletionHandlerMayStartTheNextRequest) {
     std::vector<std::string> heard;
     ASSERT_TRUE(transfer.RequestJson(server.Url("/bytes?size=3"), "", {}, [&](std::string& first) {
         heard.push_back(first);
-        transfer.RequestJson(server.Url("/echo"), "{}", {}, [&](std::string& second) {
-            heard.push_back(ReadEcho(second).method);
-        });
+        transfer.RequestJson(server.Url("/echo"), "{}", {},
+                             [&](std::string& second) { heard.push_back(ReadEcho(second).method); });
     }));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (heard.empty() && std::chrono::steady_clock::now() < end) {

@@ -23,7 +23,8 @@ public:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            const std::string script = std::string(TES_SOURCE_DIR) + "/tesedit4/jobs/http/tests/loopback_server.py";
+            const std::string script =
+                std::string(TES_SOURCE_DIR) + "/tesedit4/jobs/http/tests/loopback_server.py";
             if (root.empty())
                 execlp("python3", "python3", script.c_str(), nullptr);
             else

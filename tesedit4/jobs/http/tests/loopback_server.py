@@ -18,6 +18,7 @@ serves until it is killed or its standard input closes:
 """
 
 import argparse
+from email import policy
 from email.parser import BytesParser
 import json
 import os
@@ -65,7 +66,7 @@ class Handler(BaseHTTPRequestHandler):
         content_type = self.headers.get("Content-Type", "")
         if not content_type.startswith("multipart/form-data"):
             return {}
-        message = BytesParser().parsebytes(b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + data)
+        message = BytesParser(policy=policy.default).parsebytes(b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + data)
         return {part.get_param("name", header="content-disposition"): part.get_payload(decode=True).decode()
                 for part in message.iter_parts()}
 

@@ -1,0 +1,400 @@
+#include "jobs/DlgBuild.h"
+
+#include "application/EditorUiScale.h"
+#include "build/GameBuild.h"
+#include "build/exporters/PlatformExporterFactory.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "fieldcontrols/TesPathCtrl.h"
+#include "filedialog/FileDialog.h"
+#include "platform/wxFileName.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/EmptySpace.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/ItemStyle.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/DockManager.h"
+#include "window/Grid.h"
+#include "workspaces/FastLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+const BuildPlatform kPlatforms[] = {
+    {"Windows", "windows.png"},
+    {"Mac", "mac.png"},
+    {"Linux", "linux.png"},
+    {"Android", "android.png"},
+    {"Android Project", "android.png"},
+    {"iOS", "ios.png"},
+    {"HTML5", "html5.png"},
+    {"TesFiles", "tes.png"},
+    {nullptr, nullptr},
+};
+
+const char* const kSeparateKeys[DlgBuild::kSeparateBoxes] = {
+    "#ExportVideosSeparate",     "#ExportLanguagesSeparate",  "#ExportScenesSeparate",
+    "#ExportCharactersSeparate", "#ExportInterfacesSeparate", "#ExportCompVideosSeparate",
+};
+
+constexpr const char* kGamePath = "\\eGame";
+constexpr const char* kGamePattern = "<Main.tes>";
+
+int32_t Rgb(int32_t red, int32_t green, int32_t blue) {
+    return red | (green << 8) | (blue << 16);
+}
+
+// The path and the pattern of a rule; the pattern is empty without a ";".
+bool SplitRule(const std::string& rule, std::string& path, std::string& pattern) {
+    const size_t cut = rule.find(';');
+    path = rule.substr(0, cut);
+    pattern = cut == std::string::npos ? "" : rule.substr(cut + 1);
+    return cut != std::string::npos;
+}
+
+AlignSizer* BuildDialogRow(AlignSizer* column, int32_t priority = 0) {
+    auto* row = new AlignSizer(0);
+    column->AddSizer(row, -1, priority);
+    return row;
+}
+
+std::string ClearIcon() {
+    return SkinImagePath() + (UiScale() == 1.0f ? "toolbar/clear.png" : "toolbar/clear.svg");
+}
+
+} // namespace
+
+const BuildPlatform* BuildPlatforms() {
+    return kPlatforms;
+}
+
+const char* PackageStateText(uint32_t state) {
+    switch (state) {
+    case PackageNotAvailable:
+        return "not available on server";
+    case PackageWillDownload:
+        return "will be downloaded";
+    case PackageOutOfDate:
+        return "out of date";
+    case PackageAvailable:
+        return "locally available";
+    default:
+        return "";
+    }
+}
+
+int32_t PackageStateColor(uint32_t state) {
+    switch (state) {
+    case PackageNotAvailable:
+        return Rgb(255, 102, 102);
+    case PackageWillDownload:
+    case PackageOutOfDate:
+        return Rgb(255, 255, 102);
+    case PackageAvailable:
+        return Rgb(102, 255, 102);
+    default:
+        return -1;
+    }
+}
+
+void InsertBuildSettingSorted(BuildSettingsList& list, const std::string& key, const std::string& value) {
+    const auto at = std::lower_bound(list.begin(), list.end(), key,
+                                     [](const auto& pair, const std::string& k) { return pair.first < k; });
+    if (at != list.end() && at->first == key) {
+        at->second = value;
+        return;
+    }
+    list.insert(at, {key, value});
+}
+
+DlgBuild::DlgBuild()
+    : Dialog(tr("BuildTitle")), optionGrid(new Grid), rulesGrid(new Grid), outputBox(new TextBox),
+      iconControl(new TesPathCtrl(0)) {
+    CreateControls();
+    TTessarline* data = GetTessarline();
+    if (data != nullptr) LoadValues(data->GetGameObject());
+}
+
+DlgBuild::~DlgBuild() {
+    if (platformList != nullptr) platformList->ForgetProvider(this);
+}
+
+void DlgBuild::CreateControls() {
+    const float scale = UiScale();
+    SetRectScaled(60, 60, 800, 700);
+    auto* column = new AlignSizer(1);
+    SetSizer(column);
+
+    AlignSizer* output = BuildDialogRow(column);
+    auto* outputLabel = new Label(tr("OutputBuildFile"));
+    outputLabel->SetTooltip(tr("OutputBuildFileTip"));
+    output->Add(outputLabel, -1, 0);
+    outputBox->Disable();
+    output->Add(outputBox);
+    auto* browse = new Bitmap(SkinImagePath() + "toolbar/open.png", "");
+    browse->SetTooltip(tr("BrowsePath"));
+    browse->clickHandlers.push_back([this] { OnBrowseOutput(); });
+    output->Add(browse, -1, 0);
+    auto* clear = new Bitmap(ClearIcon(), "");
+    clear->SetTooltip(tr("ClearPath"));
+    clear->clickHandlers.push_back([this] { OnClearOutput(); });
+    output->Add(clear, -1, 0);
+
+    AlignSizer* icon = BuildDialogRow(column);
+    icon->Add(new Label(tr("#VGameIconFile")), -1, 0);
+    icon->Add(iconControl);
+
+    AlignSizer* platforms = BuildDialogRow(column);
+    FillPlatforms();
+    // The dialog is the list's provider, not the list's to delete.
+    platformList = new ListBox(nullptr);
+    platformList->SetDataProvider(this);
+    platforms->Add(new ScrollPane(platformList));
+    optionGrid->SetColumnWidth(0, int32_t(100 * scale));
+    optionGrid->SetColumnWidth(1, int32_t(280 * scale));
+    platforms->Add(optionGrid);
+
+    auto* boxes = new Container("");
+    auto* boxSizer = new GridSizer;
+    boxes->SetSizer(boxSizer);
+    for (int32_t i = 0; i < kSeparateBoxes; ++i) {
+        auto* box = new CheckBox(tr(kSeparateKeys[i]));
+        separate.push_back(box);
+        boxSizer->AddAt(box, i, 0);
+    }
+    rulesGrid->SetColumnWidth(0, int32_t(300 * scale));
+    rulesGrid->SetColumnWidth(1, int32_t(200 * scale));
+    rulesGrid->SetColumnWidth(2, int32_t(100 * scale));
+    auto* dock = new DockManager;
+    dock->RegisterWindow("1", "Simplified", new ScrollPane(boxes));
+    dock->RegisterWindow("2", "Advanced", rulesGrid);
+    dock->RestoreLayout(FastLayout("?1,2]}", false));
+    column->Add(dock);
+
+    AlignSizer* buttons = BuildDialogRow(column);
+    buttons->Add(new EmptySpace(10000, 10));
+    auto* build = new Button(tr("BuildGame"));
+    build->clickHandlers.push_back([this] { OnOKClick(); });
+    buttons->Add(build, -1, 0);
+    auto* close = new Button(tr("Close"));
+    close->clickHandlers.push_back([this] { Close(0); });
+    buttons->Add(close, -1, 0);
+}
+
+void DlgBuild::FillPlatforms() {
+    for (uint32_t number = 0; kPlatforms[number].name != nullptr; ++number) {
+        names.emplace_back(kPlatforms[number].name);
+        std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(number));
+        states.push_back(exporter ? uint32_t(exporter->GetPackageState()) : uint32_t(PackageNotAvailable));
+    }
+}
+
+void DlgBuild::LoadValues(const TTesObjRef& game) {
+    wxString output = wxString::FromCStr(game.GetString(xn::GameComposedFile).c_str());
+    NormalizePath(output);
+    outputBox->SetText(output.ToUtf8());
+    iconControl->SetObject(game, xn::GameIconFile);
+    ParseBuildSettings(options, game.GetString(xn::GameBuildOptions).c_str());
+    std::sort(options.begin(), options.end());
+    TStringList rules;
+    game.GetStrings(xn::GameBuildRules, rules);
+    std::vector<std::string> stored;
+    for (const TUtf8String& rule : rules)
+        stored.emplace_back(rule.c_str());
+    FillRulesGrid(stored);
+}
+
+void DlgBuild::FillRulesGrid(const std::vector<std::string>& storedRules) {
+    const std::vector<std::string>& defaults = DefaultBuildRules();
+    const std::vector<std::string>& stored = storedRules.empty() ? defaults : storedRules;
+    size_t cursor = 0;
+    rulesGrid->Clear();
+    for (int32_t i = 0; i < int32_t(defaults.size()); ++i) {
+        std::string path, pattern;
+        SplitRule(defaults[size_t(i)], path, pattern);
+        rulesGrid->AddRows(1);
+        bool checked = false;
+        if (cursor < stored.size()) {
+            const std::string& rule = stored[cursor];
+            const bool disabled = !rule.empty() && rule[0] == '#';
+            std::string storedPath, storedPattern;
+            if (SplitRule(disabled ? rule.substr(1) : rule, storedPath, storedPattern) &&
+                storedPath == path) {
+                pattern = storedPattern;
+                checked = !disabled;
+                ++cursor;
+            }
+        }
+        rulesGrid->SetCellText(i, 0, path);
+        if (path == kGamePath) {
+            rulesGrid->SetCellText(i, 1, kGamePattern);
+            continue;
+        }
+        rulesGrid->SetCellEditableText(i, 1, pattern);
+        rulesGrid->SetCellCheck(i, 2, checked);
+        if (i < kSeparateBoxes) {
+            separate[size_t(i)]->checked = checked;
+            separate[size_t(i)]->changeHandlers.push_back(
+                [this, i](bool on) { rulesGrid->SetCellCheck(i, 2, on); });
+        }
+    }
+}
+
+const char* DlgBuild::GetItemText(int64_t index) {
+    if (index < 0 || size_t(index) >= names.size()) return "";
+    return names[size_t(index)].c_str();
+}
+
+void DlgBuild::OnSelectionChanged(const std::vector<uint64_t>& selection) {
+    OnPlatformSelected(selection);
+}
+
+void DlgBuild::OnPlatformSelected(const std::vector<uint64_t>& selection) {
+    if (selection.size() != 1 || selection[0] >= names.size()) return;
+    if (selectedPlatform >= 0) {
+        std::unique_ptr<PlatformExporter> previous(CreatePlatformExporter(uint32_t(selectedPlatform)));
+        if (previous) StoreOptionRows(*previous);
+    }
+    selectedPlatform = int32_t(selection[0]);
+    optionGrid->Clear();
+    int32_t row = 0;
+    AddOptionRows(CommonBuildSettings(), row);
+    std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(uint32_t(selectedPlatform)));
+    if (exporter) AddOptionRows(exporter->GetSettingsTable(), row);
+}
+
+void DlgBuild::AddOptionRows(const BuildSettingDef* table, int32_t& row) {
+    for (const BuildSettingDef* def = table; def != nullptr && def->key != nullptr; ++def, ++row) {
+        optionGrid->AddRows(1);
+        optionGrid->SetCellText(row, 0, def->label);
+        const std::string value = HasBuildSetting(options, def->key) ? GetBuildSetting(options, def->key)
+                                                                     : std::string(def->defaultValue);
+        if (def->kind == 0 || def->kind == 1)
+            optionGrid->SetCellEditableText(row, 1, value);
+        else if (def->kind == 2)
+            optionGrid->SetCellCheck(row, 1, value != "false");
+        else
+            optionGrid->SetCellText(row, 1, value);
+    }
+}
+
+void DlgBuild::StoreOptionRows(PlatformExporter& exporter) {
+    int32_t row = 0;
+    for (const BuildSettingDef* table : {CommonBuildSettings(), exporter.GetSettingsTable()})
+        for (const BuildSettingDef* def = table; def != nullptr && def->key != nullptr; ++def, ++row) {
+            if (def->kind == 0 || def->kind == 1)
+                InsertBuildSettingSorted(options, def->key, optionGrid->GetCellText(row, 1));
+            else if (def->kind == 2)
+                InsertBuildSettingSorted(options, def->key,
+                                         optionGrid->GetCellChecked(row, 1) ? "true" : "false");
+        }
+}
+
+void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                        int32_t textX, int32_t textY, GLCharBuffer&) {
+    if (index < 0 || size_t(index) >= names.size()) return;
+    style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
+    if (style.font == nullptr) return;
+    style.font->colour = style.GetTextColor() & 0xFFFFFF;
+    const std::string& name = names[size_t(index)];
+    style.font->RenderString_i(float(textX + 50), float(textY), name.data(), name.data() + name.size(), 1.0f,
+                               nullptr, 0, nullptr, true, nullptr, nullptr);
+    const uint32_t state = states[size_t(index)];
+    const std::string text = PackageStateText(state);
+    if (text.empty()) return;
+    style.font->colour = uint32_t(PackageStateColor(state));
+    style.font->RenderString_i(float(textX) + 150 * UiScale(), float(textY), text.data(),
+                               text.data() + text.size(), 1.0f, nullptr, 0, nullptr, true, nullptr, nullptr);
+}
+
+std::string DlgBuild::GetOutputPath() const {
+    return outputBox->GetText();
+}
+
+void DlgBuild::SetOutputPath(const std::string& path) {
+    outputBox->SetText(path);
+}
+
+void DlgBuild::OnBrowseOutput() {
+    TFileDialog chooser(true, tr("#TitleSetOutputBuildFile"), "*.tes|*.tes", outputBox->GetText(), "");
+    if (chooser.Show()) outputBox->SetText(chooser.path);
+}
+
+void DlgBuild::OnClearOutput() {
+    outputBox->SetText("");
+}
+
+void DlgBuild::ShowProblem(const std::string& text) {
+    auto* box = new MessageDialog(text, tr("#BuildSettingsError"), false);
+    BaseContainer* root = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    if (root != nullptr) box->ShowModal(root, nullptr);
+}
+
+void DlgBuild::OnOKClick() {
+    if (pendingPackage) return;
+    if (outputBox->GetText().empty()) {
+        ShowProblem(tr("#BuildOutputFileEmpty"));
+        outputBox->RequestFocus();
+        return;
+    }
+    if (selectedPlatform < 0) {
+        ShowProblem(tr("#NoPlatformSelected"));
+        return;
+    }
+    PlatformExporter* exporter = CreatePlatformExporter(uint32_t(selectedPlatform));
+    if (exporter == nullptr) return;
+    StoreOptionRows(*exporter);
+    // Held until the package is settled: a download may end it much later.
+    AddRef();
+    pendingPackage = true;
+    exporter->UpdatePackage([this, exporter](bool available) {
+        pendingPackage = false;
+        OnPackageChecked(available, exporter);
+        Component::Release();
+    });
+}
+
+void DlgBuild::OnPackageChecked(bool available, PlatformExporter* exporter) {
+    std::unique_ptr<PlatformExporter> owned(exporter);
+    if (!available) {
+        const std::string format = tr("#PlatformNotAvailable%s");
+        const std::string name = selectedPlatform >= 0 ? kPlatforms[selectedPlatform].name : "";
+        std::string text = format;
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, name);
+        ShowProblem(text);
+        return;
+    }
+    std::string message;
+    if (!owned->CheckSettings(options, message)) {
+        ShowProblem(message);
+        return;
+    }
+    Close(1);
+}
+
+void DlgBuild::StoreBuildRules() const {
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return;
+    TStringList rules;
+    for (int32_t row = 0; row < rulesGrid->GetRowCount(); ++row) {
+        const std::string path = rulesGrid->GetCellText(row, 0);
+        const std::string rule = path + ";" + rulesGrid->GetCellText(row, 1);
+        const bool on = path == kGamePath || rulesGrid->GetCellChecked(row, 2);
+        rules.push_back(TUtf8String::FromCStr((on ? rule : "#" + rule).c_str()));
+    }
+    TTesObjRef game = data->GetGameObject();
+    game.SetStrings(xn::GameBuildRules, rules, 2);
+}

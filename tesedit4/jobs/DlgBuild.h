@@ -1,0 +1,101 @@
+#pragma once
+
+// The dialog a build is prepared in: the platform list with each player
+// package's state (read once, as the dialog opens), the output file, the
+// game icon, the chosen platform's settings and the build rules with their
+// six "separate file" boxes. It builds nothing itself: Build makes sure the
+// platform's package is there (downloading it when needed) and that the
+// platform accepts the settings, then closes with 1; Close closes with 0.
+// Problems are shown in a message box and leave the dialog open. Its owner
+// stores the rules after either result (StoreBuildRules) and takes the
+// platform, the output path and the options on 1. UI thread only.
+
+#include "build/BuildSettings.h"
+#include "build/PlatformExporter.h"
+#include "ui/toolkit/DataProvider.h"
+#include "ui/toolkit/Dialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Bitmap;
+class CheckBox;
+class Grid;
+class ListBox;
+class TesPathCtrl;
+class TextBox;
+class TTesObjRef;
+
+struct BuildPlatform {
+    const char* name;
+    const char* icon;
+};
+
+// The platforms by number; ends with a null name.
+const BuildPlatform* BuildPlatforms();
+// The row's text of a package state and its colour (0xBBGGRR); an empty
+// text for a value outside the four states.
+const char* PackageStateText(uint32_t state);
+int32_t PackageStateColor(uint32_t state);
+// Inserts keeping the key order; an equal key has its value replaced.
+void InsertBuildSettingSorted(BuildSettingsList& list, const std::string& key, const std::string& value);
+
+class DlgBuild : public Dialog, public DataProvider {
+public:
+    static constexpr int32_t kRuleRows = 7;
+    static constexpr int32_t kSeparateBoxes = 6;
+
+    DlgBuild();
+    ~DlgBuild() override;
+
+    // DataProvider of the platform list.
+    uint64_t GetCount(bool) override { return names.size(); }
+    const char* GetItemText(int64_t index) override;
+    void MoveItem(int64_t, int64_t) override {}
+    void SetItemText(int64_t, const std::string&) override {}
+    void OnSelectionChanged(const std::vector<uint64_t>& selection) override;
+    bool HasCustomDraw() override { return true; }
+    void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                  int32_t textX, int32_t textY, GLCharBuffer& textCache) override;
+
+    void OnPlatformSelected(const std::vector<uint64_t>& selection);
+    void OnBrowseOutput();
+    void OnClearOutput();
+    void OnOKClick();
+    void OnPackageChecked(bool available, PlatformExporter* exporter);
+    void StoreBuildRules() const;
+    // The option grid into the options, for the exporter whose rows it shows.
+    void StoreOptionRows(PlatformExporter& exporter);
+
+    int32_t GetSelectedPlatform() const { return selectedPlatform; }
+    const BuildSettingsList& GetOptions() const { return options; }
+    std::string GetOutputPath() const;
+    void SetOutputPath(const std::string& path);
+    const std::vector<uint32_t>& GetPackageStates() const { return states; }
+    Grid* GetOptionGrid() const { return optionGrid; }
+    Grid* GetRulesGrid() const { return rulesGrid; }
+    CheckBox* GetSeparateBox(int32_t row) const { return separate[size_t(row)]; }
+    ListBox* GetPlatformList() const { return platformList; }
+
+private:
+    std::vector<std::string> names;
+    std::vector<uint32_t> states;
+    BuildSettingsList options;
+    Grid* optionGrid;
+    Grid* rulesGrid;
+    int32_t selectedPlatform = -1;
+    TextBox* outputBox;
+    TesPathCtrl* iconControl;
+    ListBox* platformList = nullptr;
+    std::vector<CheckBox*> separate;
+    bool pendingPackage = false;
+
+    void CreateControls();
+    void FillPlatforms();
+    void LoadValues(const TTesObjRef& game);
+    void FillRulesGrid(const std::vector<std::string>& stored);
+    void AddOptionRows(const BuildSettingDef* table, int32_t& row);
+    void ShowProblem(const std::string& text);
+};
