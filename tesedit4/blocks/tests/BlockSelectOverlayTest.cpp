@@ -290,6 +290,34 @@ TEST_F(BlockSelectOverlayTest, AClickOnTheCanvasClosesItAndOpensNoNewOneUntilThe
     EXPECT_NE(Shown(), nullptr);
 }
 
+TEST_F(BlockSelectOverlayTest, AWireDroppedOnEmptyCanvasOpensItFilteredByThePinAndLinksTheChoice) {
+    game->Add(BlockKindFunction, "FuncPtr<int,string>", "name");
+    OpenCanvas();
+    BlockEditor& function = *canvas->Records().blocks.front();
+    function.position = {0, 0};
+    BlockPaletteOpenerHook() = OpenBlockPalette;
+    const BlockPoint from = function.PinAnchor(kOutputPinBase);
+    for (const int32_t type : {int32_t(kEventMove), int32_t(kEventLeftDown)}) {
+        Event event = PointerEvent(type, from.x, from.y);
+        canvas->HandleEvent(&event);
+    }
+    for (const int32_t type : {int32_t(kEventMove), int32_t(kEventLeftUp)}) {
+        Event event = PointerEvent(type, 500, 500);
+        canvas->HandleEvent(&event);
+    }
+    BlockSelectOverlay* palette = Shown();
+    ASSERT_NE(palette, nullptr);
+    const std::vector<std::string> entries = Entries(*palette);
+    EXPECT_EQ(entries.size(), 11u) << "what an exec output can feed";
+    EXPECT_EQ(entries.front(), "Control Flow/Branch");
+    DoubleClick(*palette, "Return");
+    EXPECT_EQ(Shown(), nullptr);
+    ASSERT_EQ(canvas->Records().blocks.size(), 2u);
+    const BlockEditor& made = *canvas->Records().blocks.back();
+    EXPECT_EQ(made.Kind(), BlockKindReturn);
+    EXPECT_EQ(made.config.inConnections.size(), 1u) << "linked to the wire";
+}
+
 TEST_F(BlockSelectOverlayTest, FocusMovingInsideThePaletteKeepsItOpen) {
     BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
     palette->Tree()->RequestFocus();
