@@ -4,6 +4,11 @@
 
 #include "blocks/BlockPaletteRows.h"
 #include "blocks/BlocksCanvas.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
@@ -16,6 +21,18 @@ namespace {
 
 constexpr float kPaletteWidth = 800;
 constexpr float kPaletteHeightShare = 0.9f;
+// The pins of a class block whose new blocks may be the class's overrides.
+constexpr uint8_t kMemberLinkPin = 1;
+constexpr uint8_t kStateLinkPin = 23;
+
+std::string Name(int16_t symbol) {
+    const char* text = SymbolName(symbol);
+    return text != nullptr ? text : "";
+}
+
+bool Overridable(const FunctionDef& function, bool includeOverrides) {
+    return function.virtualKind == 1 || (function.virtualKind == 2 && includeOverrides);
+}
 
 } // namespace
 
@@ -77,12 +94,52 @@ TreeItem* BlockSelectOverlay::GroupNode(TreeItem* top, const char* text, bool ex
     return group;
 }
 
+ClassDef* BlockSelectOverlay::PinClass() const {
+    if (filterType.kind != kMemberLinkPin && filterType.kind != kStateLinkPin) return nullptr;
+    bpType type = bpType::ClassNamed(className.c_str());
+    CompileContext context;
+    type.Resolve(context, nullptr);
+    return type.kind == kTypeClass ? type.classDef : nullptr;
+}
+
+// The search text leaves these alone: they belong to the class the wire
+// came from, whatever is typed.
+void BlockSelectOverlay::AddOverrides(TreeItem* control) {
+    const ClassDef* owner = PinClass();
+    if (owner == nullptr) return;
+    const auto add = [&](const std::string& text, auto record) {
+        record->kind = BlockKindFunction;
+        tree->AppendItem(control, text, kEntryRow, record.get());
+        entries.push_back(std::move(record));
+    };
+    owner->members.ForEach([&](int16_t, INode* member) {
+        if (member == nullptr || member->tag != kTagFunctionDef) return;
+        auto* function = static_cast<FunctionDef*>(member);
+        if (!Overridable(*function, includeOverrides)) return;
+        auto record = std::make_unique<BlockSelectResult>();
+        record->func = function;
+        record->name = Name(function->name);
+        record->returnType = function->type;
+        add("Override " + record->name, std::move(record));
+    });
+    for (const ClassDef* contract : owner->interfaces) {
+        for (IFunctionDef* function : contract->interfaceMethods) {
+            auto record = std::make_unique<BlockSelectResult>();
+            record->ifunc = function;
+            record->name = Name(function->name);
+            record->returnType = function->type;
+            add("Implement " + record->name, std::move(record));
+        }
+    }
+}
+
 void BlockSelectOverlay::Build() {
     TreeItem* root = tree->DeleteAllItems();
     entries.clear();
     const std::string search = searchBox->GetText();
     const bool open = filterActive || !search.empty();
     TreeItem* control = tree->AppendItem(root, "Control Blocks", kGroupRow, nullptr);
+    AddOverrides(control);
     const PalettePinFilter filter{filterActive, filterType.kind, fromOutput};
     for (const PaletteRow* row : PaletteRowsFor(filter, search)) {
         auto record = std::make_unique<BlockSelectResult>();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class BaseContainer;
+class ClassDef;
 class BlocksCanvas;
 class TextBox;
 class TreeItem;
@@ -53,6 +54,9 @@ public:
 
 private:
     void Init();
+    // The class whose member or state pin opened the palette, or null.
+    ClassDef* PinClass() const;
+    void AddOverrides(TreeItem* control);
     TreeItem* GroupNode(TreeItem* top, const char* text, bool expanded);
     bool FocusLeft() const;
     void CloseOnce();

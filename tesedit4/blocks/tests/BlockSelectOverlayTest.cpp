@@ -7,7 +7,11 @@
 #include "BlockGame.h"
 #include "blocks/BlockSelectOverlay.h"
 #include "blocks/BlocksCanvas.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
 #include "orlin/library/LibraryUnits.h"
+#include "orlin/services/OrlinUnitBuild.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@ using blocktest::BlockGame;
 constexpr int32_t kExecPin = 2;
 constexpr int32_t kStringPin = 11;
 constexpr int32_t kIntPin = 5;
+constexpr int32_t kMemberPin = 1;
 
 // Every entry under its group: "While" in "Control Flow" is "Control Flow/While".
 void CollectEntries(const TreeItem* item, const std::string& path, std::vector<std::string>& out) {
@@ -316,6 +322,50 @@ TEST_F(BlockSelectOverlayTest, AWireDroppedOnEmptyCanvasOpensItFilteredByThePinA
     const BlockEditor& made = *canvas->Records().blocks.back();
     EXPECT_EQ(made.Kind(), BlockKindReturn);
     EXPECT_EQ(made.config.inConnections.size(), 1u) << "linked to the wire";
+}
+
+TEST_F(BlockSelectOverlayTest, AClassPinOffersItsVirtualsAndItsInterfacesFunctionsFirstWhateverTheSearch) {
+    OrlinUnitBuild build;
+    build.Run("interface IHit { void Hit(); int Strength(); }\n"
+              "class Hero : IHit { virtual void Update() {} void Plain() {} void Hit() {} int Strength() { return 1; } }\n"
+              "class Knight : Hero { override void Update() {} virtual void Guard() {} }\n",
+              {});
+    ASSERT_TRUE(build.Errors().empty()) << build.Errors().front().message;
+    for (ClassDef* found : build.Unit().classes) GameClassTable().FindOrInsert(found->name) = found;
+
+    BlockSelectOverlay* hero = ShowPalette(new BlockSelectOverlay(true, bpType(uint8_t(kMemberPin)), "Hero", false));
+    const std::vector<std::string> heroEntries{"Override Update", "Implement Hit", "Implement Strength",
+                                               "New Field", "New Variable", "New Function", "New State"};
+    EXPECT_EQ(Entries(*hero), heroEntries);
+    const auto* update = static_cast<BlockSelectResult*>(Row(*hero, "Override Update")->data);
+    EXPECT_EQ(update->kind, BlockKindFunction);
+    EXPECT_EQ(update->name, "Update");
+    ASSERT_NE(update->func, nullptr);
+    EXPECT_EQ(update->returnType.kind, update->func->type.kind) << "the signature a new override takes";
+    const auto* hit = static_cast<BlockSelectResult*>(Row(*hero, "Implement Hit")->data);
+    EXPECT_NE(hit->ifunc, nullptr);
+    EXPECT_EQ(hit->name, "Hit");
+    Type("zzz");
+    EXPECT_EQ(Entries(*hero), (std::vector<std::string>{"Override Update", "Implement Hit", "Implement Strength"}))
+        << "the search leaves the class's own entries";
+    hero->Close(0);
+
+    const auto overrides = [](bool include) {
+        BlockSelectOverlay palette(true, bpType(uint8_t(kMemberPin)), "Knight", include);
+        std::vector<std::string> found;
+        for (const std::string& entry : Entries(palette))
+            if (entry.rfind("Override ", 0) == 0) found.push_back(entry);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(overrides(false), std::vector<std::string>{"Override Guard"}) << "an override is offered on request only";
+    EXPECT_EQ(overrides(true), (std::vector<std::string>{"Override Guard", "Override Update"}));
+
+    BlockSelectOverlay unknown(true, bpType(uint8_t(kMemberPin)), "Nobody", true);
+    EXPECT_EQ(Entries(unknown).size(), 4u) << "a class nobody declares offers nothing of its own";
+    BlockSelectOverlay fromInt(true, bpType(uint8_t(kIntPin)), "Hero", true);
+    EXPECT_EQ(Row(fromInt, "Override Update"), nullptr) << "only member and state pins";
+    for (ClassDef* found : build.Unit().classes) GameClassTable().Remove(found->name);
 }
 
 TEST_F(BlockSelectOverlayTest, FocusMovingInsideThePaletteKeepsItOpen) {
