@@ -7,6 +7,7 @@
 // and closes the dialog, and so does a lost focus, without a choice.
 // UI thread only.
 
+#include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockSelectResult.h"
 
@@ -19,7 +20,6 @@
 
 class BaseContainer;
 class ClassDef;
-class BlocksCanvas;
 class TextBox;
 class TreeItem;
 class TreeView;
@@ -74,7 +74,3 @@ private:
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
 };
-
-// The canvas's palette opener: from empty canvas (pin -1) or from the active
-// block's dragged pin; the chosen entry lands at the point.
-void OpenBlockPalette(BlocksCanvas& canvas, BlockPoint at, int32_t pin);

@@ -17,7 +17,7 @@
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
-#include "blocks/BlockSelectOverlay.h"
+#include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlocksCanvas.h"
 #include "blocks/BlocksWorkspace.h"
 #include "application_dialogs/DlgNewGameInfo.h"
