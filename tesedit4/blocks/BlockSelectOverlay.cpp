@@ -46,10 +46,7 @@ BlockSelectOverlay::BlockSelectOverlay() : Dialog("") {
     Init();
 }
 
-// The tree's rows point at the records: the rows go first.
-BlockSelectOverlay::~BlockSelectOverlay() {
-    if (tree != nullptr) tree->DeleteAllItems();
-}
+BlockSelectOverlay::~BlockSelectOverlay() = default;
 
 void BlockSelectOverlay::Init() {
     SetTitle("Add Block");
@@ -171,8 +168,8 @@ void BlockSelectOverlay::CloseOnce() {
     Close(0);
 }
 
-bool BlockSelectOverlay::FocusLeft() const {
-    const BaseContainer* root = const_cast<BlockSelectOverlay*>(this)->GetBaseContainer();
+bool BlockSelectOverlay::FocusLeft() {
+    const BaseContainer* root = GetBaseContainer();
     if (root == nullptr) return false;
     for (const Component* at = root->GetFocused(); at != nullptr; at = at->GetParent())
         if (at == this) return false;

@@ -58,7 +58,7 @@ private:
     ClassDef* PinClass() const;
     void AddOverrides(TreeItem* control);
     TreeItem* GroupNode(TreeItem* top, const char* text, bool expanded);
-    bool FocusLeft() const;
+    bool FocusLeft();
     void CloseOnce();
 
     std::string className;

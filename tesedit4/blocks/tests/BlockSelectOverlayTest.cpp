@@ -269,6 +269,8 @@ TEST_F(BlockSelectOverlayTest, AClickOnEmptyCanvasOpensItAndTheChosenBlockLandsT
     EXPECT_FLOAT_EQ(palette->height, 540);
     DoubleClick(*palette, "New Class");
     EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(root->GetOverlays().size(), 1u) << "the new class's dialog";
+    EXPECT_FALSE(BlockPaletteDismissed()) << "the focus that dialog took is no dismissal";
     ASSERT_EQ(game->ContainerBlockCount(), 1u);
     ASSERT_EQ(canvas->Records().blocks.size(), 1u);
     const BlockEditor& made = *canvas->Records().blocks.front();
