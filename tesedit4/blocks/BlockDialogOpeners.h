@@ -16,3 +16,7 @@ void OpenDeclarationDialog(BlocksCanvas& canvas, BlockEditor& block, const std::
 // The one-line prompt on a block's "func" (a state's or variable's name):
 // written when confirmed and the block is still there.
 void OpenNamePrompt(BlocksCanvas& canvas, BlockEditor& block);
+// The Add Block palette over the canvas (BlockSelectOverlay.cpp): from empty
+// canvas (pin -1) or from the active block's dragged pin; the chosen entry
+// lands at the point.
+void OpenBlockPalette(BlocksCanvas& canvas, BlockPoint at, int32_t pin);

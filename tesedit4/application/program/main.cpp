@@ -17,6 +17,8 @@
 #include "application_dialogs/DlgSplash.h"
 #include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
+#include "blocks/BlockDialogOpeners.h"
+#include "blocks/BlocksCanvas.h"
 #include "blocks/BlocksWorkspace.h"
 #include "application_dialogs/DlgNewGameInfo.h"
 #include "application_dialogs/DlgOptions.h"
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
     RegisterComponentEditors();
     // Scripts and block containers see what every block container declares.
     SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
+    // A click or a dropped wire on empty canvas asks for a block to add.
+    BlockPaletteOpenerHook() = OpenBlockPalette;
     // A project's plug-ins load once it is open; their scripts reach the
     // editor through the natives' host.
     InstallEditorNativesHost();

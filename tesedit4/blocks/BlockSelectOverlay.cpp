@@ -1,0 +1,208 @@
+// The block palette dialog and the canvas's opener of it.
+
+#include "blocks/BlockSelectOverlay.h"
+
+#include "blocks/BlockPaletteRows.h"
+#include "blocks/BlocksCanvas.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/TreeView.h"
+
+namespace {
+
+constexpr float kPaletteWidth = 800;
+constexpr float kPaletteHeightShare = 0.9f;
+// The pins of a class block whose new blocks may be the class's overrides.
+constexpr uint8_t kMemberLinkPin = 1;
+constexpr uint8_t kStateLinkPin = 23;
+
+std::string Name(int16_t symbol) {
+    const char* text = SymbolName(symbol);
+    return text != nullptr ? text : "";
+}
+
+bool Overridable(const FunctionDef& function, bool includeOverrides) {
+    return function.virtualKind == 1 || (function.virtualKind == 2 && includeOverrides);
+}
+
+} // namespace
+
+BlockSelectOverlay::BlockSelectOverlay(bool output, const bpType& type, std::string owner, bool overrides)
+    : Dialog(""), className(std::move(owner)), filterType(type), fromOutput(output), filterActive(true),
+      includeOverrides(overrides) {
+    Init();
+}
+
+BlockSelectOverlay::BlockSelectOverlay() : Dialog("") {
+    Init();
+}
+
+BlockSelectOverlay::~BlockSelectOverlay() = default;
+
+void BlockSelectOverlay::Init() {
+    SetTitle("Add Block");
+    tree = new TreeView();
+    auto* column = new AlignSizer(1);
+    SetSizer(column);
+    searchBox = new TextBox();
+    searchBox->SetSingleLine(true);
+    column->Add(searchBox, -1, 0);
+    column->Add(new ScrollPane(tree), -1, 1);
+    Build();
+    searchBox->changeListeners.push_back([this] { Build(); });
+    searchBox->commitListeners.push_back([this] { ChooseSelected(); });
+    tree->SetOption(false);
+    tree->AddHandler(kEventDoubleClick, [this](Event*) {
+        ChooseSelected();
+        return true;
+    });
+    tree->AddHandler(kEventKeyDown, [this](Event* event) {
+        if (event->key != kKeyEnter && event->key != kKeyPadEnter) return false;
+        ChooseSelected();
+        return true;
+    });
+}
+
+void BlockSelectOverlay::ShowOver(BaseContainer* root) {
+    if (root == nullptr) {
+        Release();
+        return;
+    }
+    SetRect({0, 0, kPaletteWidth * UiScale(), float(root->height) * kPaletteHeightShare});
+    Show(root);
+    searchBox->RequestFocus();
+    Release();
+}
+
+TreeItem* BlockSelectOverlay::GroupNode(TreeItem* top, const char* text, bool expanded) {
+    for (auto it = top->children.rbegin(); it != top->children.rend(); ++it)
+        if ((*it)->text == text) return *it;
+    TreeItem* group = tree->AppendItem(top, text, kGroupRow, nullptr);
+    tree->SetExpanded(group, expanded);
+    return group;
+}
+
+ClassDef* BlockSelectOverlay::PinClass() const {
+    if (filterType.kind != kMemberLinkPin && filterType.kind != kStateLinkPin) return nullptr;
+    bpType type = bpType::ClassNamed(className.c_str());
+    CompileContext context;
+    type.Resolve(context, nullptr);
+    return type.kind == kTypeClass ? type.classDef : nullptr;
+}
+
+// The search text leaves these alone: they belong to the class the wire
+// came from, whatever is typed.
+void BlockSelectOverlay::AddOverrides(TreeItem* control) {
+    const ClassDef* owner = PinClass();
+    if (owner == nullptr) return;
+    const auto add = [&](const std::string& text, auto record) {
+        record->kind = BlockKindFunction;
+        tree->AppendItem(control, text, kEntryRow, record.get());
+        entries.push_back(std::move(record));
+    };
+    owner->members.ForEach([&](int16_t, INode* member) {
+        if (member == nullptr || member->tag != kTagFunctionDef) return;
+        auto* function = static_cast<FunctionDef*>(member);
+        if (!Overridable(*function, includeOverrides)) return;
+        auto record = std::make_unique<BlockSelectResult>();
+        record->func = function;
+        record->name = Name(function->name);
+        record->returnType = function->type;
+        add("Override " + record->name, std::move(record));
+    });
+    for (const ClassDef* contract : owner->interfaces) {
+        for (IFunctionDef* function : contract->interfaceMethods) {
+            auto record = std::make_unique<BlockSelectResult>();
+            record->ifunc = function;
+            record->name = Name(function->name);
+            record->returnType = function->type;
+            add("Implement " + record->name, std::move(record));
+        }
+    }
+}
+
+void BlockSelectOverlay::Build() {
+    TreeItem* root = tree->DeleteAllItems();
+    entries.clear();
+    const std::string search = searchBox->GetText();
+    const bool open = filterActive || !search.empty();
+    TreeItem* control = tree->AppendItem(root, "Control Blocks", kGroupRow, nullptr);
+    AddOverrides(control);
+    const PalettePinFilter filter{filterActive, filterType.kind, fromOutput};
+    for (const PaletteRow* row : PaletteRowsFor(filter, search)) {
+        auto record = std::make_unique<BlockSelectResult>();
+        record->kind = row->kind;
+        TreeItem* parent = row->group[0] == '\0' ? control : GroupNode(control, row->group, open);
+        tree->AppendItem(parent, row->text, kEntryRow, record.get());
+        entries.push_back(std::move(record));
+    }
+    tree->SetExpanded(control, true);
+}
+
+void BlockSelectOverlay::ChooseSelected() {
+    TreeItem* item = tree->GetSelection();
+    if (item == nullptr || item->data == nullptr || closed) return;
+    auto* record = static_cast<BlockSelectResult*>(item->data);
+    // A handler may close what holds the dialog: it stays until the end.
+    AddRef();
+    choosing = true;
+    for (const BlockResultHandler& handler : resultHandlers)
+        handler(record);
+    choosing = false;
+    CloseOnce();
+    Release();
+}
+
+void BlockSelectOverlay::CloseOnce() {
+    if (closed) return;
+    closed = true;
+    Close(0);
+}
+
+bool BlockSelectOverlay::FocusLeft() {
+    const BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return false;
+    for (const Component* at = root->GetFocused(); at != nullptr; at = at->GetParent())
+        if (at == this) return false;
+    return true;
+}
+
+bool BlockSelectOverlay::HandleEvent(Event* event) {
+    if (event->type == kEventFocusLost && !choosing && !closed && FocusLeft()) {
+        CloseOnce();
+        BlockPaletteDismissed() = true;
+        return true;
+    }
+    return Dialog::HandleEvent(event);
+}
+
+void OpenBlockPalette(BlocksCanvas& canvas, BlockPoint at, int32_t pin) {
+    BaseContainer* root = canvas.GetBaseContainer();
+    if (root == nullptr) return;
+    BlocksCanvas* target = &canvas;
+    if (pin < 0) {
+        auto* palette = new BlockSelectOverlay();
+        palette->resultHandlers.push_back(
+            [target, at](BlockSelectResult* chosen) { PlaceChosenBlock(*target, at, *chosen); });
+        palette->ShowOver(root);
+        return;
+    }
+    const BlockEditor* from = canvas.Records().current;
+    if (from == nullptr) return;
+    const BlockPin& dragged = from->GetPin(pin);
+    const bpType type = dragged.type != nullptr ? *dragged.type : bpType();
+    auto* palette =
+        new BlockSelectOverlay(pin >= kOutputPinBase, type, from->config.className, from->Kind() == BlockKindState);
+    palette->resultHandlers.push_back(
+        [target, at](BlockSelectResult* chosen) { PlaceChosenBlockOnWire(*target, at, *chosen); });
+    palette->ShowOver(root);
+}

@@ -1,0 +1,381 @@
+// The Add Block dialog over a root: the tree it builds for each opening,
+// the search box rebuilding it per keystroke, choosing by double click and
+// by Return, group rows that choose nothing, Escape, and the lost focus
+// that closes it so that the canvas's next click opens nothing.
+
+#include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
+#include "BlockGame.h"
+#include "blocks/BlockSelectOverlay.h"
+#include "blocks/BlocksCanvas.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/library/LibraryUnits.h"
+#include "orlin/services/OrlinUnitBuild.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/TreeView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using blocktest::BlockGame;
+
+constexpr int32_t kExecPin = 2;
+constexpr int32_t kStringPin = 11;
+constexpr int32_t kIntPin = 5;
+constexpr int32_t kMemberPin = 1;
+
+// Every entry under its group: "While" in "Control Flow" is "Control Flow/While".
+void CollectEntries(const TreeItem* item, const std::string& path, std::vector<std::string>& out) {
+    for (const TreeItem* child : item->children) {
+        if (child->data != nullptr) out.push_back(path + child->text);
+        else CollectEntries(child, child->text == "Control Blocks" ? "" : path + child->text + "/", out);
+    }
+}
+
+std::vector<std::string> Entries(const BlockSelectOverlay& palette) {
+    std::vector<std::string> out;
+    CollectEntries(palette.Tree()->GetRoot(), "", out);
+    return out;
+}
+
+TreeItem* Row(const BlockSelectOverlay& palette, const std::string& text) {
+    std::vector<TreeItem*> open{palette.Tree()->GetRoot()};
+    while (!open.empty()) {
+        TreeItem* item = open.back();
+        open.pop_back();
+        if (item->text == text) return item;
+        open.insert(open.end(), item->children.begin(), item->children.end());
+    }
+    return nullptr;
+}
+
+class BlockSelectOverlayTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        LoadScriptLibrary();
+        game = std::make_unique<BlockGame>();
+        BlockPaletteDismissed() = false;
+    }
+    void TearDown() override {
+        for (Component* overlay : std::vector<Component*>(root->GetOverlays()))
+            if (auto* dialog = dynamic_cast<Dialog*>(overlay)) dialog->Close(0);
+        SendToRoot(PointerEvent(kEventMove, 1, 1));
+        BlockPaletteOpenerHook() = nullptr;
+        BlockPaletteDismissed() = false;
+        if (canvas != nullptr) root->RemoveChild(canvas);
+        delete canvas;
+        game.reset();
+        WidgetTest::TearDown();
+    }
+    void OpenCanvas() {
+        game->WriteAll();
+        canvas = new BlocksCanvas();
+        canvas->SetRect({0, 0, 1024, 600});
+        root->AddChild(canvas);
+        canvas->Open(game->Container());
+    }
+    BlockSelectOverlay* Shown() const {
+        for (Component* overlay : root->GetOverlays())
+            if (auto* palette = dynamic_cast<BlockSelectOverlay*>(overlay)) return palette;
+        return nullptr;
+    }
+    BlockSelectOverlay* ShowPalette(BlockSelectOverlay* palette) {
+        palette->ShowOver(root.get());
+        return palette;
+    }
+    void DoubleClick(BlockSelectOverlay& palette, const std::string& text) {
+        palette.Tree()->Select(Row(palette, text));
+        Event event(kEventDoubleClick, nullptr);
+        palette.Tree()->HandleEvent(&event);
+    }
+    void Type(const std::string& text) {
+        for (const char c : text) {
+            Event typed(kEventText, nullptr);
+            typed.key = c;
+            SendToRoot(typed);
+        }
+    }
+    void Key(int32_t type, int32_t key) {
+        Event event(type, nullptr);
+        event.key = key;
+        SendToRoot(event);
+    }
+    void ClickCanvas(int32_t x, int32_t y) {
+        SendToRoot(PointerEvent(kEventMove, x, y));
+        SendToRoot(PointerEvent(kEventLeftDown, x, y));
+        SendToRoot(PointerEvent(kEventLeftUp, x, y));
+    }
+    std::unique_ptr<BlockGame> game;
+    BlocksCanvas* canvas = nullptr;
+};
+
+TEST_F(BlockSelectOverlayTest, TheTreeHoldsTheRowsThatFitThePinUnderTheirGroups) {
+    struct Case {
+        const char* opening;
+        bool filtered;
+        bool fromOutput;
+        int32_t pinKind;
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases = {
+        {"from a string input", true, false, kStringPin, {"Helpers/String", "Helpers/? Select", "Control Flow/Return"}},
+        {"from an int output",
+         true,
+         true,
+         kIntPin,
+         {"Helpers/[] Array", "Helpers/[] Map", "Helpers/? Select", "Helpers/... Range", "= Assign",
+          "Control Flow/Switch", "Create Var"}},
+        {"from an exec output",
+         true,
+         true,
+         kExecPin,
+         {"Control Flow/Branch", "Control Flow/Switch", "Control Flow/Foreach", "Control Flow/For",
+          "Control Flow/While", "Control Flow/Return", "Control Flow/Break", "Control Flow/Continue", "= Assign",
+          "Create Var", "Helpers/Call On Func Exec"}},
+    };
+    for (const Case& c : cases) {
+        BlockSelectOverlay palette(c.fromOutput, bpType(uint8_t(c.pinKind)), "", false);
+        EXPECT_EQ(Entries(palette), c.entries) << c.opening;
+        TreeItem* flow = Row(palette, "Control Flow");
+        ASSERT_NE(flow, nullptr) << c.opening;
+        EXPECT_TRUE(flow->expanded) << c.opening << ": a filtered palette opens its groups";
+    }
+
+    BlockSelectOverlay all;
+    EXPECT_EQ(all.GetTitle(), "Add Block");
+    const std::vector<std::string> entries = Entries(all);
+    EXPECT_EQ(entries.size(), 29u);
+    TreeItem* control = all.Tree()->GetRoot()->children.front();
+    EXPECT_EQ(control->text, "Control Blocks");
+    EXPECT_TRUE(control->expanded);
+    size_t direct = 0;
+    std::vector<std::string> groups;
+    for (const TreeItem* child : control->children) {
+        if (child->data != nullptr) ++direct;
+        else groups.push_back(child->text + " " + std::to_string(child->children.size()));
+        if (child->data == nullptr) EXPECT_FALSE(child->expanded) << child->text << ": closed without filter or search";
+    }
+    EXPECT_EQ(direct, 10u);
+    EXPECT_EQ(groups, (std::vector<std::string>{"Helpers 11", "Control Flow 8"}));
+    EXPECT_EQ(static_cast<BlockSelectResult*>(Row(all, "While")->data)->kind, BlockKindWhile);
+}
+
+TEST_F(BlockSelectOverlayTest, EveryKeystrokeInTheSearchBoxRebuildsTheTree) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    ASSERT_EQ(Shown(), palette);
+    ASSERT_EQ(root->GetFocusedComponent(), palette->SearchBox());
+    Type("w");
+    const std::vector<std::string> w = Entries(*palette);
+    ASSERT_EQ(w.size(), 10u) << "the eight New rows, Switch and While";
+    EXPECT_EQ(w.front(), "New Class");
+    EXPECT_EQ(w.back(), "Control Flow/While");
+    Type("HI");
+    EXPECT_EQ(palette->SearchBox()->GetText(), "wHI");
+    EXPECT_EQ(Entries(*palette), std::vector<std::string>{"Control Flow/While"}) << "letter case ignored";
+    EXPECT_TRUE(Row(*palette, "Control Flow")->expanded) << "a search opens the groups";
+    Type("x");
+    EXPECT_TRUE(Entries(*palette).empty()) << "nothing holds the text";
+    EXPECT_NE(Row(*palette, "Control Blocks"), nullptr);
+    EXPECT_EQ(Shown(), palette) << "typing keeps it open";
+}
+
+TEST_F(BlockSelectOverlayTest, ADoubleClickOnAnEntryHandsItToEveryHandlerInOrderThenCloses) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    std::vector<std::pair<int, BlockSelectResult*>> calls;
+    for (int handler : {1, 2})
+        palette->resultHandlers.push_back([&calls, handler](BlockSelectResult* r) { calls.push_back({handler, r}); });
+    DoubleClick(*palette, "Control Flow");
+    EXPECT_TRUE(calls.empty()) << "a group row is no block";
+    ASSERT_EQ(Shown(), palette) << "and leaves the palette open";
+    BlockSelectResult* whileEntry = static_cast<BlockSelectResult*>(Row(*palette, "While")->data);
+    DoubleClick(*palette, "While");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(calls[1].first, 2);
+    EXPECT_EQ(calls[0].second, whileEntry);
+    EXPECT_EQ(calls[1].second, whileEntry);
+    EXPECT_EQ(whileEntry->kind, BlockKindWhile);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_FALSE(BlockPaletteDismissed()) << "a choice is no dismissal";
+}
+
+TEST_F(BlockSelectOverlayTest, ReturnChoosesTheSelectedEntryFromTheTreeAndFromTheSearchBox) {
+    std::vector<int32_t> kinds;
+    const auto open = [&] {
+        BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+        palette->resultHandlers.push_back([&kinds](BlockSelectResult* r) { kinds.push_back(r->kind); });
+        return palette;
+    };
+    BlockSelectOverlay* fromTree = open();
+    fromTree->Tree()->RequestFocus();
+    fromTree->Tree()->Select(Row(*fromTree, "Helpers"));
+    Key(kEventKeyDown, kKeyEnter);
+    EXPECT_TRUE(kinds.empty());
+    EXPECT_EQ(Shown(), fromTree) << "Return on a group row keeps it open";
+    fromTree->Tree()->Select(Row(*fromTree, "String"));
+    Key(kEventKeyDown, kKeyEnter);
+    EXPECT_EQ(kinds, std::vector<int32_t>{BlockKindString});
+    EXPECT_EQ(Shown(), nullptr);
+
+    BlockSelectOverlay* fromSearch = open();
+    Type("Return");
+    Key(kEventKeyDown, kKeyEnter);
+    EXPECT_EQ(Shown(), fromSearch) << "nothing selected yet";
+    fromSearch->Tree()->Select(Row(*fromSearch, "Return"));
+    Key(kEventKeyDown, kKeyEnter);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{BlockKindString, BlockKindReturn}));
+    EXPECT_EQ(Shown(), nullptr);
+}
+
+TEST_F(BlockSelectOverlayTest, EscapeAndAChoiceWithoutHandlersCloseWithNothingChosen) {
+    std::vector<int32_t> kinds;
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    palette->resultHandlers.push_back([&kinds](BlockSelectResult* r) { kinds.push_back(r->kind); });
+    Type("Br");
+    Key(kEventKeyDown, kKeyEscape);
+    Key(kEventKeyUp, kKeyEscape);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_TRUE(kinds.empty());
+    EXPECT_FALSE(BlockPaletteDismissed());
+
+    BlockSelectOverlay* bare = ShowPalette(new BlockSelectOverlay());
+    DoubleClick(*bare, "For");
+    EXPECT_EQ(Shown(), nullptr);
+}
+
+TEST_F(BlockSelectOverlayTest, AClickOnEmptyCanvasOpensItAndTheChosenBlockLandsThere) {
+    OpenCanvas();
+    std::vector<BlockPoint> opened;
+    BlockPaletteOpenerHook() = [&opened](BlocksCanvas& on, BlockPoint at, int32_t pin) {
+        opened.push_back(at);
+        OpenBlockPalette(on, at, pin);
+    };
+    ClickCanvas(60, 300);
+    ASSERT_EQ(opened.size(), 1u);
+    BlockSelectOverlay* palette = Shown();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(Entries(*palette).size(), 29u) << "no pin, no filter";
+    EXPECT_EQ(root->GetFocusedComponent(), palette->SearchBox());
+    EXPECT_FLOAT_EQ(palette->width, 800);
+    EXPECT_FLOAT_EQ(palette->height, 540);
+    DoubleClick(*palette, "New Class");
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(root->GetOverlays().size(), 1u) << "the new class's dialog";
+    EXPECT_FALSE(BlockPaletteDismissed()) << "the focus that dialog took is no dismissal";
+    ASSERT_EQ(game->ContainerBlockCount(), 1u);
+    ASSERT_EQ(canvas->Records().blocks.size(), 1u);
+    const BlockEditor& made = *canvas->Records().blocks.front();
+    EXPECT_EQ(made.Kind(), BlockKindClass);
+    EXPECT_EQ(made.position.x, opened[0].x);
+    EXPECT_EQ(made.position.y, opened[0].y);
+}
+
+TEST_F(BlockSelectOverlayTest, AClickOnTheCanvasClosesItAndOpensNoNewOneUntilTheNextClick) {
+    OpenCanvas();
+    int32_t opens = 0;
+    BlockPaletteOpenerHook() = [&opens](BlocksCanvas& on, BlockPoint at, int32_t pin) {
+        ++opens;
+        OpenBlockPalette(on, at, pin);
+    };
+    ClickCanvas(60, 300);
+    ASSERT_NE(Shown(), nullptr);
+    ClickCanvas(40, 200);
+    EXPECT_EQ(Shown(), nullptr) << "the focus went to the canvas";
+    EXPECT_EQ(opens, 1) << "that click only closed the palette";
+    EXPECT_FALSE(BlockPaletteDismissed()) << "the canvas's release cleared it";
+    EXPECT_EQ(game->ContainerBlockCount(), 0u);
+    ClickCanvas(40, 200);
+    EXPECT_EQ(opens, 2);
+    EXPECT_NE(Shown(), nullptr);
+}
+
+TEST_F(BlockSelectOverlayTest, AWireDroppedOnEmptyCanvasOpensItFilteredByThePinAndLinksTheChoice) {
+    game->Add(BlockKindFunction, "FuncPtr<int,string>", "name");
+    OpenCanvas();
+    BlockEditor& function = *canvas->Records().blocks.front();
+    function.position = {0, 0};
+    BlockPaletteOpenerHook() = OpenBlockPalette;
+    const BlockPoint from = function.PinAnchor(kOutputPinBase);
+    for (const int32_t type : {int32_t(kEventMove), int32_t(kEventLeftDown)}) {
+        Event event = PointerEvent(type, from.x, from.y);
+        canvas->HandleEvent(&event);
+    }
+    for (const int32_t type : {int32_t(kEventMove), int32_t(kEventLeftUp)}) {
+        Event event = PointerEvent(type, 500, 500);
+        canvas->HandleEvent(&event);
+    }
+    BlockSelectOverlay* palette = Shown();
+    ASSERT_NE(palette, nullptr);
+    const std::vector<std::string> entries = Entries(*palette);
+    EXPECT_EQ(entries.size(), 11u) << "what an exec output can feed";
+    EXPECT_EQ(entries.front(), "Control Flow/Branch");
+    DoubleClick(*palette, "Return");
+    EXPECT_EQ(Shown(), nullptr);
+    ASSERT_EQ(canvas->Records().blocks.size(), 2u);
+    const BlockEditor& made = *canvas->Records().blocks.back();
+    EXPECT_EQ(made.Kind(), BlockKindReturn);
+    EXPECT_EQ(made.config.inConnections.size(), 1u) << "linked to the wire";
+}
+
+TEST_F(BlockSelectOverlayTest, AClassPinOffersItsVirtualsAndItsInterfacesFunctionsFirstWhateverTheSearch) {
+    OrlinUnitBuild build;
+    build.Run("interface IHit { void Hit(); int Strength(); }\n"
+              "class Hero : IHit { virtual void Update() {} void Plain() {} void Hit() {} int Strength() { return 1; } }\n"
+              "class Knight : Hero { override void Update() {} virtual void Guard() {} }\n",
+              {});
+    ASSERT_TRUE(build.Errors().empty()) << build.Errors().front().message;
+    for (ClassDef* found : build.Unit().classes) GameClassTable().FindOrInsert(found->name) = found;
+
+    BlockSelectOverlay* hero = ShowPalette(new BlockSelectOverlay(true, bpType(uint8_t(kMemberPin)), "Hero", false));
+    const std::vector<std::string> heroEntries{"Override Update", "Implement Hit", "Implement Strength",
+                                               "New Field", "New Variable", "New Function", "New State"};
+    EXPECT_EQ(Entries(*hero), heroEntries);
+    const auto* update = static_cast<BlockSelectResult*>(Row(*hero, "Override Update")->data);
+    EXPECT_EQ(update->kind, BlockKindFunction);
+    EXPECT_EQ(update->name, "Update");
+    ASSERT_NE(update->func, nullptr);
+    EXPECT_EQ(update->returnType.kind, update->func->type.kind) << "the signature a new override takes";
+    const auto* hit = static_cast<BlockSelectResult*>(Row(*hero, "Implement Hit")->data);
+    EXPECT_NE(hit->ifunc, nullptr);
+    EXPECT_EQ(hit->name, "Hit");
+    Type("zzz");
+    EXPECT_EQ(Entries(*hero), (std::vector<std::string>{"Override Update", "Implement Hit", "Implement Strength"}))
+        << "the search leaves the class's own entries";
+    hero->Close(0);
+
+    const auto overrides = [](bool include) {
+        BlockSelectOverlay palette(true, bpType(uint8_t(kMemberPin)), "Knight", include);
+        std::vector<std::string> found;
+        for (const std::string& entry : Entries(palette))
+            if (entry.rfind("Override ", 0) == 0) found.push_back(entry);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(overrides(false), std::vector<std::string>{"Override Guard"}) << "an override is offered on request only";
+    EXPECT_EQ(overrides(true), (std::vector<std::string>{"Override Guard", "Override Update"}));
+
+    BlockSelectOverlay unknown(true, bpType(uint8_t(kMemberPin)), "Nobody", true);
+    EXPECT_EQ(Entries(unknown).size(), 4u) << "a class nobody declares offers nothing of its own";
+    BlockSelectOverlay fromInt(true, bpType(uint8_t(kIntPin)), "Hero", true);
+    EXPECT_EQ(Row(fromInt, "Override Update"), nullptr) << "only member and state pins";
+    for (ClassDef* found : build.Unit().classes) GameClassTable().Remove(found->name);
+}
+
+TEST_F(BlockSelectOverlayTest, FocusMovingInsideThePaletteKeepsItOpen) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    palette->Tree()->RequestFocus();
+    palette->SearchBox()->RequestFocus();
+    EXPECT_EQ(Shown(), palette);
+    EXPECT_FALSE(BlockPaletteDismissed());
+}
+
+} // namespace

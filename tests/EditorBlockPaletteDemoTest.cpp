@@ -1,0 +1,135 @@
+// The Add Block palette in the real editor on a copy of the demo: a click on
+// empty canvas of "Greeting blocks" opens it, typing narrows its tree, Return
+// on the chosen row closes it and adds the block, which the saved project
+// holds; Escape closes a second one with nothing added.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
+constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
+// The palette is centred on the 1920 × 1080 window, 800 wide and 0.9 of
+// its height; the middle of it is the canvas's otherwise.
+constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
+constexpr int kMiddleLeft = 700, kMiddleRight = 1200, kMiddleTop = 200, kMiddleBottom = 800;
+// Empty canvas, right of and below the demo's blocks.
+constexpr int kEmptyX = 1850, kEmptyY = 960;
+constexpr int kSecondEmptyX = 1700, kSecondEmptyY = 960;
+
+// The block objects the saved project holds.
+size_t BlockCount(const std::string& project) {
+    size_t count = 0;
+    for (size_t at = project.find("<Block "); at != std::string::npos; at = project.find("<Block ", at + 1))
+        ++count;
+    return count;
+}
+
+struct Road {
+    bool shown = false;
+    bool page = false;
+    bool opened = false;
+    size_t typedRows = 0;
+    bool closedByChoice = false;
+    bool reopened = false;
+    bool closedByEscape = false;
+    std::string baseline, chosen, escaped;
+};
+
+bool MiddleDiffers(const playertest::TWindowShot& shot, const std::vector<uint8_t>& canvas) {
+    return !Alike(Area(shot, kMiddleLeft, kMiddleTop, kMiddleRight, kMiddleBottom), canvas);
+}
+
+TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheChosenBlock) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false;
+    Road road;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        road.shown = WaitForGamePage(shot);
+        if (!road.shown) return true;
+        SaveProject(shot);
+        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
+        std::vector<std::pair<int, int>> rows;
+        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
+            ClickAt(shot, kBlocksButtonX, kTopButtonY);
+            playertest::PointInWindowTitled(kTitle, 1000, 1060);
+            road.page = CaptureUntil(
+                8000,
+                [&](const playertest::TWindowShot& s) {
+                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
+                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
+                },
+                &shot);
+        }
+        if (rows.size() < 3) return true;
+        ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
+        Pause(1500);
+        Capture(shot);
+        const std::vector<uint8_t> canvas = Area(shot, kMiddleLeft, kMiddleTop, kMiddleRight, kMiddleBottom);
+        ClickAt(shot, kEmptyX, kEmptyY);
+        road.opened = CaptureUntil(
+            8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
+        demotest::SaveShot(shot, "palette-open");
+        if (!road.opened) return true;
+        playertest::TypeTextInWindowTitled(kTitle, "While");
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "palette-while");
+        // Title, search box, "Control Blocks", "Control Flow", "While".
+        const std::vector<std::pair<int, int>> shownRows =
+            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+        road.typedRows = shownRows.size();
+        if (shownRows.empty()) return true;
+        ClickAt(shot, kPaletteLeft + 120, (shownRows.back().first + shownRows.back().second) / 2);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        road.closedByChoice = CaptureUntil(
+            8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
+        demotest::SaveShot(shot, "palette-chosen");
+        SaveProject(shot);
+        road.chosen = FileWhen(project, 10000, [&](const std::string& text) { return text != road.baseline; });
+        ClickAt(shot, kSecondEmptyX, kSecondEmptyY);
+        road.reopened = CaptureUntil(
+            8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        road.closedByEscape = CaptureUntil(
+            8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
+        demotest::SaveShot(shot, "palette-escaped");
+        SaveProject(shot);
+        Pause(1500);
+        road.escaped = playertest::FileText(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    ASSERT_TRUE(road.shown) << "the Game page under the top bar";
+    ASSERT_TRUE(road.page) << "the Blocks workspace shows";
+    ASSERT_TRUE(road.opened) << "a click on empty canvas opens the palette";
+    EXPECT_EQ(road.typedRows, 5u) << "typing narrows the tree to While under its groups";
+    EXPECT_TRUE(road.closedByChoice) << "Return on the row closes the palette";
+    EXPECT_EQ(BlockCount(road.chosen), BlockCount(road.baseline) + 1) << "and the saved project holds the new block";
+    EXPECT_TRUE(road.reopened) << "the next click on empty canvas opens it again";
+    EXPECT_TRUE(road.closedByEscape) << "Escape closes it";
+    EXPECT_EQ(road.escaped, road.chosen) << "with nothing added";
+}
+
+} // namespace
