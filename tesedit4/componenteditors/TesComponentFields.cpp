@@ -12,6 +12,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
 #include "render/shaders/ShaderText.h"
@@ -137,6 +138,7 @@ private:
     void PathRow(const std::string& key);
     void PathListRow(const std::string& key);
     void LinkRow(const std::string& key, int32_t type);
+    void LangTextRow(const std::string& key);
     void PointRow(const std::string& key);
     void ShapeRow(const std::string& key, int32_t type);
     void ArrayRow(const std::string& key, int32_t type, EnumDef* enumDef);
@@ -280,6 +282,7 @@ void ComponentRows::Control(const ComponentParam& param) {
         return ShapeRow(key, param.type);
     default:
         if (IsArrayParam(param.type)) return ArrayRow(key, param.type, param.enumDef);
+        if (param.type == kParamLangText) return LangTextRow(key);
         if (IsLinkParam(param.type)) return LinkRow(key, param.type);
         return;
     }
@@ -462,6 +465,26 @@ void ComponentRows::LinkRow(const std::string& key, int32_t type) {
             value.IsInt() && value.GetInt() >= 0 && size_t(value.GetInt()) < panel_->Links().size();
         control->SetStandaloneValue(inside ? panel_->Links()[size_t(value.GetInt())] : TTesObjRef(),
                                     filter.get(), nullptr);
+    });
+}
+
+void ComponentRows::LangTextRow(const std::string& key) {
+    auto* control = new TesLangTextCtrl(true);
+    const size_t index = size_t(Member(key).GetInt());
+    Place(control);
+    if (!panel.links[index].IsEmpty()) {
+        // Edited by the control's own commands: no write-back, no refresh.
+        control->SetTextObject(panel.links[index]);
+        control->UpdateFromData();
+        return;
+    }
+    // Showing creates nothing: the first edit creates the text as the
+    // component's sub-object, and the write-back that puts it into the
+    // links closes that edit's undo step.
+    control->SetObject(panel.component, xn::ComponentSubObject);
+    control->SetAfterWrite([panel_ = &panel, control, index](const TTesObjRef&) {
+        if (index < panel_->Links().size()) panel_->Links()[index] = control->GetTextObject();
+        panel_->WriteSettings(true);
     });
 }
 

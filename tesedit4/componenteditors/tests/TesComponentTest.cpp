@@ -6,6 +6,7 @@
 
 #include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
 #include "files/Base64.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
@@ -308,6 +309,39 @@ TEST_F(TesComponentTest, AShaderWithoutItsHlslEntriesOrWithoutAShaderShowsNoUnif
     const TTesObjRef unlinked = NewComponent(kComponentShader, "{'sh':0,'U':{'glow':2.0}}");
     auto panel = Panel(unlinked);
     EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link"})) << "no shader chosen";
+}
+
+TEST_F(TesComponentTest, TheFirstWordOfANewTextMakesItTheComponentsSubObjectInOneUndoStep) {
+    const TTesObjRef component = NewComponent(kComponentText, "{}");
+    auto panel = Panel(component);
+    const std::vector<TesLangTextCtrl*> texts = All<TesLangTextCtrl>(*panel);
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string built = Stored(component);
+    const size_t texts0 = game->GetObjectCount(eTexts);
+    EXPECT_TRUE(component.GetLink(xn::ComponentSubObject).IsEmpty()) << "showing creates no text";
+    const size_t queued = Queued();
+    TextBox* box = texts[0]->GetTextBox();
+    box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
+    Event typed(kEventText, nullptr);
+    typed.key = int32_t(U'H');
+    box->ProcessEvent(&typed);
+    DispatchLinkEvents();
+    const TTesObjRef text = component.GetLink(xn::ComponentSubObject);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(text.GetParent(), component) << "the component owns its text";
+    ASSERT_EQ(panel->Links().size(), 2u);
+    EXPECT_EQ(panel->Links()[0], text);
+    EXPECT_EQ(component.GetListCount(xn::ComponentLinks), 2);
+    EXPECT_EQ(Stored(component), built) << "the settings keep their indices";
+    EXPECT_GT(Queued(), queued + 2);
+    ASSERT_TRUE(Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(game->GetObjectCount(eTexts), texts0) << "one undo takes the text back";
+    EXPECT_TRUE(component.GetLink(xn::ComponentSubObject).IsEmpty());
+    TObjectVector links;
+    component.GetLinks(xn::ComponentLinks, 0, links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[0].IsEmpty());
 }
 
 } // namespace
