@@ -334,6 +334,13 @@ TEST_F(TesComponentTest, TheFirstWordOfANewTextMakesItTheComponentsSubObjectInOn
     EXPECT_EQ(component.GetListCount(xn::ComponentLinks), 2);
     EXPECT_EQ(Stored(component), built) << "the settings keep their indices";
     EXPECT_GT(Queued(), queued + 2);
+    {
+        // A panel made anew edits the linked text itself.
+        auto again = Panel(component);
+        const std::vector<TesLangTextCtrl*> shown = All<TesLangTextCtrl>(*again);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->GetTextBox()->GetText(), "H");
+    }
     ASSERT_TRUE(Undo());
     DispatchLinkEvents();
     EXPECT_EQ(game->GetObjectCount(eTexts), texts0) << "one undo takes the text back";
