@@ -6,6 +6,7 @@
 
 #include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
+#include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "files/Base64.h"
 #include "ui/toolkit/Buttons.h"
@@ -349,6 +350,28 @@ TEST_F(TesComponentTest, TheFirstWordOfANewTextMakesItTheComponentsSubObjectInOn
     component.GetLinks(xn::ComponentLinks, 0, links);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_TRUE(links[0].IsEmpty());
+}
+
+TEST_F(TesComponentTest, ARecompiledShaderBringsItsNewUniformsAndAnotherShaderNone) {
+    const std::string vertex = ShaderEntry("hlsl4", "vs", "");
+    const TTesObjRef component =
+        ShaderComponent("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;"));
+    auto panel = Panel(component);
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow"}));
+    TTesObjRef shader = panel->Links().front();
+    const std::string twice =
+        Compressed("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;shine;1;1;"));
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    PostFieldChange(shader, xn::ShaderCompiled);
+    DispatchLinkEvents();
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow", "shine"}));
+    // Another shader's new text is no reason to rebuild.
+    TTesObjRef other = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
+    Spinner* glow = All<Spinner>(*panel).front();
+    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    PostFieldChange(other, xn::ShaderCompiled);
+    DispatchLinkEvents();
+    EXPECT_EQ(All<Spinner>(*panel).front(), glow);
 }
 
 } // namespace
