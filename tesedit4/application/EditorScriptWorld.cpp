@@ -1,5 +1,6 @@
 #include "application/EditorScriptWorld.h"
 
+#include "application/PlayerOnlyScriptStubs.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarline.h"
 #include "orlin/codegen/GameScriptContainers.h"
@@ -13,6 +14,8 @@ void CompileEditorScripts(TTessarline* data) {
     TObjectVector containers;
     data->GetObjects(eBlockContainers, containers, false);
     LoadScriptLibrary();
+    BindPlayerOnlyScriptStubs();
+    EmptyScriptRenderHooks();
     // Compiled only: the editor runs no static constructor and hands no
     // part function to an interpreter.
     CompileGameScriptBatch(GameStoredScripts(containers), std::string_view());

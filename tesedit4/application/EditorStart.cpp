@@ -3,6 +3,7 @@
 #include "application/GuiLanguageTable.h"
 #include "application/ImageRegistry.h"
 #include "application/MainFrame.h"
+#include "application/PlayerOnlyScriptStubs.h"
 #include "commands/ConfigCommands.h"
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorStartup.h"
@@ -14,6 +15,8 @@ void RegisterEditorStartHooks() {
     TEditorStartHooks hooks;
     hooks.initCommands = [](TTessarline* root) {
         InitEditorCommands(root);
+        // Making the Lua state installed the player's hooks into Lua.
+        EmptyScriptRenderHooks();
         RegisterConfigCommands();
     };
     hooks.shutdownCommands = [] { ShutdownEditorCommands(); };

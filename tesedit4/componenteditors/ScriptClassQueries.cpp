@@ -10,6 +10,7 @@
 #include "orlin/codegen/GameScripts.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -70,11 +71,30 @@ int32_t ParamTypeOf(const bpType& type, EnumDef*& enumDef) {
     return 0;
 }
 
+std::unordered_map<int16_t, ClassDef*>& PluginClassTable() {
+    static std::unordered_map<int16_t, ClassDef*> table;
+    return table;
+}
+
+ClassDef* FindBehaviourClass(const std::string& className) {
+    const int16_t symbol = InternSymbol(className);
+    if (ClassDef** found = GameClassTable().Find(symbol); found != nullptr && *found != nullptr) return *found;
+    const auto plugin = PluginClassTable().find(symbol);
+    return plugin != PluginClassTable().end() ? plugin->second : nullptr;
+}
+
 } // namespace
+
+void SetPluginClasses(const std::vector<ClassDef*>& classes) {
+    PluginClassTable().clear();
+    for (ClassDef* owner : classes)
+        if (owner != nullptr) PluginClassTable()[owner->name] = owner;
+}
 
 std::vector<ScriptClassEntry> DirectSubclasses(const std::string& baseClass) {
     std::vector<ScriptClassEntry> found;
-    for (ClassDef* owner : LastCompiledGameClasses())
+    // The game's batch, not a plug-in compiled after it.
+    for (ClassDef* owner : GameBatchClasses())
         if (owner != nullptr && owner->baseClass != nullptr && baseClass == NameOf(owner->baseClass->name))
             found.push_back({NameOf(owner->name), owner});
     return found;
@@ -83,8 +103,7 @@ std::vector<ScriptClassEntry> DirectSubclasses(const std::string& baseClass) {
 bool ConstructorParameters(const std::string& className, size_t leading, std::vector<ScriptParameter>& out) {
     out.clear();
     if (className.empty()) return false;
-    ClassDef** found = GameClassTable().Find(InternSymbol(className));
-    ClassDef* owner = found != nullptr ? *found : nullptr;
+    ClassDef* owner = FindBehaviourClass(className);
     if (owner == nullptr || owner->constructors == nullptr || owner->constructors->functions.empty()) return false;
     size_t position = 0;
     for (const bpParam* param : owner->constructors->functions.front()->params) {

@@ -23,11 +23,16 @@ struct ScriptParameter {
     EnumDef* enumDef = nullptr; // not owned
 };
 
+// The classes of the editor's plug-ins, which the plug-ins give on every
+// update (none: they are unloaded); a behaviour class that the game's
+// scripts lack is looked up among them by its name.
+void SetPluginClasses(const std::vector<ClassDef*>& classes);
+
 // The game classes whose direct base class has the name, in table order.
 std::vector<ScriptClassEntry> DirectSubclasses(const std::string& baseClass);
 // The first constructor's parameters after the leading ones, each with the
-// parameter type it maps to; false when no class of the name or no
-// constructor.
+// parameter type it maps to, of the game's class of the name or else the
+// plug-ins'; false when no class of the name or no constructor.
 bool ConstructorParameters(const std::string& className, size_t leading, std::vector<ScriptParameter>& out);
 const char* ScriptClassNameOf(const ClassDef* owner);
 // The enumeration's members in declaration order; none for null.

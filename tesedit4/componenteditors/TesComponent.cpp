@@ -22,9 +22,13 @@ namespace {
 constexpr float kOpenSpacer = 32.0f;
 constexpr float kClosedSpacer = 15.0f;
 
-std::string PanelPicture(const char* name) { return SkinImagePath() + name; }
+std::string PanelPicture(const char* name) {
+    return SkinImagePath() + name;
+}
 
-std::string IdText(const TTesObjRef& object) { return ObjectIdText(object).ToUtf8(); }
+std::string IdText(const TTesObjRef& object) {
+    return ObjectIdText(object).ToUtf8();
+}
 
 // The old single scale becomes both axes in the working copy; the stored
 // text follows with the next write-back.
@@ -41,8 +45,8 @@ void MigrateUniformScale(rapidjson::Document& settings) {
 
 TesComponent::TesComponent(std::string base, const TTesObjRef& object, TToolBox* tools, bool owner,
                            SelectOwnerFunction select)
-    : TesPanelCtrlBase("component"), CssSkinnedObject(this), baseClass(std::move(base)), component(object), toolBox(tools),
-      showOwner(owner), selectOwner(std::move(select)) {
+    : TesPanelCtrlBase("component"), CssSkinnedObject(this), baseClass(std::move(base)), component(object),
+      toolBox(tools), showOwner(owner), selectOwner(std::move(select)) {
     SetSkinClass("component");
     Attach(this);
     settings.SetObject();
@@ -90,7 +94,7 @@ void TesComponent::ReadLinks() {
     component.GetLinks(xn::ComponentLinks, 0, links);
 }
 
-void TesComponent::WriteSettings() {
+void TesComponent::WriteSettings(bool continuing) {
     if (component.IsEmpty()) return;
     const std::string text = WriteComponentSettings(settings);
     std::string list;
@@ -101,10 +105,11 @@ void TesComponent::WriteSettings() {
     const std::string self = IdText(component);
     TLinkWriteScope scope;
     ownWriteSerial = scope.Serial();
-    ExecuteCommandString(wxString::FromStdString("setValue(VComponentData,'" + EscapeLuaString(text) + "','" + self + "')"),
-                         nullptr, kMarkGroupStart, wxString());
-    ExecuteCommandString(wxString::FromStdString("setValue(VComponentLinks,{" + list + "},'" + self + "')"), nullptr,
-                         kMarkGroupEnd, wxString());
+    ExecuteCommandString(
+        wxString::FromStdString("setValue(VComponentData,'" + EscapeLuaString(text) + "','" + self + "')"),
+        nullptr, continuing ? kMarkGroupEnd : kMarkGroupStart, wxString());
+    ExecuteCommandString(wxString::FromStdString("setValue(VComponentLinks,{" + list + "},'" + self + "')"),
+                         nullptr, kMarkGroupEnd, wxString());
 }
 
 void TesComponent::Reload() {
@@ -121,7 +126,8 @@ void TesComponent::Reload() {
 }
 
 bool TesComponent::HandleShaderEvent(const TesLinkEvent& event) {
-    const bool ownShader = kind != nullptr && kind->id == kComponentShader && !links.empty() && links.front() == event.object;
+    const bool ownShader =
+        kind != nullptr && kind->id == kComponentShader && !links.empty() && links.front() == event.object;
     if (ownShader && event.field == xn::ShaderCompiled) {
         UpdateUI();
         if (GetParent() != nullptr) GetParent()->UpdateSize();
@@ -138,7 +144,8 @@ bool TesComponent::HandleEvent(Event* event) {
         if (change->writer == 0 || change->writer != ownWriteSerial) Reload();
         return true;
     }
-    if (event->type == kEventLeftUp && GetCapturing() == nullptr && kind != nullptr && HandleHeaderClick(*event))
+    if (event->type == kEventLeftUp && GetCapturing() == nullptr && kind != nullptr &&
+        HandleHeaderClick(*event))
         return true;
     return Container::HandleEvent(event);
 }
@@ -153,7 +160,8 @@ bool TesComponent::HandleHeaderClick(const Event& event) {
     if (event.x > width - 30 * s) {
         const std::string self = IdText(component);
         AskDelete(GetBaseContainer(), [self] {
-            ExecuteCommandString(wxString::FromStdString("deleteObject('" + self + "')"), nullptr, kMarkNone, wxString());
+            ExecuteCommandString(wxString::FromStdString("deleteObject('" + self + "')"), nullptr, kMarkNone,
+                                 wxString());
         });
         return true;
     }
@@ -167,14 +175,15 @@ bool TesComponent::HandleHeaderClick(const Event& event) {
 void TesComponent::Toggle() {
     open = !open;
     for (Component* child : GetChildren()) {
-        if (dynamic_cast<EmptySpace*>(child) != nullptr || child == foldMark || child == deleteMark || child == title ||
-            child == ownerName)
+        if (dynamic_cast<EmptySpace*>(child) != nullptr || child == foldMark || child == deleteMark ||
+            child == title || child == ownerName)
             continue;
         child->SetVisible(open);
     }
     if (headerSpacer != nullptr) headerSpacer->SetMinSize(1, open ? kOpenSpacer : kClosedSpacer);
     if (foldMark != nullptr)
-        foldMark->LoadImage(PanelPicture(open ? "workspaces/comp_close.png" : "workspaces/comp_open.png"), "");
+        foldMark->LoadImage(PanelPicture(open ? "workspaces/comp_close.png" : "workspaces/comp_open.png"),
+                            "");
     Container* area = this;
     for (int32_t level = 0; level < 3 && area->GetParent() != nullptr; ++level)
         area = area->GetParent();

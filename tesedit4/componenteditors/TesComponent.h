@@ -41,7 +41,9 @@ public:
     // (Re)builds every row from the kind and the working copy.
     void UpdateUI();
     // The working copy as the two grouped commands, settings then links.
-    void WriteSettings();
+    // continuing: the commands close an undo group a control's own edit
+    // opened, instead of making a step of their own.
+    void WriteSettings(bool continuing = false);
 
     const SComponent* GetKind() const { return kind; }
     const TTesObjRef& GetComponent() const { return component; }
@@ -90,8 +92,8 @@ private:
 // The kind a behaviour panel builds from the class named in "sh": the class
 // chooser (not for plug-ins), then one parameter per supported constructor
 // parameter after the leading ones the engine passes itself.
-std::unique_ptr<SComponent> BuildBehaviourKind(const rapidjson::Document& settings, const std::string& baseClass,
-                                               bool hasToolBox);
+std::unique_ptr<SComponent> BuildBehaviourKind(const rapidjson::Document& settings,
+                                               const std::string& baseClass, bool hasToolBox);
 // How many leading constructor parameters get no row.
 size_t LeadingBehaviourParameters(const std::string& baseClass, bool hasToolBox);
 // The game classes whose direct base class has the name, in table order.

@@ -8,12 +8,14 @@
 
 #include "canvas/ComponentData.h"
 #include "canvas/TToolBox.h"
+#include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TTesObjFilter.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
-#include "componenteditors/ScriptClassQueries.h"
+#include "render/shaders/ShaderText.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/DeferredDeletion.h"
@@ -30,12 +32,39 @@ namespace {
 
 constexpr int32_t kNumberLimit = 10000000;
 constexpr int32_t kPointLimit = 1000000;
+constexpr int32_t kUniformLimit = 1000000;
 constexpr const char* kFieldPathPrefix = "tespath:";
 
 bool IsIntegral(const rapidjson::Value& value) {
     if (value.IsInt64() || value.IsUint64()) return true;
-    return value.IsDouble() && std::isfinite(value.GetDouble()) && value.GetDouble() == std::floor(value.GetDouble()) &&
-           std::fabs(value.GetDouble()) < 9.2e18;
+    return value.IsDouble() && std::isfinite(value.GetDouble()) &&
+           value.GetDouble() == std::floor(value.GetDouble()) && std::fabs(value.GetDouble()) < 9.2e18;
+}
+
+// A stored uniform as the spinner's raw value, truncated; what lies beyond
+// the spinner's range shows as its end.
+int32_t UniformRaw(const rapidjson::Value& value) {
+    if (!value.IsNumber()) return 0;
+    const double raw = value.GetDouble() * 1000.0;
+    if (!(raw > -kUniformLimit)) return raw != raw ? 0 : -kUniformLimit;
+    return raw < kUniformLimit ? int32_t(raw) : kUniformLimit;
+}
+
+// The member of "U" named so, made (with "U" itself, when an outside
+// change left it no object) when missing.
+rapidjson::Value& UniformMember(rapidjson::Document& settings, const std::string& name) {
+    if (!settings.HasMember("U")) {
+        rapidjson::Value empty(rapidjson::kObjectType);
+        settings.AddMember("U", empty, settings.GetAllocator());
+    }
+    rapidjson::Value& uniforms = settings["U"];
+    if (!uniforms.IsObject()) uniforms.SetObject();
+    if (!uniforms.HasMember(name.c_str())) {
+        rapidjson::Value key(name.c_str(), settings.GetAllocator());
+        rapidjson::Value zero(0.0);
+        uniforms.AddMember(key, zero, settings.GetAllocator());
+    }
+    return uniforms[name.c_str()];
 }
 
 int64_t IntegralOf(const rapidjson::Value& value) {
@@ -48,20 +77,34 @@ int64_t IntegralOf(const rapidjson::Value& value) {
 // several alternatives.
 const char* ObjectLinkFilter(int32_t type) {
     switch (type) {
-    case kParamParticles: return "\\eGame\\VGameParticleContainerLinks\\eParticleContainers";
-    case kParamShader: return "\\eGame\\VGameShaderLinks\\eShaders";
-    case kParamFont: return "\\eGame\\VGameFontLinks\\eFonts";
-    case kParamObjectBase + 0: return "\\eGame\\VGameCharacterLinks\\eCharacters";
-    case kParamObjectBase + 1: return "\\eGame\\VGameInterfaceLinks\\eInterfaces";
-    case kParamObjectBase + 2: return "\\eGame\\VGameInterfaceLinks\\eInterfaces\\VInterfaceButtons\\eButtons";
-    case kParamObjectBase + 3: return "\\eGame\\VGameFontLinks\\eFonts";
-    case kParamObjectBase + 4: return "\\eGame\\VGameSceneLinks\\eScenes";
-    case kParamObjectBase + 6: return "\\eGame\\VGameSceneLinks\\eScenes\\VSceneObjects\\eObjects";
-    case kParamObjectBase + 15: return "\\eCursors";
-    case kParamObjectBase + 23: return "\\eGame\\VGameParticleContainerLinks\\eParticleContainers";
-    case kParamObjectBase + 29: return "\\eScenes\\VSceneWaySystems\\eWaySystems";
-    case kParamObjectBase + 36: return "\\eGame\\VGameShaderLinks\\eShaders";
-    default: return "";
+    case kParamParticles:
+        return "\\eGame\\VGameParticleContainerLinks\\eParticleContainers";
+    case kParamShader:
+        return "\\eGame\\VGameShaderLinks\\eShaders";
+    case kParamFont:
+        return "\\eGame\\VGameFontLinks\\eFonts";
+    case kParamObjectBase + 0:
+        return "\\eGame\\VGameCharacterLinks\\eCharacters";
+    case kParamObjectBase + 1:
+        return "\\eGame\\VGameInterfaceLinks\\eInterfaces";
+    case kParamObjectBase + 2:
+        return "\\eGame\\VGameInterfaceLinks\\eInterfaces\\VInterfaceButtons\\eButtons";
+    case kParamObjectBase + 3:
+        return "\\eGame\\VGameFontLinks\\eFonts";
+    case kParamObjectBase + 4:
+        return "\\eGame\\VGameSceneLinks\\eScenes";
+    case kParamObjectBase + 6:
+        return "\\eGame\\VGameSceneLinks\\eScenes\\VSceneObjects\\eObjects";
+    case kParamObjectBase + 15:
+        return "\\eCursors";
+    case kParamObjectBase + 23:
+        return "\\eGame\\VGameParticleContainerLinks\\eParticleContainers";
+    case kParamObjectBase + 29:
+        return "\\eScenes\\VSceneWaySystems\\eWaySystems";
+    case kParamObjectBase + 36:
+        return "\\eGame\\VGameShaderLinks\\eShaders";
+    default:
+        return "";
     }
 }
 
@@ -95,9 +138,12 @@ private:
     void PathRow(const std::string& key);
     void PathListRow(const std::string& key);
     void LinkRow(const std::string& key, int32_t type);
+    void LangTextRow(const std::string& key);
     void PointRow(const std::string& key);
     void ShapeRow(const std::string& key, int32_t type);
     void ArrayRow(const std::string& key, int32_t type, EnumDef* enumDef);
+    void UniformRows();
+    void UniformRow(const std::string& name);
     Button* PickButton(Sizer* into, std::function<TTool*()> make);
 
     TesComponent& panel;
@@ -126,13 +172,14 @@ void ComponentRows::Build() {
         auto* label = new Label(param.label);
         grid->AddAt(label, row, 0);
         if (!settings.HasMember(param.key.c_str())) {
-            settings.AddMember(rapidjson::Value(param.key.c_str(), Allocator()), rapidjson::Value(rapidjson::kObjectType),
-                               Allocator());
+            settings.AddMember(rapidjson::Value(param.key.c_str(), Allocator()),
+                               rapidjson::Value(rapidjson::kObjectType), Allocator());
             changed = true;
         }
         Default(param);
         Control(param);
     }
+    UniformRows();
     auto* closing = new EmptySpace(1, int32_t(5 * s));
     grid->AddAt(closing, row + 1, 0);
     if (panel.links.size() != linksBefore) changed = true;
@@ -207,24 +254,35 @@ void ComponentRows::DefaultLink(rapidjson::Value& value) {
 void ComponentRows::Control(const ComponentParam& param) {
     const std::string& key = param.key;
     switch (param.type) {
-    case kParamInt: return IntRow(key);
+    case kParamInt:
+        return IntRow(key);
     case kParamFloat: {
         const bool both = key == "scx" && !scaleBothDone;
         if (key == "scx") scaleBothDone = true;
         return FloatRow(key, both);
     }
-    case kParamBool: return BoolRow(key);
-    case kParamText: return TextRow(key);
-    case kParamEnum: return EnumRow(key, param.enumDef);
-    case kParamAlignment: return AlignmentRow(key);
-    case kParamClass: return ClassRow(key);
-    case kParamPath: return PathRow(key);
-    case kParamPathList: return PathListRow(key);
-    case kParamPoint: return PointRow(key);
+    case kParamBool:
+        return BoolRow(key);
+    case kParamText:
+        return TextRow(key);
+    case kParamEnum:
+        return EnumRow(key, param.enumDef);
+    case kParamAlignment:
+        return AlignmentRow(key);
+    case kParamClass:
+        return ClassRow(key);
+    case kParamPath:
+        return PathRow(key);
+    case kParamPathList:
+        return PathListRow(key);
+    case kParamPoint:
+        return PointRow(key);
     case kParamRect:
-    case kParamPolygon: return ShapeRow(key, param.type);
+    case kParamPolygon:
+        return ShapeRow(key, param.type);
     default:
         if (IsArrayParam(param.type)) return ArrayRow(key, param.type, param.enumDef);
+        if (param.type == kParamLangText) return LangTextRow(key);
         if (IsLinkParam(param.type)) return LinkRow(key, param.type);
         return;
     }
@@ -272,7 +330,8 @@ void ComponentRows::BoolRow(const std::string& key) {
         panel_->Settings()[key.c_str()].SetBool(on);
         panel_->WriteSettings();
     });
-    Refresh([box, panel_ = &panel, key](int32_t) { box->checked = panel_->Settings()[key.c_str()].IsTrue(); });
+    Refresh(
+        [box, panel_ = &panel, key](int32_t) { box->checked = panel_->Settings()[key.c_str()].IsTrue(); });
 }
 
 void ComponentRows::TextRow(const std::string& key) {
@@ -281,7 +340,8 @@ void ComponentRows::TextRow(const std::string& key) {
     Place(box);
     box->changeListeners.push_back([box, panel_ = &panel, key] {
         rapidjson::Document& s = panel_->Settings();
-        s[key.c_str()].SetString(box->GetText().c_str(), rapidjson::SizeType(box->GetText().size()), s.GetAllocator());
+        s[key.c_str()].SetString(box->GetText().c_str(), rapidjson::SizeType(box->GetText().size()),
+                                 s.GetAllocator());
         panel_->WriteSettings();
     });
 }
@@ -338,7 +398,8 @@ void ComponentRows::ClassRow(const std::string& key) {
         const ComboBoxItem* item = box->GetItem(index);
         if (item == nullptr) return;
         rapidjson::Document& s = panel_->Settings();
-        s[key.c_str()].SetString(item->text.c_str(), rapidjson::SizeType(item->text.size()), s.GetAllocator());
+        s[key.c_str()].SetString(item->text.c_str(), rapidjson::SizeType(item->text.size()),
+                                 s.GetAllocator());
         panel_->WriteSettings();
         // The new class brings other parameters: the list makes the panel anew.
         if (panel_->rebuildList) panel_->rebuildList();
@@ -400,9 +461,30 @@ void ComponentRows::LinkRow(const std::string& key, int32_t type) {
     });
     Refresh([control, panel_ = &panel, key, filter](int32_t) {
         const rapidjson::Value& value = panel_->Settings()[key.c_str()];
-        const bool inside = value.IsInt() && value.GetInt() >= 0 && size_t(value.GetInt()) < panel_->Links().size();
-        control->SetStandaloneValue(inside ? panel_->Links()[size_t(value.GetInt())] : TTesObjRef(), filter.get(),
-                                    nullptr);
+        const bool inside =
+            value.IsInt() && value.GetInt() >= 0 && size_t(value.GetInt()) < panel_->Links().size();
+        control->SetStandaloneValue(inside ? panel_->Links()[size_t(value.GetInt())] : TTesObjRef(),
+                                    filter.get(), nullptr);
+    });
+}
+
+void ComponentRows::LangTextRow(const std::string& key) {
+    auto* control = new TesLangTextCtrl(true);
+    const size_t index = size_t(Member(key).GetInt());
+    Place(control);
+    if (!panel.links[index].IsEmpty()) {
+        // Edited by the control's own commands: no write-back, no refresh.
+        control->SetTextObject(panel.links[index]);
+        control->UpdateFromData();
+        return;
+    }
+    // Showing creates nothing: the first edit creates the text as the
+    // component's sub-object, and the write-back that puts it into the
+    // links closes that edit's undo step.
+    control->SetObject(panel.component, xn::ComponentSubObject);
+    control->SetAfterWrite([panel_ = &panel, control, index](const TTesObjRef&) {
+        if (index < panel_->Links().size()) panel_->Links()[index] = control->GetTextObject();
+        panel_->WriteSettings(true);
     });
 }
 
@@ -422,7 +504,8 @@ void TesComponent::ClearRows() {
     refreshers.clear();
     std::vector<Component*> rows;
     for (Component* child : GetChildren())
-        if (child != foldMark && child != deleteMark && child != title && child != ownerName) rows.push_back(child);
+        if (child != foldMark && child != deleteMark && child != title && child != ownerName)
+            rows.push_back(child);
     for (Component* child : rows) {
         Detach(child);
         child->SetParent(nullptr);
@@ -448,7 +531,8 @@ void ComponentRows::PointRow(const std::string& key) {
     for (int32_t axis = 0; axis < 2; ++axis) {
         rapidjson::Value& point = Member(key);
         const rapidjson::Value* v = point.HasMember(names[axis]) ? &point[names[axis]] : nullptr;
-        auto* spinner = new Spinner(-kPointLimit, kPointLimit, v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
+        auto* spinner = new Spinner(-kPointLimit, kPointLimit,
+                                    v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
         axes[axis] = spinner;
         line->Add(spinner, -1, 0);
         const char* name = names[axis];
@@ -523,4 +607,48 @@ void ComponentRows::ArrayRow(const std::string& key, int32_t type, EnumDef* enum
     editor->SetMinSize(kUnsetSize, 200);
     Place(editor);
     editor->onChange.push_back([panel_ = &panel](int32_t) { panel_->WriteSettings(); });
+}
+
+void ComponentRows::UniformRows() {
+    if (panel.kind->id != kComponentShader || panel.links.empty() || panel.links.front().IsEmpty()) return;
+    // Neither "U" nor a uniform's first value is a reason to write back.
+    if (!settings.HasMember("U")) {
+        rapidjson::Value empty(rapidjson::kObjectType);
+        settings.AddMember("U", empty, Allocator());
+    }
+    if (!settings["U"].IsObject()) settings["U"].SetObject();
+    const TTesObjRef& shader = panel.links.front();
+    const std::string text = DecodeShaderText(shader.GetString(xn::ShaderCompiled).c_str());
+    const std::string name = shader.GetName().c_str();
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "hlsl4", "ps", pixel) ||
+        !ReadShaderBinary(text, name, "hlsl4", "vs", vertex))
+        return;
+    for (const ShaderConstant& uniform : pixel.constants) {
+        if (uniform.components == 0 || uniform.name == "color") continue;
+        ++row;
+        grid->AddAt(new Label(uniform.name), row, 0);
+        if (uniform.components == 1) UniformRow(uniform.name);
+    }
+}
+
+void ComponentRows::UniformRow(const std::string& name) {
+    auto* spinner = new Spinner(-kUniformLimit, kUniformLimit, UniformRaw(UniformMember(settings, name)));
+    spinner->SetDecimals(3);
+    Place(spinner);
+    spinner->valueHandlers.push_back([panel_ = &panel, name](int32_t raw) {
+        UniformMember(panel_->Settings(), name).SetDouble(raw / 1000.0);
+        panel_->WriteSettings();
+    });
+    Refresh([spinner, panel_ = &panel, name](int32_t) {
+        const rapidjson::Document& s = panel_->Settings();
+        const auto uniforms = s.FindMember("U");
+        const rapidjson::Value* value = nullptr;
+        if (uniforms != s.MemberEnd() && uniforms->value.IsObject()) {
+            const auto found = uniforms->value.FindMember(name.c_str());
+            if (found != uniforms->value.MemberEnd()) value = &found->value;
+        }
+        spinner->SetValue(value != nullptr ? UniformRaw(*value) : 0);
+        spinner->UpdateText();
+    });
 }

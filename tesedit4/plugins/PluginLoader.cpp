@@ -13,6 +13,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
+#include "componenteditors/ScriptClassQueries.h"
 #include "datalayer/ActionPartRows.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
@@ -276,6 +277,13 @@ private:
     bool m_luaFailed = false;
 };
 
+// The classes the component panels find a plug-in's settings class among.
+void PublishPluginClasses() {
+    std::vector<ClassDef*> classes;
+    for (const auto& record : Loaded()) classes.insert(classes.end(), record->classes.begin(), record->classes.end());
+    SetPluginClasses(classes);
+}
+
 void DropUnusedRecords() {
     auto& loaded = Loaded();
     for (auto it = loaded.begin(); it != loaded.end();) {
@@ -321,6 +329,7 @@ void UnloadPlugins(bool full) {
     for (auto& record : Loaded())
         Dropped().push_back(std::move(record));
     Loaded().clear();
+    SetPluginClasses({});
     if (!g_fromWatch) Dropped().clear();
 }
 
@@ -350,6 +359,7 @@ bool PluginsUpdate(bool full) {
             if (!plugin.IsEmpty() && !run.Process(plugin)) ok = false;
     }
     DropUnusedRecords();
+    PublishPluginClasses();
     g_updating = false;
     return ok;
 }

@@ -219,7 +219,14 @@ std::vector<ClassDef*>& LastClasses() {
     return classes;
 }
 
+std::vector<ClassDef*>& BatchClasses() {
+    static std::vector<ClassDef*> classes;
+    return classes;
+}
+
 const std::vector<ClassDef*>& LastCompiledGameClasses() { return LastClasses(); }
+
+const std::vector<ClassDef*>& GameBatchClasses() { return BatchClasses(); }
 
 namespace {
 
@@ -313,6 +320,7 @@ bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
 
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
     ForgetLastBatch();
+    BatchClasses().clear();
     // The parts of a game loaded before are not this game's.
     ReleaseActionPartFunctions();
     if (containers.empty() && source.empty()) return false;
@@ -328,7 +336,10 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     from.outsideMethods = &reader.OutsideMethods();
     from.partFunctions = reader.PartFunctions();
     std::vector<CompileErrorRecord> errors;
-    if (CheckAndCompile(std::move(kept), from, errors)) return true;
+    if (CheckAndCompile(std::move(kept), from, errors)) {
+        BatchClasses() = LastClasses();
+        return true;
+    }
     for (const CompileErrorRecord& error : errors) LogWithArgument(0, L"%s", error.message);
     return false;
 }

@@ -43,3 +43,6 @@ class ClassDef;
 // The classes read from the units and the source of the batch compiled
 // last, in their order; empty when it did not compile.
 const std::vector<ClassDef*>& LastCompiledGameClasses();
+// The classes of the game's batch compiled last (CompileGameScriptBatch);
+// a single unit compiled after it, such as an editor plug-in's, leaves them.
+const std::vector<ClassDef*>& GameBatchClasses();

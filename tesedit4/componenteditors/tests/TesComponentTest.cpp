@@ -5,18 +5,54 @@
 #include "ComponentsFixture.h"
 
 #include "componenteditors/ScriptClassQueries.h"
+#include "data/schema/GameTables.h"
+#include "datalayer/LinkNotifications.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
+#include "files/Base64.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
 
+#include <zlib.h>
+
 namespace {
+
+// One entry of a plain shader text.
+std::string ShaderEntry(const std::string& language, const std::string& stage, const std::string& meta) {
+    const std::string code = "void main() {}";
+    return language + ";" + stage + ";" + std::to_string(meta.size()) + ";" + meta +
+           std::to_string(code.size()) + ";" + code;
+}
+
+// The stored form of a compiled shader: the plain text's length and its
+// zlib stream, in Base64.
+std::string Compressed(const std::string& plain) {
+    uLongf packed = compressBound(uLong(plain.size()));
+    std::vector<uint8_t> block(size_t(packed) + 4);
+    for (int i = 0; i < 4; ++i)
+        block[size_t(i)] = uint8_t(plain.size() >> (8 * i));
+    EXPECT_EQ(compress(block.data() + 4, &packed, reinterpret_cast<const Bytef*>(plain.data()),
+                       uLong(plain.size())),
+              Z_OK);
+    return "KSCBIN" + Base64Encode(block.data(), uint32_t(packed + 4));
+}
 
 class TesComponentTest : public ComponentsTest {
 protected:
-    template <typename T>
-    static std::vector<T*> All(TesComponent& panel) {
+    // A shader of the game compiled to text, and a shader component of the
+    // bee linked to it.
+    TTesObjRef ShaderComponent(const std::string& plain, const std::string& settings = "{'sh':0}") {
+        TTesObjRef shader = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(plain).c_str()), 0);
+        TTesObjRef component = NewComponent(kComponentShader, settings);
+        component.SetLinks(xn::ComponentLinks, TObjectVector{shader}, false);
+        DispatchLinkEvents();
+        return component;
+    }
+
+    template <typename T> static std::vector<T*> All(TesComponent& panel) {
         std::vector<T*> found;
         for (Component* child : panel.GetChildren())
             if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
@@ -25,7 +61,8 @@ protected:
 
     static std::vector<std::string> Labels(TesComponent& panel) {
         std::vector<std::string> texts;
-        for (Label* label : All<Label>(panel)) texts.push_back(label->GetText());
+        for (Label* label : All<Label>(panel))
+            texts.push_back(label->GetText());
         return texts;
     }
 
@@ -71,9 +108,11 @@ TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
     DispatchLinkEvents();
     EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
     EXPECT_EQ(Queued(), queued + 2);
-    EXPECT_EQ(CommandsFrom(queued)[0], "setValue(VComponentData,'{\\'sh\\':\\'BeeFlight\\',\\'speed\\':80.0}','" +
-                                           ObjectIdText(behaviour).ToUtf8() + "')");
-    EXPECT_EQ(CommandsFrom(queued)[1], "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
+    EXPECT_EQ(CommandsFrom(queued)[0],
+              "setValue(VComponentData,'{\\'sh\\':\\'BeeFlight\\',\\'speed\\':80.0}','" +
+                  ObjectIdText(behaviour).ToUtf8() + "')");
+    EXPECT_EQ(CommandsFrom(queued)[1],
+              "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Stored(behaviour), before) << "both commands undo together";
     EXPECT_EQ(speed->GetValue(), 40000) << "the refresh shows the stored value again";
@@ -100,7 +139,8 @@ TEST_F(TesComponentTest, ANewTransformGetsEveryDefaultInOneWriteBack) {
 }
 
 TEST_F(TesComponentTest, TheFirstScaleFieldScalesBothAxesTheSecondOnlyItsOwn) {
-    const TTesObjRef transform = NewComponent(kComponentTransform, "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':0.0}");
+    const TTesObjRef transform =
+        NewComponent(kComponentTransform, "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':0.0}");
     auto panel = Panel(transform);
     const std::vector<Spinner*> spinners = All<Spinner>(*panel); // x, y, Scale, ScaleX, ScaleY, Rotation
     ASSERT_EQ(spinners.size(), 6u);
@@ -115,13 +155,16 @@ TEST_F(TesComponentTest, TheFirstScaleFieldScalesBothAxesTheSecondOnlyItsOwn) {
 }
 
 TEST_F(TesComponentTest, ANumberShowsThreeDecimalsTruncatedWhenBuiltRoundedWhenRefreshed) {
-    const TTesObjRef body = NewComponent(kComponentBox2DBody, "{'st':false,'fr':false,'ld':0.0016,'ad':0.0,'gs':1.0}");
+    const TTesObjRef body =
+        NewComponent(kComponentBox2DBody, "{'st':false,'fr':false,'ld':0.0016,'ad':0.0,'gs':1.0}");
     auto panel = Panel(body);
     Spinner* damping = All<Spinner>(*panel)[0];
     EXPECT_EQ(damping->GetValue(), 1);
-    ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'st\\':false,\\'fr\\':false,\\'ld\\':0.0016,"
-                                     L"\\'ad\\':0.0,\\'gs\\':2.0}','" + ObjectIdText(body) + L"')",
-                                     nullptr, 0, wxString()));
+    ASSERT_TRUE(
+        ExecuteCommandString(L"setValue(VComponentData,'{\\'st\\':false,\\'fr\\':false,\\'ld\\':0.0016,"
+                             L"\\'ad\\':0.0,\\'gs\\':2.0}','" +
+                                 ObjectIdText(body) + L"')",
+                             nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(damping->GetValue(), 2);
     EXPECT_EQ(All<Spinner>(*panel)[2]->GetValue(), 2000) << "an outside change reaches every field";
@@ -163,11 +206,12 @@ TEST_F(TesComponentTest, BehaviourRowsSkipTheLeadingParametersThePlayerPasses) {
         size_t leading;
     };
     const Case cases[] = {
-        {"ObjectBehaviour", true, 2}, {"ObjectBehaviour", false, 2}, {"ButtonBehaviour", true, 3},
+        {"ObjectBehaviour", true, 2}, {"ObjectBehaviour", false, 2},    {"ButtonBehaviour", true, 3},
         {"SceneBehaviour", false, 3}, {"CharacterBehaviour", false, 3}, {"InterfaceBehaviour", false, 3},
         {"GameBehaviour", false, 2},  {"EditorPlugin", false, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(LeadingBehaviourParameters(c.base, c.toolBox), c.leading) << c.base;
+    for (const Case& c : cases)
+        EXPECT_EQ(LeadingBehaviourParameters(c.base, c.toolBox), c.leading) << c.base;
     rapidjson::Document settings;
     settings.Parse("{\"sh\":\"BeeFlight\"}");
     auto kind = BuildBehaviourKind(settings, "ObjectBehaviour", true);
@@ -176,7 +220,8 @@ TEST_F(TesComponentTest, BehaviourRowsSkipTheLeadingParametersThePlayerPasses) {
     EXPECT_EQ(kind->params[1].type, kParamFloat);
     settings.Parse("{\"sh\":\"NoSuchClass\"}");
     EXPECT_EQ(BuildBehaviourKind(settings, "ObjectBehaviour", true)->params.size(), 1u) << "only the chooser";
-    EXPECT_TRUE(BuildBehaviourKind(settings, "EditorPlugin", false)->params.empty()) << "a plug-in has no chooser";
+    EXPECT_TRUE(BuildBehaviourKind(settings, "EditorPlugin", false)->params.empty())
+        << "a plug-in has no chooser";
     EXPECT_EQ(BehaviourClassNames("ObjectBehaviour"), std::vector<std::string>{"BeeFlight"});
 }
 
@@ -217,6 +262,116 @@ TEST_F(TesComponentTest, TheHeaderFoldsAndAsksBeforeDeleting) {
     ASSERT_EQ(Queued(), queued + 1);
     EXPECT_EQ(NewestCommand(), "deleteObject('" + id + "')");
     root->Detach(panel.get());
+}
+
+TEST_F(TesComponentTest, AShaderShowsItsPixelUniformsButColorAndAFloatOneStoresWhatIsTyped) {
+    const std::string meta = "position;2;4;POSITION;#time;0;1;color;1;4;glow;5;1;tint;6;3;#size;9;";
+    const TTesObjRef component = ShaderComponent(
+        "KSBIN\n" + ShaderEntry("hlsl4", "vs", "position;2;4;POSITION;") + ShaderEntry("hlsl4", "ps", meta));
+    const size_t queued = Queued();
+    auto panel = Panel(component);
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "time", "glow", "tint"}));
+    const std::vector<Spinner*> spinners = All<Spinner>(*panel);
+    ASSERT_EQ(spinners.size(), 2u) << "a uniform of three values gets only its label";
+    EXPECT_EQ(Queued(), queued) << "the uniforms' first values are no reason to write";
+    spinners[1]->SetText("1.5");
+    spinners[1]->CommitText();
+    DispatchLinkEvents();
+    rapidjson::Document stored;
+    ASSERT_TRUE(ReadComponentSettings(Stored(component), stored));
+    ASSERT_TRUE(stored.HasMember("U"));
+    EXPECT_EQ(stored["U"]["glow"].GetDouble(), 1.5);
+    EXPECT_EQ(stored["U"]["time"].GetDouble(), 0.0);
+    EXPECT_FALSE(stored["U"].HasMember("color"));
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'sh\\':0,\\'U\\':{\\'glow\\':0.25}}','" +
+                                         ObjectIdText(component) + L"')",
+                                     nullptr, 0, wxString()));
+    DispatchLinkEvents();
+    EXPECT_EQ(spinners[1]->GetValue(), 250) << "an outside change reaches the uniform";
+    EXPECT_EQ(spinners[0]->GetValue(), 0) << "a uniform the change lacks shows zero";
+}
+
+TEST_F(TesComponentTest, AShaderWithoutItsHlslEntriesOrWithoutAShaderShowsNoUniformRows) {
+    const std::string meta = "#glow;0;1;";
+    const struct {
+        const char* what;
+        std::string plain;
+    } cases[] = {
+        {"glsl only", "KSBIN\n" + ShaderEntry("glsl", "vs", "") + ShaderEntry("glsl", "ps", meta)},
+        {"no vertex stage", "KSBIN\n" + ShaderEntry("hlsl4", "ps", meta)},
+        {"no shader text", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto panel = Panel(ShaderComponent(c.plain));
+        EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link"}));
+        EXPECT_TRUE(All<Spinner>(*panel).empty());
+    }
+    const TTesObjRef unlinked = NewComponent(kComponentShader, "{'sh':0,'U':{'glow':2.0}}");
+    auto panel = Panel(unlinked);
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link"})) << "no shader chosen";
+}
+
+TEST_F(TesComponentTest, TheFirstWordOfANewTextMakesItTheComponentsSubObjectInOneUndoStep) {
+    const TTesObjRef component = NewComponent(kComponentText, "{}");
+    auto panel = Panel(component);
+    const std::vector<TesLangTextCtrl*> texts = All<TesLangTextCtrl>(*panel);
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string built = Stored(component);
+    const size_t texts0 = game->GetObjectCount(eTexts);
+    EXPECT_TRUE(component.GetLink(xn::ComponentSubObject).IsEmpty()) << "showing creates no text";
+    const size_t queued = Queued();
+    TextBox* box = texts[0]->GetTextBox();
+    box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
+    Event typed(kEventText, nullptr);
+    typed.key = int32_t(U'H');
+    box->ProcessEvent(&typed);
+    DispatchLinkEvents();
+    const TTesObjRef text = component.GetLink(xn::ComponentSubObject);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(text.GetParent(), component) << "the component owns its text";
+    ASSERT_EQ(panel->Links().size(), 2u);
+    EXPECT_EQ(panel->Links()[0], text);
+    EXPECT_EQ(component.GetListCount(xn::ComponentLinks), 2);
+    EXPECT_EQ(Stored(component), built) << "the settings keep their indices";
+    EXPECT_GT(Queued(), queued + 2);
+    {
+        // A panel made anew edits the linked text itself.
+        auto again = Panel(component);
+        const std::vector<TesLangTextCtrl*> shown = All<TesLangTextCtrl>(*again);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->GetTextBox()->GetText(), "H");
+    }
+    ASSERT_TRUE(Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(game->GetObjectCount(eTexts), texts0) << "one undo takes the text back";
+    EXPECT_TRUE(component.GetLink(xn::ComponentSubObject).IsEmpty());
+    TObjectVector links;
+    component.GetLinks(xn::ComponentLinks, 0, links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[0].IsEmpty());
+}
+
+TEST_F(TesComponentTest, ARecompiledShaderBringsItsNewUniformsAndAnotherShaderNone) {
+    const std::string vertex = ShaderEntry("hlsl4", "vs", "");
+    const TTesObjRef component =
+        ShaderComponent("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;"));
+    auto panel = Panel(component);
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow"}));
+    TTesObjRef shader = panel->Links().front();
+    const std::string twice =
+        Compressed("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;shine;1;1;"));
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    PostFieldChange(shader, xn::ShaderCompiled);
+    DispatchLinkEvents();
+    EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow", "shine"}));
+    // Another shader's new text is no reason to rebuild.
+    TTesObjRef other = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
+    Spinner* glow = All<Spinner>(*panel).front();
+    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    PostFieldChange(other, xn::ShaderCompiled);
+    DispatchLinkEvents();
+    EXPECT_EQ(All<Spinner>(*panel).front(), glow);
 }
 
 } // namespace

@@ -1,0 +1,189 @@
+// The component panels on the Scenes page of the real editor, on a copy of
+// the demo: the garden's Bee chosen in the objects list shows its
+// "Behaviour" panel with the class "BeeFlight" and the speed 40, which
+// showing stores nothing (Ctrl+S leaves the file as it was); 80 typed into
+// the speed, Tab and Ctrl+S make the real player fly the bee twice as
+// fast; a Transform added from the "Add Component" overlay shows its
+// defaults; Ctrl+Z until the file is the original.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+// The page's places at the editor's first layout (1920 × 1080): the Scenes
+// workspace's button, the Garden row of the scenes list, the Bee row of the
+// objects list, the right dock's Components tab, its add button and the
+// first panel's speed field.
+constexpr int kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kGardenX = 30, kGardenY = 95;
+constexpr int kBeeX = 200, kBeeY = 205;
+constexpr int kComponentsTabX = 1717, kComponentsTabY = 45;
+constexpr int kAddX = 1527, kAddY = 62;
+constexpr int kSpeedX = 1605, kSpeedY = 150;
+// The dock's column, where the panels' rows are.
+constexpr int kDockLeft = 1525, kDockRight = 1915;
+constexpr const char* kFast = "'speed':80.0";
+constexpr const char* kTransformed = "ComponentType=\"0\"";
+
+// The bee's stripes in the player's window, as the demo's own test finds
+// them; -1 when they are not shown.
+int BeeMiddle(const playertest::TWindowShot& shot) {
+    int left = shot.width, right = -1;
+    for (int y = 168; y < 192; ++y)
+        for (int x = 430; x < 630; ++x) {
+            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
+            if (std::abs(p.r - 225) < 16 && std::abs(p.g - 110) < 16 && p.b < 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? -1 : (left + right) / 2;
+}
+
+// How far the bee flies in a second in the real player on the folder: a
+// few pairs of captures, until one falls between two of its turns; -1 when
+// it never showed.
+int BeeFlightPerSecond(const std::string& folder) {
+    ScratchDir playerHome;
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    int apart = -1;
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        demotest::CaptureUntil(15000,
+                               [](const playertest::TWindowShot& shot) { return BeeMiddle(shot) >= 0; })) {
+        for (int pair = 0; pair < 6 && (apart < 70 || apart > 90); ++pair) {
+            playertest::TWindowShot first, second;
+            if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
+            const int a = BeeMiddle(first), b = BeeMiddle(second);
+            if (a >= 0 && b >= 0) apart = std::abs(b - a);
+        }
+    }
+    StopRealPlayer(child);
+    return apart;
+}
+
+// Rows of text in the dock's column below its tabs.
+size_t DockRows(const playertest::TWindowShot& shot) {
+    return TextRows(shot, kDockLeft, kDockRight, kAddY + 12, 600).size();
+}
+
+// The "Add Component" overlay with "Transform" typed: its one item chosen
+// and OK pressed.
+bool AddTransform(playertest::TWindowShot& shot) {
+    ClickAt(shot, kAddX, kAddY);
+    Pause(500);
+    playertest::TypeTextInWindowTitled(kTitle, "Transform");
+    const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
+    std::vector<std::pair<int, int>> rows;
+    const bool listed = CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            rows = TextRows(s, left + 10, right - 10, 60, s.height - 10);
+            return rows.size() >= 5;
+        },
+        &shot);
+    demotest::SaveShot(shot, "components-scene-overlay");
+    if (!listed) return false;
+    // Title, search, the group, its one item; OK is the lowest row's first
+    // button.
+    ClickAt(shot, left + 60, (rows[3].first + rows[3].second) / 2);
+    Capture(shot);
+    const int buttonsY = (rows.back().first + rows.back().second) / 2;
+    // Inside the overlay's frame.
+    for (int x = left + 10; x < right; ++x)
+        if (IsText(shot.At(x, buttonsY))) {
+            ClickAt(shot, x + 5, buttonsY);
+            return true;
+        }
+    return false;
+}
+
+TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlayerAndUndoGivesTheOriginal) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 120000;
+    bool done = false, panelShown = false, transformShown = false;
+    int flight = -1;
+    std::string baseline, shown, fast, transformed, back;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        SaveProject(shot);
+        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenX, kGardenY);
+        ClickAt(shot, kBeeX, kBeeY);
+        ClickAt(shot, kComponentsTabX, kComponentsTabY);
+        // The panel's header, its class and its speed.
+        panelShown = CaptureUntil(
+            5000, [](const playertest::TWindowShot& s) { return DockRows(s) >= 3; }, &shot);
+        demotest::SaveShot(shot, "components-scene-panel");
+        SaveProject(shot);
+        Pause(1000);
+        shown = playertest::FileText(project);
+        ClickAt(shot, kSpeedX, kSpeedY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_End);
+        for (int i = 0; i < 6; ++i)
+            playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
+        playertest::TypeTextInWindowTitled(kTitle, "80");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+        Pause(300);
+        SaveProject(shot);
+        fast = FileWhen(project, 10000,
+                        [](const std::string& text) { return text.find(kFast) != std::string::npos; });
+        if (fast.find(kFast) != std::string::npos) flight = BeeFlightPerSecond(folder);
+        Capture(shot);
+        const size_t rowsBefore = DockRows(shot);
+        if (AddTransform(shot)) {
+            // Its header and its rows of defaults below the bee's panel.
+            transformShown = CaptureUntil(
+                5000, [&](const playertest::TWindowShot& s) { return DockRows(s) >= rowsBefore + 3; }, &shot);
+            demotest::SaveShot(shot, "components-scene-transform");
+            SaveProject(shot);
+            transformed = FileWhen(project, 5000, [](const std::string& text) {
+                return text.find(kTransformed) != std::string::npos;
+            });
+        }
+        for (int step = 0; step < 8 && back != baseline; ++step) {
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(300);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+            back = FileWhen(project, 2000, [&](const std::string& text) { return text == baseline; });
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(panelShown) << "the bee's Behaviour panel in the Components tab";
+    EXPECT_TRUE(!baseline.empty() && shown == baseline) << "showing the panel stores nothing";
+    EXPECT_NE(fast.find(kFast), std::string::npos) << "Tab and Ctrl+S stored the typed speed";
+    EXPECT_GE(flight, 70) << "the player flies the bee 80 pixels a second";
+    EXPECT_LE(flight, 90);
+    EXPECT_TRUE(transformShown) << "the added Transform's panel with its defaults";
+    EXPECT_NE(transformed.find(kTransformed), std::string::npos) << "Ctrl+S stored the Transform";
+    EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";
+}
+
+} // namespace
