@@ -242,13 +242,13 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
     const std::string project = folder + "/game.ked";
     const std::vector<int32_t> before = StartActionCommands(project);
     ASSERT_GE(before.size(), 2u) << "the demo's start action has parts";
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 120000;
     bool done = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot start;
         int addX = 0, addY = 0;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
@@ -397,7 +397,7 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
     const std::string original = "<DialogPart name=\"What a lovely day.\" id=\"0\"";
     const std::string line = "<text Text=\"What a lovely day.\"";
     ASSERT_NE(playertest::FileText(project).find(original), std::string::npos);
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 120000;
     bool done = false;
     bool savedRenamed = false;
@@ -405,7 +405,7 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         // The Dialogs panel: the second "+" of the panels left of the
         // middle (Characters, Dialogs, Texts); its rows below it, the
         // dialog's first, then its parts.

@@ -64,6 +64,15 @@ inline playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string
     return run;
 }
 
+// An editor run whose Texts button shows the project's tree page instead of
+// its own: the roads written on the tree before every button had its page.
+inline playertest::PlayerRun TreePageRun(const ScratchDir& home, const std::string& folder,
+                                         std::vector<std::string> args) {
+    playertest::PlayerRun run = EditorRun(home, folder, std::move(args));
+    run.environment.emplace_back("TES_TREE_PAGE_WORKSPACE", "14");
+    return run;
+}
+
 // The real player forked in the folder with its data in dataHome and the
 // arguments after its name, as the player's own suites start it (the
 // environment's variables set over the defaults); its process id for the
@@ -297,7 +306,7 @@ inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
     return middles;
 }
 
-// The project's tree page stands under the Particles button (the ninth of the
+// The project's tree page stands under the Texts button (the tenth of the
 // workspace buttons that start with game, scenes and characters, evenly
 // spaced after home, back and forward) while the project opens on the Game
 // page:
@@ -340,10 +349,10 @@ inline bool ShowTreePage() {
             const bool arrowsLit = buttons[1] - buttons[0] <= 2 * (buttons[3] - buttons[2]);
             const int game = buttons[arrowsLit ? 3 : 1];
             const int step = buttons[arrowsLit ? 4 : 2] - game;
-            if (treeAfterClickAt(bar, game + 8 * step, 10000)) return true;
+            if (treeAfterClickAt(bar, game + 9 * step, 10000)) return true;
             continue;
         }
-        // The Particles button (the ninth workspace) stands between x 200 and
+        // The Texts button (the tenth workspace) stands between x 200 and
         // 480 on every window the roads use.
         for (int x = 200; x < 480; x += 6)
             if (treeAfterClickAt(bar, x, 2500)) return true;

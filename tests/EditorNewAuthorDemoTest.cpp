@@ -63,13 +63,13 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
     ASSERT_EQ(RowIndex(rows, "Saves"), garden + 1) << "the scenes start closed";
     std::vector<bool> closed, opened;
     {
-        playertest::PlayerRun run = EditorRun(home, folder, {project});
+        playertest::PlayerRun run = TreePageRun(home, folder, {project});
         run.timeoutMs = 90000;
         bool done = false;
         run.stopWhen = [&] {
             if (done) return true;
             done = true;
-            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
             playertest::TWindowShot shot;
             EXPECT_TRUE(CaptureUntil(
                 30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > garden + 3; },
@@ -106,13 +106,13 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
                                            << ".session: " << playertest::FileText(project + ".session");
     ASSERT_FALSE(opened.empty());
     EXPECT_FALSE(SameLetters(opened, closed));
-    playertest::PlayerRun again = EditorRun(home, folder, {project});
+    playertest::PlayerRun again = TreePageRun(home, folder, {project});
     again.timeoutMs = 90000;
     bool done = false;
     again.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::PointInWindowTitled(kTitle, 1000, 1000);
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
@@ -135,14 +135,14 @@ std::string EditorLog(const playertest::PlayerRun& run) {
 TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
-    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    playertest::PlayerRun run = TreePageRun(home, folder, {folder + "/game.ked"});
     run.timeoutMs = 120000;
     size_t opened = 0;
     bool done = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))
@@ -203,7 +203,7 @@ constexpr uint32_t kSchemeSquares[4] = {0x202124, 0x1B2A3A, 0x2A2033, 0xD9DADD};
 TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
-    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    playertest::PlayerRun run = TreePageRun(home, folder, {folder + "/game.ked"});
     run.timeoutMs = 90000;
     // Background points at 1920x1080: the tree right of its rows, an empty
     // field of the game panel, the Texts list right of its rows.
@@ -213,7 +213,7 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &shot))

@@ -31,7 +31,7 @@
 namespace {
 
 using editortest::CopyDemo;
-using editortest::EditorRun;
+using editortest::TreePageRun;
 using editortest::IsText;
 using editortest::kOverlay;
 using editortest::kTitle;
@@ -46,7 +46,7 @@ constexpr uint32_t kTopBar = 0x2B2D31;
 constexpr int kPanelMinimum = 23 + 3 * 30;
 
 playertest::PlayerRun EditorOn(const ScratchDir& home, const std::string& project) {
-    playertest::PlayerRun run = EditorRun(home, std::filesystem::path(project).parent_path().string(), {project});
+    playertest::PlayerRun run = TreePageRun(home, std::filesystem::path(project).parent_path().string(), {project});
     run.timeoutMs = 120000;
     return run;
 }
@@ -237,7 +237,7 @@ TEST(EditorScreen, OnSmallScreensTheWindowAndTheGamePanelsRowsAreInReach) {
             EXPECT_GE(window.y, 0);
             EXPECT_LE(window.x + window.width, whole.width) << window.width;
             EXPECT_LE(window.y + window.height, whole.height) << window.height;
-            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+            EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
             playertest::TWindowShot shot;
             const bool shown = CaptureUntil(30000, GamePageShown, &shot);
             EXPECT_TRUE(shown) << "the Game page";
@@ -286,7 +286,7 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         EXPECT_TRUE(CaptureUntil(30000, GamePageShown)) << "the Game page";
         const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
         EXPECT_EQ(editors.size(), 1u);
@@ -326,7 +326,7 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         EXPECT_TRUE(CaptureUntil(30000, GamePageShown, &shot)) << "the Game page";
         if (shot.width == 0) return true;

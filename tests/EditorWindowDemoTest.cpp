@@ -79,14 +79,14 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
     ASSERT_LT(garden, rows.size()) << "the demo's tree has a scene Garden: " << all;
     ASSERT_LT(saves, rows.size()) << "the demo's tree has a scene Saves";
 
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 90000;
     bool done = false;
     // The whole session runs in the first poll; the editor gets SIGTERM after it.
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         std::vector<std::pair<int, int>> bands;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
@@ -176,13 +176,13 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
     const std::string project = folder + "/game.ked";
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     std::filesystem::last_write_time(project, old);
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 90000;
     bool done = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
             return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
@@ -294,7 +294,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const std::string original = playertest::FileText(project);
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 120000;
     // The session ends the editor itself, through its close button.
     run.stopBy = [](pid_t) {};
@@ -303,7 +303,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         playertest::TWindowShot shot;
         const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
             return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
@@ -388,7 +388,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
 TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
-    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    playertest::PlayerRun run = TreePageRun(home, folder, {folder + "/game.ked"});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
         std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
@@ -401,7 +401,7 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Particles button";
+        EXPECT_TRUE(ShowTreePage()) << "the tree page under the Texts button";
         // What the last capture showed, for the failure message.
         uint32_t above = 0, below = 0;
         size_t rows = 0;
@@ -434,7 +434,7 @@ TEST(EditorWindowDemo, AnEditorWhoseXServerDiesEndsWithoutAFault) {
     const std::string folder = CopyDemo(home);
     playertest::PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    playertest::PlayerRun run = TreePageRun(home, folder, {folder + "/game.ked"});
     run.display = server.Display();
     run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
     run.stopWhenLogged = "SortLinks finished";
@@ -474,7 +474,7 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
         SCOPED_TRACE(c.name);
         ScratchDir home;
         const std::string folder = CopyDemo(home);
-        playertest::PlayerRun run = EditorRun(home, folder, c.options);
+        playertest::PlayerRun run = TreePageRun(home, folder, c.options);
         if (c.withProject) run.args.push_back(folder + "/game.ked");
         run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
         // An editor that ends by itself is left to end: stopping it soon

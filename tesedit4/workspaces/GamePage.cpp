@@ -23,14 +23,22 @@
 #include "workspaces/GamePanel.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 namespace {
 
-// The tree page, with the game's texts, stands under the Particles button
-// until the particle workspace has its own page.
-constexpr int32_t kTreeWorkspace = 23;
+constexpr int32_t kNoTreeWorkspace = -1000;
+
+// The project's tree page stood in under a button whose page was still to
+// come; every button has its own page now. The editor's roads written on
+// the tree still reach it under the button the environment names, until
+// they move to the pages that replaced it.
+int32_t TreeWorkspace() {
+    const char* named = std::getenv("TES_TREE_PAGE_WORKSPACE");
+    return named != nullptr && *named != 0 ? std::atoi(named) : kNoTreeWorkspace;
+}
 
 // A table's row reads its English name; a table without a text in the
 // language keeps its own name rather than show a key.
@@ -240,7 +248,7 @@ const char* const kGamePageLayout =
     R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"actionpart"}]}]}]})";
 
 Component* MakeGamePage(int32_t workspace) {
-    if (workspace != kTreeWorkspace) return nullptr;
+    if (workspace == kNoTreeWorkspace || workspace != TreeWorkspace()) return nullptr;
     auto* manager = new DockManager;
     auto* tree = new GamePageTree();
     tree->Rebuild();
@@ -260,12 +268,12 @@ Component* MakeGamePage(int32_t workspace) {
         panel->SetObject(object);
     });
     AddObjectPanels(*manager, panel);
-    const std::string* saved = WorkspaceLayouts().Find(kTreeWorkspace);
+    const std::string* saved = WorkspaceLayouts().Find(workspace);
     // An unreadable saved layout is logged by the reader; the page takes its
     // default instead of showing an empty dock.
     if (saved == nullptr || !manager->RestoreLayout(*saved)) manager->RestoreLayout(kGamePageLayout);
-    manager->onLayoutChanged.push_back([manager] {
-        WorkspaceLayouts().Set(kTreeWorkspace, manager->SaveLayout());
+    manager->onLayoutChanged.push_back([manager, workspace] {
+        WorkspaceLayouts().Set(workspace, manager->SaveLayout());
         SaveOpenWorkspaces();
     });
     return manager;

@@ -44,7 +44,8 @@ private:
 // panel beside it.
 extern const char* const kGamePageLayout;
 
-// The page component for a workspace: for 14 the tree page, a dock manager
+// The page component for a workspace: for the one TES_TREE_PAGE_WORKSPACE
+// names the tree page, a dock manager
 // with the tree ("tree") and the game panel ("game", the properties of the
 // object chosen in the tree, the game at first) in the layout saved
 // for it (or its default), which it saves again after every edge drag;

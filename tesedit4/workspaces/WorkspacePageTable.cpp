@@ -27,6 +27,11 @@ void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::
 } // namespace
 
 Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
+    // The home page, the tree and the stand-ins place no found objects.
+    if (Component* tree = MakeGamePage(workspace)) {
+        search = ShowsNothing;
+        return tree;
+    }
     if (workspace == kGameWorkspace) return CreateGameWorkspace(search);
     if (workspace == kSceneWorkspace) return CreateSceneWorkspace(search);
     if (workspace == kScriptsWorkspacePage) return CreateScriptsWorkspace(search);
@@ -36,10 +41,7 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kCharactersWorkspace) return CreateCharactersWorkspace(search);
     if (workspace == kInterfacesWorkspace) return CreateInterfacesWorkspace(search);
     if (workspace == kTextsWorkspace) return CreateTextsWorkspace(search);
-    // The home page and the stand-ins (the tree among them) place no found
-    // objects.
     search = ShowsNothing;
     if (workspace == kHomeWorkspace) return CreateHomePage();
-    Component* page = MakeGamePage(workspace);
-    return page != nullptr ? page : MakeStandInPage(workspace);
+    return MakeStandInPage(workspace);
 }

@@ -57,9 +57,11 @@ protected:
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
         WorkspaceLayouts().Clear();
+        setenv("TES_TREE_PAGE_WORKSPACE", "14", 1);
     }
 
     void TearDown() override {
+        unsetenv("TES_TREE_PAGE_WORKSPACE");
         page.reset();
         WorkspaceLayouts().Clear();
         ShutdownEditorCommands();
@@ -68,7 +70,7 @@ protected:
     }
 
     void Open() {
-        page.reset(static_cast<DockManager*>(MakeGamePage(23)));
+        page.reset(static_cast<DockManager*>(MakeGamePage(14)));
         ASSERT_NE(page, nullptr);
         page->SetRect({0, 0, 1200, 700});
         page->UpdateSize();
@@ -198,10 +200,16 @@ TEST_F(GamePageLayoutTest, OnSmallScreensTheHitTestFindsEveryFieldRowOfTheGamePa
     }
 }
 
+TEST_F(GamePageLayoutTest, TheTreeStandsInOnlyUnderTheButtonTheEnvironmentNames) {
+    EXPECT_EQ(MakeGamePage(23), nullptr);
+    unsetenv("TES_TREE_PAGE_WORKSPACE");
+    EXPECT_EQ(MakeGamePage(14), nullptr) << "the Texts button shows its own page";
+}
+
 TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
     std::string saved = kGamePageLayout;
     saved.replace(saved.find("300"), 3, "420");
-    WorkspaceLayouts().Set(23, saved);
+    WorkspaceLayouts().Set(14, saved);
     Open();
     EXPECT_EQ(page->FindContainer("tree")->width, 420);
     DockableContainer* tree = page->FindContainer("tree");
@@ -212,12 +220,12 @@ TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
         tree->ProcessEvent(&event);
     }
     EXPECT_EQ(tree->width, 250);
-    ASSERT_NE(WorkspaceLayouts().Find(23), nullptr);
-    EXPECT_NE(WorkspaceLayouts().Find(23)->find(R"("prefSize":250)"), std::string::npos);
+    ASSERT_NE(WorkspaceLayouts().Find(14), nullptr);
+    EXPECT_NE(WorkspaceLayouts().Find(14)->find(R"("prefSize":250)"), std::string::npos);
 }
 
 TEST_F(GamePageLayoutTest, AnUnreadableSavedLayoutGivesTheDefaultAndOneLogLine) {
-    WorkspaceLayouts().Set(23, "{\"hierarchy\":[");
+    WorkspaceLayouts().Set(14, "{\"hierarchy\":[");
     Open();
     EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
     const std::string text = log.Text();
