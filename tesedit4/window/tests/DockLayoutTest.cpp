@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,49 @@ TEST_F(DockTest, AShortColumnKeepsEveryPanelItsTitleAndThreeRows) {
             bottom = r.y + r.height;
         }
         EXPECT_LE(bottom, length);
+    }
+}
+
+TEST_F(DockTest, APartOfARowNarrowerThanItsTabsGrowsToThemAndTheSharedPartsGiveTheWidth) {
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+        size_t tabbed;
+        float length;
+    } cases[] = {
+        {"static", {{true, 60}, {false, 100}}, 0, 1000},
+        {"shared", {{false, 5}, {false, 95}}, 0, 1000},
+        {"end-aligned static", {{false, 100}, {true, 60, 1}}, 1, 1000},
+        {"static before the free area", {{true, 60}}, 0, 1000},
+        {"a row too short for the tabs", {{true, 60}, {false, 100}}, 0, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The windows outlive the row, as their manager's do.
+        std::vector<std::unique_ptr<Window>> windows;
+        std::unique_ptr<DockingHierarchy> row(Split(false, c.parts));
+        DockableContainer& leaf = *row->subContainers[c.tabbed];
+        for (const char* title : {"Conditions", "Values", "Action", "Frames"}) {
+            windows.push_back(std::make_unique<Window>());
+            leaf.SetContainer(windows.back().get(), title, title, 0);
+        }
+        const float tabs = leaf.MinimumWidth();
+        ASSERT_GT(tabs, 60.0f) << "four captions are wider than the part was made";
+        UiRect free{};
+        row->Arrange(0, 0, c.length, 400, free);
+        float right = 0;
+        for (const UiRect& r : Rects(*row)) {
+            EXPECT_GE(r.x, right) << Text(r);
+            right = r.x + r.width;
+        }
+        EXPECT_LE(right, c.length);
+        if (c.length < tabs) {
+            EXPECT_LE(leaf.GetRect().width, c.length);
+            continue;
+        }
+        EXPECT_GE(leaf.GetRect().width, tabs);
+        for (Component* button : leaf.tabBar->GetChildren())
+            EXPECT_GE(button->GetRect().width, button->GetMinSize().width) << static_cast<TabButton*>(button)->GetText();
     }
 }
 
