@@ -308,7 +308,7 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         backwardSizes[i] = staticSizes[i];
         backward[i] = true;
     }
-    if (!vertical) HoldTabRows(forwardSizes, backwardSizes, forward, backward, length);
+    if (!vertical) HoldTabRows(forwardSizes, backwardSizes, forward, backward);
     int32_t pos = 0;
     for (size_t i = 0; i < subContainers.size() && forward[i]; ++i) {
         place(i, float(pos), forwardSizes[i]);
@@ -332,36 +332,38 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         subContainers[i]->Arrange(rects[i].x, rects[i].y, rects[i].width, rects[i].height, freeArea);
 }
 
+bool DockingHierarchy::GivesWidth(size_t i, const std::vector<bool>& backward) const {
+    const DockableContainer* c = subContainers[i];
+    return !c->staticSizing && !c->isHierarchy && !backward[i];
+}
+
 // A part of a row narrower than its tab row would cut its tabs' captions:
-// it grows to the tab row, the width coming first from the proportional
-// parts' room above their own minimums, then from the row's free length.
-// What neither holds is not given, so the row never outgrows its length.
+// it grows to the tab row, the width coming from the proportional panels'
+// room above their own minimums. Neither the free area nor a split node
+// gives any: the manager's content lies there and fits itself (and a
+// scene its zoom) to the width it has.
 void DockingHierarchy::HoldTabRows(std::vector<float>& forwardSizes, std::vector<float>& backwardSizes,
-                                   const std::vector<bool>& forward, const std::vector<bool>& backward,
-                                   float length) const {
+                                   const std::vector<bool>& forward, const std::vector<bool>& backward) const {
     const size_t n = subContainers.size();
     // A part placed by both passes ends where the backward pass puts it.
     auto width = [&](size_t i) -> float& { return backward[i] ? backwardSizes[i] : forwardSizes[i]; };
     std::vector<float> minimums(n, 0.0f);
-    float used = 0, missing = 0, room = 0;
+    float missing = 0, room = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!forward[i] && !backward[i]) continue;
         minimums[i] = subContainers[i]->MinimumWidth();
-        used += width(i);
         missing += std::max(0.0f, minimums[i] - width(i));
-        if (!subContainers[i]->staticSizing && !backward[i]) room += std::max(0.0f, width(i) - minimums[i]);
+        if (GivesWidth(i, backward)) room += std::max(0.0f, width(i) - minimums[i]);
     }
     if (missing <= 0) return;
-    const float free = std::max(0.0f, length - used);
-    const float fromRoom = std::min(missing, room);
-    const float given = std::min(missing, fromRoom + free);
+    const float given = std::min(missing, room);
     for (size_t i = 0; i < n; ++i) {
         if (!forward[i] && !backward[i]) continue;
         const float lack = std::max(0.0f, minimums[i] - width(i));
         if (lack > 0) {
             width(i) = std::floor(width(i) + lack * given / missing);
-        } else if (room > 0 && !subContainers[i]->staticSizing && !backward[i]) {
-            width(i) = std::ceil(width(i) - (width(i) - minimums[i]) * fromRoom / room);
+        } else if (room > 0 && GivesWidth(i, backward)) {
+            width(i) = std::ceil(width(i) - (width(i) - minimums[i]) * given / room);
         }
     }
 }

@@ -110,5 +110,8 @@ private:
     std::vector<float> StaticSizes(float length, float staticSum) const;
     // Widens the parts of a row that are narrower than their tab rows.
     void HoldTabRows(std::vector<float>& forwardSizes, std::vector<float>& backwardSizes,
-                     const std::vector<bool>& forward, const std::vector<bool>& backward, float length) const;
+                     const std::vector<bool>& forward, const std::vector<bool>& backward) const;
+    // Whether sub-container i may give width to a neighbour's tab row: a
+    // proportional panel placed from the start.
+    bool GivesWidth(size_t i, const std::vector<bool>& backward) const;
 };
