@@ -15,8 +15,8 @@ inline bool RectsOverlap(const UiRect& a, const UiRect& b) {
 }
 
 inline std::string DescribeRect(const UiRect& r) {
-    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
-           std::to_string(int(r.height)) + ")";
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + ")";
 }
 
 inline bool DrawnComponent(const Component* c) {
@@ -51,7 +51,8 @@ inline UiRect PaintedRect(const Component& c) {
 // "first / second" for each pair of visible siblings that overlap, through
 // every container of the tree; with painted, by what each paints rather
 // than by its rectangle.
-inline void CollectOverlaps(Container* container, const std::string& path, std::string& found, bool painted = false) {
+inline void CollectOverlaps(Container* container, const std::string& path, std::string& found,
+                            bool painted = false) {
     const std::vector<Component*>& children = container->GetChildren();
     const auto extent = [painted](const Component* c) { return painted ? PaintedRect(*c) : c->GetRect(); };
     for (size_t i = 0; i < children.size(); ++i) {
@@ -59,7 +60,8 @@ inline void CollectOverlaps(Container* container, const std::string& path, std::
         for (size_t j = i + 1; j < children.size(); ++j)
             if (DrawnComponent(children[j]) && RectsOverlap(extent(children[i]), extent(children[j])))
                 found += path + ": child " + std::to_string(i) + " " + DescribeRect(extent(children[i])) +
-                         " covers child " + std::to_string(j) + " " + DescribeRect(extent(children[j])) + "\n";
+                         " covers child " + std::to_string(j) + " " + DescribeRect(extent(children[j])) +
+                         "\n";
         if (auto* inner = dynamic_cast<Container*>(children[i]))
             CollectOverlaps(inner, path + "/" + std::to_string(i), found, painted);
     }
