@@ -179,6 +179,18 @@ Container* BuildRandomPanel(BusPageControls& page) {
     return panel;
 }
 
+// A field draws its one-pixel bottom line on the row just below its
+// rectangle: the grids keep that row inside the field's cell, or the field
+// of the next row (or the page below the grid) paints over the line.
+void KeepBottomLines(const BusPageControls& page) {
+    for (CssSkinnedObject* field : std::initializer_list<CssSkinnedObject*>{
+             page.pitch, page.pan, page.lpf, page.hpf, page.loopCount, page.outputBus, page.generatorClass, page.eq,
+             page.effectType, page.presets, page.crossfadeTime, page.switchLink, page.continuousDelay,
+             page.initialDelay, page.delayJitter, page.pitchRandomization, page.volumeRandomization,
+             page.dontRepeat})
+        field->SetMargins(0, 0, 0, 1);
+}
+
 Container* ColumnContainer(Container* container) {
     container->SetSizer(new AlignSizer(1));
     return container;
@@ -279,6 +291,7 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
     propertyRow->AddSizer(grid);
     BuildPropertyGrid(*grid, *page);
     page->randomPanel = BuildRandomPanel(*page);
+    KeepBottomLines(*page);
     propertyRow->Add(page->randomPanel);
     left->Add(properties);
 

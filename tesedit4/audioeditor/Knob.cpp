@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kKnobWidth = 50;
 constexpr float kKnobHeight = 90;
+// Between a knob's widest text and the next knob.
+constexpr float kTextGap = 10;
 constexpr float kCentre = 20;
 constexpr float kDial = 43;
 constexpr double kPi = 3.14159265358979323846;
@@ -83,8 +85,13 @@ void Knob::Draw() {
     AudioText(font, origin.x, origin.y + 70 * s, ValueText());
 }
 
-void Knob::UpdateSize() {
-    Component::UpdateSize();
-    const float captionWidth = font != nullptr && font->IsLoaded() ? float(font->TextWidth(caption)) : 0;
-    minSize.width = std::max(std::trunc(minSize.width), captionWidth + 10);
+// Measured in the layout pass, once the skin has given the knob its font:
+// the caption and the read-out are drawn from the left edge and must stay
+// inside the knob, or they run into the next knob's.
+void Knob::Layout() {
+    ResolveSkin();
+    if (font == nullptr) return;
+    const float textWidth = float(std::max(font->TextWidth(caption), font->TextWidth(ValueText())));
+    const float s = UiScale();
+    minSize = {std::max(kKnobWidth * s, textWidth + kTextGap * s), kKnobHeight * s};
 }

@@ -25,7 +25,7 @@ public:
 
     bool HandleEvent(Event* event) override;
     void Draw() override;
-    void UpdateSize() override;
+    void Layout() override;
 
     std::string caption;
     std::vector<std::function<void(double)>> onChange;

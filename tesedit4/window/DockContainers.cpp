@@ -150,6 +150,18 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     if (currentTab >= 0 && size_t(currentTab) < windows.size()) windows[size_t(currentTab)]->SetVisible(true);
 }
 
+float DockableContainer::MinimumWidth() const {
+    if (tabBar == nullptr) return 0;
+    float minimum = cornerComponent != nullptr ? kCornerWidth * UiScale() : 0;
+    for (Component* button : tabBar->GetChildren()) {
+        if (!button->IsVisible()) continue;
+        button->Layout();
+        const CssSkinnedObject* skin = button->GetSkinned();
+        minimum += button->GetMinSize().width + (skin != nullptr ? skin->marginLeft + skin->marginRight : 0);
+    }
+    return std::ceil(minimum);
+}
+
 float DockableContainer::MinimumHeight() const {
     return DockPanelMinimumHeight();
 }
@@ -218,6 +230,13 @@ void DockingHierarchy::AddSubContainer(DockableContainer* c, DockableContainer* 
                      [](const DockableContainer* a, const DockableContainer* b) { return a->alignment < b->alignment; });
 }
 
+float DockingHierarchy::MinimumWidth() const {
+    float minimum = 0;
+    for (const DockableContainer* c : subContainers)
+        minimum = vertical ? std::max(minimum, c->MinimumWidth()) : minimum + c->MinimumWidth();
+    return minimum;
+}
+
 float DockingHierarchy::MinimumHeight() const {
     float minimum = 0;
     for (const DockableContainer* c : subContainers)
@@ -263,7 +282,8 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     auto place = [&](size_t i, float position, float size) {
         rects[i] = vertical ? UiRect{0, position, cross, size} : UiRect{position, 0, size, cross};
     };
-    int32_t pos = 0;
+    std::vector<float> forwardSizes(subContainers.size(), 0.0f), backwardSizes(subContainers.size(), 0.0f);
+    std::vector<bool> forward(subContainers.size(), false), backward(subContainers.size(), false);
     int32_t start = 0; // the row's shares before the current one, in percent
     for (size_t i = 0; i < subContainers.size(); ++i) {
         const DockableContainer* c = subContainers[i];
@@ -280,16 +300,24 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
             size = float(int64_t(own) * remaining / 100);
             start += percent;
         }
-        place(i, float(pos), size);
-        pos = int32_t(float(pos) + size);
+        forwardSizes[i] = size;
+        forward[i] = true;
+    }
+    for (size_t i = subContainers.size(); i-- > 0;) {
+        if (subContainers[i]->alignment != 1) break;
+        backwardSizes[i] = staticSizes[i];
+        backward[i] = true;
+    }
+    if (!vertical) HoldTabRows(forwardSizes, backwardSizes, forward, backward);
+    int32_t pos = 0;
+    for (size_t i = 0; i < subContainers.size() && forward[i]; ++i) {
+        place(i, float(pos), forwardSizes[i]);
+        pos = int32_t(float(pos) + forwardSizes[i]);
     }
     int32_t end = int32_t(length);
-    for (size_t i = subContainers.size(); i-- > 0;) {
-        const DockableContainer* c = subContainers[i];
-        if (c->alignment != 1) break;
-        const float size = staticSizes[i];
-        end = int32_t(float(end) - size);
-        place(i, float(end), size);
+    for (size_t i = subContainers.size(); i-- > 0 && backward[i];) {
+        end = int32_t(float(end) - backwardSizes[i]);
+        place(i, float(end), backwardSizes[i]);
     }
     holdsFreeArea = false;
     if (subContainers.empty() || subContainers.front()->staticSizing) {
@@ -302,6 +330,42 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     }
     for (size_t i = 0; i < subContainers.size(); ++i)
         subContainers[i]->Arrange(rects[i].x, rects[i].y, rects[i].width, rects[i].height, freeArea);
+}
+
+bool DockingHierarchy::GivesWidth(size_t i, const std::vector<bool>& backward) const {
+    const DockableContainer* c = subContainers[i];
+    return !c->staticSizing && !c->isHierarchy && !backward[i];
+}
+
+// A part of a row narrower than its tab row would cut its tabs' captions:
+// it grows to the tab row, the width coming from the proportional panels'
+// room above their own minimums. Neither the free area nor a split node
+// gives any: the manager's content lies there and fits itself (and a
+// scene its zoom) to the width it has.
+void DockingHierarchy::HoldTabRows(std::vector<float>& forwardSizes, std::vector<float>& backwardSizes,
+                                   const std::vector<bool>& forward, const std::vector<bool>& backward) const {
+    const size_t n = subContainers.size();
+    // A part placed by both passes ends where the backward pass puts it.
+    auto width = [&](size_t i) -> float& { return backward[i] ? backwardSizes[i] : forwardSizes[i]; };
+    std::vector<float> minimums(n, 0.0f);
+    float missing = 0, room = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!forward[i] && !backward[i]) continue;
+        minimums[i] = subContainers[i]->MinimumWidth();
+        missing += std::max(0.0f, minimums[i] - width(i));
+        if (GivesWidth(i, backward)) room += std::max(0.0f, width(i) - minimums[i]);
+    }
+    if (missing <= 0) return;
+    const float given = std::min(missing, room);
+    for (size_t i = 0; i < n; ++i) {
+        if (!forward[i] && !backward[i]) continue;
+        const float lack = std::max(0.0f, minimums[i] - width(i));
+        if (lack > 0) {
+            width(i) = std::floor(width(i) + lack * given / missing);
+        } else if (room > 0 && GivesWidth(i, backward)) {
+            width(i) = std::ceil(width(i) - (width(i) - minimums[i]) * given / room);
+        }
+    }
 }
 
 std::vector<float> DockingHierarchy::StaticSizes(float length, float staticSum) const {

@@ -51,6 +51,8 @@ public:
     // The least height the node can be arranged in and still show every
     // panel below it usably.
     virtual float MinimumHeight() const;
+    // The least width that shows every tab caption of the node's tab rows.
+    virtual float MinimumWidth() const;
 
     // Adds a tab; spacing is an extra left margin of its button (unscaled).
     void SetContainer(Component* window, const std::string& id, const std::string& title, int32_t spacing);
@@ -92,6 +94,7 @@ public:
     void DrawDebug() override;
     void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea) override;
     float MinimumHeight() const override;
+    float MinimumWidth() const override;
 
     // Appends c, or puts it in front of before; keeps the list ordered by
     // alignment (start-aligned first, equal ones in their order).
@@ -105,4 +108,10 @@ private:
     // Each sub-container's length along the split when static (0 for the
     // proportional ones).
     std::vector<float> StaticSizes(float length, float staticSum) const;
+    // Widens the parts of a row that are narrower than their tab rows.
+    void HoldTabRows(std::vector<float>& forwardSizes, std::vector<float>& backwardSizes,
+                     const std::vector<bool>& forward, const std::vector<bool>& backward) const;
+    // Whether sub-container i may give width to a neighbour's tab row: a
+    // proportional panel placed from the start.
+    bool GivesWidth(size_t i, const std::vector<bool>& backward) const;
 };

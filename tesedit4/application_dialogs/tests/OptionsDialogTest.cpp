@@ -1,6 +1,7 @@
 // The Options dialog as a whole over the editor's settings file: the zoom
 // spinner only for the percent step, Cancel writing nothing, OK writing the
-// ticked setting; and the about box's title, size and read-only text.
+// ticked setting; and the about box's title, size, read-only text and the
+// picture the editor's skin ships for it.
 
 #include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -98,6 +101,22 @@ TEST_F(RootTest, TheAboutBoxWrapsTheCreditsToItsWidth) {
     TextBox* box = about.GetTextBox();
     box->UpdateSize();
     EXPECT_GT(box->GetDisplayLines().size(), box->GetLines().size());
+}
+
+// The picture is read from the skin's picture folder; a PNG's size stands
+// big-endian at bytes 16 to 23.
+TEST(AboutBoxPicture, TheEditorsSkinShipsOneThatFitsAboveTheText) {
+    std::ifstream file(std::string(TES_SOURCE_DIR) + "/data/skins/2/png/splash.png", std::ios::binary);
+    ASSERT_TRUE(file) << "the skin has no splash.png";
+    unsigned char head[24] = {};
+    ASSERT_TRUE(file.read(reinterpret_cast<char*>(head), sizeof head));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+    const auto at = [&](int i) {
+        return uint32_t(head[i]) << 24 | uint32_t(head[i + 1]) << 16 | uint32_t(head[i + 2]) << 8 | head[i + 3];
+    };
+    EXPECT_LE(at(16), 660u - 2 * 8) << "the box's width inside its padding";
+    EXPECT_LE(at(20), 550u) << "the picture's row";
+    EXPECT_GE(at(20), 400u) << "a picture that fills its row rather than a stamp";
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "AudioPageFixture.h"
 
+#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+#include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
+
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/AutomationEditor.h"
@@ -44,6 +47,7 @@
 #include "sound/bus/SettingsDocument.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
@@ -864,6 +868,55 @@ TEST_F(BusPageTest, TheFieldsKeepToTheirRangesAndTheKindRowsStartHidden) {
         EXPECT_FALSE(hidden->IsVisible());
     EXPECT_TRUE(Page().eq->IsVisible()) << "the shared cell shows the Eq list first";
     EXPECT_TRUE(Page().fader->IsVisible());
+}
+
+// The page in the editor's own skin, whose font gives every text its width.
+class BusPageLookTest : public BusPageTest {
+protected:
+    Skin skin;
+
+    void SetUp() override {
+        BusPageTest::SetUp();
+        Close();
+        skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
+        RootPartName() = "skin0";
+        LoadSkin(skin);
+        ASSERT_TRUE(UIFont()->IsLoaded());
+        Open();
+    }
+
+    void TearDown() override {
+        Close();
+        LoadEmptySkin(skin);
+        BusPageTest::TearDown();
+    }
+};
+
+TEST_F(BusPageLookTest, NoTwoVisibleControlsOfThePageCoverEachOtherAndEveryKnobHoldsItsTexts) {
+    const struct {
+        const char* name;
+        TTesObjRef object;
+    } cases[] = {
+        {"sound", Bus("Garden click")},
+        {"strip", Bus("Garden strip")},
+        {"echo", Bus("Echo")},
+        {"generator", NewContainer(soundengine::kGeneratorBus)},
+        {"switch", NewContainer(soundengine::kSwitchBus)},
+        {"random", NewContainer(soundengine::kRandomBus)},
+        {"mix", NewContainer(soundengine::kMixBus)},
+    };
+    auto* centre = dynamic_cast<Container*>(parts.page->GetContent());
+    ASSERT_NE(centre, nullptr);
+    for (const auto& c : cases) {
+        Select(c.object);
+        // One pass, as a frame of the editor makes it.
+        centre->Layout();
+        centre->UpdateSize();
+        EXPECT_EQ(OverlapsIn(centre, c.name, true), "");
+        for (Knob* knob : Knobs())
+            for (const std::string& text : {knob->caption, knob->ValueText()})
+                EXPECT_GE(knob->GetRect().width, float(knob->font->TextWidth(text))) << c.name << ": " << text;
+    }
 }
 
 TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {

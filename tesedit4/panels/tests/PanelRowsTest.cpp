@@ -5,6 +5,8 @@
 
 #include "PanelFixture.h"
 
+#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "panels/ButtonPanels.h"
@@ -47,34 +49,6 @@
 #include <string>
 
 namespace {
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-std::string Describe(const UiRect& r) {
-    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
-           std::to_string(int(r.height)) + ")";
-}
-
-bool Drawn(const Component* c) {
-    return c->IsVisible() && c->GetRect().width > 0 && c->GetRect().height > 0;
-}
-
-// "first / second" for each pair of visible siblings that overlap, through
-// every container of the tree.
-void CollectOverlaps(Container* container, const std::string& path, std::string& found) {
-    const std::vector<Component*>& children = container->GetChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (!Drawn(children[i])) continue;
-        for (size_t j = i + 1; j < children.size(); ++j)
-            if (Drawn(children[j]) && Overlap(children[i]->GetRect(), children[j]->GetRect()))
-                found += path + ": child " + std::to_string(i) + " " + Describe(children[i]->GetRect()) + " covers child " +
-                         std::to_string(j) + " " + Describe(children[j]->GetRect()) + "\n";
-        if (auto* inner = dynamic_cast<Container*>(children[i]))
-            CollectOverlaps(inner, path + "/" + std::to_string(i), found);
-    }
-}
 
 struct PanelCase {
     const char* name;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,65 @@ TEST_F(DockTest, AShortColumnKeepsEveryPanelItsTitleAndThreeRows) {
         }
         EXPECT_LE(bottom, length);
     }
+}
+
+TEST_F(DockTest, APartOfARowNarrowerThanItsTabsGrowsToThemAndTheSharedPartsGiveTheWidth) {
+    // A shared panel gives what it has above its own tab row; the free area,
+    // which the content fits itself to, gives nothing.
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+        size_t tabbed;
+        float length;
+        bool grows;
+    } cases[] = {
+        {"static", {{true, 60}, {false, 100}}, 0, 1000, true},
+        {"shared", {{false, 5}, {false, 95}}, 0, 1000, true},
+        {"end-aligned static", {{false, 100}, {true, 60, 1}}, 1, 1000, true},
+        {"static before the free area", {{true, 60}}, 0, 1000, false},
+        {"a row too short for the tabs", {{true, 60}, {false, 100}}, 0, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The windows outlive the row, as their manager's do.
+        std::vector<std::unique_ptr<Window>> windows;
+        std::unique_ptr<DockingHierarchy> row(Split(false, c.parts));
+        DockableContainer& leaf = *row->subContainers[c.tabbed];
+        for (const char* title : {"Conditions", "Values", "Action", "Frames"}) {
+            windows.push_back(std::make_unique<Window>());
+            leaf.SetContainer(windows.back().get(), title, title, 0);
+        }
+        const float tabs = leaf.MinimumWidth();
+        ASSERT_GT(tabs, 60.0f) << "four captions are wider than the part was made";
+        UiRect free{};
+        row->Arrange(0, 0, c.length, 400, free);
+        float right = 0;
+        for (const UiRect& r : Rects(*row)) {
+            EXPECT_GE(r.x, right) << Text(r);
+            right = r.x + r.width;
+        }
+        EXPECT_LE(right, c.length);
+        if (!c.grows) {
+            EXPECT_LE(leaf.GetRect().width, std::min(60.0f, c.length));
+            continue;
+        }
+        EXPECT_GE(leaf.GetRect().width, tabs);
+        for (Component* button : leaf.tabBar->GetChildren())
+            EXPECT_GE(button->GetRect().width, button->GetMinSize().width) << static_cast<TabButton*>(button)->GetText();
+    }
+    // A shared split node (which may hold the content) gives nothing.
+    std::vector<std::unique_ptr<Window>> windows;
+    std::unique_ptr<DockingHierarchy> row(Split(false, {{true, 60}}));
+    DockingHierarchy* inner = Split(true, {{false, 100}});
+    row->AddSubContainer(inner, nullptr);
+    for (const char* title : {"Conditions", "Values", "Action", "Frames"}) {
+        windows.push_back(std::make_unique<Window>());
+        row->subContainers[0]->SetContainer(windows.back().get(), title, title, 0);
+    }
+    UiRect free{};
+    row->Arrange(0, 0, 1000, 400, free);
+    EXPECT_EQ(Text(row->subContainers[0]->GetRect()), Text(UiRect{0, 0, 60, 400}));
+    EXPECT_EQ(Text(inner->GetRect()), Text(UiRect{60, 0, 940, 400}));
 }
 
 TEST_F(DockTest, TabListenersHearASelectionBeforeCurrentTabChangesAndOnlyThatWindowShows) {

@@ -2,7 +2,7 @@
 """Draws the editor's top-bar pictures (the menu button, the workspace
 buttons, the run and window buttons and the logo) as PNG files, the
 three parts of the start-up logo and the home page's whole logo in the
-skin's folder, and the
+skin's folder, the about box's picture, and the
 buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
@@ -304,6 +304,30 @@ def home_logo():
 
 
 picture_files.write_png(os.path.join(SKIN, "Home.png"), 300, 300, home_logo())
+
+
+def splash():
+    # 640 x 550, the about box's picture above its version line: the home
+    # page's logo centred on the dialog's panel grey, which darkens towards
+    # the edges, and an accent line under it.
+    logo = home_logo()
+    width, height = 640, 550
+
+    def pixel(x, y):
+        lx, ly = x - (width - 300) // 2, y - 100
+        if 0 <= lx < 300 and 0 <= ly < 300:
+            colour = logo(lx, ly)
+            if colour != CLEAR:
+                return colour
+        if 440 <= y < 443 and abs(x - width / 2) < 110:
+            return (61, 126, 234, 255)
+        # The panel's #2b2d31 in the middle, #202124 in the corners.
+        d = min(1.0, ((x - width / 2) ** 2 + (y - 250) ** 2) ** 0.5 / 420)
+        return (round(43 - 11 * d), round(45 - 12 * d), round(49 - 13 * d), 255)
+    return pixel
+
+
+write_png("splash.png", 640, 550, splash())
 write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,

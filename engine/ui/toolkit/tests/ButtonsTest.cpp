@@ -6,11 +6,16 @@
 #include "platform/wxString.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/TextBox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -85,6 +90,41 @@ TEST_F(ButtonsTest, ACheckBoxOrRadioButtonIsAsTallAsItsGlyph) {
     box.Layout();
     EXPECT_LT(box.GetMinSize().height, 44.0f);
     EXPECT_GE(box.GetMinSize().height, float(box.font->GetLineHeight()));
+}
+
+// A check box ends where its text ends: in a row, the shipped skins keep the
+// next control at least as far off the text as a text box keeps its own
+// text from its edge.
+TEST_F(ButtonsTest, InTheShippedSkinsTheNextControlOfARowStandsOffACheckBoxsText) {
+    const char* source = std::getenv("TES_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
+    for (const char* skinName : {"0", "2"}) {
+        SCOPED_TRACE(skinName);
+        std::ifstream file(std::string(source) + "/data/skins/" + skinName + "/skin.css");
+        ASSERT_TRUE(file);
+        std::stringstream css;
+        css << file.rdbuf();
+        SkinWithFont(css.str());
+        auto* row = new Container("");
+        auto* sizer = new AlignSizer(0);
+        row->SetSizer(sizer);
+        auto* box = new CheckBox("Looping");
+        auto* radio = new RadioButton("Random");
+        auto* first = new TextBox;
+        auto* second = new TextBox;
+        for (Component* c : std::initializer_list<Component*>{box, first, radio, second})
+            sizer->Add(c);
+        root->AddChild(row);
+        row->SetRect({0, 0, 1000, 40});
+        row->Layout();
+        row->UpdateSize();
+        for (const auto& [control, next] : {std::pair<Component*, TextBox*>{box, first}, {radio, second}}) {
+            const float gap = next->GetRect().x - (control->GetRect().x + control->GetRect().width);
+            EXPECT_GE(gap, next->paddingLeft) << (control == box ? "check box" : "radio button");
+        }
+        root->RemoveChild(row);
+        delete row;
+    }
 }
 
 TEST_F(ButtonsTest, ACheckBoxIsNotDrawnHoveredRightOfItsText) {
