@@ -119,7 +119,7 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const std::string team = folder + "/team.ked";
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run = TreePageRun(home, folder, {project});
     run.timeoutMs = 150000;
     bool done = false, exported = false, edited = false, merged = false, closed = false;
     run.stopWhen = [&] {

@@ -487,13 +487,14 @@ TEST_F(GameWorkspaceTest, SearchOpensAMouseOrTheStartActionsPartThroughItsPanels
 
 // Every workspace's builder through the program's table: each leaves a
 // search in the tab's slot, and an empty chain changes nothing on any page.
-// (The Debug and Profiler pages, -4 and -3, are the debugger's, and the
-// plug-ins page, 39, the plug-ins', above it.)
+// (The Debug and Profiler pages, -4 and -3, are the debugger's, the
+// Particles page, 23, the component editors' and the plug-ins page, 39,
+// the plug-ins', above it.)
 TEST_F(GameWorkspaceTest, EveryPageFillsTheSearchSlotAndAnEmptyChainDoesNothing) {
     SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
         return new TesEditor();
     });
-    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 40}) {
+    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14, 36, 40}) {
         SCOPED_TRACE(workspace);
         ShowObjectsFunction slot = [](const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {
             ADD_FAILURE() << "the old page's search";
