@@ -8,7 +8,7 @@
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
-#include "DesktopDevices.h"
+#include "DesktopChooser.h"
 #include "EditorDemoRun.h"
 #include "data/schema/GameTables.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -68,20 +68,6 @@ int LowestRowWith(const std::map<int, std::vector<int>>& rows, size_t count) {
     return -1;
 }
 
-// Types the file's name into the desktop chooser titled title, which shows
-// the project's folder, and confirms it.
-bool Choose(const char* title, const std::string& path) {
-    if (!playertest::WaitForWindowTitled(title, 15000)) return false;
-    Pause(400);
-    // The chooser is the desktop's own: it takes the keys of the X server's
-    // keyboard only, once it has the focus.
-    playertest::PressKeyInWindowTitled(title, XK_Shift_L);
-    desktoptest::TypeChars(path.substr(path.rfind('/') + 1));
-    Pause(200);
-    desktoptest::PressKey(XK_Return);
-    return true;
-}
-
 // Renames the scene Saves on the tree page by appending the suffix (F2,
 // the typed text, Return).
 bool RenameSaves(const std::string& project, const std::string& suffix) {
@@ -129,7 +115,7 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
         EXPECT_TRUE(ClickMenuRow(page, 0, kExportRow, open)) << "File > ExportTeamFile...";
         demotest::SaveShot(open, "team-menu");
-        EXPECT_TRUE(Choose(kSaveChooser, team)) << "the chooser of the team file";
+        EXPECT_TRUE(ChooseInDesktop(kSaveChooser, team)) << "the chooser of the team file";
         exported = FileHolds(
             team, [](const std::string& t) { return HoldsScene(t, "Saves"); }, 15000);
         if (!exported) return true;
@@ -137,7 +123,7 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         // The menu's rows are found on its own capture: the page's is only
         // the window's size.
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open)) << "File > LoadGame...";
-        EXPECT_TRUE(Choose(kOpenProjectChooser, team));
+        EXPECT_TRUE(ChooseInDesktop(kOpenProjectChooser, team));
         EXPECT_TRUE(WaitForGamePage(page)) << "the team file open";
         EXPECT_TRUE(RenameSaves(team, " T"));
         SaveProject(page);
@@ -146,11 +132,11 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         if (!edited) return true;
 
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open));
-        EXPECT_TRUE(Choose(kOpenProjectChooser, project));
+        EXPECT_TRUE(ChooseInDesktop(kOpenProjectChooser, project));
         EXPECT_TRUE(WaitForGamePage(page)) << "the master open again";
         EXPECT_TRUE(RenameSaves(project, " M"));
         EXPECT_TRUE(ClickMenuRow(page, 0, kImportRow, open)) << "File > ImportTeamFile...";
-        EXPECT_TRUE(Choose(kImportChooser, team));
+        EXPECT_TRUE(ChooseInDesktop(kImportChooser, team));
         // The lists: Cancel and Next lit in the dialog's lowest row.
         std::map<int, std::vector<int>> buttons;
         EXPECT_TRUE(CaptureUntil(
