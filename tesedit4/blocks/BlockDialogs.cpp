@@ -102,7 +102,7 @@ TypeDialogBox::TypeDialogBox(const bpType* start, bool allowVoid)
     filter->SetSingleLine(true);
     column->Add(filter, -1, 0);
     tree = new TreeView();
-    column->Add(new ScrollPane(tree), -1, 1);
+    column->Add(new ScrollPane(tree), -1, 0);
     lower = new GridSizer();
     column->AddSizer(lower, -1, 0);
     auto* buttons = new AlignSizer(0);
@@ -215,7 +215,7 @@ ClassDialogBox::ClassDialogBox(BlockEditor* block, BlockEditorGetter blockGetter
     column->AddSizer(addRow, -1, 0);
     interfaceBox = new ComboBox();
     auto* add = new Button("Add");
-    addRow->Add(interfaceBox, -1, 1);
+    addRow->Add(interfaceBox, -1, 0);
     addRow->Add(add, -1, 0);
     column->Add(DeleteBar([this] {
                     model.RemoveInterface(int32_t(list->GetSelection()));
@@ -224,7 +224,7 @@ ClassDialogBox::ClassDialogBox(BlockEditor* block, BlockEditorGetter blockGetter
                 -1, 0);
     items = new StringVecDataProvider();
     list = new ListBox(items);
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list), -1, 0);
     AddButtons(*this, *column);
     nameBox->changeListeners.push_back([this] { model.name = nameBox->GetText(); });
     nameBox->commitListeners.push_back([this] { Close(1); });
@@ -279,7 +279,7 @@ EnumDialogBox::EnumDialogBox(BlockEditor* block, BlockEditorGetter blockGetter)
     column->AddSizer(addRow, -1, 0);
     valueBox = new TextBox();
     auto* add = new Button("Add");
-    addRow->Add(valueBox, -1, 1);
+    addRow->Add(valueBox, -1, 0);
     addRow->Add(add, -1, 0);
     column->Add(DeleteBar([this] {
                     model.RemoveValue(int32_t(list->GetSelection()));
@@ -288,7 +288,7 @@ EnumDialogBox::EnumDialogBox(BlockEditor* block, BlockEditorGetter blockGetter)
                 -1, 0);
     items = new StringVecDataProvider();
     list = new ListBox(items);
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list), -1, 0);
     AddButtons(*this, *column);
     nameBox->changeListeners.push_back([this] { model.name = nameBox->GetText(); });
     nameBox->commitListeners.push_back([this] { Close(1); });
@@ -319,7 +319,7 @@ CommentDialogBox::CommentDialogBox(BlockEditor* block, BlockEditorGetter blockGe
     auto* column = new AlignSizer(1);
     SetSizer(column);
     auto* grid = new GridSizer();
-    column->AddSizer(grid, -1, 1);
+    column->AddSizer(grid, -1, 0);
     picker = new ColorPicker();
     const int32_t colour = block->config.color;
     picker->SetColor(uint32_t(colour & 0xFFFFFF) | 0xFF000000u);
@@ -413,7 +413,7 @@ FunctionDialogBox::FunctionDialogBox(BlockEditor* block, const std::string& clas
     head->AddAt(kindBox, 0, 1);
     kindBox->selectionHandlers.push_back([this](int32_t kind) { OnKindChanged(kind); });
     args = new GridSizer();
-    column->AddSizer(args, -1, 1);
+    column->AddSizer(args, -1, 0);
     AddButtons(*this, *column);
     if (model.isEvent) {
         kindBox->SetVisible(false);

@@ -11,12 +11,17 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColorPicker.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/ComboBox.h"
 #include "window/TreeView.h"
 #include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -199,6 +204,53 @@ TEST_F(BlockDialogs, AFunctionDialogOfAnEventShowsNoKindOrFlags) {
     dialog.model.AddArg();
     dialog.PopulateArgs();
     EXPECT_FALSE(dialog.staticBox->IsVisible()) << "also after Add Arg";
+}
+
+// Every visible control of a laid-out dialog with its place in the dialog;
+// a scrolled view counts whole (its content is clipped to it).
+void Controls(Component& c, float x, float y, std::vector<std::pair<Component*, UiRect>>& out) {
+    auto* container = dynamic_cast<Container*>(&c);
+    if (container == nullptr || container->GetChildren().empty() || dynamic_cast<ScrollPane*>(&c) != nullptr) {
+        out.push_back({&c, {x, y, c.width, c.height}});
+        return;
+    }
+    for (Component* child : container->GetChildren())
+        if (child->IsVisible()) Controls(*child, x + child->x, y + child->y, out);
+}
+
+// The rows read as made: every control above the OK button's row, a box
+// left of the button that adds its text.
+TEST_F(BlockDialogs, TheListsAndBoxesOfTheDialogsStandAboveTheirButtonsAndBesideTheirAddButtons) {
+    game->Add(BlockKindEvent, "FuncPtr<int,void>", "hit");
+    Open();
+    BlockSelectResult entry;
+    entry.kind = BlockKindClass;
+    ASSERT_NE(PlaceChosenBlock(*canvas, {100, 100}, entry), nullptr);
+    auto* function = new FunctionDialogBox(&At(0), "", MakeBlockGetter(canvas->Records(), At(0).object));
+    function->ShowModal(root.get());
+    bpType start(kTypeInt);
+    auto* chooser = new TypeDialogBox(&start, true);
+    chooser->ShowModal(root.get());
+    for (Dialog* dialog : Dialogs()) {
+        dialog->Layout();
+        std::vector<std::pair<Component*, UiRect>> controls;
+        Controls(*dialog, 0, 0, controls);
+        const auto ok = std::find_if(controls.begin(), controls.end(), [](const auto& c) {
+            auto* button = dynamic_cast<Button*>(c.first);
+            return button != nullptr && button->GetLabel() == "OK";
+        });
+        ASSERT_NE(ok, controls.end()) << dialog->GetTitle();
+        for (const auto& [control, rect] : controls) {
+            // The OK button's own row: its neighbours.
+            if (rect.height <= 0 || std::abs(rect.y - ok->second.y) <= 2) continue;
+            EXPECT_LE(rect.y + rect.height, ok->second.y + 1) << dialog->GetTitle() << ": " << typeid(*control).name();
+        }
+        for (size_t i = 0; i + 1 < controls.size(); ++i) {
+            auto* add = dynamic_cast<Button*>(controls[i + 1].first);
+            if (add == nullptr || add->GetLabel() != "Add") continue;
+            EXPECT_LT(controls[i].second.x, controls[i + 1].second.x) << dialog->GetTitle() << ": the box before Add";
+        }
+    }
 }
 
 } // namespace
