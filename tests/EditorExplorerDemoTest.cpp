@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -234,6 +235,107 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
     EXPECT_TRUE(created != first) << "the character was saved";
     EXPECT_TRUE(undone == first) << "undo and Ctrl+S give the first save's bytes";
     EXPECT_TRUE(playertest::FileText(validLinks) == shippedLinks) << "the valid links saved as they were read";
+}
+
+// Presses the keys in the editor's window, one by one.
+void Keys(const std::vector<unsigned long>& keys) {
+    for (const unsigned long key : keys) {
+        playertest::PressKeyInWindowTitled(kTitle, key);
+        Pause(150);
+    }
+}
+
+// eActions › Welcome › ActionActionParts › the first part › ActionPartString
+// by the tree's keys: its text field shows the part's script, an edit
+// typed there is saved, the real player runs it, and Ctrl+Z gives the first
+// save's bytes back.
+TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndThePlayerPrintsIt) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 150000;
+    bool done = false, shown = false;
+    std::string first, edited, undone;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, open, shot;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page";
+        first = SaveBaseline(project);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        Pause(500);
+        Capture(page);
+        EXPECT_TRUE(ClickMenuRow(page, 1, 4, open)) << "Tools > Explorer";
+        Box box;
+        shown = CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return ChangedBox(page, s, box); }, &shot);
+        EXPECT_TRUE(shown) << "the explorer over the page";
+        if (!shown) return true;
+        const auto [left, top] = box.first;
+        const auto [right, bottom] = box.second;
+        const std::vector<std::pair<int, int>> rows = TextRows(shot, left + 4, left + (right - left) / 3, top, bottom - 10);
+        // The title, then eGame, eCharacters, … eActions, the ninth table.
+        EXPECT_GE(rows.size(), 11u) << "the tables";
+        if (rows.size() < 11) return true;
+        ClickAt(shot, left + 40, (rows[9].first + rows[9].second) / 2);
+        // Open eActions, to its first action, down to Welcome (the seventh),
+        // open it, to its first field, down to ActionActionParts (the
+        // fourth), open it, to the first part, open it, to its first field,
+        // down to ActionPartString (the eighth).
+        Keys({XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Right, XK_Right, XK_Down,
+              XK_Down, XK_Down, XK_Right, XK_Right, XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down,
+              XK_Down, XK_Down});
+        Pause(700);
+        playertest::TWindowShot panel;
+        Capture(panel);
+        demotest::SaveShot(panel, "explorer-part-string");
+        // The panel beside the tree: its caption row, then "Text" and the
+        // field holding the script.
+        const int panelLeft = left + (right - left) * 58 / 100;
+        const std::vector<std::pair<int, int>> panelRows = TextRows(panel, panelLeft, right - 20, top + 30, bottom - 10);
+        EXPECT_GE(panelRows.size(), 2u) << "the caption and the text field";
+        if (panelRows.size() < 2) return true;
+        // The field: the lit run of the second row right of its label.
+        const int rowY = (panelRows[1].first + panelRows[1].second) / 2;
+        int fieldX = -1;
+        for (int x = right - 20; x > panelLeft && fieldX < 0; --x)
+            for (int y = panelRows[1].first; y <= panelRows[1].second && fieldX < 0; ++y)
+                if (IsText(panel.At(x, y))) fieldX = x;
+        EXPECT_GT(fieldX, panelLeft) << "the script's text in its field";
+        if (fieldX < 0) return true;
+        ClickAt(panel, fieldX - 10, rowY);
+        // Before the closing quote and parenthesis.
+        Keys({XK_End, XK_Left, XK_Left});
+        playertest::TypeTextInWindowTitled(kTitle, " at dawn");
+        Keys({XK_Return});
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        edited = FileWhen(project, 15000, [&](const std::string& t) { return t != first; });
+        // The keys go to the frame again once the field lets the focus go.
+        ClickAt(panel, panelLeft + 40, bottom - 40);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        Pause(500);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        undone = FileWhen(project, 15000, [&](const std::string& t) { return t != edited; });
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    if (!shown) return;
+    EXPECT_NE(edited.find("print('Demo start action: the garden opens at dawn')"), std::string::npos)
+        << "the edited part saved";
+    EXPECT_TRUE(undone == first) << "Ctrl+Z and Ctrl+S give the first save's bytes";
+
+    // The real player on the edited game prints the new line.
+    std::ofstream(project, std::ios::binary) << edited;
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    EXPECT_TRUE(FileHolds(
+        log, [](const std::string& t) { return t.find("Demo start action: the garden opens at dawn") != std::string::npos; },
+        30000))
+        << playertest::FileText(log);
+    StopRealPlayer(child);
 }
 
 } // namespace

@@ -70,6 +70,9 @@ DlgExplorer::DlgExplorer() : Dialog("Explorer") {
     panelArea = new Container("");
     panelSizer = new AlignSizer(1);
     panelArea->SetSizer(panelSizer);
+    // The area is empty when the dialog is first arranged: without a minimum
+    // of its own it would keep no room for the panels.
+    panelArea->SetMinSize(380, 300);
 
     auto* rows = new AlignSizer(1);
     SetSizer(rows);
@@ -275,9 +278,15 @@ T* DlgExplorer::ShowPanel(const char* className) {
     if (auto* kept = dynamic_cast<T*>(FindPanel(className))) return kept;
     ClearPanel();
     auto* panel = new T;
-    panelSizer->Add(panel, -1, 0);
-    Layout();
+    PlacePanel(panel);
     return panel;
+}
+
+// Measuring the dialog places nothing: the area arranges the new panel in
+// the room it has.
+void DlgExplorer::PlacePanel(Component* panel) {
+    panelSizer->Add(panel, -1, 0);
+    panelArea->UpdateSize();
 }
 
 void DlgExplorer::OnSelChanged() {
@@ -323,8 +332,7 @@ void DlgExplorer::FieldSelected() {
     if (panel == nullptr) {
         ClearPanel();
         panel = kind->make();
-        panelSizer->Add(panel, -1, 0);
-        Layout();
+        PlacePanel(panel);
     }
     panel->SetField(GetPanelObject(), record->first);
 }

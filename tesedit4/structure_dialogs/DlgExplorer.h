@@ -81,6 +81,7 @@ private:
     void ExpandLinkList(TreeItem* item, wxTesObjFieldTreeItem& record);
     template <typename T>
     T* ShowPanel(const char* className);
+    void PlacePanel(Component* panel);
     void AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& field);
     void OpenMenu();
     void DropMenu();

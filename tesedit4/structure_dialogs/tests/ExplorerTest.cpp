@@ -162,7 +162,12 @@ TEST_F(ExplorerTest, EachSelectionShowsThePanelOfItsKind) {
     EXPECT_EQ(dynamic_cast<PanelBool*>(first)->box->fieldId, DlgExplorer::RecordOf(GameFieldOfType(0, 1))->first);
 
     Select(GameFieldOfType(2));
-    EXPECT_NE(dynamic_cast<PanelString*>(explorer->GetPanel()), nullptr);
+    auto* text = dynamic_cast<PanelString*>(explorer->GetPanel());
+    ASSERT_NE(text, nullptr);
+    // Placed in the area's room, not only measured: its field can be seen.
+    EXPECT_GT(text->width, 0);
+    EXPECT_GT(text->height, 0);
+    EXPECT_GT(text->text->width, 0);
     Select(GameFieldOfType(3));
     EXPECT_NE(dynamic_cast<PanelPath*>(explorer->GetPanel()), nullptr);
     EXPECT_EQ(explorer->panelArea->GetChildren().size(), 1u);
