@@ -6,6 +6,7 @@
 // at most 1.5x the merge.
 
 #include "../PairedBench.h"
+#include "../TeamMergeProject.h"
 #include "../bench_support.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -29,63 +30,7 @@
 
 namespace {
 
-const int kScenes = QuickSize(1000, 100);
-constexpr int kObjectsPerScene = 16;
-constexpr int kPartsPerAction = 3;
-
-TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
-    return root.CreateObject(table, parent, field, false);
-}
-
-void Fill(TTessarlineGame& root) {
-    for (int s = 0; s < kScenes; ++s) {
-        TTesObjRef scene = Child(root, eScenes, root.GetGameObject(), xn::GameSceneLinks);
-        for (int o = 0; o < kObjectsPerScene; ++o) {
-            TTesObjRef object = Child(root, eObjects, scene, xn::SceneObjects);
-            object.SetInt(xn::ObjectDirection, o, 0);
-            TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
-            for (int p = 0; p < kPartsPerAction; ++p)
-                Child(root, eActionParts, action, xn::ActionActionParts).SetInt(xn::ActionPartInt, p, 0);
-        }
-    }
-}
-
-int64_t CountObjects(const TTessarline& root) {
-    int64_t count = 0;
-    for (TTable* table : root.GetTablesInOrder())
-        count += table->GetObjectCount();
-    return count;
-}
-
-int64_t ChangeATenth(TTessarline& team) {
-    int64_t n = 0, changed = 0;
-    for (TTable* table : team.GetTablesInOrder()) {
-        TObjectVector objects;
-        table->GetObjects(objects, false);
-        for (TTesObjRef& object : objects)
-            if (n++ % 10 == 0) {
-                object.SetName(TUtf8String::FromCStr(("changed " + std::to_string(n)).c_str()));
-                object.Touch();
-                ++changed;
-            }
-    }
-    return changed;
-}
-
-int64_t CountChanged(const TTessarline& root) {
-    int64_t count = 0;
-    for (TTable* table : root.GetTablesInOrder()) {
-        TObjectVector objects;
-        table->GetObjects(objects, false);
-        for (const TTesObjRef& object : objects)
-            count += std::strncmp(object.GetName().c_str(), "changed ", 8) == 0;
-    }
-    return count;
-}
-
-bool Load(TTessarline& root, const std::string& path) {
-    return LoadProject(&root, wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr);
-}
+using namespace teambench;
 
 // What the dialog hears from the worker: the kind of the last event.
 class LastKind : public EventHandler {

@@ -125,6 +125,14 @@ protected:
     }
 
     TTessarlineGame& Root() { return *control->GetGame(); }
+    // The first object of the table with the name; empty when none has it.
+    TTesObjRef Find(int32_t table, const char* name) {
+        TObjectVector all;
+        Root().GetObjects(table, all, false);
+        for (const TTesObjRef& object : all)
+            if (std::string(object.GetName().c_str()) == name) return object;
+        return TTesObjRef();
+    }
     TTesObjRef MakeAction(const char* name, const std::vector<TPart>& parts) {
         TTesObjRef action = Root().CreateObject(eActions, Game(), xn::GameActions, true);
         action.SetName(TUtf8String::FromCStr(name));

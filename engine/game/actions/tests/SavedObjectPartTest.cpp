@@ -50,13 +50,6 @@ protected:
         part.SetStringUtf8(xn::ActionPartString,
                            TUtf8String::FromCStr(("marks = marks .. '" + mark + "'").c_str()), 2);
     }
-    TTesObjRef Find(int32_t table, const char* name) {
-        TObjectVector all;
-        Root().GetObjects(table, all, false);
-        for (const TTesObjRef& object : all)
-            if (std::string(object.GetName().c_str()) == name) return object;
-        return TTesObjRef();
-    }
     int32_t EntityOf(const char* name) { return control->GetEntityOfObject(Find(eObjects, name)); }
     static TTesObjRef DataOf(int32_t entity) {
         return entity < 0 ? TTesObjRef()

@@ -58,13 +58,6 @@ protected:
         run->Execute(0, true, &record);
         DeleteFinishedActions();
     }
-    TTesObjRef Find(int32_t table, const char* name) {
-        TObjectVector all;
-        Root().GetObjects(table, all, false);
-        for (const TTesObjRef& object : all)
-            if (std::string(object.GetName().c_str()) == name) return object;
-        return TTesObjRef();
-    }
     TTesObjRef Hero() { return control->GetCurrentCharacter()->GetDataObject(); }
     TTesObjRef Room() { return control->GetActiveScene()->GetDataObject(); }
     THInterface& Bar() { return *control->GetInterfaces()[0]; }
