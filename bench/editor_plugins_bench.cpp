@@ -258,7 +258,9 @@ struct OfferPage {
     }
 };
 
-void BM_PluginsPageAgainstListBox(benchmark::State& state) {
+// The display and the project with its directory's offers for the body,
+// the log quiet meanwhile.
+template <typename Body> void WithOffers(benchmark::State& state, Body body) {
     EditorBenchScreen screen;
     if (!screen.Open()) {
         state.SkipWithError("needs a display");
@@ -268,11 +270,16 @@ void BM_PluginsPageAgainstListBox(benchmark::State& state) {
     SetLogLevel(0);
     {
         OfferPage offers;
-        if (!offers.Open()) {
+        if (offers.Open())
+            body(screen, offers);
+        else
             state.SkipWithError("no project");
-            SetLogLevel(level);
-            return;
-        }
+    }
+    SetLogLevel(level);
+}
+
+void BM_PluginsPageAgainstListBox(benchmark::State& state) {
+    WithOffers(state, [&](EditorBenchScreen&, OfferPage& offers) {
         BaseContainer root;
         root.SetRect({0, 0, 1920, 1080});
         const auto frame = [&root](Component* shown) {
@@ -299,28 +306,14 @@ void BM_PluginsPageAgainstListBox(benchmark::State& state) {
                                frame(pane);
                                return true;
                            }});
-    }
-    SetLogLevel(level);
+    });
 }
 BENCHMARK(BM_PluginsPageAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The built page's list scrolled one wheel step a frame, the whole page
 // drawn, against the plain list of the same names.
 void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
-    EditorBenchScreen screen;
-    if (!screen.Open()) {
-        state.SkipWithError("needs a display");
-        return;
-    }
-    const int level = GetLogLevel();
-    SetLogLevel(0);
-    {
-        OfferPage offers;
-        if (!offers.Open()) {
-            state.SkipWithError("no project");
-            SetLogLevel(level);
-            return;
-        }
+    WithOffers(state, [&](EditorBenchScreen& screen, OfferPage& offers) {
         BaseContainer pageRoot;
         pageRoot.SetRect({0, 0, 1920, 1080});
         PluginsPage* page = CreatePluginsPage(offers.projectPath);
@@ -339,7 +332,6 @@ void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
         plainRoot.UpdateSize();
         if (pagePane == nullptr) {
             state.SkipWithError("the page's list has no scroll pane");
-            SetLogLevel(level);
             return;
         }
         for (auto _ : state)
@@ -360,8 +352,7 @@ void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
                                return texts->GetCount(false) == offers.names.size();
                            },
                            [&] { plainPane->ScrollTo(0, 0); }});
-    }
-    SetLogLevel(level);
+    });
 }
 BENCHMARK(BM_PluginsPageScrollAgainstListBox)->Iterations(1)->Unit(benchmark::kMillisecond);
 
