@@ -168,13 +168,15 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LOCK <resource>] [NO_UNITY] [PRECOMPILE <header> ...])
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LANE <resource>] [NO_UNITY] [PRECOMPILE <header> ...])
 # tes_library_tests(<library> [LIBS ...] [DISPLAY] [PRECOMPILE <header> ...]): the library's tests/*.cpp
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
-# Entries of executables naming the same LOCK never run side by side (tests
-# that find their window on the shared display by its title, say).
+# Entries of executables naming the same LANE each hold one lane of that
+# resource while they run: no more of them run side by side than the
+# resource file the test command hands CTest gives it lanes (test.sh;
+# without one CTest lets them all run at once).
 # OWN_DISPLAY entries run on a virtual display of their own
 # (scripts/run-test-entry.sh): tests that warp the pointer and click must not
 # share the one pointer of the suite's display with other programs' windows.
@@ -190,7 +192,7 @@ endfunction()
 # PRECOMPILE gives the executable a precompiled header of its own, of the
 # headers named and GoogleTest's, instead of the shared GoogleTest one.
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK;SCREEN" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LANE;SCREEN" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -218,13 +220,13 @@ function(tes_test name)
     # the system libraries the leak suppressions name.
     list(APPEND properties ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
   endif()
-  if(ARG_LOCK)
-    # The entries that take turns on a lock are one chain as long as half the
-    # rest of the suite: a fresh clone has no timings for CTest to order by,
-    # so left in their place (the cross-subsystem tests come last) the chain
-    # ran alone at the end with the second processor idle. A high cost
-    # starts it first, and the rest fills the other processor beside it.
-    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK} COST 10000)
+  if(ARG_LANE)
+    # The entries on lanes are chains as long as half the rest of the suite:
+    # a fresh clone has no timings for CTest to order by, so left in their
+    # place (the cross-subsystem tests come last) they ran alone at the end
+    # with the other processors idle. A high cost starts them first, and the
+    # rest fills the processors beside them.
+    list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:1" COST 10000)
   endif()
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)

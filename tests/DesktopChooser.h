@@ -9,18 +9,38 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 namespace editortest {
+
+// True once two captures of the window 300 ms apart are alike, within ms:
+// the chooser has drawn what it was given (its folder, the typed name) and
+// takes the next key. On a loaded machine keys typed before it has drawn
+// its folder are lost.
+inline bool WindowSettles(const char* title, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    playertest::TWindowShot last;
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(title, shot)) {
+            if (shot.width == last.width && shot.height == last.height && shot.rgb == last.rgb) return true;
+            last = std::move(shot);
+        }
+        Pause(300);
+    }
+    return false;
+}
 
 // Types the file's name into the desktop chooser titled title, which shows
 // the project's folder, and confirms it.
 inline bool ChooseInDesktop(const char* title, const std::string& path) {
     if (!playertest::WaitForWindowTitled(title, 15000)) return false;
-    Pause(400);
+    WindowSettles(title, 10000);
     playertest::PressKeyInWindowTitled(title, XK_Shift_L);
     desktoptest::TypeChars(path.substr(path.rfind('/') + 1));
-    Pause(200);
+    WindowSettles(title, 5000);
     desktoptest::PressKey(XK_Return);
     return true;
 }

@@ -337,9 +337,13 @@ inline bool ShowTreePage() {
     };
     // The top bar is read again for each try: on a busy machine a capture
     // may show it before the page's last layout pass, and a sanitized editor
-    // beside a full test run may take several tries' time to answer.
+    // beside a full test run may take several tries' time to answer. The
+    // tries share one budget, so that a bar that never shows (a dialog left
+    // over it) fails the road in a minute and a half, not in ten.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto inTime = [&until] { return std::chrono::steady_clock::now() < until; };
     playertest::TWindowShot bar = game;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; inTime(); ++attempt) {
         if (attempt > 0) {
             if (!Capture(bar)) return false;
             if (treeShown(bar)) return true;
@@ -354,7 +358,7 @@ inline bool ShowTreePage() {
         }
         // The Texts button (the tenth workspace) stands between x 200 and
         // 480 on every window the roads use.
-        for (int x = 200; x < 480; x += 6)
+        for (int x = 200; x < 480 && inTime(); x += 6)
             if (treeAfterClickAt(bar, x, 2500)) return true;
     }
     return false;

@@ -1,10 +1,10 @@
 // Team files in the real editor on a copy of the demo: File >
 // ExportTeamFile... writes team.ked beside the master; the team file is
-// opened, its scene Saves renamed "Saves T" and saved; the master is opened
-// again, its Saves renamed "Saves M", and File > ImportTeamFile... merges
-// the team file: the name is a conflict, Keep all keeps the master's name,
-// the merged master is saved, Ctrl+Z finds nothing to undo, and the real
-// player plays the master.
+// opened, its scene Saves renamed "Saves T" on the Scenes page and saved;
+// the master is opened again, its Saves renamed "Saves M", and File >
+// ImportTeamFile... merges the team file: the name is a conflict, Keep all
+// keeps the master's name, the merged master is saved, Ctrl+Z finds nothing
+// to undo, and the real player plays the master.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
@@ -68,31 +68,33 @@ int LowestRowWith(const std::map<int, std::vector<int>>& rows, size_t count) {
     return -1;
 }
 
-// Renames the scene Saves on the tree page by appending the suffix (F2,
-// the typed text, Return).
+// The Scenes workspace's button and the scenes list's first row at the
+// editor's first layout (1920 x 1080); the list's rows stand 21 px apart.
+constexpr int kGameButtonX = 131, kScenesButtonX = 157, kTopButtonY = 15;
+constexpr int kFirstSceneX = 30, kFirstSceneY = 95, kSceneRowStep = 21;
+
+// Renames the scene Saves on the Scenes page by appending the suffix (F2,
+// the typed text, Return), then goes back to the Game page, where a project
+// opened next shows itself.
 bool RenameSaves(const std::string& project, const std::string& suffix) {
-    const std::vector<std::string> rows = RowsOf(project);
-    const auto saves = std::find(rows.begin(), rows.end(), "Saves");
-    if (saves == rows.end() || !ShowTreePage()) return false;
-    const size_t index = size_t(saves - rows.begin());
+    std::vector<std::string> scenes;
+    const std::string text = playertest::FileText(project);
+    for (size_t at = text.find("<Scene name=\""); at != std::string::npos; at = text.find("<Scene name=\"", at + 1)) {
+        const size_t start = at + 13;
+        scenes.push_back(text.substr(start, text.find('"', start) - start));
+    }
+    const auto saves = std::find(scenes.begin(), scenes.end(), "Saves");
+    if (saves == scenes.end()) return false;
     playertest::TWindowShot shot;
-    std::vector<std::pair<int, int>> bands;
-    if (!CaptureUntil(
-            30000,
-            [&](const playertest::TWindowShot& s) {
-                bands = TextBands(s);
-                return bands.size() > index;
-            },
-            &shot))
-        return false;
-    const int y = (bands[index].first + bands[index].second) / 2;
-    playertest::ClickInWindowTitled(kTitle, 60.5 / shot.width, (y + 0.5) / shot.height);
-    Pause(400);
+    if (!Capture(shot)) return false;
+    ClickAt(shot, kScenesButtonX, kTopButtonY);
+    ClickAt(shot, kFirstSceneX, kFirstSceneY + int(saves - scenes.begin()) * kSceneRowStep);
     playertest::PressKeyInWindowTitled(kTitle, XK_F2);
     Pause(300);
     playertest::TypeTextInWindowTitled(kTitle, suffix);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     Pause(300);
+    ClickAt(shot, kGameButtonX, kTopButtonY);
     return true;
 }
 
@@ -105,7 +107,7 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const std::string team = folder + "/team.ked";
-    playertest::PlayerRun run = TreePageRun(home, folder, {project});
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;
     bool done = false, exported = false, edited = false, merged = false, closed = false;
     run.stopWhen = [&] {
@@ -134,16 +136,21 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(ClickMenuRow(page, 0, kLoadRow, open));
         EXPECT_TRUE(ChooseInDesktop(kOpenProjectChooser, project));
         EXPECT_TRUE(WaitForGamePage(page)) << "the master open again";
+        demotest::SaveShot(page, "team-master");
         EXPECT_TRUE(RenameSaves(project, " M"));
         EXPECT_TRUE(ClickMenuRow(page, 0, kImportRow, open)) << "File > ImportTeamFile...";
         EXPECT_TRUE(ChooseInDesktop(kImportChooser, team));
-        // The lists: Cancel and Next lit in the dialog's lowest row.
-        std::map<int, std::vector<int>> buttons;
+        // The lists: Cancel and Next lit in the dialog's lowest row, in the
+        // same place on two captures in a row (the dialog grows to its lists
+        // once they are filled).
+        std::map<int, std::vector<int>> buttons, before;
         EXPECT_TRUE(CaptureUntil(
             20000,
             [&](const playertest::TWindowShot& s) {
+                before = buttons;
                 buttons = ButtonRows(s);
-                return LowestRowWith(buttons, 2) >= 0;
+                const int row = LowestRowWith(buttons, 2);
+                return row >= 0 && LowestRowWith(before, 2) == row && before.at(row) == buttons.at(row);
             },
             &shot))
             << "the lists of the import";
