@@ -1,7 +1,8 @@
 // The sync container editor: the beat grid and its snapping, the marker
 // lanes and names, the ruler's labels, the tracks' boxes and drags, and the
-// editor's zoom and size.
+// editor's zoom and size; the ruler's seek and the waveforms of new tracks.
 
+#include "../../../engine/sound/tests/SoundFixtures.h"
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 
 #include "audioeditor/SyncBusEditor.h"
@@ -10,6 +11,11 @@
 #include "audioeditor/SyncTimeline.h"
 #include "audioeditor/SyncTracks.h"
 #include "audioeditor/WaveformData.h"
+#include "platform/TMutex.h"
+#include "platform/tests/ScratchDir.h"
+#include "sound/RunningContainers.h"
+#include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/BusVoice.h"
 #include "sound/bus/MixBus.h"
 #include "sound/bus/SyncBus.h"
 #include "ui/toolkit/Event.h"
@@ -321,6 +327,59 @@ TEST_F(SyncEditorTest, TheRulerLabelsSecondsThenBarsAndBeats) {
     EXPECT_EQ(labelled, 3) << "5 pixels a beat: bars 1, 3 and 5 of the 100 pixels, no beats";
     bus.markers = {Tempo(0, 0)};
     EXPECT_TRUE(ruler->Marks(600).empty()) << "a marker without tempo gives no bars";
+}
+
+// Two voices of a two-second tone: a click on the ruler moves both.
+TEST_F(SyncEditorTest, AClickOnTheRulerSeeksEveryPlayingVoice) {
+    ScratchDir folder;
+    folder.Write("tone.wav", soundtest::SineWave16(440, 44100, 88200, 1));
+    std::vector<soundengine::BusVoice*> voices;
+    ContainerVoices& running = RunningContainers();
+    for (int i = 0; i < 2; ++i) {
+        auto source = std::make_unique<soundengine::AudioSourceBus>();
+        ASSERT_GT(source->SetSource(folder / "tone.wav"), 0);
+        auto voice = std::make_unique<soundengine::BusVoice>(std::move(source));
+        voices.push_back(voice.get());
+        TMutexLocker hold(&running.lock);
+        running.voices.push_back(std::move(voice));
+    }
+    editor->pixelsPerSecond = 100;
+    Event press = At(kEventLeftDown, 150, 10);
+    EXPECT_TRUE(editor->GetTimeline()->HandleEvent(&press));
+    for (soundengine::BusVoice* voice : voices)
+        EXPECT_NEAR(voice->GetPosition(), 1500, 100);
+    TMutexLocker hold(&running.lock);
+    running.voices.clear();
+}
+
+// A sound's track lasts as long as the sound; a container's track is 4 s and
+// shows the first sound inside it in grey.
+TEST_F(SyncEditorTest, ANewTrackTakesItsSoundsLengthAndAContainerGreysItsInnerSound) {
+    ScratchDir folder;
+    folder.Write("steps.wav", soundtest::SineWave16(220, 44100, 110250, 1));
+    auto sound = std::make_unique<soundengine::AudioSourceBus>();
+    sound->name = "Steps";
+    sound->path = folder / "steps.wav";
+    auto inner = std::make_unique<soundengine::AudioSourceBus>();
+    inner->path = sound->path;
+    auto mix = std::make_unique<soundengine::MixBus>();
+    mix->name = "Crowd";
+    mix->children.push_back(std::move(inner));
+    bus.children.push_back(std::move(sound));
+    bus.children.push_back(std::move(mix));
+    SyncTracks* tracks = editor->GetTracks();
+    tracks->AddTrack(0, 1, 0);
+    tracks->AddTrack(1, 2, 1);
+    ASSERT_EQ(bus.tracks.size(), 2u);
+    EXPECT_DOUBLE_EQ(bus.tracks[0].l, 2.5);
+    EXPECT_DOUBLE_EQ(bus.tracks[1].l, 4);
+    tracks->Draw();
+    ASSERT_EQ(tracks->waveforms.size(), 2u);
+    ASSERT_TRUE(tracks->waveforms[0] && tracks->waveforms[1]);
+    EXPECT_FALSE(tracks->waveforms[0]->grey);
+    EXPECT_TRUE(tracks->waveforms[1]->grey) << "the sound lies inside the container";
+    EXPECT_FALSE(tracks->waveforms[1]->peaks.empty());
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(SyncEditorTest, TracksAreBoxesOnTheTimeLineAndDragAtTheirEdges) {
