@@ -1,10 +1,13 @@
 // The waveform's recorded drawing on a renderer that records its device
-// calls: redrawn from the record until the reduction changes, in the
-// grey of a nested sound, and whole however wide a zoomed-in track is.
+// calls: redrawn from the record until the reduction changes, and whole
+// however wide a zoomed-in track is; the blend strip's play line on the same
+// renderer.
 
 #include "RecordingGraphics.h"
 
+#include "audioeditor/MixTracksEditor.h"
 #include "audioeditor/WaveformData.h"
+#include "sound/bus/MixBus.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -80,6 +83,28 @@ TEST_F(WaveformDrawTest, AZoomedInTrackWiderThanTheStreamBufferKeepsAllItsColumn
     EXPECT_EQ(waveform.RecordedVertices(), 4 * 79001);
     EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
     EXPECT_TRUE(graphics->GetErrors().empty());
+}
+
+// A value whose minimum is its maximum has no place for the play line: the
+// strip draws none rather than dividing by the empty range.
+TEST_F(WaveformDrawTest, TheBlendStripsPlayLineNeedsARangeToStandIn) {
+    soundengine::MixBus bus;
+    bus.blendTracks.emplace_back();
+    MixTracksMover mover;
+    mover.SetRect({0, 0, 200, 100});
+    mover.container = &bus;
+    mover.track = &bus.blendTracks[0];
+    struct Case {
+        double playPosition, range;
+        int64_t lineVertices;
+    };
+    for (const Case& c : {Case{-1000, 10, 0}, Case{7, 10, 2}, Case{5, 0, 0}}) {
+        mover.valueMin = 5;
+        mover.valueRange = c.range;
+        mover.playPosition = float(c.playPosition);
+        mover.Draw();
+        EXPECT_EQ(LineVertices(), c.lineVertices) << c.playPosition << " in a range of " << c.range;
+    }
 }
 
 } // namespace
