@@ -72,6 +72,8 @@ TEST(SyncGrid, SnappingMovesForwardOntoTheBeatWithATenthOfASecondBack) {
         EXPECT_DOUBLE_EQ(SnapTime(one, c.t), c.snapped) << c.t;
     const std::vector<SyncMarker> late{Tempo(10)};
     EXPECT_DOUBLE_EQ(SnapTime(late, 9.8), 9.8) << "no grid before the first tempo marker";
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.87), 9.87) << "the grid begins a quarter beat before it";
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.88), 10.0);
     EXPECT_DOUBLE_EQ(SnapTime(late, 9.9), 10.0);
     const std::vector<SyncMarker> reordered{Tempo(10), Tempo(5)};
     EXPECT_DOUBLE_EQ(SnapTime(reordered, 5.2), 5.5) << "the grid starts at the earlier marker";
