@@ -331,6 +331,38 @@ TEST_F(SyncEditorTest, TheRulerLabelsSecondsThenBarsAndBeats) {
     EXPECT_TRUE(ruler->Marks(600).empty()) << "a marker without tempo gives no bars";
 }
 
+// Stored markers the tempo box would never make: a tempo far too fast, a
+// beat unit far too fine, a marker long before the start. The ruler walks
+// only the lines it marks, so each gives at most one per ten pixels.
+TEST_F(SyncEditorTest, TheRulerOfAnAbsurdTempoStaysWithinItsWidth) {
+    SyncTimeline* ruler = editor->GetTimeline();
+    struct Case {
+        const char* what;
+        SyncMarker marker;
+    };
+    const Case cases[] = {
+        {"two billion beats a minute", Tempo(0, 2000000000)},
+        {"a beat unit of two billion", Tempo(0, 2000000000, 4, 2000000000)},
+        {"a marker a billion seconds back", Tempo(-1e9)},
+        {"a marker at the far end of doubles", Tempo(-1e300)},
+    };
+    for (const Case& c : cases) {
+        bus.markers = {c.marker};
+        const std::vector<RulerMark> marks = ruler->Marks(1000);
+        EXPECT_LE(marks.size(), 102u) << c.what;
+        for (const RulerMark& mark : marks) {
+            EXPECT_GE(mark.x, 0) << c.what;
+            EXPECT_LE(mark.x, 1000) << c.what;
+        }
+    }
+    bus.markers = {Tempo(-100)};
+    editor->pixelsPerSecond = 100;
+    const std::vector<RulerMark> late = ruler->Marks(400);
+    ASSERT_FALSE(late.empty());
+    EXPECT_EQ(late[0].text, "51") << "200 s of bars of 2 s before the ruler's start";
+    EXPECT_FLOAT_EQ(late[0].x, 0);
+}
+
 // Two voices of a two-second tone: a click on the ruler moves both.
 TEST_F(SyncEditorTest, AClickOnTheRulerSeeksEveryPlayingVoice) {
     ScratchDir folder;
