@@ -13,6 +13,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
@@ -127,6 +128,10 @@ TEST_F(AudioWorkspaceTest, AChangeFromElsewhereRebuildsThePageItsOwnWritesDoNot)
     store("-6");
     ASSERT_NE(state.mixerInstance, nullptr);
     EXPECT_FLOAT_EQ(state.mixerInstance->volume, -6) << "rebuilt from the stored text";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    ASSERT_NE(state.mixerInstance, nullptr);
+    EXPECT_FLOAT_EQ(state.mixerInstance->volume, -3) << "an undo rebuilds it too";
 }
 
 TEST_F(AudioWorkspaceTest, ANeverEditedValueGetsItsDefaultsAndAPartlySetOneIsLeft) {
