@@ -93,6 +93,7 @@ void BM_WaveformFrameAgainstItsStoredVertices(benchmark::State& state) {
             {"stored", [&] { return Frames(*renderer, [&] { renderer->DrawCapturedLines(waveform.Recording()); }); }});
     }
     state.counters["allocations"] = double(allocations);
+    if (allocations != 0) state.SkipWithError("a waveform frame after the first allocated");
 }
 BENCHMARK(BM_WaveformFrameAgainstItsStoredVertices)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,8 +64,38 @@ bool ShowAudioPage(playertest::TWindowShot& shot) {
         &shot);
 }
 
+// The left and right ends of the text in one row band of the tree.
+std::pair<int, int> RowExtent(const playertest::TWindowShot& shot, std::pair<int, int> band) {
+    int left = kDefaultEdge, right = -1;
+    for (int y = band.first; y <= band.second; ++y)
+        for (int x = 0; x < kDefaultEdge - 10; ++x) {
+            if (!IsText(shot.At(x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    return {left, right};
+}
+
+// The tree's five rows read by their shape: the two group rows at the left,
+// "Garden click" alone under the first, then "Echo" (the short name) and
+// "Garden strip" (ending where "Garden click" ends) under the second.
+bool TreeRowsAsTheDemoHasThem(const playertest::TWindowShot& shot) {
+    const std::vector<std::pair<int, int>> rows = TextRows(shot, 30, kDefaultEdge - 10, kRowsTop, kRowsBottom);
+    if (rows.size() != 5) return false;
+    std::vector<std::pair<int, int>> extents;
+    for (const auto& row : rows)
+        extents.push_back(RowExtent(shot, row));
+    const auto end = [&](size_t i) { return extents[i].second; };
+    const bool nested = extents[1].first > extents[0].first && extents[3].first > extents[2].first &&
+                        extents[4].first > extents[2].first;
+    const bool clickAtItsPlace = rows[1].first < kClickRowY && rows[1].second > kClickRowY - 10;
+    // The names end where their widths put them, the rows starting alike.
+    return nested && clickAtItsPlace && end(3) + 30 < end(4) && std::abs(end(1) - end(4)) < 6;
+}
+
 struct FirstStart {
     bool shown = false;
+    bool rows = false;
     std::string baseline, afterDrop;
     int movedEdge = -1;
 };
@@ -86,6 +117,7 @@ FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, cons
         outcome.shown = ShowAudioPage(shot);
         demotest::SaveShot(shot, "audio-tree");
         if (!outcome.shown) return true;
+        outcome.rows = TreeRowsAsTheDemoHasThem(shot);
         playertest::DragInWindowTitled(kTitle, kRowX, kClickRowY, kRowX, kStripRowY);
         Pause(700);
         SaveProject(shot);
@@ -108,7 +140,8 @@ struct WaveformPreview {
 
 bool IsWaveGreen(uint32_t pixel) {
     const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 80 && r < 120 && g > 230 && b > 100 && b < 150);
+    // The peaks' dark green (0, 100, 0) or the levels' light green (127, 255, 100).
+    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 107 && r < 147 && g > 230 && b > 80 && b < 120);
 }
 
 // The columns of the shot that hold the waveform's green, and the rows
@@ -191,6 +224,7 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
     const std::string project = folder + "/game.ked";
     const FirstStart first = RunFirstStart(home, folder, project);
     ASSERT_TRUE(first.shown) << "the Audio button shows the tree's five rows";
+    EXPECT_TRUE(first.rows) << "\"Garden click\" under the containers, \"Echo\" and \"Garden strip\" under the busses";
     EXPECT_TRUE(first.afterDrop == first.baseline) << "the sound dropped onto the mixer bus changed nothing";
     EXPECT_GE(first.movedEdge, kSplitterTo - 10) << "the splitter moved";
     const std::string settings = playertest::FileText(home / "data/Tessarline Editor/teseditor.ini");

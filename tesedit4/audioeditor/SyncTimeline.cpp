@@ -10,6 +10,7 @@
 #include "ui/toolkit/UiDraw.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -35,21 +36,29 @@ void AddBars(std::vector<RulerMark>& marks, const std::vector<TempoSegment>& seg
         const TempoSegment& segment = segments[j];
         const double beatWidth = segment.beat * pps;
         if (beatWidth <= 0 || segment.beatsPerBar <= 0) continue;
-        const int32_t every = beatWidth >= kMinimumStep ? 1 : int32_t(std::ceil(kMinimumStep / beatWidth));
+        const double every = beatWidth >= kMinimumStep ? 1 : std::ceil(kMinimumStep / beatWidth);
+        const double perBar = segment.beatsPerBar;
+        // The walk goes from one marked line to the next, from the first one
+        // not left of the ruler: a stored tempo far too fast or a marker long
+        // before the start costs no more than the ruler's width.
+        const double step = beatWidth > kLabelSpacing ? 1 : every * perBar;
         const bool next = j + 1 < segments.size();
         const double stop = next ? segments[j + 1].start * pps + offset : width;
-        int32_t bar = 0;
-        int32_t beat = 0;
-        for (double x = segment.start * pps + offset; x <= width && !(next && x > stop); x += beatWidth) {
-            if (x >= 0 && bar % every == 0) {
-                if (beat == 0) marks.push_back({float(x), std::to_string(bar + 1), kBarColour, 1.0f});
-                else if (beatWidth > kLabelSpacing)
-                    marks.push_back({float(x), std::to_string(beat + 1), kBeatColour, 0.5f});
-            }
-            if (++beat >= segment.beatsPerBar) {
-                ++bar;
-                beat = 0;
-            }
+        const double first = segment.start * pps + offset;
+        if (!std::isfinite(first)) continue;
+        const double base = first < 0 ? std::floor(-first / beatWidth / step) * step : 0;
+        const int64_t lines = int64_t(double(width) / (step * beatWidth)) + 2;
+        for (int64_t n = 0; n <= lines; ++n) {
+            const double index = base + double(n) * step;
+            const double x = first + index * beatWidth;
+            if (x > width || (next && x > stop)) break;
+            if (x < 0) continue;
+            const double bar = std::floor(index / perBar);
+            const double beat = index - bar * perBar;
+            if (std::fmod(bar, every) != 0) continue;
+            if (beat == 0) marks.push_back({float(x), FormatNumber("%.0f", bar + 1), kBarColour, 1.0f});
+            else if (beatWidth > kLabelSpacing)
+                marks.push_back({float(x), FormatNumber("%.0f", beat + 1), kBeatColour, 0.5f});
         }
     }
 }

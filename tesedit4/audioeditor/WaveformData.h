@@ -22,8 +22,9 @@ struct WaveformColumn {
 
 class WaveformData {
 public:
+    // The renderer's colours are 0xBBGGRR: the level band is RGB 7F FF 64.
     static constexpr uint32_t kPeakColour = 0x006400;
-    static constexpr uint32_t kLevelColour = 0x7FFF64;
+    static constexpr uint32_t kLevelColour = 0x64FF7F;
     static constexpr uint32_t kGreyPeakColour = 0x646464;
     static constexpr uint32_t kGreyLevelColour = 0xAAAAAA;
 

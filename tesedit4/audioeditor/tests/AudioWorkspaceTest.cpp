@@ -13,6 +13,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
@@ -127,6 +128,10 @@ TEST_F(AudioWorkspaceTest, AChangeFromElsewhereRebuildsThePageItsOwnWritesDoNot)
     store("-6");
     ASSERT_NE(state.mixerInstance, nullptr);
     EXPECT_FLOAT_EQ(state.mixerInstance->volume, -6) << "rebuilt from the stored text";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    ASSERT_NE(state.mixerInstance, nullptr);
+    EXPECT_FLOAT_EQ(state.mixerInstance->volume, -3) << "an undo rebuilds it too";
 }
 
 TEST_F(AudioWorkspaceTest, ANeverEditedValueGetsItsDefaultsAndAPartlySetOneIsLeft) {
@@ -157,6 +162,7 @@ TEST_F(AudioWorkspaceTest, ASendTakesTheFirstEffectOnceAndItsKnobsStoreSilently)
     soundengine::AudioMixer mixer;
     mixer.sends.emplace_back();
     mixer.sends[0].level = 0.5f;
+    mixer.sends[0].scale = 0.25f;
     auto* row = new SendsEditor;
     root->AddChild(row);
     int told = 0;
@@ -165,6 +171,7 @@ TEST_F(AudioWorkspaceTest, ASendTakesTheFirstEffectOnceAndItsKnobsStoreSilently)
     EXPECT_EQ(mixer.sends[0].target, Bus("Echo")) << "the first effect bus";
     EXPECT_EQ(told, 1);
     EXPECT_DOUBLE_EQ(row->GetGainKnob()->value, 0.5) << "shown without a call";
+    EXPECT_DOUBLE_EQ(row->GetScaleKnob()->value, 0.25);
     EXPECT_EQ(told, 1);
     const float c = 20 * UiScale();
     Event press(kEventLeftDown, nullptr);
@@ -178,6 +185,18 @@ TEST_F(AudioWorkspaceTest, ASendTakesTheFirstEffectOnceAndItsKnobsStoreSilently)
     EXPECT_NEAR(mixer.sends[0].level, 0.75f, 1e-3);
     EXPECT_EQ(row->GetGainKnob()->ValueText(), "0.750");
     EXPECT_EQ(told, 2);
+    // Without any effect bus the send stays empty; the owner hears it once.
+    TTesObjRef echo = Bus("Echo");
+    echo.SetInt(xn::AudioBusType, 1, 0);
+    soundengine::AudioMixer lone;
+    lone.sends.emplace_back();
+    auto* empty = new SendsEditor;
+    root->AddChild(empty);
+    int toldEmpty = 0;
+    empty->onChange.push_back([&](int32_t) { ++toldEmpty; });
+    empty->SetSend(&lone, 0);
+    EXPECT_TRUE(lone.sends[0].target.IsEmpty());
+    EXPECT_EQ(toldEmpty, 1);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The sync container editor: the beat grid and its snapping, the marker
 // lanes and names, the ruler's labels, the tracks' boxes and drags, and the
-// editor's zoom and size.
+// editor's zoom and size; the ruler's seek and the waveforms of new tracks.
 
+#include "../../../engine/sound/tests/SoundFixtures.h"
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 
 #include "audioeditor/SyncBusEditor.h"
@@ -10,6 +11,11 @@
 #include "audioeditor/SyncTimeline.h"
 #include "audioeditor/SyncTracks.h"
 #include "audioeditor/WaveformData.h"
+#include "platform/TMutex.h"
+#include "platform/tests/ScratchDir.h"
+#include "sound/RunningContainers.h"
+#include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/BusVoice.h"
 #include "sound/bus/MixBus.h"
 #include "sound/bus/SyncBus.h"
 #include "ui/toolkit/Event.h"
@@ -66,6 +72,8 @@ TEST(SyncGrid, SnappingMovesForwardOntoTheBeatWithATenthOfASecondBack) {
         EXPECT_DOUBLE_EQ(SnapTime(one, c.t), c.snapped) << c.t;
     const std::vector<SyncMarker> late{Tempo(10)};
     EXPECT_DOUBLE_EQ(SnapTime(late, 9.8), 9.8) << "no grid before the first tempo marker";
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.87), 9.87) << "the grid begins a quarter beat before it";
+    EXPECT_DOUBLE_EQ(SnapTime(late, 9.88), 10.0);
     EXPECT_DOUBLE_EQ(SnapTime(late, 9.9), 10.0);
     const std::vector<SyncMarker> reordered{Tempo(10), Tempo(5)};
     EXPECT_DOUBLE_EQ(SnapTime(reordered, 5.2), 5.5) << "the grid starts at the earlier marker";
@@ -321,6 +329,91 @@ TEST_F(SyncEditorTest, TheRulerLabelsSecondsThenBarsAndBeats) {
     EXPECT_EQ(labelled, 3) << "5 pixels a beat: bars 1, 3 and 5 of the 100 pixels, no beats";
     bus.markers = {Tempo(0, 0)};
     EXPECT_TRUE(ruler->Marks(600).empty()) << "a marker without tempo gives no bars";
+}
+
+// Stored markers the tempo box would never make: a tempo far too fast, a
+// beat unit far too fine, a marker long before the start. The ruler walks
+// only the lines it marks, so each gives at most one per ten pixels.
+TEST_F(SyncEditorTest, TheRulerOfAnAbsurdTempoStaysWithinItsWidth) {
+    SyncTimeline* ruler = editor->GetTimeline();
+    struct Case {
+        const char* what;
+        SyncMarker marker;
+    };
+    const Case cases[] = {
+        {"two billion beats a minute", Tempo(0, 2000000000)},
+        {"a beat unit of two billion", Tempo(0, 2000000000, 4, 2000000000)},
+        {"a marker a billion seconds back", Tempo(-1e9)},
+        {"a marker at the far end of doubles", Tempo(-1e300)},
+    };
+    for (const Case& c : cases) {
+        bus.markers = {c.marker};
+        const std::vector<RulerMark> marks = ruler->Marks(1000);
+        EXPECT_LE(marks.size(), 102u) << c.what;
+        for (const RulerMark& mark : marks) {
+            EXPECT_GE(mark.x, 0) << c.what;
+            EXPECT_LE(mark.x, 1000) << c.what;
+        }
+    }
+    bus.markers = {Tempo(-100)};
+    editor->pixelsPerSecond = 100;
+    const std::vector<RulerMark> late = ruler->Marks(400);
+    ASSERT_FALSE(late.empty());
+    EXPECT_EQ(late[0].text, "51") << "200 s of bars of 2 s before the ruler's start";
+    EXPECT_FLOAT_EQ(late[0].x, 0);
+}
+
+// Two voices of a two-second tone: a click on the ruler moves both.
+TEST_F(SyncEditorTest, AClickOnTheRulerSeeksEveryPlayingVoice) {
+    ScratchDir folder;
+    folder.Write("tone.wav", soundtest::SineWave16(440, 44100, 88200, 1));
+    std::vector<soundengine::BusVoice*> voices;
+    ContainerVoices& running = RunningContainers();
+    for (int i = 0; i < 2; ++i) {
+        auto source = std::make_unique<soundengine::AudioSourceBus>();
+        ASSERT_GT(source->SetSource(folder / "tone.wav"), 0);
+        auto voice = std::make_unique<soundengine::BusVoice>(std::move(source));
+        voices.push_back(voice.get());
+        TMutexLocker hold(&running.lock);
+        running.voices.push_back(std::move(voice));
+    }
+    editor->pixelsPerSecond = 100;
+    Event press = At(kEventLeftDown, 150, 10);
+    EXPECT_TRUE(editor->GetTimeline()->HandleEvent(&press));
+    for (soundengine::BusVoice* voice : voices)
+        EXPECT_NEAR(voice->GetPosition(), 1500, 100);
+    TMutexLocker hold(&running.lock);
+    running.voices.clear();
+}
+
+// A sound's track lasts as long as the sound; a container's track is 4 s and
+// shows the first sound inside it in grey.
+TEST_F(SyncEditorTest, ANewTrackTakesItsSoundsLengthAndAContainerGreysItsInnerSound) {
+    ScratchDir folder;
+    folder.Write("steps.wav", soundtest::SineWave16(220, 44100, 110250, 1));
+    auto sound = std::make_unique<soundengine::AudioSourceBus>();
+    sound->name = "Steps";
+    sound->path = folder / "steps.wav";
+    auto inner = std::make_unique<soundengine::AudioSourceBus>();
+    inner->path = sound->path;
+    auto mix = std::make_unique<soundengine::MixBus>();
+    mix->name = "Crowd";
+    mix->children.push_back(std::move(inner));
+    bus.children.push_back(std::move(sound));
+    bus.children.push_back(std::move(mix));
+    SyncTracks* tracks = editor->GetTracks();
+    tracks->AddTrack(0, 1, 0);
+    tracks->AddTrack(1, 2, 1);
+    ASSERT_EQ(bus.tracks.size(), 2u);
+    EXPECT_DOUBLE_EQ(bus.tracks[0].l, 2.5);
+    EXPECT_DOUBLE_EQ(bus.tracks[1].l, 4);
+    tracks->Draw();
+    ASSERT_EQ(tracks->waveforms.size(), 2u);
+    ASSERT_TRUE(tracks->waveforms[0] && tracks->waveforms[1]);
+    EXPECT_FALSE(tracks->waveforms[0]->grey);
+    EXPECT_TRUE(tracks->waveforms[1]->grey) << "the sound lies inside the container";
+    EXPECT_FALSE(tracks->waveforms[1]->peaks.empty());
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(SyncEditorTest, TracksAreBoxesOnTheTimeLineAndDragAtTheirEdges) {

@@ -1,16 +1,21 @@
 // The waveform's recorded drawing on a renderer that records its device
-// calls: redrawn from the record until the reduction changes, in the
-// grey of a nested sound, and whole however wide a zoomed-in track is.
+// calls: redrawn from the record until the reduction changes, and whole
+// however wide a zoomed-in track is; the blend strip's play line on the same
+// renderer.
 
 #include "RecordingGraphics.h"
 
+#include "audioeditor/MixTracksEditor.h"
 #include "audioeditor/WaveformData.h"
+#include "sound/bus/MixBus.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,6 +75,45 @@ TEST_F(WaveformDrawTest, TheColumnsAreRecordedOnceAndRedrawnUntilTheZoomChanges)
     EXPECT_EQ(LineVertices(), 4 * 101) << "recorded anew";
 }
 
+// The red, green and blue bytes of each line vertex since the last look.
+std::vector<uint32_t> VertexRgb(TGraphicsSubSystemRecording& graphics) {
+    std::vector<uint32_t> colours;
+    for (const RecordedDraw& draw : graphics.GetDraws()) {
+        if (draw.primitive != "Lines") continue;
+        const std::vector<float> floats = draw.VertexFloats();
+        for (int32_t v = draw.first; v < draw.first + draw.count && size_t(v) * 3 + 2 < floats.size(); ++v) {
+            uint32_t packed = 0;
+            std::memcpy(&packed, &floats[size_t(v) * 3 + 2], 4);
+            const uint32_t r = packed & 0xFF, g = (packed >> 8) & 0xFF, b = (packed >> 16) & 0xFF;
+            colours.push_back(r << 16 | g << 8 | b);
+        }
+    }
+    return colours;
+}
+
+// Each column is a peak line and a level line: dark and light green, or
+// two greys for a sound inside a container's child.
+TEST_F(WaveformDrawTest, PeaksAndLevelsAreTwoGreensOrTwoGreys) {
+    Fill(20);
+    struct Case {
+        bool grey;
+        uint32_t peak, level;
+    };
+    for (const Case& c : {Case{false, 0x006400, 0x7FFF64}, Case{true, 0x646464, 0xAAAAAA}}) {
+        waveform.grey = c.grey;
+        waveform.dirty = true;
+        waveform.Draw(0, 0, 4, 100, false, 0);
+        renderer->EndBatch();
+        const std::vector<uint32_t> rgb = VertexRgb(*graphics);
+        graphics->ClearLog();
+        ASSERT_GE(rgb.size(), 4u) << c.grey;
+        EXPECT_EQ(rgb[0], c.peak) << std::hex << rgb[0];
+        EXPECT_EQ(rgb[1], c.peak);
+        EXPECT_EQ(rgb[2], c.level) << std::hex << rgb[2];
+        EXPECT_EQ(rgb[3], c.level);
+    }
+}
+
 // Zoomed in beyond the renderer's stream buffer (50000 columns of four
 // vertices), the record still holds every column.
 TEST_F(WaveformDrawTest, AZoomedInTrackWiderThanTheStreamBufferKeepsAllItsColumns) {
@@ -80,6 +124,28 @@ TEST_F(WaveformDrawTest, AZoomedInTrackWiderThanTheStreamBufferKeepsAllItsColumn
     EXPECT_EQ(waveform.RecordedVertices(), 4 * 79001);
     EXPECT_EQ(LineVertices(), waveform.RecordedVertices());
     EXPECT_TRUE(graphics->GetErrors().empty());
+}
+
+// A value whose minimum is its maximum has no place for the play line: the
+// strip draws none rather than dividing by the empty range.
+TEST_F(WaveformDrawTest, TheBlendStripsPlayLineNeedsARangeToStandIn) {
+    soundengine::MixBus bus;
+    bus.blendTracks.emplace_back();
+    MixTracksMover mover;
+    mover.SetRect({0, 0, 200, 100});
+    mover.container = &bus;
+    mover.track = &bus.blendTracks[0];
+    struct Case {
+        double playPosition, range;
+        int64_t lineVertices;
+    };
+    for (const Case& c : {Case{-1000, 10, 0}, Case{7, 10, 2}, Case{5, 0, 0}}) {
+        mover.valueMin = 5;
+        mover.valueRange = c.range;
+        mover.playPosition = float(c.playPosition);
+        mover.Draw();
+        EXPECT_EQ(LineVertices(), c.lineVertices) << c.playPosition << " in a range of " << c.range;
+    }
 }
 
 } // namespace
