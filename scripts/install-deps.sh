@@ -40,6 +40,8 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
   # HTTP downloads that game scripts ask for
   libcurl4-openssl-dev
+  # the published reverb presets the Audio page offers (their header only)
+  libopenal-dev
   # the editor's update is installed only when its signature verifies
   libsodium-dev
   # the desktop's file chooser of the editor (opened when first shown)

@@ -505,8 +505,10 @@ TEST_F(BusPageTest, ANewReverbTakesTheFirstPresetInOneApplyAndAPresetKeepsOtherI
     FillReverbPresets();
     EXPECT_EQ(ReverbPresets().size(), presets) << "filled once per process";
     EXPECT_EQ(ReverbPresetNames().size(), presets);
-    ASSERT_GE(presets, 1u);
+    ASSERT_EQ(presets, 113u);
     EXPECT_EQ(ReverbPresetNames()[0], "GENERIC");
+    EXPECT_EQ(ReverbPresetNames()[26], "CASTLE_SMALLROOM");
+    EXPECT_EQ(ReverbPresetNames()[112], "SMALLWATERROOM");
     TTesObjRef reverb = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioMixLinks, true);
     reverb.SetInt(xn::AudioBusType, 6, 0);
     StoreSettings(reverb, "[{'type':'effect','effect':0}]");
@@ -521,9 +523,11 @@ TEST_F(BusPageTest, ANewReverbTakesTheFirstPresetInOneApplyAndAPresetKeepsOtherI
     EXPECT_EQ(Knobs().size(), 13u);
     SetEffectParam(&Effect(), 38, 0.2f);
     SetEffectParam(&Effect(), 2, 0.5f);
-    Page().presets->Select(0);
+    Page().presets->Select(1);
     EXPECT_EQ(Effect().parameters.size(), 28u) << "the preset's entries are replaced, not added";
-    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 2, 0), 0.3162f);
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 2, 0), ReverbPresets()[1].gain);
+    EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 4, 0), ReverbPresets()[1].decayTime);
+    EXPECT_NE(ReverbPresets()[1].decayTime, ReverbPresets()[0].decayTime);
     EXPECT_FLOAT_EQ(GetEffectParam(&Effect(), 38, 0), 0.2f) << "an id no preset field uses stays";
     Select(Bus("Garden strip"));
     const int32_t before = QueueIndex();
