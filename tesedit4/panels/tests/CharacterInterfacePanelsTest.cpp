@@ -19,6 +19,7 @@
 #include "panels/EditorSprite.h"
 #include "platform/wxFileName.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Event.h"
 #include "window/ComboBox.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
@@ -143,6 +144,13 @@ TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAnd
     panel->SetObject(TTesObjRef());
     EXPECT_FALSE(panel->GetSize()->enabledWanted);
     EXPECT_FALSE(panel->GetOffset()->enabledWanted);
+    // Any binding, an empty one too, takes the tip items away.
+    auto* fresh = Place(new EditorInterfaceProperties);
+    fresh->SetObject(TTesObjRef());
+    const std::pair<TesLinkComboBox*, const char*> boxes[] = {{fresh->GetInterfaceClass(), "InterfaceInterfaceClassTip"},
+                                                              {fresh->GetStandardCommand(), "InterfaceStdCmdTip"}};
+    for (const auto& [box, tip] : boxes)
+        for (int32_t i = 0; i < box->GetCount(); ++i) EXPECT_NE(box->GetItem(i)->text, tr(tip)) << tip;
 }
 
 // A saved project in the working folder, so chosen files are taken.
@@ -227,8 +235,12 @@ TEST_F(OutfitPanelTest, LightingButtonsWriteTheirGroupEvenWhenAlreadyChecked) {
                                 Id() + "')\n");
     EXPECT_TRUE(panel->GetLightingButton(EditorOutfitProperties::kLightingRealistic)->IsSelected());
     Set(outfit, "OutfitLightColor", "0x0a0b0c");
+    // A click on the button that is already checked writes its group again.
+    RadioButton* realistic = panel->GetLightingButton(EditorOutfitProperties::kLightingRealistic);
+    ASSERT_TRUE(realistic->IsSelected());
     mark = CommandQueue()->CurrentIndex();
-    panel->WriteLighting(EditorOutfitProperties::kLightingRealistic);
+    Event release(kEventLeftUp, nullptr);
+    realistic->HandleEvent(&release);
     EXPECT_EQ(Issued(mark), "setValue(VOutfitLightColor,0x0A0B0C,'" + Id() + "')\nsetValue(VOutfitModelUseToonShading,false,'" +
                                 Id() + "')\n");
     mark = CommandQueue()->CurrentIndex();

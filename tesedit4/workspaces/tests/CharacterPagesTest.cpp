@@ -18,8 +18,13 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/DialogPanels.h"
 #include "panels/EditorActionProperties.h"
+#include "panels/EditorCondition.h"
+#include "panels/EditorInterfaceProperties.h"
 #include "panels/EditorOutfitProperties.h"
+#include "panels/EditorValue.h"
+#include "workspaces/OverlayHandler.h"
 #include "ui/toolkit/ListBox.h"
 #include "window/DockManager.h"
 #include "window/Toolbar.h"
@@ -41,6 +46,8 @@ template <typename T> void CollectWidgets(Component* from, std::vector<T*>& out)
     if (container == nullptr) return;
     for (Component* child : container->GetChildren()) CollectWidgets(child, out);
 }
+
+template <typename T> bool Is(Component* component) { return dynamic_cast<T*>(component) != nullptr; }
 
 template <typename T> T* FirstWidget(Component* from) {
     std::vector<T*> all;
@@ -115,6 +122,71 @@ TEST_F(CharacterPagesTest, AChosenCharacterFillsThePageAndItsOutfitsSwitchThePan
     EXPECT_TRUE(animation->GetObject().IsEmpty());
     EXPECT_TRUE(outfitPanel->GetObject().IsEmpty());
     EXPECT_FALSE(outfitPanel->IsVisible());
+}
+
+// The panels that float over the two pages, in the order the pages add
+// them, with their sizes at scale 1.
+TEST_F(CharacterPagesTest, EachPageRegistersItsWindowsAndItsPanelsFloatAtTheirSizes) {
+    struct Floating {
+        bool (*is)(Component*);
+        float width;
+        float height;
+    };
+    struct Case {
+        DockManager* (*build)(ShowObjectsFunction&);
+        std::vector<const char*> windows;
+        std::vector<Floating> floating;
+    };
+    const Case cases[] = {
+        {CreateCharactersWorkspace,
+         {"characters", "outfits", "actions", "commentsets", "dialogs", "interfaces", "properties", "dialog_area",
+          "components", "values", "conditions", "editorLinkedAction", "frames"},
+         {{&Is<EditorValue>, 350, 250},
+          {&Is<EditorCondition>, 350, 440},
+          {&Is<EditorDialogProperties>, 500, 250}}},
+        {CreateInterfacesWorkspace,
+         {"interfaces", "values", "conditions", "buttons", "comps", "bcomps", "button_properties", "active_sprite",
+          "inactive_sprite", "command_group", "command_properties", "button_actions", "button_animations", "preview"},
+         {{&Is<EditorValue>, 350, 250},
+          {&Is<EditorCondition>, 350, 440},
+          {&Is<EditorInterfaceProperties>, 450, 370}}},
+    };
+    SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
+        return new TesEditor();
+    });
+    for (const Case& c : cases) {
+        const size_t before = root->GetOverlays().size();
+        Show(c.build(search));
+        for (const char* window : c.windows) EXPECT_NE(page->GetRegisteredWindow(window), nullptr) << window;
+        ASSERT_EQ(root->GetOverlays().size(), before + c.floating.size());
+        for (size_t i = 0; i < c.floating.size(); ++i) {
+            auto* overlay = dynamic_cast<OverlayHandler*>(root->GetOverlays()[before + i]);
+            ASSERT_NE(overlay, nullptr) << i;
+            EXPECT_TRUE(c.floating[i].is(overlay->GetContent())) << i;
+            EXPECT_EQ(overlay->GetRect().width, c.floating[i].width) << i;
+            EXPECT_EQ(overlay->GetRect().height, c.floating[i].height) << i;
+        }
+    }
+}
+
+// Both ways between the buttons list and the canvas: a button chosen in
+// either is the other's choice too.
+TEST_F(CharacterPagesTest, TheButtonsListAndTheCanvasChooseTheSameButton) {
+    Show(CreateInterfacesWorkspace(search));
+    const TTesObjRef inventory = Object(eInterfaces, 0);
+    TObjectVector buttons;
+    inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+    ASSERT_GE(buttons.size(), 2u);
+    Choose("interfaces", inventory);
+    auto* canvas = FirstWidget<TToolBox>(page->GetContent());
+    Choose("buttons", buttons[0]);
+    TTesObjRef chosen;
+    ASSERT_TRUE(canvas->Selection().GetCurrent(chosen));
+    EXPECT_EQ(chosen, buttons[0]);
+    canvas->Selection().Select(buttons[1]);
+    DispatchLinkEvents();
+    ASSERT_TRUE(List("buttons")->GetSelectedObject(chosen));
+    EXPECT_EQ(chosen, buttons[1]);
 }
 
 TEST_F(CharacterPagesTest, TheSearchBringsTheFoundObjectsWindowToTheFront) {
