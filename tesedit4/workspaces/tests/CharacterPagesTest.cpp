@@ -26,6 +26,8 @@
 #include "panels/EditorValue.h"
 #include "workspaces/OverlayHandler.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/DockContainers.h"
 #include "window/DockManager.h"
 #include "window/Toolbar.h"
 #include "workspaces/FastLayout.h"
@@ -207,6 +209,63 @@ TEST_F(CharacterPagesTest, TheSearchBringsTheFoundObjectsWindowToTheFront) {
     EXPECT_EQ(chosen, Robin());
 }
 
+// A hit in an action part of an item's action or of an interface button's
+// action: each owner chosen in its list, the action's window in front, the
+// part chosen in the action editor.
+TEST_F(CharacterPagesTest, TheItemsAndInterfacesSearchesDescendToTheFoundActionPart) {
+    const auto front = [this](const char* id) {
+        DockableContainer* leaf = page->FindContainer(id);
+        return leaf != nullptr && leaf->ids.at(size_t(leaf->currentTab)) == id;
+    };
+    const auto selectedIn = [this](const char* window) {
+        TTesObjRef chosen;
+        List(window)->GetSelectedObject(chosen);
+        return chosen;
+    };
+    // A new action of one part on the owner.
+    const auto addAction = [this](const TTesObjRef& owner, int32_t actionsField, TTesObjRef& action, TTesObjRef& part) {
+        action = data->CreateObject(eActions, owner, actionsField, true);
+        part = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        DispatchLinkEvents();
+    };
+    const auto partShown = [](EditorActionProperties* editor, const TTesObjRef& part) {
+        TTesObjRef selected;
+        return editor != nullptr && editor->GetProvider()->GetSelectionContext().GetCurrent(selected) &&
+               selected == part;
+    };
+
+    Show(CreateItemsWorkspace(search));
+    // The demo lists no items: one added as the author adds it.
+    List("items")->OnAdd();
+    DispatchLinkEvents();
+    ASSERT_GT(List("items")->RowCount(), 0);
+    const TTesObjRef item = List("items")->GetObjectAt(List("items")->RowCount() - 1);
+    TTesObjRef action, part;
+    addAction(item, xn::ObjectActions, action, part);
+    search({part, action, item}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(selectedIn("items"), item);
+    EXPECT_EQ(selectedIn("action"), action);
+    EXPECT_TRUE(front("action"));
+    EXPECT_TRUE(partShown(FirstWidget<EditorActionProperties>(page->GetRegisteredWindow("action")), part));
+
+    Show(CreateInterfacesWorkspace(search));
+    const TTesObjRef inventory = Object(eInterfaces, 0);
+    TObjectVector buttons;
+    inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+    ASSERT_GE(buttons.size(), 2u);
+    const TTesObjRef button = buttons[1];
+    addAction(button, xn::ButtonActions, action, part);
+    search({part, action, button, inventory}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(selectedIn("interfaces"), inventory);
+    EXPECT_EQ(selectedIn("buttons"), button);
+    EXPECT_EQ(selectedIn("button_actions"), action);
+    EXPECT_TRUE(front("buttons"));
+    EXPECT_TRUE(front("button_actions"));
+    EXPECT_TRUE(partShown(FirstWidget<EditorActionProperties>(page->GetRegisteredWindow("button_actions")), part));
+}
+
 // A hit in the action of a dialog part: the dialog, its part, then the
 // part's action opened through the part panel's link with the hit's part
 // chosen in it.
@@ -262,6 +321,46 @@ TEST_F(CharacterPagesTest, TheDialogAreaToolsSwitchEachOtherOff) {
     EXPECT_FALSE(bar->IsToolChecked(kDialogAreaTool));
     EXPECT_EQ(names(), std::vector<std::wstring>{L"GraphicsTool"});
     EXPECT_TRUE(canvas->Tools()[0]->activatable);
+}
+
+// At scale 1 every tool picture is a PNG; at any other an SVG, except the
+// dialog-area rectangle tool's and the interface polygon tool's.
+TEST_F(CharacterPagesTest, ToolPicturesFollowTheScaleButTwoStayPng) {
+    const auto pictures = [](const Toolbar* bar) {
+        std::vector<std::string> out;
+        for (const ToolEntry& entry : bar->GetTools()) {
+            const size_t folder = entry.image.rfind("toolbar/");
+            out.push_back(folder == std::string::npos ? entry.image : entry.image.substr(folder + 8));
+        }
+        return out;
+    };
+    struct Case {
+        float scale;
+        std::vector<std::string> dialogArea, frames, interfaces;
+    };
+    const Case cases[] = {
+        {1.0f,
+         {"tool_dialogarea.png", "tool_graphics.png", "tool_objectpolygon.png", "zoomin.png", "zoomoriginal.png",
+          "zoomout.png"},
+         {"delete.png"},
+         {"tool_objectpolygon.png", "tool_interfacepolygon.png", "tool_actiontext.png", "tool_graphics.png",
+          "tool_objectpolygon.png", "play16.png", "zoomin.png", "zoomoriginal.png", "zoomout.png"}},
+        {1.5f,
+         {"tool_dialogarea.png", "tool_graphics.svg", "tool_objectpolygon.svg", "zoomin.svg", "zoomoriginal.svg",
+          "zoomout.svg"},
+         {"delete.svg"},
+         {"tool_objectpolygon.svg", "tool_interfacepolygon.png", "tool_actiontext.svg", "tool_graphics.svg",
+          "tool_objectpolygon.svg", "play16.svg", "zoomin.svg", "zoomoriginal.svg", "zoomout.svg"}},
+    };
+    for (const Case& c : cases) {
+        SetUiScale(c.scale);
+        Show(CreateCharactersWorkspace(search));
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetRegisteredWindow("dialog_area"))), c.dialogArea) << c.scale;
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetRegisteredWindow("frames"))), c.frames) << c.scale;
+        Show(CreateInterfacesWorkspace(search));
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetContent())), c.interfaces) << c.scale;
+    }
+    SetUiScale(1.0f);
 }
 
 TEST_F(CharacterPagesTest, EachPageStoresItsLayoutUnderItsWorkspaceAndANewPageOpensWithIt) {
