@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,70 @@ TEST_F(CharacterPagesTest, TheItemsAndInterfacesSearchesDescendToTheFoundActionP
     EXPECT_TRUE(front("buttons"));
     EXPECT_TRUE(front("button_actions"));
     EXPECT_TRUE(partShown(FirstWidget<EditorActionProperties>(page->GetRegisteredWindow("button_actions")), part));
+}
+
+// A hit one or two levels below a page's top object: the owners chosen, the
+// hit chosen in the list of its window and that window in front.
+TEST_F(CharacterPagesTest, EachPagesSearchBringsTheWindowOfTheFoundKindToTheFront) {
+    struct Kind {
+        int32_t table;
+        int32_t field;
+        const char* window;
+    };
+    struct Case {
+        DockManager* (*build)(ShowObjectsFunction&);
+        const char* topList;
+        // The owner of the hits and the rest of the chain above it.
+        std::function<std::vector<TTesObjRef>()> owners;
+        std::vector<Kind> kinds;
+    };
+    const Case cases[] = {
+        {CreateCharactersWorkspace, "characters",
+         [this] { return std::vector<TTesObjRef>{Robin()}; },
+         {{eValues, xn::CharacterValues, "values"},
+          {eConditions, xn::CharacterConditions, "conditions"},
+          {eCommentSets, xn::CharacterCommentSets, "commentsets"},
+          {eActions, xn::CharacterActions, "actions"}}},
+        {CreateItemsWorkspace, "items",
+         [this] {
+             List("items")->OnAdd();
+             DispatchLinkEvents();
+             return std::vector<TTesObjRef>{List("items")->GetObjectAt(List("items")->RowCount() - 1)};
+         },
+         {{eValues, xn::ObjectValues, "values"}, {eConditions, xn::ObjectConditions, "conditions"}}},
+        {CreateInterfacesWorkspace, "interfaces",
+         [this] { return std::vector<TTesObjRef>{Object(eInterfaces, 0)}; },
+         {{eValues, xn::InterfaceValues, "values"}, {eConditions, xn::InterfaceConditions, "conditions"}}},
+        {CreateInterfacesWorkspace, "interfaces",
+         [this] {
+             const TTesObjRef inventory = Object(eInterfaces, 0);
+             TObjectVector buttons;
+             inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+             return std::vector<TTesObjRef>{buttons.at(1), inventory};
+         },
+         {{eAnimations, xn::ButtonAnimations, "button_animations"}}},
+    };
+    for (const Case& c : cases) {
+        Show(c.build(search));
+        const std::vector<TTesObjRef> owners = c.owners();
+        for (const Kind& kind : c.kinds) {
+            SCOPED_TRACE(kind.window);
+            const TTesObjRef hit = data->CreateObject(kind.table, owners.front(), kind.field, true);
+            DispatchLinkEvents();
+            std::vector<TTesObjRef> chain{hit};
+            chain.insert(chain.end(), owners.begin(), owners.end());
+            search(chain, nullptr, "");
+            DispatchLinkEvents();
+            TTesObjRef chosen;
+            ASSERT_TRUE(List(c.topList)->GetSelectedObject(chosen));
+            EXPECT_EQ(chosen, owners.back());
+            ASSERT_TRUE(List(kind.window)->GetSelectedObject(chosen));
+            EXPECT_EQ(chosen, hit);
+            DockableContainer* leaf = page->FindContainer(kind.window);
+            ASSERT_NE(leaf, nullptr);
+            EXPECT_EQ(leaf->ids.at(size_t(leaf->currentTab)), kind.window);
+        }
+    }
 }
 
 // A hit in the action of a dialog part: the dialog, its part, then the
