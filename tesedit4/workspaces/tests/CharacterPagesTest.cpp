@@ -18,7 +18,9 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/CharacterPanels.h"
 #include "panels/DialogPanels.h"
+#include "panels/EditorCharacterProperties.h"
 #include "panels/EditorActionProperties.h"
 #include "panels/EditorCondition.h"
 #include "panels/EditorInterfaceProperties.h"
@@ -89,6 +91,14 @@ protected:
 TEST_F(CharacterPagesTest, AChosenCharacterFillsThePageAndItsOutfitsSwitchThePanelBesideTheTree) {
     Show(CreateCharactersWorkspace(search));
     Choose("characters", Robin());
+    // The character's own panels and the dialog-area canvas show it.
+    EXPECT_EQ(FirstWidget<EditorCharacterProperties>(page->GetRegisteredWindow("properties"))->GetObject(), Robin());
+    EXPECT_EQ(FirstWidget<EditorCharacterInterfaces>(page->GetRegisteredWindow("interfaces"))->GetObject(), Robin());
+    EXPECT_EQ(FirstWidget<EditorDialogArea>(page->GetRegisteredWindow("dialog_area"))->GetObject(), Robin());
+    // The canvas shows no picture of its own: its dialog-area tool takes it.
+    auto* canvas = FirstWidget<TToolBox>(page->GetRegisteredWindow("dialog_area"));
+    ASSERT_FALSE(canvas->Tools().empty());
+    EXPECT_EQ(canvas->Tools()[0]->object, Robin());
     EXPECT_GT(List("dialogs")->RowCount(), 0);
     TTesObjRef dialog;
     ASSERT_TRUE(List("dialogs")->GetSelectedObject(dialog)) << "the first dialog is chosen";
