@@ -18,8 +18,11 @@
 #include "panels/EditorOutfitProperties.h"
 #include "panels/EditorSprite.h"
 #include "platform/wxFileName.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/Label.h"
 #include "window/ComboBox.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
@@ -30,6 +33,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,36 @@ TEST_F(PickerTest, TheDestinationPickerOpensOnTheStartObjectsSceneAndCancelWrite
     panel->SetObject(TTesObjRef());
     panel->OnSelectCharacterStartPosClick();
     EXPECT_EQ(requests, 2);
+}
+
+// Two grids side by side; each row's label in column 0, none on the start
+// position and the two check boxes.
+TEST_F(CharacterInterfacePanelsTest, TheCharacterPanelLabelsItsTwoGridsRowByRow) {
+    auto* panel = Place(new EditorCharacterProperties);
+    auto* sides = dynamic_cast<AlignSizer*>(panel->GetSizer());
+    ASSERT_NE(sides, nullptr);
+    ASSERT_EQ(sides->GetItems().size(), 2u);
+    const auto labels = [](const AlignItem& side) {
+        std::vector<std::string> rows;
+        auto* grid = dynamic_cast<GridSizer*>(side.sizer);
+        if (grid == nullptr) return rows;
+        for (const GridItem& item : grid->GetItems()) {
+            if (size_t(item.row) >= rows.size()) rows.resize(size_t(item.row) + 1, "-");
+            if (item.column == 0)
+                if (auto* label = dynamic_cast<Label*>(item.component)) rows[size_t(item.row)] = label->GetText();
+        }
+        return rows;
+    };
+    const std::vector<std::string> left = {tr("CharacterName"),     tr("WalkingSound"),      tr("Outfit"),
+                                           tr("CharacterStandsAt"), tr("#or"),               "-",
+                                           tr("CharacterActionDestPos"), "-",                tr("ScaleFactor"),
+                                           tr("CharacterSnoopAnimation"), tr("CharacterSnoopAnimationPos")};
+    const std::vector<std::string> right = {tr("Font"),          tr("FontDialogInactive"), tr("FontDialogActive"),
+                                            tr("FontDialogInactiveUsed"), tr("FontDialogActiveUsed"),
+                                            tr("DialogCursor"),  tr("CommentSet"),         tr("VCharacterAudioBus"),
+                                            "-"};
+    EXPECT_EQ(labels(sides->GetItems()[0]), left);
+    EXPECT_EQ(labels(sides->GetItems()[1]), right);
 }
 
 TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAndTheActionTextTheFont) {
