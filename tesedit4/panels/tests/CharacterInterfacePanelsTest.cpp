@@ -328,6 +328,11 @@ TEST_F(ChosenFilesTest, TwoSpritePanelsKeepTheirOwnPreviewsAndAnEmptyObjectKeeps
     EXPECT_EQ(inactive->GetPreview().GetPath().ToUtf8(), "pictures/off.png");
     active->SetObject(TTesObjRef());
     EXPECT_EQ(active->GetPreview().GetPath().ToUtf8(), "pictures/new.png");
+    // Another object again: its own picture.
+    const TTesObjRef other = Make(eButtons, "Talk");
+    Set(other.GetLink(xn::ButtonActiveSprite), "SpriteSprite", "{path='pictures/talk.png'}");
+    active->SetObject(other);
+    EXPECT_EQ(active->GetPreview().GetPath().ToUtf8(), "pictures/talk.png");
 }
 
 } // namespace
