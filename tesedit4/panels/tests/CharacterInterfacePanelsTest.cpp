@@ -140,14 +140,14 @@ TEST_F(CharacterInterfacePanelsTest, TheCharacterPanelLabelsItsTwoGridsRowByRow)
         }
         return rows;
     };
-    const std::vector<std::string> left = {tr("CharacterName"),     tr("WalkingSound"),      tr("Outfit"),
-                                           tr("CharacterStandsAt"), tr("#or"),               "-",
-                                           tr("CharacterActionDestPos"), "-",                tr("ScaleFactor"),
-                                           tr("CharacterSnoopAnimation"), tr("CharacterSnoopAnimationPos")};
-    const std::vector<std::string> right = {tr("Font"),          tr("FontDialogInactive"), tr("FontDialogActive"),
-                                            tr("FontDialogInactiveUsed"), tr("FontDialogActiveUsed"),
-                                            tr("DialogCursor"),  tr("CommentSet"),         tr("VCharacterAudioBus"),
-                                            "-"};
+    // "-": a row without a label.
+    const std::vector<std::string> left = {
+        tr("CharacterName"), tr("WalkingSound"), tr("Outfit"), tr("CharacterStandsAt"), tr("#or"), "-",
+        tr("CharacterActionDestPos"), "-", tr("ScaleFactor"), tr("CharacterSnoopAnimation"),
+        tr("CharacterSnoopAnimationPos")};
+    const std::vector<std::string> right = {
+        tr("Font"), tr("FontDialogInactive"), tr("FontDialogActive"), tr("FontDialogInactiveUsed"),
+        tr("FontDialogActiveUsed"), tr("DialogCursor"), tr("CommentSet"), tr("VCharacterAudioBus"), "-"};
     EXPECT_EQ(labels(sides->GetItems()[0]), left);
     EXPECT_EQ(labels(sides->GetItems()[1]), right);
 }
@@ -181,8 +181,10 @@ TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAnd
     // Any binding, an empty one too, takes the tip items away.
     auto* fresh = Place(new EditorInterfaceProperties);
     fresh->SetObject(TTesObjRef());
-    const std::pair<TesLinkComboBox*, const char*> boxes[] = {{fresh->GetInterfaceClass(), "InterfaceInterfaceClassTip"},
-                                                              {fresh->GetStandardCommand(), "InterfaceStdCmdTip"}};
+    const std::pair<TesLinkComboBox*, const char*> boxes[] = {
+        {fresh->GetInterfaceClass(), "InterfaceInterfaceClassTip"},
+        {fresh->GetStandardCommand(), "InterfaceStdCmdTip"},
+    };
     for (const auto& [box, tip] : boxes)
         for (int32_t i = 0; i < box->GetCount(); ++i) EXPECT_NE(box->GetItem(i)->text, tr(tip)) << tip;
 }
