@@ -47,6 +47,16 @@ struct CharacterData : EditorBenchGame {
     }
 };
 
+// The first tree control inside a page window.
+TesObjTreeCtrl* TreeIn(Component* from) {
+    if (auto* tree = dynamic_cast<TesObjTreeCtrl*>(from)) return tree;
+    auto* container = dynamic_cast<Container*>(from);
+    if (container == nullptr) return nullptr;
+    for (Component* child : container->GetChildren())
+        if (TesObjTreeCtrl* tree = TreeIn(child)) return tree;
+    return nullptr;
+}
+
 void Choose(TesObjListCtrl& list, const TTesObjRef& character) {
     list.SelectObject(character);
     DispatchLinkEvents();
@@ -71,6 +81,11 @@ void BM_CharacterChoiceAgainstTheOutfitsTreeAlone(benchmark::State& state) {
     page->SetRect({0, 0, 1600, 900});
     page->UpdateSize();
     auto* characters = dynamic_cast<TesObjectList*>(page->GetRegisteredWindow("characters"));
+    TesObjTreeCtrl* pageTree = TreeIn(page->GetRegisteredWindow("outfits"));
+    if (characters == nullptr || pageTree == nullptr) {
+        state.SkipWithError("the page has no characters list or outfits tree");
+        return;
+    }
     auto* tree = new TesObjTreeCtrl();
     root.AddChild(tree);
     tree->SetModel("OutfitAnimations");
@@ -84,7 +99,8 @@ void BM_CharacterChoiceAgainstTheOutfitsTreeAlone(benchmark::State& state) {
     for (auto _ : state)
         ComparePaired(state, "choosing a character / outfits tree alone",
                       {"page", [&] { Choose(*characters->GetListCtrl(), fixture.dressed); return true; },
-                       [&] { Choose(*characters->GetListCtrl(), fixture.plain); }},
+                       [&] { Choose(*characters->GetListCtrl(), fixture.plain); },
+                       [&] { return count(pageTree->GetRoot(), count) >= rows - 1; }},
                       {"tree", [&] { return tree->SetObject(fixture.dressed); }, [&] { tree->SetObject(fixture.plain); },
                        [&] { return count(tree->GetRoot(), count) >= rows - 1; }});
     root.RemoveChild(tree);

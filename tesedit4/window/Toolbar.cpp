@@ -45,6 +45,7 @@ int32_t Toolbar::AddTool(ToolbarType kind, const std::string& image, const std::
     entry.id = int32_t(tools.size());
     entry.kind = kind;
     entry.tool = new Bitmap(image, disabledImage);
+    entry.image = image;
     Bitmap* widget = entry.tool;
     widget->clickHandlers.push_back([this, widget] { OnToolClicked(widget); });
     bar->Add(widget, -1, align);

@@ -24,6 +24,7 @@ struct ToolEntry {
     int32_t group = -1; // -1 for tools that are not radio tools
     int32_t kind = kToolButton;
     Bitmap* tool = nullptr; // a child of the bar
+    std::string image;      // the path of the tool's picture
     bool checked = false;
     std::vector<std::function<void()>> handlers;
 };

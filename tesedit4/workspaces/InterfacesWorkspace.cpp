@@ -352,6 +352,8 @@ DockManager* CreateInterfacesWorkspace(ShowObjectsFunction& search) {
          {p.interfaces, p.buttons, p.values, p.conditions, p.buttonActions, p.buttonAnimations})
         list->GetListCtrl()->onObjectSelected.push_back(OnInterfacePageSelection);
     p.actionEditor->PartSelectedHandlers.push_back(OnInterfacePageSelection);
+    // The sprite tabs tell the canvas nothing when they come to the front:
+    // its graphics tool has no sprite choice to take from them.
     search = [page](const std::vector<TTesObjRef>& chain, const SearchInfo*, const std::string&) {
         ShowFound(*page, chain);
     };

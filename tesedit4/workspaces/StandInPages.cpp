@@ -13,7 +13,8 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"}, {36, "#Shaders"}, {40, "#Block"},
+    {36, "#Shaders"},
+    {40, "#Block"},
 };
 
 } // namespace

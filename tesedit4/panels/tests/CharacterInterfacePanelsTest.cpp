@@ -18,7 +18,11 @@
 #include "panels/EditorOutfitProperties.h"
 #include "panels/EditorSprite.h"
 #include "platform/wxFileName.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/Label.h"
 #include "window/ComboBox.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
@@ -29,6 +33,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +122,36 @@ TEST_F(PickerTest, TheDestinationPickerOpensOnTheStartObjectsSceneAndCancelWrite
     EXPECT_EQ(requests, 2);
 }
 
+// Two grids side by side; each row's label in column 0, none on the start
+// position and the two check boxes.
+TEST_F(CharacterInterfacePanelsTest, TheCharacterPanelLabelsItsTwoGridsRowByRow) {
+    auto* panel = Place(new EditorCharacterProperties);
+    auto* sides = dynamic_cast<AlignSizer*>(panel->GetSizer());
+    ASSERT_NE(sides, nullptr);
+    ASSERT_EQ(sides->GetItems().size(), 2u);
+    const auto labels = [](const AlignItem& side) {
+        std::vector<std::string> rows;
+        auto* grid = dynamic_cast<GridSizer*>(side.sizer);
+        if (grid == nullptr) return rows;
+        for (const GridItem& item : grid->GetItems()) {
+            if (size_t(item.row) >= rows.size()) rows.resize(size_t(item.row) + 1, "-");
+            if (item.column == 0)
+                if (auto* label = dynamic_cast<Label*>(item.component)) rows[size_t(item.row)] = label->GetText();
+        }
+        return rows;
+    };
+    // "-": a row without a label.
+    const std::vector<std::string> left = {
+        tr("CharacterName"), tr("WalkingSound"), tr("Outfit"), tr("CharacterStandsAt"), tr("#or"), "-",
+        tr("CharacterActionDestPos"), "-", tr("ScaleFactor"), tr("CharacterSnoopAnimation"),
+        tr("CharacterSnoopAnimationPos")};
+    const std::vector<std::string> right = {
+        tr("Font"), tr("FontDialogInactive"), tr("FontDialogActive"), tr("FontDialogInactiveUsed"),
+        tr("FontDialogActiveUsed"), tr("DialogCursor"), tr("CommentSet"), tr("VCharacterAudioBus"), "-"};
+    EXPECT_EQ(labels(sides->GetItems()[0]), left);
+    EXPECT_EQ(labels(sides->GetItems()[1]), right);
+}
+
 TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAndTheActionTextTheFont) {
     auto* panel = Place(new EditorInterfaceProperties);
     // Unbound, the two link boxes show their tip as their only item.
@@ -143,6 +178,15 @@ TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAnd
     panel->SetObject(TTesObjRef());
     EXPECT_FALSE(panel->GetSize()->enabledWanted);
     EXPECT_FALSE(panel->GetOffset()->enabledWanted);
+    // Any binding, an empty one too, takes the tip items away.
+    auto* fresh = Place(new EditorInterfaceProperties);
+    fresh->SetObject(TTesObjRef());
+    const std::pair<TesLinkComboBox*, const char*> boxes[] = {
+        {fresh->GetInterfaceClass(), "InterfaceInterfaceClassTip"},
+        {fresh->GetStandardCommand(), "InterfaceStdCmdTip"},
+    };
+    for (const auto& [box, tip] : boxes)
+        for (int32_t i = 0; i < box->GetCount(); ++i) EXPECT_NE(box->GetItem(i)->text, tr(tip)) << tip;
 }
 
 // A saved project in the working folder, so chosen files are taken.
@@ -227,8 +271,12 @@ TEST_F(OutfitPanelTest, LightingButtonsWriteTheirGroupEvenWhenAlreadyChecked) {
                                 Id() + "')\n");
     EXPECT_TRUE(panel->GetLightingButton(EditorOutfitProperties::kLightingRealistic)->IsSelected());
     Set(outfit, "OutfitLightColor", "0x0a0b0c");
+    // A click on the button that is already checked writes its group again.
+    RadioButton* realistic = panel->GetLightingButton(EditorOutfitProperties::kLightingRealistic);
+    ASSERT_TRUE(realistic->IsSelected());
     mark = CommandQueue()->CurrentIndex();
-    panel->WriteLighting(EditorOutfitProperties::kLightingRealistic);
+    Event release(kEventLeftUp, nullptr);
+    realistic->HandleEvent(&release);
     EXPECT_EQ(Issued(mark), "setValue(VOutfitLightColor,0x0A0B0C,'" + Id() + "')\nsetValue(VOutfitModelUseToonShading,false,'" +
                                 Id() + "')\n");
     mark = CommandQueue()->CurrentIndex();
@@ -282,6 +330,11 @@ TEST_F(ChosenFilesTest, TwoSpritePanelsKeepTheirOwnPreviewsAndAnEmptyObjectKeeps
     EXPECT_EQ(inactive->GetPreview().GetPath().ToUtf8(), "pictures/off.png");
     active->SetObject(TTesObjRef());
     EXPECT_EQ(active->GetPreview().GetPath().ToUtf8(), "pictures/new.png");
+    // Another object again: its own picture.
+    const TTesObjRef other = Make(eButtons, "Talk");
+    Set(other.GetLink(xn::ButtonActiveSprite), "SpriteSprite", "{path='pictures/talk.png'}");
+    active->SetObject(other);
+    EXPECT_EQ(active->GetPreview().GetPath().ToUtf8(), "pictures/talk.png");
 }
 
 } // namespace

@@ -18,18 +18,28 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/CharacterPanels.h"
+#include "panels/DialogPanels.h"
 #include "panels/EditorActionProperties.h"
+#include "panels/EditorCharacterProperties.h"
+#include "panels/EditorCondition.h"
+#include "panels/EditorInterfaceProperties.h"
 #include "panels/EditorOutfitProperties.h"
+#include "panels/EditorValue.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/DockContainers.h"
 #include "window/DockManager.h"
 #include "window/Toolbar.h"
 #include "workspaces/FastLayout.h"
+#include "workspaces/OverlayHandler.h"
 
 #include "DemoProjectTest.h"
 #include "TestActionDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +51,8 @@ template <typename T> void CollectWidgets(Component* from, std::vector<T*>& out)
     if (container == nullptr) return;
     for (Component* child : container->GetChildren()) CollectWidgets(child, out);
 }
+
+template <typename T> bool Is(Component* component) { return dynamic_cast<T*>(component) != nullptr; }
 
 template <typename T> T* FirstWidget(Component* from) {
     std::vector<T*> all;
@@ -79,6 +91,14 @@ protected:
 TEST_F(CharacterPagesTest, AChosenCharacterFillsThePageAndItsOutfitsSwitchThePanelBesideTheTree) {
     Show(CreateCharactersWorkspace(search));
     Choose("characters", Robin());
+    // The character's own panels and the dialog-area canvas show it.
+    EXPECT_EQ(FirstWidget<EditorCharacterProperties>(page->GetRegisteredWindow("properties"))->GetObject(), Robin());
+    EXPECT_EQ(FirstWidget<EditorCharacterInterfaces>(page->GetRegisteredWindow("interfaces"))->GetObject(), Robin());
+    EXPECT_EQ(FirstWidget<EditorDialogArea>(page->GetRegisteredWindow("dialog_area"))->GetObject(), Robin());
+    // The canvas shows no picture of its own: its dialog-area tool takes it.
+    auto* canvas = FirstWidget<TToolBox>(page->GetRegisteredWindow("dialog_area"));
+    ASSERT_FALSE(canvas->Tools().empty());
+    EXPECT_EQ(canvas->Tools()[0]->object, Robin());
     EXPECT_GT(List("dialogs")->RowCount(), 0);
     TTesObjRef dialog;
     ASSERT_TRUE(List("dialogs")->GetSelectedObject(dialog)) << "the first dialog is chosen";
@@ -117,6 +137,71 @@ TEST_F(CharacterPagesTest, AChosenCharacterFillsThePageAndItsOutfitsSwitchThePan
     EXPECT_FALSE(outfitPanel->IsVisible());
 }
 
+// The panels that float over the two pages, in the order the pages add
+// them, with their sizes at scale 1.
+TEST_F(CharacterPagesTest, EachPageRegistersItsWindowsAndItsPanelsFloatAtTheirSizes) {
+    struct Floating {
+        bool (*is)(Component*);
+        float width;
+        float height;
+    };
+    struct Case {
+        DockManager* (*build)(ShowObjectsFunction&);
+        std::vector<const char*> windows;
+        std::vector<Floating> floating;
+    };
+    const Case cases[] = {
+        {CreateCharactersWorkspace,
+         {"characters", "outfits", "actions", "commentsets", "dialogs", "interfaces", "properties", "dialog_area",
+          "components", "values", "conditions", "editorLinkedAction", "frames"},
+         {{&Is<EditorValue>, 350, 250},
+          {&Is<EditorCondition>, 350, 440},
+          {&Is<EditorDialogProperties>, 500, 250}}},
+        {CreateInterfacesWorkspace,
+         {"interfaces", "values", "conditions", "buttons", "comps", "bcomps", "button_properties", "active_sprite",
+          "inactive_sprite", "command_group", "command_properties", "button_actions", "button_animations", "preview"},
+         {{&Is<EditorValue>, 350, 250},
+          {&Is<EditorCondition>, 350, 440},
+          {&Is<EditorInterfaceProperties>, 450, 370}}},
+    };
+    SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
+        return new TesEditor();
+    });
+    for (const Case& c : cases) {
+        const size_t before = root->GetOverlays().size();
+        Show(c.build(search));
+        for (const char* window : c.windows) EXPECT_NE(page->GetRegisteredWindow(window), nullptr) << window;
+        ASSERT_EQ(root->GetOverlays().size(), before + c.floating.size());
+        for (size_t i = 0; i < c.floating.size(); ++i) {
+            auto* overlay = dynamic_cast<OverlayHandler*>(root->GetOverlays()[before + i]);
+            ASSERT_NE(overlay, nullptr) << i;
+            EXPECT_TRUE(c.floating[i].is(overlay->GetContent())) << i;
+            EXPECT_EQ(overlay->GetRect().width, c.floating[i].width) << i;
+            EXPECT_EQ(overlay->GetRect().height, c.floating[i].height) << i;
+        }
+    }
+}
+
+// Both ways between the buttons list and the canvas: a button chosen in
+// either is the other's choice too.
+TEST_F(CharacterPagesTest, TheButtonsListAndTheCanvasChooseTheSameButton) {
+    Show(CreateInterfacesWorkspace(search));
+    const TTesObjRef inventory = Object(eInterfaces, 0);
+    TObjectVector buttons;
+    inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+    ASSERT_GE(buttons.size(), 2u);
+    Choose("interfaces", inventory);
+    auto* canvas = FirstWidget<TToolBox>(page->GetContent());
+    Choose("buttons", buttons[0]);
+    TTesObjRef chosen;
+    ASSERT_TRUE(canvas->Selection().GetCurrent(chosen));
+    EXPECT_EQ(chosen, buttons[0]);
+    canvas->Selection().Select(buttons[1]);
+    DispatchLinkEvents();
+    ASSERT_TRUE(List("buttons")->GetSelectedObject(chosen));
+    EXPECT_EQ(chosen, buttons[1]);
+}
+
 TEST_F(CharacterPagesTest, TheSearchBringsTheFoundObjectsWindowToTheFront) {
     Show(CreateCharactersWorkspace(search));
     TObjectVector outfits;
@@ -133,6 +218,127 @@ TEST_F(CharacterPagesTest, TheSearchBringsTheFoundObjectsWindowToTheFront) {
     search({Object(eScenes, 0)}, nullptr, "");
     ASSERT_TRUE(List("characters")->GetSelectedObject(chosen));
     EXPECT_EQ(chosen, Robin());
+}
+
+// A hit in an action part of an item's action or of an interface button's
+// action: each owner chosen in its list, the action's window in front, the
+// part chosen in the action editor.
+TEST_F(CharacterPagesTest, TheItemsAndInterfacesSearchesDescendToTheFoundActionPart) {
+    const auto front = [this](const char* id) {
+        DockableContainer* leaf = page->FindContainer(id);
+        return leaf != nullptr && leaf->ids.at(size_t(leaf->currentTab)) == id;
+    };
+    const auto selectedIn = [this](const char* window) {
+        TTesObjRef chosen;
+        List(window)->GetSelectedObject(chosen);
+        return chosen;
+    };
+    // A new action of one part on the owner.
+    const auto addAction = [this](const TTesObjRef& owner, int32_t actionsField, TTesObjRef& action, TTesObjRef& part) {
+        action = data->CreateObject(eActions, owner, actionsField, true);
+        part = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        DispatchLinkEvents();
+    };
+    const auto partShown = [](EditorActionProperties* editor, const TTesObjRef& part) {
+        TTesObjRef selected;
+        return editor != nullptr && editor->GetProvider()->GetSelectionContext().GetCurrent(selected) &&
+               selected == part;
+    };
+
+    Show(CreateItemsWorkspace(search));
+    // The demo lists no items: one added as the author adds it.
+    List("items")->OnAdd();
+    DispatchLinkEvents();
+    ASSERT_GT(List("items")->RowCount(), 0);
+    const TTesObjRef item = List("items")->GetObjectAt(List("items")->RowCount() - 1);
+    TTesObjRef action, part;
+    addAction(item, xn::ObjectActions, action, part);
+    search({part, action, item}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(selectedIn("items"), item);
+    EXPECT_EQ(selectedIn("action"), action);
+    EXPECT_TRUE(front("action"));
+    EXPECT_TRUE(partShown(FirstWidget<EditorActionProperties>(page->GetRegisteredWindow("action")), part));
+
+    Show(CreateInterfacesWorkspace(search));
+    const TTesObjRef inventory = Object(eInterfaces, 0);
+    TObjectVector buttons;
+    inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+    ASSERT_GE(buttons.size(), 2u);
+    const TTesObjRef button = buttons[1];
+    addAction(button, xn::ButtonActions, action, part);
+    search({part, action, button, inventory}, nullptr, "");
+    DispatchLinkEvents();
+    EXPECT_EQ(selectedIn("interfaces"), inventory);
+    EXPECT_EQ(selectedIn("buttons"), button);
+    EXPECT_EQ(selectedIn("button_actions"), action);
+    EXPECT_TRUE(front("buttons"));
+    EXPECT_TRUE(front("button_actions"));
+    EXPECT_TRUE(partShown(FirstWidget<EditorActionProperties>(page->GetRegisteredWindow("button_actions")), part));
+}
+
+// A hit one or two levels below a page's top object: the owners chosen, the
+// hit chosen in the list of its window and that window in front.
+TEST_F(CharacterPagesTest, EachPagesSearchBringsTheWindowOfTheFoundKindToTheFront) {
+    struct Kind {
+        int32_t table;
+        int32_t field;
+        const char* window;
+    };
+    struct Case {
+        DockManager* (*build)(ShowObjectsFunction&);
+        const char* topList;
+        // The owner of the hits and the rest of the chain above it.
+        std::function<std::vector<TTesObjRef>()> owners;
+        std::vector<Kind> kinds;
+    };
+    const Case cases[] = {
+        {CreateCharactersWorkspace, "characters",
+         [this] { return std::vector<TTesObjRef>{Robin()}; },
+         {{eValues, xn::CharacterValues, "values"},
+          {eConditions, xn::CharacterConditions, "conditions"},
+          {eCommentSets, xn::CharacterCommentSets, "commentsets"},
+          {eActions, xn::CharacterActions, "actions"}}},
+        {CreateItemsWorkspace, "items",
+         [this] {
+             List("items")->OnAdd();
+             DispatchLinkEvents();
+             return std::vector<TTesObjRef>{List("items")->GetObjectAt(List("items")->RowCount() - 1)};
+         },
+         {{eValues, xn::ObjectValues, "values"}, {eConditions, xn::ObjectConditions, "conditions"}}},
+        {CreateInterfacesWorkspace, "interfaces",
+         [this] { return std::vector<TTesObjRef>{Object(eInterfaces, 0)}; },
+         {{eValues, xn::InterfaceValues, "values"}, {eConditions, xn::InterfaceConditions, "conditions"}}},
+        {CreateInterfacesWorkspace, "interfaces",
+         [this] {
+             const TTesObjRef inventory = Object(eInterfaces, 0);
+             TObjectVector buttons;
+             inventory.GetLinkObjects(xn::InterfaceButtons, 1, buttons);
+             return std::vector<TTesObjRef>{buttons.at(1), inventory};
+         },
+         {{eAnimations, xn::ButtonAnimations, "button_animations"}}},
+    };
+    for (const Case& c : cases) {
+        Show(c.build(search));
+        const std::vector<TTesObjRef> owners = c.owners();
+        for (const Kind& kind : c.kinds) {
+            SCOPED_TRACE(kind.window);
+            const TTesObjRef hit = data->CreateObject(kind.table, owners.front(), kind.field, true);
+            DispatchLinkEvents();
+            std::vector<TTesObjRef> chain{hit};
+            chain.insert(chain.end(), owners.begin(), owners.end());
+            search(chain, nullptr, "");
+            DispatchLinkEvents();
+            TTesObjRef chosen;
+            ASSERT_TRUE(List(c.topList)->GetSelectedObject(chosen));
+            EXPECT_EQ(chosen, owners.back());
+            ASSERT_TRUE(List(kind.window)->GetSelectedObject(chosen));
+            EXPECT_EQ(chosen, hit);
+            DockableContainer* leaf = page->FindContainer(kind.window);
+            ASSERT_NE(leaf, nullptr);
+            EXPECT_EQ(leaf->ids.at(size_t(leaf->currentTab)), kind.window);
+        }
+    }
 }
 
 // A hit in the action of a dialog part: the dialog, its part, then the
@@ -190,6 +396,46 @@ TEST_F(CharacterPagesTest, TheDialogAreaToolsSwitchEachOtherOff) {
     EXPECT_FALSE(bar->IsToolChecked(kDialogAreaTool));
     EXPECT_EQ(names(), std::vector<std::wstring>{L"GraphicsTool"});
     EXPECT_TRUE(canvas->Tools()[0]->activatable);
+}
+
+// At scale 1 every tool picture is a PNG; at any other an SVG, except the
+// dialog-area rectangle tool's and the interface polygon tool's.
+TEST_F(CharacterPagesTest, ToolPicturesFollowTheScaleButTwoStayPng) {
+    const auto pictures = [](const Toolbar* bar) {
+        std::vector<std::string> out;
+        for (const ToolEntry& entry : bar->GetTools()) {
+            const size_t folder = entry.image.rfind("toolbar/");
+            out.push_back(folder == std::string::npos ? entry.image : entry.image.substr(folder + 8));
+        }
+        return out;
+    };
+    struct Case {
+        float scale;
+        std::vector<std::string> dialogArea, frames, interfaces;
+    };
+    const Case cases[] = {
+        {1.0f,
+         {"tool_dialogarea.png", "tool_graphics.png", "tool_objectpolygon.png", "zoomin.png", "zoomoriginal.png",
+          "zoomout.png"},
+         {"delete.png"},
+         {"tool_objectpolygon.png", "tool_interfacepolygon.png", "tool_actiontext.png", "tool_graphics.png",
+          "tool_objectpolygon.png", "play16.png", "zoomin.png", "zoomoriginal.png", "zoomout.png"}},
+        {1.5f,
+         {"tool_dialogarea.png", "tool_graphics.svg", "tool_objectpolygon.svg", "zoomin.svg", "zoomoriginal.svg",
+          "zoomout.svg"},
+         {"delete.svg"},
+         {"tool_objectpolygon.svg", "tool_interfacepolygon.png", "tool_actiontext.svg", "tool_graphics.svg",
+          "tool_objectpolygon.svg", "play16.svg", "zoomin.svg", "zoomoriginal.svg", "zoomout.svg"}},
+    };
+    for (const Case& c : cases) {
+        SetUiScale(c.scale);
+        Show(CreateCharactersWorkspace(search));
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetRegisteredWindow("dialog_area"))), c.dialogArea) << c.scale;
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetRegisteredWindow("frames"))), c.frames) << c.scale;
+        Show(CreateInterfacesWorkspace(search));
+        EXPECT_EQ(pictures(FirstWidget<Toolbar>(page->GetContent())), c.interfaces) << c.scale;
+    }
+    SetUiScale(1.0f);
 }
 
 TEST_F(CharacterPagesTest, EachPageStoresItsLayoutUnderItsWorkspaceAndANewPageOpensWithIt) {

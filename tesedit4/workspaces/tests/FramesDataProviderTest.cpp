@@ -79,6 +79,12 @@ TEST_F(FramesDataProviderTest, RowsReadTheIndexAndThePathAndEachProviderKeepsIts
     const char* first = provider.GetItemText(2);
     other.GetItemText(0);
     EXPECT_STREQ(first, "002: c.png");
+    // Past 999 the number keeps all its digits.
+    TTesObjRef crowd = Make(eAnimations, "Crowd");
+    crowd.SetSprites(xn::AnimationSprites, TSpriteList(1001, TSprite(wxString(L"x.png"))),
+                     TTessarlineObject::kSetAlways);
+    other.SetAnimation(crowd);
+    EXPECT_STREQ(other.GetItemText(1000), "1000: x.png");
 }
 
 TEST_F(FramesDataProviderTest, AMoveIsOneUndoStepThatCarriesThePropertyObjects) {

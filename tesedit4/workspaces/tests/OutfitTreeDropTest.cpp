@@ -11,6 +11,7 @@
 #include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"
+#include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int32_t kTallTree = 4000;
 
 class OutfitTreeDropTest : public EditorDataTest {
 protected:
@@ -73,6 +76,21 @@ protected:
         std::vector<std::string> names;
         for (const TTesObjRef& outfit : listed) names.push_back(outfit.GetName().c_str());
         return names;
+    }
+    // A point over the item's row in its upper or lower half; -1 when no
+    // row shows it.
+    int32_t RowY(TreeItem* item, bool lower) const {
+        for (int32_t y = 0; y < kTallTree; ++y) {
+            bool below = false;
+            if (tree->HitTest(y, &below) == item && below == lower) return y;
+        }
+        return -1;
+    }
+    void Pointer(int32_t type, int32_t y) {
+        Event event(type, nullptr);
+        event.x = 150;
+        event.y = y;
+        tree->ProcessEvent(&event);
     }
     // Drops and checks one undo step brought the outfits back.
     void DropAndUndo(TreeItem* target, TreeItem* dragged, bool lower, const std::string& command) {
@@ -139,6 +157,41 @@ TEST_F(OutfitTreeDropTest, RefusedDropsIssueNothing) {
         EXPECT_EQ(Next(), first) << c.what;
     }
     EXPECT_TRUE(OutfitDropAllowed(*tree, Item(outfits[1]), Item(outfits[0]), true));
+}
+
+// Through the pointer, as the page's tree gets it: a refused drop shows the
+// no-drop pointer and its release changes nothing; an allowed one the hand.
+TEST_F(OutfitTreeDropTest, TheTreeShowsWhetherADropIsAllowedAndARefusedReleaseChangesNothing) {
+    AttachOutfitTreeDrop(*tree);
+    // Every row in view: three outfits of seven groups each.
+    tree->SetRect({0, 0, 300, float(kTallTree)});
+    tree->Layout();
+    const int32_t firstOutfit = RowY(Item(outfits[0]), false);
+    const int32_t walk = RowY(Item(walks[1]), true);
+    ASSERT_GE(firstOutfit, 0);
+    ASSERT_GE(walk, 0);
+    const size_t first = Next();
+    const std::vector<std::string> before = OutfitOrder();
+    Pointer(kEventMove, firstOutfit);
+    Pointer(kEventLeftDown, firstOutfit);
+    Pointer(kEventMove, walk);
+    EXPECT_EQ(tree->cursor, kCursorNotAllowed) << "an outfit onto an animation";
+    Pointer(kEventLeftUp, walk);
+    DispatchLinkEvents();
+    EXPECT_EQ(Next(), first);
+    EXPECT_EQ(OutfitOrder(), before);
+    const int32_t third = RowY(Item(outfits[2]), false);
+    const int32_t firstLower = RowY(Item(outfits[0]), true);
+    ASSERT_GE(third, 0);
+    ASSERT_GE(firstLower, 0);
+    Pointer(kEventMove, third);
+    Pointer(kEventLeftDown, third);
+    Pointer(kEventMove, firstLower);
+    EXPECT_EQ(tree->cursor, kCursorHand);
+    Pointer(kEventLeftUp, firstLower);
+    DispatchLinkEvents();
+    EXPECT_EQ(Next(), first + 1);
+    EXPECT_EQ(LastCommand(), "changeOrder('up','" + Id(outfits[2]) + "',{flags=1,amount=2})");
 }
 
 } // namespace
