@@ -11,10 +11,12 @@
 #include "componenteditors/ParticleWorkspace.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
+#include "fieldcontrols/TesPathsCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/DeferredDeletion.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
 #include "canvas/TToolBox.h"
@@ -133,6 +135,37 @@ TEST_F(ParticleWorkspaceTest, ATypeSwitchRebuildsThePanelAndKeepsTheOtherKeys) {
     EXPECT_EQ(page->controls.type->GetSelection(), 3);
     EXPECT_NE(Settings(Garden()).find(",radius=33.000000,"), std::string::npos) << "the box keeps the radius";
     EXPECT_EQ(page->controls.first->GetValue(), int32_t(page->system->emitter->sizeX)) << "the size row";
+}
+
+TEST_F(ParticleWorkspaceTest, TheImageEmittersColourBoxAndANewImageRebuildAfterTheirHandlers) {
+    Select(Garden());
+    SwitchEmitterType(*page, 5);
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    Tick(page->controls.imageColour, false);
+    EXPECT_NE(Settings(Garden()).find("imageType=\"alpha\""), std::string::npos) << Settings(Garden());
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    EXPECT_FALSE(page->controls.imageColour->checked);
+    const ParticleNode* before = page->system;
+    Tick(page->controls.imageColour, true);
+    EXPECT_NE(Settings(Garden()).find("imageType=\"color\""), std::string::npos) << Settings(Garden());
+    EXPECT_NE(page->system, before) << "rebuilt";
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    EXPECT_TRUE(page->controls.imageColour->checked) << "the new panel shows it";
+    TesPathsCtrl* path = nullptr;
+    for (Component* child : page->controls.typePanel->GetChildren())
+        if (auto* found = dynamic_cast<TesPathsCtrl*>(child)) path = found;
+    ASSERT_NE(path, nullptr);
+    bool aliveAfterTheHandler = false;
+    path->changeHandlers.push_back([&aliveAfterTheHandler, path](int32_t) {
+        aliveAfterTheHandler = IsDeleteLaterPending(path) && path->GetPaths().size() == 1;
+    });
+    path->SetPaths({"pics/spark.png"});
+    const auto handlers = path->changeHandlers;
+    for (const auto& handler : handlers) handler(0);
+    DispatchLinkEvents();
+    EXPECT_TRUE(aliveAfterTheHandler) << "the old panel goes only after the handler";
+    EXPECT_NE(Settings(Garden()).find("image=\"tespath:pics/spark.png\""), std::string::npos) << Settings(Garden());
+    RunDeferredDeletions([](Component*) {});
 }
 
 TEST_F(ParticleWorkspaceTest, AnEmptyContainerGetsTheContainerDefault) {
