@@ -5,6 +5,8 @@
 #include "ComponentsFixture.h"
 
 #include "animation/particles/ParticleNode.h"
+#include "application/WorkspaceLayouts.h"
+#include "canvas/TGraphicsTool.h"
 #include "componenteditors/ColorCurveEditor.h"
 #include "componenteditors/CurveEditors.h"
 #include "componenteditors/ParticleSystemText.h"
@@ -17,6 +19,7 @@
 #include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
 #include "canvas/TToolBox.h"
@@ -80,6 +83,29 @@ TEST_F(ParticleWorkspaceTest, BeforeAnySelectionTheStartupPointRunsAndASaveChang
     Type(page->controls.centreX, 12);
     EXPECT_FLOAT_EQ(page->system->emitter->centerX, 12) << "the preview follows";
     EXPECT_EQ(Queued(), queued) << "nothing to store into";
+}
+
+TEST_F(ParticleWorkspaceTest, ThePageDocksItsFourWindowsKeepsItsLayoutUnderItsIdAndPlaysTheScene) {
+    EXPECT_EQ(manager->GetRegisteredWindow("particles"), page->list);
+    EXPECT_EQ(manager->GetRegisteredWindow("emitter"), page->emitterPage);
+    for (const char* id : {"settings", "settings2"})
+        EXPECT_NE(dynamic_cast<ScrollPane*>(manager->GetRegisteredWindow(id)), nullptr) << id;
+    WorkspaceLayouts().Clear();
+    for (const auto& changed : manager->onLayoutChanged) changed();
+    ASSERT_NE(WorkspaceLayouts().Find(kParticlesWorkspace), nullptr);
+    const std::string stored = *WorkspaceLayouts().Find(kParticlesWorkspace);
+    EXPECT_EQ(stored, manager->SaveLayout());
+    ShowObjectsFunction secondSearch;
+    std::unique_ptr<DockManager> again(CreateParticlesWorkspace(secondSearch));
+    EXPECT_EQ(again->SaveLayout(), stored) << "reopened as it was left";
+    again.reset();
+    WorkspaceLayouts().Clear();
+    Select(Garden());
+    for (const bool on : {true, false}) {
+        page->toolbar->CheckTool(kParticlePlay, on);
+        for (const auto& handler : page->toolbar->Handlers(kParticlePlay)) handler();
+        EXPECT_EQ(GraphicsFlags().playAnimations, on) << "the scene behind the preview";
+    }
 }
 
 TEST_F(ParticleWorkspaceTest, AValueEditIsOneUndoStepThatReloadsThePage) {
