@@ -7,7 +7,10 @@
 #include "RecordingGraphics.h"
 #include "componenteditors/ComponentPreviews.h"
 #include "componenteditors/ComponentRecords.h"
+#include "animation/particles/ParticleNode.h"
+#include "data/schema/GameTables.h"
 #include "game/entities/TMXRenderer.h"
+#include "lua/LuaState.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/tests/RenderTestSupport.h"
 #include "text/TFontManager.h"
@@ -17,6 +20,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+
+#include <lua.hpp>
 
 namespace {
 
@@ -101,6 +106,51 @@ TEST(ComponentPreviews, ATileMapIsReadOnceAndAMissingFileOnceToo) {
     missing.Draw(kIdentity);
     ASSERT_NE(missing.map, nullptr) << "an empty map";
     EXPECT_TRUE(missing.map->layers.empty());
+}
+
+// A particle component of the bee over a container of the demo.
+class ParticlePreviewTest : public ComponentsTest {
+protected:
+    std::unique_ptr<ParticleComponent> Record(const TTesObjRef& container) {
+        TTesObjRef component = NewComponent(kComponentParticle, "{'pt':0}");
+        component.SetLinks(xn::ComponentLinks, TObjectVector{container}, false);
+        auto* record = dynamic_cast<ParticleComponent*>(MakeComponentRecord(component, nullptr));
+        return std::unique_ptr<ParticleComponent>(record);
+    }
+};
+
+TEST_F(ParticlePreviewTest, TheContainersSystemIsBuiltWithItsSubSystemsAndKept) {
+    TTesObjRef garden = Named(eParticleContainers, "Garden lights");
+    ASSERT_FALSE(garden.IsEmpty());
+    garden.SetLinks(xn::ParticleContainerSubParticles, TObjectVector{garden}, false);
+    std::unique_ptr<ParticleComponent> record = Record(garden);
+    ASSERT_NE(record, nullptr);
+    record->Draw(kIdentity);
+    ASSERT_NE(record->system, nullptr);
+    EXPECT_EQ(record->system->children.size(), 1u);
+    const ParticleNode* made = record->system.get();
+    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), 0);
+    record->Draw(kIdentity);
+    EXPECT_EQ(record->system.get(), made) << "not rebuilt when the container changes";
+}
+
+TEST_F(ParticlePreviewTest, AContainerTextThatIsNotOnePlainTableRunsNothingAndDrawsNothing) {
+    TTesObjRef garden = Named(eParticleContainers, "Garden lights");
+    garden.SetStringUtf8(xn::ParticleContainerSettings,
+                         TUtf8String::FromCStr("(function() previewTextRan = true end)() or {}"), 0);
+    std::unique_ptr<ParticleComponent> record = Record(garden);
+    ASSERT_NE(record, nullptr);
+    record->Draw(kIdentity);
+    EXPECT_EQ(record->system, nullptr);
+    lua_State* state = EngineLuaState();
+    ASSERT_NE(state, nullptr);
+    lua_getglobal(state, "previewTextRan");
+    EXPECT_TRUE(lua_isnil(state, -1)) << "the text never ran";
+    lua_pop(state, 1);
+    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), 0);
+    record->Draw(kIdentity);
+    ASSERT_NE(record->system, nullptr) << "the next draw tries again";
+    EXPECT_EQ(record->system->maximum, 3);
 }
 
 // A shader component of the bee over a shader whose pixel stage has the
