@@ -20,6 +20,7 @@
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
 #include "platform/Log.h"
+#include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/DeferredDeletion.h"
 #include "window/TCallbackLink.h"
@@ -57,6 +58,13 @@ struct BenchLua {
 };
 
 void Flush() { RunDeferredDeletions([](Component*) {}); }
+
+// A side's particles leave the renderer's batch before its time stops, so
+// the side drawing next does not pay for them.
+bool DrawnOut(const ParticleNode& system) {
+    if (TRenderer* renderer = GetRenderer()) renderer->FlushBatch();
+    return system.aliveCount > 0;
+}
 
 void BM_ParticleRebuildAgainstBuildingFromText(benchmark::State& state) {
     EditorBenchScreen screen;
@@ -127,12 +135,12 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
                       {"preview frame",
                        [&] {
                            DrawParticlePreview(canvas, system.get(), strip);
-                           return system->aliveCount > 0;
+                           return DrawnOut(*system);
                        }},
                       {"update and render", [&] {
                            system->Update();
                            system->Render(identity.data(), TTesObjRef(), 1.0f);
-                           return system->aliveCount > 0;
+                           return DrawnOut(*system);
                        }});
 }
 BENCHMARK(BM_ParticlePreviewFrameAgainstUpdateAndRender)->Iterations(1)->Unit(benchmark::kMillisecond);
