@@ -13,6 +13,9 @@
 #include "lua/LuaState.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/tests/RenderTestSupport.h"
+#include "canvas/TGraphicsTool.h"
+#include "sound/TMoviePlayer.h"
+#include "sound/movie/MoviePlayback.h"
 #include "text/TFontManager.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,25 @@ TEST(ComponentPreviews, ATextWithoutAFontAndAMovieWithoutAPathMakeNothing) {
     MovieComponent movie(TTesObjRef(), nullptr);
     movie.Draw(kIdentity);
     EXPECT_EQ(movie.player, nullptr);
+}
+
+TEST(ComponentPreviews, AMovieIsOpenedOnceLoopsAndFollowsTheCanvassMuteOption) {
+    MovieComponent movie(TTesObjRef(), nullptr);
+    movie.movie = std::filesystem::path(TES_SOURCE_DIR "/data/demo/videos/intro.mp4").wstring();
+    movie.loop = false;
+    const bool wasMuted = GraphicsFlags().mute;
+    for (const bool mute : {true, false}) {
+        GraphicsFlags().mute = mute;
+        movie.Draw(kIdentity);
+        ASSERT_NE(movie.player, nullptr);
+        ASSERT_NE(movie.player->GetPlayback(), nullptr);
+        EXPECT_EQ(movie.player->GetPlayback()->muted.load(), mute);
+        EXPECT_TRUE(movie.player->GetLoop()) << "whatever the component says";
+    }
+    const TMoviePlayer* opened = movie.player.get();
+    movie.Draw(kIdentity);
+    EXPECT_EQ(movie.player.get(), opened);
+    GraphicsFlags().mute = wasMuted;
 }
 
 TEST(ComponentPreviews, ATileMapIsReadOnceAndAMissingFileOnceToo) {
