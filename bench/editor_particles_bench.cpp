@@ -6,6 +6,7 @@
 // against updating and drawing the system alone (goal: at most 1.1 ×, the
 // strip allocating nothing). Needs a display: run under xvfb-run.
 
+#include "AllocationCount.h"
 #include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
@@ -26,6 +27,7 @@
 #include "window/TCallbackLink.h"
 #include "window/TesEditor.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -142,6 +144,9 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
                            system->Render(identity.data(), TTesObjRef(), 1.0f);
                            return DrawnOut(*system);
                        }});
+    const int64_t allocations = CountAllocations([&] { strip.Draw(*canvas, *system); });
+    state.counters["strip allocations"] = double(allocations);
+    std::printf("statistics strip: %lld allocations a frame (goal 0)\n", static_cast<long long>(allocations));
 }
 BENCHMARK(BM_ParticlePreviewFrameAgainstUpdateAndRender)->Iterations(1)->Unit(benchmark::kMillisecond);
 
