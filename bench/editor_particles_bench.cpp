@@ -144,6 +144,8 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
                            system->Render(identity.data(), TTesObjRef(), 1.0f);
                            return DrawnOut(*system);
                        }});
+    // A frame once the digits shown have their glyphs.
+    for (int frame = 0; frame < 3; ++frame) strip.Draw(*canvas, *system);
     const int64_t allocations = CountAllocations([&] { strip.Draw(*canvas, *system); });
     state.counters["strip allocations"] = double(allocations);
     std::printf("statistics strip: %lld allocations a frame (goal 0)\n", static_cast<long long>(allocations));
