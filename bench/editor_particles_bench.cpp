@@ -6,6 +6,7 @@
 // against updating and drawing the system alone (goal: at most 1.1 ×, the
 // strip allocating nothing). Needs a display: run under xvfb-run.
 
+#include "AllocationCount.h"
 #include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
@@ -20,11 +21,13 @@
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
 #include "platform/Log.h"
+#include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/DeferredDeletion.h"
 #include "window/TCallbackLink.h"
 #include "window/TesEditor.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -57,6 +60,13 @@ struct BenchLua {
 };
 
 void Flush() { RunDeferredDeletions([](Component*) {}); }
+
+// A side's particles leave the renderer's batch before its time stops, so
+// the side drawing next does not pay for them.
+bool DrawnOut(const ParticleNode& system) {
+    if (TRenderer* renderer = GetRenderer()) renderer->FlushBatch();
+    return system.aliveCount > 0;
+}
 
 void BM_ParticleRebuildAgainstBuildingFromText(benchmark::State& state) {
     EditorBenchScreen screen;
@@ -127,13 +137,18 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
                       {"preview frame",
                        [&] {
                            DrawParticlePreview(canvas, system.get(), strip);
-                           return system->aliveCount > 0;
+                           return DrawnOut(*system);
                        }},
                       {"update and render", [&] {
                            system->Update();
                            system->Render(identity.data(), TTesObjRef(), 1.0f);
-                           return system->aliveCount > 0;
+                           return DrawnOut(*system);
                        }});
+    // A frame once the digits shown have their glyphs.
+    for (int frame = 0; frame < 3; ++frame) strip.Draw(*canvas, *system);
+    const int64_t allocations = CountAllocations([&] { strip.Draw(*canvas, *system); });
+    state.counters["strip allocations"] = double(allocations);
+    std::printf("statistics strip: %lld allocations a frame (goal 0)\n", static_cast<long long>(allocations));
 }
 BENCHMARK(BM_ParticlePreviewFrameAgainstUpdateAndRender)->Iterations(1)->Unit(benchmark::kMillisecond);
 

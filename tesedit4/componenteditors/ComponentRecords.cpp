@@ -107,7 +107,11 @@ void ParticleComponent::Take(int32_t place, int32_t, const rapidjson::Value& val
 
 ShaderComponent::ShaderComponent(const TTesObjRef& component, IPaintBox* owner, const rapidjson::Document& parsed)
     : ComponentRecord(component, kComponentShader, owner) {
-    settings.CopyFrom(parsed, settings.GetAllocator());
+    // The parsed strings live in the caller's buffer, which ends before the
+    // record does: the copy is written out and read back to own its own.
+    rapidjson::StringBuffer written;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(written);
+    if (parsed.Accept(writer)) settings.Parse(written.GetString(), written.GetSize());
 }
 
 void ShaderComponent::Take(int32_t place, int32_t, const rapidjson::Value& value, const TObjectVector& links) {

@@ -21,6 +21,8 @@ struct ComponentPoint {
 };
 
 class ParticleNode;
+class TMXRenderer;
+class TMoviePlayer;
 
 struct ComponentRect {
     int32_t x = 0;
@@ -70,6 +72,8 @@ public:
     TextComponent(const TTesObjRef& component, IPaintBox* owner) : ComponentRecord(component, kComponentText, owner) {}
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
     float offsetX = 0.0f, offsetY = 0.0f;
+    // Nothing without a text or a font.
+    void Draw(const TMatrix3& transform) override;
     TTesObjRef text, font;
     int32_t alignment = 0;
     bool applyRotateScale = false;
@@ -98,10 +102,16 @@ public:
 class ShaderComponent : public ComponentRecord {
 public:
     ShaderComponent(const TTesObjRef& component, IPaintBox* owner, const rapidjson::Document& parsed);
+    ~ShaderComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    // Draws nothing: makes the instance on the first call, then keeps its
+    // "time" going; the canvas draws the object's pictures with it.
+    void Draw(const TMatrix3& transform) override;
+    TShader* Shader() const override { return instance.get(); }
     TTesObjRef shader;
     bool animated = false;
     rapidjson::Document settings; // a copy of the parsed settings
+    std::unique_ptr<TShader> instance;
 };
 
 class BehaviourComponent : public ComponentRecord {
@@ -112,9 +122,12 @@ public:
 
 class MovieComponent : public ComponentRecord {
 public:
-    MovieComponent(const TTesObjRef& component, IPaintBox* owner)
-        : ComponentRecord(component, kComponentMovie, owner) {}
+    MovieComponent(const TTesObjRef& component, IPaintBox* owner);
+    ~MovieComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    // Opened on the first call; plays looping, muted by the canvas's option.
+    void Draw(const TMatrix3& transform) override;
+    std::unique_ptr<TMoviePlayer> player;
     std::wstring movie;
     bool additive = false;
     float scale = 1.0f;
@@ -152,9 +165,13 @@ public:
 
 class TMXComponent : public ComponentRecord {
 public:
-    TMXComponent(const TTesObjRef& component, IPaintBox* owner) : ComponentRecord(component, kComponentTMX, owner) {}
+    TMXComponent(const TTesObjRef& component, IPaintBox* owner);
+    ~TMXComponent() override;
     void Take(int32_t place, int32_t type, const rapidjson::Value& value, const TObjectVector& links) override;
+    // The file is read by the first call only, even when it cannot be.
+    void Draw(const TMatrix3& transform) override;
     std::wstring file;
+    std::unique_ptr<TMXRenderer> map;
 };
 
 // The record of the component object's kind with its settings, or null for

@@ -28,6 +28,7 @@
 #include "render/renderer/WindowMode.h"
 
 #include <algorithm>
+#include <span>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -387,7 +388,7 @@ namespace {
 // Appends the indices of the missing groups and uploads the whole list when
 // it grew (or the buffer is new); the buffer ends up bound either way.
 void EnsureIndices(TGraphicsSubSystem& graphics, std::vector<uint32_t>& indices, TBuffer*& buffer,
-                   int32_t groups, const std::vector<uint32_t>& pattern, uint32_t stride) {
+                   int32_t groups, std::span<const uint32_t> pattern, uint32_t stride) {
     const size_t wanted = size_t(std::max(groups, 0)) * pattern.size();
     const bool grew = indices.size() < wanted;
     for (uint32_t group = uint32_t(indices.size() / pattern.size()); indices.size() < wanted; ++group)
@@ -399,18 +400,23 @@ void EnsureIndices(TGraphicsSubSystem& graphics, std::vector<uint32_t>& indices,
     graphics.BindIndexBuffer(buffer);
 }
 
+// Fixed arrays: every text and quad draw asks, and a list built per call
+// would allocate each time.
+constexpr uint32_t kQuadPattern[] = {0, 1, 2, 0, 2, 3};
+constexpr uint32_t kTrianglePattern[] = {0, 1, 2};
+
 } // namespace
 
 void TRenderer::EnsureQuadIndices(int32_t quads) {
-    EnsureIndices(Graphics(), m_quadIndices, m_quadIndexBuffer, quads, {0, 1, 2, 0, 2, 3}, 4);
+    EnsureIndices(Graphics(), m_quadIndices, m_quadIndexBuffer, quads, kQuadPattern, 4);
 }
 
 void TRenderer::EnsureTriangleIndices(int32_t triangles) {
-    EnsureIndices(Graphics(), m_triangleIndices, m_triangleIndexBuffer, triangles, {0, 1, 2}, 3);
+    EnsureIndices(Graphics(), m_triangleIndices, m_triangleIndexBuffer, triangles, kTrianglePattern, 3);
 }
 
 void TRenderer::EnsureStripIndices(int32_t triangles) {
-    EnsureIndices(Graphics(), m_stripIndices, m_stripIndexBuffer, triangles, {0, 1, 2}, 1);
+    EnsureIndices(Graphics(), m_stripIndices, m_stripIndexBuffer, triangles, kTrianglePattern, 1);
 }
 
 TPixelPool& TRenderer::EnsureLightMapBuffer(int64_t bytes) {

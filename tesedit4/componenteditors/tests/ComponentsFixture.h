@@ -9,11 +9,28 @@
 #include "canvas/ComponentData.h"
 #include "componenteditors/TesComponent.h"
 #include "data/schema/GameXmlIds.h"
+#include "files/Base64.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
+
+// The stored form of a compiled shader: the plain text's length and its
+// zlib stream, in Base64.
+inline std::string Compressed(const std::string& plain) {
+    uLongf packed = compressBound(uLong(plain.size()));
+    std::vector<uint8_t> block(size_t(packed) + 4);
+    for (int i = 0; i < 4; ++i)
+        block[size_t(i)] = uint8_t(plain.size() >> (8 * i));
+    EXPECT_EQ(compress(block.data() + 4, &packed, reinterpret_cast<const Bytef*>(plain.data()),
+                       uLong(plain.size())),
+              Z_OK);
+    return "KSCBIN" + Base64Encode(block.data(), uint32_t(packed + 4));
+}
 
 class ComponentsTest : public FieldsTest {
 protected:

@@ -5,16 +5,21 @@
 #include "ComponentsFixture.h"
 
 #include "animation/particles/ParticleNode.h"
+#include "application/WorkspaceLayouts.h"
+#include "canvas/TGraphicsTool.h"
 #include "componenteditors/ColorCurveEditor.h"
 #include "componenteditors/CurveEditors.h"
 #include "componenteditors/ParticleSystemText.h"
 #include "componenteditors/ParticleWorkspace.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
+#include "fieldcontrols/TesPathsCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
 #include "canvas/TToolBox.h"
@@ -80,6 +85,29 @@ TEST_F(ParticleWorkspaceTest, BeforeAnySelectionTheStartupPointRunsAndASaveChang
     EXPECT_EQ(Queued(), queued) << "nothing to store into";
 }
 
+TEST_F(ParticleWorkspaceTest, ThePageDocksItsFourWindowsKeepsItsLayoutUnderItsIdAndPlaysTheScene) {
+    EXPECT_EQ(manager->GetRegisteredWindow("particles"), page->list);
+    EXPECT_EQ(manager->GetRegisteredWindow("emitter"), page->emitterPage);
+    for (const char* id : {"settings", "settings2"})
+        EXPECT_NE(dynamic_cast<ScrollPane*>(manager->GetRegisteredWindow(id)), nullptr) << id;
+    WorkspaceLayouts().Clear();
+    for (const auto& changed : manager->onLayoutChanged) changed();
+    ASSERT_NE(WorkspaceLayouts().Find(kParticlesWorkspace), nullptr);
+    const std::string stored = *WorkspaceLayouts().Find(kParticlesWorkspace);
+    EXPECT_EQ(stored, manager->SaveLayout());
+    ShowObjectsFunction secondSearch;
+    std::unique_ptr<DockManager> again(CreateParticlesWorkspace(secondSearch));
+    EXPECT_EQ(again->SaveLayout(), stored) << "reopened as it was left";
+    again.reset();
+    WorkspaceLayouts().Clear();
+    Select(Garden());
+    for (const bool on : {true, false}) {
+        page->toolbar->CheckTool(kParticlePlay, on);
+        for (const auto& handler : page->toolbar->Handlers(kParticlePlay)) handler();
+        EXPECT_EQ(GraphicsFlags().playAnimations, on) << "the scene behind the preview";
+    }
+}
+
 TEST_F(ParticleWorkspaceTest, AValueEditIsOneUndoStepThatReloadsThePage) {
     const TTesObjRef garden = Garden();
     ASSERT_FALSE(garden.IsEmpty());
@@ -133,6 +161,37 @@ TEST_F(ParticleWorkspaceTest, ATypeSwitchRebuildsThePanelAndKeepsTheOtherKeys) {
     EXPECT_EQ(page->controls.type->GetSelection(), 3);
     EXPECT_NE(Settings(Garden()).find(",radius=33.000000,"), std::string::npos) << "the box keeps the radius";
     EXPECT_EQ(page->controls.first->GetValue(), int32_t(page->system->emitter->sizeX)) << "the size row";
+}
+
+TEST_F(ParticleWorkspaceTest, TheImageEmittersColourBoxAndANewImageRebuildAfterTheirHandlers) {
+    Select(Garden());
+    SwitchEmitterType(*page, 5);
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    Tick(page->controls.imageColour, false);
+    EXPECT_NE(Settings(Garden()).find("imageType=\"alpha\""), std::string::npos) << Settings(Garden());
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    EXPECT_FALSE(page->controls.imageColour->checked);
+    const ParticleNode* before = page->system;
+    Tick(page->controls.imageColour, true);
+    EXPECT_NE(Settings(Garden()).find("imageType=\"color\""), std::string::npos) << Settings(Garden());
+    EXPECT_NE(page->system, before) << "rebuilt";
+    ASSERT_NE(page->controls.imageColour, nullptr);
+    EXPECT_TRUE(page->controls.imageColour->checked) << "the new panel shows it";
+    TesPathsCtrl* path = nullptr;
+    for (Component* child : page->controls.typePanel->GetChildren())
+        if (auto* found = dynamic_cast<TesPathsCtrl*>(child)) path = found;
+    ASSERT_NE(path, nullptr);
+    bool aliveAfterTheHandler = false;
+    path->changeHandlers.push_back([&aliveAfterTheHandler, path](int32_t) {
+        aliveAfterTheHandler = IsDeleteLaterPending(path) && path->GetPaths().size() == 1;
+    });
+    path->SetPaths({"pics/spark.png"});
+    const auto handlers = path->changeHandlers;
+    for (const auto& handler : handlers) handler(0);
+    DispatchLinkEvents();
+    EXPECT_TRUE(aliveAfterTheHandler) << "the old panel goes only after the handler";
+    EXPECT_NE(Settings(Garden()).find("image=\"tespath:pics/spark.png\""), std::string::npos) << Settings(Garden());
+    RunDeferredDeletions([](Component*) {});
 }
 
 TEST_F(ParticleWorkspaceTest, AnEmptyContainerGetsTheContainerDefault) {

@@ -8,14 +8,11 @@
 #include "data/schema/GameTables.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
-#include "files/Base64.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
-
-#include <zlib.h>
 
 namespace {
 
@@ -24,19 +21,6 @@ std::string ShaderEntry(const std::string& language, const std::string& stage, c
     const std::string code = "void main() {}";
     return language + ";" + stage + ";" + std::to_string(meta.size()) + ";" + meta +
            std::to_string(code.size()) + ";" + code;
-}
-
-// The stored form of a compiled shader: the plain text's length and its
-// zlib stream, in Base64.
-std::string Compressed(const std::string& plain) {
-    uLongf packed = compressBound(uLong(plain.size()));
-    std::vector<uint8_t> block(size_t(packed) + 4);
-    for (int i = 0; i < 4; ++i)
-        block[size_t(i)] = uint8_t(plain.size() >> (8 * i));
-    EXPECT_EQ(compress(block.data() + 4, &packed, reinterpret_cast<const Bytef*>(plain.data()),
-                       uLong(plain.size())),
-              Z_OK);
-    return "KSCBIN" + Base64Encode(block.data(), uint32_t(packed + 4));
 }
 
 class TesComponentTest : public ComponentsTest {
