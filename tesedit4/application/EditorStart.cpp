@@ -8,10 +8,14 @@
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorStartup.h"
 #include "platform/wxString.h"
+#include "text/TextLanguages.h"
 #include "ui/toolkit/Dialog.h"
 
 void RegisterEditorStartHooks() {
     InstallLanguageLookup();
+    // The canvas's text previews and the player's own code the editor runs
+    // read a text's wording in the edited language through the schema.
+    InstallTextLanguageLookup();
     TEditorStartHooks hooks;
     hooks.initCommands = [](TTessarline* root) {
         InitEditorCommands(root);

@@ -163,6 +163,9 @@ void TGameControl::SetUpLoadingScreen() {
 // The configured text language, else the game's standard one; a name that
 // matches no Language object leaves the standard language as it is.
 void TGameControl::ApplyLanguages(const wxString& language, const wxString& speechLanguage) {
+    // Names, action texts and dialog lines read their wording through the
+    // schema's lookup, which otherwise answers every text with nothing.
+    InstallTextLanguageLookup();
     TTesObjRef game = m_game->GetGameObject();
     const wxString textName = language.HasText() ? language : LinkedName(game, xn::GameStandardLanguage);
     TObjectVector languages;

@@ -14,6 +14,7 @@
 #include "application/GuiLanguageTable.h"
 #include "data/store/TTesObjRef.h"
 #include "data/schema/GameTables.h"
+#include "data/schema/TextLookup.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/EditorData.h"
@@ -28,6 +29,7 @@
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxString.h"
+#include "text/TextLanguages.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +102,18 @@ TEST_F(EditorStartupTest, WithoutSettingsTheEnglishFileLoadsAndOnlyTheTeardownWr
     ASSERT_NE(used, std::string::npos) << ini;
     EXPECT_TRUE(ini[used + 16] == '\r' || ini[used + 16] == '\n') << ini;
     EXPECT_EQ(GetTessarline(), nullptr);
+}
+
+TEST_F(EditorStartupTest, ATextReadsItsWordingInTheEditedLanguageThroughTheSchema) {
+    ASSERT_TRUE(Start());
+    TTessarline* data = GetTessarline();
+    ASSERT_NE(data, nullptr);
+    TTesObjRef text = data->CreateObject(eTexts, TTesObjRef(), -1, true);
+    TTextRecord record;
+    record.text = TUtf8String::FromCStr("Butterfly");
+    record.language = GetCurrentLanguage();
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+    EXPECT_EQ(GetTextInCurrentLanguage(text).ToUtf8(), std::string("Butterfly"));
 }
 
 TEST_F(EditorStartupTest, TheLanguageChoiceFollowsTheSettings) {

@@ -3,6 +3,7 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/TextLookup.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ContainerPasswords.h"
 #include "game/control/FramePump.h"
@@ -129,6 +130,25 @@ TEST_F(GameControlTest, TheTextLanguageIsTheOneAskedForOrTheFirstWhenNoneHasItsN
         EXPECT_EQ(Game().GetLink(xn::GameStandardLanguage).GetName().ToWx(), standard)
             << "a name that matches nothing leaves the standard language";
     }
+}
+
+TEST_F(GameControlTest, ALoadedGamesObjectsAreNamedInTheCurrentLanguage) {
+    ASSERT_TRUE(SaveAndLoad("named.ked", [](TTessarlineGame& root) {
+        TObjectVector languages;
+        root.GetObjects(eLanguages, languages, false);
+        ASSERT_FALSE(languages.empty());
+        TTesObjRef text = playertest::MakeObject(root, eTexts, "");
+        TTextRecord record;
+        record.text = TUtf8String::FromCStr("Butterfly");
+        record.language = languages.front().GetRef().objectId;
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        TTesObjRef object = playertest::MakeObject(root, eObjects, "Butterfly");
+        object.SetLink(xn::ObjectName, text, false);
+    }));
+    TTesObjRef object;
+    ASSERT_TRUE(control->GetGame()->FindObjectByName(object, eObjects, wxString(L"Butterfly")));
+    EXPECT_EQ(GetTextInCurrentLanguage(object.GetLink(xn::ObjectName)).ToUtf8(), std::string("Butterfly"))
+        << "the action text names the object under the cursor by this";
 }
 
 TEST_F(GameControlTest, APartFileThatDoesNotLoadFailsWithItsLine) {
