@@ -168,6 +168,8 @@ void DlgBuild::CreateControls() {
     platformList = new ListBox(nullptr);
     platformList->SetDataProvider(this);
     platforms->Add(new ScrollPane(platformList));
+    // Label and value; the widths hold only for columns the grid has.
+    optionGrid->Resize(0, 2);
     optionGrid->SetColumnWidth(0, int32_t(100 * scale));
     optionGrid->SetColumnWidth(1, int32_t(280 * scale));
     platforms->Add(optionGrid);
@@ -180,6 +182,8 @@ void DlgBuild::CreateControls() {
         separate.push_back(box);
         boxSizer->AddAt(box, i, 0);
     }
+    // Object path, file name pattern, "separate" check.
+    rulesGrid->Resize(0, 3);
     rulesGrid->SetColumnWidth(0, int32_t(300 * scale));
     rulesGrid->SetColumnWidth(1, int32_t(200 * scale));
     rulesGrid->SetColumnWidth(2, int32_t(100 * scale));

@@ -141,6 +141,22 @@ TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaultsAndStoresThemOnC
     EXPECT_EQ(results, std::vector<char>{0});
 }
 
+// Each value beside its label: the grids have their columns, so the
+// widths given to them hold (at scale 1).
+TEST_F(BuildDialogTest, TheGridsKeepTheirColumnWidths) {
+    DlgBuild* dialog = Open();
+    const Grid* options = dialog->GetOptionGrid();
+    EXPECT_EQ(options->GetColumnWidth(0), 100);
+    EXPECT_EQ(options->GetColumnWidth(1), 280);
+    dialog->OnPlatformSelected({kAndroid});
+    EXPECT_EQ(options->GetColumnWidth(1), 280) << "a platform's rows keep the columns";
+    const Grid* rules = dialog->GetRulesGrid();
+    EXPECT_EQ(rules->GetColumnWidth(0), 300);
+    EXPECT_EQ(rules->GetColumnWidth(1), 200);
+    EXPECT_EQ(rules->GetColumnWidth(2), 100);
+    dialog->Close(0);
+}
+
 TEST_F(BuildDialogTest, StoredRulesAreReadWithACursorOverTheDefaults) {
     SetRules(game, {"\\eScenes;Room<3c>.ks", "#\\eCharacters;Actor<n>.kc", "\\eGame;Other.tes"});
     DlgBuild* dialog = Open();
