@@ -364,6 +364,9 @@ void DlgBuild::OnClearOutput() {
 
 void DlgBuild::ShowProblem(const std::string& text) {
     if (GetLogLevel() >= 0) Log(0, L"build dialog: %ls", wxString::FromUtf8(text.data(), text.size()).wc_str());
+    // The toolkit keeps one set of captions for every box; a box shown
+    // before any other would have none.
+    SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));
     auto* box = new MessageDialog(text, tr("#BuildSettingsError"), false);
     BaseContainer* root = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
     if (root != nullptr) box->ShowModal(root, nullptr);

@@ -70,6 +70,25 @@ std::vector<std::string> Messages(BaseContainer& root) {
     return texts;
 }
 
+// The captions of the buttons in the message boxes over the root.
+std::vector<std::string> BoxButtons(BaseContainer& root) {
+    std::vector<std::string> captions;
+    for (Component* overlay : root.GetOverlays()) {
+        auto* box = dynamic_cast<MessageDialog*>(overlay);
+        if (box == nullptr) continue;
+        std::vector<Container*> open{box};
+        while (!open.empty()) {
+            Container* at = open.back();
+            open.pop_back();
+            for (Component* child : at->GetChildren()) {
+                if (auto* button = dynamic_cast<Button*>(child)) captions.push_back(button->GetLabel());
+                if (auto* inner = dynamic_cast<Container*>(child)) open.push_back(inner);
+            }
+        }
+    }
+    return captions;
+}
+
 class BuildDialogTest : public ::testing::Test {
 protected:
     ScratchDir home;
@@ -234,6 +253,7 @@ TEST_F(BuildDialogTest, BuildRefusesAnEmptyPathFirstThenAMissingPlatform) {
     DlgBuild* dialog = Open();
     dialog->OnOKClick();
     EXPECT_EQ(Messages(root), std::vector<std::string>{tr("#BuildOutputFileEmpty")});
+    EXPECT_EQ(BoxButtons(root), std::vector<std::string>{tr("OK")}) << "the box's one button, captioned";
     dialog->SetOutputPath("out/Demo.tes");
     dialog->OnOKClick();
     EXPECT_EQ(Messages(root).back(), tr("#NoPlatformSelected"));
