@@ -21,6 +21,7 @@
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/ActionPartListProvider.h"
 #include "panels/EditorActionPartProperties.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -101,7 +102,7 @@ void FoldCommandsAfter(int32_t before) {
 }
 
 EditorActionProperties::EditorActionProperties(const std::string& host)
-    : hostName(host), provider(std::make_unique<TActionDataProvider>()) {
+    : hostName(host), provider(std::make_unique<ActionPartListProvider>(*this)) {
     CreateLayout();
     CreateTools();
     tableLink = new TDataLink(kActionPartsTable);
