@@ -83,7 +83,9 @@ void InstallExportPackages(const ScratchDir& home) {
         << "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\"\n"
            "  package=\"com.tessarline.player\" android:versionCode=\"1\" android:versionName=\"1.0\">\n"
            "  <uses-sdk android:minSdkVersion=\"24\" />\n"
-           "  <application android:label=\"@string/app_name\" />\n"
+           "  <application android:label=\"@string/app_name\">\n"
+           "    <activity android:name=\".Player\" android:screenOrientation=\"landscape\" />\n"
+           "  </application>\n"
            "</manifest>\n";
     std::ofstream(home / "player/res/values/strings.xml")
         << "<resources><string name=\"app_name\">Tessarline Player</string></resources>\n";
@@ -301,6 +303,9 @@ void ReadAndroidResult(const std::string& apk) {
               std::string::npos)
         << output;
     EXPECT_NE(output.find("application-label:'Tessarline Demo'"), std::string::npos) << output;
+    // Portrait asked for: the activity's orientation reads 1.
+    ASSERT_TRUE(RunTool({"aapt", "dump", "xmltree", apk, "AndroidManifest.xml"}, &output)) << output;
+    EXPECT_NE(output.find("screenOrientation(0x0101001e)=(type 0x10)0x1"), std::string::npos) << output;
     EXPECT_TRUE(RunTool({"zipalign", "-c", "4", apk}, &output)) << output;
     ASSERT_TRUE(RunTool({"apksigner", "verify", "--print-certs", apk}, &output)) << output;
     EXPECT_NE(output.find("CN=Tessarline Game"), std::string::npos) << output;
@@ -314,7 +319,8 @@ TEST(EditorExportDemo, TheCommandLineBuildsForEachOtherPlatformAndItsToolsReadTh
     const std::string project = CopyDemo(home);
     InstallExportPackages(home);
     StoreGameField(project, "GameIconFile", "pictures/kite.png");
-    StoreGameField(project, "GameBuildOptions", "22;windows/changeManifest;4;true;18;windows/changeIcon;4;true;");
+    StoreGameField(project, "GameBuildOptions",
+                   "19;android/orientation;4;true;22;windows/changeManifest;4;true;18;windows/changeIcon;4;true;");
     for (const char* platform : {"Android", "HTML5", "Windows", "Mac", "iOS", "Android Project"})
         ASSERT_EQ(BuildFor(home, project, platform), 0) << platform;
     const std::string out = project + "/out/";
