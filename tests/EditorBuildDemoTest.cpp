@@ -39,7 +39,6 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
     EXPECT_EQ(report.find("Missing:"), std::string::npos) << report;
     EXPECT_EQ(playertest::FileText(out + "config.ini").rfind("FILE = Demo.tes", 0), 0u);
 
-
     const ExportedPlay play = PlayExportedArchive(home, out + "Demo_linux.zip");
     ASSERT_TRUE(play.unpacked);
     EXPECT_NE(playertest::FileText(home / "game/start.sh").find("GAME_NAME=\"Tessarline Demo\"\n"),
@@ -51,4 +50,3 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
 }
 
 } // namespace
-

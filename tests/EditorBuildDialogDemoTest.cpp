@@ -287,8 +287,9 @@ TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNo
     WriteText(local, "the Android player");
 
     ScratchDir service;
-    WriteText(service / "json.txt", "{\"Platforms\":[{\"name\":\"Android\",\"date\":\"2026-1-2\",\"hash\":\"" +
-                                        Sha1Hex(local) + "\"}]}");
+    WriteText(service / "json.txt",
+              "{\"Platforms\":[{\"name\":\"Android\",\"date\":\"2026-1-2\",\"hash\":\"" + Sha1Hex(local) +
+                  "\"}]}");
     LoopbackServer server(service.Path());
     ASSERT_TRUE(server.IsReady());
     const std::string settings = home / "data/Tessarline Editor/teseditor.ini";

@@ -26,9 +26,9 @@ constexpr const char* kFrameworkRes = "/usr/share/android-framework-res/framewor
 bool HasPlatformTools() {
     for (const char* tool :
          {"/usr/bin/aapt", "/usr/bin/zipalign", "/usr/bin/apksigner", "/usr/bin/keytool",
-          "/usr/bin/x86_64-w64-mingw32-gcc", "/usr/bin/x86_64-w64-mingw32-windres", "/usr/bin/x86_64-w64-mingw32-objdump",
-          "/usr/bin/wrestool", "/usr/bin/icotool", "/usr/bin/png2icns", "/usr/bin/icns2png", "/usr/bin/plparse",
-          "/usr/bin/plget", "/usr/bin/xmllint"})
+          "/usr/bin/x86_64-w64-mingw32-gcc", "/usr/bin/x86_64-w64-mingw32-windres",
+          "/usr/bin/x86_64-w64-mingw32-objdump", "/usr/bin/wrestool", "/usr/bin/icotool", "/usr/bin/png2icns",
+          "/usr/bin/icns2png", "/usr/bin/plparse", "/usr/bin/plget", "/usr/bin/xmllint"})
         if (access(tool, X_OK) != 0) return false;
     return access(kFrameworkRes, R_OK) == 0 && RunTool({"/usr/bin/python3", "-c", "import pefile"});
 }
@@ -47,20 +47,21 @@ void MakeWindowsPlayer(const std::string& work, const std::string& package) {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">"
            "<assemblyIdentity type=\"win32\" name=\"Tessarline.Player\" version=\"1.0.0.0\"/></assembly>\n";
-    std::ofstream(work + "/player.rc") << "1 ICON \"player.ico\"\n"
-                                          "1 VERSIONINFO\nFILEVERSION 1,0,0,0\nPRODUCTVERSION 1,0,0,0\nBEGIN\n"
-                                          "  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"040904b0\"\n    BEGIN\n"
-                                          "      VALUE \"ProductName\", \"Tessarline Player\"\n    END\n  END\n"
-                                          "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x409, 1200\n"
-                                          "  END\nEND\n"
-                                          "1 24 \"player.manifest\"\n";
+    std::ofstream(work + "/player.rc")
+        << "1 ICON \"player.ico\"\n"
+           "1 VERSIONINFO\nFILEVERSION 1,0,0,0\nPRODUCTVERSION 1,0,0,0\nBEGIN\n"
+           "  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"040904b0\"\n    BEGIN\n"
+           "      VALUE \"ProductName\", \"Tessarline Player\"\n    END\n  END\n"
+           "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x409, 1200\n"
+           "  END\nEND\n"
+           "1 24 \"player.manifest\"\n";
     std::ofstream(work + "/main.c") << "int main(void) { return 0; }\n";
     ASSERT_TRUE(RunTool({"x86_64-w64-mingw32-windres", "-I", work, work + "/player.rc", "-O", "coff", "-o",
                          work + "/player.res"},
                         &output))
         << output;
-    ASSERT_TRUE(RunTool({"x86_64-w64-mingw32-gcc", "-O1", "-s", "-o", work + "/tesplayer.exe", work + "/main.c",
-                         work + "/player.res"},
+    ASSERT_TRUE(RunTool({"x86_64-w64-mingw32-gcc", "-O1", "-s", "-o", work + "/tesplayer.exe",
+                         work + "/main.c", work + "/player.res"},
                         &output))
         << output;
     std::ofstream(work + "/tesplayer.exe", std::ios::app | std::ios::binary) << "OVERLAY";
@@ -108,8 +109,9 @@ void InstallExportPackages(const ScratchDir& home) {
     // The macOS bundle with its icon, the iOS project (an Xcode project the
     // property list readers accept, with the two markers in both of their
     // places) and the Android project.
-    ASSERT_TRUE(RunTool({"png2icns", work + "/player.icns", std::string(TES_SOURCE_DIR) + "/data/demo/pictures/cursor.png"},
-                        &output))
+    ASSERT_TRUE(RunTool(
+        {"png2icns", work + "/player.icns", std::string(TES_SOURCE_DIR) + "/data/demo/pictures/cursor.png"},
+        &output))
         << output;
     ASSERT_TRUE(RunTool({"python3", "-c", R"(
 import sys, zipfile
@@ -163,7 +165,8 @@ with zipfile.ZipFile(folder + '/tesplayer_ios.zip', 'w') as z:
     z.writestr('Tessarline Player.app/Info.plist', 'plist')
 with zipfile.ZipFile(folder + '/tesplayer_android_project.zip', 'w') as z:
     z.writestr('app/build.gradle', 'gradle')
-)", folder, work + "/player.icns"},
+)",
+                         folder, work + "/player.icns"},
                         &output))
         << output;
     std::ofstream(home / "data/Tessarline Editor/teseditor.ini")
@@ -222,7 +225,8 @@ open(out + 'project.pbxproj', 'wb').write(i.read('TessarlinePlayer.xcodeproj/pro
 a = zipfile.ZipFile(out + 'Demo_androidp.zip')
 entry = a.getinfo('app/src/main/assets/Demo.tes')
 assert entry.compress_type == zipfile.ZIP_STORED and 'app/build.gradle' in a.namelist()
-)", out},
+)",
+                         out},
                         &output))
         << output;
     // The rewritten executable read by the platform's own binutils and the
@@ -240,8 +244,8 @@ assert entry.compress_type == zipfile.ZIP_STORED and 'app/build.gradle' in a.nam
     // The Xcode project parses as a property list, and each new build file
     // names a new file reference that is in the group and the resources.
     ASSERT_TRUE(RunTool({"plparse", out + "project.pbxproj"}, &output)) << output;
-    ASSERT_TRUE(RunTool({"sh", "-c", "plget objects < \"$1\" > \"$1.objects\"", "sh", out + "project.pbxproj"},
-                        &output))
+    ASSERT_TRUE(RunTool(
+        {"sh", "-c", "plget objects < \"$1\" > \"$1.objects\"", "sh", out + "project.pbxproj"}, &output))
         << output;
     EXPECT_TRUE(RunTool({"python3", "-c", R"(
 import re, sys
@@ -255,7 +259,8 @@ for build, ref in new.items():
     assert re.search(ref + r' = \{isa = PBXFileReference; name = [^;]+; path = ', objects), ref
     assert text.count(build) == 2 and text.count(ref) == 3, (build, ref)
 assert 'path = "TessarlinePlayer/Demo.tes"' in text and 'name = config.ini' not in text
-)", out},
+)",
+                         out},
                         &output))
         << output;
 }
@@ -291,7 +296,8 @@ try:
 finally:
     server.terminate()
     server.wait()
-)", out},
+)",
+                         out},
                         &output))
         << output;
 }
@@ -319,8 +325,9 @@ TEST(EditorExportDemo, TheCommandLineBuildsForEachOtherPlatformAndItsToolsReadTh
     const std::string project = CopyDemo(home);
     InstallExportPackages(home);
     StoreGameField(project, "GameIconFile", "pictures/kite.png");
-    StoreGameField(project, "GameBuildOptions",
-                   "19;android/orientation;4;true;22;windows/changeManifest;4;true;18;windows/changeIcon;4;true;");
+    StoreGameField(
+        project, "GameBuildOptions",
+        "19;android/orientation;4;true;22;windows/changeManifest;4;true;18;windows/changeIcon;4;true;");
     for (const char* platform : {"Android", "HTML5", "Windows", "Mac", "iOS", "Android Project"})
         ASSERT_EQ(BuildFor(home, project, platform), 0) << platform;
     const std::string out = project + "/out/";

@@ -58,7 +58,8 @@ TEST(EditorObjectArchiveDemo, TheMenusExportWritesTheSelectedTextsTemplate) {
         if (Capture(shot)) demotest::SaveShot(shot, "archive-menu");
         ChooseEntry(page, kExportEntry);
         exported = TypeInDesktopChooser("Save File", "wind.kzp") &&
-                   FileHolds(archive, [](const std::string& t) { return !t.empty(); }, 10000);
+                   FileHolds(
+                       archive, [](const std::string& t) { return !t.empty(); }, 10000);
         return true;
     };
     playertest::RunPlayer(run);

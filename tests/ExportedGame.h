@@ -60,11 +60,14 @@ inline ExportedPlay PlayExportedArchive(const ScratchDir& home, const std::strin
     const std::string messages = playerHome + "/Tessarline/Tessarline Demo/messages.log";
     play.opened = FileHolds(
         messages,
-        [](const std::string& t) { return t.find("Demo start action: the garden opens") != std::string::npos; },
+        [](const std::string& t) {
+            return t.find("Demo start action: the garden opens") != std::string::npos;
+        },
         30000);
     play.shown = playertest::WaitForWindowTitled(demotest::kTitle, 30000) && GardenShown();
     play.orlin = FileHolds(
-        messages, [](const std::string& t) { return t.find("Demo Orlin: the garden waits") != std::string::npos; },
+        messages,
+        [](const std::string& t) { return t.find("Demo Orlin: the garden waits") != std::string::npos; },
         30000);
     StopRealPlayer(player);
     play.messages = playertest::FileText(messages);

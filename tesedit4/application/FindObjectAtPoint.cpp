@@ -36,7 +36,8 @@ TTesObjRef FindObjectAtPoint(BaseContainer* root, float x, float y, float rect[4
     rect[0] = rect[1] = rect[2] = rect[3] = 0;
     if (root == nullptr) return TTesObjRef();
     for (Component* at = root->FindComponentAt(x, y); at != nullptr && at != root; at = at->GetParent()) {
-        if (auto* list = dynamic_cast<ListBox*>(at); list != nullptr && dynamic_cast<ObjectAtPointSource*>(at) == nullptr)
+        if (auto* list = dynamic_cast<ListBox*>(at);
+            list != nullptr && dynamic_cast<ObjectAtPointSource*>(at) == nullptr)
             if (auto* rows = dynamic_cast<RowObjectSource*>(list->GetDataProvider()))
                 return RowObjectAtPoint(*list, *rows, x, y, rect);
         auto* source = dynamic_cast<ObjectAtPointSource*>(at);

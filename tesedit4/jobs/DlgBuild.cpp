@@ -363,7 +363,8 @@ void DlgBuild::OnClearOutput() {
 }
 
 void DlgBuild::ShowProblem(const std::string& text) {
-    if (GetLogLevel() >= 0) Log(0, L"build dialog: %ls", wxString::FromUtf8(text.data(), text.size()).wc_str());
+    if (GetLogLevel() >= 0)
+        Log(0, L"build dialog: %ls", wxString::FromUtf8(text.data(), text.size()).wc_str());
     // The toolkit keeps one set of captions for every box; a box shown
     // before any other would have none.
     SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));

@@ -14,11 +14,11 @@
 #include "ui/toolkit/StaticBox.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
-#include "window/TesComboBox.h"
-#include "window/TesLinkComboBox.h"
 #include "window/Menu.h"
 #include "window/ObjectAtPoint.h"
 #include "window/ObjectMenuSource.h"
+#include "window/TesComboBox.h"
+#include "window/TesLinkComboBox.h"
 #include "window/Toolbar.h"
 
 namespace {
@@ -401,7 +401,8 @@ TEST_F(ActionEditorTest, ThePartListsMenuRunsTheEditorsOperationsOnTheSelection)
     const UiRect own = RootRectOf(*list);
     const UiRect first = list->ItemRect(0);
     float rect[4] = {0, 0, 0, 0};
-    const TTesObjRef pointed = FindObjectAtPoint(root.get(), own.x + own.width - 4, own.y + first.y + first.height / 2, rect);
+    const TTesObjRef pointed =
+        FindObjectAtPoint(root.get(), own.x + own.width - 4, own.y + first.y + first.height / 2, rect);
     EXPECT_TRUE(pointed == Line(0));
     EXPECT_FLOAT_EQ(rect[1], own.y + first.y);
     EXPECT_FLOAT_EQ(rect[3], first.height);
@@ -411,8 +412,8 @@ TEST_F(ActionEditorTest, ThePartListsMenuRunsTheEditorsOperationsOnTheSelection)
     Menu menu("", "", 0);
     TTesObjRef object = pointed;
     source->AddObjectMenuEntries(menu, object);
-    EXPECT_EQ(MenuTitles(menu), (std::vector<std::string>{tr("#Copy"), tr("#Paste"), tr("#Disable"), tr("#Enable"),
-                                                          tr("#Duplicate")}));
+    EXPECT_EQ(MenuTitles(menu), (std::vector<std::string>{tr("#Copy"), tr("#Paste"), tr("#Disable"),
+                                                          tr("#Enable"), tr("#Duplicate")}));
     RunMenuEntry(menu, tr("#Disable"));
     EXPECT_TRUE(Line(0).GetBool(xn::ActionPartDisabled));
     EXPECT_TRUE(Line(1).GetBool(xn::ActionPartDisabled));
@@ -438,7 +439,8 @@ TEST_F(ActionEditorTest, APartListMenuOutlivingItsEditorDoesNothing) {
     Select({0});
     Menu menu("", "", 0);
     TTesObjRef part = Line(0);
-    dynamic_cast<ObjectMenuSource*>(editor->GetPartList()->GetDataProvider())->AddObjectMenuEntries(menu, part);
+    dynamic_cast<ObjectMenuSource*>(editor->GetPartList()->GetDataProvider())
+        ->AddObjectMenuEntries(menu, part);
     root->RemoveChild(editor);
     delete editor;
     editor = nullptr;
