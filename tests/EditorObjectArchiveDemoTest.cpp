@@ -1,7 +1,9 @@
-// Object archives from the right-press menu of the Texts page's list in the
-// real editor on a copy of the demo: "Export" writes the selected text to an
-// archive named in the desktop's chooser, which holds its template and
-// nothing else.
+// Object archives from the right-press menu of the object lists in the real
+// editor on a copy of the demo, named in the desktop's chooser: "Export" of
+// the Texts page's selected text writes an archive that holds its template
+// and nothing else; on the Game page's languages "Export" and "Import" paste
+// the language back, one Ctrl+Z removes it and Ctrl+S writes the bytes of
+// the first save.
 
 #include "DemoRun.h"
 #include "DesktopChooser.h"
@@ -26,14 +28,29 @@ constexpr int kWindRow[2] = {120, 262};
 // row apart.
 constexpr int kMenuRowHeight = 25;
 constexpr int kExportEntry = 4;
+constexpr int kImportEntry = 5;
+// The Game page's list of the game's languages: its one row, English.
+constexpr int kEnglishRow[2] = {30, 568};
 
 void RightPress(const playertest::TWindowShot& page, const int (&at)[2]) {
     playertest::RightClickInWindowTitled(kTitle, at[0] / double(page.width), at[1] / double(page.height));
     Pause(800);
 }
 
-void ChooseEntry(const playertest::TWindowShot& page, int entry) {
-    ClickAt(page, kWindRow[0] + 30, kWindRow[1] + 11 + kMenuRowHeight * entry);
+// The entry of the menu opened at the row.
+void ChooseEntry(const playertest::TWindowShot& page, const int (&row)[2], int entry) {
+    ClickAt(page, row[0] + 30, row[1] + 11 + kMenuRowHeight * entry);
+}
+
+void CtrlKey(const playertest::TWindowShot& shot, unsigned long key) {
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, key, 4);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 TEST(EditorObjectArchiveDemo, TheMenusExportWritesTheSelectedTextsTemplate) {
@@ -56,7 +73,7 @@ TEST(EditorObjectArchiveDemo, TheMenusExportWritesTheSelectedTextsTemplate) {
         Pause(800);
         RightPress(page, kWindRow);
         if (Capture(shot)) demotest::SaveShot(shot, "archive-menu");
-        ChooseEntry(page, kExportEntry);
+        ChooseEntry(page, kWindRow, kExportEntry);
         exported = TypeInDesktopChooser("Save File", "wind.kzp") &&
                    FileHolds(
                        archive, [](const std::string& t) { return !t.empty(); }, 10000);
@@ -74,6 +91,58 @@ TEST(EditorObjectArchiveDemo, TheMenusExportWritesTheSelectedTextsTemplate) {
                          archive},
                         &output))
         << output;
+}
+
+// The round trip on a list whose objects the game owns, its languages: the
+// row exported, the archive imported back as a second language, one Ctrl+Z
+// removes it and Ctrl+S writes the bytes of the first save.
+TEST(EditorObjectArchiveDemo, AnImportedArchiveIsPastedAndOneUndoGivesTheSavedBytes) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string archive = folder + "/english.kzp";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 120000;
+    bool done = false, exported = false, imported = false;
+    std::string baseline, afterImport, afterUndo;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, shot;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
+        baseline = SaveBaseline(project);
+        ClickAt(page, kEnglishRow[0], kEnglishRow[1]);
+        Pause(800);
+        RightPress(page, kEnglishRow);
+        if (Capture(shot)) demotest::SaveShot(shot, "archive-language-menu");
+        ChooseEntry(page, kEnglishRow, kExportEntry);
+        exported = TypeInDesktopChooser("Save File", "english.kzp") &&
+                   FileHolds(archive, [](const std::string& t) { return !t.empty(); }, 10000);
+        if (!exported) return true;
+        Pause(500);
+        RightPress(page, kEnglishRow);
+        ChooseEntry(page, kEnglishRow, kImportEntry);
+        // The open chooser starts on its recent files: the whole path.
+        imported = TypeInDesktopChooser("Open object archive", archive);
+        if (!imported) return true;
+        Pause(1500);
+        if (Capture(shot)) demotest::SaveShot(shot, "archive-imported");
+        CtrlKey(page, XK_s);
+        afterImport = FileWhen(project, 15000, [&](const std::string& t) { return t != baseline; });
+        CtrlKey(page, XK_z);
+        Pause(500);
+        CtrlKey(page, XK_s);
+        FileHolds(project, [&](const std::string& t) { return t == baseline; }, 15000);
+        afterUndo = playertest::FileText(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    ASSERT_TRUE(exported) << "the archive written through the desktop's chooser";
+    ASSERT_TRUE(imported) << "the archive chosen for the import";
+    EXPECT_EQ(Count(afterImport, "<Language name="), Count(baseline, "<Language name=") + 1)
+        << "the language pasted back\n" << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_TRUE(afterUndo == baseline) << "one Ctrl+Z, then the bytes of the first save";
 }
 
 } // namespace
