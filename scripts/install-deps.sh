@@ -55,8 +55,12 @@ PACKAGES=(
   # the Android export's tests make a player package with the platform's packager and
   # align, sign and read back the exported one with the SDK's tools
   aapt android-framework-res zipalign apksigner
-  # the Windows export's tests read the rewritten executable with pefile and wrestool
-  python3-pefile icoutils
+  # the Windows export's tests make the player with the cross compiler and the resource
+  # compiler and read the rewritten executable with pefile, objdump, wrestool and icotool
+  python3-pefile icoutils gcc-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  # the macOS and iOS exports' tests: the bundle's icon made and listed (png2icns, icns2png),
+  # the Xcode project parsed as a property list (GNUstep's plparse)
+  icnsutils gnustep-base-runtime
   # the text export's tests read its files back with real readers: PO (msgfmt), RTF (pandoc), HTML (xmllint)
   gettext pandoc libxml2-utils
   # the blocks canvas's operator symbols

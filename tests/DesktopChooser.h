@@ -33,16 +33,23 @@ inline bool WindowSettles(const char* title, int ms) {
     return false;
 }
 
-// Types the file's name into the desktop chooser titled title, which shows
-// the project's folder, and confirms it.
-inline bool ChooseInDesktop(const char* title, const std::string& path) {
+// Types a name into the desktop chooser titled title, relative to the
+// folder it shows ("out/Demo.tes" names a file in its folder "out"), and
+// confirms it.
+inline bool TypeInDesktopChooser(const char* title, const std::string& typed) {
     if (!playertest::WaitForWindowTitled(title, 15000)) return false;
     WindowSettles(title, 10000);
     playertest::PressKeyInWindowTitled(title, XK_Shift_L);
-    desktoptest::TypeChars(path.substr(path.rfind('/') + 1));
+    desktoptest::TypeChars(typed);
     WindowSettles(title, 5000);
     desktoptest::PressKey(XK_Return);
     return true;
+}
+
+// Types the file's name into the desktop chooser titled title, which shows
+// the project's folder, and confirms it.
+inline bool ChooseInDesktop(const char* title, const std::string& path) {
+    return TypeInDesktopChooser(title, path.substr(path.rfind('/') + 1));
 }
 
 } // namespace editortest

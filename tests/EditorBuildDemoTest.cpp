@@ -5,6 +5,7 @@
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "ExportedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +18,6 @@ void InstallPlayerPackage(const ScratchDir& home) {
     const std::string folder = home / "data/Tessarline Editor/platform";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(TES_PLAYER_PACKAGE, folder + "/tesplayer_linux.zip");
-}
-
-// The pixel at a point of the demo's 640 x 360 frame: the exported
-// config.ini starts the player full screen, scaled to the screen.
-uint32_t AtGamePoint(const playertest::TWindowShot& shot, int x, int y) {
-    return shot.At(x * shot.width / 640, y * shot.height / 360);
-}
-
-// Captures the game's window until its sky and lawn show (at most 30 s),
-// where the demo played from its project shows them.
-bool GardenShown() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (playertest::TWindowShot shot; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(100)))
-        if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
-            demotest::Near(AtGamePoint(shot, 10, 10), 100, 159, 221) &&
-            demotest::Near(AtGamePoint(shot, 10, 300), 81, 140, 55))
-            return true;
-    return false;
-}
-
-bool Unzip(const std::string& archive, const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    const std::string command = "unzip -q '" + archive + "' -d '" + folder + "'";
-    return std::system(command.c_str()) == 0;
 }
 
 TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
@@ -63,32 +39,14 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
     EXPECT_EQ(report.find("Missing:"), std::string::npos) << report;
     EXPECT_EQ(playertest::FileText(out + "config.ini").rfind("FILE = Demo.tes", 0), 0u);
 
-    const std::string game = home / "game";
-    ASSERT_TRUE(Unzip(out + "Demo_linux.zip", game));
-    EXPECT_NE(playertest::FileText(game + "/start.sh").find("GAME_NAME=\"Tessarline Demo\"\n"),
+    const ExportedPlay play = PlayExportedArchive(home, out + "Demo_linux.zip");
+    ASSERT_TRUE(play.unpacked);
+    EXPECT_NE(playertest::FileText(home / "game/start.sh").find("GAME_NAME=\"Tessarline Demo\"\n"),
               std::string::npos);
-    const std::string playerHome = home / "player";
-    const std::string start = game + "/start.sh";
-    const pid_t player = StartPlayerIn(start.c_str(), home.Path(), playerHome);
-    const std::string messages = playerHome + "/Tessarline/Tessarline Demo/messages.log";
-    const bool opened = FileHolds(
-        messages,
-        [](const std::string& t) {
-            return t.find("Demo start action: the garden opens") != std::string::npos;
-        },
-        30000);
-    // The garden as the demo shows it when played from its project: sky
-    // above the lawn.
-    const bool shown = playertest::WaitForWindowTitled(demotest::kTitle, 30000) && GardenShown();
-    const bool orlin = FileHolds(
-        messages,
-        [](const std::string& t) { return t.find("Demo Orlin: the garden waits") != std::string::npos; },
-        30000);
-    StopRealPlayer(player);
-    EXPECT_TRUE(opened) << playertest::FileText(messages);
-    EXPECT_TRUE(orlin) << playertest::FileText(messages);
-    EXPECT_TRUE(shown) << "the garden's sky and lawn";
-    EXPECT_EQ(playertest::FileText(messages).find("Error reading header"), std::string::npos);
+    EXPECT_TRUE(play.opened) << play.messages;
+    EXPECT_TRUE(play.orlin) << play.messages;
+    EXPECT_TRUE(play.shown) << "the garden's sky and lawn";
+    EXPECT_EQ(play.messages.find("Error reading header"), std::string::npos);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
-// The build dialog in the real editor on a copy of the demo whose game file
-// is set, with no player package on disk and a loopback package service
-// that lists Linux: Tools > "Build game..." asks for the platforms, the
-// Linux row says "will be downloaded"; Build downloads the package, checks
-// its SHA-1, records its date and builds the game, whose Linux archive the
-// build writes.
+// The build dialog in the real editor on a copy of the demo, with a loopback
+// package service: with no player package on disk and Linux listed, Tools >
+// "Build game..." asks for the platforms, the rows show their marks, the
+// Linux row says "will be downloaded"; the output is named in the desktop's
+// chooser; Build downloads the package, checks its SHA-1, records its date
+// and builds the game, whose Linux archive plays the demo. A package that
+// does not match keeps the installed one; settings the platform refuses are
+// shown over the dialog and nothing is built.
 
 #include "DemoRun.h"
+#include "DesktopChooser.h"
 #include "EditorDemoRun.h"
+#include "ExportedGame.h"
 #include "jobs/http/tests/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +69,25 @@ int RowInColour(const playertest::TWindowShot& shot, const int box[4], int r, in
     return first < 0 ? -1 : (first + last) / 2;
 }
 
+// The output row's browse button: the left one of the two light marks on
+// the topmost row of marks right of the labels, in the box's left half.
+bool BrowseButton(const playertest::TWindowShot& shot, const int box[4], int& x, int& y) {
+    const int from = box[0] + 200;
+    const int to = (box[0] + box[2]) / 2;
+    for (int row = box[1]; row <= box[3]; ++row)
+        for (int at = from; at <= to; ++at) {
+            if (!demotest::Near(shot.At(at, row), 220, 221, 224, 30)) continue;
+            int left = at;
+            for (int r = row; r < row + 14; ++r)
+                for (int c = from; c <= to; ++c)
+                    if (demotest::Near(shot.At(c, r), 220, 221, 224, 30)) left = std::min(left, c);
+            x = left + 7;
+            y = row + 6;
+            return true;
+        }
+    return false;
+}
+
 // The accent-blue buttons of the box's lowest button row: their middles.
 std::vector<int> ButtonMiddles(const playertest::TWindowShot& shot, const int box[4], int& row) {
     for (row = std::min(box[3], shot.height - 1); row >= box[1]; --row) {
@@ -87,11 +110,7 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    std::string text = playertest::FileText(project);
-    const std::string unset = "GameComposedFile=\"\"";
-    ASSERT_NE(text.find(unset), std::string::npos);
-    text.replace(text.find(unset), unset.size(), "GameComposedFile=\"out/Demo.tes\"");
-    WriteText(project, text);
+    std::filesystem::create_directories(folder + "/out");
 
     ScratchDir service;
     std::filesystem::create_directories(service / "platforms");
@@ -105,7 +124,7 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
 
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;
-    bool done = false, opened = false, listed = false, built = false;
+    bool done = false, opened = false, marks = false, listed = false, chosen = false, built = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -121,6 +140,17 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
             20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
         demotest::SaveShot(shot, "build-dialog");
         if (!opened) return true;
+        // The rows' platform marks: the Windows panes' blue, the Android green.
+        marks = RowInColour(shot, box, 80, 160, 235) > 0 && RowInColour(shot, box, 130, 200, 90) > 0;
+        // The output named in the desktop's chooser, in the project's "out".
+        int browseX = 0, browseY = 0;
+        if (!BrowseButton(shot, box, browseX, browseY)) return true;
+        ClickAt(shot, browseX, browseY);
+        chosen = TypeInDesktopChooser("Save File", "out/Demo.tes");
+        if (!chosen) return true;
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "build-chosen");
         // The Linux row: its package is listed and not on disk.
         const int linux = RowInColour(shot, box, 255, 255, 102);
         listed = linux > 0;
@@ -144,14 +174,24 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
     };
     playertest::RunPlayer(run);
     EXPECT_TRUE(opened) << "the build dialog";
+    EXPECT_TRUE(marks) << "the platforms' marks";
+    EXPECT_TRUE(chosen) << "the desktop's chooser";
     EXPECT_TRUE(listed) << "the Linux row: will be downloaded";
     EXPECT_TRUE(built) << "the build and the package's date";
     EXPECT_TRUE(run.stopped) << run.output;
     const std::string local = home / "data/Tessarline Editor/platform/tesplayer_linux.zip";
     EXPECT_EQ(Sha1Hex(local), Sha1Hex(TES_PLAYER_PACKAGE)) << "the package fetched whole";
-    EXPECT_TRUE(std::filesystem::exists(folder + "/out/Demo_linux.zip"));
     EXPECT_NE(playertest::FileText(settings).find("LinuxVersion=2026-1-2"), std::string::npos)
         << playertest::FileText(settings);
+    EXPECT_NE(playertest::FileText(project).find("GameComposedFile=\"" + folder + "/out/Demo.tes\""),
+              std::string::npos)
+        << "the chosen output stored with the build";
+    ASSERT_TRUE(std::filesystem::exists(folder + "/out/Demo_linux.zip"));
+
+    const ExportedPlay play = PlayExportedArchive(home, folder + "/out/Demo_linux.zip");
+    ASSERT_TRUE(play.unpacked);
+    EXPECT_TRUE(play.opened) << play.messages;
+    EXPECT_TRUE(play.shown) << "the garden's sky and lawn";
 }
 
 // A later date with a digest that does not match: the Linux row says "out
@@ -226,6 +266,79 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/out/report.txt"));
     EXPECT_NE(playertest::FileText(settings).find("LinuxVersion=2026-1-2"), std::string::npos)
         << playertest::FileText(settings);
+}
+
+// Android's settings with a package name its exporter refuses, its package
+// on disk and listed as current: Build shows the refusal in a box over the
+// dialog, which stays with its rows, and no build starts.
+TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNothingIsBuilt) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    std::string text = playertest::FileText(project);
+    for (const auto& [unset, set] :
+         {std::pair<std::string, std::string>{"GameComposedFile=\"\"", "GameComposedFile=\"out/Demo.tes\""},
+          {"GameBuildOptions=\"\"", "GameBuildOptions=\"15;android/package;13;com.Acme.game;\""}}) {
+        ASSERT_NE(text.find(unset), std::string::npos) << unset;
+        text.replace(text.find(unset), unset.size(), set);
+    }
+    WriteText(project, text);
+    const std::string local = home / "data/Tessarline Editor/platform/tesplayer_android.zip";
+    WriteText(local, "the Android player");
+
+    ScratchDir service;
+    WriteText(service / "json.txt",
+              "{\"Platforms\":[{\"name\":\"Android\",\"date\":\"2026-1-2\",\"hash\":\"" + Sha1Hex(local) +
+                  "\"}]}");
+    LoopbackServer server(service.Path());
+    ASSERT_TRUE(server.IsReady());
+    const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
+    WriteText(settings, "[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nAndroidVersion=2026-1-2\n");
+
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 150000;
+    bool done = false, listed = false, refused = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, open, shot;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        Pause(500);
+        Capture(page);
+        EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
+        int box[4] = {0, 0, 0, 0};
+        if (!CaptureUntil(
+                20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
+            return true;
+        const int android = RowInColour(shot, box, 102, 255, 102);
+        listed = android > 0;
+        if (!listed) return true;
+        ClickAt(shot, box[0] + 80, android);
+        Pause(500);
+        Capture(shot);
+        int row = 0;
+        const std::vector<int> buttons = ButtonMiddles(shot, box, row);
+        if (buttons.size() < 2) return true;
+        ClickAt(shot, buttons[0], row);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        // The box's one OK button over the dialog, whose rows still show.
+        refused = CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                return RowInColour(s, box, 102, 255, 102) > 0 && ButtonMiddles(s, box, row).size() == 1;
+            },
+            &shot);
+        demotest::SaveShot(shot, "build-refused");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(listed) << "the Android row: locally available";
+    EXPECT_TRUE(refused) << "the refusal over the dialog";
+    EXPECT_TRUE(run.stopped) << run.output;
+    const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_NE(log.find("build dialog: invalid package name"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out/report.txt")) << "no build starts";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/wxFileName.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/ListBox.h"
 #include "window/Menu.h"
 #include "window/ObjectAtPoint.h"
 #include "window/ObjectMenuSource.h"
@@ -76,10 +77,16 @@ wxString ProjectFolder(const wxString& projectPath) {
     return folder;
 }
 
-// The nearest widget at or above the point's that shows objects.
-Component* ObjectSourceAt(BaseContainer& root, float x, float y) {
-    for (Component* at = root.FindComponentAt(x, y); at != nullptr && at != &root; at = at->GetParent())
-        if (dynamic_cast<ObjectAtPointSource*>(at) != nullptr) return at;
+// What adds its entries for the nearest widget at or above the point's
+// that shows objects: the widget, or the item source of a list whose rows
+// the source names.
+ObjectMenuSource* MenuSourceAt(BaseContainer& root, float x, float y) {
+    for (Component* at = root.FindComponentAt(x, y); at != nullptr && at != &root; at = at->GetParent()) {
+        if (dynamic_cast<ObjectAtPointSource*>(at) != nullptr) return dynamic_cast<ObjectMenuSource*>(at);
+        auto* list = dynamic_cast<ListBox*>(at);
+        if (list != nullptr && dynamic_cast<RowObjectSource*>(list->GetDataProvider()) != nullptr)
+            return dynamic_cast<ObjectMenuSource*>(list->GetDataProvider());
+    }
     return nullptr;
 }
 
@@ -195,7 +202,7 @@ bool TMainFrame::OpenContextMenu(Event& event) {
     Menu* buttonMenu = under != nullptr ? MakeWorkspaceButtonMenu(*under) : nullptr;
     float rect[4];
     TTesObjRef object = FindObjectAtPoint(root, x, y, rect);
-    auto* source = dynamic_cast<ObjectMenuSource*>(ObjectSourceAt(*root, x, y));
+    ObjectMenuSource* source = MenuSourceAt(*root, x, y);
     auto* menu = new Menu("", "", 0);
     if (!object.IsEmpty()) {
         delete buttonMenu;

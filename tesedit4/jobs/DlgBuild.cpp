@@ -10,7 +10,10 @@
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "filedialog/FileDialog.h"
+#include "platform/Log.h"
 #include "platform/wxFileName.h"
+#include "render/pictures/TPictureIO.h"
+#include "render/renderer/TRenderer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -48,6 +51,9 @@ const char* const kSeparateKeys[DlgBuild::kSeparateBoxes] = {
     "#ExportVideosSeparate",     "#ExportLanguagesSeparate",  "#ExportScenesSeparate",
     "#ExportCharactersSeparate", "#ExportInterfacesSeparate", "#ExportCompVideosSeparate",
 };
+
+constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr float kIconSize = 40;
 
 constexpr const char* kGamePath = "\\eGame";
 constexpr const char* kGamePattern = "<Main.tes>";
@@ -162,6 +168,8 @@ void DlgBuild::CreateControls() {
     platformList = new ListBox(nullptr);
     platformList->SetDataProvider(this);
     platforms->Add(new ScrollPane(platformList));
+    // Label and value; the widths hold only for columns the grid has.
+    optionGrid->Resize(0, 2);
     optionGrid->SetColumnWidth(0, int32_t(100 * scale));
     optionGrid->SetColumnWidth(1, int32_t(280 * scale));
     platforms->Add(optionGrid);
@@ -174,6 +182,8 @@ void DlgBuild::CreateControls() {
         separate.push_back(box);
         boxSizer->AddAt(box, i, 0);
     }
+    // Object path, file name pattern, "separate" check.
+    rulesGrid->Resize(0, 3);
     rulesGrid->SetColumnWidth(0, int32_t(300 * scale));
     rulesGrid->SetColumnWidth(1, int32_t(200 * scale));
     rulesGrid->SetColumnWidth(2, int32_t(100 * scale));
@@ -196,6 +206,11 @@ void DlgBuild::CreateControls() {
 void DlgBuild::FillPlatforms() {
     for (uint32_t number = 0; kPlatforms[number].name != nullptr; ++number) {
         names.emplace_back(kPlatforms[number].name);
+        auto icon = std::make_unique<TPictureIO>();
+        wxString path = wxString::FromStdString(SkinImagePath() + "../export/" + kPlatforms[number].icon);
+        NormalizePath(path);
+        icon->LoadFile(path, 0);
+        icons.push_back(std::move(icon));
         std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(number));
         states.push_back(exporter ? uint32_t(exporter->GetPackageState()) : uint32_t(PackageNotAvailable));
     }
@@ -305,7 +320,11 @@ void DlgBuild::StoreOptionRows(PlatformExporter& exporter) {
 void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                         int32_t textX, int32_t textY, GLCharBuffer&) {
     if (index < 0 || size_t(index) >= names.size()) return;
+    // Room above and below the name for the platform's mark.
+    style.paddingTop = 15 * UiScale();
+    style.paddingBottom = 15 * UiScale();
     style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
+    DrawIcon(*icons[size_t(index)], row.x + 5 * UiScale(), row.y + 8 * UiScale());
     if (style.font == nullptr) return;
     style.font->colour = style.GetTextColor() & 0xFFFFFF;
     const std::string& name = names[size_t(index)];
@@ -317,6 +336,13 @@ void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool
     style.font->colour = uint32_t(PackageStateColor(state));
     style.font->RenderString_i(float(textX) + 150 * UiScale(), float(textY), text.data(),
                                text.data() + text.size(), 1.0f, nullptr, 0, nullptr, true, nullptr, nullptr);
+}
+
+void DlgBuild::DrawIcon(TPictureIO& icon, float x, float y) {
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr || !icon.EnsureLoaded(false)) return;
+    renderer->DrawSprite(icon.SpriteHandleRef(), kIdentity, TRect(0, 0, icon.GetWidth(), icon.GetHeight()),
+                         TRectF{x, y, kIconSize, kIconSize}, false, 1.0f, 0xFFFFFF, nullptr, false);
 }
 
 std::string DlgBuild::GetOutputPath() const {
@@ -337,6 +363,11 @@ void DlgBuild::OnClearOutput() {
 }
 
 void DlgBuild::ShowProblem(const std::string& text) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"build dialog: %ls", wxString::FromUtf8(text.data(), text.size()).wc_str());
+    // The toolkit keeps one set of captions for every box; a box shown
+    // before any other would have none.
+    SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));
     auto* box = new MessageDialog(text, tr("#BuildSettingsError"), false);
     BaseContainer* root = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
     if (root != nullptr) box->ShowModal(root, nullptr);

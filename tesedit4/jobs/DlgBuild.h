@@ -25,6 +25,7 @@ class CheckBox;
 class Grid;
 class ListBox;
 class TesPathCtrl;
+class TPictureIO;
 class TextBox;
 class TTesObjRef;
 
@@ -74,6 +75,7 @@ public:
     std::string GetOutputPath() const;
     void SetOutputPath(const std::string& path);
     const std::vector<uint32_t>& GetPackageStates() const { return states; }
+    const TPictureIO* GetPlatformIcon(size_t platform) const { return icons[platform].get(); }
     Grid* GetOptionGrid() const { return optionGrid; }
     Grid* GetRulesGrid() const { return rulesGrid; }
     CheckBox* GetSeparateBox(int32_t row) const { return separate[size_t(row)]; }
@@ -82,6 +84,8 @@ public:
 private:
     std::vector<std::string> names;
     std::vector<uint32_t> states;
+    // Parallel to the names; a mark that fails to load stays empty.
+    std::vector<std::unique_ptr<TPictureIO>> icons;
     BuildSettingsList options;
     Grid* optionGrid;
     Grid* rulesGrid;
@@ -98,4 +102,5 @@ private:
     void FillRulesGrid(const std::vector<std::string>& stored);
     void AddOptionRows(const BuildSettingDef* table, int32_t& row);
     void ShowProblem(const std::string& text);
+    static void DrawIcon(TPictureIO& icon, float x, float y);
 };

@@ -21,11 +21,12 @@
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/ActionPartListProvider.h"
 #include "panels/EditorActionPartProperties.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
-#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
@@ -101,7 +102,7 @@ void FoldCommandsAfter(int32_t before) {
 }
 
 EditorActionProperties::EditorActionProperties(const std::string& host)
-    : hostName(host), provider(std::make_unique<TActionDataProvider>()) {
+    : hostName(host), provider(std::make_unique<ActionPartListProvider>(*this)) {
     CreateLayout();
     CreateTools();
     tableLink = new TDataLink(kActionPartsTable);

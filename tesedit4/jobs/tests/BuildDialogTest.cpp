@@ -70,6 +70,25 @@ std::vector<std::string> Messages(BaseContainer& root) {
     return texts;
 }
 
+// The captions of the buttons in the message boxes over the root.
+std::vector<std::string> BoxButtons(BaseContainer& root) {
+    std::vector<std::string> captions;
+    for (Component* overlay : root.GetOverlays()) {
+        auto* box = dynamic_cast<MessageDialog*>(overlay);
+        if (box == nullptr) continue;
+        std::vector<Container*> open{box};
+        while (!open.empty()) {
+            Container* at = open.back();
+            open.pop_back();
+            for (Component* child : at->GetChildren()) {
+                if (auto* button = dynamic_cast<Button*>(child)) captions.push_back(button->GetLabel());
+                if (auto* inner = dynamic_cast<Container*>(child)) open.push_back(inner);
+            }
+        }
+    }
+    return captions;
+}
+
 class BuildDialogTest : public ::testing::Test {
 protected:
     ScratchDir home;
@@ -139,6 +158,22 @@ TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaultsAndStoresThemOnC
     EXPECT_EQ(Rules(game), DefaultBuildRules());
     dialog->Close(0);
     EXPECT_EQ(results, std::vector<char>{0});
+}
+
+// Each value beside its label: the grids have their columns, so the
+// widths given to them hold (at scale 1).
+TEST_F(BuildDialogTest, TheGridsKeepTheirColumnWidths) {
+    DlgBuild* dialog = Open();
+    const Grid* options = dialog->GetOptionGrid();
+    EXPECT_EQ(options->GetColumnWidth(0), 100);
+    EXPECT_EQ(options->GetColumnWidth(1), 280);
+    dialog->OnPlatformSelected({kAndroid});
+    EXPECT_EQ(options->GetColumnWidth(1), 280) << "a platform's rows keep the columns";
+    const Grid* rules = dialog->GetRulesGrid();
+    EXPECT_EQ(rules->GetColumnWidth(0), 300);
+    EXPECT_EQ(rules->GetColumnWidth(1), 200);
+    EXPECT_EQ(rules->GetColumnWidth(2), 100);
+    dialog->Close(0);
 }
 
 TEST_F(BuildDialogTest, StoredRulesAreReadWithACursorOverTheDefaults) {
@@ -218,6 +253,7 @@ TEST_F(BuildDialogTest, BuildRefusesAnEmptyPathFirstThenAMissingPlatform) {
     DlgBuild* dialog = Open();
     dialog->OnOKClick();
     EXPECT_EQ(Messages(root), std::vector<std::string>{tr("#BuildOutputFileEmpty")});
+    EXPECT_EQ(BoxButtons(root), std::vector<std::string>{tr("OK")}) << "the box's one button, captioned";
     dialog->SetOutputPath("out/Demo.tes");
     dialog->OnOKClick();
     EXPECT_EQ(Messages(root).back(), tr("#NoPlatformSelected"));

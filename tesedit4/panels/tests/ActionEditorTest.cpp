@@ -5,6 +5,7 @@
 
 #include "ActionEditorFixture.h"
 
+#include "application/FindObjectAtPoint.h"
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "panels/ActionLinkChoices.h"
@@ -13,6 +14,9 @@
 #include "ui/toolkit/StaticBox.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/Menu.h"
+#include "window/ObjectAtPoint.h"
+#include "window/ObjectMenuSource.h"
 #include "window/TesComboBox.h"
 #include "window/TesLinkComboBox.h"
 #include "window/Toolbar.h"
@@ -367,6 +371,83 @@ TEST_F(ActionEditorTest, DisableAndEnableAreOneCommandPerPart) {
     EXPECT_EQ(Marks(0), (std::vector<int32_t>{kMarkNone, kMarkNone}));
     editor->EnableSelected();
     EXPECT_FALSE(Line(0).GetBool(xn::ActionPartDisabled));
+}
+
+std::vector<std::string> MenuTitles(const Menu& menu) {
+    std::vector<std::string> titles;
+    for (const MenuEntry& entry : menu.GetEntries())
+        titles.push_back(entry.item->GetTitle());
+    return titles;
+}
+
+void RunMenuEntry(Menu& menu, const std::string& title) {
+    for (const MenuEntry& entry : menu.GetEntries())
+        if (entry.item->GetTitle() == title)
+            for (const auto& handler : entry.handlers)
+                handler();
+}
+
+// A right press on the part list: the object under the pointer is the part
+// of the row (or the object its text names there), and the menu offers the
+// editor's own operations on the selection for a part, its paste on the
+// list's empty place.
+TEST_F(ActionEditorTest, ThePartListsMenuRunsTheEditorsOperationsOnTheSelection) {
+    editor->SetObject(Welcome());
+    editor->Layout();
+    editor->UpdateSize();
+    editor->Layout();
+    Select({0, 1});
+    ListBox* list = editor->GetPartList();
+    const UiRect own = RootRectOf(*list);
+    const UiRect first = list->ItemRect(0);
+    float rect[4] = {0, 0, 0, 0};
+    const TTesObjRef pointed =
+        FindObjectAtPoint(root.get(), own.x + own.width - 4, own.y + first.y + first.height / 2, rect);
+    EXPECT_TRUE(pointed == Line(0));
+    EXPECT_FLOAT_EQ(rect[1], own.y + first.y);
+    EXPECT_FLOAT_EQ(rect[3], first.height);
+
+    auto* source = dynamic_cast<ObjectMenuSource*>(list->GetDataProvider());
+    ASSERT_NE(source, nullptr);
+    Menu menu("", "", 0);
+    TTesObjRef object = pointed;
+    source->AddObjectMenuEntries(menu, object);
+    EXPECT_EQ(MenuTitles(menu), (std::vector<std::string>{tr("#Copy"), tr("#Paste"), tr("#Disable"),
+                                                          tr("#Enable"), tr("#Duplicate")}));
+    RunMenuEntry(menu, tr("#Disable"));
+    EXPECT_TRUE(Line(0).GetBool(xn::ActionPartDisabled));
+    EXPECT_TRUE(Line(1).GetBool(xn::ActionPartDisabled));
+    EXPECT_FALSE(Line(2).GetBool(xn::ActionPartDisabled));
+    RunMenuEntry(menu, tr("#Enable"));
+    EXPECT_FALSE(Line(0).GetBool(xn::ActionPartDisabled));
+    RunMenuEntry(menu, tr("#Duplicate"));
+    DispatchLinkEvents();
+    EXPECT_EQ(editor->GetProvider()->Objects().size(), 26u);
+
+    Menu other("", "", 0);
+    TTesObjRef scene = Object(eScenes, 0);
+    source->AddObjectMenuEntries(other, scene);
+    EXPECT_TRUE(other.GetEntries().empty()) << "an object a part names gets the common entries only";
+    Menu empty("", "", 0);
+    source->AddEmptyPlaceMenuEntries(empty);
+    EXPECT_EQ(MenuTitles(empty), std::vector<std::string>{tr("#Paste")});
+}
+
+// A menu left open after its editor went does nothing.
+TEST_F(ActionEditorTest, APartListMenuOutlivingItsEditorDoesNothing) {
+    editor->SetObject(Welcome());
+    Select({0});
+    Menu menu("", "", 0);
+    TTesObjRef part = Line(0);
+    dynamic_cast<ObjectMenuSource*>(editor->GetPartList()->GetDataProvider())
+        ->AddObjectMenuEntries(menu, part);
+    root->RemoveChild(editor);
+    delete editor;
+    editor = nullptr;
+    const size_t before = Queued();
+    RunMenuEntry(menu, tr("#Disable"));
+    EXPECT_EQ(Queued(), before);
+    EXPECT_FALSE(part.GetBool(xn::ActionPartDisabled));
 }
 
 } // namespace

@@ -6,7 +6,8 @@ skin's folder, the about box's picture, and the
 buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
-marks) and the object lists' row marks in the skin's folder. The frame and check mark are skin 0's, linked.
+marks) and the object lists' row marks in the skin's folder, and the build
+dialog's platform marks in its "export" folder. The frame and check mark are skin 0's, linked.
 They are simple enough to be made from code, so the
 skin carries no picture of unknown origin. Run it after changing a picture."""
 import os
@@ -913,3 +914,67 @@ write_png(os.path.join(SKIN, "fader.png"), 20, 7, lambda x, y: LIGHT if 0 < y < 
 write_png(os.path.join(SKIN, "faderbgv.png"), 300, 3, lambda x, y: DARK)
 write_png(os.path.join(SKIN, "smallfader.png"), 12, 12, lambda x, y: LIGHT if _in_disc(x, y, 5.5, 5.5, 5.5) else CLEAR)
 write_png(os.path.join(SKIN, "knob.png"), 43, 43, lambda x, y: DARK if _on_ring(x, y, 21, 21, 19) else CLEAR)
+
+
+# The build dialog's platform marks, 40 x 40 in "../export" beside the
+# picture folder, one per platform row (both Android rows share one):
+# Windows four panes, Mac a screen on its foot, Linux a penguin's outline,
+# Android a robot's head with its antennae, iOS a phone, HTML5 a shield
+# with its 5, and the game's own files the logo's diamond.
+def _windows_mark(x, y):
+    return (6 <= x <= 18 or 21 <= x <= 33) and (6 <= y <= 18 or 21 <= y <= 33)
+
+
+def _mac_mark(x, y):
+    screen = _on_box(x, y, 4, 6, 35, 27)
+    foot = (18 <= x <= 21 and 28 <= y <= 31) or (12 <= x <= 27 and 32 <= y <= 33)
+    return screen or foot
+
+
+def _linux_mark(x, y):
+    body = abs(((x - 19.5) / 11) ** 2 + ((y - 22) / 13) ** 2 - 1) < 0.2
+    eyes = _in_disc(x, y, 16, 14, 1.6) or _in_disc(x, y, 23, 14, 1.6)
+    beak = _in_polygon(x, y, [(16, 18), (23, 18), (19.5, 22)])
+    feet = y in (35, 36) and (9 <= x <= 16 or 23 <= x <= 30)
+    return body or eyes or beak or feet
+
+
+def _android_mark(x, y):
+    head = 8 <= x <= 31 and 14 <= y <= 26 and _in_disc(x, y, 19.5, 26, 12)
+    eyes = _in_disc(x, y, 14.5, 20.5, 1.6) or _in_disc(x, y, 24.5, 20.5, 1.6)
+    antennae = _near_segment(x, y, 12, 8, 15, 14, 2) or _near_segment(x, y, 27, 8, 24, 14, 2)
+    body = 8 <= x <= 31 and 28 <= y <= 35
+    return (head and not eyes) or antennae or body
+
+
+def _ios_mark(x, y):
+    case = _on_box(x, y, 11, 3, 28, 36)
+    speaker = 17 <= x <= 22 and y == 6
+    button = _in_disc(x, y, 19.5, 32, 1.6)
+    return case or speaker or button
+
+
+def _html5_mark(x, y):
+    shield = _in_polygon(x, y, [(6, 4), (34, 4), (31, 32), (20, 37), (9, 32)])
+    five = (13 <= x <= 26 and y in (10, 11)) or (13 <= x <= 14 and 10 <= y <= 19) \
+        or (13 <= x <= 24 and y in (18, 19)) or (25 <= x <= 26 and 19 <= y <= 27) \
+        or (13 <= x <= 24 and y in (28, 29))
+    return shield and not five
+
+
+def _tes_mark(x, y):
+    return abs(x - 19.5) + abs(y - 19.5) < 15
+
+
+EXPORT_MARKS = {
+    "windows": (_windows_mark, (80, 160, 235, 255)),
+    "mac": (_mac_mark, LIGHT),
+    "linux": (_linux_mark, (240, 200, 80, 255)),
+    "android": (_android_mark, (130, 200, 90, 255)),
+    "ios": (_ios_mark, LIGHT),
+    "html5": (_html5_mark, (230, 110, 60, 255)),
+    "tes": (_tes_mark, (61, 126, 234, 255)),
+}
+for name, (test, colour) in EXPORT_MARKS.items():
+    write_png(os.path.join(SKIN, "export", "%s.png" % name), 40, 40,
+              lambda x, y, test=test, colour=colour: colour if test(x, y) else CLEAR)
