@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "componenteditors/TesComponent.h"
 #include "platform/Process.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -120,6 +121,10 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
         header->Add(button);
     for (Label* label : {infoLabel, descriptionLabel, warningLabel, linkLabel})
         column->Add(label);
+    SetMinSize(Units(600), Units(400));
+    if (component.IsEmpty()) return;
+    settings = new TesComponent("EditorPlugin", component, nullptr, false, nullptr);
+    column->Add(settings);
 }
 
 bool IsInWindow(Component* component) {

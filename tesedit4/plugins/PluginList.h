@@ -21,6 +21,7 @@
 
 class Bitmap;
 class Button;
+class TesComponent;
 class ItemStyle;
 class Label;
 class ListBox;
@@ -48,6 +49,9 @@ public:
     Label* warningLabel;
     Label* linkLabel;
     Bitmap* picture;
+    // The plug-in's settings, edited in place; null for a plug-in the
+    // project does not use.
+    TesComponent* settings = nullptr;
     std::string folder;
     int32_t state = 0;
     int32_t pluginVersion = 0;
