@@ -1,5 +1,9 @@
 // The demo's plug-in in the real editor on a copy of the demo: the Greeter
-// loads when the project opens (no failure box, its editor.lua runs), stays
+// loads when the project opens (no failure box, its editor.lua runs); the
+// action-part administration, on a copy of the editor's data, shows the
+// characters' "#APCharacterGotoXy" and its first link's valid links, whose
+// OK saves them back with the same bytes, and Apply writes the editor's own
+// parts without the Greeter's; Cancel asks and closes. The Greeter stays
 // switched on through Ctrl+S, and the real player then runs its part Greet
 // from the saved project.
 
@@ -74,8 +78,10 @@ bool Opened(const Box& box, int width, int height) {
 bool IsButton(uint32_t pixel) { return demotest::Near(pixel, 0x3D, 0x7E, 0xEA, 16); }
 
 // The middles of the buttons on the lowest button row in the box, left to
-// right: their rounded corners part them on the row's bottom edge.
-std::vector<std::pair<int, int>> LowestButtons(const playertest::TWindowShot& shot, const Box& box) {
+// right: their rounded corners part them on the row's bottom edge. Runs
+// narrower than the least width (a selected radio button's dot) are none.
+std::vector<std::pair<int, int>> LowestButtons(const playertest::TWindowShot& shot, const Box& box,
+                                               int leastWidth = 8) {
     const auto [left, top] = box.first;
     const auto [right, bottom] = box.second;
     for (int y = bottom; y > top; --y) {
@@ -87,7 +93,9 @@ std::vector<std::pair<int, int>> LowestButtons(const playertest::TWindowShot& sh
             else
                 runs.back().second = x;
         }
-        std::erase_if(runs, [](const std::pair<int, int>& run) { return run.second - run.first < 8; });
+        std::erase_if(runs, [leastWidth](const std::pair<int, int>& run) {
+            return run.second - run.first < leastWidth;
+        });
         if (runs.empty()) continue;
         std::vector<std::pair<int, int>> middles;
         for (const auto& [from, to] : runs) middles.push_back({(from + to) / 2, y - 10});
@@ -149,6 +157,76 @@ bool OpenAdministration(const playertest::TWindowShot& page, Box& box, playertes
     return shown;
 }
 
+// The characters' fourth part, "#APCharacterGotoXy", from the tree (its
+// groups collapsed, characters the seventh), then its first link's valid
+// links, closed with OK: the rules saved again keep the file's bytes.
+void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::string& data) {
+    const std::string rulesFile = data + "/validlinks.xml";
+    const std::string rules = playertest::FileText(rulesFile);
+    const int treeLeft = box.first.first + 30, treeRight = box.first.first + 300;
+    // The tree starts below the toolbar's row, whose "&Add" is a button.
+    const std::vector<std::pair<int, int>> lines =
+        TextRows(dialog, treeLeft, treeRight, box.first.second, box.first.second + 700);
+    size_t toolbar = 0;
+    for (size_t i = 0; i < lines.size() && toolbar == 0; ++i)
+        for (int y = lines[i].first; y <= lines[i].second && toolbar == 0; ++y)
+            for (int x = box.first.first; x < box.first.first + 80 && toolbar == 0; ++x)
+                if (IsButton(dialog.At(x, y))) toolbar = i + 1;
+    ASSERT_GT(toolbar, 0u) << "the toolbar";
+    const int treeTop = lines[toolbar - 1].second + 2;
+    const std::vector<std::pair<int, int>> groups(lines.begin() + long(toolbar), lines.end());
+    ASSERT_GE(groups.size(), 7u) << "the groups";
+    const int characters = (groups[6].first + groups[6].second) / 2;
+    // The group's opener stands left of its name.
+    ClickAt(dialog, box.first.first + 22, characters);
+    Pause(500);
+    playertest::TWindowShot opened;
+    ASSERT_TRUE(CaptureUntil(
+        5000,
+        [&](const playertest::TWindowShot& s) {
+            return TextRows(s, treeLeft, treeRight, treeTop, treeTop + 800).size() > groups.size() + 4;
+        },
+        &opened))
+        << "the characters' parts";
+    const std::vector<std::pair<int, int>> rows =
+        TextRows(opened, treeLeft, treeRight, treeTop, treeTop + 800);
+    ClickAt(opened, treeLeft + 20, (rows[10].first + rows[10].second) / 2);
+    Pause(700);
+    playertest::TWindowShot shown;
+    Capture(shown);
+    demotest::SaveShot(shown, "admin-part");
+    // Link 1's "Valid links", lit now that the part uses its first link: the
+    // first button of the links' rows right of the radio buttons.
+    const Box links = {{box.first.first + 900, box.first.second + 60},
+                       {box.first.first + 1300, box.first.second + 160}};
+    const std::vector<std::pair<int, int>> lit =
+        LowestButtons(shown, {links.first, {links.second.first, links.first.second + 68}}, 40);
+    ASSERT_EQ(lit.size(), 1u) << "link 1's Valid links";
+    ClickAt(shown, lit[0].first, lit[0].second);
+    playertest::TWindowShot editor;
+    Box editorBox;
+    const bool linksShown = CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) { return Opened(editorBox = ChangedBox(shown, s), 300, 150); },
+        &editor);
+    demotest::SaveShot(editor, "admin-validlinks");
+    ASSERT_TRUE(linksShown) << "the valid links over the administration ";
+    Pause(500);
+    Capture(editor);
+    demotest::SaveShot(editor, "admin-validlinks");
+    // The title, "Owner" over the command's entry, "Parent Link", "Valid
+    // links" over the part's one rule ("\\eCharacters"), and OK.
+    EXPECT_GE(TextRows(editor, editorBox.first.first + 4, editorBox.second.first - 4, editorBox.first.second,
+                       editorBox.second.second)
+                  .size(),
+              7u);
+    const std::vector<std::pair<int, int>> ok = LowestButtons(editor, editorBox);
+    ASSERT_FALSE(ok.empty()) << "the valid links' OK";
+    ClickAt(editor, ok[0].first, ok[0].second);
+    Pause(700);
+    EXPECT_TRUE(playertest::FileText(rulesFile) == rules) << "the valid links saved as they were read";
+}
+
 // The administration on the data copy: Apply writes the editor's own
 // definitions without the part the Greeter declared, then Cancel, yes,
 // closes the dialog.
@@ -164,7 +242,12 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     EXPECT_TRUE(opened) << "the administration over the page";
     const std::vector<std::pair<int, int>> buttons = LowestButtons(dialog, box);
     ASSERT_EQ(buttons.size(), 3u) << "OK, Cancel and Apply";
-    ClickAt(dialog, buttons[2].first, buttons[2].second);
+    EditLinkRules(dialog, box, data);
+    // The part's third integer shows its frame: the buttons moved down.
+    Capture(dialog);
+    const std::vector<std::pair<int, int>> moved = LowestButtons(dialog, box);
+    ASSERT_EQ(moved.size(), 3u) << "OK, Cancel and Apply";
+    ClickAt(dialog, moved[2].first, moved[2].second);
     EXPECT_TRUE(AnswerBox(dialog, 0, "admin-saved")) << "the saved notice";
     const std::string applied = FileWhen(parts, 10000, [&](const std::string&) {
         return std::filesystem::last_write_time(parts) != written;
@@ -173,7 +256,7 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     EXPECT_NE(applied.find("APCharacterGotoXy"), std::string::npos) << "the editor's own parts";
     EXPECT_EQ(applied.find("Greet"), std::string::npos) << "no part a plug-in declared";
     Capture(dialog);
-    ClickAt(dialog, buttons[1].first, buttons[1].second);
+    ClickAt(dialog, moved[1].first, moved[1].second);
     EXPECT_TRUE(AnswerBox(dialog, 0, "admin-cancel")) << "\"Really cancel?\", yes";
     playertest::TWindowShot closed;
     EXPECT_TRUE(CaptureUntil(
