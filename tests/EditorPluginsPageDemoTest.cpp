@@ -63,6 +63,19 @@ std::vector<int> ButtonsAlong(const playertest::TWindowShot& shot, int y) {
     return middles;
 }
 
+// The list's items from its lines of text: each item shows its title, its
+// info line and its badge close together, the next item further down; the
+// title line of each.
+std::vector<std::pair<int, int>> ListItems(const std::vector<std::pair<int, int>>& lines) {
+    std::vector<std::pair<int, int>> titles;
+    int last = -100;
+    for (const auto& line : lines) {
+        if (line.first - last > 15) titles.push_back(line);
+        last = line.second;
+    }
+    return titles;
+}
+
 // The header row of the shown panel: the first row down the panel area
 // that crosses a button.
 int HeaderRow(const playertest::TWindowShot& shot) {
@@ -114,7 +127,7 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
         const int header = HeaderRow(shot);
         greeterButtons = header > 0 ? ButtonsAlong(shot, header + 4).size() : 0;
         const std::vector<std::pair<int, int>> listRows =
-            TextRows(shot, 2, kPanelLeft - 10, kListTop, shot.height - 60);
+            ListItems(TextRows(shot, 2, kPanelLeft - 10, kListTop, shot.height - 60));
         rows = listRows.size();
         if (rows < 2) return true;
         // Sparkle's row, then its one button: Install.

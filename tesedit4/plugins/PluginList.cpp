@@ -2,13 +2,19 @@
 
 #include <cctype>
 
+#include "componenteditors/TesComponent.h"
 #include "platform/Process.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/UiDraw.h"
+#include "ui/toolkit/UiScale.h"
 
 namespace {
 
@@ -32,7 +38,60 @@ std::vector<std::pair<size_t, size_t>> ExactMatches(const std::string& text, con
     return ranges;
 }
 
+// The rows' measures, in units (pixels at UI scale 1).
+constexpr float kRowPadding = 35;
+constexpr float kIconSize = 70;
+constexpr float kIconLeft = 5;
+constexpr float kIconTop = 8;
+constexpr float kTextColumn = 80;
+constexpr float kLineGap = 5;
+
+// Colours 0x00BBGGRR: the marks of the search's matches (red 229, green 30,
+// blue 0) and the badges' backgrounds where the skin gives none.
+constexpr uint32_t kMatchColour = 0x001EE5;
+constexpr uint32_t kBadgeFallback[5] = {0xEA7E3D, 0x43A02E, 0x8C8282, 0x3232C8, 0x5A5A5A};
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+const char* const kBadgeStyles[5] = {"badge-available", "badge-installed", "badge-local-available",
+                                     "badge-error", "badge-deactivated"};
+
+float Units(float units) {
+    return units * UiScale();
+}
+
+uint32_t HalfWay(uint32_t a, uint32_t b) {
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        mixed |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+    return mixed;
+}
+
+void DrawText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to) {
+    font.RenderString_i(x, y, text.data() + from, text.data() + to, 1.0f, nullptr, 0, nullptr, true, nullptr,
+                        nullptr);
+}
+
+size_t BadgeIndex(int32_t state) {
+    switch (state) {
+    case 1:
+        return 2;
+    case 2:
+    case 5:
+        return 1;
+    case 3:
+        return 4;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+const char* PluginBadgeStyle(int32_t state) {
+    return kBadgeStyles[BadgeIndex(state)];
+}
 
 const char* PluginStateWord(int32_t state) {
     static const char* const words[] = {"available", "locally available", "installed", "deactivated", "error",
@@ -62,6 +121,10 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
         header->Add(button);
     for (Label* label : {infoLabel, descriptionLabel, warningLabel, linkLabel})
         column->Add(label);
+    SetMinSize(Units(600), Units(400));
+    if (component.IsEmpty()) return;
+    settings = new TesComponent("EditorPlugin", component, nullptr, false, nullptr);
+    column->Add(settings);
 }
 
 bool IsInWindow(Component* component) {
@@ -76,7 +139,90 @@ void OpenLinkLabelClick(const std::string& link) {
     OpenWithDefaultApplication(wxString::FromStdString(link));
 }
 
-PluginProvider::PluginProvider() { filtered = true; }
+PluginProvider::PluginProvider() {
+    filtered = true;
+    dragEnabled = false;
+    editable = false;
+    for (const char* name : kBadgeStyles) {
+        badges.push_back(std::make_unique<ItemStyle>("badge"));
+        badges.back()->SetSkinClass(name);
+    }
+}
+
+PluginProvider::~PluginProvider() = default;
+
+void PluginProvider::StyleItems(ItemStyle& style) {
+    style.paddingTop = Units(kRowPadding);
+    style.paddingBottom = Units(kRowPadding);
+}
+
+ItemStyle& PluginProvider::Badge(int32_t state) {
+    if (!badgesPlaced && list != nullptr) {
+        for (const auto& badge : badges) {
+            badge->SetParent(list);
+            badge->UpdateSize();
+        }
+        badgesPlaced = true;
+    }
+    return *badges[BadgeIndex(state)];
+}
+
+void PluginProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                              int32_t textX, int32_t, GLCharBuffer&) {
+    if (index < 0 || size_t(index) >= panels.size() || style.font == nullptr) return;
+    style.DrawBackground(list == nullptr || list->IsEnabledInTree(), hovered, selected, false, int32_t(index),
+                         row);
+    const PluginInfo& panel = *panels[size_t(index)];
+    if (panel.picture->GetImageWidth() > 0)
+        panel.picture->DrawImageIn(
+            {row.x + Units(kIconLeft), row.y + Units(kIconTop), Units(kIconSize), Units(kIconSize)});
+    const float x = float(textX) + Units(kTextColumn);
+    const float titleY = row.y + Units(kIconTop);
+    DrawTitle(size_t(index), style, x, titleY);
+    TFreetypeFont* font = list != nullptr && list->font != nullptr ? list->font : style.font;
+    const float line = float(font->GetLineHeight());
+    const float infoY = titleY + float(style.font->GetLineHeight()) + Units(kLineGap);
+    font->colour = (list != nullptr ? list->GetTextColor() : style.GetTextColor()) & 0xFFFFFF;
+    const std::string info =
+        std::string((panel.author + L" - " + panel.date + L" - V" + panel.version).ToUtf8());
+    DrawText(*font, x, infoY, info, 0, info.size());
+    DrawBadge(panel.state, x, infoY + line + Units(kLineGap));
+}
+
+void PluginProvider::DrawTitle(size_t index, ItemStyle& style, float x, float y) {
+    TFreetypeFont& font = *style.font;
+    const uint32_t colour = style.GetTextColor() & 0xFFFFFF;
+    font.colour = colour;
+    const std::string title = GetItemText(int64_t(index));
+    DrawText(font, x, y, title, 0, title.size());
+    if (searchText.empty() || index >= matches.size()) return;
+    const auto height = int32_t(font.GetLineHeight());
+    for (const auto& [start, end] : matches[index]) {
+        if (end > title.size()) break;
+        const float left = x + float(font.MeasureWidth(title.data(), title.data() + start));
+        const auto width = int32_t(font.MeasureWidth(title.data() + start, title.data() + end));
+        UiFillRect(int32_t(left), int32_t(y), width, height, kMatchColour, 0.5f);
+        font.colour = HalfWay(colour, kMatchColour);
+        DrawText(font, left, y, title, start, end);
+        font.colour = colour;
+    }
+}
+
+void PluginProvider::DrawBadge(int32_t state, float x, float y) {
+    ItemStyle& badge = Badge(state);
+    TFreetypeFont* font = badge.font;
+    if (font == nullptr) return;
+    const std::string word = PluginStateWord(state);
+    const UiRect box{x, y, float(font->TextWidth(word)) + Units(6) + badge.paddingLeft + badge.paddingRight,
+                     float(font->GetLineHeight()) + Units(3) + badge.paddingTop + badge.paddingBottom};
+    badge.DrawBackground(true, false, false, false, -1, box);
+    const bool skinned = badge.IsResolved() && badge.effectiveBackgroundColor != CssNoColor;
+    if (!skinned)
+        UiFillRect(int32_t(box.x), int32_t(box.y), int32_t(box.width), int32_t(box.height),
+                   kBadgeFallback[BadgeIndex(state)], 1.0f);
+    font->colour = skinned ? badge.GetTextColor() & 0xFFFFFF : kWhite;
+    DrawText(*font, x + badge.paddingLeft + Units(2), y + badge.paddingTop + Units(2), word, 0, word.size());
+}
 
 uint64_t PluginProvider::GetCount(bool) { return panels.size(); }
 

@@ -7,6 +7,7 @@
 // the page by its folder name.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -20,12 +21,17 @@
 
 class Bitmap;
 class Button;
+class TesComponent;
+class ItemStyle;
 class Label;
 class ListBox;
 
 // Row words of the states: 0 available, 1 locally available, 2 installed,
 // 3 deactivated, 4 error, 5 update available; empty for any other.
 const char* PluginStateWord(int32_t state);
+// The second skin name of a state's badge: "badge-available" for 0 and any
+// unknown state, "badge-installed" for 2 and 5.
+const char* PluginBadgeStyle(int32_t state);
 
 class PluginInfo : public Container, public CssSkinnedObject {
 public:
@@ -43,6 +49,9 @@ public:
     Label* warningLabel;
     Label* linkLabel;
     Bitmap* picture;
+    // The plug-in's settings, edited in place; null for a plug-in the
+    // project does not use.
+    TesComponent* settings = nullptr;
     std::string folder;
     int32_t state = 0;
     int32_t pluginVersion = 0;
@@ -56,9 +65,13 @@ bool IsInWindow(Component* component);
 // Hands a non-empty link to the desktop's opener (xdg-open on PATH).
 void OpenLinkLabelClick(const std::string& link);
 
+// Draws its rows itself: the icon, the title with the search's matches
+// marked, the info line and the state's badge, one line of text plus 70
+// units high.
 class PluginProvider : public DataProvider {
 public:
     PluginProvider();
+    ~PluginProvider() override;
 
     uint64_t GetCount(bool measuring) override;
     const char* GetItemText(int64_t index) override;
@@ -66,6 +79,10 @@ public:
     void SetItemText(int64_t, const std::string&) override {}
     void OnSelectionChanged(const std::vector<uint64_t>& selection) override;
     bool IsItemVisible(int64_t index) override;
+    void StyleItems(ItemStyle& style) override;
+    void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                  int32_t textX, int32_t textY, GLCharBuffer& textCache) override;
+    bool HasCustomDraw() override { return true; }
 
     // Not owned: the page's container holds them.
     std::vector<PluginInfo*> panels;
@@ -78,6 +95,14 @@ public:
 
 private:
     std::vector<std::string> texts;
+    // "badge" with each state's own name, in PluginBadgeStyle's order;
+    // placed under the list and resolved before the first is drawn.
+    std::vector<std::unique_ptr<ItemStyle>> badges;
+    bool badgesPlaced = false;
+
+    ItemStyle& Badge(int32_t state);
+    void DrawTitle(size_t index, ItemStyle& style, float x, float y);
+    void DrawBadge(int32_t state, float x, float y);
 };
 
 // The search box's change handler, with the box's whole text.

@@ -2,6 +2,7 @@
 
 #include "application/GuiLanguageTable.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "lua/LuaApi.h"
 #include "orlin/runtime/EditorNatives.h"
 #include "platform/TConfigFile.h"
@@ -20,6 +21,8 @@ public:
     void Message(const std::string& title, const std::string& message) override {
         BaseContainer* root = GetRootContainer();
         if (root == nullptr) return;
+        // The captions are process-wide; nothing else may have set them yet.
+        SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));
         auto* box = new MessageDialog(message, title, false);
         box->ShowModal(root, [](char) {});
     }

@@ -33,6 +33,13 @@ namespace {
 
 const char* const kIntegerControls[6] = {"SpinCtrl", "Slider", "CheckBox", "Radio", "List", "Direction"};
 const char* const kLinkControls[3] = {"LinkCtrl", "ComboBox", "TextCtrl"};
+
+// A message box whose buttons read in the editor's language: the captions
+// are process-wide and nothing else may have set them yet.
+MessageDialog* EditorMessageBox(const std::string& message, const std::string& title, bool yesNo) {
+    SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));
+    return new MessageDialog(message, title, yesNo);
+}
 const char* const kPathKinds[3] = {"Graphic", "Sound", "Video"};
 const char* const kStringKinds[3] = {"Single Line", "Multi Line", "Script"};
 const char* const kIntegerUses[4] = {"Don't use integer 1 && 2", "Use both integers as point", "Use only integer 1",
@@ -623,8 +630,7 @@ BaseContainer* DlgAdminActionParts::Over() {
 void DlgAdminActionParts::ShowNotice(const std::string& message, const std::string& title) {
     BaseContainer* base = Over();
     if (base == nullptr) return;
-    auto* box = new MessageDialog(message, title, false);
-    box->ShowModal(base, nullptr);
+    EditorMessageBox(message, title, false)->ShowModal(base, nullptr);
 }
 
 bool DlgAdminActionParts::Save() {
@@ -650,7 +656,7 @@ void DlgAdminActionParts::OnApplyClick() { Save(); }
 void DlgAdminActionParts::OnCancelClick() {
     BaseContainer* base = Over();
     if (base == nullptr) return;
-    auto* question = new MessageDialog("You will loose all your changes! Really cancel?", "Are you sure?", true);
+    MessageDialog* question = EditorMessageBox("You will loose all your changes! Really cancel?", "Are you sure?", true);
     question->ShowModal(base, [this](char answer) {
         if (answer != 1) return;
         // A file that cannot be read must not leave the editor without its

@@ -109,6 +109,10 @@ void Bitmap::Draw() {
         DrawPicture(*image, dest, SharedToolkitShader("textured_grayscale.bin"), opacity / 2);
 }
 
+void Bitmap::DrawImageIn(const UiRect& dest) {
+    if (Loads(image.get())) DrawPicture(*image, dest, GetImageShader(), opacity);
+}
+
 bool Bitmap::HandleEvent(Event* event) {
     if (Component::HandleEvent(event)) return true;
     TooltipHolder::HandleEvent(event);

@@ -35,6 +35,9 @@ public:
     int32_t GetImageHeight() const { return int32_t(imageHeight); }
     // The destination rectangle of the picture at the draw offset.
     UiRect ImageRect() const;
+    // The picture drawn into another rectangle (screen coordinates), as a
+    // list draws a panel's picture in its row; nothing without a picture.
+    void DrawImageIn(const UiRect& dest);
 
     std::vector<std::function<void()>> clickHandlers;
     std::function<bool()> enableCondition;

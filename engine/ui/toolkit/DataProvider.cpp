@@ -6,6 +6,8 @@ void DataProvider::DrawItemOverlay(int64_t, const UiRect&, ItemStyle&, bool, boo
 
 void DataProvider::PrepareItem(int64_t) {}
 
+void DataProvider::StyleItems(ItemStyle&) {}
+
 void DataProvider::DrawItem(int64_t, const UiRect&, ItemStyle&, bool, bool, int32_t, int32_t, GLCharBuffer&) {
 }
 

@@ -53,6 +53,9 @@ public:
     virtual void OnSelectionChanged(const std::vector<uint64_t>& selection) = 0;
     // Before an item is tested for visibility or drawn.
     virtual void PrepareItem(int64_t index);
+    // After the list resolved its rows' skin, before it measures them: a
+    // provider that draws its own rows may give them its own padding.
+    virtual void StyleItems(ItemStyle& style);
     // The whole row, when HasCustomDraw answers true.
     virtual void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                           int32_t textX, int32_t textY, GLCharBuffer& textCache);

@@ -124,6 +124,7 @@ void ListBox::UpdateSize() {
     Container::UpdateSize();
     itemStyle.SetParent(this);
     itemStyle.UpdateSize();
+    if (provider != nullptr) provider->StyleItems(itemStyle);
     if (scrollPane != nullptr) scrollPane->wheelStep = 3 * RowHeight();
 }
 

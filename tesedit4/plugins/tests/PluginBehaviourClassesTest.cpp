@@ -7,6 +7,8 @@
 #include "application/EditorScriptWorld.h"
 #include "componenteditors/ComponentKinds.h"
 #include "componenteditors/TesComponent.h"
+#include "data/schema/GameXmlIds.h"
+#include "plugins/PluginList.h"
 
 namespace {
 
@@ -42,6 +44,24 @@ TEST_F(PluginBehaviourClasses, APluginsSettingsClassGivesItsPanelRowsUntilItIsUn
                                         "count:" + std::to_string(kParamInt)}));
     UnloadPlugins(true);
     EXPECT_TRUE(BuildBehaviourKind(settings, "EditorPlugin", false)->params.empty());
+}
+
+TEST_F(PluginBehaviourClasses, APluginsPanelEditsItsSettingsComponentByItsClass) {
+    WritePlugin("Glow", Config("") + "Class=GlowPlugin\n", "", kGlowClass);
+    TTesObjRef plugin = AddPlugin("Glow");
+    ASSERT_TRUE(PluginsUpdate(true)) << ErrorOf(plugin);
+    const TTesObjRef component = plugin.GetLink(xn::PluginComponent);
+    ASSERT_FALSE(component.IsEmpty());
+    PluginInfo used(component);
+    ASSERT_NE(used.settings, nullptr);
+    EXPECT_EQ(used.settings->GetBaseClass(), "EditorPlugin");
+    EXPECT_EQ(used.settings->GetComponent().GetRef().objectId, component.GetRef().objectId);
+    ASSERT_NE(used.settings->GetKind(), nullptr);
+    EXPECT_EQ(RowKeys(*used.settings->GetKind()),
+              (std::vector<std::string>{"strength:" + std::to_string(kParamFloat),
+                                        "count:" + std::to_string(kParamInt)}));
+    const PluginInfo offered{TTesObjRef()};
+    EXPECT_EQ(offered.settings, nullptr) << "an offer has no settings yet";
 }
 
 TEST_F(PluginBehaviourClasses, TheGamesBehavioursStayListedAfterAPluginCompiled) {

@@ -47,6 +47,12 @@ const Label* FirstLabel(Component* component) {
     return nullptr;
 }
 
+void ButtonCaptions(Component* component, std::vector<std::string>& captions) {
+    if (auto* button = dynamic_cast<Button*>(component)) captions.push_back(button->GetLabel());
+    if (auto* container = dynamic_cast<Container*>(component))
+        for (Component* child : container->GetChildren()) ButtonCaptions(child, captions);
+}
+
 class AdminActionParts : public SmallGameTest {
 protected:
     ScratchDir dir;
@@ -132,6 +138,12 @@ protected:
         MessageDialog* box = Shown();
         const Label* label = box != nullptr ? FirstLabel(box) : nullptr;
         return label != nullptr ? label->GetText() : "";
+    }
+
+    std::vector<std::string> ShownButtons() const {
+        std::vector<std::string> captions;
+        if (MessageDialog* box = Shown()) ButtonCaptions(box, captions);
+        return captions;
     }
 
     void Answer(char answer) {
@@ -337,6 +349,20 @@ TEST_F(AdminActionParts, OkWritesTheFileLeavingOutWhatPluginsDeclared) {
     EXPECT_NE(saved.find("Label1"), std::string::npos);
     EXPECT_EQ(saved.find("Plugged"), std::string::npos);
     EXPECT_EQ(Parts()->children.back().name, "Plugged") << "still in the editor";
+}
+
+TEST_F(AdminActionParts, TheBoxesButtonsReadInTheEditorsLanguage) {
+    GuiTexts().Set("OK", "Gut");
+    GuiTexts().Set("ButtonYes", "Ja");
+    GuiTexts().Set("ButtonNo", "Nein");
+    SetDialogButtonTexts("", "", "");
+    Open();
+    dialog->OnApplyClick();
+    EXPECT_EQ(ShownButtons(), std::vector<std::string>{"Gut"});
+    Answer(1);
+    dialog->OnCancelClick();
+    EXPECT_EQ(ShownButtons(), (std::vector<std::string>{"Ja", "Nein"}));
+    Answer(0);
 }
 
 TEST_F(AdminActionParts, AFailedWriteSaysSoAndTheDialogStays) {

@@ -50,6 +50,8 @@ struct PlayerRun {
     int timeoutMs = 30000;
     // Set in the player's environment over the defaults (SDL's audio driver).
     std::vector<std::pair<std::string, std::string>> environment;
+    // The program started; TES_PLAYER when empty.
+    std::string program;
 
     int status = -1; // the exit status; -1 when it did not exit by itself in time
     int signal = 0;  // the signal that ended it, if one did
@@ -138,11 +140,12 @@ inline void UnwindFastOnAllocation() {
     if (!run.withDisplay) unsetenv("DISPLAY");
     KeepGLDriverLoaded();
     UnwindFastOnAllocation();
-    std::vector<char*> argv{const_cast<char*>(TES_PLAYER)};
+    const char* program = run.program.empty() ? TES_PLAYER : run.program.c_str();
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (std::string& a : run.args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(TES_PLAYER, argv.data());
+    execv(program, argv.data());
     _exit(127);
 }
 
