@@ -38,7 +38,7 @@ constexpr unsigned kControlMask = 4;
 // frame strip, the Play button, and the top bar's title.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
 constexpr int kGardenRowX = 30, kGardenRowY = 95;
-constexpr int kButterflyRowX = 200, kButterflyRowY = 117;
+constexpr int kButterflyRowX = 200, kButterflyRowY = 133;
 constexpr int kAnimationsTabX = 700, kTabsY = 782;
 constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
 constexpr int kSecondCellX = 618, kStripY = 835;

@@ -33,7 +33,7 @@ constexpr unsigned kControlMask = 4;
 // first panel's speed field.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
 constexpr int kGardenX = 30, kGardenY = 95;
-constexpr int kBeeX = 200, kBeeY = 205;
+constexpr int kBeeX = 200, kBeeY = 221;
 constexpr int kComponentsTabX = 1717, kComponentsTabY = 45;
 constexpr int kAddX = 1527, kAddY = 62;
 constexpr int kSpeedX = 1605, kSpeedY = 150;

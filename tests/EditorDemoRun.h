@@ -245,14 +245,19 @@ inline bool IsSky(uint32_t pixel) {
 }
 
 // The scene canvas's top-left corner: where the shown scene's sky begins,
-// looked for down the column (clear of the buttons above the canvas).
+// looked for down the column (clear of the buttons above the canvas), then
+// along the row as the first stretch of sky (a panel's blue mark, a tab's
+// or a selected row's, is shorter).
 inline bool FindCanvas(const playertest::TWindowShot& shot, int& left, int& top, int column = 400) {
+    constexpr int kSkyStretch = 16;
     for (top = 40; top < 200; ++top)
         if (IsSky(shot.At(column, top))) break;
     const int right = column > 400 ? column : 400;
-    for (left = 200; left < right; ++left)
-        if (IsSky(shot.At(left, top + 5))) break;
-    return top < 200 && left < right;
+    int stretch = 0;
+    for (left = 200; left < right + kSkyStretch && stretch < kSkyStretch; ++left)
+        stretch = IsSky(shot.At(left, top + 5)) ? stretch + 1 : 0;
+    left -= stretch;
+    return top < 200 && stretch == kSkyStretch && left < right;
 }
 
 // Ends a player started by StartPlayerIn and waits for it.

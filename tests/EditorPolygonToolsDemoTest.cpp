@@ -33,8 +33,8 @@ constexpr unsigned kControlMask = 4;
 // and the rows of the garden's way system in it.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
 constexpr int kRowX = 30, kGardenRowY = 95;
-constexpr int kWayTabX = 270, kTabY = 46;
-constexpr int kTreeRowX = 290, kBordersRowY = 127, kPointsRowY = 150;
+constexpr int kWayTabX = 320, kTabY = 46;
+constexpr int kTreeRowX = 290, kBordersRowY = 143, kPointsRowY = 166;
 // The lawn above the walkable border's top edge (y 205), inside it once the
 // edge is at y 175.
 constexpr int kLawnX = 300, kLawnY = 185;

@@ -30,7 +30,7 @@ constexpr unsigned kControlMask = 4;
 // of the objects list, the object panel's position spins and value row.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
 constexpr int kGardenX = 30, kGardenY = 95;
-constexpr int kButterflyX = 200, kButterflyY = 117;
+constexpr int kButterflyX = 200, kButterflyY = 133;
 constexpr int kPositionLeft = 520, kPositionTop = 826, kPositionRight = 700, kPositionBottom = 846;
 constexpr int kValueLinkX = 980, kValueY = 920;
 constexpr int kOperatorX = 1015, kNumberX = 1068;

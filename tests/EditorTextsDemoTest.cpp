@@ -2,7 +2,8 @@
 // the demo that speaks a second language, Deutsch, with two recorded files
 // named by their texts' ids: a text translated through a loopback
 // chat-completions service, undone to the saved bytes and redone; then the
-// recorded files assigned to the Deutsch entries and saved.
+// recorded files assigned to the Deutsch entries and saved, and the player,
+// speaking Deutsch, plays the file of a text it shows.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -70,6 +71,32 @@ void CtrlKey(const playertest::TWindowShot& shot, unsigned long key) {
     playertest::PressKeyWithModifiersInWindowTitled(kTitle, key, 4);
 }
 
+// The saved game with its start action speaking Deutsch from its first
+// line on (as a script sets it: the player's settings file passes no speech
+// language to the game), showing "Wherever the wind goes." in the background
+// in place of its first pause and, a pause of 1.5 s later (the recorded file
+// lasts 4 s), logging the id of the sound its speech file plays (-1 when none
+// plays). The start action runs on its own: no click in the player is needed.
+bool ShowsTheWindTextAtStart(const std::string& project) {
+    std::string text = playertest::FileText(project);
+    const bool edited =
+        Replace(text, "ActionPartString=\"print('Demo start action: the garden opens')",
+                "ActionPartString=\"getObject('Game').GameSpeechLanguage = getObject('Languages[Deutsch]') "
+                "print('Demo start action: the garden opens')") &&
+        Replace(text,
+                "ActionPartCommand=\"30\" ActionPartPath=\"\" ActionPartInt=\"300\" ActionPartAltInt=\"0\" "
+                "ActionPartAltInt2=\"0\" ActionPartString=\"\" ActionPartDisabled=\"F\">\r\n\t\t\t<ActionPartLink "
+                "parentLink=\"F\" id=\"-1\" tableId=\"-1\"",
+                "ActionPartCommand=\"23\" ActionPartPath=\"\" ActionPartInt=\"1\" ActionPartAltInt=\"0\" "
+                "ActionPartAltInt2=\"0\" ActionPartString=\"\" ActionPartDisabled=\"F\">\r\n\t\t\t<ActionPartLink "
+                "parentLink=\"F\" id=\"21\" tableId=\"14\"") &&
+        Replace(text, "ActionPartString=\"getObject('Characters[Robin]').CharacterDestination = {x = 580",
+                "ActionPartString=\"print('Demo speech: ' .. getSoundId('speech/comment_21.wav')) "
+                "getObject('Characters[Robin]').CharacterDestination = {x = 580");
+    std::ofstream(project, std::ios::binary) << text;
+    return edited;
+}
+
 bool Holds(const std::string& project, const std::string& part) {
     return FileHolds(
         project, [&](const std::string& t) { return t.find(part) != std::string::npos; }, 15000);
@@ -84,7 +111,7 @@ TEST(EditorTextsDemo, ATextIsTranslatedUndoneAndRedoneAndRecordedFilesAreAssigne
     for (const char* id : {"21", "25"}) {
         std::string output;
         ASSERT_TRUE(RunTool({"sox", "-n", "-r", "22050", "-c", "1", folder + "/speech/comment_" + id + ".wav",
-                             "trim", "0", "0.2"},
+                             "trim", "0", "4"},
                             &output))
             << output;
     }
@@ -147,6 +174,14 @@ TEST(EditorTextsDemo, ATextIsTranslatedUndoneAndRedoneAndRecordedFilesAreAssigne
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find("[\"Authorization\", \"Bearer sk-road\"]"), std::string::npos) << requests[0];
     EXPECT_NE(requests[0].find("from English to Deutsch"), std::string::npos) << requests[0];
+
+    ASSERT_TRUE(ShowsTheWindTextAtStart(project));
+    const std::string played = PlayerLogUntil(TES_REAL_PLAYER, folder, "Demo speech: ");
+    const size_t line = played.find("Demo speech: ");
+    ASSERT_NE(line, std::string::npos) << played;
+    EXPECT_NE(played[line + 13], '-') << "the Deutsch entry's file plays: " << played.substr(line, 20);
+    EXPECT_EQ(played.find("does not exist"), std::string::npos) << played;
+    EXPECT_EQ(played.find("Failed to open soundfile"), std::string::npos) << played;
 }
 
 } // namespace

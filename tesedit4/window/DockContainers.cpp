@@ -132,14 +132,16 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
         cornerComponent->SetRect({0, 0, start, tabH});
         cornerComponent->UpdateSize();
     }
+    const bool wraps = MinimumWidth() > aw;
     tabBar->SetRect({start, 0, aw - start, tabH});
     tabBar->UpdateSize();
+    const float stripH = wraps ? WrapTabs(aw - start, tabH) : tabH;
     // Only the shown window lays out its content: a tab's window is laid out
     // when SelectTab arranges the manager again to show it, so a page of
     // many tabs pays for one.
     for (size_t i = 0; i < windows.size(); ++i) {
         Component* window = windows[i];
-        window->SetRect({0, tabH, aw, std::max(0.0f, ah - tabH)});
+        window->SetRect({0, stripH, aw, std::max(0.0f, ah - stripH)});
         if (int32_t(i) == currentTab) {
             window->Layout();
             window->UpdateSize();
@@ -148,6 +150,32 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     }
     // An empty leaf (a layout whose ids all failed) shows only its strip.
     if (currentTab >= 0 && size_t(currentTab) < windows.size()) windows[size_t(currentTab)]->SetVisible(true);
+}
+
+// Captions that one row of the leaf's width would cut go on further rows,
+// each button at its own width: the leaf keeps its width, so what stands
+// beside it (a page's canvas) stays where it is. The strip's new height.
+float DockableContainer::WrapTabs(float stripWidth, float rowHeight) {
+    float x = 0, y = 0;
+    for (Component* button : tabBar->GetChildren()) {
+        if (!button->IsVisible()) continue;
+        const CssSkinnedObject* skin = button->GetSkinned();
+        const float left = skin != nullptr ? skin->marginLeft : 0;
+        const float right = skin != nullptr ? skin->marginRight : 0;
+        const float width = button->GetMinSize().width;
+        if (x > 0 && x + left + width + right > stripWidth) {
+            x = 0;
+            y += rowHeight;
+        }
+        const UiRect& placed = button->GetRect();
+        button->SetRect({x + left, y + placed.y, width, placed.height});
+        button->UpdateSize();
+        x += left + width + right;
+    }
+    const float height = y + rowHeight;
+    const UiRect& bar = tabBar->GetRect();
+    tabBar->SetRect({bar.x, bar.y, bar.width, height});
+    return height;
 }
 
 float DockableContainer::MinimumWidth() const {

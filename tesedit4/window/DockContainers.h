@@ -81,6 +81,9 @@ protected:
 
 private:
     void ResizeTo(float px, float py);
+    // Puts the tab buttons on as many rows of the strip's width as they
+    // need; the strip's height.
+    float WrapTabs(float stripWidth, float rowHeight);
 };
 
 class DockingHierarchy : public DockableContainer {

@@ -6,9 +6,12 @@
 #include "platform/RapidJson.h"
 #include "platform/TConfigFile.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -42,32 +45,72 @@ bool FirstChoiceContent(const rapidjson::Document& reply, std::string& content) 
     return true;
 }
 
-// One numbered line: a line feed before all but the first, "n. " and the
-// wording with each "<br/>" as a line feed. Written in place: a batch is
-// built for thousands of texts at once.
-void AppendNumberedLine(std::string& out, size_t number, const std::string& wording) {
+// The most a numbered line adds besides its wording: the line feed, the
+// number and ". ".
+constexpr size_t kLineHeadBytes = 24;
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+
+// The high bit of each byte of the chunk that is '<' (and maybe of bytes
+// above such a byte: only the lowest mark counts).
+uint64_t BracketMarks(uint64_t chunk) {
+    const uint64_t marked = chunk ^ (kOnes * uint64_t('<'));
+    return (marked - kOnes) & ~marked & (kOnes << 7);
+}
+
+// Copies the wording to `at` up to its first '<' (or its end) eight bytes
+// at a time; the ends of the source and of the copy there. A chunk's store
+// runs up to seven bytes past what it keeps, which the line's room holds.
+// The last few bytes go as the eight that end the source, stored over the
+// copy's own last bytes, when this copy already holds those.
+std::pair<const char*, char*> CopyUpToBracket(const char* from, const char* end, char* at) {
+    const char* const start = from;
+    while (end - from >= 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, from, 8);
+        std::memcpy(at, &chunk, 8);
+        if (const uint64_t found = BracketMarks(chunk)) {
+            const size_t kept = size_t(std::countr_zero(found) / 8);
+            return {from + kept, at + kept};
+        }
+        from += 8;
+        at += 8;
+    }
+    const size_t left = size_t(end - from);
+    if (left == 0) return {from, at};
+    const size_t back = 8 - left;
+    if (size_t(from - start) < back) {
+        while (from < end && *from != '<')
+            *at++ = *from++;
+        return {from, at};
+    }
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, end - 8, 8);
+    std::memcpy(at - back, &chunk, 8);
+    const uint64_t found = BracketMarks(chunk) >> (8 * back);
+    const size_t kept = found != 0 ? size_t(std::countr_zero(found) / 8) : left;
+    return {from + kept, at + kept};
+}
+
+// One numbered line written at `at`, which has room for its wording and
+// kLineHeadBytes: a line feed unless it is the first, "n. " and the wording
+// with each "<br/>" as a line feed. The end of what it wrote.
+char* WriteNumberedLine(char* at, bool first, size_t number, const std::string& wording) {
     constexpr std::string_view kBreak = "<br/>";
-    const size_t used = out.size();
-    out.resize(used + 24 + wording.size());
-    char* at = out.data() + used;
-    if (used != 0) *at++ = '\n';
+    if (!first) *at++ = '\n';
     at = std::to_chars(at, at + 20, number).ptr;
     *at++ = '.';
     *at++ = ' ';
     const char* from = wording.data();
     const char* const end = from + wording.size();
-    while (from < end) {
-        const char* open = static_cast<const char*>(std::memchr(from, '<', size_t(end - from)));
-        if (open == nullptr) open = end;
-        std::memcpy(at, from, size_t(open - from));
-        at += open - from;
-        if (open == end) break;
+    for (;;) {
+        std::tie(from, at) = CopyUpToBracket(from, end, at);
+        if (from == end) return at;
         const bool isBreak =
-            size_t(end - open) >= kBreak.size() && std::memcmp(open, kBreak.data(), kBreak.size()) == 0;
+            size_t(end - from) >= kBreak.size() && std::memcmp(from, kBreak.data(), kBreak.size()) == 0;
         *at++ = isBreak ? '\n' : '<';
-        from = open + (isBreak ? kBreak.size() : 1);
+        from += isBreak ? kBreak.size() : 1;
     }
-    out.resize(size_t(at - out.data()));
 }
 
 // A text without an entry for the language gains it in the same command
@@ -113,16 +156,27 @@ std::string TranslateUrl(const std::string& endpoint) {
     return base + kChatCompletionsPath;
 }
 
+// The text is sized once for a whole batch and written through a pointer;
+// it grows only for a wording longer than the room left, and is cut to what
+// was written at the end.
 TTranslationBatch BuildTranslationBatch(const std::vector<std::string>& wordings, int32_t next) {
     TTranslationBatch batch;
     batch.next = next;
-    batch.numbered.reserve(kTranslateBatchBytes + 256);
+    if (next < 0 || size_t(next) >= wordings.size()) return batch;
+    std::string& text = batch.numbered;
+    text.resize(kTranslateBatchBytes + 256);
     batch.positions.reserve(64);
-    while (batch.next >= 0 && size_t(batch.next) < wordings.size()) {
-        AppendNumberedLine(batch.numbered, batch.positions.size() + 1, wordings[size_t(batch.next)]);
+    size_t used = 0;
+    while (size_t(batch.next) < wordings.size()) {
+        const std::string& wording = wordings[size_t(batch.next)];
+        const size_t most = used + kLineHeadBytes + wording.size();
+        if (most > text.size()) text.resize(most);
+        used = size_t(WriteNumberedLine(text.data() + used, used == 0, batch.positions.size() + 1, wording) -
+                      text.data());
         batch.positions.push_back(batch.next++);
-        if (batch.numbered.size() > kTranslateBatchBytes) break;
+        if (used > kTranslateBatchBytes) break;
     }
+    text.resize(used);
     return batch;
 }
 

@@ -260,6 +260,40 @@ TEST_F(DockTest, APartOfARowNarrowerThanItsTabsGrowsToThemAndTheSharedPartsGiveT
     EXPECT_EQ(Text(inner->GetRect()), Text(UiRect{60, 0, 940, 400}));
 }
 
+TEST_F(DockTest, TabsAPartCannotGrowToGoOnFurtherRowsAtTheirWidthsAndTheWindowStartsBelowThem) {
+    // Widths with one row (the part as wide as its tabs), two and one tab a
+    // row; the part before the free area keeps its width in each.
+    for (const float width : {400.0f, 150.0f, 60.0f}) {
+        SCOPED_TRACE(width);
+        std::vector<std::unique_ptr<Window>> windows;
+        std::unique_ptr<DockingHierarchy> row(Split(false, {{true, int32_t(width)}}));
+        DockableContainer& leaf = *row->subContainers[0];
+        for (const char* title : {"Conditions", "Values", "Action", "Frames"}) {
+            windows.push_back(std::make_unique<Window>());
+            leaf.SetContainer(windows.back().get(), title, title, 0);
+        }
+        const bool oneRow = leaf.MinimumWidth() <= width;
+        UiRect free{};
+        row->Arrange(0, 0, 1000, 400, free);
+        ASSERT_EQ(leaf.GetRect().width, width);
+        float bottom = 0;
+        float firstTop = leaf.tabBar->GetChildren().front()->GetRect().y;
+        bool severalRows = false;
+        for (Component* child : leaf.tabBar->GetChildren()) {
+            auto* button = static_cast<TabButton*>(child);
+            const UiRect& r = button->GetRect();
+            EXPECT_GE(r.width, button->GetMinSize().width) << button->GetText();
+            if (!oneRow && button->GetMinSize().width <= width) EXPECT_LE(r.x + r.width, width) << button->GetText();
+            severalRows = severalRows || r.y > firstTop;
+            bottom = std::max(bottom, r.y + r.height);
+        }
+        EXPECT_EQ(severalRows, !oneRow);
+        EXPECT_LE(bottom, leaf.tabBar->GetRect().height);
+        EXPECT_EQ(windows.front()->GetRect().y, leaf.tabBar->GetRect().height) << "the window starts below";
+        EXPECT_EQ(windows.front()->GetRect().height, 400 - leaf.tabBar->GetRect().height);
+    }
+}
+
 TEST_F(DockTest, TabListenersHearASelectionBeforeCurrentTabChangesAndOnlyThatWindowShows) {
     auto* leaf = Leaf({false, 100});
     manager->GetRoot()->AddSubContainer(leaf, nullptr);

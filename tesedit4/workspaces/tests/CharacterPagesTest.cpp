@@ -7,6 +7,7 @@
 #include "workspaces/CharactersWorkspace.h"
 #include "workspaces/InterfacesWorkspace.h"
 #include "workspaces/ItemsWorkspace.h"
+#include "workspaces/SceneWorkspace.h"
 
 #include "application/WorkspaceLayouts.h"
 #include "canvas/EditorAnimation.h"
@@ -27,6 +28,9 @@
 #include "panels/EditorOutfitProperties.h"
 #include "panels/EditorValue.h"
 #include "ui/toolkit/ListBox.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/DockContainers.h"
 #include "window/DockManager.h"
@@ -34,11 +38,13 @@
 #include "workspaces/FastLayout.h"
 #include "workspaces/OverlayHandler.h"
 
+#include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 #include "DemoProjectTest.h"
 #include "TestActionDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -457,6 +463,64 @@ TEST_F(CharacterPagesTest, EachPageStoresItsLayoutUnderItsWorkspaceAndANewPageOp
         Show(c.build(search));
         EXPECT_EQ(page->SaveLayout(), layout) << c.workspace;
     }
+}
+
+// The tabbed parts below a dock node, depth first.
+void CollectLeaves(DockableContainer* node, std::vector<DockableContainer*>& out) {
+    if (auto* split = dynamic_cast<DockingHierarchy*>(node)) {
+        for (DockableContainer* c : split->subContainers)
+            CollectLeaves(c, out);
+        return;
+    }
+    if (node->tabBar != nullptr) out.push_back(node);
+}
+
+// The Scenes and Interfaces pages at their first layout in the window of a
+// large screen and of a laptop's, below the top bar, their captions measured
+// in a proportional font (as their keys: no language is loaded, and the keys
+// are at least as long as the English texts): their docks' tabs once cut
+// them. Each tab's button is as wide as its caption and lies inside its
+// part's strip.
+TEST_F(CharacterPagesTest, TheScenesAndInterfacesPagesShowEveryTabCaptionWholeOnLargeAndLaptopScreens) {
+    Skin skin;
+    const SkinFolder folder;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder.directory + "/DejaVuSans.ttf");
+    folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
+    RootPartName() = "skin0";
+    skin.directory = folder.directory + "/";
+    LoadSkin(skin);
+    ASSERT_TRUE(UIFont()->IsLoaded()) << "the skin font did not load";
+    const struct {
+        const char* name;
+        DockManager* (*build)(ShowObjectsFunction&);
+    } pages[] = {{"Scenes", CreateSceneWorkspace}, {"Interfaces", CreateInterfacesWorkspace}};
+    const UiSize windows[] = {{1920, 1040}, {1366, 728}};
+    for (const auto& p : pages) {
+        for (const UiSize& window : windows) {
+            SCOPED_TRACE(std::string(p.name) + " " + std::to_string(int(window.width)));
+            WorkspaceLayouts().Clear();
+            page = p.build(search);
+            root->AddChild(page);
+            page->SetRect({0, 0, window.width, window.height});
+            page->UpdateSize();
+            std::vector<DockableContainer*> leaves;
+            CollectLeaves(page->GetRoot(), leaves);
+            ASSERT_FALSE(leaves.empty());
+            for (DockableContainer* leaf : leaves) {
+                const UiRect strip = leaf->tabBar->GetRect();
+                for (Component* child : leaf->tabBar->GetChildren()) {
+                    auto* button = dynamic_cast<TabButton*>(child);
+                    if (button == nullptr || !button->IsVisible()) continue;
+                    const UiRect r = button->GetRect();
+                    ASSERT_GT(button->GetMinSize().width, 0.0f) << button->GetText();
+                    EXPECT_GE(r.width, button->GetMinSize().width) << button->GetText();
+                    EXPECT_LE(r.x + r.width, strip.width) << button->GetText();
+                    EXPECT_LE(r.y + r.height, strip.height) << button->GetText();
+                }
+            }
+        }
+    }
+    LoadEmptySkin(skin);
 }
 
 TEST_F(CharacterPagesTest, TheGraphicsToolLeavesTheResolutionToggleAndTheSettingsPictureNeedsTheButtonsLeaf) {

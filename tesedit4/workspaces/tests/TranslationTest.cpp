@@ -65,6 +65,35 @@ TEST(TranslationBatches, ABatchClosesOnceItsTextPassesTheLimit) {
     EXPECT_EQ(BuildTranslationBatch({}, 0).numbered, "");
 }
 
+TEST(TranslationBatches, EachLineIsNumberedAndOnlyWholeBreakTagsBecomeLineFeeds) {
+    const struct {
+        const char* name;
+        std::vector<std::string> wordings;
+        int32_t from;
+        const char* numbered;
+        std::vector<int32_t> positions;
+    } cases[] = {
+        {"a break at each end", {"<br/>Hi<br/>"}, 0, "1. \nHi\n", {0}},
+        {"two breaks in a row", {"a<br/><br/>b"}, 0, "1. a\n\nb", {0}},
+        {"other tags and a lone bracket stay", {"<b>x</b> < y <br> <BR/>"}, 0, "1. <b>x</b> < y <br> <BR/>", {0}},
+        {"a tag cut at the end stays", {"end<br/", "<"}, 0, "1. end<br/\n2. <", {0, 1}},
+        {"an empty wording keeps its number", {"", "b"}, 0, "1. \n2. b", {0, 1}},
+        {"numbers restart at one from a later text", {"a", "b", "c"}, 1, "1. b\n2. c", {1, 2}},
+        {"two-digit numbers", std::vector<std::string>(11, "w"), 0,
+         "1. w\n2. w\n3. w\n4. w\n5. w\n6. w\n7. w\n8. w\n9. w\n10. w\n11. w",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"nothing from the end", {"a"}, 1, "", {}},
+        {"nothing from before the start", {"a"}, -1, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTranslationBatch batch = BuildTranslationBatch(c.wordings, c.from);
+        EXPECT_EQ(batch.numbered, c.numbered);
+        EXPECT_EQ(batch.positions, c.positions);
+        EXPECT_EQ(batch.next, c.positions.empty() ? c.from : c.positions.back() + 1);
+    }
+}
+
 TEST(TranslationPrompts, OnlyThreeValuesAndDoublePercentsAreFilled) {
     const std::string defaultPrompt = PromptFromStored(kDefaultTranslatePrompt);
     EXPECT_EQ(FillTranslationPrompt(defaultPrompt, "English", "German", "1. Hello"),
