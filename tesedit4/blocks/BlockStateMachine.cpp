@@ -86,10 +86,12 @@ ClassDef* NewClass(const std::string& name, const std::string& bases, const Sour
 
 // The machine's function of a state function's name: the call of it on the
 // current state, with the parameters other than "this"; it returns nothing.
-FunctionDef* Forwarder(const FunctionDef& function, ClassDef& machine, const SourceSpan& span) {
+// It overrides the owner base's hook of that name; a function the base does
+// not declare has nothing to override.
+FunctionDef* Forwarder(const FunctionDef& function, ClassDef& machine, bool hook, const SourceSpan& span) {
     auto* forwarder = new FunctionDef(span);
     forwarder->name = function.name;
-    forwarder->virtualKind = 2;
+    forwarder->virtualKind = hook ? 2 : 0;
     forwarder->owner = &machine;
     FunctionCallNode* call = CallOnCurrentState(SymbolName(function.name), span);
     for (const bpParam* param : function.params) {
@@ -129,6 +131,51 @@ ClassDef* KnownClass(const std::string& name) {
     ClassDef** found = BuiltinClassTable().Find(symbol);
     if (found == nullptr) found = GameClassTable().Find(symbol);
     return found != nullptr ? *found : nullptr;
+}
+
+// Whether the owner's base class or one of its bases declares a virtual
+// function of this name (a behaviour's hook): the states override it
+// themselves.
+bool IsHookOf(const std::string& ownerBase, int16_t name) {
+    // A chain of bases is short; the bound only stops a malformed one.
+    const ClassDef* found = KnownClass(ownerBase);
+    for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
+        for (const FunctionDef* method : found->methods)
+            if (method != nullptr && method->name == name && (method->virtualKind == 1 || method->virtualKind == 3))
+                return true;
+    return false;
+}
+
+bool HasMethod(const ClassDef& owner, int16_t name) {
+    return std::any_of(owner.methods.begin(), owner.methods.end(),
+                       [name](const FunctionDef* method) { return method != nullptr && method->name == name; });
+}
+
+// The state base's empty virtual of a forwarded function, so that the
+// machine's call on its current state reaches the state's own; a value
+// it returns is the type's default.
+FunctionDef* StateBaseVirtual(const FunctionDef& function, const ClassDef& base, const SourceSpan& span) {
+    auto* stub = new FunctionDef(span);
+    stub->name = function.name;
+    stub->virtualKind = 1;
+    stub->returnType = function.returnType;
+    stub->owner = const_cast<ClassDef*>(&base);
+    for (const bpParam* param : function.params)
+        stub->params.push_back(
+            Param(param->name, param->name == kSymThis ? bpType::ClassNamed(SymbolName(base.name)) : param->type,
+                  span));
+    auto* body = new BlockNode(span);
+    if (function.returnType.kind != kTypeVoid) {
+        auto* result = new VarDefNode(span);
+        result->type = new bpType(function.returnType);
+        result->name = InternSymbol("__result");
+        body->statements.push_back(result);
+        auto* back = new ReturnNode(span);
+        back->value = Name("__result", span);
+        body->statements.push_back(back);
+    }
+    stub->body = body;
+    return stub;
 }
 
 // The owner's base class as the engine declares it: a base with exactly one
@@ -206,6 +253,17 @@ ClassDef* BlockWalk::StateBase(const BlockEditor& machine, const std::string& na
     return base;
 }
 
+// A forwarded function the owner base does not declare gets an empty
+// virtual on the state base, once for the machines sharing it.
+void BlockWalk::DeclareOnStateBase(ClassDef& base, const std::vector<FunctionDef*>& forwarded,
+                                   const std::string& ownerBase, const SourceSpan& span) {
+    for (const FunctionDef* function : forwarded) {
+        if (function->isStatic != 0 || IsHookOf(ownerBase, function->name) || HasMethod(base, function->name))
+            continue;
+        base.methods.push_back(StateBaseVirtual(*function, base, span));
+    }
+}
+
 ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& stateBase,
                                 const std::string& machineName, std::vector<FunctionDef*>& forwarded) {
     const BlockModel& c = state.config;
@@ -235,6 +293,9 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
         }
         auto* function = static_cast<FunctionDef*>(member);
         function->owner = made;
+        // Each state's function overrides the state base's (or the owner
+        // base's hook) so that the machine's forward reaches it.
+        if (function->isStatic == 0) function->virtualKind = 2;
         for (bpParam* param : function->params)
             if (param->name == kSymThis) param->type = bpType::ClassNamed(name.c_str());
         made->methods.push_back(function);
@@ -272,7 +333,7 @@ ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& na
     machine->variables.push_back(all);
     machine->variables.push_back(Variable("state", bpType(kTypeInt), false));
     for (const FunctionDef* function : forwarded)
-        machine->methods.push_back(Forwarder(*function, *machine, span));
+        machine->methods.push_back(Forwarder(*function, *machine, IsHookOf(ownerBase, function->name), span));
     machine->methods.push_back(UpdateState(*machine, span));
     return machine;
 }
@@ -286,13 +347,14 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
     const std::string ownerBase = owner.bases.empty() ? "object" : TypeToString(owner.bases[0], false);
     const std::string stateBase = "orState_" + ownerBase;
     const std::string machineName = "orObjectStateMachine_" + c.className + "_" + c.funcName;
-    StateBase(block, stateBase, ownerBase);
+    ClassDef* base = StateBase(block, stateBase, ownerBase);
     std::vector<std::string> stateNames;
     std::vector<FunctionDef*> forwarded;
     // The list grows while the states' code meets further states.
     for (size_t k = 0; k < machineStates.size(); ++k)
         stateNames.push_back(
             SymbolName(StateClass(*machineStates[k], stateBase, machineName, forwarded)->name));
+    DeclareOnStateBase(*base, forwarded, ownerBase, Span(block));
     const bool oneBaseVariable = HasOneVariable(ownerBase);
     const BlockEditor& last = *machineStates.back();
     MachineClass(last, machineName, ownerBase, stateBase, stateNames, forwarded, oneBaseVariable);

@@ -141,6 +141,39 @@ class orObjectStateMachine_Clock_Tick : GameBehaviour {
     int state;
     void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
 })"},
+    // States with functions of their own: a hook of the owner's base
+    // (Update) overridden by each state that has one, a function of the
+    // states alone declared empty on the state base; the machine forwards
+    // both to its current state.
+    {"StateFunctions", R"(class Torch : ObjectBehaviour {
+    override void Awake() { Object.AttachBehaviour(this, new orObjectStateMachine_Torch_Out(this, ID, this)); }
+}
+class orState_ObjectBehaviour : ObjectBehaviour {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+    virtual int Flicker(int times) { int __result; return __result; }
+}
+class orState_Torch_Out : orState_ObjectBehaviour {
+    outlet Torch __this;
+    outlet orObjectStateMachine_Torch_Out __stm;
+    override void OnEnter() { __stm.UpdateState(1); }
+    override void Update(float delta) { Debug.Print("dark"); }
+}
+class orState_Torch_Burning : orState_ObjectBehaviour {
+    outlet Torch __this;
+    outlet orObjectStateMachine_Torch_Out __stm;
+    override void Update(float delta) { Debug.Print("lit"); }
+    override int Flicker(int times) { return times; }
+}
+class orObjectStateMachine_Torch_Out : ObjectBehaviour {
+    outlet Torch __this;
+    orState_ObjectBehaviour[] states = [new orState_Torch_Out(this.__this, this.ID, this.__this, this),
+                                        new orState_Torch_Burning(this.__this, this.ID, this.__this, this)];
+    int state;
+    override void Update(float delta) { states[state].Update(delta); }
+    void Flicker(int times) { states[state].Flicker(times); }
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
     {"Interface", R"(interface Speaker {
     string Say(string line);
 })",
@@ -208,3 +241,4 @@ INSTANTIATE_TEST_SUITE_P(Sources, BlockRoundTrip, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
 } // namespace
+

@@ -133,6 +133,33 @@ TEST_P(ScriptBehaviours, AnOwnConstructorHandsATableObjectToTheEngineBase) {
     ScriptObjectRelease(script);
 }
 
+// A hook called on an object of a script class derived from the engine's
+// reaches that object's own override, or the engine's empty default when
+// its class has none.
+TEST_P(ScriptBehaviours, AHookCalledOnAScriptObjectRunsItsOverride) {
+    LogCapture log;
+    const std::string base = Unique("Phase"), lit = Unique("Lit"), dark = Unique("Dark"), name = Unique("Phases");
+    ClassDef* made = Compile("class " + base + " : ObjectBehaviour { } " +
+                                 "class " + lit + " : " + base +
+                                 " { override void Update(float delta) { if (delta > 0.25) { Debug.Print(\"lit\"); } } } " +
+                                 "class " + dark + " : " + base + " { } " +
+                                 "class " + name + " : ObjectBehaviour { " + base + "[] phases = [new " + lit +
+                                 "(this, this.ID), new " + dark + "(this, this.ID)]; int at; " +
+                                 "override void Update(float delta) { phases[at].Update(delta); at = 1 - at; } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 3);
+    ASSERT_NE(script, nullptr) << log.Text();
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    for (int round = 0; round < 4; ++round)
+        behaviour->Update(0.5f);
+    EXPECT_EQ(Occurrences(log.Text(), "lit"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "code generation"), 0) << log.Text();
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
 // A failure in a hook ends that call only.
 TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     LogCapture log;
