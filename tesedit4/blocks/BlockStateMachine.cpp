@@ -133,13 +133,38 @@ ClassDef* KnownClass(const std::string& name) {
     return found != nullptr ? *found : nullptr;
 }
 
-// Whether the owner's base class or one of its bases declares a virtual
-// function of this name (a behaviour's hook): the states override it
-// themselves.
-bool IsHookOf(const std::string& ownerBase, int16_t name) {
+// The name of a class's first base: from the tables, or for a class they do
+// not hold yet (declared by a block of the container) from its block.
+std::string BaseName(const BlocksEditor& editor, const std::string& name) {
+    if (const ClassDef* known = KnownClass(name)) {
+        if (known->baseClass != nullptr) return SymbolName(known->baseClass->name);
+        return known->bases.empty() ? std::string() : TypeToString(known->bases[0], false);
+    }
+    for (const BlockEditor* block : editor.blocks) {
+        if (block->Kind() != BlockKindClass || block->config.className != name || block->config.funcName == "interface")
+            continue;
+        const std::vector<bpType> bases = ParseTypes(block->config.funcName);
+        return bases.empty() ? std::string() : TypeToString(bases[0], false);
+    }
+    return {};
+}
+
+// The classes the tables hold up the owner's chain of bases, the nearest
+// first; a base declared by blocks alone is passed through.
+std::vector<const ClassDef*> KnownChain(const BlocksEditor& editor, std::string name) {
+    std::vector<const ClassDef*> chain;
     // A chain of bases is short; the bound only stops a malformed one.
-    const ClassDef* found = KnownClass(ownerBase);
-    for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
+    for (int depth = 0; !name.empty() && depth < 64; ++depth) {
+        if (const ClassDef* known = KnownClass(name)) chain.push_back(known);
+        name = BaseName(editor, name);
+    }
+    return chain;
+}
+
+// Whether a class up the owner's chain declares a virtual function of this
+// name (a behaviour's hook): the states override it themselves.
+bool IsHookOf(const std::vector<const ClassDef*>& chain, int16_t name) {
+    for (const ClassDef* found : chain)
         for (const FunctionDef* method : found->methods)
             if (method != nullptr && method->name == name && (method->virtualKind == 1 || method->virtualKind == 3))
                 return true;
@@ -178,22 +203,20 @@ FunctionDef* StateBaseVirtual(const FunctionDef& function, const ClassDef& base,
     return stub;
 }
 
-// The owner's base class as the engine declares it: a base with exactly one
-// variable takes the owner once more; any other shape (also one the engine
-// does not know) takes the owner's "ID" as well.
-bool HasOneVariable(const std::string& ownerBase) {
-    const ClassDef* found = KnownClass(ownerBase);
-    return found != nullptr && found->variables.size() == 1;
+// The owner's base class as the tables declare it (for a base declared by
+// blocks alone, the nearest one up its chain): a base with exactly one
+// variable takes the owner once more; any other shape takes the owner's
+// "ID" as well.
+bool HasOneVariable(const std::vector<const ClassDef*>& chain) {
+    return !chain.empty() && chain.front()->variables.size() == 1;
 }
 
 // The class declaring the static "AttachBehaviour" that takes an owner of
 // this base (a behaviour's table class), or "" when no class up the chain
 // declares one.
-std::string AttachingClass(const std::string& ownerBase) {
+std::string AttachingClass(const std::vector<const ClassDef*>& chain) {
     const int16_t attach = InternSymbol("AttachBehaviour");
-    // A chain of bases is short; the bound only stops a malformed one.
-    const ClassDef* found = KnownClass(ownerBase);
-    for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
+    for (const ClassDef* found : chain)
         for (const FunctionDef* method : found->methods)
             if (method != nullptr && method->name == attach && method->isStatic != 0)
                 return SymbolName(found->name);
@@ -257,8 +280,9 @@ ClassDef* BlockWalk::StateBase(const BlockEditor& machine, const std::string& na
 // virtual on the state base, once for the machines sharing it.
 void BlockWalk::DeclareOnStateBase(ClassDef& base, const std::vector<FunctionDef*>& forwarded,
                                    const std::string& ownerBase, const SourceSpan& span) {
+    const std::vector<const ClassDef*> chain = KnownChain(editor, ownerBase);
     for (const FunctionDef* function : forwarded) {
-        if (function->isStatic != 0 || IsHookOf(ownerBase, function->name) || HasMethod(base, function->name))
+        if (function->isStatic != 0 || IsHookOf(chain, function->name) || HasMethod(base, function->name))
             continue;
         base.methods.push_back(StateBaseVirtual(*function, base, span));
     }
@@ -332,8 +356,9 @@ ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& na
     all->init = list;
     machine->variables.push_back(all);
     machine->variables.push_back(Variable("state", bpType(kTypeInt), false));
+    const std::vector<const ClassDef*> chain = KnownChain(editor, ownerBase);
     for (const FunctionDef* function : forwarded)
-        machine->methods.push_back(Forwarder(*function, *machine, IsHookOf(ownerBase, function->name), span));
+        machine->methods.push_back(Forwarder(*function, *machine, IsHookOf(chain, function->name), span));
     machine->methods.push_back(UpdateState(*machine, span));
     return machine;
 }
@@ -355,7 +380,7 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
         stateNames.push_back(
             SymbolName(StateClass(*machineStates[k], stateBase, machineName, forwarded)->name));
     DeclareOnStateBase(*base, forwarded, ownerBase, Span(block));
-    const bool oneBaseVariable = HasOneVariable(ownerBase);
+    const bool oneBaseVariable = HasOneVariable(KnownChain(editor, ownerBase));
     const BlockEditor& last = *machineStates.back();
     MachineClass(last, machineName, ownerBase, stateBase, stateNames, forwarded, oneBaseVariable);
     states = outer;
@@ -373,7 +398,7 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
 // and the check names it under the machine's block.
 INode* BlockWalk::Attach(NewNode* machine, const std::string& ownerBase, const SourceSpan& span) {
     auto* attach = new FunctionCallNode(span);
-    const std::string table = AttachingClass(ownerBase);
+    const std::string table = AttachingClass(KnownChain(editor, ownerBase));
     if (table.empty()) {
         attach->callee = Name("AttachBehaviour", span);
     } else {

@@ -20,6 +20,8 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/library/LibraryUnits.h"
 
+#include <algorithm>
+
 namespace {
 
 using blocktest::kCodeField;
@@ -241,6 +243,31 @@ TEST_F(BlockGeneration, BlocksThatLinkInALoopEndWithAMessageUnderTheClosingBlock
     EXPECT_EQ(BlockErrorMap()[Id(a)].front(), "blocks form a loop");
     auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
     EXPECT_EQ(body->statements.size(), 2u) << "each block once";
+}
+
+// An owner that is no behaviour has nothing to attach a machine to: the
+// plain start-up call stays and the check's message stands under the block
+// of the state handled last, which the call's position names; the code is
+// stored all the same.
+TEST_F(BlockGeneration, AMachineOnAnOwnerThatCannotAttachOneIsNamedByTheCheck) {
+    const size_t cls = Add(BlockKindClass, "Plain", "", 1);
+    const size_t machine = Add(BlockKindState, "Plain", "Idle");
+    const size_t other = Add(BlockKindState, "Plain", "Busy");
+    Connect(cls, 0, machine, 0);
+    Connect(machine, 0, other, 1);
+    game.WriteAll();
+    BlocksEditor editor;
+    EXPECT_FALSE(LoadContainer(editor, game.Container(), false));
+    ASSERT_EQ(BlockErrorMap().count(Id(other)), 1u);
+    const std::vector<std::string>& messages = BlockErrorMap()[Id(other)];
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Can't resolve AttachBehaviour"), messages.end());
+    StoredUnit unit;
+    ASSERT_TRUE(LoadSerializedUnit(game.Text(game.Container(), kCodeField), unit));
+    bool stored = false;
+    for (const ClassDef* found : unit.unit.classes)
+        stored = stored || SymbolName(found->name) == std::string("orObjectStateMachine_Plain_Idle");
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(game.LogText(), "");
 }
 
 TEST_F(BlockGeneration, ACodeContainerKeepsItsCode) {

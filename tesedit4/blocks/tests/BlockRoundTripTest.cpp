@@ -174,6 +174,29 @@ class orObjectStateMachine_Torch_Out : ObjectBehaviour {
     void Flicker(int times) { states[state].Flicker(times); }
     void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
 })"},
+    // An owner derived from a behaviour the blocks declare themselves: the
+    // machine attaches through the engine's table class up its chain.
+    {"DerivedOwnerStateMachine", R"(class Light : ObjectBehaviour {
+    int glow = 2;
+}
+class Lantern : Light {
+    override void Awake() { Object.AttachBehaviour(this, new orObjectStateMachine_Lantern_Idle(this, ID, this)); }
+}
+class orState_Light : Light {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+}
+class orState_Lantern_Idle : orState_Light {
+    outlet Lantern __this;
+    outlet orObjectStateMachine_Lantern_Idle __stm;
+    override void OnExit() { Debug.Print("idle ends"); }
+}
+class orObjectStateMachine_Lantern_Idle : Light {
+    outlet Lantern __this;
+    orState_Light[] states = [new orState_Lantern_Idle(this.__this, this.ID, this.__this, this)];
+    int state;
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
     {"Interface", R"(interface Speaker {
     string Say(string line);
 })",
