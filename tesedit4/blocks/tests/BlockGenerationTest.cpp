@@ -857,6 +857,14 @@ TEST_F(BlockShapes, AStateMetTwiceIsOneStateAndSameNamedFunctionsShareAForwarder
     ASSERT_NE(stateTick, nullptr);
     ASSERT_FALSE(stateTick->params.empty());
     EXPECT_STREQ(SymbolName(stateTick->params[0]->type.name), "orState_D_S") << "the state's own this";
+    // The machine's call on its current state reaches the state's own Tick
+    // through an empty virtual of the state base; the owner's base has no
+    // Tick for the forwarder to override.
+    EXPECT_EQ(stateTick->virtualKind, 2);
+    const FunctionDef* baseTick = MethodNamed(ClassNamed(unit, "orState_object"), "Tick");
+    ASSERT_NE(baseTick, nullptr);
+    EXPECT_EQ(baseTick->virtualKind, 1);
+    EXPECT_EQ(MethodNamed(machineClass, "Tick")->virtualKind, 0);
 }
 
 } // namespace
