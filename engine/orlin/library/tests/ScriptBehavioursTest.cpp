@@ -139,13 +139,19 @@ TEST_P(ScriptBehaviours, AnOwnConstructorHandsATableObjectToTheEngineBase) {
 TEST_P(ScriptBehaviours, AHookCalledOnAScriptObjectRunsItsOverride) {
     LogCapture log;
     const std::string base = Unique("Phase"), lit = Unique("Lit"), dark = Unique("Dark"), name = Unique("Phases");
-    ClassDef* made = Compile("class " + base + " : ObjectBehaviour { } " +
+    // Beside the hook a function of the script's own, declared empty on
+    // the shared base: its default result is the type's.
+    ClassDef* made = Compile("class " + base + " : ObjectBehaviour { " +
+                                 "virtual int Flicker(int times) { int __result; return __result; } } " +
                                  "class " + lit + " : " + base +
-                                 " { override void Update(float delta) { if (delta > 0.25) { Debug.Print(\"lit\"); } } } " +
+                                 " { override void Update(float delta) { if (delta > 0.25) { Debug.Print(\"lit\"); } } " +
+                                 "override int Flicker(int times) { return times; } } " +
                                  "class " + dark + " : " + base + " { } " +
                                  "class " + name + " : ObjectBehaviour { " + base + "[] phases = [new " + lit +
                                  "(this, this.ID), new " + dark + "(this, this.ID)]; int at; " +
-                                 "override void Update(float delta) { phases[at].Update(delta); at = 1 - at; } }",
+                                 "override void Update(float delta) { phases[at].Update(delta); " +
+                                 "if (phases[at].Flicker(2) == 2) { Debug.Print(\"flickers\"); } " +
+                                 "if (phases[at].Flicker(2) == 0) { Debug.Print(\"steady\"); } at = 1 - at; } }",
                              name.c_str());
     ASSERT_NE(made, nullptr) << log.Text();
     void* script = Make(*made, 3);
@@ -155,6 +161,8 @@ TEST_P(ScriptBehaviours, AHookCalledOnAScriptObjectRunsItsOverride) {
     for (int round = 0; round < 4; ++round)
         behaviour->Update(0.5f);
     EXPECT_EQ(Occurrences(log.Text(), "lit"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "flickers"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "steady"), 2) << log.Text();
     EXPECT_EQ(Occurrences(log.Text(), "code generation"), 0) << log.Text();
     behaviour->Release();
     ScriptObjectRelease(script);
