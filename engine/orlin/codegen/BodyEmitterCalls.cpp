@@ -228,7 +228,11 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
 // script class derived from it: the script class's table holds the hook's
 // slot, either the script's override or the engine's empty default.
 bool BodyEmitter::IsHookOfScriptObject(FunctionCallNode* call, const FunctionDef* target) {
-    if (target->virtualKind != 1 || target->owner == nullptr || target->owner->isNative == 0) return false;
+    // An entry below the native addresses is an inline operation, which no
+    // table holds.
+    if (target->virtualKind != 1 || !IsNativeAddress(target->nativeEntry) || target->owner == nullptr ||
+        target->owner->isNative == 0)
+        return false;
     if (call->callee == nullptr || call->callee->tag != kTagIndexNode) return false;
     INode* object = static_cast<IndexNode*>(call->callee)->object;
     const bpType* type = object != nullptr ? object->GetType() : nullptr;
