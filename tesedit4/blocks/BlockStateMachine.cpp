@@ -141,7 +141,8 @@ std::string BaseName(const BlocksEditor& editor, const std::string& name) {
         return known->bases.empty() ? std::string() : TypeToString(known->bases[0], false);
     }
     for (const BlockEditor* block : editor.blocks) {
-        if (block->Kind() != BlockKindClass || block->config.className != name || block->config.funcName == "interface")
+        if (block->Kind() != BlockKindClass || block->config.className != name ||
+            block->config.funcName == "interface")
             continue;
         const std::vector<bpType> bases = ParseTypes(block->config.funcName);
         return bases.empty() ? std::string() : TypeToString(bases[0], false);
@@ -166,29 +167,31 @@ std::vector<const ClassDef*> KnownChain(const BlocksEditor& editor, std::string 
 bool IsHookOf(const std::vector<const ClassDef*>& chain, int16_t name) {
     for (const ClassDef* found : chain)
         for (const FunctionDef* method : found->methods)
-            if (method != nullptr && method->name == name && (method->virtualKind == 1 || method->virtualKind == 3))
+            if (method != nullptr && method->name == name &&
+                (method->virtualKind == 1 || method->virtualKind == 3))
                 return true;
     return false;
 }
 
 bool HasMethod(const ClassDef& owner, int16_t name) {
-    return std::any_of(owner.methods.begin(), owner.methods.end(),
-                       [name](const FunctionDef* method) { return method != nullptr && method->name == name; });
+    return std::any_of(owner.methods.begin(), owner.methods.end(), [name](const FunctionDef* method) {
+        return method != nullptr && method->name == name;
+    });
 }
 
 // The state base's empty virtual of a forwarded function, so that the
 // machine's call on its current state reaches the state's own; a value
 // it returns is the type's default.
-FunctionDef* StateBaseVirtual(const FunctionDef& function, const ClassDef& base, const SourceSpan& span) {
+FunctionDef* StateBaseVirtual(const FunctionDef& function, ClassDef& base, const SourceSpan& span) {
     auto* stub = new FunctionDef(span);
     stub->name = function.name;
     stub->virtualKind = 1;
     stub->returnType = function.returnType;
-    stub->owner = const_cast<ClassDef*>(&base);
+    stub->owner = &base;
     for (const bpParam* param : function.params)
         stub->params.push_back(
-            Param(param->name, param->name == kSymThis ? bpType::ClassNamed(SymbolName(base.name)) : param->type,
-                  span));
+            Param(param->name,
+                  param->name == kSymThis ? bpType::ClassNamed(SymbolName(base.name)) : param->type, span));
     auto* body = new BlockNode(span);
     if (function.returnType.kind != kTypeVoid) {
         auto* result = new VarDefNode(span);
