@@ -21,6 +21,9 @@
 
 namespace {
 
+// A variable's modifier for a weak reference.
+constexpr int32_t kWeakVariable = 2;
+
 VarNode* Name(const char* text, const SourceSpan& span) {
     auto* node = new VarNode(span);
     node->name = InternSymbol(text);
@@ -298,7 +301,11 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
     ClassDef* made = NewClass(name, stateBase, Span(state));
     madeClasses.push_back(made);
     made->variables.push_back(Variable("__this", bpType::ClassNamed(c.className.c_str()), true));
-    made->variables.push_back(Variable("__stm", bpType::ClassNamed(machineName.c_str()), true));
+    // The machine holds its states: a state's hold on the machine is weak,
+    // or the two would keep each other alive.
+    VariableDef* machine = Variable("__stm", bpType::ClassNamed(machineName.c_str()), true);
+    machine->modifier = kWeakVariable;
+    made->variables.push_back(machine);
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
         BlockEditor* target = OutputTarget(state, static_cast<int32_t>(pin));
         if (target == nullptr) continue;

@@ -495,6 +495,9 @@ TEST_F(BlockShapes, TwoStatesSwitchingToEachOtherGiveTwoStateClassesAndAMachine)
     EXPECT_EQ(Source((*first)[0]), "__stm.UpdateState(1)");
     EXPECT_EQ(Source((*second)[0]), "__stm.UpdateState(0)");
     EXPECT_EQ((*first)[0]->span.firstToken, game.Id(other)) << "the switch names the state it goes to";
+    const ClassDef* firstState = ClassNamed(unit, "orState_C_M");
+    ASSERT_EQ(firstState->variables.size(), 2u);
+    EXPECT_EQ(firstState->variables[1]->modifier, 2) << "a weak hold on the machine that holds the state";
     const ClassDef* machineClass = ClassNamed(unit, "orObjectStateMachine_C_M");
     ASSERT_NE(machineClass, nullptr);
     ASSERT_EQ(machineClass->variables.size(), 3u);

@@ -8,13 +8,22 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StoredUnit.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/services/OrlinUnitBuild.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -106,12 +115,12 @@ class orState_ObjectBehaviour : ObjectBehaviour {
 }
 class orState_Lamp_Off : orState_ObjectBehaviour {
     outlet Lamp __this;
-    outlet orObjectStateMachine_Lamp_Off __stm;
+    outlet weak orObjectStateMachine_Lamp_Off __stm;
     override void OnEnter() { __stm.UpdateState(1); }
 }
 class orState_Lamp_On : orState_ObjectBehaviour {
     outlet Lamp __this;
-    outlet orObjectStateMachine_Lamp_Off __stm;
+    outlet weak orObjectStateMachine_Lamp_Off __stm;
     override void OnEnter() { Debug.Print("on"); __stm.UpdateState(0); }
     override void OnExit() { Debug.Print("off"); }
 }
@@ -132,7 +141,7 @@ class orState_GameBehaviour : GameBehaviour {
 }
 class orState_Clock_Tick : orState_GameBehaviour {
     outlet Clock __this;
-    outlet orObjectStateMachine_Clock_Tick __stm;
+    outlet weak orObjectStateMachine_Clock_Tick __stm;
     override void OnExit() { Debug.Print("tock"); }
 }
 class orObjectStateMachine_Clock_Tick : GameBehaviour {
@@ -155,15 +164,15 @@ class orState_ObjectBehaviour : ObjectBehaviour {
 }
 class orState_Torch_Out : orState_ObjectBehaviour {
     outlet Torch __this;
-    outlet orObjectStateMachine_Torch_Out __stm;
+    outlet weak orObjectStateMachine_Torch_Out __stm;
     override void OnEnter() { __stm.UpdateState(1); }
     override void Update(float delta) { Debug.Print("dark"); }
 }
 class orState_Torch_Burning : orState_ObjectBehaviour {
     outlet Torch __this;
-    outlet orObjectStateMachine_Torch_Out __stm;
+    outlet weak orObjectStateMachine_Torch_Out __stm;
     override void Update(float delta) { Debug.Print("lit"); }
-    override int Flicker(int times) { return times; }
+    override int Flicker(int times) { Debug.Print("flicker"); return times; }
 }
 class orObjectStateMachine_Torch_Out : ObjectBehaviour {
     outlet Torch __this;
@@ -188,7 +197,7 @@ class orState_Light : Light {
 }
 class orState_Lantern_Idle : orState_Light {
     outlet Lantern __this;
-    outlet orObjectStateMachine_Lantern_Idle __stm;
+    outlet weak orObjectStateMachine_Lantern_Idle __stm;
     override void OnExit() { Debug.Print("idle ends"); }
 }
 class orObjectStateMachine_Lantern_Idle : Light {
@@ -258,6 +267,68 @@ TEST_P(BlockRoundTrip, TheStoredCodeOfTheBlocksPrintsAsTheSource) {
     const bool compiled = CompileGameScriptBatch({script}, "");
     if (printed.find("class ") != std::string::npos) EXPECT_TRUE(compiled) << game.LogText();
     EXPECT_EQ(game.LogText().substr(logged), "") << "the player's loader has nothing to say";
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+FunctionDef* MethodNamed(const ClassDef& owner, const char* name) {
+    for (FunctionDef* method : owner.methods)
+        if (method != nullptr && std::strcmp(SymbolName(method->name), name) == 0) return method;
+    return nullptr;
+}
+
+// The machine the blocks make runs: the engine's Update reaches the current
+// state's own, UpdateState switches, and a function of the states alone
+// reaches the state that has it and the base's empty one for the other.
+TEST(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
+    LoadScriptLibrary();
+    const RoundTrip* trip = std::find_if(std::begin(kSources), std::end(kSources), [](const RoundTrip& row) {
+        return std::strcmp(row.name, "StateFunctions") == 0;
+    });
+    ASSERT_NE(trip, std::end(kSources));
+    CompileContext parsing;
+    std::optional<CompileResult> tree = BuildSyntaxTree(trip->source, OrlinUnitRule::CompileUnit, parsing);
+    ASSERT_TRUE(tree.has_value());
+    blocktest::BlockGame game;
+    std::string why;
+    ASSERT_TRUE(blocktest::TranslateToBlocks(*tree, game, why)) << why;
+    game.WriteAll();
+    BlocksEditor editor;
+    ASSERT_TRUE(LoadContainer(editor, game.Container(), false));
+    BlockErrorMap().clear();
+    TStoredScript script;
+    script.containerId = 1;
+    script.code = game.Text(game.Container(), kCodeField);
+    ASSERT_TRUE(CompileGameScriptBatch({script}, "")) << game.LogText();
+    ClassDef** found = GameClassTable().Find(InternSymbol("orObjectStateMachine_Torch_Out"));
+    ASSERT_TRUE(found != nullptr && (*found)->constructors != nullptr);
+    ClassDef& machineClass = **found;
+    FunctionDef* update = MethodNamed(machineClass, "UpdateState");
+    FunctionDef* flicker = MethodNamed(machineClass, "Flicker");
+    ASSERT_TRUE(update != nullptr && flicker != nullptr);
+    // The table object, the id, the owner.
+    const MIR_val_t args[3] = {{.i = 0}, {.i = 4}, {.i = 0}};
+    void* machine = InvokeArgs(machineClass.constructors->functions.front(), 3, args);
+    ASSERT_NE(machine, nullptr) << game.LogText();
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(machine);
+    ASSERT_NE(behaviour, nullptr);
+    const size_t before = game.LogText().size();
+    behaviour->Update(0.5f);
+    Invoke2i(flicker, reinterpret_cast<int64_t>(machine), 3);
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "dark"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "flicker"), 0) << "state 0 has no Flicker of its own";
+    Invoke2i(update, reinterpret_cast<int64_t>(machine), 1);
+    behaviour->Update(0.5f);
+    Invoke2i(flicker, reinterpret_cast<int64_t>(machine), 3);
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "lit"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "flicker"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "code generation"), 0) << game.LogText();
+    behaviour->Release();
+    ScriptObjectRelease(machine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BlockRoundTrip, ::testing::ValuesIn(kSources),
