@@ -16,6 +16,7 @@
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/services/OrlinUnitBuild.h"
@@ -284,8 +285,17 @@ FunctionDef* MethodNamed(const ClassDef& owner, const char* name) {
 // The machine the blocks make runs: the engine's Update reaches the current
 // state's own, UpdateState switches, and a function of the states alone
 // reaches the state that has it and the base's empty one for the other.
-TEST(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
-    LoadScriptLibrary();
+class BlockMachineRun : public ::testing::TestWithParam<int32_t> {
+protected:
+    // 0 machine code, 1 interpreted.
+    void SetUp() override {
+        LoadScriptLibrary();
+        SetScriptInterpretation(GetParam());
+    }
+    void TearDown() override { SetScriptInterpretation(0); }
+};
+
+TEST_P(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
     const RoundTrip* trip = std::find_if(std::begin(kSources), std::end(kSources), [](const RoundTrip& row) {
         return std::strcmp(row.name, "StateFunctions") == 0;
     });
@@ -330,6 +340,11 @@ TEST(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
     behaviour->Release();
     ScriptObjectRelease(machine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlockMachineRun, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? "compiled" : "interpreted";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Sources, BlockRoundTrip, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
