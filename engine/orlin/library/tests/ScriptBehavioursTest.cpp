@@ -168,6 +168,28 @@ TEST_P(ScriptBehaviours, AHookCalledOnAScriptObjectRunsItsOverride) {
     ScriptObjectRelease(script);
 }
 
+// A hook whose event is a value passes it on to the object it forwards to.
+TEST_P(ScriptBehaviours, AForwardedKeyEventReachesTheOtherObjectsOverride) {
+    LogCapture log;
+    const std::string inner = Unique("KeyTaker"), name = Unique("KeyPasser");
+    ClassDef* made = Compile("class " + inner + " : GameBehaviour { override void KeyboardEvent(KeyEvent evt) { " +
+                                 "Debug.Print(\"taken \" + evt.Char); } } class " + name + " : GameBehaviour { " +
+                                 inner + " taker = new " + inner + "(this); " +
+                                 "override void KeyboardEvent(KeyEvent evt) { taker.KeyboardEvent(evt); } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 0);
+    ASSERT_NE(script, nullptr) << log.Text();
+    GameBehaviour* behaviour = GameBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    KeyEvent key;
+    key.text = "w";
+    behaviour->KeyboardEvent(key);
+    EXPECT_EQ(Occurrences(log.Text(), "taken w"), 1) << log.Text();
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
 // A failure in a hook ends that call only.
 TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     LogCapture log;
