@@ -514,6 +514,16 @@ TEST_F(BlockShapes, TwoStatesSwitchingToEachOtherGiveTwoStateClassesAndAMachine)
     ASSERT_EQ(awake->size(), 1u);
     EXPECT_NE(Source((*awake)[0]).find("AttachBehaviour(new orObjectStateMachine_C_M("), std::string::npos)
         << Source((*awake)[0]);
+    // The state base names the machine's block; the machine, its functions
+    // and the start-up call the state handled last; its variables none.
+    const ClassDef* base = ClassNamed(unit, "orState_object");
+    EXPECT_EQ(base->span.firstToken, game.Id(machine));
+    EXPECT_EQ(MethodNamed(base, "OnExit")->span.firstToken, game.Id(machine));
+    EXPECT_EQ(ClassNamed(unit, "orState_C_S")->span.firstToken, game.Id(other));
+    EXPECT_EQ(machineClass->span.firstToken, game.Id(other));
+    EXPECT_EQ(MethodNamed(machineClass, "UpdateState")->span.firstToken, game.Id(other));
+    EXPECT_EQ((*awake)[0]->span.firstToken, game.Id(other));
+    EXPECT_EQ(machineClass->variables[2]->span.firstToken, -1);
 }
 
 TEST_F(BlockShapes, StartUpCallsLeadAwakeInReversePinOrderAndAnUnnamedMachineMakesNone) {
