@@ -21,6 +21,9 @@
 
 namespace {
 
+// A variable's modifier for a weak reference.
+constexpr int32_t kWeakVariable = 2;
+
 VarNode* Name(const char* text, const SourceSpan& span) {
     auto* node = new VarNode(span);
     node->name = InternSymbol(text);
@@ -86,10 +89,12 @@ ClassDef* NewClass(const std::string& name, const std::string& bases, const Sour
 
 // The machine's function of a state function's name: the call of it on the
 // current state, with the parameters other than "this"; it returns nothing.
-FunctionDef* Forwarder(const FunctionDef& function, ClassDef& machine, const SourceSpan& span) {
+// It overrides the owner base's hook of that name; a function the base does
+// not declare has nothing to override.
+FunctionDef* Forwarder(const FunctionDef& function, ClassDef& machine, bool hook, const SourceSpan& span) {
     auto* forwarder = new FunctionDef(span);
     forwarder->name = function.name;
-    forwarder->virtualKind = 2;
+    forwarder->virtualKind = hook ? 2 : 0;
     forwarder->owner = &machine;
     FunctionCallNode* call = CallOnCurrentState(SymbolName(function.name), span);
     for (const bpParam* param : function.params) {
@@ -131,22 +136,93 @@ ClassDef* KnownClass(const std::string& name) {
     return found != nullptr ? *found : nullptr;
 }
 
-// The owner's base class as the engine declares it: a base with exactly one
-// variable takes the owner once more; any other shape (also one the engine
-// does not know) takes the owner's "ID" as well.
-bool HasOneVariable(const std::string& ownerBase) {
-    const ClassDef* found = KnownClass(ownerBase);
-    return found != nullptr && found->variables.size() == 1;
+// The name of a class's first base: from the tables, or for a class they do
+// not hold yet (declared by a block of the container) from its block.
+std::string BaseName(const BlocksEditor& editor, const std::string& name) {
+    if (const ClassDef* known = KnownClass(name)) {
+        if (known->baseClass != nullptr) return SymbolName(known->baseClass->name);
+        return known->bases.empty() ? std::string() : TypeToString(known->bases[0], false);
+    }
+    for (const BlockEditor* block : editor.blocks) {
+        if (block->Kind() != BlockKindClass || block->config.className != name ||
+            block->config.funcName == "interface")
+            continue;
+        const std::vector<bpType> bases = ParseTypes(block->config.funcName);
+        return bases.empty() ? std::string() : TypeToString(bases[0], false);
+    }
+    return {};
+}
+
+// The classes the tables hold up the owner's chain of bases, the nearest
+// first; a base declared by blocks alone is passed through.
+std::vector<const ClassDef*> KnownChain(const BlocksEditor& editor, std::string name) {
+    std::vector<const ClassDef*> chain;
+    // A chain of bases is short; the bound only stops a malformed one.
+    for (int depth = 0; !name.empty() && depth < 64; ++depth) {
+        if (const ClassDef* known = KnownClass(name)) chain.push_back(known);
+        name = BaseName(editor, name);
+    }
+    return chain;
+}
+
+// Whether a class up the owner's chain declares a virtual function of this
+// name (a behaviour's hook): the states override it themselves.
+bool IsHookOf(const std::vector<const ClassDef*>& chain, int16_t name) {
+    for (const ClassDef* found : chain)
+        for (const FunctionDef* method : found->methods)
+            if (method != nullptr && method->name == name &&
+                (method->virtualKind == 1 || method->virtualKind == 3))
+                return true;
+    return false;
+}
+
+bool HasMethod(const ClassDef& owner, int16_t name) {
+    return std::any_of(owner.methods.begin(), owner.methods.end(), [name](const FunctionDef* method) {
+        return method != nullptr && method->name == name;
+    });
+}
+
+// The state base's empty virtual of a forwarded function, so that the
+// machine's call on its current state reaches the state's own; a value
+// it returns is the type's default.
+FunctionDef* StateBaseVirtual(const FunctionDef& function, ClassDef& base, const SourceSpan& span) {
+    auto* stub = new FunctionDef(span);
+    stub->name = function.name;
+    stub->virtualKind = 1;
+    stub->returnType = function.returnType;
+    stub->owner = &base;
+    for (const bpParam* param : function.params)
+        stub->params.push_back(
+            Param(param->name,
+                  param->name == kSymThis ? bpType::ClassNamed(SymbolName(base.name)) : param->type, span));
+    auto* body = new BlockNode(span);
+    if (function.returnType.kind != kTypeVoid) {
+        auto* result = new VarDefNode(span);
+        result->type = new bpType(function.returnType);
+        result->name = InternSymbol("__result");
+        body->statements.push_back(result);
+        auto* back = new ReturnNode(span);
+        back->value = Name("__result", span);
+        body->statements.push_back(back);
+    }
+    stub->body = body;
+    return stub;
+}
+
+// The owner's base class as the tables declare it (for a base declared by
+// blocks alone, the nearest one up its chain): a base with exactly one
+// variable takes the owner once more; any other shape takes the owner's
+// "ID" as well.
+bool HasOneVariable(const std::vector<const ClassDef*>& chain) {
+    return !chain.empty() && chain.front()->variables.size() == 1;
 }
 
 // The class declaring the static "AttachBehaviour" that takes an owner of
 // this base (a behaviour's table class), or "" when no class up the chain
 // declares one.
-std::string AttachingClass(const std::string& ownerBase) {
+std::string AttachingClass(const std::vector<const ClassDef*>& chain) {
     const int16_t attach = InternSymbol("AttachBehaviour");
-    // A chain of bases is short; the bound only stops a malformed one.
-    const ClassDef* found = KnownClass(ownerBase);
-    for (int depth = 0; found != nullptr && depth < 64; ++depth, found = found->baseClass)
+    for (const ClassDef* found : chain)
         for (const FunctionDef* method : found->methods)
             if (method != nullptr && method->name == attach && method->isStatic != 0)
                 return SymbolName(found->name);
@@ -206,6 +282,18 @@ ClassDef* BlockWalk::StateBase(const BlockEditor& machine, const std::string& na
     return base;
 }
 
+// A forwarded function the owner base does not declare gets an empty
+// virtual on the state base, once for the machines sharing it.
+void BlockWalk::DeclareOnStateBase(ClassDef& base, const std::vector<FunctionDef*>& forwarded,
+                                   const std::string& ownerBase, const SourceSpan& span) {
+    const std::vector<const ClassDef*> chain = KnownChain(editor, ownerBase);
+    for (const FunctionDef* function : forwarded) {
+        if (function->isStatic != 0 || IsHookOf(chain, function->name) || HasMethod(base, function->name))
+            continue;
+        base.methods.push_back(StateBaseVirtual(*function, base, span));
+    }
+}
+
 ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& stateBase,
                                 const std::string& machineName, std::vector<FunctionDef*>& forwarded) {
     const BlockModel& c = state.config;
@@ -213,7 +301,11 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
     ClassDef* made = NewClass(name, stateBase, Span(state));
     madeClasses.push_back(made);
     made->variables.push_back(Variable("__this", bpType::ClassNamed(c.className.c_str()), true));
-    made->variables.push_back(Variable("__stm", bpType::ClassNamed(machineName.c_str()), true));
+    // The machine holds its states: a state's hold on the machine is weak,
+    // or the two would keep each other alive.
+    VariableDef* machine = Variable("__stm", bpType::ClassNamed(machineName.c_str()), true);
+    machine->modifier = kWeakVariable;
+    made->variables.push_back(machine);
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
         BlockEditor* target = OutputTarget(state, static_cast<int32_t>(pin));
         if (target == nullptr) continue;
@@ -235,6 +327,9 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
         }
         auto* function = static_cast<FunctionDef*>(member);
         function->owner = made;
+        // Each state's function overrides the state base's (or the owner
+        // base's hook) so that the machine's forward reaches it.
+        if (function->isStatic == 0) function->virtualKind = 2;
         for (bpParam* param : function->params)
             if (param->name == kSymThis) param->type = bpType::ClassNamed(name.c_str());
         made->methods.push_back(function);
@@ -271,8 +366,9 @@ ClassDef* BlockWalk::MachineClass(const BlockEditor& last, const std::string& na
     all->init = list;
     machine->variables.push_back(all);
     machine->variables.push_back(Variable("state", bpType(kTypeInt), false));
+    const std::vector<const ClassDef*> chain = KnownChain(editor, ownerBase);
     for (const FunctionDef* function : forwarded)
-        machine->methods.push_back(Forwarder(*function, *machine, span));
+        machine->methods.push_back(Forwarder(*function, *machine, IsHookOf(chain, function->name), span));
     machine->methods.push_back(UpdateState(*machine, span));
     return machine;
 }
@@ -286,14 +382,15 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
     const std::string ownerBase = owner.bases.empty() ? "object" : TypeToString(owner.bases[0], false);
     const std::string stateBase = "orState_" + ownerBase;
     const std::string machineName = "orObjectStateMachine_" + c.className + "_" + c.funcName;
-    StateBase(block, stateBase, ownerBase);
+    ClassDef* base = StateBase(block, stateBase, ownerBase);
     std::vector<std::string> stateNames;
     std::vector<FunctionDef*> forwarded;
     // The list grows while the states' code meets further states.
     for (size_t k = 0; k < machineStates.size(); ++k)
         stateNames.push_back(
             SymbolName(StateClass(*machineStates[k], stateBase, machineName, forwarded)->name));
-    const bool oneBaseVariable = HasOneVariable(ownerBase);
+    DeclareOnStateBase(*base, forwarded, ownerBase, Span(block));
+    const bool oneBaseVariable = HasOneVariable(KnownChain(editor, ownerBase));
     const BlockEditor& last = *machineStates.back();
     MachineClass(last, machineName, ownerBase, stateBase, stateNames, forwarded, oneBaseVariable);
     states = outer;
@@ -311,7 +408,7 @@ INode* BlockWalk::Machine(const BlockEditor& block, const ClassDef& owner) {
 // and the check names it under the machine's block.
 INode* BlockWalk::Attach(NewNode* machine, const std::string& ownerBase, const SourceSpan& span) {
     auto* attach = new FunctionCallNode(span);
-    const std::string table = AttachingClass(ownerBase);
+    const std::string table = AttachingClass(KnownChain(editor, ownerBase));
     if (table.empty()) {
         attach->callee = Name("AttachBehaviour", span);
     } else {

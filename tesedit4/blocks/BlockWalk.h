@@ -66,6 +66,8 @@ private:
     ClassDef* MachineClass(const BlockEditor& last, const std::string& name, const std::string& ownerBase,
                            const std::string& stateBase, const std::vector<std::string>& stateNames,
                            const std::vector<FunctionDef*>& forwarded, bool oneBaseVariable);
+    void DeclareOnStateBase(ClassDef& base, const std::vector<FunctionDef*>& forwarded,
+                            const std::string& ownerBase, const SourceSpan& span);
     ClassDef* MadeClass(const std::string& name) const;
 
     const BlocksEditor& editor;

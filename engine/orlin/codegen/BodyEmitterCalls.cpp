@@ -210,7 +210,8 @@ bool BodyEmitter::ValueReceiverCall(FunctionCallNode* call, IndexNode* access, F
 // through its class's table when the method is virtual.
 bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out) {
     const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
-    if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
+    const bool hook = slot >= 0 && IsHookOfScriptObject(call, target);
+    if ((target->nativeEntry && !hook) || (slot < 0 && !TakesFunctionBody(target)))
         return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
     if (slot < 0 && !ReachableFromThisUnit(call, target)) return false;
     const auto callee = [&] {
@@ -221,6 +222,26 @@ bool BodyEmitter::ScriptCall(FunctionCallNode* call, FunctionDef* target, const 
     const bool isDirect = slot >= 0 && DirectCallOf(target, direct);
     return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out, nullptr,
                           isDirect ? &direct : nullptr);
+}
+
+// An engine class's hook (a behaviour's Update) called on an object of a
+// script class derived from it: the script class's table holds the hook's
+// slot, either the script's override or the engine's empty default.
+bool BodyEmitter::IsHookOfScriptObject(FunctionCallNode* call, const FunctionDef* target) {
+    // An entry below the native addresses is an inline operation, which no
+    // table holds.
+    if (target->virtualKind != 1 || !IsNativeAddress(target->nativeEntry) || target->owner == nullptr ||
+        target->owner->isNative == 0)
+        return false;
+    if (call->callee == nullptr || call->callee->tag != kTagIndexNode) return false;
+    INode* object = static_cast<IndexNode*>(call->callee)->object;
+    const bpType* type = object != nullptr ? object->GetType() : nullptr;
+    const ClassDef* receiver = type != nullptr && type->kind == kTypeClass ? type->classDef : nullptr;
+    if (receiver == nullptr || receiver->isNative != 0 || receiver->isStruct != 0) return false;
+    // A chain of bases is short; the bound only stops a malformed one.
+    for (int depth = 0; receiver != nullptr && depth < 64; ++depth, receiver = receiver->baseClass)
+        if (receiver == target->owner) return true;
+    return false;
 }
 
 // A method with a body of its own that no class overrides yet, reachable

@@ -407,6 +407,7 @@ private:
     bool ReferenceArgument(INode* arg, MIR_op_t& address);
     MIR_op_t EmitInterfaceAdjust(MIR_op_t value, INode* node, const bpType* target, bool owned);
     bool ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* target);
+    static bool IsHookOfScriptObject(FunctionCallNode* call, const FunctionDef* target);
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out);
     bool ValueReceiverCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out);
     static IndexNode* PropertyAccess(INode* node);

@@ -20,6 +20,8 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/library/LibraryUnits.h"
 
+#include <algorithm>
+
 namespace {
 
 using blocktest::kCodeField;
@@ -241,6 +243,31 @@ TEST_F(BlockGeneration, BlocksThatLinkInALoopEndWithAMessageUnderTheClosingBlock
     EXPECT_EQ(BlockErrorMap()[Id(a)].front(), "blocks form a loop");
     auto* body = static_cast<BlockNode*>(unit.unit.classes[0]->methods[0]->body);
     EXPECT_EQ(body->statements.size(), 2u) << "each block once";
+}
+
+// An owner that is no behaviour has nothing to attach a machine to: the
+// plain start-up call stays and the check's message stands under the block
+// of the state handled last, which the call's position names; the code is
+// stored all the same.
+TEST_F(BlockGeneration, AMachineOnAnOwnerThatCannotAttachOneIsNamedByTheCheck) {
+    const size_t cls = Add(BlockKindClass, "Plain", "", 1);
+    const size_t machine = Add(BlockKindState, "Plain", "Idle");
+    const size_t other = Add(BlockKindState, "Plain", "Busy");
+    Connect(cls, 0, machine, 0);
+    Connect(machine, 0, other, 1);
+    game.WriteAll();
+    BlocksEditor editor;
+    EXPECT_FALSE(LoadContainer(editor, game.Container(), false));
+    ASSERT_EQ(BlockErrorMap().count(Id(other)), 1u);
+    const std::vector<std::string>& messages = BlockErrorMap()[Id(other)];
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Can't resolve AttachBehaviour"), messages.end());
+    StoredUnit unit;
+    ASSERT_TRUE(LoadSerializedUnit(game.Text(game.Container(), kCodeField), unit));
+    bool stored = false;
+    for (const ClassDef* found : unit.unit.classes)
+        stored = stored || SymbolName(found->name) == std::string("orObjectStateMachine_Plain_Idle");
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(game.LogText(), "");
 }
 
 TEST_F(BlockGeneration, ACodeContainerKeepsItsCode) {
@@ -468,6 +495,9 @@ TEST_F(BlockShapes, TwoStatesSwitchingToEachOtherGiveTwoStateClassesAndAMachine)
     EXPECT_EQ(Source((*first)[0]), "__stm.UpdateState(1)");
     EXPECT_EQ(Source((*second)[0]), "__stm.UpdateState(0)");
     EXPECT_EQ((*first)[0]->span.firstToken, game.Id(other)) << "the switch names the state it goes to";
+    const ClassDef* firstState = ClassNamed(unit, "orState_C_M");
+    ASSERT_EQ(firstState->variables.size(), 2u);
+    EXPECT_EQ(firstState->variables[1]->modifier, 2) << "a weak hold on the machine that holds the state";
     const ClassDef* machineClass = ClassNamed(unit, "orObjectStateMachine_C_M");
     ASSERT_NE(machineClass, nullptr);
     ASSERT_EQ(machineClass->variables.size(), 3u);
@@ -484,6 +514,16 @@ TEST_F(BlockShapes, TwoStatesSwitchingToEachOtherGiveTwoStateClassesAndAMachine)
     ASSERT_EQ(awake->size(), 1u);
     EXPECT_NE(Source((*awake)[0]).find("AttachBehaviour(new orObjectStateMachine_C_M("), std::string::npos)
         << Source((*awake)[0]);
+    // The state base names the machine's block; the machine, its functions
+    // and the start-up call the state handled last; its variables none.
+    const ClassDef* base = ClassNamed(unit, "orState_object");
+    EXPECT_EQ(base->span.firstToken, game.Id(machine));
+    EXPECT_EQ(MethodNamed(base, "OnExit")->span.firstToken, game.Id(machine));
+    EXPECT_EQ(ClassNamed(unit, "orState_C_S")->span.firstToken, game.Id(other));
+    EXPECT_EQ(machineClass->span.firstToken, game.Id(other));
+    EXPECT_EQ(MethodNamed(machineClass, "UpdateState")->span.firstToken, game.Id(other));
+    EXPECT_EQ((*awake)[0]->span.firstToken, game.Id(other));
+    EXPECT_EQ(machineClass->variables[2]->span.firstToken, -1);
 }
 
 TEST_F(BlockShapes, StartUpCallsLeadAwakeInReversePinOrderAndAnUnnamedMachineMakesNone) {
@@ -830,6 +870,14 @@ TEST_F(BlockShapes, AStateMetTwiceIsOneStateAndSameNamedFunctionsShareAForwarder
     ASSERT_NE(stateTick, nullptr);
     ASSERT_FALSE(stateTick->params.empty());
     EXPECT_STREQ(SymbolName(stateTick->params[0]->type.name), "orState_D_S") << "the state's own this";
+    // The machine's call on its current state reaches the state's own Tick
+    // through an empty virtual of the state base; the owner's base has no
+    // Tick for the forwarder to override.
+    EXPECT_EQ(stateTick->virtualKind, 2);
+    const FunctionDef* baseTick = MethodNamed(ClassNamed(unit, "orState_object"), "Tick");
+    ASSERT_NE(baseTick, nullptr);
+    EXPECT_EQ(baseTick->virtualKind, 1);
+    EXPECT_EQ(MethodNamed(machineClass, "Tick")->virtualKind, 0);
 }
 
 } // namespace

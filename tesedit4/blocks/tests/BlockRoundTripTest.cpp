@@ -8,13 +8,23 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StoredUnit.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/services/OrlinUnitBuild.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -106,12 +116,12 @@ class orState_ObjectBehaviour : ObjectBehaviour {
 }
 class orState_Lamp_Off : orState_ObjectBehaviour {
     outlet Lamp __this;
-    outlet orObjectStateMachine_Lamp_Off __stm;
+    outlet weak orObjectStateMachine_Lamp_Off __stm;
     override void OnEnter() { __stm.UpdateState(1); }
 }
 class orState_Lamp_On : orState_ObjectBehaviour {
     outlet Lamp __this;
-    outlet orObjectStateMachine_Lamp_Off __stm;
+    outlet weak orObjectStateMachine_Lamp_Off __stm;
     override void OnEnter() { Debug.Print("on"); __stm.UpdateState(0); }
     override void OnExit() { Debug.Print("off"); }
 }
@@ -132,12 +142,68 @@ class orState_GameBehaviour : GameBehaviour {
 }
 class orState_Clock_Tick : orState_GameBehaviour {
     outlet Clock __this;
-    outlet orObjectStateMachine_Clock_Tick __stm;
+    outlet weak orObjectStateMachine_Clock_Tick __stm;
     override void OnExit() { Debug.Print("tock"); }
 }
 class orObjectStateMachine_Clock_Tick : GameBehaviour {
     outlet Clock __this;
     orState_GameBehaviour[] states = [new orState_Clock_Tick(this.__this, this.__this, this)];
+    int state;
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
+    // States with functions of their own: a hook of the owner's base
+    // (Update) overridden by each state that has one, a function of the
+    // states alone declared empty on the state base; the machine forwards
+    // both to its current state.
+    {"StateFunctions", R"(class Torch : ObjectBehaviour {
+    override void Awake() { Object.AttachBehaviour(this, new orObjectStateMachine_Torch_Out(this, ID, this)); }
+}
+class orState_ObjectBehaviour : ObjectBehaviour {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+    virtual int Flicker(int times) { int __result; return __result; }
+}
+class orState_Torch_Out : orState_ObjectBehaviour {
+    outlet Torch __this;
+    outlet weak orObjectStateMachine_Torch_Out __stm;
+    override void OnEnter() { __stm.UpdateState(1); }
+    override void Update(float delta) { Debug.Print("dark"); }
+}
+class orState_Torch_Burning : orState_ObjectBehaviour {
+    outlet Torch __this;
+    outlet weak orObjectStateMachine_Torch_Out __stm;
+    override void Update(float delta) { Debug.Print("lit"); }
+    override int Flicker(int times) { Debug.Print("flicker"); return times; }
+}
+class orObjectStateMachine_Torch_Out : ObjectBehaviour {
+    outlet Torch __this;
+    orState_ObjectBehaviour[] states = [new orState_Torch_Out(this.__this, this.ID, this.__this, this),
+                                        new orState_Torch_Burning(this.__this, this.ID, this.__this, this)];
+    int state;
+    override void Update(float delta) { states[state].Update(delta); }
+    void Flicker(int times) { states[state].Flicker(times); }
+    void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
+})"},
+    // An owner derived from a behaviour the blocks declare themselves: the
+    // machine attaches through the engine's table class up its chain.
+    {"DerivedOwnerStateMachine", R"(class Light : ObjectBehaviour {
+    int glow = 2;
+}
+class Lantern : Light {
+    override void Awake() { Object.AttachBehaviour(this, new orObjectStateMachine_Lantern_Idle(this, ID, this)); }
+}
+class orState_Light : Light {
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+}
+class orState_Lantern_Idle : orState_Light {
+    outlet Lantern __this;
+    outlet weak orObjectStateMachine_Lantern_Idle __stm;
+    override void OnExit() { Debug.Print("idle ends"); }
+}
+class orObjectStateMachine_Lantern_Idle : Light {
+    outlet Lantern __this;
+    orState_Light[] states = [new orState_Lantern_Idle(this.__this, this.ID, this.__this, this)];
     int state;
     void UpdateState(int i) { states[state].OnExit(); state = i; states[state].OnEnter(); }
 })"},
@@ -204,7 +270,84 @@ TEST_P(BlockRoundTrip, TheStoredCodeOfTheBlocksPrintsAsTheSource) {
     EXPECT_EQ(game.LogText().substr(logged), "") << "the player's loader has nothing to say";
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+FunctionDef* MethodNamed(const ClassDef& owner, const char* name) {
+    for (FunctionDef* method : owner.methods)
+        if (method != nullptr && std::strcmp(SymbolName(method->name), name) == 0) return method;
+    return nullptr;
+}
+
+// The machine the blocks make runs: the engine's Update reaches the current
+// state's own, UpdateState switches, and a function of the states alone
+// reaches the state that has it and the base's empty one for the other.
+class BlockMachineRun : public ::testing::TestWithParam<int32_t> {
+protected:
+    // 0 machine code, 1 interpreted.
+    void SetUp() override {
+        LoadScriptLibrary();
+        SetScriptInterpretation(GetParam());
+    }
+    void TearDown() override { SetScriptInterpretation(0); }
+};
+
+TEST_P(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
+    const RoundTrip* trip = std::find_if(std::begin(kSources), std::end(kSources), [](const RoundTrip& row) {
+        return std::strcmp(row.name, "StateFunctions") == 0;
+    });
+    ASSERT_NE(trip, std::end(kSources));
+    CompileContext parsing;
+    std::optional<CompileResult> tree = BuildSyntaxTree(trip->source, OrlinUnitRule::CompileUnit, parsing);
+    ASSERT_TRUE(tree.has_value());
+    blocktest::BlockGame game;
+    std::string why;
+    ASSERT_TRUE(blocktest::TranslateToBlocks(*tree, game, why)) << why;
+    game.WriteAll();
+    BlocksEditor editor;
+    ASSERT_TRUE(LoadContainer(editor, game.Container(), false));
+    BlockErrorMap().clear();
+    TStoredScript script;
+    script.containerId = 1;
+    script.code = game.Text(game.Container(), kCodeField);
+    ASSERT_TRUE(CompileGameScriptBatch({script}, "")) << game.LogText();
+    ClassDef** found = GameClassTable().Find(InternSymbol("orObjectStateMachine_Torch_Out"));
+    ASSERT_TRUE(found != nullptr && (*found)->constructors != nullptr);
+    ClassDef& machineClass = **found;
+    FunctionDef* update = MethodNamed(machineClass, "UpdateState");
+    FunctionDef* flicker = MethodNamed(machineClass, "Flicker");
+    ASSERT_TRUE(update != nullptr && flicker != nullptr);
+    // The table object, the id, the owner.
+    const MIR_val_t args[3] = {{.i = 0}, {.i = 4}, {.i = 0}};
+    void* machine = InvokeArgs(machineClass.constructors->functions.front(), 3, args);
+    ASSERT_NE(machine, nullptr) << game.LogText();
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(machine);
+    ASSERT_NE(behaviour, nullptr);
+    const size_t before = game.LogText().size();
+    behaviour->Update(0.5f);
+    Invoke2i(flicker, reinterpret_cast<int64_t>(machine), 3);
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "dark"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "flicker"), 0) << "state 0 has no Flicker of its own";
+    Invoke2i(update, reinterpret_cast<int64_t>(machine), 1);
+    behaviour->Update(0.5f);
+    Invoke2i(flicker, reinterpret_cast<int64_t>(machine), 3);
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "lit"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "flicker"), 1) << game.LogText();
+    EXPECT_EQ(Occurrences(game.LogText().substr(before), "code generation"), 0) << game.LogText();
+    behaviour->Release();
+    ScriptObjectRelease(machine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlockMachineRun, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 0 ? "compiled" : "interpreted";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Sources, BlockRoundTrip, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
 } // namespace
+

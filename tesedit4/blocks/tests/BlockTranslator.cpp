@@ -303,17 +303,31 @@ private:
             const auto found = generated.find(name);
             if (found == generated.end() || name.rfind(prefix, 0) != 0) return Fail("no state class " + name);
             stateClasses.push_back(found->second);
-            states.push_back(Add(BlockKindState, owner, name.substr(prefix.size())));
+            // A state's own functions hang on its outputs 2 and up.
+            int32_t members = 0;
+            for (const FunctionDef* function : found->second->methods)
+                members += !IsStateHandler(*function);
+            states.push_back(Add(BlockKindState, owner, name.substr(prefix.size()), members));
         }
         if (states.empty()) return Fail("a machine without states");
         game.Connect(cls, pin, states[0], 0);
-        for (size_t k = 0; k < states.size(); ++k)
+        for (size_t k = 0; k < states.size(); ++k) {
+            int32_t output = 2;
             for (const FunctionDef* function : stateClasses[k]->methods) {
-                const std::string name = Name(function->name);
-                if (name != "OnEnter" && name != "OnExit") return Fail("a state function " + name);
-                if (!Statements(function->body, states[k], name == "OnEnter" ? 0 : 1)) return false;
+                if (!IsStateHandler(*function)) {
+                    if (!Function(*function, "", states[k], output++)) return false;
+                    continue;
+                }
+                const bool enter = Name(function->name) == "OnEnter";
+                if (!Statements(function->body, states[k], enter ? 0 : 1)) return false;
             }
+        }
         return true;
+    }
+
+    static bool IsStateHandler(const FunctionDef& function) {
+        const std::string name = Name(function.name);
+        return name == "OnEnter" || name == "OnExit";
     }
 
     // __stm.UpdateState(n): the state block n of the machine being laid out.

@@ -133,6 +133,63 @@ TEST_P(ScriptBehaviours, AnOwnConstructorHandsATableObjectToTheEngineBase) {
     ScriptObjectRelease(script);
 }
 
+// A hook called on an object of a script class derived from the engine's
+// reaches that object's own override, or the engine's empty default when
+// its class has none.
+TEST_P(ScriptBehaviours, AHookCalledOnAScriptObjectRunsItsOverride) {
+    LogCapture log;
+    const std::string base = Unique("Phase"), lit = Unique("Lit"), dark = Unique("Dark"), name = Unique("Phases");
+    // Beside the hook a function of the script's own, declared empty on
+    // the shared base: its default result is the type's.
+    ClassDef* made = Compile("class " + base + " : ObjectBehaviour { " +
+                                 "virtual int Flicker(int times) { int __result; return __result; } } " +
+                                 "class " + lit + " : " + base +
+                                 " { override void Update(float delta) { if (delta > 0.25) { Debug.Print(\"lit\"); } } " +
+                                 "override int Flicker(int times) { return times; } } " +
+                                 "class " + dark + " : " + base + " { } " +
+                                 "class " + name + " : ObjectBehaviour { " + base + "[] phases = [new " + lit +
+                                 "(this, this.ID), new " + dark + "(this, this.ID)]; int at; " +
+                                 "override void Update(float delta) { phases[at].Update(delta); " +
+                                 "if (phases[at].Flicker(2) == 2) { Debug.Print(\"flickers\"); } " +
+                                 "if (phases[at].Flicker(2) == 0) { Debug.Print(\"steady\"); } at = 1 - at; } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 3);
+    ASSERT_NE(script, nullptr) << log.Text();
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    for (int round = 0; round < 4; ++round)
+        behaviour->Update(0.5f);
+    EXPECT_EQ(Occurrences(log.Text(), "lit"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "flickers"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "steady"), 2) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "code generation"), 0) << log.Text();
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
+// A hook whose event is a value passes it on to the object it forwards to.
+TEST_P(ScriptBehaviours, AForwardedKeyEventReachesTheOtherObjectsOverride) {
+    LogCapture log;
+    const std::string inner = Unique("KeyTaker"), name = Unique("KeyPasser");
+    ClassDef* made = Compile("class " + inner + " : GameBehaviour { override void KeyboardEvent(KeyEvent evt) { " +
+                                 "Debug.Print(\"taken \" + evt.Char); } } class " + name + " : GameBehaviour { " +
+                                 inner + " taker = new " + inner + "(this); " +
+                                 "override void KeyboardEvent(KeyEvent evt) { taker.KeyboardEvent(evt); } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 0);
+    ASSERT_NE(script, nullptr) << log.Text();
+    GameBehaviour* behaviour = GameBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    KeyEvent key;
+    key.text = "w";
+    behaviour->KeyboardEvent(key);
+    EXPECT_EQ(Occurrences(log.Text(), "taken w"), 1) << log.Text();
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
 // A failure in a hook ends that call only.
 TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     LogCapture log;
