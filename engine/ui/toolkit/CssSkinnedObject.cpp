@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <span>
+#include <unordered_map>
 
 namespace {
 
@@ -162,6 +163,56 @@ std::map<std::string, std::unique_ptr<TFreetypeFont>>& SkinFontCache() {
     return *cache;
 }
 
+// What the sheet declares for one skin path and class. Widgets of the same
+// path share it: a page of many alike panels matches the rules once per
+// path, not once per widget. A new sheet, or a sheet parsed again, starts
+// the cache afresh.
+struct ResolvedPaths {
+    uint64_t generation = 0;
+    std::unordered_map<std::string, std::shared_ptr<const CssStateDeclarations>> byPath;
+};
+
+ResolvedPaths& ResolvedPathCache() {
+    static ResolvedPaths cache;
+    return cache;
+}
+
+std::string ResolvedPathKey(const std::vector<std::string>& names, const std::string& className) {
+    std::string key = className;
+    for (const std::string& name : names) {
+        key += '\x1f';
+        key += name;
+    }
+    return key;
+}
+
+std::shared_ptr<const CssStateDeclarations> MatchDeclarations(std::shared_ptr<CssStyleSheet> sheet,
+                                                              const std::vector<std::string>& names,
+                                                              const std::string& className) {
+    const CssPath path = CssPathOfNames(names);
+    auto d = std::make_shared<CssStateDeclarations>();
+    d->sheet = std::move(sheet);
+    Collect(*d, path);
+    if (!className.empty()) AddClassRules(*d, path, className);
+    for (DeclarationList* list :
+         {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
+        SubstituteVariables(*d->sheet, *list);
+    return d;
+}
+
+std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const std::vector<std::string>& names,
+                                                            const std::string& className) {
+    std::shared_ptr<CssStyleSheet> sheet = CurrentStyleSheet();
+    ResolvedPaths& cache = ResolvedPathCache();
+    if (cache.generation != sheet->Generation()) {
+        cache.byPath.clear();
+        cache.generation = sheet->Generation();
+    }
+    std::shared_ptr<const CssStateDeclarations>& entry = cache.byPath[ResolvedPathKey(names, className)];
+    if (!entry) entry = MatchDeclarations(std::move(sheet), names, className);
+    return entry;
+}
+
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
     return color == CssNoColor ? (other & 0xffffff) : color;
 }
@@ -182,16 +233,7 @@ void CssSkinnedObject::ResolveSkin() {
     owner.CollectSkinPath(names);
     if (names.empty() || names.front() != "basecontainer") return;
     names.insert(names.begin(), RootPartName());
-    const CssPath path = CssPathOfNames(names);
-
-    auto d = std::make_unique<CssStateDeclarations>();
-    d->sheet = CurrentStyleSheet();
-    Collect(*d, path);
-    if (!owner.GetSkinClass().empty()) AddClassRules(*d, path, owner.GetSkinClass());
-    for (DeclarationList* list :
-         {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
-        SubstituteVariables(*d->sheet, *list);
-    declarations = std::move(d);
+    declarations = DeclarationsFor(names, owner.GetSkinClass());
 
     for (const CssDeclaration* declaration : declarations->normal) {
         if (declaration->values.count == 0) continue;

@@ -121,7 +121,8 @@ protected:
     Component& owner;
 
 private:
-    std::unique_ptr<CssStateDeclarations> declarations;
+    // Shared by the widgets of one skin path: never changed once made.
+    std::shared_ptr<const CssStateDeclarations> declarations;
     CssTransitionList transitions;
     std::vector<int32_t> itemStateCodes;
     std::vector<std::unique_ptr<CssTransitionList>> itemTransitions;
