@@ -34,7 +34,7 @@ UiSize TextControlSize(CssSkinnedObject& skin, const std::string& label) {
 // of them must not draw each glyph over the next row.
 UiSize GlyphControlSize(CssSkinnedObject& skin, const std::string& label) {
     UiSize size = TextControlSize(skin, label);
-    const CssFace& glyph = skin.glyphFace;
+    const CssFace& glyph = skin.GetGlyphFaces().glyph;
     if (glyph.height < 0) return size;
     const float top = glyph.top == CssNoPosition ? 0.0f : float(std::max(glyph.top, 0));
     size.height = std::max(size.height, top + float(glyph.height) + glyph.borderTopWidth + glyph.borderBottomWidth);

@@ -229,10 +229,13 @@ CssSkinnedObject::~CssSkinnedObject() {
 
 void CssSkinnedObject::ResolveSkin() {
     if (declarations) return;
-    std::vector<std::string> names;
+    // The root part's name, then the skin names down to this widget. One
+    // list serves every widget: a page resolves thousands of them at once.
+    static std::vector<std::string> names;
+    names.resize(1);
+    names[0] = RootPartName();
     owner.CollectSkinPath(names);
-    if (names.empty() || names.front() != "basecontainer") return;
-    names.insert(names.begin(), RootPartName());
+    if (names.size() < 2 || names[1] != "basecontainer") return;
     declarations = DeclarationsFor(names, owner.GetSkinClass());
 
     for (const CssDeclaration* declaration : declarations->normal) {
@@ -277,14 +280,27 @@ void CssSkinnedObject::ResolveSkin() {
     ResolveFont();
 }
 
+const CssGlyphFaces& CssSkinnedObject::GetGlyphFaces() const {
+    static const CssGlyphFaces unset;
+    return glyphFaces ? *glyphFaces : unset;
+}
+
+CssGlyphFaces& CssSkinnedObject::EditGlyphFaces() {
+    if (!glyphFaces) glyphFaces = std::make_unique<CssGlyphFaces>();
+    return *glyphFaces;
+}
+
 void CssSkinnedObject::BuildFaces() {
-    for (CssFace* f : {&face, &glyphFace, &glyph2Face, &glyphCheckedFace})
-        f->Reset();
+    face.Reset();
+    if (glyphFaces)
+        for (CssFace* f : {&glyphFaces->glyph, &glyphFaces->glyph2, &glyphFaces->glyphChecked})
+            f->Reset();
     const CssStyleSheet& sheet = *declarations->sheet;
     ApplyList(face, sheet, declarations->normal, false);
-    if (!declarations->glyph.empty()) ApplyList(glyphFace, sheet, declarations->glyph, true);
-    if (!declarations->glyph2.empty()) ApplyList(glyph2Face, sheet, declarations->glyph2, true);
-    if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, sheet, declarations->glyphChecked, true);
+    if (!declarations->glyph.empty()) ApplyList(EditGlyphFaces().glyph, sheet, declarations->glyph, true);
+    if (!declarations->glyph2.empty()) ApplyList(EditGlyphFaces().glyph2, sheet, declarations->glyph2, true);
+    if (!declarations->glyphChecked.empty())
+        ApplyList(EditGlyphFaces().glyphChecked, sheet, declarations->glyphChecked, true);
 
     if (effectiveBackgroundColor == CssNoColor)
         effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,

@@ -93,9 +93,9 @@ TEST_F(SkinStateTest, GlyphRulesStyleTheWidgetsGlyphAtTheSkinScale) {
     SkinnedProbe& box = Resolved("checkbox glyph { width: 10px; } checkbox glyph:checked { height: 4px; } "
                                  "checkbox glyph2 { height: 2px; }",
                                  "checkbox", 1.5f);
-    EXPECT_EQ(box.glyphFace.width, 22) << "15 from the loader, scaled again by the glyph face";
-    EXPECT_EQ(box.glyphCheckedFace.height, 9);
-    EXPECT_EQ(box.glyph2Face.height, 4);
+    EXPECT_EQ(box.GetGlyphFaces().glyph.width, 22) << "15 from the loader, scaled again by the glyph face";
+    EXPECT_EQ(box.GetGlyphFaces().glyphChecked.height, 9);
+    EXPECT_EQ(box.GetGlyphFaces().glyph2.height, 4);
 }
 
 TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
