@@ -237,6 +237,7 @@ void CssSkinnedObject::ResolveSkin() {
     owner.CollectSkinPath(names);
     if (names.size() < 2 || names[1] != "basecontainer") return;
     declarations = DeclarationsFor(names, owner.GetSkinClass());
+    if (owner.GetSkinned() == this) owner.MarkSkinResolved();
 
     for (const CssDeclaration* declaration : declarations->normal) {
         if (declaration->values.count == 0) continue;

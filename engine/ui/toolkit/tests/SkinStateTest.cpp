@@ -219,6 +219,23 @@ TEST_F(SkinStateTest, AWidgetMovedBeforeItResolvesTakesItsNewPlacesLook) {
     EXPECT_EQ(moved->face.color, 0x000000ffu);
 }
 
+TEST_F(SkinStateTest, AWidgetLaidOutBeforeItHangsBelowTheRootResolvesOnceItDoes) {
+    LoadSkinText(skin, folder, "dialog button { color: #f00; }");
+    auto* dialog = new Container("dialog");
+    auto* button = new SkinnedProbe("button");
+    dialog->AddChild(button);
+    dialog->UpdateSize();
+    button->UpdateSize();
+    EXPECT_FALSE(button->IsResolved());
+    EXPECT_TRUE(button->NeedsSkin());
+    root->AddChild(dialog);
+    dialog->UpdateSize();
+    EXPECT_TRUE(button->IsResolved());
+    EXPECT_FALSE(button->NeedsSkin());
+    EXPECT_EQ(button->face.color, 0x000000ffu);
+    EXPECT_FALSE(dialog->NeedsSkin()) << "a plain container has no skin to resolve";
+}
+
 TEST_F(SkinStateTest, ANewSkinOrSchemeReachesWidgetsResolvedAfterIt) {
     SkinnedProbe& before = Resolved("button { color: #fff; }");
     SkinnedProbe& after = Resolved("button { color: #f00; }");
