@@ -10,7 +10,7 @@ bool ReadComponentSettings(const std::string& stored, rapidjson::Document& docum
     return false;
 }
 
-bool ReadComponentSettingsInPlace(const std::string& stored, std::string& text, rapidjson::Document& document) {
+bool ReadComponentSettingsInPlace(std::string_view stored, std::string& text, rapidjson::Document& document) {
     text = SingleQuotedToJson(stored);
     document.ParseInsitu(text.data());
     if (!document.HasParseError() && document.IsObject()) return true;

@@ -8,12 +8,13 @@
 #include "platform/RapidJson.h"
 
 #include <string>
+#include <string_view>
 
 // The stored text swapped back and parsed into document; false (document an
 // empty object) when it is no JSON object.
 bool ReadComponentSettings(const std::string& stored, rapidjson::Document& document);
 // The same parsed in text, which the document's strings point into: for a
 // document that does not outlive text.
-bool ReadComponentSettingsInPlace(const std::string& stored, std::string& text, rapidjson::Document& document);
+bool ReadComponentSettingsInPlace(std::string_view stored, std::string& text, rapidjson::Document& document);
 // The compact JSON text of the value with the quotes swapped.
 std::string WriteComponentSettings(const rapidjson::Value& value);

@@ -1,6 +1,8 @@
 #include "plugins/PluginsPage.h"
 
 #include <ctime>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "application/MainFrame.h"
@@ -184,23 +186,40 @@ void AskDirectory(PluginsPage& page, const PluginIndex& index) {
     });
 }
 
+// The names of the files in the picture cache, read once per directory
+// reply: a directory of hundreds of offers mostly has no picture cached
+// yet, and a file that is not listed needs no look of its own.
+std::unordered_set<std::string> CachedFileNames(const wxString& cacheFolder) {
+    std::unordered_set<std::string> names;
+    TDir dir;
+    if (cacheFolder.IsEmpty() || !dir.Open(cacheFolder)) return names;
+    wxString name;
+    for (bool more = dir.GetFirst(name, wxString(), TDir::kFiles); more; more = dir.GetNext(name))
+        names.insert(name.ToUtf8());
+    return names;
+}
+
 void AddOfferPicture(PluginsPage& page, PluginInfo* panel, const wxString& cacheFolder,
-                     const std::string& idText) {
-    const wxString cacheFile = PluginCacheFile(cacheFolder, idText, L".png");
-    if (IsPluginPictureFresh(cacheFile, std::time(nullptr))) {
-        panel->picture->LoadImage(cacheFile.ToUtf8(), "");
-        return;
+                     const std::unordered_set<std::string>& cached, const std::string& idText) {
+    if (cached.count(idText + ".png") != 0) {
+        const wxString cacheFile = PluginCacheFile(cacheFolder, idText, L".png");
+        if (IsPluginPictureFresh(cacheFile, std::time(nullptr))) {
+            panel->picture->LoadImage(cacheFile.ToUtf8(), "");
+            return;
+        }
     }
     const std::string url = PluginPictureUrl(PluginImageAddress(GetEditorSettings()), idText);
     const PluginTransfers& transfers = GetPluginTransfers();
     if (url.empty() || !transfers.fetch) return;
+    const wxString cacheFile = PluginCacheFile(cacheFolder, idText, L".png");
     PluginsPage* target = &page;
     transfers.fetch(page.panelColumn, url, [target, cacheFile, panel](const std::string& bytes) {
         HandlePluginImageReply(*target, cacheFile, panel, bytes);
     });
 }
 
-void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cacheFolder) {
+void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cacheFolder,
+              const std::unordered_set<std::string>& cached) {
     auto* panel = new PluginInfo(TTesObjRef());
     panel->folder = offer.name.ToUtf8();
     panel->pluginVersion = offer.version;
@@ -214,7 +233,7 @@ void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cache
         InstallPlugin(target->GetBaseContainer(), target->projectPath, offer.idText, cacheFolder, offer.name);
     });
     AddPanel(page, panel);
-    AddOfferPicture(page, panel, cacheFolder, offer.idText);
+    AddOfferPicture(page, panel, cacheFolder, cached, offer.idText);
 }
 
 void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, const wxString& cacheFolder) {
@@ -299,10 +318,11 @@ void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, con
     PluginDirectoryCache() = text;
     if (!reply.listed) return;
     const wxString cacheFolder = PluginCacheFolder();
+    const std::unordered_set<std::string> cached = CachedFileNames(cacheFolder);
     for (const PluginOffer& offer : reply.offers) {
         const auto known = index.find(offer.name.ToUtf8());
         if (known == index.end())
-            AddOffer(page, offer, cacheFolder);
+            AddOffer(page, offer, cacheFolder, cached);
         else
             MarkUpdate(page, known->second, offer, cacheFolder);
     }

@@ -6,36 +6,39 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-std::string SingleQuotedToJson(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+std::string SingleQuotedToJson(std::string_view text) {
+    // No character becomes more than two, so the result is written straight
+    // into room made once: a component list reads thousands of these texts.
+    std::string out(text.size() * 2, '\0');
+    char* o = out.data();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     char quote = 0; // the quote of the string being copied, 0 outside
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (!quote) {
+    while (p < end) {
+        const char c = *p++;
+        if (quote == 0) {
             if (c == '\'' || c == '"') {
                 quote = c;
-                out += '"';
+                *o++ = '"';
             } else {
-                out += c;
+                *o++ = c;
             }
-            continue;
-        }
-        if (c == '\\' && i + 1 < text.size()) {
-            char next = text[++i];
-            if (next == '\'')
-                out += "\\\""; // the stored form swapped the quotes of an escaped double quote
-            else
-                (out += '\\') += next;
+        } else if (c == '\\' && p < end) {
+            const char next = *p++;
+            *o++ = '\\';
+            // The stored form swapped the quotes of an escaped double quote.
+            *o++ = next == '\'' ? '"' : next;
         } else if (c == quote) {
             quote = 0;
-            out += '"';
+            *o++ = '"';
         } else if (c == '"') {
-            out += "\\\"";
+            *o++ = '\\';
+            *o++ = '"';
         } else {
-            out += c;
+            *o++ = c;
         }
     }
+    out.resize(size_t(o - out.data()));
     return out;
 }
 

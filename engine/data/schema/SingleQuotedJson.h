@@ -4,13 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Standard JSON from the single-quoted form: strings quoted with "'" or '"'
 // become '"'-quoted, with the quote characters inside them escaped as JSON
 // needs. The stored form was made by swapping the two quote characters of
 // JSON text, so an escaped \' stands for an escaped double quote. The rest is
 // copied.
-std::string SingleQuotedToJson(const std::string& text);
+std::string SingleQuotedToJson(std::string_view text);
 // The single-quoted form of standard JSON: string quotes become "'", and a
 // "'" or '"' inside a string is written as \u0027 or \u0022, which reads back
 // the same whichever quote character a reader expects.

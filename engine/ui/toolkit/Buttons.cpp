@@ -34,7 +34,7 @@ UiSize TextControlSize(CssSkinnedObject& skin, const std::string& label) {
 // of them must not draw each glyph over the next row.
 UiSize GlyphControlSize(CssSkinnedObject& skin, const std::string& label) {
     UiSize size = TextControlSize(skin, label);
-    const CssFace& glyph = skin.glyphFace;
+    const CssFace& glyph = skin.GetGlyphFaces().glyph;
     if (glyph.height < 0) return size;
     const float top = glyph.top == CssNoPosition ? 0.0f : float(std::max(glyph.top, 0));
     size.height = std::max(size.height, top + float(glyph.height) + glyph.borderTopWidth + glyph.borderBottomWidth);
@@ -46,7 +46,7 @@ UiSize GlyphControlSize(CssSkinnedObject& skin, const std::string& label) {
 // --- Button ---
 
 Button::Button(const std::string& text)
-    : Component("button"), CssSkinnedObject(this), glyphs(NewTrackedBuffer()) {
+    : Component("button"), CssSkinnedObject(this) {
     SetLabel(text);
     minSize.height = 30;
 }
@@ -56,7 +56,7 @@ Button::~Button() {
 }
 
 void Button::SetLabel(const std::string& text) {
-    glyphs->count = 0;
+    if (glyphs) glyphs->count = 0;
     label = text.size() > 2 && text[0] == '&' ? text.substr(1) : text;
 }
 
@@ -76,6 +76,8 @@ void Button::Draw() {
     if (!font->IsLoaded()) return;
     const float textX = rect.x + width / 2 - float(font->TextWidth(label) / 2);
     const float textY = rect.y + height / 2 - float(font->GetLineHeight() / 2);
+    // Made by the first draw: buttons that are never shown keep no glyphs.
+    if (!glyphs) glyphs = NewTrackedBuffer();
     font->RenderString(textX, textY, label, 1.0f, glyphs.get(), false, nullptr, nullptr, 0, nullptr);
 }
 
@@ -163,7 +165,7 @@ bool CheckBox::HandleEvent(Event* event) {
 // --- RadioButton ---
 
 RadioButton::RadioButton(const std::string& text)
-    : Component("option"), CssSkinnedObject(this), label(text), glyphs(NewTrackedBuffer()) {
+    : Component("option"), CssSkinnedObject(this), label(text) {
     minSize.height = 20;
 }
 
@@ -172,7 +174,7 @@ RadioButton::~RadioButton() {
 }
 
 void RadioButton::SetLabel(const std::string& text) {
-    glyphs->count = 0;
+    if (glyphs) glyphs->count = 0;
     label = text;
 }
 
@@ -193,6 +195,7 @@ void RadioButton::Draw() {
     UseSkinTextColor(*this, *font);
     if (!font->IsLoaded()) return;
     const char* begin = label.data();
+    if (!glyphs) glyphs = NewTrackedBuffer();
     font->RenderString_i(rect.x + paddingLeft, rect.y + paddingTop, begin, begin + label.size(), 1.0f,
                          nullptr, 0, glyphs.get(), false, nullptr, nullptr);
     font->colour = font->previousColour;

@@ -50,7 +50,7 @@ bool Component::HandleEvent(Event* event) {
 void Component::Draw() {}
 
 void Component::UpdateSize() {
-    if (skinned != nullptr) skinned->ResolveSkin();
+    if (NeedsSkin()) skinned->ResolveSkin();
 }
 
 void Component::ApplySkin() {

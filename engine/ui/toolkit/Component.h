@@ -169,7 +169,16 @@ public:
     // The skin part of a skinned widget, null for a plain one.
     CssSkinnedObject* GetSkinned() const { return skinned; }
     // Called by CssSkinnedObject's constructor and destructor only.
-    void AttachSkin(CssSkinnedObject* skin) { skinned = skin; }
+    void AttachSkin(CssSkinnedObject* skin) {
+        skinned = skin;
+        skinResolved = false;
+    }
+    // A skinned widget whose skin part has not resolved yet. Read here, on
+    // the widget's first cache line: containers ask it of every child on
+    // every layout, and a page may hold thousands.
+    bool NeedsSkin() const { return skinned != nullptr && !skinResolved; }
+    // Called by CssSkinnedObject once it has resolved.
+    void MarkSkinResolved() { skinResolved = true; }
 
     // References held by the root's overlay, closing and to-delete lists.
     void AddRef() { ++refCount; }
@@ -197,6 +206,7 @@ public:
     bool wantsDoubleClicks = false;
 
 private:
+    bool skinResolved = false;
     std::vector<EventHandlerEntry> handlers;
 
 public:

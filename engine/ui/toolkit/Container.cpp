@@ -205,9 +205,9 @@ void Container::Draw() {
 }
 
 void Container::ResolveSkins() {
-    if (CssSkinnedObject* skin = GetSkinned()) skin->ResolveSkin();
+    if (NeedsSkin()) GetSkinned()->ResolveSkin();
     for (Component* child : children)
-        if (CssSkinnedObject* skin = child->GetSkinned()) skin->ResolveSkin();
+        if (child->NeedsSkin()) child->GetSkinned()->ResolveSkin();
 }
 
 void Container::Layout() {

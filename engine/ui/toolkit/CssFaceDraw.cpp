@@ -326,7 +326,7 @@ bool CssSkinnedObject::DrawBackground(bool enabled, bool hovered, bool down, boo
     UpdateState(enabled, hovered, down, active, item);
     PrepareTextColours();
     face.Draw(rect);
-    glyphFace.Draw(rect);
+    if (glyphFaces) glyphFaces->glyph.Draw(rect);
     return item != -1 ? ReapplyItemTransitions(item) : false;
 }
 
@@ -336,10 +336,11 @@ void CssSkinnedObject::DrawBackgroundDouble(bool enabled, bool hovered, bool dow
     UpdateOwnState(enabled, hovered, down, active);
     PrepareTextColours();
     face.DrawDouble(x, y, w, h);
-    glyphFace.DrawDouble(x, y, w, h);
+    if (glyphFaces) glyphFaces->glyph.DrawDouble(x, y, w, h);
 }
 
 void CssSkinnedObject::DrawBackgroundAt(bool second, const UiRect& rect) {
     if (!declarations || declarations->glyphChecked.empty()) return;
-    (second ? glyph2Face : glyphCheckedFace).Draw(rect);
+    CssGlyphFaces& glyphs = EditGlyphFaces();
+    (second ? glyphs.glyph2 : glyphs.glyphChecked).Draw(rect);
 }

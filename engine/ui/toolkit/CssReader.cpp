@@ -862,4 +862,5 @@ void CssStyleSheet::Parse(std::string text, const std::string& name) {
     index.Build(rules);
     // Whatever the index cached before no longer holds.
     m_queryCache.clear();
+    m_generation = NextGeneration();
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <span>
+#include <unordered_map>
 
 namespace {
 
@@ -162,6 +163,56 @@ std::map<std::string, std::unique_ptr<TFreetypeFont>>& SkinFontCache() {
     return *cache;
 }
 
+// What the sheet declares for one skin path and class. Widgets of the same
+// path share it: a page of many alike panels matches the rules once per
+// path, not once per widget. A new sheet, or a sheet parsed again, starts
+// the cache afresh.
+struct ResolvedPaths {
+    uint64_t generation = 0;
+    std::unordered_map<std::string, std::shared_ptr<const CssStateDeclarations>> byPath;
+};
+
+ResolvedPaths& ResolvedPathCache() {
+    static ResolvedPaths cache;
+    return cache;
+}
+
+std::string ResolvedPathKey(const std::vector<std::string>& names, const std::string& className) {
+    std::string key = className;
+    for (const std::string& name : names) {
+        key += '\x1f';
+        key += name;
+    }
+    return key;
+}
+
+std::shared_ptr<const CssStateDeclarations> MatchDeclarations(std::shared_ptr<CssStyleSheet> sheet,
+                                                              const std::vector<std::string>& names,
+                                                              const std::string& className) {
+    const CssPath path = CssPathOfNames(names);
+    auto d = std::make_shared<CssStateDeclarations>();
+    d->sheet = std::move(sheet);
+    Collect(*d, path);
+    if (!className.empty()) AddClassRules(*d, path, className);
+    for (DeclarationList* list :
+         {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
+        SubstituteVariables(*d->sheet, *list);
+    return d;
+}
+
+std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const std::vector<std::string>& names,
+                                                            const std::string& className) {
+    std::shared_ptr<CssStyleSheet> sheet = CurrentStyleSheet();
+    ResolvedPaths& cache = ResolvedPathCache();
+    if (cache.generation != sheet->Generation()) {
+        cache.byPath.clear();
+        cache.generation = sheet->Generation();
+    }
+    std::shared_ptr<const CssStateDeclarations>& entry = cache.byPath[ResolvedPathKey(names, className)];
+    if (!entry) entry = MatchDeclarations(std::move(sheet), names, className);
+    return entry;
+}
+
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
     return color == CssNoColor ? (other & 0xffffff) : color;
 }
@@ -178,20 +229,15 @@ CssSkinnedObject::~CssSkinnedObject() {
 
 void CssSkinnedObject::ResolveSkin() {
     if (declarations) return;
-    std::vector<std::string> names;
+    // The root part's name, then the skin names down to this widget. One
+    // list serves every widget: a page resolves thousands of them at once.
+    static std::vector<std::string> names;
+    names.resize(1);
+    names[0] = RootPartName();
     owner.CollectSkinPath(names);
-    if (names.empty() || names.front() != "basecontainer") return;
-    names.insert(names.begin(), RootPartName());
-    const CssPath path = CssPathOfNames(names);
-
-    auto d = std::make_unique<CssStateDeclarations>();
-    d->sheet = CurrentStyleSheet();
-    Collect(*d, path);
-    if (!owner.GetSkinClass().empty()) AddClassRules(*d, path, owner.GetSkinClass());
-    for (DeclarationList* list :
-         {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
-        SubstituteVariables(*d->sheet, *list);
-    declarations = std::move(d);
+    if (names.size() < 2 || names[1] != "basecontainer") return;
+    declarations = DeclarationsFor(names, owner.GetSkinClass());
+    if (owner.GetSkinned() == this) owner.MarkSkinResolved();
 
     for (const CssDeclaration* declaration : declarations->normal) {
         if (declaration->values.count == 0) continue;
@@ -235,14 +281,27 @@ void CssSkinnedObject::ResolveSkin() {
     ResolveFont();
 }
 
+const CssGlyphFaces& CssSkinnedObject::GetGlyphFaces() const {
+    static const CssGlyphFaces unset;
+    return glyphFaces ? *glyphFaces : unset;
+}
+
+CssGlyphFaces& CssSkinnedObject::EditGlyphFaces() {
+    if (!glyphFaces) glyphFaces = std::make_unique<CssGlyphFaces>();
+    return *glyphFaces;
+}
+
 void CssSkinnedObject::BuildFaces() {
-    for (CssFace* f : {&face, &glyphFace, &glyph2Face, &glyphCheckedFace})
-        f->Reset();
+    face.Reset();
+    if (glyphFaces)
+        for (CssFace* f : {&glyphFaces->glyph, &glyphFaces->glyph2, &glyphFaces->glyphChecked})
+            f->Reset();
     const CssStyleSheet& sheet = *declarations->sheet;
     ApplyList(face, sheet, declarations->normal, false);
-    if (!declarations->glyph.empty()) ApplyList(glyphFace, sheet, declarations->glyph, true);
-    if (!declarations->glyph2.empty()) ApplyList(glyph2Face, sheet, declarations->glyph2, true);
-    if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, sheet, declarations->glyphChecked, true);
+    if (!declarations->glyph.empty()) ApplyList(EditGlyphFaces().glyph, sheet, declarations->glyph, true);
+    if (!declarations->glyph2.empty()) ApplyList(EditGlyphFaces().glyph2, sheet, declarations->glyph2, true);
+    if (!declarations->glyphChecked.empty())
+        ApplyList(EditGlyphFaces().glyphChecked, sheet, declarations->glyphChecked, true);
 
     if (effectiveBackgroundColor == CssNoColor)
         effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,

@@ -44,6 +44,14 @@ struct CssTransition {
 
 using CssTransitionList = std::vector<CssTransition>;
 
+// The glyph layers of check boxes and radio buttons: the box or dot, its
+// checked look and the second glyph.
+struct CssGlyphFaces {
+    CssFace glyph;
+    CssFace glyphChecked;
+    CssFace glyph2;
+};
+
 class CssSkinnedObject {
 public:
     explicit CssSkinnedObject(Component* owner);
@@ -92,6 +100,12 @@ public:
 
     Component& GetOwner() const { return owner; }
 
+    // Unset faces until the skin declares a glyph: most widgets have none,
+    // and a page holds thousands of widgets.
+    const CssGlyphFaces& GetGlyphFaces() const;
+    // Makes the glyph faces when there are none yet.
+    CssGlyphFaces& EditGlyphFaces();
+
     int32_t stateCode = -1;
     TFreetypeFont* font = nullptr;
     float paddingLeft = 0;
@@ -105,9 +119,6 @@ public:
     int32_t lineHeight = 0;
     int32_t minHeight = 0;
     CssFace face;
-    CssFace glyphFace;
-    CssFace glyphCheckedFace;
-    CssFace glyph2Face;
     uint32_t underColor = CssNoColor;
     uint32_t effectiveBackgroundColor = CssNoColor;
     // The skin's own text colour (kSkinColorUnset = inherit from above).
@@ -121,8 +132,10 @@ protected:
     Component& owner;
 
 private:
-    std::unique_ptr<CssStateDeclarations> declarations;
+    // Shared by the widgets of one skin path: never changed once made.
+    std::shared_ptr<const CssStateDeclarations> declarations;
     CssTransitionList transitions;
+    std::unique_ptr<CssGlyphFaces> glyphFaces;
     std::vector<int32_t> itemStateCodes;
     std::vector<std::unique_ptr<CssTransitionList>> itemTransitions;
     bool colourOverride = false;

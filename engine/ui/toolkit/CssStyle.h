@@ -205,8 +205,14 @@ public:
     const std::vector<CssDeclaration>& Query(const CssPath& path);
     // The rule numbers listed under a key; empty when there are none.
     std::span<const int32_t> RulesUnder(std::string_view key) const { return index.Under(key); }
+    // A number no other sheet of the process has had, renewed by every
+    // Parse and Clear: what was worked out from the rules holds while it
+    // stays the same.
+    uint64_t Generation() const { return m_generation; }
 
 private:
+    static uint64_t NextGeneration();
+
     struct CachedQuery {
         CssPath path;
         std::vector<CssDeclaration> declarations;
@@ -222,7 +228,7 @@ private:
         std::vector<CssDeclaration> declarations;
     };
     std::deque<Block> m_blocks;
-
+    uint64_t m_generation = NextGeneration();
 };
 
 // Hyphenated or underscored names; 0 for an unknown one.

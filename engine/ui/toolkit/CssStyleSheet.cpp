@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -217,6 +218,13 @@ void CssStyleSheet::Clear() {
     m_queryCache.clear();
     m_texts.clear();
     m_blocks.clear();
+    m_generation = NextGeneration();
+}
+
+uint64_t CssStyleSheet::NextGeneration() {
+    // Sheets may be read on a worker (a skin checked before it is shown).
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 std::span<const CssValue> CssStyleSheet::Values(const CssDeclaration& declaration) const {

@@ -63,7 +63,8 @@ TextBoxes BoxesAtDrawOffset(const Component& component, const CssSkinnedObject& 
                            std::ceil(offset.y + component.height)};
     TextBoxes boxes;
     float grow = 0, shrink = 0;
-    for (const CssFace* face : {&skinned.face, &skinned.glyphFace, &skinned.glyphCheckedFace, &skinned.glyph2Face}) {
+    const CssGlyphFaces& glyphs = skinned.GetGlyphFaces();
+    for (const CssFace* face : {&skinned.face, &glyphs.glyph, &glyphs.glyphChecked, &glyphs.glyph2}) {
         const FaceExtent extent = ExtentOf(*face);
         boxes.bounded = boxes.bounded && extent.known;
         grow = std::max(grow, extent.grow);

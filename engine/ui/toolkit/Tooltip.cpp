@@ -80,7 +80,16 @@ TooltipHolder::~TooltipHolder() {
 void TooltipHolder::RemoveFromRoot() {
     // The root the tooltip hangs in now: a root that is being destroyed
     // has already let go of its overlays and their parents.
-    if (auto* root = dynamic_cast<BaseContainer*>(tooltip.GetParent())) root->RemoveOverlay(&tooltip);
+    if (!tooltip) return;
+    if (auto* root = dynamic_cast<BaseContainer*>(tooltip->GetParent())) root->RemoveOverlay(tooltip.get());
+}
+
+Tooltip& TooltipHolder::GetTooltip() {
+    if (!tooltip) {
+        tooltip = std::make_unique<Tooltip>();
+        tooltip->SetText(tooltipText);
+    }
+    return *tooltip;
 }
 
 Component* TooltipHolder::Owner() {
@@ -89,7 +98,7 @@ Component* TooltipHolder::Owner() {
 
 void TooltipHolder::SetTooltip(const std::string& newText) {
     tooltipText = newText;
-    tooltip.SetText(newText);
+    if (tooltip) tooltip->SetText(newText);
 }
 
 void TooltipHolder::HandleEvent(Event* event) {
@@ -133,12 +142,13 @@ void TooltipHolder::ShowTooltip() {
 void TooltipHolder::Present(Component& owner) {
     BaseContainer* root = owner.GetBaseContainer();
     if (root == nullptr) return;
-    root->AddOverlay(&tooltip);
+    Tooltip& box = GetTooltip();
+    root->AddOverlay(&box);
     int32_t sx = int32_t(lastX), sy = int32_t(lastY);
     owner.LocalToScreen(sx, sy, false);
-    tooltip.SetText(tooltipText);
-    tooltip.SetRect({float(sx), float(sy), 0, 0});
-    tooltip.UpdateTooltipSize();
+    box.SetText(tooltipText);
+    box.SetRect({float(sx), float(sy), 0, 0});
+    box.UpdateTooltipSize();
     shown = true;
 }
 

@@ -61,11 +61,14 @@ public:
     void ShowTooltip();
     void HideTooltip();
     bool IsTooltipShown() const { return shown; }
-    Tooltip& GetTooltip() { return tooltip; }
+    // Made on first use, with the holder's text.
+    Tooltip& GetTooltip();
 
 private:
     std::string tooltipText;
-    Tooltip tooltip;
+    // Most widgets never show their tooltip: the box, a skinned widget of
+    // its own, is made when it is first shown or asked for.
+    std::unique_ptr<Tooltip> tooltip;
     float lastX = 0;
     float lastY = 0;
     int32_t hoverTicks = 0;

@@ -316,6 +316,22 @@ TEST_F(PluginsPageTest, APictureIsCachedOnlyWhenItCameAndReusedTheSameDay) {
     EXPECT_TRUE(fetches.empty()) << "today's picture comes from the cache";
 }
 
+TEST_F(PluginsPageTest, OnlyOffersWithoutTodaysPictureAreFetched) {
+    UseDirectory();
+    std::filesystem::create_directories(std::filesystem::path(dir / "user/cache"));
+    dir.Write("user/cache/5.png", "cached picture");
+    dir.Write("user/cache/6.png", "");
+    dir.Write("user/cache/70.png", "a picture of another offer");
+    PluginDirectoryCache() = Directory({Offer("Cached", 5, 1), Offer("Empty", 6, 1), Offer("New", 7, 1)});
+    Build();
+    std::vector<std::string> urls;
+    for (const Fetch& fetch : fetches)
+        urls.push_back(fetch.url);
+    EXPECT_EQ(urls, (std::vector<std::string>{"http://img.test/quorvel/plugins/6.png",
+                                              "http://img.test/quorvel/plugins/7.png"}))
+        << "an empty cache file counts as none; 70.png is not 7's";
+}
+
 TEST_F(PluginsPageTest, RebuildingSelectsTheEntryShownBefore) {
     WriteLoadable("Alpha", FullConfig("Alpha", 1));
     WriteLoadable("Beta", FullConfig("Beta", 1));

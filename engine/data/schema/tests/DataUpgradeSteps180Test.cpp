@@ -258,6 +258,17 @@ TEST(SingleQuotedJson, QuotesInsideStringsSurviveBothWays) {
 TEST(SingleQuotedJson, ReadsEitherQuoteAndEscapedQuoteAsDoubleQuote) {
     EXPECT_EQ(SingleQuotedToJson(R"({'a':"it's",'b':'x\'y','c':'say "hi"'})"),
               R"({"a":"it's","b":"x\"y","c":"say \"hi\""})");
+    // Damaged texts come over as far as they go, neither lost nor read past.
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"plain 1,2", "plain 1,2"},
+        {"{'open", "{\"open"},
+        {"{'ends in \\", "{\"ends in \\"},
+        {"{'a\\nb':'\\\\'}", "{\"a\\nb\":\"\\\\\"}"},
+        {"'\"'", "\"\\\"\""},
+    };
+    for (const auto& [stored, json] : cases)
+        EXPECT_EQ(SingleQuotedToJson(stored), json) << stored;
 }
 
 // Numbers are written back with the digits they were read with, so no value

@@ -76,17 +76,18 @@ TEST_F(ButtonsTest, ACheckBoxOrRadioButtonIsAsTallAsItsGlyph) {
     CheckBox box("abc");
     RadioButton radio("abc");
     for (CssSkinnedObject* control : {static_cast<CssSkinnedObject*>(&box), static_cast<CssSkinnedObject*>(&radio)}) {
-        control->glyphFace.top = 2;
-        control->glyphFace.height = 40;
-        control->glyphFace.borderTopWidth = 1;
-        control->glyphFace.borderBottomWidth = 1;
+        CssFace& glyph = control->EditGlyphFaces().glyph;
+        glyph.top = 2;
+        glyph.height = 40;
+        glyph.borderTopWidth = 1;
+        glyph.borderBottomWidth = 1;
     }
     box.Layout();
     radio.Layout();
     EXPECT_EQ(box.GetMinSize().height, 44.0f);
     EXPECT_EQ(radio.GetMinSize().height, 44.0f);
     // A glyph within the text's line leaves the line's height.
-    box.glyphFace.height = 2;
+    box.EditGlyphFaces().glyph.height = 2;
     box.Layout();
     EXPECT_LT(box.GetMinSize().height, 44.0f);
     EXPECT_GE(box.GetMinSize().height, float(box.font->GetLineHeight()));

@@ -93,9 +93,9 @@ TEST_F(SkinStateTest, GlyphRulesStyleTheWidgetsGlyphAtTheSkinScale) {
     SkinnedProbe& box = Resolved("checkbox glyph { width: 10px; } checkbox glyph:checked { height: 4px; } "
                                  "checkbox glyph2 { height: 2px; }",
                                  "checkbox", 1.5f);
-    EXPECT_EQ(box.glyphFace.width, 22) << "15 from the loader, scaled again by the glyph face";
-    EXPECT_EQ(box.glyphCheckedFace.height, 9);
-    EXPECT_EQ(box.glyph2Face.height, 4);
+    EXPECT_EQ(box.GetGlyphFaces().glyph.width, 22) << "15 from the loader, scaled again by the glyph face";
+    EXPECT_EQ(box.GetGlyphFaces().glyphChecked.height, 9);
+    EXPECT_EQ(box.GetGlyphFaces().glyph2.height, 4);
 }
 
 TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
@@ -181,6 +181,84 @@ TEST_F(SkinStateTest, AThemeSwitchKeepsTheOldSheetForResolvedWidgets) {
     for (int i = 0; i < 14; ++i)
         button.UpdateOwnState(true, true, false, false);
     EXPECT_EQ(button.face.color, 0x000000ffu);
+}
+
+// Widgets of one skin path share what the sheet declares for it; whatever
+// changes the path or the sheet must still reach a widget resolved after it.
+TEST_F(SkinStateTest, WidgetsOfOnePathShareTheirLookAndAnotherPathGetsItsOwn) {
+    LoadSkinText(skin, folder, "button { color: #fff; } dialog button { color: #f00; }");
+    auto* first = new SkinnedProbe("button");
+    auto* second = new SkinnedProbe("button");
+    auto* dialog = new Container("dialog");
+    auto* inDialog = new SkinnedProbe("button");
+    dialog->AddChild(inDialog);
+    for (Component* child : {static_cast<Component*>(first), static_cast<Component*>(second),
+                             static_cast<Component*>(dialog)})
+        root->AddChild(child);
+    for (SkinnedProbe* probe : {first, second, inDialog})
+        probe->ResolveSkin();
+    EXPECT_EQ(first->GetDeclarations(), second->GetDeclarations()) << "one path, one record";
+    EXPECT_EQ(second->face.color, 0x00ffffffu);
+    EXPECT_NE(inDialog->GetDeclarations(), first->GetDeclarations());
+    EXPECT_EQ(inDialog->face.color, 0x000000ffu);
+}
+
+TEST_F(SkinStateTest, AWidgetMovedBeforeItResolvesTakesItsNewPlacesLook) {
+    LoadSkinText(skin, folder, "button { color: #fff; } dialog button { color: #f00; }");
+    auto* placed = new SkinnedProbe("button");
+    root->AddChild(placed);
+    placed->ResolveSkin();
+    auto* moved = new SkinnedProbe("button");
+    root->AddChild(moved);
+    root->Detach(moved);
+    auto* dialog = new Container("dialog");
+    root->AddChild(dialog);
+    dialog->AddChild(moved);
+    moved->ResolveSkin();
+    EXPECT_EQ(placed->face.color, 0x00ffffffu);
+    EXPECT_EQ(moved->face.color, 0x000000ffu);
+}
+
+TEST_F(SkinStateTest, AWidgetLaidOutBeforeItHangsBelowTheRootResolvesOnceItDoes) {
+    LoadSkinText(skin, folder, "dialog button { color: #f00; }");
+    auto* dialog = new Container("dialog");
+    auto* button = new SkinnedProbe("button");
+    dialog->AddChild(button);
+    dialog->UpdateSize();
+    button->UpdateSize();
+    EXPECT_FALSE(button->IsResolved());
+    EXPECT_TRUE(button->NeedsSkin());
+    root->AddChild(dialog);
+    dialog->UpdateSize();
+    EXPECT_TRUE(button->IsResolved());
+    EXPECT_FALSE(button->NeedsSkin());
+    EXPECT_EQ(button->face.color, 0x000000ffu);
+    EXPECT_FALSE(dialog->NeedsSkin()) << "a plain container has no skin to resolve";
+}
+
+TEST_F(SkinStateTest, ANewSkinOrSchemeReachesWidgetsResolvedAfterIt) {
+    SkinnedProbe& before = Resolved("button { color: #fff; }");
+    SkinnedProbe& after = Resolved("button { color: #f00; }");
+    EXPECT_EQ(before.face.color, 0x00ffffffu) << "a resolved widget keeps its sheet";
+    EXPECT_EQ(after.face.color, 0x000000ffu);
+
+    LoadSkinText(skin, folder, "button { color: #fff; } skin1 button { color: #0f0; }");
+    RootPartName() = "skin1";
+    auto* schemed = new SkinnedProbe("button");
+    root->AddChild(schemed);
+    schemed->ResolveSkin();
+    RootPartName() = "skin0";
+    EXPECT_EQ(schemed->face.color, 0x0000ff00u) << "the scheme's root name is part of the path";
+}
+
+TEST_F(SkinStateTest, RulesParsedIntoTheCurrentSheetReachWidgetsResolvedLater) {
+    SkinnedProbe& early = Resolved("button { color: #fff; }");
+    CurrentStyleSheet()->Parse("button { color: #00f; }");
+    auto* late = new SkinnedProbe("button");
+    root->AddChild(late);
+    late->ResolveSkin();
+    EXPECT_EQ(early.face.color, 0x00ffffffu);
+    EXPECT_EQ(late->face.color, 0x00ff0000u);
 }
 
 TEST_F(SkinStateTest, RowsKeepTheirOwnStateOnOneFace) {

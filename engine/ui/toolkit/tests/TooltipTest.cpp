@@ -85,6 +85,27 @@ TEST_F(TooltipTest, AtTheRightEdgeTheBoxTouchesTheRootsRightSide) {
     EXPECT_EQ(tip.y, 110);
 }
 
+TEST_F(TooltipTest, TheBoxCarriesTheTextSetBeforeAndAfterItWasFirstShown) {
+    label->SetTooltip("first");
+    EXPECT_EQ(label->GetTooltip().GetText(), "first");
+    label->SetTooltip("second");
+    EXPECT_EQ(label->GetTooltip().GetText(), "second");
+    RestAt(10, 10);
+    DrawFrames(31);
+    EXPECT_TRUE(root->HasOverlay(&label->GetTooltip()));
+    EXPECT_EQ(label->GetTooltip().GetText(), "second");
+}
+
+TEST_F(TooltipTest, AWidgetDeletedWhileItsTooltipShowsTakesTheBoxOffTheRoot) {
+    RestAt(10, 10);
+    DrawFrames(31);
+    const Tooltip* box = &label->GetTooltip();
+    ASSERT_TRUE(root->HasOverlay(box));
+    delete label;
+    label = nullptr;
+    EXPECT_FALSE(root->HasOverlay(box));
+}
+
 TEST_F(TooltipTest, BoxWidthIsTheWidestLineAndATrailingNewlineAddsALine) {
     Tooltip tip;
     root->AddOverlay(&tip);
