@@ -97,22 +97,12 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # they spread over every core; an entry that hangs is ended after ten
 # minutes. The reports name the slowest tests.
 # The editor's and the demo's roads (their real programs, each entry on a
-# virtual display of its own) hold a lane each: two side by side on a small
-# machine, at most four on a large one, where more would make their
-# players' frames and the editor's answers late beside the rest of the
-# suite.
-lanes=$(($(nproc) / 2))
-((lanes < 2)) && lanes=2
-((lanes > 4)) && lanes=4
+# virtual display of its own) hold a lane each, two side by side: more would
+# make their players' frames and the editor's answers late beside the rest of
+# the suite on a small machine. A road that needs the debugger's port takes
+# both lanes (cmake/TesBuild.cmake).
 LANES_FILE=$PWD/$BUILD/test-lanes.json
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": ['
-  for ((lane = 0; lane < lanes; ++lane)); do
-    ((lane > 0)) && printf ', '
-    printf '{"id": "%d", "slots": 1}' "$lane"
-  done
-  printf ']}]}\n'
-} >"$LANES_FILE"
+echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
 TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
 rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"

@@ -168,15 +168,16 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LANE <resource>] [NO_UNITY] [PRECOMPILE <header> ...])
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LANE <resource> [LANE_SLOTS <n>]] [NO_UNITY] [PRECOMPILE <header> ...])
 # tes_library_tests(<library> [LIBS ...] [DISPLAY] [PRECOMPILE <header> ...]): the library's tests/*.cpp
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
 # Entries of executables naming the same LANE each hold one lane of that
-# resource while they run: no more of them run side by side than the
-# resource file the test command hands CTest gives it lanes (test.sh;
-# without one CTest lets them all run at once).
+# resource while they run (LANE_SLOTS lanes: the test command's resource
+# file gives editor_display two, so an entry that takes both runs beside no
+# other entry of its lane); without a resource file (test.sh hands CTest
+# one) they all may run at once.
 # OWN_DISPLAY entries run on a virtual display of their own
 # (scripts/run-test-entry.sh): tests that warp the pointer and click must not
 # share the one pointer of the suite's display with other programs' windows.
@@ -192,7 +193,7 @@ endfunction()
 # PRECOMPILE gives the executable a precompiled header of its own, of the
 # headers named and GoogleTest's, instead of the shared GoogleTest one.
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LANE;SCREEN" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LANE;LANE_SLOTS;SCREEN" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -226,7 +227,10 @@ function(tes_test name)
     # place (the cross-subsystem tests come last) they ran alone at the end
     # with the other processors idle. A high cost starts them first, and the
     # rest fills the processors beside them.
-    list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:1" COST 10000)
+    if(NOT ARG_LANE_SLOTS)
+      set(ARG_LANE_SLOTS 1)
+    endif()
+    list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:${ARG_LANE_SLOTS}" COST 10000)
   endif()
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
