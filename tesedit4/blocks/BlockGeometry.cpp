@@ -42,12 +42,6 @@ constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
     {"Index", "[]"},
 }};
 
-const char* OperatorHeader(const std::string& function) {
-    for (const auto& [name, symbol] : kOperators)
-        if (function == name) return symbol;
-    return nullptr;
-}
-
 // The kind table's fixed labels and headers, in the order they apply.
 void ApplyKindTitle(BlockEditor& block) {
     const std::string& c = block.config.className;
@@ -89,6 +83,13 @@ bool IsNumberClass(const std::string& name) {
 }
 
 } // namespace
+
+const char* OperatorHeader(const std::string& function) {
+    for (const auto& [name, symbol] : kOperators)
+        if (function == name) return symbol;
+    return nullptr;
+}
+
 
 void BlockEditor::UpdateLabel(int32_t (*textWidth)(const std::string&)) {
     hasHeader = false;

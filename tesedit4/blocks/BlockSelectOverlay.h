@@ -1,15 +1,19 @@
 #pragma once
 
 // The "Add Block" dialog of the blocks canvas: a search box over a tree of
-// what can become a block. Opened from a pin it offers only the blocks that
-// fit that pin. Every keystroke in the search box rebuilds the tree; a
-// double click or Return on an entry hands the entry to the result handlers
-// and closes the dialog, and so does a lost focus, without a choice.
+// what can become a block: the built-in blocks, then every class of the
+// built-in types, of the engine (by category, sorted) and of the game, with
+// their members. Opened from a pin it offers only the blocks that fit that
+// pin. Every keystroke in the search box rebuilds the tree; a double click
+// or Return on an entry hands the entry to the result handlers and closes
+// the dialog, and so does a lost focus, without a choice. A method's context
+// menu hands it over as a member read or a static member read instead.
 // UI thread only.
 
 #include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockSelectResult.h"
+#include "orlin/analysis/SymbolMap.h"
 
 #include "ui/toolkit/Dialog.h"
 
@@ -20,7 +24,13 @@
 
 class BaseContainer;
 class ClassDef;
+class FieldDef;
+class FunctionDef;
+class IFunctionDef;
+class Menu;
 class TextBox;
+class VariableDef;
+struct PaletteEntryText;
 class TreeItem;
 class TreeView;
 
@@ -29,7 +39,7 @@ using BlockResultHandler = std::function<void(BlockSelectResult*)>;
 class BlockSelectOverlay : public Dialog {
 public:
     // The picture numbers of the tree's rows: a group and an entry.
-    enum : int32_t { kGroupRow = 0, kEntryRow = 2 };
+    enum : int32_t { kGroupRow = 0, kClassRow = 1, kEntryRow = 2 };
 
     // Opened from a pin: the new block must fit its type and direction.
     BlockSelectOverlay(bool fromOutput, const bpType& filterType, std::string className, bool includeOverrides);
@@ -46,6 +56,10 @@ public:
     // Runs the handlers on the selected entry, then closes; a group row (or
     // no selection) does nothing.
     void ChooseSelected();
+    // The entry menu of a method, constructor or interface function; other
+    // rows get none.
+    void ShowEntryMenu(TreeItem* item);
+    Menu* EntryMenu() const { return menu; }
 
     TreeView* Tree() const { return tree; }
     TextBox* SearchBox() const { return searchBox; }
@@ -60,6 +74,29 @@ private:
     TreeItem* GroupNode(TreeItem* top, const char* text, bool expanded);
     bool FocusLeft();
     void CloseOnce();
+    // Closed by a lost focus, without a choice.
+    void Dismiss();
+    // The handlers get a copy of the record with the block kind changed.
+    void ChooseAs(const BlockSelectResult& record, int32_t kind);
+    void DropMenu();
+
+    // The class groups, one class at a time; the current group and class
+    // node and the name of the class being filled carry over between them.
+    void AddClassGroup(TreeItem* top, const SymbolMap<ClassDef*>& table, bool byCategory);
+    void SortEngineClasses(TreeItem* group);
+    void AddNamedClass(ClassDef* c, bool byCategory);
+    void AddClassEntries(ClassDef* c, bool byCategory);
+    void AddClassNode(ClassDef* c, bool byCategory);
+    void AddClassEntry(ClassDef* c, const std::string& search, bool byCategory);
+    void AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct, bool byCategory);
+    void AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory);
+    void AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory);
+    void AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory);
+    // The common end of an entry: the search test, the class node, the
+    // record and the row with its spans.
+    void AddEntry(ClassDef* c, const std::string& member, const std::string& search, bool byCategory,
+                  std::unique_ptr<BlockSelectResult> record, const PaletteEntryText& text);
+    bool Opened(const std::string& search) const { return filterActive || !search.empty(); }
 
     std::string className;
     std::vector<std::unique_ptr<BlockSelectResult>> entries;
@@ -71,6 +108,12 @@ private:
     // without closing this one underneath them.
     bool choosing = false;
     bool closed = false;
+    // Set while the entry menu opens: it takes the focus from the dialog.
+    bool menuOpen = false;
+    Menu* menu = nullptr;
+    TreeItem* groupNode = nullptr;
+    TreeItem* classNode = nullptr;
+    std::string currentClass;
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
 };

@@ -1,0 +1,150 @@
+// The palette's class groups: one node per class with an entry per member
+// that can become a block, engine classes under their categories.
+
+#include "blocks/BlockPaletteEntries.h"
+#include "blocks/BlockSelectOverlay.h"
+
+#include "blocks/BlockDrawing.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DataTableClasses.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/TreeView.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Name(int16_t symbol) {
+    const char* text = SymbolName(symbol);
+    return text != nullptr ? text : "";
+}
+
+bool IsCategory(const TreeItem* item) {
+    return !item->children.empty() && !item->children.front()->children.empty();
+}
+
+bool TextBefore(const TreeItem* a, const TreeItem* b) {
+    return a->text < b->text;
+}
+
+} // namespace
+
+void BlockSelectOverlay::AddClassGroup(TreeItem* top, const SymbolMap<ClassDef*>& table, bool byCategory) {
+    groupNode = top;
+    tree->SetExpanded(top, true);
+    table.ForEach([&](int16_t, ClassDef* c) {
+        if (c != nullptr) AddNamedClass(c, byCategory);
+    });
+}
+
+// Categories first, then the classes without one; by text within each.
+void BlockSelectOverlay::SortEngineClasses(TreeItem* group) {
+    tree->SortChildren(group, [](const TreeItem* a, const TreeItem* b) {
+        const bool ca = IsCategory(a), cb = IsCategory(b);
+        return ca != cb ? ca : TextBefore(a, b);
+    });
+    for (TreeItem* child : group->children)
+        if (IsCategory(child)) tree->SortChildren(child, TextBefore);
+}
+
+void BlockSelectOverlay::AddNamedClass(ClassDef* c, bool byCategory) {
+    if (!Name(c->name).empty()) AddClassEntries(c, byCategory);
+}
+
+void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
+    const std::string search = searchBox->GetText();
+    AddClassEntry(c, search, byCategory);
+    if (c->constructors != nullptr)
+        for (FunctionDef* f : c->constructors->functions)
+            if (f != nullptr) AddMethodEntry(c, f, search, true, byCategory);
+    for (FunctionDef* f : c->methods)
+        if (f != nullptr) AddMethodEntry(c, f, search, false, byCategory);
+    for (IFunctionDef* f : c->interfaceMethods)
+        if (f != nullptr) AddFunctionEntry(c, f, search, byCategory);
+    for (FieldDef* m : c->fields)
+        if (m != nullptr) AddFieldEntry(c, m, search, byCategory);
+    for (VariableDef* m : c->variables)
+        if (m != nullptr) AddVariableEntry(c, m, search, byCategory);
+}
+
+void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
+    currentClass = Name(c->name);
+    const std::string search = searchBox->GetText();
+    TreeItem* parent = groupNode;
+    const std::string category =
+        byCategory ? PaletteCategory(currentClass, DataTableClassNames().count(currentClass) > 0) : "";
+    if (!category.empty()) {
+        parent = nullptr;
+        for (auto it = groupNode->children.rbegin(); it != groupNode->children.rend() && parent == nullptr; ++it)
+            if ((*it)->text == category) parent = *it;
+        if (parent == nullptr) {
+            parent = tree->AppendItem(groupNode, category, kGroupRow, nullptr);
+            tree->SetExpanded(parent, Opened(search));
+        }
+    }
+    classNode = tree->AppendItem(parent, currentClass, kClassRow, nullptr);
+    tree->SetExpanded(classNode, Opened(search));
+}
+
+void BlockSelectOverlay::AddEntry(ClassDef* c, const std::string& member, const std::string& search,
+                                  bool byCategory, std::unique_ptr<BlockSelectResult> record,
+                                  const PaletteEntryText& text) {
+    const std::string className = Name(c->name);
+    if (!search.empty() && FindNoCase(member, search) == -1 && FindNoCase(className, search) == -1) return;
+    if (currentClass != className || classNode == nullptr) AddClassNode(c, byCategory);
+    record->cls = c;
+    TreeItem* row = tree->AppendItem(classNode, text.text, kEntryRow, record.get());
+    entries.push_back(std::move(record));
+    for (const PaletteSpan& span : text.spans) tree->AddItemSpan(row, span.first, span.end, span.colour);
+    const int32_t at = FindNoCase(member, search);
+    if (at >= 0) tree->AddItemSpan(row, at, at + int32_t(search.size()), kPaletteMatchColour);
+}
+
+void BlockSelectOverlay::AddClassEntry(ClassDef* c, const std::string& search, bool byCategory) {
+    if (!ClassEntryFits(*c, {filterActive, fromOutput, filterType})) return;
+    auto record = std::make_unique<BlockSelectResult>();
+    record->kind = BlockKindGetVariable;
+    const std::string name = Name(c->name);
+    AddEntry(c, name, search, byCategory, std::move(record), ClassEntryText(name));
+}
+
+void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct,
+                                        bool byCategory) {
+    if (!MethodEntryFits(*f, {filterActive, fromOutput, filterType})) return;
+    auto record = std::make_unique<BlockSelectResult>();
+    record->kind = BlockKindCall;
+    record->func = f;
+    record->construct = construct;
+    AddEntry(c, Name(f->name), search, byCategory, std::move(record), MethodEntryText(*f, construct));
+}
+
+void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory) {
+    if (!FunctionEntryFits(*c, *f, {filterActive, fromOutput, filterType})) return;
+    auto record = std::make_unique<BlockSelectResult>();
+    record->kind = BlockKindCall;
+    record->ifunc = f;
+    AddEntry(c, Name(f->name), search, byCategory, std::move(record), InterfaceEntryText(*f));
+}
+
+void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory) {
+    const bpType& type = m->type;
+    if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
+    auto record = std::make_unique<BlockSelectResult>();
+    record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
+    record->field = m;
+    const std::string name = Name(m->name);
+    AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
+}
+
+void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory) {
+    const bpType type = m->type != nullptr ? *m->type : bpType();
+    if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
+    auto record = std::make_unique<BlockSelectResult>();
+    record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
+    record->var = m;
+    const std::string name = Name(m->name);
+    AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
+}
