@@ -558,8 +558,10 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
     }
     const float textX = x + (icon ? 20 : 2) * scale;
     DrawTextMarks(child, textX, y);
+    // A laid-out text draws in one colour: a row with spans is laid out anew.
+    const bool spans = !child->spans.empty();
     itemStyle.font->RenderString_i(textX, y, child->text.data(), child->text.data() + child->text.size(), 1.0f,
-                                   child->spans.empty() ? nullptr : &child->spans, 0, child->cache.get(), true,
+                                   spans ? &child->spans : nullptr, 0, spans ? nullptr : child->cache.get(), true,
                                    nullptr, nullptr);
 }
 
