@@ -272,6 +272,8 @@ bool& BlockUndoGroupOpen();
 // The operator symbol that stands for a function of that name in a block's
 // header ("" for ToString, "#" for Len), or null for other names.
 const char* OperatorHeader(const std::string& function);
+// Kinds whose blocks grow by an input through their "+" button.
+bool HasAddButton(int32_t kind);
 
 // Opens the undo group of one user action unless one is open; on leaving,
 // the commands it queued become one undo step (when there are two or more)

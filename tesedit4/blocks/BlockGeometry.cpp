@@ -26,11 +26,6 @@ bool HasExtraRow(int32_t kind) {
     }
 }
 
-bool HasAddButton(int32_t kind) {
-    return kind == BlockKindClass || kind == BlockKindString || kind == BlockKindMakeArray ||
-           kind == BlockKindSwitch || kind == BlockKindMakeMap || kind == BlockKindState;
-}
-
 constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
     {"Mul", "*"},         {"Sub", "-"},         {"Add", "+"},        {"Div", "/"},       {"MulAssign", "*="},
     {"SubAssign", "-="},  {"AddAssign", "+="},  {"DivAssign", "/="}, {"ShlAssign", "<<="}, {"ShrAssign", ">>="},
@@ -84,12 +79,16 @@ bool IsNumberClass(const std::string& name) {
 
 } // namespace
 
+bool HasAddButton(int32_t kind) {
+    return kind == BlockKindClass || kind == BlockKindString || kind == BlockKindMakeArray ||
+           kind == BlockKindSwitch || kind == BlockKindMakeMap || kind == BlockKindState;
+}
+
 const char* OperatorHeader(const std::string& function) {
     for (const auto& [name, symbol] : kOperators)
         if (function == name) return symbol;
     return nullptr;
 }
-
 
 void BlockEditor::UpdateLabel(int32_t (*textWidth)(const std::string&)) {
     hasHeader = false;

@@ -55,7 +55,8 @@ void BlockSelectOverlay::AddNamedClass(ClassDef* c, bool byCategory) {
 }
 
 void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
-    const std::string search = searchBox->GetText();
+    const std::string& search = searchText;
+    classSearchHit = search.empty() || FindNoCase(Name(c->name), search) != -1;
     AddClassEntry(c, search, byCategory);
     if (c->constructors != nullptr)
         for (FunctionDef* f : c->constructors->functions)
@@ -72,7 +73,8 @@ void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
 
 void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
     currentClass = Name(c->name);
-    const std::string search = searchBox->GetText();
+    classNameSymbol = c->name;
+    const std::string& search = searchText;
     TreeItem* parent = groupNode;
     const std::string category =
         byCategory ? PaletteCategory(currentClass, DataTableClassNames().count(currentClass) > 0) : "";
@@ -89,12 +91,14 @@ void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
     tree->SetExpanded(classNode, Opened(search));
 }
 
+bool BlockSelectOverlay::SearchKeeps(const std::string& member, const std::string& search) const {
+    return classSearchHit || FindNoCase(member, search) != -1;
+}
+
 void BlockSelectOverlay::AddEntry(ClassDef* c, const std::string& member, const std::string& search,
                                   bool byCategory, std::unique_ptr<BlockSelectResult> record,
                                   const PaletteEntryText& text) {
-    const std::string className = Name(c->name);
-    if (!search.empty() && FindNoCase(member, search) == -1 && FindNoCase(className, search) == -1) return;
-    if (currentClass != className || classNode == nullptr) AddClassNode(c, byCategory);
+    if (classNode == nullptr || c->name != classNameSymbol) AddClassNode(c, byCategory);
     record->cls = c;
     TreeItem* row = tree->AppendItem(classNode, text.text, kEntryRow, record.get());
     entries.push_back(std::move(record));
@@ -105,46 +109,53 @@ void BlockSelectOverlay::AddEntry(ClassDef* c, const std::string& member, const 
 
 void BlockSelectOverlay::AddClassEntry(ClassDef* c, const std::string& search, bool byCategory) {
     if (!ClassEntryFits(*c, {filterActive, fromOutput, filterType})) return;
+    const std::string name = Name(c->name);
+    if (!search.empty() && FindNoCase(name, search) == -1) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindGetVariable;
-    const std::string name = Name(c->name);
     AddEntry(c, name, search, byCategory, std::move(record), ClassEntryText(name));
 }
 
 void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct,
                                         bool byCategory) {
     if (!MethodEntryFits(*f, {filterActive, fromOutput, filterType})) return;
+    const std::string name = Name(f->name);
+    if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindCall;
     record->func = f;
     record->construct = construct;
-    AddEntry(c, Name(f->name), search, byCategory, std::move(record), MethodEntryText(*f, construct));
+    AddEntry(c, name, search, byCategory, std::move(record), MethodEntryText(*f, construct));
 }
 
 void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory) {
     if (!FunctionEntryFits(*c, *f, {filterActive, fromOutput, filterType})) return;
+    const std::string name = Name(f->name);
+    if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindCall;
     record->ifunc = f;
-    AddEntry(c, Name(f->name), search, byCategory, std::move(record), InterfaceEntryText(*f));
+    AddEntry(c, name, search, byCategory, std::move(record), InterfaceEntryText(*f));
 }
 
 void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory) {
     const bpType& type = m->type;
     if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
+    const std::string name = Name(m->name);
+    if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->field = m;
-    const std::string name = Name(m->name);
     AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
 }
 
 void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory) {
     const bpType type = m->type != nullptr ? *m->type : bpType();
     if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
+    const std::string name = Name(m->name);
+    if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->var = m;
-    const std::string name = Name(m->name);
     AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
 }

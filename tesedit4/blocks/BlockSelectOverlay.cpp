@@ -150,7 +150,8 @@ void BlockSelectOverlay::Build() {
     entries.clear();
     groupNode = nullptr;
     classNode = nullptr;
-    const std::string search = searchBox->GetText();
+    searchText = searchBox->GetText();
+    const std::string& search = searchText;
     const bool open = filterActive || !search.empty();
     TreeItem* control = tree->AppendItem(root, "Control Blocks", kGroupRow, nullptr);
     AddOverrides(control);
@@ -164,6 +165,7 @@ void BlockSelectOverlay::Build() {
     }
     tree->SetExpanded(control, true);
     currentClass = "#";
+    classNameSymbol = 0;
     classNode = nullptr;
     AddClassGroup(tree->AppendItem(root, "Basic Types", kGroupRow, nullptr), KindClassTable(), false);
     TreeItem* engine = tree->AppendItem(root, "Internal Classes", kGroupRow, nullptr);

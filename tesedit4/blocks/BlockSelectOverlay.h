@@ -92,8 +92,10 @@ private:
     void AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory);
     void AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory);
     void AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory);
-    // The common end of an entry: the search test, the class node, the
-    // record and the row with its spans.
+    // The search text is in the member's or its class's name.
+    bool SearchKeeps(const std::string& member, const std::string& search) const;
+    // The common end of an entry that passed its tests: the class node,
+    // the record and the row with its spans.
     void AddEntry(ClassDef* c, const std::string& member, const std::string& search, bool byCategory,
                   std::unique_ptr<BlockSelectResult> record, const PaletteEntryText& text);
     bool Opened(const std::string& search) const { return filterActive || !search.empty(); }
@@ -114,6 +116,11 @@ private:
     TreeItem* groupNode = nullptr;
     TreeItem* classNode = nullptr;
     std::string currentClass;
+    int16_t classNameSymbol = 0;
+    // The search text of the build, and whether it is in the name of the
+    // class whose entries are being made.
+    std::string searchText;
+    bool classSearchHit = true;
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
 };

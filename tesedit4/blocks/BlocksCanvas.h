@@ -56,6 +56,8 @@ public:
     void Open(TTessarlineObject* container);
     // Every event the canvas receives ends here.
     bool HandleEvent(Event* event) override;
+    // Loads the block font the first time, in the skin's face.
+    void UpdateSize() override;
     void Draw() override;
 
     BlocksEditor& Records() { return records; }
