@@ -271,7 +271,7 @@ bool& BlockUndoGroupOpen();
 
 // The operator symbol that stands for a function of that name in a block's
 // header ("" for ToString, "#" for Len), or null for other names.
-const char* OperatorHeader(const std::string& function);
+const char* OperatorHeader(std::string_view function);
 // Kinds whose blocks grow by an input through their "+" button.
 bool HasAddButton(int32_t kind);
 

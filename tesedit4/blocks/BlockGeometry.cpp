@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,7 +27,8 @@ bool HasExtraRow(int32_t kind) {
     }
 }
 
-constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
+// By name; a name's length is compared first.
+constexpr std::array<std::pair<std::string_view, const char*>, 36> kOperators{{
     {"Mul", "*"},         {"Sub", "-"},         {"Add", "+"},        {"Div", "/"},       {"MulAssign", "*="},
     {"SubAssign", "-="},  {"AddAssign", "+="},  {"DivAssign", "/="}, {"ShlAssign", "<<="}, {"ShrAssign", ">>="},
     {"ModAssign", "%="},  {"BandAssign", "&="}, {"BorAssign", "|="}, {"XorAssign", "^="}, {"Or", "||"},
@@ -84,7 +86,7 @@ bool HasAddButton(int32_t kind) {
            kind == BlockKindSwitch || kind == BlockKindMakeMap || kind == BlockKindState;
 }
 
-const char* OperatorHeader(const std::string& function) {
+const char* OperatorHeader(std::string_view function) {
     for (const auto& [name, symbol] : kOperators)
         if (function == name) return symbol;
     return nullptr;

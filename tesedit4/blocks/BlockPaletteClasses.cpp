@@ -14,12 +14,13 @@
 #include "window/TreeView.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-std::string Name(int16_t symbol) {
+std::string_view Name(int16_t symbol) {
     const char* text = SymbolName(symbol);
-    return text != nullptr ? text : "";
+    return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
 bool IsCategory(const TreeItem* item) {
@@ -51,12 +52,13 @@ void BlockSelectOverlay::SortEngineClasses(TreeItem* group) {
 }
 
 void BlockSelectOverlay::AddNamedClass(ClassDef* c, bool byCategory) {
-    if (!Name(c->name).empty()) AddClassEntries(c, byCategory);
+    classNameText = Name(c->name);
+    if (!classNameText.empty()) AddClassEntries(c, byCategory);
 }
 
 void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
     const std::string& search = searchText;
-    classSearchHit = search.empty() || FindNoCase(Name(c->name), search) != -1;
+    classSearchHit = search.empty() || FindNoCase(classNameText, search) != -1;
     AddClassEntry(c, search, byCategory);
     if (c->constructors != nullptr)
         for (FunctionDef* f : c->constructors->functions)
@@ -72,7 +74,7 @@ void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
 }
 
 void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
-    currentClass = Name(c->name);
+    currentClass = std::string(classNameText);
     classNameSymbol = c->name;
     const std::string& search = searchText;
     TreeItem* parent = groupNode;
@@ -91,11 +93,11 @@ void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
     tree->SetExpanded(classNode, Opened(search));
 }
 
-bool BlockSelectOverlay::SearchKeeps(const std::string& member, const std::string& search) const {
+bool BlockSelectOverlay::SearchKeeps(std::string_view member, const std::string& search) const {
     return classSearchHit || FindNoCase(member, search) != -1;
 }
 
-void BlockSelectOverlay::AddEntry(ClassDef* c, const std::string& member, const std::string& search,
+void BlockSelectOverlay::AddEntry(ClassDef* c, std::string_view member, const std::string& search,
                                   bool byCategory, std::unique_ptr<BlockSelectResult> record,
                                   const PaletteEntryText& text) {
     if (classNode == nullptr || c->name != classNameSymbol) AddClassNode(c, byCategory);
@@ -108,54 +110,59 @@ void BlockSelectOverlay::AddEntry(ClassDef* c, const std::string& member, const 
 }
 
 void BlockSelectOverlay::AddClassEntry(ClassDef* c, const std::string& search, bool byCategory) {
-    if (!ClassEntryFits(*c, {filterActive, fromOutput, filterType})) return;
-    const std::string name = Name(c->name);
-    if (!search.empty() && FindNoCase(name, search) == -1) return;
+    if (!ClassEntryFits(*c, pinFilter)) return;
+    const std::string_view name = classNameText;
+    if (!classSearchHit) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindGetVariable;
-    AddEntry(c, name, search, byCategory, std::move(record), ClassEntryText(name));
+    ClassEntryText(name, entryText);
+    AddEntry(c, name, search, byCategory, std::move(record), entryText);
 }
 
 void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct,
                                         bool byCategory) {
-    if (!MethodEntryFits(*f, {filterActive, fromOutput, filterType})) return;
-    const std::string name = Name(f->name);
+    if (!MethodEntryFits(*f, pinFilter)) return;
+    const std::string_view name = Name(f->name);
     if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindCall;
     record->func = f;
     record->construct = construct;
-    AddEntry(c, name, search, byCategory, std::move(record), MethodEntryText(*f, construct));
+    MethodEntryText(*f, name, construct, entryText);
+    AddEntry(c, name, search, byCategory, std::move(record), entryText);
 }
 
 void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory) {
-    if (!FunctionEntryFits(*c, *f, {filterActive, fromOutput, filterType})) return;
-    const std::string name = Name(f->name);
+    if (!FunctionEntryFits(*c, *f, pinFilter)) return;
+    const std::string_view name = Name(f->name);
     if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = BlockKindCall;
     record->ifunc = f;
-    AddEntry(c, name, search, byCategory, std::move(record), InterfaceEntryText(*f));
+    InterfaceEntryText(*f, entryText);
+    AddEntry(c, name, search, byCategory, std::move(record), entryText);
 }
 
 void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory) {
     const bpType& type = m->type;
-    if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
-    const std::string name = Name(m->name);
+    if (!MemberEntryFits(*c, type, pinFilter)) return;
+    const std::string_view name = Name(m->name);
     if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->field = m;
-    AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
+    MemberEntryText(name, type, entryText);
+    AddEntry(c, name, search, byCategory, std::move(record), entryText);
 }
 
 void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory) {
     const bpType type = m->type != nullptr ? *m->type : bpType();
-    if (!MemberEntryFits(*c, type, {filterActive, fromOutput, filterType})) return;
-    const std::string name = Name(m->name);
+    if (!MemberEntryFits(*c, type, pinFilter)) return;
+    const std::string_view name = Name(m->name);
     if (!SearchKeeps(name, search)) return;
     auto record = std::make_unique<BlockSelectResult>();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->var = m;
-    AddEntry(c, name, search, byCategory, std::move(record), MemberEntryText(name, type));
+    MemberEntryText(name, type, entryText);
+    AddEntry(c, name, search, byCategory, std::move(record), entryText);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -66,8 +67,10 @@ bpType ResultOf(const bpType& signature) {
     return signature.args.empty() ? bpType() : signature.args.back();
 }
 
-std::string ParameterName(const std::vector<bpParam*>& params, size_t i) {
-    return i < params.size() && params[i] != nullptr ? Name(params[i]->name) : "";
+std::string_view ParameterName(const std::vector<bpParam*>& params, size_t i) {
+    if (i >= params.size() || params[i] == nullptr) return {};
+    const char* text = SymbolName(params[i]->name);
+    return text != nullptr ? text : "";
 }
 
 void AddParameterList(PaletteEntryText& out, const bpType& signature, const std::vector<bpParam*>& params) {
@@ -75,8 +78,10 @@ void AddParameterList(PaletteEntryText& out, const bpType& signature, const std:
     for (size_t i = 0; i < ParameterCount(signature); ++i) {
         if (i > 0) out.Add(", ");
         out.AddType(signature.args[i]);
-        const std::string name = ParameterName(params, i);
-        if (!name.empty()) out.Add(" " + name);
+        const std::string_view name = ParameterName(params, i);
+        if (name.empty()) continue;
+        out.Add(" ");
+        out.Add(name);
     }
     out.Add(")");
 }
@@ -90,7 +95,7 @@ void AddResult(PaletteEntryText& out, const bpType& signature) {
 
 // An operator's symbol for the entry text; null for ordinary names and for
 // those shown by name (ToString, Len).
-const char* OperatorSymbol(const std::string& name) {
+const char* OperatorSymbol(std::string_view name) {
     const char* symbol = OperatorHeader(name);
     if (symbol == nullptr || symbol[0] == '\0' || std::strcmp(symbol, "#") == 0) return nullptr;
     return symbol;
@@ -98,10 +103,21 @@ const char* OperatorSymbol(const std::string& name) {
 
 } // namespace
 
+// The texts of the types the palette shows again and again: plain kinds and
+// named classes, by kind and name. Types with arguments are written anew.
+const std::string& TypeText(const bpType& type) {
+    static std::unordered_map<uint32_t, std::string> known;
+    static std::string written;
+    if (!type.args.empty()) return written = TypeToString(type);
+    const uint32_t key = uint32_t(type.kind) << 24 | uint32_t(type.isRef) << 16 | uint16_t(type.name);
+    auto [at, added] = known.try_emplace(key);
+    if (added) at->second = TypeToString(type);
+    return at->second;
+}
+
 void PaletteEntryText::AddType(const bpType& type) {
-    const std::string part = TypeToString(type);
     const auto first = int32_t(text.size());
-    text += part;
+    text += TypeText(type);
     spans.push_back({first, int32_t(text.size()), PaletteTypeColour(type)});
 }
 
@@ -121,47 +137,56 @@ std::string PaletteCategory(const std::string& n, bool dataObjectClass) {
     return category;
 }
 
-PaletteEntryText ClassEntryText(const std::string& n) {
-    PaletteEntryText out;
-    out.Add(n + " -> ");
+void ClassEntryText(std::string_view n, PaletteEntryText& out) {
+    out.Clear();
+    out.Add(n);
+    out.Add(" -> ");
     const auto first = int32_t(out.text.size());
-    out.Add("Class<" + n + ">");
+    out.Add("Class<");
+    out.Add(n);
+    out.Add(">");
     out.spans.push_back({first, int32_t(out.text.size()), PaletteTypeColour(bpType(kClassValueKind))});
-    return out;
 }
 
-PaletteEntryText MethodEntryText(const FunctionDef& f, bool construct) {
-    PaletteEntryText out;
-    const std::string name = Name(f.name);
-    if (const char* symbol = OperatorSymbol(name)) {
+void MethodEntryText(const FunctionDef& f, bool construct, PaletteEntryText& out) {
+    const char* name = SymbolName(f.name);
+    MethodEntryText(f, name != nullptr ? name : "", construct, out);
+}
+
+void MethodEntryText(const FunctionDef& f, std::string_view shown, bool construct, PaletteEntryText& out) {
+    out.Clear();
+    if (const char* symbol = OperatorSymbol(shown)) {
         const size_t count = ParameterCount(f.type);
         if (count == 1) out.Add(symbol);
         for (size_t i = 0; i < count; ++i) {
-            if (i > 0) out.Add(std::string(" ") + symbol + " ");
+            if (i > 0) {
+                out.Add(" ");
+                out.Add(symbol);
+                out.Add(" ");
+            }
             out.AddType(f.type.args[i]);
         }
         if (construct) out.Add("Construct");
     } else {
-        out.Add(construct ? name + "Construct" : name);
+        out.Add(shown);
+        if (construct) out.Add("Construct");
         AddParameterList(out, f.type, f.params);
     }
     AddResult(out, f.type);
-    return out;
 }
 
-PaletteEntryText InterfaceEntryText(const IFunctionDef& f) {
-    PaletteEntryText out;
+void InterfaceEntryText(const IFunctionDef& f, PaletteEntryText& out) {
+    out.Clear();
     out.Add(Name(f.name));
     AddParameterList(out, f.type, f.params);
     AddResult(out, f.type);
-    return out;
 }
 
-PaletteEntryText MemberEntryText(const std::string& name, const bpType& type) {
-    PaletteEntryText out;
-    out.Add(name + " -> ");
+void MemberEntryText(std::string_view name, const bpType& type, PaletteEntryText& out) {
+    out.Clear();
+    out.Add(name);
+    out.Add(" -> ");
     out.AddType(type);
-    return out;
 }
 
 bool ClassEntryFits(const ClassDef& c, const PaletteClassFilter& filter) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ClassDef;
@@ -26,9 +27,14 @@ struct PaletteEntryText {
     std::string text;
     std::vector<PaletteSpan> spans;
 
-    void Add(const std::string& part) { text += part; }
+    void Add(std::string_view part) { text += part; }
     // The type's text with a span in its pin colour.
     void AddType(const bpType& type);
+    // Empty, keeping the room: the palette makes thousands in a row.
+    void Clear() {
+        text.clear();
+        spans.clear();
+    }
 };
 
 // The pin a filtered palette was opened from.
@@ -47,10 +53,13 @@ int32_t PaletteTypeColour(const bpType& type);
 // the game's data objects.
 std::string PaletteCategory(const std::string& className, bool dataObjectClass);
 
-PaletteEntryText ClassEntryText(const std::string& className);
-PaletteEntryText MethodEntryText(const FunctionDef& f, bool construct);
-PaletteEntryText InterfaceEntryText(const IFunctionDef& f);
-PaletteEntryText MemberEntryText(const std::string& name, const bpType& type);
+// Each into out, emptied first.
+void ClassEntryText(std::string_view className, PaletteEntryText& out);
+void MethodEntryText(const FunctionDef& f, bool construct, PaletteEntryText& out);
+// The same with f's name given, as the caller looked it up already.
+void MethodEntryText(const FunctionDef& f, std::string_view name, bool construct, PaletteEntryText& out);
+void InterfaceEntryText(const IFunctionDef& f, PaletteEntryText& out);
+void MemberEntryText(std::string_view name, const bpType& type, PaletteEntryText& out);
 
 bool ClassEntryFits(const ClassDef& c, const PaletteClassFilter& filter);
 bool MethodEntryFits(const FunctionDef& f, const PaletteClassFilter& filter);

@@ -164,6 +164,7 @@ void BlockSelectOverlay::Build() {
         entries.push_back(std::move(record));
     }
     tree->SetExpanded(control, true);
+    pinFilter = {filterActive, fromOutput, filterType};
     currentClass = "#";
     classNameSymbol = 0;
     classNode = nullptr;

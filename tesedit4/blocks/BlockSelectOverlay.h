@@ -12,6 +12,7 @@
 
 #include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlockEditor.h"
+#include "blocks/BlockPaletteEntries.h"
 #include "blocks/BlockSelectResult.h"
 #include "orlin/analysis/SymbolMap.h"
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BaseContainer;
@@ -30,7 +32,6 @@ class IFunctionDef;
 class Menu;
 class TextBox;
 class VariableDef;
-struct PaletteEntryText;
 class TreeItem;
 class TreeView;
 
@@ -82,6 +83,7 @@ private:
 
     // The class groups, one class at a time; the current group and class
     // node and the name of the class being filled carry over between them.
+    // Every class goes through AddNamedClass, which looks its name up.
     void AddClassGroup(TreeItem* top, const SymbolMap<ClassDef*>& table, bool byCategory);
     void SortEngineClasses(TreeItem* group);
     void AddNamedClass(ClassDef* c, bool byCategory);
@@ -93,10 +95,10 @@ private:
     void AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory);
     void AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory);
     // The search text is in the member's or its class's name.
-    bool SearchKeeps(const std::string& member, const std::string& search) const;
+    bool SearchKeeps(std::string_view member, const std::string& search) const;
     // The common end of an entry that passed its tests: the class node,
     // the record and the row with its spans.
-    void AddEntry(ClassDef* c, const std::string& member, const std::string& search, bool byCategory,
+    void AddEntry(ClassDef* c, std::string_view member, const std::string& search, bool byCategory,
                   std::unique_ptr<BlockSelectResult> record, const PaletteEntryText& text);
     bool Opened(const std::string& search) const { return filterActive || !search.empty(); }
 
@@ -121,6 +123,11 @@ private:
     // class whose entries are being made.
     std::string searchText;
     bool classSearchHit = true;
+    std::string_view classNameText;
+    // The pin filter of the class entries, set by each build.
+    PaletteClassFilter pinFilter;
+    // The text of the entry being made, its room kept from one to the next.
+    PaletteEntryText entryText;
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
 };

@@ -33,6 +33,14 @@ void Name(FunctionDef& f, std::vector<const char*> names) {
     }
 }
 
+// Made in a text that held another entry: each maker starts afresh.
+template <class F> PaletteEntryText Made(F&& make) {
+    PaletteEntryText out;
+    out.AddType(IntType);
+    make(out);
+    return out;
+}
+
 std::string Spanned(const PaletteEntryText& entry, size_t i) {
     const PaletteSpan& span = entry.spans.at(i);
     return entry.text.substr(size_t(span.first), size_t(span.end - span.first));
@@ -67,22 +75,23 @@ TEST(PaletteEntries, TextsShowOperatorsSignaturesAndTypesInTheirColours) {
         std::vector<std::string> spanned;
     };
     const std::vector<Case> cases = {
-        {MethodEntryText(*add, false), "int + int -> int", {"int", "int", "int"}},
-        {MethodEntryText(*neg, false), "-float -> float", {"float", "float"}},
-        {MethodEntryText(*len, false), "Len() -> int", {"int"}},
-        {MethodEntryText(*named, false), "Name(int a, float)", {"int", "float"}},
-        {MethodEntryText(*build, true), "BuildConstruct(int) -> int", {"int", "int"}},
-        {MemberEntryText("Max", IntType), "Max -> int", {"int"}},
-        {ClassEntryText("Hero"), "Hero -> Class<Hero>", {"Class<Hero>"}},
+        {Made([&](auto& out) { MethodEntryText(*add, false, out); }), "int + int -> int", {"int", "int", "int"}},
+        {Made([&](auto& out) { MethodEntryText(*neg, false, out); }), "-float -> float", {"float", "float"}},
+        {Made([&](auto& out) { MethodEntryText(*len, false, out); }), "Len() -> int", {"int"}},
+        {Made([&](auto& out) { MethodEntryText(*named, false, out); }), "Name(int a, float)", {"int", "float"}},
+        {Made([&](auto& out) { MethodEntryText(*build, true, out); }), "BuildConstruct(int) -> int", {"int", "int"}},
+        {Made([&](auto& out) { MemberEntryText("Max", IntType, out); }), "Max -> int", {"int"}},
+        {Made([&](auto& out) { ClassEntryText("Hero", out); }), "Hero -> Class<Hero>", {"Class<Hero>"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.entry.text, c.text);
         ASSERT_EQ(c.entry.spans.size(), c.spanned.size()) << c.text;
         for (size_t i = 0; i < c.spanned.size(); ++i) EXPECT_EQ(Spanned(c.entry, i), c.spanned[i]) << c.text;
     }
-    const PaletteEntryText neg2 = MethodEntryText(*neg, false);
-    EXPECT_EQ(neg2.spans[0].colour, int32_t(PackPinColour(PinTypeColour(FloatType))));
-    EXPECT_EQ(ClassEntryText("Hero").spans[0].colour, int32_t(PackPinColour(PinTypeColour(20))));
+    const PaletteEntryText negated = Made([&](auto& out) { MethodEntryText(*neg, false, out); });
+    EXPECT_EQ(negated.spans[0].colour, int32_t(PackPinColour(PinTypeColour(FloatType))));
+    const PaletteEntryText hero = Made([&](auto& out) { ClassEntryText("Hero", out); });
+    EXPECT_EQ(hero.spans[0].colour, int32_t(PackPinColour(PinTypeColour(20))));
 }
 
 class PaletteFilterTest : public ::testing::Test {
