@@ -101,11 +101,15 @@ void BlocksCanvas::Draw() {
     PushClip();
     const UiPoint origin = DrawOffset();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
+    DrawAddMark(origin);
     DrawBlocks(origin, true);
     DrawWires(origin);
     DrawBlocks(origin, false);
+    DrawDraggedWire(origin);
+    DrawHoverText(origin);
     records.resizeFrame.Draw(origin.x, origin.y);
     DrawChildren();
+    DrawRubberBand(origin);
 }
 
 void BlocksCanvas::DrawWires(const UiPoint& origin) {
