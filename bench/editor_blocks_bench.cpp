@@ -12,7 +12,9 @@
 // (hit test and hover text) against a plain walk of 1,000 rectangles
 // (goal: at most 2 ×), allocating nothing; and the release of 200 moved
 // blocks (one position command each, one undo step) against 200 grouped
-// point writes through data links (goal: at most 1.2 ×).
+// point writes through data links (goal: at most 1.2 ×). The
+// palette's rebuild is in editor_block_palette_bench.cpp, whose script
+// headers name their types as the data store's do.
 
 #include "AllocationCount.h"
 #include "BlockSourceStore.h"

@@ -1,7 +1,8 @@
 // The Add Block palette in the real editor on a copy of the demo: a click on
 // empty canvas of "Greeting blocks" opens it, typing narrows its tree, Return
 // on the chosen row closes it and adds the block, which the saved project
-// holds; Escape closes a second one with nothing added.
+// holds; a second one shows the engine's Print under its class, and Escape
+// closes it with nothing added.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -28,6 +29,8 @@ constexpr int kMiddleLeft = 700, kMiddleRight = 1200, kMiddleTop = 200, kMiddleB
 // Empty canvas, right of and below the demo's blocks.
 constexpr int kEmptyX = 1850, kEmptyY = 960;
 constexpr int kSecondEmptyX = 1700, kSecondEmptyY = 960;
+constexpr size_t kWhileRow = 4;
+constexpr size_t kFirstTreeRow = 2;
 
 // The block objects the saved project holds.
 size_t BlockCount(const std::string& project) {
@@ -37,11 +40,26 @@ size_t BlockCount(const std::string& project) {
     return count;
 }
 
+// Whether the rows between the two heights show text in red and in the
+// magenta of strings.
+std::pair<bool, bool> RowColours(const playertest::TWindowShot& shot, const std::pair<int, int>& row) {
+    std::pair<bool, bool> found;
+    for (int y = row.first; y <= row.second; ++y)
+        for (int x = kPaletteLeft + 10; x < kPaletteRight - 10; ++x) {
+            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
+            if (p.r > 150 && p.g < 80 && p.b < 80) found.first = true;
+            if (p.r > 150 && p.g < 80 && p.b > 120) found.second = true;
+        }
+    return found;
+}
+
 struct Road {
     bool shown = false;
     bool page = false;
     bool opened = false;
     size_t typedRows = 0;
+    size_t printRows = 0;
+    std::pair<bool, bool> printColours;
     bool closedByChoice = false;
     bool reopened = false;
     bool closedByEscape = false;
@@ -96,12 +114,13 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         Pause(800);
         Capture(shot);
         demotest::SaveShot(shot, "palette-while");
-        // Title, search box, "Control Blocks", "Control Flow", "While".
+        // Title, search box, "Control Blocks", "Control Flow", "While", then
+        // the three class groups, which no class fills.
         const std::vector<std::pair<int, int>> shownRows =
             TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
         road.typedRows = shownRows.size();
-        if (shownRows.empty()) return true;
-        ClickAt(shot, kPaletteLeft + 120, (shownRows.back().first + shownRows.back().second) / 2);
+        if (shownRows.size() <= kWhileRow) return true;
+        ClickAt(shot, kPaletteLeft + 120, (shownRows[kWhileRow].first + shownRows[kWhileRow].second) / 2);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         road.closedByChoice = CaptureUntil(
             8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
@@ -111,6 +130,16 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         ClickAt(shot, kSecondEmptyX, kSecondEmptyY);
         road.reopened = CaptureUntil(
             8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
+        playertest::TypeTextInWindowTitled(kTitle, "Print");
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "palette-print");
+        const std::vector<std::pair<int, int>> printRows =
+            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+        road.printRows = printRows.size();
+        // "Print" in the search's red and "string" in the pin colour of strings.
+        if (printRows.size() > kFirstTreeRow)
+            road.printColours = RowColours(shot, {printRows[kFirstTreeRow].first, printRows.back().second});
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         road.closedByEscape = CaptureUntil(
             8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
@@ -124,10 +153,13 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
     ASSERT_TRUE(road.shown) << "the Game page under the top bar";
     ASSERT_TRUE(road.page) << "the Blocks workspace shows";
     ASSERT_TRUE(road.opened) << "a click on empty canvas opens the palette";
-    EXPECT_EQ(road.typedRows, 5u) << "typing narrows the tree to While under its groups";
+    EXPECT_EQ(road.typedRows, 8u) << "typing narrows the tree to While under its groups";
     EXPECT_TRUE(road.closedByChoice) << "Return on the row closes the palette";
     EXPECT_EQ(BlockCount(road.chosen), BlockCount(road.baseline) + 1) << "and the saved project holds the new block";
     EXPECT_TRUE(road.reopened) << "the next click on empty canvas opens it again";
+    EXPECT_GE(road.printRows, 8u) << "Debug's Print under the engine's classes, between the groups";
+    EXPECT_TRUE(road.printColours.first) << "the search text marked red";
+    EXPECT_TRUE(road.printColours.second) << "the parameter type in the colour of strings";
     EXPECT_TRUE(road.closedByEscape) << "Escape closes it";
     EXPECT_EQ(road.escaped, road.chosen) << "with nothing added";
 }

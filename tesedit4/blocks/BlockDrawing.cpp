@@ -69,13 +69,20 @@ uint32_t PackPinColour(const PinColour& colour) {
     return Byte(colour.r) + Byte(colour.g) * 256u + Byte(colour.b) * 65536u;
 }
 
-int32_t FindNoCase(const std::string& text, const std::string& pattern) {
-    if (text.empty() || pattern.empty()) return -1;
-    const auto lower = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    const auto at = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), lower);
-    return at == text.end() ? -1 : static_cast<int32_t>(at - text.begin());
+int32_t FindNoCase(std::string_view text, std::string_view pattern) {
+    if (text.empty() || pattern.empty() || pattern.size() > text.size()) return -1;
+    // Byte-wise in ASCII: the palette searches every member name on each
+    // keystroke, and the locale's tolower is a call per byte.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const char first = lower(pattern[0]);
+    const size_t last = text.size() - pattern.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (lower(text[i]) != first) continue;
+        size_t j = 1;
+        while (j < pattern.size() && lower(text[i + j]) == lower(pattern[j])) ++j;
+        if (j == pattern.size()) return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 std::array<NinePatchPiece, 9> NinePatchPieces(int32_t pictureWidth, int32_t pictureHeight,

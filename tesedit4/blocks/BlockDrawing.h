@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class bpType;
 class ShapeMesh;
@@ -29,7 +30,7 @@ uint32_t PackPinColour(const PinColour& colour);
 
 // The first place of pattern in text, comparing bytes in lower case; -1
 // when there is none or either is empty.
-int32_t FindNoCase(const std::string& text, const std::string& pattern);
+int32_t FindNoCase(std::string_view text, std::string_view pattern);
 
 struct NinePatchCorners {
     int32_t left = 0;

@@ -269,6 +269,12 @@ public:
 // The process-wide flag of an open undo group of block edits.
 bool& BlockUndoGroupOpen();
 
+// The operator symbol that stands for a function of that name in a block's
+// header ("" for ToString, "#" for Len), or null for other names.
+const char* OperatorHeader(std::string_view function);
+// Kinds whose blocks grow by an input through their "+" button.
+bool HasAddButton(int32_t kind);
+
 // Opens the undo group of one user action unless one is open; on leaving,
 // the commands it queued become one undo step (when there are two or more)
 // and the flag is cleared again.

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,12 +27,8 @@ bool HasExtraRow(int32_t kind) {
     }
 }
 
-bool HasAddButton(int32_t kind) {
-    return kind == BlockKindClass || kind == BlockKindString || kind == BlockKindMakeArray ||
-           kind == BlockKindSwitch || kind == BlockKindMakeMap || kind == BlockKindState;
-}
-
-constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
+// By name; a name's length is compared first.
+constexpr std::array<std::pair<std::string_view, const char*>, 36> kOperators{{
     {"Mul", "*"},         {"Sub", "-"},         {"Add", "+"},        {"Div", "/"},       {"MulAssign", "*="},
     {"SubAssign", "-="},  {"AddAssign", "+="},  {"DivAssign", "/="}, {"ShlAssign", "<<="}, {"ShrAssign", ">>="},
     {"ModAssign", "%="},  {"BandAssign", "&="}, {"BorAssign", "|="}, {"XorAssign", "^="}, {"Or", "||"},
@@ -41,12 +38,6 @@ constexpr std::array<std::pair<const char*, const char*>, 36> kOperators{{
     {"Neg", "-"},         {"Inc", "++"},        {"Dec", "--"},       {"ToString", ""},   {"Len", "#"},
     {"Index", "[]"},
 }};
-
-const char* OperatorHeader(const std::string& function) {
-    for (const auto& [name, symbol] : kOperators)
-        if (function == name) return symbol;
-    return nullptr;
-}
 
 // The kind table's fixed labels and headers, in the order they apply.
 void ApplyKindTitle(BlockEditor& block) {
@@ -89,6 +80,17 @@ bool IsNumberClass(const std::string& name) {
 }
 
 } // namespace
+
+bool HasAddButton(int32_t kind) {
+    return kind == BlockKindClass || kind == BlockKindString || kind == BlockKindMakeArray ||
+           kind == BlockKindSwitch || kind == BlockKindMakeMap || kind == BlockKindState;
+}
+
+const char* OperatorHeader(std::string_view function) {
+    for (const auto& [name, symbol] : kOperators)
+        if (function == name) return symbol;
+    return nullptr;
+}
 
 void BlockEditor::UpdateLabel(int32_t (*textWidth)(const std::string&)) {
     hasHeader = false;

@@ -39,6 +39,14 @@ void Text(TFreetypeFont* font, float x, float y, const std::string& text) {
     font->RenderString(float(Near(x)), float(Near(y)), text, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
 }
 
+// In the colour, which the font keeps afterwards.
+void Tinted(TFreetypeFont* font, uint32_t colour, float x, float y, const std::string& text) {
+    if (font == nullptr) return;
+    font->previousColour = font->colour;
+    font->colour = colour;
+    Text(font, x, y, text);
+}
+
 int32_t Width(TFreetypeFont* font, const std::string& text) {
     return font != nullptr && font->IsLoaded() ? font->TextWidth(text) : 0;
 }
@@ -105,7 +113,7 @@ uint32_t BlockColour(const BlockEditor& block) {
     return colour == kWhite ? 0x999999 : colour;
 }
 
-void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFont* font) {
+void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFont* font, TFreetypeFont* symbols) {
     if (z != block.textScale) {
         if (block.widthFromText && font != nullptr && font->IsLoaded()) {
             const int32_t extra = block.Kind() == BlockKindGetMember ? 90 : 60;
@@ -140,11 +148,15 @@ void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFo
         Text(font, x, y + h + 10, errors->second.front());
     }
     PaintPins(block, z, x, y, w, font);
-    if (block.HasHeader()) {
-        const float tw = float(Width(font, block.header));
-        if (block.widthFromText)
-            Text(font, x + 10 * z + (block.config.InputCount() > 0 ? 20 * z : 0), y + 10 * z, block.header);
-        else
-            Text(font, x + std::trunc(w / 2) - tw * 0.7f, y + std::trunc(h / 2) - 8, block.header);
+    if (HasAddButton(block.Kind()))
+        Tinted(symbols, colour, x + std::trunc(w / 2) - 20 * z, y + h - 60 * z, "+");
+    if (!block.HasHeader()) return;
+    if (block.widthFromText) {
+        Tinted(font, kWhite, x + 10 * z + (block.config.InputCount() > 0 ? 20 * z : 0), y + 10 * z, block.header);
+        return;
     }
+    const double tw = Width(symbols, block.header);
+    const double left = std::round(double(x) + std::trunc(double(w) / 2) - tw * 0.7);
+    const int32_t line = symbols != nullptr ? symbols->GetLineHeight() : 0;
+    Tinted(symbols, colour, float(left), y + std::trunc(h / 2) - float(line / 2), block.header);
 }

@@ -6,15 +6,18 @@
 #include "blocks/BlocksCanvas.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/DeferredDeletion.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/Menu.h"
 #include "window/TreeView.h"
 
 namespace {
@@ -46,7 +49,18 @@ BlockSelectOverlay::BlockSelectOverlay() : Dialog("") {
     Init();
 }
 
-BlockSelectOverlay::~BlockSelectOverlay() = default;
+BlockSelectOverlay::~BlockSelectOverlay() {
+    DropMenu();
+}
+
+// The menu may be running the handler that got here: it goes after it.
+void BlockSelectOverlay::DropMenu() {
+    if (menu == nullptr) return;
+    menu->Close();
+    if (Container* holder = menu->GetParent()) holder->Detach(menu);
+    DeleteLater(menu);
+    menu = nullptr;
+}
 
 void BlockSelectOverlay::Init() {
     SetTitle("Add Block");
@@ -65,6 +79,7 @@ void BlockSelectOverlay::Init() {
         ChooseSelected();
         return true;
     });
+    tree->onRightClick.push_back([this](TreeItem* item) { ShowEntryMenu(item); });
     tree->AddHandler(kEventKeyDown, [this](Event* event) {
         if (event->key != kKeyEnter && event->key != kKeyPadEnter) return false;
         ChooseSelected();
@@ -133,7 +148,10 @@ void BlockSelectOverlay::AddOverrides(TreeItem* control) {
 void BlockSelectOverlay::Build() {
     TreeItem* root = tree->DeleteAllItems();
     entries.clear();
-    const std::string search = searchBox->GetText();
+    groupNode = nullptr;
+    classNode = nullptr;
+    searchText = searchBox->GetText();
+    const std::string& search = searchText;
     const bool open = filterActive || !search.empty();
     TreeItem* control = tree->AppendItem(root, "Control Blocks", kGroupRow, nullptr);
     AddOverrides(control);
@@ -146,6 +164,61 @@ void BlockSelectOverlay::Build() {
         entries.push_back(std::move(record));
     }
     tree->SetExpanded(control, true);
+    pinFilter = {filterActive, fromOutput, filterType};
+    currentClass = "#";
+    classNameSymbol = 0;
+    classNode = nullptr;
+    AddClassGroup(tree->AppendItem(root, "Basic Types", kGroupRow, nullptr), KindClassTable(), false);
+    TreeItem* engine = tree->AppendItem(root, "Internal Classes", kGroupRow, nullptr);
+    AddClassGroup(engine, BuiltinClassTable(), true);
+    SortEngineClasses(engine);
+    AddClassGroup(tree->AppendItem(root, "Blocks", kGroupRow, nullptr), GameClassTable(), false);
+}
+
+void BlockSelectOverlay::ShowEntryMenu(TreeItem* item) {
+    if (item == nullptr || item->data == nullptr || closed) return;
+    const auto* record = static_cast<const BlockSelectResult*>(item->data);
+    if (record->kind != BlockKindCall) return;
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    DropMenu();
+    // The record goes with the next rebuild: the menu keeps its own copy.
+    const BlockSelectResult chosen = *record;
+    menu = new Menu("", "", 0);
+    menu->Handlers(menu->Add("Get Delegate", "")).push_back([this, chosen] { ChooseAs(chosen, BlockKindGetMember); });
+    menu->Handlers(menu->Add("Get Pointer", "")).push_back([this, chosen] { ChooseAs(chosen, BlockKindStaticMember); });
+    menuOpen = true;
+    root->AddChild(menu);
+    const UiPoint at = root->GetPointerPosition();
+    menu->OpenAt(int32_t(at.x), int32_t(at.y));
+    menuOpen = false;
+    // The open menu holds the focus: the dialog hears of a click elsewhere
+    // through it.
+    if (Container* popup = menu->GetPopup())
+        popup->AddHandler(kEventFocusLost, [this](Event*) {
+            const BaseContainer* base = GetBaseContainer();
+            if (base != nullptr && base->GetFocused() != nullptr && FocusLeft()) Dismiss();
+            return false;
+        });
+}
+
+void BlockSelectOverlay::Dismiss() {
+    if (closed) return;
+    CloseOnce();
+    BlockPaletteDismissed() = true;
+}
+
+void BlockSelectOverlay::ChooseAs(const BlockSelectResult& record, int32_t kind) {
+    if (closed) return;
+    BlockSelectResult copy = record;
+    copy.kind = kind;
+    AddRef();
+    choosing = true;
+    for (const BlockResultHandler& handler : resultHandlers)
+        handler(&copy);
+    choosing = false;
+    CloseOnce();
+    Release();
 }
 
 void BlockSelectOverlay::ChooseSelected() {
@@ -177,9 +250,8 @@ bool BlockSelectOverlay::FocusLeft() {
 }
 
 bool BlockSelectOverlay::HandleEvent(Event* event) {
-    if (event->type == kEventFocusLost && !choosing && !closed && FocusLeft()) {
-        CloseOnce();
-        BlockPaletteDismissed() = true;
+    if (event->type == kEventFocusLost && !choosing && !menuOpen && !closed && FocusLeft()) {
+        Dismiss();
         return true;
     }
     return Dialog::HandleEvent(event);

@@ -5,6 +5,7 @@
 
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockDrawing.h"
+#include "blocks/BlockFonts.h"
 #include "blocks/BlockPainter.h"
 #include "blocks/BlockPinTypes.h"
 #include "blocks/BlockDialogOpeners.h"
@@ -83,21 +84,32 @@ void BlocksCanvas::Open(TTessarlineObject* container) {
     records.UpdateResizeFrame(this);
 }
 
+void BlocksCanvas::UpdateSize() {
+    LoadBlockFontOnce(font, records.zoom);
+    Container::UpdateSize();
+}
+
 void BlocksCanvas::Draw() {
     if (records.regeneratePending) {
         LoadContainer(records, records.container.Get(), true);
         records.UpdateResizeFrame(this);
     }
+    // A container opened or reloaded with a zoom of its own brings it here.
+    ReloadBlockFonts(records.zoom);
     curves.BeginFrame();
     ClipScope clip(*this);
     PushClip();
     const UiPoint origin = DrawOffset();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
+    DrawAddMark(origin);
     DrawBlocks(origin, true);
     DrawWires(origin);
     DrawBlocks(origin, false);
+    DrawDraggedWire(origin);
+    DrawHoverText(origin);
     records.resizeFrame.Draw(origin.x, origin.y);
     DrawChildren();
+    DrawRubberBand(origin);
 }
 
 void BlocksCanvas::DrawWires(const UiPoint& origin) {
@@ -124,7 +136,7 @@ void BlocksCanvas::DrawBlocks(const UiPoint& origin, bool comments) {
         block->highlighted = pointer.x >= block->position.x && pointer.x <= block->position.x + size.x &&
                              pointer.y >= block->position.y && pointer.y <= block->position.y + size.y;
         block->pointer = {pointer.x - block->position.x, pointer.y - block->position.y};
-        PaintBlock(*block, z, at.x + int32_t(origin.x), at.y + int32_t(origin.y), font);
+        PaintBlock(*block, z, at.x + int32_t(origin.x), at.y + int32_t(origin.y), &BlockFont(), &OperatorFont());
     }
 }
 
@@ -189,6 +201,7 @@ void BlocksCanvas::Zoom(const Event& event) {
     int32_t left = 0, top = 0;
     LocalToScreen(left, top, false);
     records.ZoomAbout(event.type == kEventWheelUp, {event.x - left, event.y - top});
+    ReloadBlockFonts(records.zoom);
 }
 
 void BlocksCanvas::KeyReleased(const Event& event) {

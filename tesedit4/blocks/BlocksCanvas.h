@@ -56,6 +56,8 @@ public:
     void Open(TTessarlineObject* container);
     // Every event the canvas receives ends here.
     bool HandleEvent(Event* event) override;
+    // Loads the block font the first time, in the skin's face.
+    void UpdateSize() override;
     void Draw() override;
 
     BlocksEditor& Records() { return records; }
@@ -72,6 +74,11 @@ private:
     friend class BlocksCanvasWatch;
     void DrawWires(const UiPoint& origin);
     void DrawBlocks(const UiPoint& origin, bool comments);
+    // Over the blocks (BlockCanvasOverlays.cpp).
+    void DrawAddMark(const UiPoint& origin);
+    void DrawDraggedWire(const UiPoint& origin);
+    void DrawHoverText(const UiPoint& origin);
+    void DrawRubberBand(const UiPoint& origin);
     void Zoom(const Event& event);
     void KeyReleased(const Event& event);
     bool Pan(const Event& event);
@@ -111,6 +118,11 @@ private:
     ComboBox* inlineCombo = nullptr;
     Menu* menu = nullptr;
 };
+
+// What a wire dragged from the pin of from says over the pin of under at
+// the canvas point: "connect", "convert", "incompatible", "add exec" (an
+// exec wire on a call's body) or nothing.
+std::string BlockDragHint(const BlockEditor& from, int32_t dragPin, BlockEditor& under, BlockPoint pointer);
 
 // The canvas of the newest blocks panel (null before the first).
 BlocksCanvas*& CurrentBlocksCanvas();

@@ -1,5 +1,7 @@
 #include "blocks/BlocksWorkspace.h"
 
+#include "blocks/BlockFonts.h"
+
 #include "blocks/BlocksCanvas.h"
 
 #include "data/schema/GameTables.h"
@@ -59,6 +61,7 @@ DockManager* CreateBlocksWorkspace(ShowObjectsFunction& search, BlocksPageParts*
     parts.list = GameObjectList("\\eGame\\VGameBlockContainers\\eBlockContainers");
     parts.canvas = new BlocksCanvas();
     CurrentBlocksCanvas() = parts.canvas;
+    LoadOperatorFontOnce();
     page->editor = new TesEditor();
     auto* column = new AlignSizer(0);
     page->editor->SetSizer(column);

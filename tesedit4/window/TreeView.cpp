@@ -194,6 +194,24 @@ void TreeView::SetItemText(TreeItem* item, const std::string& text) {
     item->cache->count = 0;
 }
 
+void TreeView::AddItemSpan(TreeItem* item, int32_t first, int32_t end, int32_t colour) {
+    if (first >= end) return;
+    region span;
+    span.start = first;
+    span.end = end;
+    span.colour = colour;
+    auto at = item->spans.begin();
+    while (at != item->spans.end() && at->start <= first) ++at;
+    item->spans.insert(at, span);
+    item->cache->count = 0;
+}
+
+void TreeView::SortChildren(TreeItem* item,
+                            const std::function<bool(const TreeItem*, const TreeItem*)>& before) {
+    std::stable_sort(item->children.begin(), item->children.end(), before);
+    RowsChanged();
+}
+
 void TreeView::Expand(TreeItem* item, bool all) {
     if (item->children.empty()) return;
     SetExpanded(item, true);
@@ -540,8 +558,11 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
     }
     const float textX = x + (icon ? 20 : 2) * scale;
     DrawTextMarks(child, textX, y);
+    // A laid-out text draws in one colour: a row with spans is laid out anew.
+    const bool spans = !child->spans.empty();
     itemStyle.font->RenderString_i(textX, y, child->text.data(), child->text.data() + child->text.size(), 1.0f,
-                                   nullptr, 0, child->cache.get(), true, nullptr, nullptr);
+                                   spans ? &child->spans : nullptr, 0, spans ? nullptr : child->cache.get(), true,
+                                   nullptr, nullptr);
 }
 
 void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float originY, int32_t& row) {

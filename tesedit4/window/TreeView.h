@@ -10,6 +10,7 @@
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/ItemStyle.h"
+#include "text/TextRegion.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
     int32_t image = -1;
     void* data = nullptr; // not owned
     int32_t colour = -1;
+    // Parts of the text in colours of their own (0xBBGGRR), by first
+    // character; drawn over the row colour.
+    std::vector<region> spans;
     bool hasChildren = false;
     bool shown = true;
     // The font's laid-out row text; empty after the text changed.
@@ -83,6 +87,11 @@ public:
     void SetItemHasChildren(TreeItem* item, bool value) { item->hasChildren = value; }
     // Stored and drawn; nothing but the owner sets a row colour.
     void SetItemTextColour(TreeItem* item, int32_t colour) { item->colour = colour; }
+    // Characters [first, end) of the row's text in colour (0xBBGGRR); spans
+    // keep the order of their first characters.
+    void AddItemSpan(TreeItem* item, int32_t first, int32_t end, int32_t colour);
+    // Reorders the item's children (stable); before says which comes first.
+    void SortChildren(TreeItem* item, const std::function<bool(const TreeItem*, const TreeItem*)>& before);
     void SetExpanded(TreeItem* item, bool value);
     void SetShown(TreeItem* item, bool value);
     void Expand(TreeItem* item, bool all);

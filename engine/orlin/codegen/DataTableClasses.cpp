@@ -516,6 +516,11 @@ void AddCurveMembers() {
     Native(*curve, "CurveDerivate", {t}, StructNamed("vec2"), false, Entry(&CurveGetDerivate));
 }
 
+std::unordered_set<std::string>& TableClassNames() {
+    static std::unordered_set<std::string> names;
+    return names;
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -533,6 +538,7 @@ void RegisterDataTableClasses() {
             ClassDef* owner = FindOrMakeClass(Singular(table));
             owner->bases.push_back(bpType::ClassNamed("TesObj"));
             TableClasses()[static_cast<size_t>(table + 1)] = owner;
+            TableClassNames().insert(Singular(table));
             made.push_back(owner);
             const size_t prefix = PrefixLength(table, group.tableName);
             for (const gameschema::FieldRow& field : group.fields) {
@@ -575,3 +581,5 @@ const std::vector<TTesFieldEntry>& TesFieldEntries() { return FieldEntries(); }
 ClassDef* DataTableClass(int32_t table) {
     return table >= kGameTable && table <= kLastTable ? TableClasses()[static_cast<size_t>(table + 1)] : nullptr;
 }
+
+const std::unordered_set<std::string>& DataTableClassNames() { return TableClassNames(); }

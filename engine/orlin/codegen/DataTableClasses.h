@@ -6,6 +6,8 @@
 // calls do nothing.
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class ClassDef;
@@ -22,3 +24,7 @@ const std::vector<TTesFieldEntry>& TesFieldEntries();
 
 // The table class of a table index (-1: the game); null outside.
 ClassDef* DataTableClass(int32_t table);
+
+// The names of the table classes (the game's included); empty before the
+// registration.
+const std::unordered_set<std::string>& DataTableClassNames();

@@ -5,6 +5,7 @@
 
 #include "BlockFixture.h"
 #include "blocks/BlockDialogCommit.h"
+#include "blocks/BlocksCanvas.h"
 #include "blocks/BlockPinTypes.h"
 #include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
@@ -236,6 +237,41 @@ TEST_F(BlockCanvasEdits, IncompatiblePinsWithoutAConversionLinkNothing) {
     Aim(At(0), kOutputPinBase);
     EXPECT_FALSE(canvas.DropWire(At(2), kOutputPinBase, At(0))) << "an output on an output";
     EXPECT_FALSE(canvas.DropWire(At(0), kOutputPinBase, At(0))) << "a block on itself";
+}
+
+TEST_F(BlockCanvasEdits, ADraggedWireNamesWhatItsDropWouldDo) {
+    Add(BlockKindGetVariable, "int", "count");
+    Add(BlockKindLocalVariable, "string", "text");
+    Add(BlockKindGetVariable, "string", "name");
+    Add(BlockKindLocalVariable, "bool", "flag");
+    Add(BlockKindCall, "int", "ToString(int, string)");
+    Add(BlockKindFunction, "FuncPtr<void>", "run");
+    Add(BlockKindLocalVariable, "int", "n");
+    Load();
+    for (size_t i = 0; i < canvas.blocks.size(); ++i) At(i).position = {int32_t(i) * 300, 0};
+    struct Case {
+        const char* drag;
+        size_t from;
+        int32_t pin;
+        size_t under;
+        int32_t target; // a pin id, or -2 for the body
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"int on int", 0, kOutputPinBase, 6, 1, "connect"},
+        {"int on string", 0, kOutputPinBase, 1, 1, "convert"},
+        {"string on bool", 2, kOutputPinBase, 3, 1, "incompatible"},
+        {"int input back to an int output", 6, 1, 0, kOutputPinBase, "connect"},
+        {"output on output", 0, kOutputPinBase, 2, kOutputPinBase, ""},
+        {"exec on a pure call's body", 5, kOutputPinBase, 4, -2, "add exec"},
+        {"int on a pure call's body", 0, kOutputPinBase, 4, -2, ""},
+    };
+    for (const Case& c : cases) {
+        BlockEditor& under = At(c.under);
+        const BlockPoint at = c.target == -2 ? BlockPoint{40, 2} : under.PinAnchor(c.target);
+        const BlockPoint pointer{under.position.x + at.x, under.position.y + at.y};
+        EXPECT_EQ(BlockDragHint(At(c.from), c.pin, under, pointer), c.hint) << c.drag;
+    }
 }
 
 TEST_F(BlockCanvasEdits, AnExecWireOnAPureCallMakesItAStatementInOneStep) {

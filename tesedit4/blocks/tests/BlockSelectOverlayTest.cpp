@@ -15,6 +15,8 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
+#include "blocks/BlockPaletteEntries.h"
+#include "window/Menu.h"
 #include "window/TreeView.h"
 
 #include <gtest/gtest.h>
@@ -36,25 +38,40 @@ constexpr int32_t kMemberPin = 1;
 void CollectEntries(const TreeItem* item, const std::string& path, std::vector<std::string>& out) {
     for (const TreeItem* child : item->children) {
         if (child->data != nullptr) out.push_back(path + child->text);
-        else CollectEntries(child, child->text == "Control Blocks" ? "" : path + child->text + "/", out);
+        else CollectEntries(child, path + child->text + "/", out);
     }
 }
 
+TreeItem* Top(const BlockSelectOverlay& palette, const std::string& text) {
+    for (TreeItem* top : palette.Tree()->GetRoot()->children)
+        if (top->text == text) return top;
+    return nullptr;
+}
+
+// The entries of the built-in blocks.
 std::vector<std::string> Entries(const BlockSelectOverlay& palette) {
     std::vector<std::string> out;
-    CollectEntries(palette.Tree()->GetRoot(), "", out);
+    if (const TreeItem* control = Top(palette, "Control Blocks")) CollectEntries(control, "", out);
     return out;
 }
 
-TreeItem* Row(const BlockSelectOverlay& palette, const std::string& text) {
-    std::vector<TreeItem*> open{palette.Tree()->GetRoot()};
-    while (!open.empty()) {
-        TreeItem* item = open.back();
-        open.pop_back();
-        if (item->text == text) return item;
-        open.insert(open.end(), item->children.begin(), item->children.end());
-    }
+// The entries of one class group: "Hero/Name(int a, float)".
+std::vector<std::string> GroupEntries(const BlockSelectOverlay& palette, const std::string& group) {
+    std::vector<std::string> out;
+    if (const TreeItem* top = Top(palette, group)) CollectEntries(top, "", out);
+    return out;
+}
+
+TreeItem* RowUnder(TreeItem* item, const std::string& text) {
+    if (item->text == text) return item;
+    for (TreeItem* child : item->children)
+        if (TreeItem* found = RowUnder(child, text)) return found;
     return nullptr;
+}
+
+// The first row with the text in tree order.
+TreeItem* Row(const BlockSelectOverlay& palette, const std::string& text) {
+    return RowUnder(palette.Tree()->GetRoot(), text);
 }
 
 class BlockSelectOverlayTest : public WidgetTest {
@@ -376,6 +393,148 @@ TEST_F(BlockSelectOverlayTest, FocusMovingInsideThePaletteKeepsItOpen) {
     palette->SearchBox()->RequestFocus();
     EXPECT_EQ(Shown(), palette);
     EXPECT_FALSE(BlockPaletteDismissed());
+}
+
+class BlockPaletteClassesTest : public BlockSelectOverlayTest {
+protected:
+    void SetUp() override {
+        BlockSelectOverlayTest::SetUp();
+        build.Run("class Hero { int hp; void Name(int a, float b) {} void SetPosition(int x) {} int Level() { return 1; } }\n",
+                  {});
+        ASSERT_TRUE(build.Errors().empty()) << build.Errors().front().message;
+        for (ClassDef* found : build.Unit().classes) GameClassTable().FindOrInsert(found->name) = found;
+    }
+    void TearDown() override {
+        for (ClassDef* found : build.Unit().classes) GameClassTable().Remove(found->name);
+        BlockSelectOverlayTest::TearDown();
+    }
+    void RightClick(BlockSelectOverlay& palette, const std::string& text) {
+        TreeItem* item = Row(palette, text);
+        ASSERT_NE(item, nullptr) << text;
+        for (const auto& handler : palette.Tree()->onRightClick) handler(item);
+    }
+    OrlinUnitBuild build;
+};
+
+TEST_F(BlockPaletteClassesTest, TheClassGroupsFollowTheBuiltInBlocksWithAnEntryPerMember) {
+    BlockSelectOverlay palette;
+    std::vector<std::string> tops;
+    for (const TreeItem* top : palette.Tree()->GetRoot()->children) {
+        tops.push_back(top->text);
+        EXPECT_TRUE(top->expanded) << top->text;
+    }
+    EXPECT_EQ(tops, (std::vector<std::string>{"Control Blocks", "Basic Types", "Internal Classes", "Blocks"}));
+    const std::vector<std::string> hero = GroupEntries(palette, "Blocks");
+    // A method's signature starts with its receiver, named like the others.
+    const std::vector<std::string> expected{"Hero/Hero -> Class<Hero>",          "Hero/Construct(Hero this) -> Hero",
+                                            "Hero/Name(Hero this, int a, float b)", "Hero/SetPosition(Hero this, int x)",
+                                            "Hero/Level(Hero this) -> int",      "Hero/hp -> int"};
+    EXPECT_EQ(hero, expected);
+    EXPECT_FALSE(Row(palette, "Hero")->expanded) << "closed without filter or search";
+    const TreeItem* level = Row(palette, "Level(Hero this) -> int");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->spans.size(), 2u);
+    EXPECT_EQ(level->spans[0].start, 6) << "Hero";
+    EXPECT_EQ(level->spans[1].start, 20) << "int";
+    EXPECT_EQ(level->spans[1].end, 23);
+    EXPECT_EQ(level->spans[1].colour, PaletteTypeColour(IntType));
+    const auto* record = static_cast<BlockSelectResult*>(level->data);
+    EXPECT_EQ(record->kind, BlockKindCall);
+    EXPECT_NE(record->func, nullptr);
+    EXPECT_EQ(static_cast<BlockSelectResult*>(Row(palette, "hp -> int")->data)->kind, BlockKindGetMember);
+    EXPECT_FALSE(GroupEntries(palette, "Basic Types").empty()) << "the members of the built-in value types";
+}
+
+TEST_F(BlockPaletteClassesTest, TheEngineClassesStandCategoriesFirstEachPartInByteOrder) {
+    BlockSelectOverlay palette;
+    const TreeItem* engine = Top(palette, "Internal Classes");
+    ASSERT_NE(engine, nullptr);
+    ASSERT_FALSE(engine->children.empty());
+    std::vector<std::string> categories, classes;
+    for (const TreeItem* child : engine->children) {
+        const bool category = !child->children.empty() && !child->children.front()->children.empty();
+        EXPECT_TRUE(!category || classes.empty()) << child->text << ": a category after a class";
+        (category ? categories : classes).push_back(child->text);
+        if (!category) continue;
+        for (size_t i = 1; i < child->children.size(); ++i)
+            EXPECT_LT(child->children[i - 1]->text, child->children[i]->text) << child->text;
+    }
+    EXPECT_TRUE(std::is_sorted(categories.begin(), categories.end()));
+    EXPECT_TRUE(std::is_sorted(classes.begin(), classes.end()));
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "Debug"), classes.end()) << "no category";
+}
+
+TEST_F(BlockPaletteClassesTest, ASearchKeepsTheMatchingMembersMarkedAndTheirClassNodeOpen) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    Type("pos");
+    EXPECT_EQ(GroupEntries(*palette, "Blocks"), std::vector<std::string>{"Hero/SetPosition(Hero this, int x)"});
+    EXPECT_TRUE(Row(*palette, "Hero")->expanded);
+    const TreeItem* row = Row(*palette, "SetPosition(Hero this, int x)");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->spans.size(), 3u);
+    EXPECT_EQ(row->spans[0].start, 3) << "the match, by its first character";
+    EXPECT_EQ(row->spans[0].end, 6);
+    EXPECT_EQ(row->spans[0].colour, kPaletteMatchColour);
+    Type("zzz");
+    EXPECT_EQ(Row(*palette, "Hero"), nullptr) << "a class with no entry left has no node";
+    palette->Close(0);
+
+    BlockSelectOverlay fromInt(false, IntType, "", false);
+    EXPECT_EQ(GroupEntries(fromInt, "Blocks"), (std::vector<std::string>{"Hero/Level(Hero this) -> int", "Hero/hp -> int"}))
+        << "from an int input: what delivers an int";
+}
+
+TEST_F(BlockPaletteClassesTest, AMethodsMenuHandsItOverAsAMemberOrStaticReadAndKeepsThePaletteOpenMeanwhile) {
+    struct Case {
+        size_t entry;
+        const char* text;
+        int32_t kind;
+    };
+    for (const Case c : {Case{0, "Get Delegate", BlockKindGetMember}, Case{1, "Get Pointer", BlockKindStaticMember}}) {
+        BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+        std::vector<BlockSelectResult> chosen;
+        palette->resultHandlers.push_back([&chosen](BlockSelectResult* r) { chosen.push_back(*r); });
+        const auto* entry = static_cast<BlockSelectResult*>(Row(*palette, "Level(Hero this) -> int")->data);
+        FunctionDef* level = entry->func;
+        RightClick(*palette, "Level(Hero this) -> int");
+        Menu* menu = palette->EntryMenu();
+        ASSERT_NE(menu, nullptr) << c.text;
+        ASSERT_EQ(menu->GetEntries().size(), 2u);
+        EXPECT_EQ(menu->GetEntries()[0].item->GetTitle(), "Get Delegate");
+        EXPECT_EQ(menu->GetEntries()[1].item->GetTitle(), "Get Pointer");
+        EXPECT_EQ(Shown(), palette) << c.text << ": the menu's focus closes nothing";
+        EXPECT_FALSE(BlockPaletteDismissed());
+        for (const auto& handler : menu->GetEntries()[c.entry].handlers) handler();
+        ASSERT_EQ(chosen.size(), 1u) << c.text;
+        EXPECT_EQ(chosen[0].kind, c.kind) << c.text;
+        EXPECT_EQ(chosen[0].func, level) << c.text;
+        EXPECT_NE(chosen[0].cls, nullptr);
+        EXPECT_EQ(Shown(), nullptr) << c.text;
+        EXPECT_EQ(entry->kind, BlockKindCall) << "the entry itself stays a call";
+    }
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    RightClick(*palette, "hp -> int");
+    EXPECT_EQ(palette->EntryMenu(), nullptr) << "a field has no menu";
+    RightClick(*palette, "While");
+    EXPECT_EQ(palette->EntryMenu(), nullptr) << "nor a built-in block";
+}
+
+TEST_F(BlockPaletteClassesTest, AClickOnTheCanvasAfterTheMenuOpenedClosesThePaletteAsDismissed) {
+    OpenCanvas();
+    int32_t opens = 0;
+    BlockPaletteOpenerHook() = [&opens](BlocksCanvas& on, BlockPoint at, int32_t pin) {
+        ++opens;
+        OpenBlockPalette(on, at, pin);
+    };
+    ClickCanvas(60, 300);
+    BlockSelectOverlay* palette = Shown();
+    ASSERT_NE(palette, nullptr);
+    RightClick(*palette, "Level(Hero this) -> int");
+    ASSERT_NE(palette->EntryMenu(), nullptr);
+    ClickCanvas(40, 200);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(opens, 1) << "that click only closed the palette";
+    EXPECT_EQ(game->ContainerBlockCount(), 0u);
 }
 
 } // namespace

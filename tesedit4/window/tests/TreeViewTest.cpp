@@ -252,6 +252,29 @@ TEST_F(TreeViewTest, DeletingChildrenForgetsASelectionInsideThem) {
     EXPECT_EQ(tree->GetChildrenCount(a), 0u);
 }
 
+TEST_F(TreeViewTest, SpansKeepTheOrderOfTheirFirstCharactersAndEmptyOnesAreDropped) {
+    TreeItem* item = Top("int + int -> int");
+    tree->AddItemSpan(item, 13, 16, 0x0000FF);
+    tree->AddItemSpan(item, 0, 3, 0x00FF00);
+    tree->AddItemSpan(item, 6, 6, 0xFF0000);
+    tree->AddItemSpan(item, 6, 9, 0xFF0000);
+    ASSERT_EQ(item->spans.size(), 3u);
+    EXPECT_EQ(item->spans[0].start, 0);
+    EXPECT_EQ(item->spans[1].start, 6);
+    EXPECT_EQ(item->spans[1].colour, 0xFF0000);
+    EXPECT_EQ(item->spans[2].end, 16);
+}
+
+TEST_F(TreeViewTest, SortingChildrenReordersTheDrawnRows) {
+    for (const char* name : {"b", "C", "a"}) Top(name);
+    tree->SortChildren(tree->GetRoot(), [](const TreeItem* a, const TreeItem* b) { return a->text < b->text; });
+    std::vector<std::string> order;
+    for (const TreeItem* item : tree->GetRoot()->children) order.push_back(item->text);
+    EXPECT_EQ(order, (std::vector<std::string>{"C", "a", "b"})) << "byte order";
+    tree->Layout();
+    EXPECT_EQ(tree->HitTest(rowH / 2), tree->GetRoot()->children.front());
+}
+
 // Three tables of 50 rows each, drawn scrolled to a row; each row's icon
 // is its number among all rows, so the icons drawn name the rows reached.
 class TreeViewScrolledDrawTest : public TreeViewTest {

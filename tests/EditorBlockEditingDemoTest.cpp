@@ -1,0 +1,428 @@
+// Editing blocks by hand in the real editor on a copy of the demo. In
+// "Greeting blocks" a click on empty canvas opens the palette, "Print" finds
+// Debug's Print, whose block lands at the click; the static constructor's
+// print hands its exec flow on by a wire dropped on the new block's body,
+// which turns the call into one with exec pins; a click left of its string
+// input edits the text in place. No error frame shows, the saved project
+// runs in the real player, which prints the text, and undo step by step
+// gives the original bytes back. Then the same program from nothing: the
+// list's add tool makes a container; the palette gives a new class, named
+// in its dialog; its "+" adds member pins; a static int variable and a
+// static constructor come from wires dragged out of them and their
+// dialogs; Debug's Print joins the constructor's flow with its text typed
+// in place.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+
+constexpr unsigned kControlMask = 4;
+constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
+constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
+constexpr int kViewLeft = 200, kViewRight = 1900, kViewTop = 80, kViewBottom = 1000;
+constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
+// "Greeting blocks" at zoom 1: the exec output of the static constructor's
+// Debug.Print, and the empty canvas where the new block goes.
+constexpr int kPrintExecOutX = 913, kPrintExecOutY = 305;
+constexpr int kNewX = 1100, kNewY = 600;
+// On a block without a header: its body, and its second input's literal
+// box left of it (rows 30 apart below the 32 of the title).
+constexpr int kBodyDx = 80, kBodyDy = 40;
+constexpr int kLiteralDx = -8, kSecondInputDy = 80;
+constexpr const char* kLine = "Blocks: hello from the canvas";
+
+int Count(const playertest::TWindowShot& shot, int left, int top, int right, int bottom,
+          const std::function<bool(uint32_t)>& test) {
+    int count = 0;
+    for (int y = top; y < bottom && y < shot.height; y += 2)
+        for (int x = left; x < right && x < shot.width; x += 2) count += test(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool IsRed(uint32_t p) {
+    const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+    return r > 150 && g < 70 && b < 70;
+}
+
+// The middle of the red search mark in the palette: the row to choose.
+bool MarkedRow(const playertest::TWindowShot& shot, int& x, int& y) {
+    for (int row = kPaletteTop + 60; row < kPaletteBottom; ++row)
+        for (int column = kPaletteLeft; column < kPaletteRight; ++column)
+            if (IsRed(shot.At(column, row))) {
+                x = column + 10;
+                y = row + 4;
+                return true;
+            }
+    return false;
+}
+
+std::string RunThePlayer(const std::string& folder, const std::string& wanted) {
+    ScratchDir playerHome;
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+    FileHolds(log, [&](const std::string& text) { return text.find(wanted) != std::string::npos; }, 30000);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return playertest::FileText(log);
+}
+
+struct Road {
+    bool shown = false;
+    bool page = false;
+    bool palette = false;
+    bool found = false;
+    bool placed = false;
+    bool linked = false;
+    bool edited = false;
+    int errors = -1;
+    std::string baseline, saved, back, played;
+};
+
+TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThePlayer) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    bool done = false;
+    Road road;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        road.shown = WaitForGamePage(shot);
+        if (!road.shown) return true;
+        SaveProject(shot);
+        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
+        std::vector<std::pair<int, int>> rows;
+        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
+            ClickAt(shot, kBlocksButtonX, kTopButtonY);
+            playertest::PointInWindowTitled(kTitle, 1000, 1060);
+            road.page = CaptureUntil(
+                8000,
+                [&](const playertest::TWindowShot& s) {
+                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
+                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
+                },
+                &shot);
+        }
+        if (rows.size() < 3) return true;
+        ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "editing-greeting");
+        const std::vector<uint8_t> before = Area(shot, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160);
+        // The palette, narrowed to Debug's Print, chosen by its marked row.
+        const std::vector<uint8_t> middle = Area(shot, 700, 200, 1200, 800);
+        ClickAt(shot, kNewX, kNewY);
+        road.palette = CaptureUntil(
+            8000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
+            &shot);
+        if (!road.palette) return true;
+        playertest::TypeTextInWindowTitled(kTitle, "Print");
+        int rowX = 0, rowY = 0;
+        road.found = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot);
+        demotest::SaveShot(shot, "editing-palette");
+        if (!road.found) return true;
+        ClickAt(shot, rowX, rowY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        road.placed = CaptureUntil(
+            8000,
+            [&](const playertest::TWindowShot& s) {
+                return Count(s, kPaletteLeft, kPaletteTop + 60, kPaletteRight, kPaletteBottom, IsRed) == 0 &&
+                       !Alike(Area(s, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160), before);
+            },
+            &shot);
+        demotest::SaveShot(shot, "editing-placed");
+        if (!road.placed) return true;
+        // The constructor's print hands its flow on to the new block.
+        const std::vector<uint8_t> unlinked = Area(shot, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160);
+        playertest::DragInWindowTitled(kTitle, kPrintExecOutX, kPrintExecOutY, kNewX + kBodyDx, kNewY + kBodyDy);
+        road.linked = CaptureUntil(
+            8000,
+            [&](const playertest::TWindowShot& s) {
+                return !Alike(Area(s, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160), unlinked);
+            },
+            &shot);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "editing-linked");
+        // The text of its string input, typed in place.
+        ClickAt(shot, kNewX + kLiteralDx, kNewY + kSecondInputDy);
+        playertest::TypeTextInWindowTitled(kTitle, kLine);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(1200);
+        Capture(shot);
+        demotest::SaveShot(shot, "editing-typed");
+        road.errors = Count(shot, kViewLeft, kViewTop, kViewRight, kViewBottom, IsRed);
+        SaveProject(shot);
+        road.saved = FileWhen(project, 10000,
+                              [](const std::string& text) { return text.find(kLine) != std::string::npos; });
+        road.edited = road.saved.find(kLine) != std::string::npos;
+        if (road.edited) road.played = RunThePlayer(folder, kLine);
+        for (int step = 0; step < 60; ++step) {
+            ClickAt(shot, 1000, 20);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(150);
+            if (step % 3 != 2) continue;
+            SaveProject(shot);
+            road.back = FileWhen(project, 3000, [&](const std::string& text) { return text == road.baseline; });
+            if (road.back == road.baseline) break;
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) {
+        std::ofstream(std::string(dir) + "/editing-saved.ked") << road.saved;
+        std::ofstream(std::string(dir) + "/editing-back.ked") << road.back;
+        std::ofstream(std::string(dir) + "/editing-editor.log")
+            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    }
+    ASSERT_TRUE(road.shown) << "the Game page under the top bar";
+    ASSERT_TRUE(road.page) << "the Blocks workspace shows";
+    ASSERT_TRUE(road.palette) << "a click on empty canvas opens the palette";
+    ASSERT_TRUE(road.found) << "typing Print marks Debug's Print";
+    ASSERT_TRUE(road.placed) << "choosing it closes the palette and places the block";
+    EXPECT_TRUE(road.linked) << "the dropped wire links the blocks";
+    EXPECT_EQ(road.errors, 0) << "no error frame";
+    EXPECT_TRUE(road.edited) << "Ctrl+S wrote the typed text";
+    EXPECT_NE(road.played.find(kLine), std::string::npos) << "the player prints it\n" << road.played;
+    EXPECT_TRUE(road.back == road.baseline) << "undo gives the original bytes";
+}
+
+constexpr int kAddToolX = 7, kAddToolY = 63;
+constexpr int kClassX = 400, kClassY = 300;
+
+struct BuildingRoad {
+    bool shown = false;
+    bool page = false;
+    bool placed = false;
+    bool linked = false;
+    bool edited = false;
+    int errors = -1;
+    std::string baseline, saved, back, played;
+};
+
+// The class block's two member pins, and where the blocks from them go.
+constexpr int kMemberPinX = kClassX + 172, kMemberPinY = kClassY + 50;
+constexpr int kVariableX = 900, kVariableY = 250;
+
+// A wire dragged from the pin to empty canvas opens the palette; the row
+// with the text under "Control Blocks" is chosen by a click and Return.
+bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY, const std::string& text) {
+    playertest::DragInWindowTitled(kTitle, fromX, fromY, toX, toY);
+    Pause(1200);
+    Capture(shot);
+    const std::vector<std::pair<int, int>> rows =
+        TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+    static const std::vector<std::string> memberRows{"New Field", "New Variable", "New Function", "New State"};
+    size_t index = 0;
+    while (index < memberRows.size() && memberRows[index] != text) ++index;
+    // The title, the search box and "Control Blocks" come first.
+    const size_t row = 3 + index;
+    if (index == memberRows.size() || rows.size() <= row) return false;
+    ClickAt(shot, kPaletteLeft + 120, (rows[row].first + rows[row].second) / 2);
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    Pause(1500);
+    return true;
+}
+
+// The variable dialog, centred on the window.
+constexpr int kStaticBoxX = 790, kStaticBoxY = 372;
+constexpr int kTypeButtonX = 806, kTypeButtonY = 434;
+constexpr int kVariableOkX = 756, kVariableOkY = 458;
+
+// The type chooser: the row "int" under "Basic Types", and its OK.
+constexpr int kIntRowX = 604, kIntRowY = 260;
+constexpr int kChooserOkX = 588, kChooserOkY = 1004;
+constexpr int kFunctionX = 900, kFunctionY = 520;
+
+// The function dialog's kind box.
+constexpr int kKindComboX = 980, kKindComboY = 376;
+constexpr int kStaticConstructorX = 840, kStaticConstructorY = 462;
+constexpr int kFunctionOkX = 758, kFunctionOkY = 399;
+// The new constructor's exec output, and where Debug's Print goes.
+constexpr int kFunctionExecOutX = kFunctionX + 173, kFunctionExecOutY = kFunctionY + 50;
+constexpr int kPrintX = 1300, kPrintY = 700;
+
+
+TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string demo = playertest::FileText(project);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 300000;
+    bool done = false;
+    BuildingRoad road;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        road.shown = WaitForGamePage(shot);
+        if (!road.shown) return true;
+        SaveProject(shot);
+        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
+        std::vector<std::pair<int, int>> rows;
+        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
+            ClickAt(shot, kBlocksButtonX, kTopButtonY);
+            playertest::PointInWindowTitled(kTitle, 1000, 1060);
+            road.page = CaptureUntil(
+                8000,
+                [&](const playertest::TWindowShot& s) {
+                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
+                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
+                },
+                &shot);
+        }
+        if (!road.page) return true;
+        ClickAt(shot, kAddToolX, kAddToolY);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-added");
+        ClickAt(shot, kClassX, kClassY);
+        Pause(1200);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-palette");
+        const std::vector<std::pair<int, int>> paletteRows =
+            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+        if (paletteRows.size() < 4) return true;
+        ClickAt(shot, kPaletteLeft + 120, (paletteRows[3].first + paletteRows[3].second) / 2);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-classdialog");
+        playertest::TypeTextInWindowTitled(kTitle, "BlockHello");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-class");
+        ClickAt(shot, kClassX + 98, kClassY + 50);
+        ClickAt(shot, kClassX + 98, kClassY + 80);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-pins");
+        if (!ChooseFromWire(shot, kMemberPinX, kMemberPinY, kVariableX, kVariableY, "New Variable")) return true;
+        Capture(shot);
+        demotest::SaveShot(shot, "building-variabledialog");
+        playertest::TypeTextInWindowTitled(kTitle, "loads");
+        ClickAt(shot, kStaticBoxX, kStaticBoxY);
+        ClickAt(shot, kTypeButtonX, kTypeButtonY);
+        Pause(1000);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-typechooser");
+        ClickAt(shot, kIntRowX, kIntRowY);
+        ClickAt(shot, kChooserOkX, kChooserOkY);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-typed");
+        ClickAt(shot, kVariableOkX, kVariableOkY);
+        Pause(1000);
+        if (!ChooseFromWire(shot, kMemberPinX, kMemberPinY + 30, kFunctionX, kFunctionY, "New Function")) return true;
+        Capture(shot);
+        demotest::SaveShot(shot, "building-functiondialog");
+        ClickAt(shot, kKindComboX, kKindComboY);
+        Pause(600);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-kinds");
+        ClickAt(shot, kStaticConstructorX, kStaticConstructorY);
+        Pause(600);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-sctor");
+        ClickAt(shot, kFunctionOkX, kFunctionOkY);
+        Pause(1200);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-function");
+        // Debug's Print from the palette, on the constructor's exec flow,
+        // its text typed in place.
+        const std::vector<uint8_t> middle = Area(shot, 700, 200, 1200, 800);
+        ClickAt(shot, kPrintX, kPrintY);
+        if (!CaptureUntil(
+                8000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
+                &shot))
+            return true;
+        playertest::TypeTextInWindowTitled(kTitle, "Print");
+        int rowX = 0, rowY = 0;
+        if (!CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot))
+            return true;
+        ClickAt(shot, rowX, rowY);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        road.placed = CaptureUntil(
+            8000,
+            [&](const playertest::TWindowShot& s) {
+                return Count(s, kPaletteLeft, kPaletteTop + 60, kPaletteRight, kPaletteBottom, IsRed) == 0;
+            },
+            &shot);
+        Pause(800);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-print");
+        const std::vector<uint8_t> unlinked = Area(shot, kPrintX - 40, kPrintY - 10, kPrintX + 260, kPrintY + 160);
+        playertest::DragInWindowTitled(kTitle, kFunctionExecOutX, kFunctionExecOutY, kPrintX + kBodyDx,
+                                       kPrintY + kBodyDy);
+        road.linked = CaptureUntil(
+            8000,
+            [&](const playertest::TWindowShot& s) {
+                return !Alike(Area(s, kPrintX - 40, kPrintY - 10, kPrintX + 260, kPrintY + 160), unlinked);
+            },
+            &shot);
+        Pause(800);
+        ClickAt(shot, kPrintX + kLiteralDx, kPrintY + kSecondInputDy);
+        playertest::TypeTextInWindowTitled(kTitle, kLine);
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Pause(1500);
+        Capture(shot);
+        demotest::SaveShot(shot, "building-typed-line");
+        road.errors = Count(shot, kViewLeft, kViewTop, kViewRight, kViewBottom, IsRed);
+        SaveProject(shot);
+        road.saved = FileWhen(project, 10000,
+                              [](const std::string& text) { return text.find(kLine) != std::string::npos; });
+        road.edited = road.saved.find(kLine) != std::string::npos;
+        if (road.edited) road.played = RunThePlayer(folder, kLine);
+        for (int step = 0; step < 90; ++step) {
+            ClickAt(shot, 1000, 20);
+            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            Pause(150);
+            if (step % 3 != 2) continue;
+            SaveProject(shot);
+            road.back = FileWhen(project, 3000, [&](const std::string& text) { return text == road.baseline; });
+            if (road.back == road.baseline) break;
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) {
+        std::ofstream(std::string(dir) + "/building-saved.ked") << road.saved;
+        std::ofstream(std::string(dir) + "/building-back.ked") << road.back;
+    }
+    ASSERT_TRUE(road.shown) << "the Game page under the top bar";
+    ASSERT_TRUE(road.page) << "the Blocks workspace shows";
+    ASSERT_TRUE(road.placed) << "Debug's Print chosen from the palette";
+    EXPECT_TRUE(road.linked) << "the constructor's exec wire links it";
+    EXPECT_EQ(road.errors, 0) << "no error frame";
+    EXPECT_TRUE(road.edited) << "Ctrl+S wrote the program";
+    EXPECT_NE(road.played.find(kLine), std::string::npos) << "the player prints the text\n" << road.played;
+    EXPECT_TRUE(road.back == road.baseline) << "undo gives the original bytes";
+}
+
+} // namespace
