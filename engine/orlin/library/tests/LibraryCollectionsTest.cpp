@@ -252,6 +252,14 @@ const LibraryCase kCases[] = {
      "return \"${words.Len} ${counts.Len} ${counts[w0]} ${counts[w3]} ${counts[w5]} ${counts[long]} \"\n"
      "    + \"${same == words[0]} ${words[0] == words[1]} ${words[42] == \"\"} \" + x;",
      "44 7 8 8 0 2 true false true x,-12yz"},
+    {"AnElementReadAndWrittenInOneStatementIsTestedOnce",
+     "float[] a = [1.0, 2.0, 3.0]; int[] b = [4, 5, 6];\n"
+     "for (int i = 0; i < 3; i++) { a[i] = a[i] * 2.0 + a[i]; b[i] = b[i] + b[i] * b[i]; }\n"
+     "return \"${a[0]} ${a[2]} ${b[0]} ${b[2]}\";",
+     "3 9 20 42"},
+    {"AnElementOutsideReadAndWrittenFailsAtTheFirstTest",
+     "kept = new int[](3); int i = 3; kept[i] = kept[i] + 1; return \"stored\";", nullptr, "rangecheck fail", "",
+     "static int[] kept;"},
     {"MapAddOfAPresentKeyFails", "kept = new Map<int, int>(); kept.Add(4, 1); kept.Add(4, 2); return \"added twice\";", nullptr,
      "rangecheck fail", "", "static Map<int, int> kept;"},
     {"AnEmptyMapsFirstInsertionMakesThreeBuckets",
