@@ -66,8 +66,13 @@ int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);
 // Within a block, reads of a register copied from another read the source.
 int MirPropagateCopies(MIR_context_t ctx, MIR_func* func);
-// An element address made by a multiply and two adds straight before its
-// one use becomes that use's scaled address.
+// A jump to the first label after it, over code that never runs (a
+// failure's code whose test went), goes with that code and the label when
+// nothing else names the label: the code on both sides becomes one block.
+int MirRemoveJumpsOverDeadCode(MIR_context_t ctx, MIR_func* func);
+// An element address made by a multiply and two adds before its one use in
+// the same block (nothing in between reading the address or changing its
+// index or base) becomes that use's scaled address.
 int MirFoldElementAddresses(MIR_context_t ctx, MIR_func* func);
 // A result moved into a register at once, and dead afterwards, is made in
 // that register.

@@ -463,6 +463,56 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
          "UMOD i a 5\nMOV v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD v v i32[8+e]\nADD v v e\nSUB v v p\nRET v\n",
          3, pairs},
+        {"element_address_folds_into_a_later_use_of_its_block",
+         [this](MIR_item_t f) {
+             const MIR_reg_t p = Reg(f, "p"), e = Reg(f, "e"), v = Reg(f, "v"), i = Reg(f, "i"), w = Reg(f, "w");
+             Emit(f, MIR_ALLOCA, {R(p), I(48)});
+             for (int k = 0; k < 5; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
+             Emit(f, MIR_UMOD, {R(i), R(1), I(5)});
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), I(8)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             // A load and a store in between touch neither the address's
+             // register, nor its index, nor its base.
+             Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I32, 8, p)});
+             Emit(f, MIR_MOV, {Mem(MIR_T_I32, 24, p), R(2)});
+             Emit(f, MIR_ADD, {R(v), R(v), Mem(MIR_T_I32, 0, e)});
+             // The index written before the use: this one stays.
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+             Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, e)});
+             Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+             Emit(f, MIR_ADD, {R(v), R(v), R(i)});
+             Ret(f, {R(v)});
+         },
+         MirFoldElementAddresses,
+         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
+         "UMOD i a 5\nMOV v i32[8+p]\nMOV i32[24+p] b\nADD v v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD i i 1\n"
+         "MOV w i32[8+e]\nADD v v w\nADD v v i\nRET v\n",
+         3, pairs},
+        {"jump_over_code_that_never_runs_goes_with_it",
+         [this](MIR_item_t f) {
+             const MIR_reg_t v = Reg(f, "v");
+             MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+             MIR_item_t proto = Proto("p_fail", {}, {});
+             MIR_label_t over = MIR_new_label(ctx), twice = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(v), R(1)});
+             Emit(f, MIR_JMP, {L(over)});
+             Emit(f, MIR_ADD, {R(v), R(v), I(100)});
+             Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+             Place(f, over);
+             Emit(f, MIR_ADD, {R(v), R(v), R(2)});
+             // Named by a branch too: the jump and its label stay.
+             Emit(f, MIR_BEQ, {L(twice), R(1), I(0)});
+             Emit(f, MIR_JMP, {L(twice)});
+             Emit(f, MIR_ADD, {R(v), R(v), I(100)});
+             Place(f, twice);
+             Emit(f, MIR_ADD, {R(v), R(v), I(1)});
+             Ret(f, {R(v)});
+         },
+         MirRemoveJumpsOverDeadCode, "MOV v a\nADD v v b\nBEQ L0 a 0\nJMP L0\nADD v v 100\nL0:\nADD v v 1\nRET v\n", 4,
+         pairs},
         {"loop_without_calls_works_on_registers_of_its_own",
          [this](MIR_item_t f) { CountingLoop(f, false); }, MirSplitLoopRanges,
          // t too is written after the loop: its copies are left to the dead-code pass.
