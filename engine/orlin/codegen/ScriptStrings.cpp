@@ -32,7 +32,8 @@ void ScriptStringAddAssignInt(std::string* text, int32_t value) {
     if (text == nullptr) return;
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    text->append(digits, written.ptr);
+    // By count: the iterator form goes through a general replace.
+    text->append(digits, static_cast<size_t>(written.ptr - digits));
 }
 
 void ScriptStringAddAssign(std::string* text, const std::string* more) {
@@ -42,14 +43,31 @@ void ScriptStringAddAssign(std::string* text, const std::string* more) {
 }
 
 void ScriptStringAddAssignChar(std::string* text, const char* more) {
-    if (text != nullptr && more != nullptr) text->append(more);
+    if (text == nullptr || more == nullptr) return;
+    // Literal pieces of one character are common (a space, a comma) and
+    // need no length measured.
+    if (more[0] != '\0' && more[1] == '\0') text->push_back(more[0]);
+    else text->append(more);
 }
 
 void ScriptStringCleanUp(std::string* text) { ScriptTextRelease(text); }
 
 int32_t ScriptStringLen(const std::string* text) { return static_cast<int32_t>(TextOf(text).size()); }
 
-int32_t ScriptStringEq(const std::string* a, const std::string* b) { return TextOf(a) == TextOf(b) ? 1 : 0; }
+int32_t ScriptStringEq(const std::string* a, const std::string* b) {
+    if (a == b) return 1;
+    const std::string& x = TextOf(a);
+    const std::string& y = TextOf(b);
+    if (x.size() != y.size()) return 0;
+    // Keys and words are mostly short: compared here rather than through a
+    // library call that costs more than the comparison.
+    if (x.size() <= 16) {
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i]) return 0;
+        return 1;
+    }
+    return std::memcmp(x.data(), y.data(), x.size()) == 0 ? 1 : 0;
+}
 
 int32_t ScriptStringEqualsText(const std::string* a, const char* b) { return TextOf(a) == (b != nullptr ? b : "") ? 1 : 0; }
 

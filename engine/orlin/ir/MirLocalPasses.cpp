@@ -1,6 +1,7 @@
 // The passes within blocks and over liveness: copies propagated, sign
-// extensions of extended values dropped, element addresses folded into
-// their use, moves coalesced and dead code removed.
+// extensions of extended values dropped, jumps over code that never runs
+// removed with it, element addresses folded into their use, moves
+// coalesced and dead code removed.
 
 #include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
@@ -153,23 +154,61 @@ size_t AddressChainEndingAt(const Insns& insns, size_t last) {
     return by == 1 || by == 2 || by == 4 || by == 8 ? mul : npos;
 }
 
+bool ReadsRegister(const MIR_insn* insn, MIR_reg_t reg) {
+    bool reads = false;
+    ForEachUse(insn, [&](MIR_reg_t r) { reads |= r == reg; });
+    return reads;
+}
+
+// The address chain whose last add makes the register the use reads as its
+// address: the instruction straight before it, or one further up its block
+// with nothing in between that reads or writes that register or writes the
+// chain's index or base. The chain's last add, or npos.
+size_t ChainEndFor(const Insns& insns, const std::vector<uint8_t>& dropped, size_t use) {
+    constexpr size_t npos = static_cast<size_t>(-1);
+    const MIR_insn* at = insns[use];
+    MIR_reg_t t = 0;
+    for (const MIR_op_t& op : at->ops)
+        if (op.mode == MIR_OP_MEM && op.u.mem.base && !op.u.mem.index) t = op.u.mem.base;
+    if (!t) return npos;
+    size_t end = use;
+    while (end-- > 0) {
+        const MIR_insn* insn = insns[end];
+        if (insn->code == MIR_LABEL || EndsBlock(insn->code)) return npos;
+        if (dropped[end]) continue;
+        if (DefOf(insn) == t) break;
+        if (ReadsRegister(insn, t)) return npos;
+    }
+    if (end == npos || AddressChainEndingAt(insns, end) == npos) return npos;
+    const MIR_reg_t base = insns[end]->ops[2].u.reg, index = insns[AddressChainEndingAt(insns, end)]->ops[1].u.reg;
+    for (size_t k = end + 1; k < use; ++k) {
+        if (dropped[k]) continue;
+        const MIR_reg_t def = DefOf(insns[k]);
+        if (def && (def == base || def == index)) return npos;
+    }
+    return end;
+}
+
 // The rewrites made on the backward walk, each at one instruction with the
 // registers live after it; false when the instruction goes.
 template <class Live> bool FoldAddressAt(Insns& insns, std::vector<uint8_t>& dropped, size_t use, const Live& live) {
     if (use == 0 || insns[use]->code == MIR_LABEL || dropped[use]) return true;
-    const size_t mul = AddressChainEndingAt(insns, use - 1);
-    if (mul == static_cast<size_t>(-1)) return true;
+    const size_t end = ChainEndFor(insns, dropped, use);
+    if (end == static_cast<size_t>(-1)) return true;
+    const size_t mul = AddressChainEndingAt(insns, end);
+    for (size_t i = mul; i <= end; ++i)
+        if (dropped[i]) return true;
     const MIR_reg_t t = insns[mul]->ops[0].u.reg;
     MIR_op_t* address = SoleAddressOf(insns[use], t);
     if (!address || (DefOf(insns[use]) != t && live(t))) return true;
     int64_t disp = address->u.mem.disp;
-    if (use - 1 > mul + 1) disp += insns[mul + 1]->ops[2].u.i;
+    if (end > mul + 1) disp += insns[mul + 1]->ops[2].u.i;
     if (disp != static_cast<int32_t>(disp)) return true;
     address->u.mem.disp = disp;
-    address->u.mem.base = insns[use - 1]->ops[2].u.reg;
+    address->u.mem.base = insns[end]->ops[2].u.reg;
     address->u.mem.index = insns[mul]->ops[1].u.reg;
     address->u.mem.scale = static_cast<MIR_scale_t>(insns[mul]->ops[2].u.i);
-    for (size_t i = mul; i < use; ++i) dropped[i] = 1;
+    for (size_t i = mul; i <= end; ++i) dropped[i] = 1;
     return true;
 }
 
@@ -220,6 +259,27 @@ int RewriteBackward(MIR_func* func, bool fold, bool coalesce, bool dead) {
 }
 
 } // namespace mir_pass
+
+int MirRemoveJumpsOverDeadCode(MIR_context_t, MIR_func* func) {
+    using namespace mir_pass;
+    Insns& insns = func->insns;
+    std::vector<const MIR_insn*> targets;
+    for (const MIR_insn* insn : insns) ForEachTarget(insn, [&](const MIR_insn* label) { targets.push_back(label); });
+    std::sort(targets.begin(), targets.end());
+    std::vector<uint8_t> dropped(insns.size());
+    for (size_t i = 0; i < insns.size(); ++i) {
+        if (insns[i]->code != MIR_JMP) continue;
+        const MIR_insn* label = insns[i]->ops[0].u.label;
+        size_t next = i + 1;
+        while (next < insns.size() && insns[next]->code != MIR_LABEL) ++next;
+        if (next == insns.size() || insns[next] != label) continue;
+        const auto [first, last] = std::equal_range(targets.begin(), targets.end(), label);
+        if (last - first != 1) continue;
+        for (size_t k = i; k <= next; ++k) dropped[k] = 1;
+        i = next;
+    }
+    return Drop(insns, dropped);
+}
 
 int MirFoldElementAddresses(MIR_context_t, MIR_func* func) {
     return mir_pass::RewriteBackward(func, true, false, false);

@@ -23,5 +23,8 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     MirRemoveRedundantFrameStores(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     MirPropagateCopies(ctx, func);
+    // Tests of one index made through copies name it alike only now.
+    MirRemoveRedundantRangeChecks(ctx, func);
+    MirRemoveJumpsOverDeadCode(ctx, func);
     mir_pass::RewriteBackward(func, true, true, true);
 }

@@ -50,6 +50,12 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // from a tested one) since it was last written jumps straight on; its
 // failure code is then never reached.
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
+// A range test of an index against a length that the straight-line code
+// before it (a test's own label continuing it) has tested already, the
+// index and the length unchanged, jumps straight on. A length read from an
+// array's length word counts as the same while the base is unchanged and
+// nothing has written memory in between.
+int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func);
 // A store into the function's frame record (or a held register's copy
 // after it) of the value the word holds on every way there already goes:
 // only the function itself writes those words, and the failures that read
@@ -60,8 +66,13 @@ int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);
 // Within a block, reads of a register copied from another read the source.
 int MirPropagateCopies(MIR_context_t ctx, MIR_func* func);
-// An element address made by a multiply and two adds straight before its
-// one use becomes that use's scaled address.
+// A jump to the first label after it, over code that never runs (a
+// failure's code whose test went), goes with that code and the label when
+// nothing else names the label: the code on both sides becomes one block.
+int MirRemoveJumpsOverDeadCode(MIR_context_t ctx, MIR_func* func);
+// An element address made by a multiply and two adds before its one use in
+// the same block (nothing in between reading the address or changing its
+// index or base) becomes that use's scaled address.
 int MirFoldElementAddresses(MIR_context_t ctx, MIR_func* func);
 // A result moved into a register at once, and dead afterwards, is made in
 // that register.

@@ -1,5 +1,6 @@
 // The redundancy passes: null tests that every way to them has made
-// already, and stores into the frame record of the value its word holds.
+// already, range tests that straight-line code has made already, and
+// stores into the frame record of the value its word holds.
 
 #include "orlin/ir/MirFacts.h"
 #include "orlin/ir/MirOptimize.h"
@@ -197,8 +198,137 @@ private:
     }
 };
 
+// A range test as the emitter writes it: "UBLT ok, index, length", both
+// operands registers, then the failure's code (the frame record's stores
+// and "CALL rangecheck_fail", without labels or branches) and "ok:". The
+// position of the label, or 0.
+size_t RangeTestEnd(const Insns& insns, size_t i) {
+    const MIR_insn* test = insns[i];
+    if (test->code != MIR_UBLT || test->ops[1].mode != MIR_OP_REG || test->ops[2].mode != MIR_OP_REG) return 0;
+    for (size_t k = i + 1; k + 1 < insns.size(); ++k) {
+        const MIR_insn* insn = insns[k];
+        if (insn->code == MIR_LABEL || EndsBlock(insn->code)) return 0;
+        if (!IsFailureCall(insn)) continue;
+        if (std::string_view(insn->ops[1].u.ref->name) != "rangecheck_fail") return 0;
+        return insns[k + 1] == test->ops[0].u.label ? k + 1 : 0;
+    }
+    return 0;
+}
+
+// Whether the instruction may change memory: a store, or a call of
+// anything but a failure (which never comes back) or the square root.
+bool MayWriteMemory(const MIR_insn* insn) {
+    if (IsCall(insn->code)) return !IsFailureCall(insn) && !IsSquareRootCall(insn);
+    if (insn->code == MIR_ALLOCA || insn->code >= MIR_JMP) return false;
+    return !insn->ops.empty() && insn->ops[0].mode == MIR_OP_MEM;
+}
+
+// The range tests passed on the way through straight-line code: the index
+// below a length register, or below the length word of an array base (an
+// array's length at 16 read into a register, memory unchanged since).
+class RangeFacts {
+public:
+    // True when the test at i is known to pass; otherwise records it.
+    bool Passed(const Insns& insns, size_t i) {
+        const MIR_reg_t index = insns[i]->ops[1].u.reg, length = insns[i]->ops[2].u.reg;
+        const MIR_reg_t base = BaseOf(length);
+        for (const Fact& f : facts)
+            if (f.index == index && (f.length == length || (base && f.base == base))) return true;
+        facts.push_back({index, length, base});
+        return false;
+    }
+    void Step(const MIR_insn* insn) {
+        if (MayWriteMemory(insn)) {
+            loads.clear();
+            for (Fact& f : facts) f.base = 0;
+        }
+        if (const MIR_reg_t def = DefOf(insn)) {
+            std::erase_if(facts, [def](const Fact& f) { return f.index == def || f.length == def; });
+            std::erase_if(loads, [def](const auto& load) { return load.first == def || load.second == def; });
+            for (Fact& f : facts)
+                if (f.base == def) f.base = 0;
+        }
+        if (IsLengthLoad(insn)) loads.emplace_back(insn->ops[0].u.reg, insn->ops[1].u.mem.base);
+    }
+    void Clear() {
+        facts.clear();
+        loads.clear();
+    }
+
+private:
+    struct Fact {
+        MIR_reg_t index, length, base;
+    };
+    std::vector<Fact> facts;
+    // Registers holding an array's length word, with the base read.
+    std::vector<std::pair<MIR_reg_t, MIR_reg_t>> loads;
+
+    static bool IsLengthLoad(const MIR_insn* insn) {
+        if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_MEM) return false;
+        const MIR_mem_t& mem = insn->ops[1].u.mem;
+        return mem.type == MIR_T_I64 && mem.disp == 16 && mem.base && !mem.index &&
+               mem.base != insn->ops[0].u.reg;
+    }
+    MIR_reg_t BaseOf(MIR_reg_t length) const {
+        for (const auto& [reg, base] : loads)
+            if (reg == length) return base;
+        return 0;
+    }
+};
+
 } // namespace
 } // namespace mir_pass
+
+int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func) {
+    using namespace mir_pass;
+    Insns& insns = func->insns;
+    // A test's own label continues its straight line only when nothing
+    // else jumps there.
+    std::vector<const MIR_insn*> targets;
+    for (const MIR_insn* insn : insns) ForEachTarget(insn, [&](const MIR_insn* label) { targets.push_back(label); });
+    std::sort(targets.begin(), targets.end());
+    const auto namedOnce = [&](const MIR_insn* label) {
+        const auto [first, last] = std::equal_range(targets.begin(), targets.end(), label);
+        return last - first == 1;
+    };
+    RangeFacts facts;
+    // A jump over a failure's code (a null test found redundant leaves one)
+    // carries its facts to its label, when nothing else reaches it: the
+    // code in between ends in the failure call, or never runs.
+    const MIR_insn* jumpedTo = nullptr;
+    RangeFacts jumped;
+    int count = 0;
+    for (size_t i = 0; i < insns.size(); ++i) {
+        MIR_insn* insn = insns[i];
+        if (insn->code == MIR_LABEL) {
+            const MIR_insn* before = i > 0 ? insns[i - 1] : nullptr;
+            const bool onlyJumped = insn == jumpedTo && before &&
+                                    (IsFailureCall(before) || !FallsThrough(before->code));
+            if (onlyJumped) facts = jumped;
+            else facts.Clear();
+            continue;
+        }
+        const size_t end = RangeTestEnd(insns, i);
+        if (end == 0) {
+            facts.Step(insn);
+            if (insn->code == MIR_JMP && namedOnce(insn->ops[0].u.label)) {
+                jumpedTo = insn->ops[0].u.label;
+                jumped = facts;
+            }
+            if (EndsBlock(insn->code) && !FallsThrough(insn->code)) facts.Clear();
+            continue;
+        }
+        const bool passed = facts.Passed(insns, i);
+        if (passed) {
+            insns[i] = NewInsn(ctx, MIR_JMP, {insn->ops[0]}, insn->line);
+            ++count;
+        }
+        // Past the failure's code, which never comes back, to the test's label.
+        i = end;
+        if (!namedOnce(insns[i])) facts.Clear();
+    }
+    return count;
+}
 
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {
     using namespace mir_pass;

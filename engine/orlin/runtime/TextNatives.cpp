@@ -126,20 +126,39 @@ template <class Text> Text ReplaceOf(const Text& a, const Text& search, const Te
     return out;
 }
 
-template <class Text> std::vector<Text> SplitOf(const Text& a, const Text& separator) {
-    std::vector<Text> pieces;
+// Calls piece(from, length) for each piece of a between separators, in
+// order.
+template <class Text, class Piece> void EachPiece(const Text& a, const Text& separator, Piece piece) {
     size_t from = 0;
     while (from < a.size()) {
-        const size_t at = a.find(separator, from);
+        const size_t at = separator.size() == 1 ? a.find(separator[0], from) : a.find(separator, from);
         if (at == Text::npos) {
-            pieces.push_back(a.substr(from));
-            break;
+            piece(from, a.size() - from);
+            return;
         }
-        pieces.push_back(a.substr(from, at - from));
+        piece(from, at - from);
         // The search resumes one character after the separator's start.
-        if (at + 1 >= a.size()) break;
+        if (at + 1 >= a.size()) return;
         from = at + 1;
     }
+}
+
+// How many pieces EachPiece gives. A one-character separator's matches
+// never overlap: each ends a piece, and a last piece follows unless the
+// text ends with one.
+template <class Text> size_t PieceCount(const Text& a, const Text& separator) {
+    if (a.empty()) return 0;
+    if (separator.size() == 1)
+        return static_cast<size_t>(std::count(a.begin(), a.end(), separator[0])) + (a.back() != separator[0] ? 1 : 0);
+    size_t count = 0;
+    EachPiece(a, separator, [&](size_t, size_t) { ++count; });
+    return count;
+}
+
+template <class Text> std::vector<Text> SplitOf(const Text& a, const Text& separator) {
+    std::vector<Text> pieces;
+    pieces.reserve(PieceCount(a, separator));
+    EachPiece(a, separator, [&](size_t from, size_t length) { pieces.emplace_back(a, from, length); });
     return pieces;
 }
 
@@ -168,17 +187,17 @@ template <class Compared, class Text> int32_t CompareOf(const Text& a, const Tex
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// A new array (count 1) of new texts; the element type's class names the
-// width.
-template <class Text> void* TextArray(const bpType& element, std::vector<Text> pieces) {
-    ClassDef* const texts = ArrayClassOfElement(element);
-    void* array = ArrayNewToFill(texts, static_cast<int64_t>(pieces.size()));
+// The pieces of a as a new array (count 1) of new texts, each made once in
+// its own block straight from a: a split's words are many and short, so a
+// list of them in between would cost as much as the split.
+template <class Text> void* SplitArray(const bpType& element, const Text& a, const Text& separator) {
+    void* array = ArrayNewToFill(ArrayClassOfElement(element), static_cast<int64_t>(PieceCount(a, separator)));
     uint8_t* at = ArrayElements(array);
-    for (Text& piece : pieces) {
-        Text* text = ScriptTextNew(std::move(piece));
+    EachPiece(a, separator, [&](size_t from, size_t length) {
+        Text* text = ScriptTextNew(Text(a, from, length));
         std::memcpy(at, &text, sizeof text);
         at += sizeof text;
-    }
+    });
     return array;
 }
 
@@ -420,7 +439,7 @@ void NewindexRange(std::string* a, const RangeValue* range, const std::string* r
 const char* Address(const std::string* s) { return NativeText(s).c_str(); }
 
 void* Split(const std::string* a, const std::string* separator) {
-    return TextArray(StringType, TextNatives::Split(NativeText(a), NativeText(separator)));
+    return SplitArray(StringType, NativeText(a), NativeText(separator));
 }
 
 std::string* Join(const std::string* separator, const void* pieces) {
@@ -489,7 +508,7 @@ int32_t Index(const Wide* a, int32_t i) { return CharacterAt(a, i); }
 void Newindex(Wide* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
 void NewindexRange(Wide* a, const RangeValue* range, const Wide* replacement) { StoreSliceOrFail(a, range, replacement); }
 void* Split(const Wide* a, const Wide* separator) {
-    return TextArray(WStringType, TextNatives::Split(NativeText(a), NativeText(separator)));
+    return SplitArray(WStringType, NativeText(a), NativeText(separator));
 }
 Wide* Join(const Wide* separator, const void* pieces) {
     return ScriptTextNew(TextNatives::Join(NativeText(separator), TextsOf<Wide>(pieces)));

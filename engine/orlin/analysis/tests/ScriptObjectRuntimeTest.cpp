@@ -286,6 +286,45 @@ TEST(ScriptTexts, CopiesShareUntilOneIsChanged) {
     ScriptTextRelease(wide);
 }
 
+// A thread keeps the blocks of released texts for its next ones: each text
+// made from one is unshared and holds only its own characters, whichever
+// width had the block before; a thread's kept blocks go with it (the
+// sanitizer's leak check sees any left), and a kept block is no longer
+// readable through an old value.
+TEST(ScriptTexts, ReleasedBlocksComeBackAsNewTexts) {
+    std::vector<std::string*> first;
+    for (int i = 0; i < 1000; ++i) first.push_back(ScriptTextNew("first " + std::to_string(i)));
+    for (std::string* text : first) ScriptTextRelease(text);
+    std::vector<std::u32string*> wide;
+    for (int i = 0; i < 400; ++i) wide.push_back(ScriptTextNew(std::u32string(static_cast<size_t>(i), U'w')));
+    std::vector<std::string*> second;
+    for (int i = 0; i < 1000; ++i) second.push_back(ScriptTextNew(std::string(static_cast<size_t>(i % 40), 'x')));
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_EQ(ScriptTextShares(wide[i]), 1);
+        EXPECT_EQ(*wide[i], std::u32string(static_cast<size_t>(i), U'w'));
+        ScriptTextRelease(wide[i]);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(ScriptTextShares(second[i]), 1);
+        EXPECT_EQ(*second[i], std::string(static_cast<size_t>(i % 40), 'x'));
+        ScriptTextRelease(second[i]);
+    }
+    std::string* shared = ScriptTextNew("handed over");
+    std::thread([shared] {
+        std::vector<std::string*> made;
+        for (int i = 0; i < 100; ++i) made.push_back(ScriptTextNew(std::to_string(i)));
+        for (std::string* text : made) ScriptTextRelease(text);
+        ScriptTextRelease(shared);
+    }).join();
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    std::string* gone = ScriptTextNew("gone");
+    ScriptTextRelease(gone);
+    EXPECT_DEATH((void)ScriptTextShares(gone), "use-after-poison");
+#endif
+#endif
+}
+
 void ReleaseValue(void* value) { *static_cast<int32_t*>(value) = -1; }
 
 // A struct's record takes its class's routines and value size; a range is

@@ -294,6 +294,42 @@ protected:
         Ret(f, {R(v)});
     }
 
+    enum class RangeUse { SameLength, Reloaded, StoreBetween, IndexChanged, JumpedOver, Joined };
+
+    // An element of a 4-element block at index a tested twice against its
+    // length word at 16, then written and read: the second test against the
+    // first's length register or a new read of the word, with a store, a
+    // change of the index, a jump over a failure's code or a join between.
+    void RangeTests(MIR_item_t f, RangeUse use) {
+        const MIR_reg_t p = Reg(f, "p"), n = Reg(f, "n"), m = Reg(f, "m"), v = Reg(f, "v");
+        MIR_item_t fail = MIR_new_import(ctx, "rangecheck_fail");
+        MIR_item_t proto = Proto("p_fail", {}, {});
+        MIR_label_t first = MIR_new_label(ctx), between = MIR_new_label(ctx), second = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(64)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, p), I(4)});
+        Emit(f, MIR_MOV, {R(n), Mem(MIR_T_I64, 16, p)});
+        Emit(f, MIR_UBLT, {L(first), R(1), R(n)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, first);
+        if (use == RangeUse::StoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 56, p), R(2)});
+        if (use == RangeUse::IndexChanged) Emit(f, MIR_ADD, {R(1), R(1), I(0)});
+        if (use == RangeUse::JumpedOver) {
+            Emit(f, MIR_JMP, {L(between)});
+            Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "NullCheckFail"))});
+        }
+        if (use == RangeUse::Joined) Emit(f, MIR_BEQ, {L(between), R(2), I(0)});
+        if (use == RangeUse::JumpedOver || use == RangeUse::Joined) Place(f, between);
+        const MIR_reg_t length = use == RangeUse::SameLength ? n : m;
+        if (use != RangeUse::SameLength) Emit(f, MIR_MOV, {R(m), Mem(MIR_T_I64, 16, p)});
+        Emit(f, MIR_UBLT, {L(second), R(1), R(length)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+        Place(f, second);
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, p, 1, 8), R(2)});
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 24, p, 1, 8)});
+        Emit(f, MIR_ADD, {R(v), R(v), R(1)});
+        Ret(f, {R(v)});
+    }
+
     // A loop over a 4-element block whose head tests p for null first.
     void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
@@ -328,6 +364,9 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
     const std::vector<std::pair<int64_t, int64_t>> pairs = {
         {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
     const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
+    // Indexes inside the 4-element block of the range tests.
+    const std::vector<std::pair<int64_t, int64_t>> inRange = {{0, 5}, {1, -2}, {3, 7}, {2, 0}};
+    Natives()["rangecheck_fail"] = failure;
     const Case cases[] = {
         {"copy_read_from_its_source",
          [this](MIR_item_t f) {
@@ -424,6 +463,56 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
          "UMOD i a 5\nMOV v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD v v i32[8+e]\nADD v v e\nSUB v v p\nRET v\n",
          3, pairs},
+        {"element_address_folds_into_a_later_use_of_its_block",
+         [this](MIR_item_t f) {
+             const MIR_reg_t p = Reg(f, "p"), e = Reg(f, "e"), v = Reg(f, "v"), i = Reg(f, "i"), w = Reg(f, "w");
+             Emit(f, MIR_ALLOCA, {R(p), I(48)});
+             for (int k = 0; k < 5; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
+             Emit(f, MIR_UMOD, {R(i), R(1), I(5)});
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), I(8)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             // A load and a store in between touch neither the address's
+             // register, nor its index, nor its base.
+             Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I32, 8, p)});
+             Emit(f, MIR_MOV, {Mem(MIR_T_I32, 24, p), R(2)});
+             Emit(f, MIR_ADD, {R(v), R(v), Mem(MIR_T_I32, 0, e)});
+             // The index written before the use: this one stays.
+             Emit(f, MIR_MUL, {R(e), R(i), I(4)});
+             Emit(f, MIR_ADD, {R(e), R(e), R(p)});
+             Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+             Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, e)});
+             Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+             Emit(f, MIR_ADD, {R(v), R(v), R(i)});
+             Ret(f, {R(v)});
+         },
+         MirFoldElementAddresses,
+         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
+         "UMOD i a 5\nMOV v i32[8+p]\nMOV i32[24+p] b\nADD v v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD i i 1\n"
+         "MOV w i32[8+e]\nADD v v w\nADD v v i\nRET v\n",
+         3, pairs},
+        {"jump_over_code_that_never_runs_goes_with_it",
+         [this](MIR_item_t f) {
+             const MIR_reg_t v = Reg(f, "v");
+             MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
+             MIR_item_t proto = Proto("p_fail", {}, {});
+             MIR_label_t over = MIR_new_label(ctx), twice = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(v), R(1)});
+             Emit(f, MIR_JMP, {L(over)});
+             Emit(f, MIR_ADD, {R(v), R(v), I(100)});
+             Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+             Place(f, over);
+             Emit(f, MIR_ADD, {R(v), R(v), R(2)});
+             // Named by a branch too: the jump and its label stay.
+             Emit(f, MIR_BEQ, {L(twice), R(1), I(0)});
+             Emit(f, MIR_JMP, {L(twice)});
+             Emit(f, MIR_ADD, {R(v), R(v), I(100)});
+             Place(f, twice);
+             Emit(f, MIR_ADD, {R(v), R(v), I(1)});
+             Ret(f, {R(v)});
+         },
+         MirRemoveJumpsOverDeadCode, "MOV v a\nADD v v b\nBEQ L0 a 0\nJMP L0\nADD v v 100\nL0:\nADD v v 1\nRET v\n", 4,
+         pairs},
         {"loop_without_calls_works_on_registers_of_its_own",
          [this](MIR_item_t f) { CountingLoop(f, false); }, MirSplitLoopRanges,
          // t too is written after the loop: its copies are left to the dead-code pass.
@@ -520,6 +609,30 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nADD p p 8\nL1:\n"
          "MOV q p\nBNE L2 q 0\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
          0, pairs},
+        {"range_test_against_the_same_length_jumps_on",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::SameLength); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "JMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_against_a_new_read_of_the_length_jumps_on",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::Reloaded); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_after_a_store_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::StoreBetween); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV i64[56+p] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"range_test_after_the_index_changes_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::IndexChanged); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "ADD a a 0\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"range_test_past_a_jump_over_failure_code_jumps_on",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::JumpedOver); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "JMP L1\nCALL p_fail NullCheckFail\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_where_two_ways_join_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::Joined); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"all_passes_on_a_null_tested_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"

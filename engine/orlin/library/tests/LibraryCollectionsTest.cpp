@@ -242,6 +242,24 @@ const LibraryCase kCases[] = {
      "string one = \"one\"; string two = \"two\"; string three = \"three\";\n"
      "return \"${m[one]} ${m[two]} ${m[three]} ${m.Len} ${m.ContainsKey(two)}\";",
      "11 2 0 2 true"},
+    {"WordsSplitFromATextAreCountedByTheirText",
+     "string text = \"\"; for (int i = 0; i < 40; i++) { text += \"w${(i * 7) % 5} \"; }\n"
+     "text += \"a-word-longer-than-sixteen a-word-longer-than-sixteeN  a-word-longer-than-sixteen\";\n"
+     "string[] words = text.Split(\" \"); Map<string, int> counts = new Map<string, int>();\n"
+     "for w in words { if (w.Len() > 0) { counts[w] = counts.GetValueOrDefault(w) + 1; } }\n"
+     "string w0 = \"w0\"; string w3 = \"w3\"; string w5 = \"w5\"; string long = \"a-word-longer-than-sixteen\";\n"
+     "string same = words[0]; string x = \"x\"; x += \",\"; x += \"${-12}\"; x += \"\"; x += \"yz\";\n"
+     "return \"${words.Len} ${counts.Len} ${counts[w0]} ${counts[w3]} ${counts[w5]} ${counts[long]} \"\n"
+     "    + \"${same == words[0]} ${words[0] == words[1]} ${words[42] == \"\"} \" + x;",
+     "44 7 8 8 0 2 true false true x,-12yz"},
+    {"AnElementReadAndWrittenInOneStatementIsTestedOnce",
+     "float[] a = [1.0, 2.0, 3.0]; int[] b = [4, 5, 6];\n"
+     "for (int i = 0; i < 3; i++) { a[i] = a[i] * 2.0 + a[i]; b[i] = b[i] + b[i] * b[i]; }\n"
+     "return \"${a[0]} ${a[2]} ${b[0]} ${b[2]}\";",
+     "3 9 20 42"},
+    {"AnElementOutsideReadAndWrittenFailsAtTheFirstTest",
+     "kept = new int[](3); int i = 3; kept[i] = kept[i] + 1; return \"stored\";", nullptr, "rangecheck fail", "",
+     "static int[] kept;"},
     {"MapAddOfAPresentKeyFails", "kept = new Map<int, int>(); kept.Add(4, 1); kept.Add(4, 2); return \"added twice\";", nullptr,
      "rangecheck fail", "", "static Map<int, int> kept;"},
     {"AnEmptyMapsFirstInsertionMakesThreeBuckets",

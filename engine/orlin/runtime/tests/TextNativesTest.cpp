@@ -59,17 +59,20 @@ TEST(TextNatives, SlicesByRange) {
     }
 }
 
+const struct SplitCase {
+    const char* text;
+    const char* separator;
+    std::vector<std::string> expected;
+} kSplitCases[] = {
+    {"a,,b", ",", {"a", "", "b"}}, {"", ",", {}},           {"a,", ",", {"a"}},
+    {",a", ",", {"", "a"}},        {"xabyab", "ab", {"x", "by", "b"}}, {"abc", "", {"", "", ""}},
+    {"abc", ";", {"abc"}},         {",,", ",", {"", ""}},    {",", ",", {""}},
+    {"aaa", "aa", {"", "", "a"}},  {"a,,", ",", {"a", ""}},
+    {"a piece longer than a short text, and another", ",", {"a piece longer than a short text", " and another"}},
+};
+
 TEST(TextNatives, SplitResumesOneCharacterAfterTheSeparatorsStart) {
-    const struct {
-        const char* text;
-        const char* separator;
-        std::vector<std::string> expected;
-    } kCases[] = {
-        {"a,,b", ",", {"a", "", "b"}}, {"", ",", {}},           {"a,", ",", {"a"}},
-        {",a", ",", {"", "a"}},        {"xabyab", "ab", {"x", "by", "b"}}, {"abc", "", {"", "", ""}},
-        {"abc", ";", {"abc"}},
-    };
-    for (const auto& c : kCases) {
+    for (const SplitCase& c : kSplitCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Split(std::string(c.text), std::string(c.separator)), c.expected);
         std::vector<std::u32string> wide;
@@ -80,6 +83,17 @@ TEST(TextNatives, SplitResumesOneCharacterAfterTheSeparatorsStart) {
     EXPECT_EQ(Join(std::string(","), {}), "");
     EXPECT_EQ(Join(std::string(", "), {"a", "", "b"}), "a, , b");
     EXPECT_EQ(Join(std::u32string(U"-"), {U"x", U"y"}), U"x-y");
+}
+
+// The scripts' form makes its array of new texts straight from the text.
+class ScriptSplit : public NativeTest {};
+
+TEST_F(ScriptSplit, GivesTheTextFormsPieces) {
+    for (const SplitCase& c : kSplitCases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + c.separator);
+        EXPECT_EQ(TakeTexts(Script::Split(Text(c.text), Text(c.separator))), c.expected);
+    }
+    EXPECT_EQ(TakeTexts(Script::Split(nullptr, Text(","))), std::vector<std::string>{});
 }
 
 TEST(TextNatives, SearchingBackwards) {
