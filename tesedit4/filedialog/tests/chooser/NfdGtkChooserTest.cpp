@@ -50,15 +50,25 @@ struct ChooserDriver {
 
     void Start() {
         thread = std::thread([this] {
-            const std::string found =
-                Run("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n1");
-            window = std::strtoul(found.c_str(), nullptr, 10);
-            if (window == 0) return;
+            const std::string search = "timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$'";
+            window = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
+            if (window == 0) {
+                // Not seen in time on a loaded machine: a chooser that shows
+                // later is closed, so that its test fails instead of hanging
+                // in the chooser's modal loop.
+                for (int tries = 0; tries < 4; ++tries) {
+                    const unsigned long late = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
+                    if (late == 0) continue;
+                    Run("timeout 10 xdotool windowfocus --sync " + std::to_string(late) + " key Escape");
+                    return;
+                }
+                return;
+            }
             ReadTransientHint();
             const std::string id = std::to_string(window);
             // The chooser fills its list after it shows; keys before that can be lost.
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            Run("xdotool windowfocus --sync " + id + " sleep 0.3");
+            Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
             for (const std::string& step : steps) {
                 Run("xdotool " + step);
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -66,7 +76,7 @@ struct ChooserDriver {
             // A chooser the steps did not close fails its test instead of hanging it.
             std::this_thread::sleep_for(std::chrono::seconds(3));
             if (!Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty())
-                Run("xdotool windowfocus --sync " + id + " key Escape");
+                Run("timeout 10 xdotool windowfocus --sync " + id + " key Escape");
         });
     }
     void ReadTransientHint() {
