@@ -28,6 +28,9 @@ ComboBox::ComboBox()
     itemProvider = provider.get();
     popupList = new ListBox(provider.release());
     popupPane->SetChild(popupList);
+    // The arrows browse the open list and Return chooses: a choice on every
+    // arrow would close the popup at the first key.
+    popupList->SetConfirmWithEnter(true);
     popupList->AddHandler(kEventSelectionChanged, [this](Event*) {
         ItemChosen();
         return true;
