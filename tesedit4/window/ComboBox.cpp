@@ -78,6 +78,12 @@ const ComboBoxItem* ComboBox::GetItem(int32_t index) const {
     return index >= 0 && index < GetCount() ? &items[size_t(index)] : nullptr;
 }
 
+const std::string& ComboBox::ShownText() const {
+    static const std::string none;
+    const ComboBoxItem* item = GetSelectedItem();
+    return item != nullptr ? item->text : none;
+}
+
 void* ComboBox::GetClientData(int32_t index) const {
     const ComboBoxItem* item = GetItem(index);
     return item != nullptr ? item->clientData : nullptr;
@@ -235,8 +241,8 @@ void ComboBox::Draw() {
     Tick();
     const UiPoint origin = DrawOffset();
     DrawBackground(IsEnabledInTree(), IsHovered(), pressed, HasFocus(), -1, {origin.x, origin.y, width, height});
-    const ComboBoxItem* item = GetSelectedItem();
-    if (item != nullptr && font != nullptr && font->IsLoaded()) {
+    const std::string& text = ShownText();
+    if (!text.empty() && font != nullptr && font->IsLoaded()) {
         ClipScope clip(*this);
         PushClip();
         const uint32_t previous = font->colour;
@@ -245,9 +251,8 @@ void ComboBox::Draw() {
             ResetText();
             layoutColour = font->colour;
         }
-        font->RenderString_i(origin.x + paddingLeft, origin.y + paddingTop, item->text.data(),
-                             item->text.data() + item->text.size(), 1.0f, nullptr, 0, textLayout.get(), true,
-                             nullptr, nullptr);
+        font->RenderString_i(origin.x + paddingLeft, origin.y + paddingTop, text.data(), text.data() + text.size(),
+                             1.0f, nullptr, 0, textLayout.get(), true, nullptr, nullptr);
         font->colour = previous;
     }
     justClosed = false;
