@@ -2,8 +2,9 @@
 // loads when the project opens (no failure box, its editor.lua runs); the
 // action-part administration, on a copy of the editor's data, shows the
 // characters' "#APCharacterGotoXy" and its first link's valid links, whose
-// OK saves them back with the same bytes, and Apply writes the editor's own
-// parts without the Greeter's; Cancel asks and closes. The Greeter stays
+// OK saves them back with the same bytes; Int 1's label chosen from its
+// drop-down with the keyboard, Apply writes it with the editor's own parts
+// and without the Greeter's; Cancel asks and closes. The Greeter stays
 // switched on through Ctrl+S, and the real player then runs its part Greet
 // from the saved project.
 
@@ -227,9 +228,49 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
     EXPECT_TRUE(playertest::FileText(rulesFile) == rules) << "the valid links saved as they were read";
 }
 
-// The administration on the data copy: Apply writes the editor's own
-// definitions without the part the Greeter declared, then Cancel, yes,
-// closes the dialog.
+// Int 1's label in the definitions' record of "#APCharacterGotoXy".
+std::string IntegerLabel(const std::string& definitions) {
+    const size_t part = definitions.find("name=\"#APCharacterGotoXy\"");
+    if (part == std::string::npos) return {};
+    const std::string field = "name=\"integer1\" label=\"";
+    const size_t at = definitions.find(field, part);
+    if (at == std::string::npos) return {};
+    const size_t from = at + field.size();
+    return definitions.substr(from, definitions.find('"', from) - from);
+}
+
+// Int 1's label box of the shown part, from the dialog's top left: opened
+// with a click, two rows down with the arrows, Return chooses. Its label
+// ("#APLabelNumber1") is none of the language's keys, so the arrows start
+// at the first. Whether the box then shows a text.
+bool ChangeFirstIntegerLabel(const Box& box) {
+    const int x = box.first.first + 477, y = box.first.second + 301;
+    playertest::TWindowShot closed;
+    Capture(closed);
+    ClickAt(closed, x, y);
+    playertest::TWindowShot open;
+    const Box below = {{x - 150, y + 20}, {x + 100, y + 200}};
+    const bool shown = CaptureUntil(
+        5000, [&](const playertest::TWindowShot& s) { return Opened(ChangedBox(closed, s, below), 100, 100); },
+        &open);
+    demotest::SaveShot(open, "admin-label-open");
+    if (!shown) return false;
+    playertest::PressKeyInWindowTitled(kTitle, XK_Down);
+    playertest::PressKeyInWindowTitled(kTitle, XK_Down);
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    playertest::TWindowShot chosen;
+    const bool gone = CaptureUntil(
+        5000, [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(closed, s, below), 100, 100); },
+        &chosen);
+    demotest::SaveShot(chosen, "admin-label-chosen");
+    if (!gone) return false;
+    const Box field = {{x - 100, y - 8}, {x + 100, y + 8}};
+    return Opened(ChangedBox(closed, chosen, field), 20, 4);
+}
+
+// The administration on the data copy: a new Int 1 label, then Apply writes
+// it with the editor's own definitions, without the part the Greeter
+// declared; Cancel, yes, closes the dialog.
 void Administer(playertest::TWindowShot& page, const std::string& data) {
     playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
     Pause(500);
@@ -243,6 +284,8 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     const std::vector<std::pair<int, int>> buttons = LowestButtons(dialog, box);
     ASSERT_EQ(buttons.size(), 3u) << "OK, Cancel and Apply";
     EditLinkRules(dialog, box, data);
+    const std::string before = IntegerLabel(playertest::FileText(parts));
+    const bool labelled = ChangeFirstIntegerLabel(box);
     // The part's third integer shows its frame: the buttons moved down.
     Capture(dialog);
     const std::vector<std::pair<int, int>> moved = LowestButtons(dialog, box);
@@ -255,6 +298,10 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     EXPECT_NE(std::filesystem::last_write_time(parts), written) << "Apply wrote the definitions";
     EXPECT_NE(applied.find("APCharacterGotoXy"), std::string::npos) << "the editor's own parts";
     EXPECT_EQ(applied.find("Greet"), std::string::npos) << "no part a plug-in declared";
+    EXPECT_EQ(before, "#APLabelNumber1");
+    EXPECT_TRUE(labelled) << "the label box shows the chosen key";
+    EXPECT_FALSE(IntegerLabel(applied).empty());
+    EXPECT_NE(IntegerLabel(applied), before) << "Int 1's new label";
     Capture(dialog);
     ClickAt(dialog, moved[1].first, moved[1].second);
     EXPECT_TRUE(AnswerBox(dialog, 0, "admin-cancel")) << "\"Really cancel?\", yes";

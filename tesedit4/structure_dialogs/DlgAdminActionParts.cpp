@@ -137,6 +137,10 @@ std::string TValueComboBox::StoredValue() const {
     return item != nullptr ? item->text : unlisted;
 }
 
+const std::string& TValueComboBox::ShownText() const {
+    return GetSelectedItem() != nullptr ? ComboBox::ShownText() : unlisted;
+}
+
 wxLangComboBox::wxLangComboBox() {
     std::vector<std::string> keys;
     GuiTexts().AppendKeys(keys);

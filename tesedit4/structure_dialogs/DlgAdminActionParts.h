@@ -33,6 +33,7 @@ class TValueComboBox : public ComboBox {
 public:
     void ShowValue(const std::string& value);
     std::string StoredValue() const;
+    const std::string& ShownText() const override;
 
 private:
     std::string unlisted;

@@ -28,6 +28,9 @@ ComboBox::ComboBox()
     itemProvider = provider.get();
     popupList = new ListBox(provider.release());
     popupPane->SetChild(popupList);
+    // The arrows browse the open list and Return chooses: a choice on every
+    // arrow would close the popup at the first key.
+    popupList->SetConfirmWithEnter(true);
     popupList->AddHandler(kEventSelectionChanged, [this](Event*) {
         ItemChosen();
         return true;
@@ -73,6 +76,12 @@ void ComboBox::Select(int32_t index) {
 
 const ComboBoxItem* ComboBox::GetItem(int32_t index) const {
     return index >= 0 && index < GetCount() ? &items[size_t(index)] : nullptr;
+}
+
+const std::string& ComboBox::ShownText() const {
+    static const std::string none;
+    const ComboBoxItem* item = GetSelectedItem();
+    return item != nullptr ? item->text : none;
 }
 
 void* ComboBox::GetClientData(int32_t index) const {
@@ -232,8 +241,8 @@ void ComboBox::Draw() {
     Tick();
     const UiPoint origin = DrawOffset();
     DrawBackground(IsEnabledInTree(), IsHovered(), pressed, HasFocus(), -1, {origin.x, origin.y, width, height});
-    const ComboBoxItem* item = GetSelectedItem();
-    if (item != nullptr && font != nullptr && font->IsLoaded()) {
+    const std::string& text = ShownText();
+    if (!text.empty() && font != nullptr && font->IsLoaded()) {
         ClipScope clip(*this);
         PushClip();
         const uint32_t previous = font->colour;
@@ -242,9 +251,8 @@ void ComboBox::Draw() {
             ResetText();
             layoutColour = font->colour;
         }
-        font->RenderString_i(origin.x + paddingLeft, origin.y + paddingTop, item->text.data(),
-                             item->text.data() + item->text.size(), 1.0f, nullptr, 0, textLayout.get(), true,
-                             nullptr, nullptr);
+        font->RenderString_i(origin.x + paddingLeft, origin.y + paddingTop, text.data(), text.data() + text.size(),
+                             1.0f, nullptr, 0, textLayout.get(), true, nullptr, nullptr);
         font->colour = previous;
     }
     justClosed = false;

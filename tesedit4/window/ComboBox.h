@@ -51,6 +51,8 @@ public:
     // Null outside the items.
     const ComboBoxItem* GetItem(int32_t index) const;
     const ComboBoxItem* GetSelectedItem() const { return GetItem(selection); }
+    // What the closed box draws: the selected item's text, or nothing.
+    virtual const std::string& ShownText() const;
     void* GetClientData(int32_t index) const;
     void SetClientData(int32_t index, void* data);
     void SetString(int32_t index, const std::string& text);

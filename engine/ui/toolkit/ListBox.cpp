@@ -243,7 +243,14 @@ bool ListBox::HandleEditing(Event* event) {
 }
 
 void ListBox::MoveByKey(int32_t direction) {
-    if (selection.empty()) return;
+    if (selection.empty()) {
+        // A list that waits for Enter (a drop-down's popup showing a value
+        // none of its rows hold) needs a row to start from, or the keys
+        // could never reach one.
+        if (confirmWithEnter && Count() > 0) SelectOnly(0, false);
+        SetNeedsLayout();
+        return;
+    }
     const int64_t count = Count();
     int64_t target = selection.front();
     const bool atEdge = direction < 0 ? target <= 0 : target >= count - 1;

@@ -64,6 +64,8 @@ public:
     void StopEditing() { editing = false; }
     // The text box of an inline edit.
     TextBox* GetEditBox() const { return editor; }
+    // The arrows then only move the highlight (from the first row when none
+    // is selected) and Enter selects it with the change's handlers.
     void SetConfirmWithEnter(bool on) { confirmWithEnter = on; }
     // The milliseconds that tell a slow second click from a double click;
     // tests put their own clock here.

@@ -227,6 +227,9 @@ TEST_F(AdminActionParts, ValuesOutsideTheBoxesAndCodesOutsideTheirRangesStoreBac
     dialog->StoreActionPart();
     TDefinitionNode& part = Parts()->children[index];
     EXPECT_EQ(part.name, "#NotAKey") << "not the name of the part shown before";
+    EXPECT_EQ(dialog->nameBox->ShownText(), "#NotAKey") << "the box draws the value it keeps";
+    dialog->SelectActionPart("flow", 902);
+    EXPECT_EQ(dialog->nameBox->ShownText(), "APSay") << "and an item's own text";
     EXPECT_EQ(part.FindChild("link1")->GetInt("control", -1), 7);
     EXPECT_EQ(part.FindChild("integers")->GetInt("use", -1), 9);
     EXPECT_STREQ(part.FindChild("link1")->GetString("label", "x"), "");

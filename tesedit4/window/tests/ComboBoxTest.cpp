@@ -1,5 +1,6 @@
 // The combo box: keys at the ends, the wheel left to the panel, the popup's
-// opening, closing and placement, and a selection that always names an item.
+// opening, closing, keys and placement, and a selection that always names an
+// item.
 
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 
@@ -37,6 +38,12 @@ protected:
         Event event(kEventKeyDown, nullptr);
         event.key = key;
         return box->ProcessEvent(&event);
+    }
+
+    static Event KeyEvent(int32_t key) {
+        Event event(kEventKeyDown, nullptr);
+        event.key = key;
+        return event;
     }
 
     // A press on the box the way the window delivers it: through the root.
@@ -159,6 +166,42 @@ TEST_F(ComboBoxTest, ChoosingAnItemSelectsItRunsTheHandlersAndCloses) {
     EXPECT_EQ(chosen, std::vector<int32_t>{2});
     EXPECT_FALSE(box->IsPopupShown());
     EXPECT_EQ(closes, 1);
+}
+
+// Keys reach the open popup through the root, the way the window sends
+// them: the arrows only move the highlight, Return chooses it once.
+TEST_F(ComboBoxTest, TheArrowsBrowseTheOpenListAndReturnChooses) {
+    struct Case {
+        const char* name;
+        int32_t shown; // the box's selection when it opens
+        std::vector<int32_t> keys;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"a value none of the items hold starts at the first", -1, {kKeyDown, kKeyDown}, 1},
+        {"from the shown item", 3, {kKeyDown}, 4},
+        {"up and down again", 2, {kKeyUp, kKeyUp, kKeyDown}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->Clear();
+        Fill(6);
+        box->SetSelection(c.shown);
+        chosen.clear();
+        closes = 0;
+        ClickBox();
+        ASSERT_TRUE(box->IsPopupShown());
+        for (int32_t key : c.keys) {
+            SendToRoot(KeyEvent(key));
+            EXPECT_TRUE(box->IsPopupShown()) << "an arrow closed the popup";
+        }
+        EXPECT_TRUE(chosen.empty()) << "an arrow chose";
+        SendToRoot(KeyEvent(kKeyEnter));
+        EXPECT_FALSE(box->IsPopupShown());
+        EXPECT_EQ(box->GetSelection(), c.result);
+        EXPECT_EQ(chosen, std::vector<int32_t>{c.result});
+        EXPECT_EQ(closes, 1);
+    }
 }
 
 TEST_F(ComboBoxTest, TheMoreRoomySideTakesThePopup) {

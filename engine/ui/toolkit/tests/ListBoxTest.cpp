@@ -120,6 +120,27 @@ TEST_F(ListBoxTest, UpAndDownMoveTheSelectionAndStopAtTheEnds) {
     EXPECT_EQ(provider->heard.size(), 2u) << "the last item notifies again";
 }
 
+TEST_F(ListBoxTest, AListThatWaitsForEnterMovesFromNothingAndNotifiesOnlyOnEnter) {
+    Make({"a", "b", "c"});
+    list->SetConfirmWithEnter(true);
+    int changes = 0;
+    list->AddHandler(kEventSelectionChanged, [&](Event*) {
+        ++changes;
+        return true;
+    });
+    Event key(kEventKeyDown, nullptr);
+    key.key = kKeyDown;
+    list->ProcessEvent(&key);
+    EXPECT_EQ(list->GetSelection(), 0) << "the first arrow starts at the first row";
+    list->ProcessEvent(&key);
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(changes, 0);
+    key.key = kKeyEnter;
+    list->ProcessEvent(&key);
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ListBoxTest, HitsCountRowsFromBelowTheTopPadding) {
     Make({"a", "b"});
     list->paddingTop = 10;
