@@ -66,14 +66,12 @@ bool IsCountedReferenceKind(uint8_t kind) { return kind == kTypeClass || kind ==
 class NewObjectHold : public TCallHoldSource {
 public:
     explicit NewObjectHold(MIR_reg_t self) : m_self(self) {}
-    void Made() { m_made = true; }
     void HoldsAtCall(std::vector<TCallHold>& holds) override {
-        if (m_made) holds.push_back({m_self, -1, TFrameHoldKind::NewObject, nullptr});
+        holds.push_back({m_self, -1, TFrameHoldKind::NewObject, nullptr});
     }
 
 private:
     MIR_reg_t m_self;
-    bool m_made = false;
 };
 
 } // namespace
@@ -146,14 +144,14 @@ void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor) {
     EmitContext c;
     BeginMirFunction(unit, constructor, constructor->type.args, c, true);
     const MIR_op_t self = c.Reg(c.NewRegister(MIR_T_I64, "this", false));
-    NewObjectHold hold(self.u.reg);
-    c.holdSource = &hold;
     MIR_op_t ops[4];
     ops[1] = c.ImportOperand("ScriptAllocateObject", reinterpret_cast<void*>(&ScriptAllocateObject));
     ops[2] = self;
     ops[3] = MIR_new_int_op(c.ctx, constructor->owner->InstanceSize(true));
     c.EmitCallN(4, ops, c.Prototype1(MIR_T_P, MIR_T_I64, false));
-    hold.Made();
+    // Only the constructor's call holds it: a failing allocation made nothing.
+    NewObjectHold hold(self.u.reg);
+    c.holdSource = &hold;
     std::vector<MIR_op_t> call(2);
     call[1] = c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     call.push_back(self);
