@@ -7,6 +7,7 @@
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/StructCode.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -28,6 +29,17 @@ const TFrameHoldSet* InternFrameHoldSet(const std::vector<TFrameHold>& holds) {
 
 namespace {
 
+// Until the first constructor of its chain writes the header words the
+// memory is zero: no table to find a destructor by, nothing held yet.
+void ReleaseNewObject(void* object) {
+    const auto* header = static_cast<const ScriptObjectHeader*>(object);
+    if (header->count.load(std::memory_order_acquire) == 0) {
+        std::free(object);
+        return;
+    }
+    ScriptObjectRelease(object);
+}
+
 void Release(TFrameRecord* record, const TFrameHold& hold) {
     uint8_t* at = reinterpret_cast<uint8_t*>(record) + hold.offset;
     if (hold.kind == TFrameHoldKind::Struct) {
@@ -41,6 +53,7 @@ void Release(TFrameRecord* record, const TFrameHold& hold) {
     switch (hold.kind) {
     case TFrameHoldKind::Object: ScriptObjectRelease(value); break;
     case TFrameHoldKind::WeakObject: ScriptObjectReleaseWeak(value); break;
+    case TFrameHoldKind::NewObject: ReleaseNewObject(value); break;
     case TFrameHoldKind::Text: ScriptStringCleanUp(static_cast<std::string*>(value)); break;
     case TFrameHoldKind::WideText: ScriptWideCleanUp(static_cast<std::u32string*>(value)); break;
     case TFrameHoldKind::Struct: break;

@@ -15,7 +15,9 @@
 
 class ClassDef;
 
-enum class TFrameHoldKind : uint8_t { Object, WeakObject, Text, WideText, Struct };
+// NewObject: the object an allocating entry made, its constructor still
+// running: freed as it is while its header is unwritten, else released.
+enum class TFrameHoldKind : uint8_t { Object, WeakObject, Text, WideText, Struct, NewObject };
 
 // One held value: its word (or a struct's bytes) at offset from the record.
 struct TFrameHold {

@@ -61,6 +61,19 @@ void StoreHeaderWord(EmitContext& c, MIR_reg_t base, int32_t offset, int64_t val
 
 bool IsCountedReferenceKind(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
 
+// The allocating entry holds its new object while the constructor runs, so
+// a constructor that fails lets go of it instead of losing it.
+class NewObjectHold : public TCallHoldSource {
+public:
+    explicit NewObjectHold(MIR_reg_t self) : m_self(self) {}
+    void HoldsAtCall(std::vector<TCallHold>& holds) override {
+        holds.push_back({m_self, -1, TFrameHoldKind::NewObject, nullptr});
+    }
+
+private:
+    MIR_reg_t m_self;
+};
+
 } // namespace
 
 void EmitAddRef(EmitContext& c, MIR_op_t value, bool weak) {
@@ -136,6 +149,9 @@ void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor) {
     ops[2] = self;
     ops[3] = MIR_new_int_op(c.ctx, constructor->owner->InstanceSize(true));
     c.EmitCallN(4, ops, c.Prototype1(MIR_T_P, MIR_T_I64, false));
+    // Only the constructor's call holds it: a failing allocation made nothing.
+    NewObjectHold hold(self.u.reg);
+    c.holdSource = &hold;
     std::vector<MIR_op_t> call(2);
     call[1] = c.CalleeOperand(constructor, QualifiedFunctionName(constructor));
     call.push_back(self);
@@ -146,6 +162,8 @@ void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor) {
     c.EmitCallN(static_cast<int32_t>(call.size()), call.data(),
                 c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
     c.Append(MIR_new_ret_insn(c.ctx, 1, &self));
+    c.holdSource = nullptr;
+    c.FinishFrameRecord();
     MIR_finish_func(c.ctx);
 }
 

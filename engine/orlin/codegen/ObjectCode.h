@@ -36,6 +36,7 @@ void EmitHeaderWords(EmitContext& context, ClassDef* owner, MIR_reg_t self);
 void EmitMemberReleases(EmitContext& context, ClassDef* owner, MIR_reg_t self);
 // The constructor's second entry: zeroed memory of the instance size, the
 // constructor run on it with the entry's parameters; returns the object.
+// A constructor that fails lets go of the object (FrameRecords.h).
 void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor);
 
 // The code address at the slot's byte offset in the object's table (the

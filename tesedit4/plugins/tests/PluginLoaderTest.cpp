@@ -238,6 +238,23 @@ TEST_F(PluginLoading, EachCompiledStepFailureNamesItsCause) {
     }
 }
 
+// A creation function that fails makes no instance: Load is never called
+// and the plug-in goes off like one whose Load said no.
+TEST_F(PluginLoading, AFailingCreationFunctionSkipsLoadAndSwitchesThePluginOff) {
+    WritePlugin("Unmade", Config("") + "Class=UnmadePlugin\n", "",
+                "class UnmadePlugin : EditorPlugin { int[] none;\n"
+                "  UnmadePlugin() { none = new int[](1); int past = none[3]; }\n"
+                "  override bool Load() { Editor.Translation(2, \"UnmadeLoaded\", \"yes\"); return true; } }");
+    TTesObjRef plugin = AddPlugin("Unmade");
+    LogCapture log;
+    EXPECT_FALSE(PluginsUpdate(true));
+    EXPECT_EQ(ErrorOf(plugin), "component settings load failed") << log.Text();
+    EXPECT_FALSE(plugin.GetBool(xn::PluginActive));
+    EXPECT_NE(log.Text().find("rangecheck fail"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("Loaded "), std::string::npos) << log.Text();
+    EXPECT_EQ(GuiTexts().Find("UnmadeLoaded"), nullptr) << "Load never ran";
+}
+
 TEST_F(PluginLoading, FolderAndConfigFailuresKeepThePluginSwitchedOn) {
     std::filesystem::create_directories(dir / "escape");
     dir.Write("escape/config.ini", Config(""));

@@ -192,18 +192,23 @@ struct SpecialCase {
 
 // Constructors write the table, the count 1 and each interface table
 // before the member initialisers; one that delegates writes none of them;
-// the allocating entry passes the new object first; the destructor releases
+// the allocating entry passes the new object first, holding it in its frame
+// record over the constructor's call; the destructor releases
 // weak members weakly and strong ones strongly after its body.
 const SpecialCase kSpecials[] = {
     {"ParameterlessConstructorName", "class Actor { }", "Actor", "alloc",
-     "CALL protopl ScriptAllocateObject r 16\nCALL protopp Actor::.ctor() r r\nRET r\n"},
+     "ALLOCA r 32\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\nADD r r 0\nMOV mem0 r\n"
+     "CALL protopl ScriptAllocateObject r 16\nMOV mem24 r\nMOV mem8 addr\nCALL protopp Actor::.ctor() r r\n"
+     "MOV r mem16\nMOV r mem0\nMOV mem0 r\nRET r\n"},
     {"HeaderWordsBeforeInitialisers", "interface IA { int A(); }\ninterface IB { int B(); }\n"
                                       "class Two : IA, IB { int v = 3; int A() { return 1; } int B() { return 2; } }",
      "Two", "ctor", "MOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 addr\nMOV mem32 3\nRET r\n"},
     {"DelegatingConstructorWritesNoHeader", "class Del { int v; Del() : this(2) { } Del(int x) { v = x; } }", "Del",
      "ctor", "CALL protoppi Del::.ctor(int) r r 2\nRET r\n"},
     {"AllocatingEntryPassesTheObjectFirst", "class Pair { int a; int b; Pair(int x, int y) { a = x; b = y; } }", "Pair",
-     "alloc", "CALL protopl ScriptAllocateObject r 24\nCALL protoppii Pair::.ctor(int,int) r r r r\nRET r\n"},
+     "alloc", "ALLOCA r 32\nCALL protop ScriptFrameChain r\nMOV mem16 r\nMOV r mem0\nMOV mem0 r\nMOV mem8 0\nADD r r 0\nMOV mem0 r\n"
+     "CALL protopl ScriptAllocateObject r 24\nMOV mem24 r\nMOV mem8 addr\nCALL protoppii Pair::.ctor(int,int) r r r r\n"
+     "MOV r mem16\nMOV r mem0\nMOV mem0 r\nRET r\n"},
     {"DestructorReleasesWeakAndStrongMembers", "class Node { Node next; weak Node back; ~Node { } }", "Node", "dtor",
      "MOV r mem16\nCALL proto_p StructDeref r\nMOV r mem24\nCALL proto_p StructWeakDeref r\nRET 0\n"},
 };

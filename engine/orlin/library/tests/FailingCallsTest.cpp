@@ -13,6 +13,7 @@
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptClassConstruction.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "platform/Log.h"
@@ -38,6 +39,21 @@ class Tracked@ {
 struct Pair@ {
     string label;
     Tracked@ item;
+}
+// Its constructor fails once it holds a member: the new object goes, and
+// the member with it.
+class Failing@ {
+    Tracked@ item;
+    Failing@(string n, int at) { item = new Tracked@(n); int x = Keeper@.three[at]; }
+}
+// Fails in its base constructor's argument: nothing of the object is
+// written yet.
+class Based@ {
+    Tracked@ part;
+    Based@(int v) { part = new Tracked@("part"); }
+}
+class Early@ : Based@ {
+    Early@(int at) : Based@(Keeper@.three[at]) { }
 }
 class Keeper@ {
     static Tracked@ holder;
@@ -76,6 +92,9 @@ class Keeper@ {
         p.item = new Tracked@(holder.name);
         return three[p.label.Len()];
     }
+    static int ConstructorFails() { Failing@ f = new Failing@(holder.name, 7); return 0; }
+    static int BaseArgumentFails() { Early@ e = new Early@(7); return 0; }
+    static int BaseArgumentPasses() { Early@ e = new Early@(1); return 0; }
     static int NativeFails() {
         Tracked@ a = new Tracked@(holder.name);
         Regex broken = new Regex("(", "");
@@ -97,6 +116,9 @@ const FailingCase kCases[] = {
     {"LoopFailsAfterHandingOver", "rangecheck fail"},
     {"StructFails", "rangecheck fail"},
     {"NativeFails", "fail: regex compile fail"},
+    {"ConstructorFails", "rangecheck fail"},
+    {"BaseArgumentFails", "rangecheck fail"},
+    {"BaseArgumentPasses", nullptr},
 };
 
 class FailingCalls : public LibraryModeTest {
@@ -120,13 +142,18 @@ protected:
         LibraryModeTest::TearDown();
     }
 
+    ClassDef* Class(const char* prefix) {
+        const auto owner = InternSymbol(prefix + std::to_string(GetParam()));
+        for (ClassDef* made : LastCompiledGameClasses())
+            if (made->name == owner) return made;
+        return nullptr;
+    }
+
     FunctionDef* Function(const char* name) {
-        const auto owner = InternSymbol("Keeper" + std::to_string(GetParam()));
-        for (ClassDef* made : LastCompiledGameClasses()) {
-            if (made->name != owner) continue;
-            for (FunctionDef* function : made->methods)
-                if (function->name == InternSymbol(name)) return function;
-        }
+        ClassDef* keeper = Class("Keeper");
+        if (keeper == nullptr) return nullptr;
+        for (FunctionDef* function : keeper->methods)
+            if (function->name == InternSymbol(name)) return function;
         return nullptr;
     }
 
@@ -173,6 +200,29 @@ TEST_P(FailingCalls, AThousandCallsLeaveTheLiveObjectsAndTextHoldersAsTheyWere) 
         EXPECT_EQ(Live(), live);
         EXPECT_EQ(KeptHolders(), holders);
     }
+}
+
+// The engine makes an object from settings (a plug-in, a component's
+// class): a constructor that fails gives null and leaves nothing behind.
+TEST_P(FailingCalls, AnObjectTheEngineMakesIsLetGoWhenItsConstructorFails) {
+    ClassDef* failing = Class("Failing");
+    ASSERT_NE(failing, nullptr);
+    const int64_t live = Live();
+    rapidjson::Document settings;
+    settings.Parse(R"({"n": "made", "at": 7})");
+    TScriptArgumentSource source;
+    {
+        LogCapture log;
+        EXPECT_EQ(MakeScriptObject(*failing, {}, &settings, source), nullptr) << log.Text();
+        EXPECT_NE(log.Text().find("rangecheck fail"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(Live(), live);
+    settings["at"] = 1;
+    void* made = MakeScriptObject(*failing, {}, &settings, source);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Live(), live + 1);
+    ScriptObjectRelease(made);
+    EXPECT_EQ(Live(), live);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FailingCalls, ::testing::Values(0, 1),
