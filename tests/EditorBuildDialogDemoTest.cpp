@@ -53,6 +53,20 @@ bool DialogBox(const playertest::TWindowShot& page, const playertest::TWindowSho
     return box[2] - box[0] > 600 && box[3] - box[1] > 500;
 }
 
+// The Game page, then Tools > Build game...: the dialog's box once it
+// shows over the page (false without it; shot holds the last capture).
+bool OpenBuildDialog(playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4]) {
+    playertest::TWindowShot open;
+    EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
+    playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+    Pause(500);
+    Capture(page);
+    EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
+    demotest::SaveShot(open, "build-menu");
+    return CaptureUntil(
+        20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
+}
+
 constexpr uint32_t kAccent = 0x3D7EEA;
 constexpr int kButtonRun = 24;
 
@@ -128,16 +142,9 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        playertest::TWindowShot page, open, shot;
-        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
-        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
-        Capture(page);
-        EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
-        demotest::SaveShot(open, "build-menu");
+        playertest::TWindowShot page, shot;
         int box[4] = {0, 0, 0, 0};
-        opened = CaptureUntil(
-            20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
+        opened = OpenBuildDialog(page, shot, box);
         demotest::SaveShot(shot, "build-dialog");
         if (!opened) return true;
         // The rows' platform marks: the Windows panes' blue, the Android green.
@@ -224,16 +231,9 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        playertest::TWindowShot page, open, shot, before;
-        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
-        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
-        Capture(page);
-        EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
+        playertest::TWindowShot page, shot, before;
         int box[4] = {0, 0, 0, 0};
-        if (!CaptureUntil(
-                20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
-            return true;
+        if (!OpenBuildDialog(page, shot, box)) return true;
         const int linux = RowInColour(shot, box, 255, 255, 102);
         listed = linux > 0;
         if (!listed) return true;
@@ -301,16 +301,9 @@ TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNo
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        playertest::TWindowShot page, open, shot;
-        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
-        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
-        Capture(page);
-        EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
+        playertest::TWindowShot page, shot;
         int box[4] = {0, 0, 0, 0};
-        if (!CaptureUntil(
-                20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
-            return true;
+        if (!OpenBuildDialog(page, shot, box)) return true;
         const int android = RowInColour(shot, box, 102, 255, 102);
         listed = android > 0;
         if (!listed) return true;
