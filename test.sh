@@ -23,6 +23,10 @@ BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+# The real programs' roads side by side only with processors to spare (the
+# lanes, below).
+lanes=1
+(($(nproc) >= 4)) && lanes=2
 # The fuzz harnesses run a few seconds each here, their seeds and random
 # changes of them; the libraries' coverage, which guides a long run
 # (scripts/fuzz-long.sh builds its own), is left out: it cost the cold build
@@ -32,7 +36,8 @@ build() {
     -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON &&
+    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON \
+    -DTES_TEST_LANES="$lanes" &&
     cmake --build "$BUILD"
 }
 phase build build
@@ -97,10 +102,11 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # they spread over every core; an entry that hangs is ended after ten
 # minutes. The reports name the slowest tests.
 # The editor's and the demo's roads (their real programs, each entry on a
-# virtual display of its own) hold a lane each, two side by side: more would
-# make their players' frames and the editor's answers late beside the rest of
-# the suite on a small machine. A road that needs the debugger's port takes
-# both lanes (cmake/TesBuild.cmake).
+# virtual display of its own) run two side by side on a machine of four
+# processors or more (a road that needs the debugger's port or times the
+# player's sound takes both lanes, cmake/TesBuild.cmake); on a smaller one
+# a second road made the player's sound and the editor's answers late, so
+# they run one after another there.
 LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing

@@ -138,6 +138,10 @@ endif()
 # scripts/run-test-entry.sh runs it with the RUNNER_OPTIONS (a crash of the
 # leak checker's own tracer after every test passed is run once more).
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
+# Two roads side by side keep time only where each has processors of its
+# own: on two processors the player's sound and the editor's answers came
+# late beside a second road.
+set(TES_TEST_LANES 1 CACHE STRING "How many of the real programs' roads run side by side (1 or 2)")
 function(tes_test_entries name)
   cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
   set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
@@ -173,11 +177,11 @@ endfunction()
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
-# Entries of executables naming the same LANE each hold one lane of that
-# resource while they run (LANE_SLOTS lanes: the test command's resource
-# file gives editor_display two, so an entry that takes both runs beside no
-# other entry of its lane); without a resource file (test.sh hands CTest
-# one) they all may run at once.
+# Entries of executables naming the same LANE run one after another, or,
+# with TES_TEST_LANES 2, each holds one of the two lanes of that resource
+# while it runs (LANE_SLOTS 2 takes both, so the entry runs beside no other
+# entry of its lane; test.sh hands CTest the resource file, and without one
+# CTest lets them all run at once).
 # OWN_DISPLAY entries run on a virtual display of their own
 # (scripts/run-test-entry.sh): tests that warp the pointer and click must not
 # share the one pointer of the suite's display with other programs' windows.
@@ -230,7 +234,11 @@ function(tes_test name)
     if(NOT ARG_LANE_SLOTS)
       set(ARG_LANE_SLOTS 1)
     endif()
-    list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:${ARG_LANE_SLOTS}" COST 10000)
+    if(TES_TEST_LANES GREATER 1)
+      list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:${ARG_LANE_SLOTS}" COST 10000)
+    else()
+      list(APPEND properties RESOURCE_LOCK ${ARG_LANE} COST 10000)
+    endif()
   endif()
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)

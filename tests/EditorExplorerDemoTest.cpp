@@ -50,6 +50,28 @@ bool ChangedBox(const playertest::TWindowShot& before, const playertest::TWindow
     return right - left > 300 && bottom - top > 200;
 }
 
+// The command list's last rows are "Undo or redo:" with the Undo and Redo
+// buttons, then Close: the word groups of the buttons' row (the label, Undo;
+// Redo is drawn disabled, which is no light text), and the row itself.
+std::vector<std::pair<int, int>> UndoRowGroups(const playertest::TWindowShot& list, const Box& box,
+                                               std::pair<int, int>& buttons) {
+    const int left = box.first.first, top = box.first.second, right = box.second.first, bottom = box.second.second;
+    const std::vector<std::pair<int, int>> rows = TextRows(list, left + 4, right - 4, top, bottom);
+    std::vector<std::pair<int, int>> groups;
+    if (rows.size() < 4) return groups;
+    buttons = rows[rows.size() - 2];
+    for (int x = left + 4; x < right - 4; ++x) {
+        bool lit = false;
+        for (int y = buttons.first; y <= buttons.second && !lit; ++y) lit = editortest::IsText(list.At(x, y));
+        if (!lit) continue;
+        if (groups.empty() || x - groups.back().second > 14)
+            groups.push_back({x, x});
+        else
+            groups.back().second = x;
+    }
+    return groups;
+}
+
 bool PlayerStarts(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
@@ -171,36 +193,29 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         playertest::TWindowShot queueMenu;
         EXPECT_TRUE(ClickMenuRow(before, 1, 3, queueMenu)) << "Tools > Command list";
         playertest::TWindowShot list;
-        Box listBox;
-        const bool listed = CaptureUntil(
-            10000, [&](const playertest::TWindowShot& s) { return ChangedBox(before, s, listBox); }, &list);
-        demotest::SaveShot(list, "explorer-commands");
-        EXPECT_TRUE(listed) << "the command list";
-        if (!listed) return true;
         // The list opens centred, 560 by 520: only its own rows count, not the
-        // explorer's beside it.
-        listBox = {{list.width / 2 - 276, list.height / 2 - 256}, {list.width / 2 + 276, list.height / 2 + 256}};
-        // Its last rows: "Undo or redo:" with the Undo and Redo buttons, then
-        // Close. Undo is the second word group of that row.
-        const int listLeft = listBox.first.first, listTop = listBox.first.second;
-        const int listRight = listBox.second.first, listBottom = listBox.second.second;
-        const std::vector<std::pair<int, int>> listRows = TextRows(list, listLeft + 4, listRight - 4, listTop, listBottom);
-        EXPECT_GE(listRows.size(), 4u) << "heading, lines, buttons and Close";
-        if (listRows.size() < 4) return true;
-        const auto buttons = listRows[listRows.size() - 2];
+        // explorer's beside it. It is caught once its rows are drawn: on a
+        // busy machine the first change shows the box before its buttons.
+        const auto centred = [](const playertest::TWindowShot& s) {
+            return Box{{s.width / 2 - 276, s.height / 2 - 256}, {s.width / 2 + 276, s.height / 2 + 256}};
+        };
+        std::pair<int, int> buttons;
         std::vector<std::pair<int, int>> groups;
-        for (int x = listLeft + 4; x < listRight - 4; ++x) {
-            bool lit = false;
-            for (int y = buttons.first; y <= buttons.second && !lit; ++y) lit = IsText(list.At(x, y));
-            if (!lit) continue;
-            if (groups.empty() || x - groups.back().second > 14)
-                groups.push_back({x, x});
-            else
-                groups.back().second = x;
-        }
-        // Redo is drawn disabled, which is no light text.
-        EXPECT_GE(groups.size(), 2u) << "the label and Undo";
-        if (groups.size() < 2) return true;
+        const bool listed = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                Box changed;
+                groups = UndoRowGroups(s, centred(s), buttons);
+                return ChangedBox(before, s, changed) && groups.size() >= 2;
+            },
+            &list);
+        demotest::SaveShot(list, "explorer-commands");
+        EXPECT_TRUE(listed) << "the command list with the label and Undo";
+        if (!listed) return true;
+        const Box listBox = centred(list);
+        const int listLeft = listBox.first.first, listRight = listBox.second.first;
+        const std::vector<std::pair<int, int>> listRows =
+            TextRows(list, listLeft + 4, listRight - 4, listBox.first.second, listBox.second.second);
         ClickAt(list, (groups[1].first + groups[1].second) / 2, (buttons.first + buttons.second) / 2);
         playertest::TWindowShot greyed;
         // The newest line, drawn in the skin's light text while done, turns
