@@ -26,7 +26,7 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 # The real programs' roads side by side only with processors to spare (the
 # lanes, below).
 lanes=1
-(($(nproc) >= 4)) && lanes=2
+(($(nproc) >= 8)) && lanes=2
 # The fuzz harnesses run a few seconds each here, their seeds and random
 # changes of them; the libraries' coverage, which guides a long run
 # (scripts/fuzz-long.sh builds its own), is left out: it cost the cold build
@@ -102,7 +102,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # they spread over every core; an entry that hangs is ended after ten
 # minutes. The reports name the slowest tests.
 # The editor's and the demo's roads (their real programs, each entry on a
-# virtual display of its own) run two side by side on a machine of four
+# virtual display of its own) run two side by side on a machine of eight
 # processors or more (a road that needs the debugger's port or times the
 # player's sound takes both lanes, cmake/TesBuild.cmake); on a smaller one
 # a second road made the player's sound and the editor's answers late, so
