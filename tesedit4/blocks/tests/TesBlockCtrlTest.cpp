@@ -7,6 +7,7 @@
 #include "blocks/BlocksCanvas.h"
 #include "blocks/TesBlockCtrl.h"
 #include "orlin/services/OrlinLangInterface.h"
+#include "fieldcontrols/TesScriptCtrl.h"
 #include "workspaces/ScriptsWorkspace.h"
 
 #include <memory>
@@ -86,6 +87,17 @@ TEST_F(TesBlockCtrlTest, TheServiceBuildsThePartsStatementsAsAConditionOnlyForIf
         EXPECT_EQ(panel->Service()->Options().actionPart, part.GetRef().objectId) << c.command;
         EXPECT_TRUE(panel->Service()->Options().blockMode) << "a part's text is a statement list";
     }
+}
+
+TEST_F(TesBlockCtrlTest, TheLogShowsTheMessagesOfTheShownStatements) {
+    container.SetStringWx(xn::BlockContainerSource, L"Debug.Print(", 2);
+    part = NewPart(kExecOrlin);
+    part.SetLink(xn::ActionPartLink, container, true);
+    Show(part);
+    EXPECT_FALSE(panel->LogView()->GetText().empty()) << "an unfinished call is reported";
+    container.SetStringWx(xn::BlockContainerSource, L"Delay(500);", 2);
+    Show(part);
+    EXPECT_TRUE(panel->LogView()->GetText().empty()) << "statements free of messages leave the log empty";
 }
 
 TEST_F(TesBlockCtrlTest, AnUnboundPanelClearsTheCanvasAndTheCodeView) {
