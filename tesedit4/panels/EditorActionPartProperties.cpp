@@ -56,6 +56,16 @@ TActionPartPickers& Pickers() {
     return pickers;
 }
 
+ActionPartBlocksMaker& BlocksMaker() {
+    static ActionPartBlocksMaker maker;
+    return maker;
+}
+
+TesControl* MakeBlocksControl() {
+    if (BlocksMaker()) return BlocksMaker()();
+    return new TesLinkComboBox;
+}
+
 std::string Picture(const char* name) { return SkinImagePath() + name; }
 
 // The commands whose sound preview plays with the part's two integers.
@@ -89,6 +99,7 @@ wxString Ref(const TTesObjRef& object) { return ObjectIdText(object); }
 
 void SetActionPartPickers(TActionPartPickers pickers) { Pickers() = std::move(pickers); }
 const TActionPartPickers& ActionPartPickers() { return Pickers(); }
+void SetActionPartBlocksMaker(ActionPartBlocksMaker maker) { BlocksMaker() = std::move(maker); }
 
 EditorActionPartProperties::EditorActionPartProperties() {
     CreateControls();
@@ -137,10 +148,10 @@ void EditorActionPartProperties::CreateControls() {
     grid->AddSizerAt(link1Row, row++, 1, kGridFlag);
     link1Field = new TesLinkCtrl;
     link1Combo = new TesLinkComboBox;
-    link1Blocks = new TesLinkComboBox;
+    link1Blocks = MakeBlocksControl();
     link1Row->Add(link1Field, 0, 1);
     link1Row->Add(link1Combo, 1, 1);
-    link1Row->Add(link1Blocks, 2, 1);
+    link1Row->Add(link1Blocks->widget, 2, 1);
 
     link2Label = label("VActionPartAltLink");
     auto* link2Row = new AlignSizer(0);
@@ -271,7 +282,7 @@ std::vector<TesControl*> EditorActionPartProperties::ParameterControls() const {
 
 std::vector<Component*> EditorActionPartProperties::ParameterComponents() const {
     std::vector<Component*> out = {pathLabel,  path,        link1Label,  link1Field,      link1Combo,
-                                   link1Blocks, link2Label, link2Field,  link2Combo,      link2Text,
+                                   link1Blocks->widget, link2Label, link2Field,  link2Combo,      link2Text,
                                    link1TextLabel, link1Text, pointLabel, pointX,         pointY,
                                    pointButton, linePane,   stringLinkCombo, stringLinkField, stringChoice,
                                    wrappedPane, scriptPane, stringLabels[0], stringLabels[1], stringLabels[2]};
@@ -423,7 +434,7 @@ void EditorActionPartProperties::ShowParameters(const TTesObjRef& part) {
     link1Field->SetEmptyText(empty1.wc_str());
     link1Combo->SetEmptyText(empty1.ToUtf8());
     const std::pair<TesControl*, Component*> link1Controls[] = {
-        {link1Field, link1Field}, {link1Combo, link1Combo}, {link1Text, link1Text}, {link1Blocks, link1Blocks}};
+        {link1Field, link1Field}, {link1Combo, link1Combo}, {link1Text, link1Text}, {link1Blocks, link1Blocks->widget}};
     const int32_t link1Kinds[] = {0, 1, 2, 3};
     for (int i = 0; i < 4; ++i) {
         const bool on = use1 && kind1 == link1Kinds[i];

@@ -49,6 +49,13 @@ struct TActionPartPickers {
 void SetActionPartPickers(TActionPartPickers pickers);
 const TActionPartPickers& ActionPartPickers();
 
+// The editor of a script part's block container (the first link's control
+// kind 3) lives in a higher library; panels built without a maker hold a
+// plain link box in its place. The control made must be attached to its
+// widget.
+using ActionPartBlocksMaker = std::function<TesControl*()>;
+void SetActionPartBlocksMaker(ActionPartBlocksMaker maker);
+
 // The separator item of the command box.
 constexpr int32_t kCommandSeparator = 999999999;
 
@@ -93,7 +100,7 @@ public:
     Label* GetLink1TextLabel() const { return link1TextLabel; }
     TesLinkCtrl* GetLink1Field() const { return link1Field; }
     TesLinkComboBox* GetLink1Combo() const { return link1Combo; }
-    TesLinkComboBox* GetLink1Blocks() const { return link1Blocks; }
+    TesControl* GetLink1Blocks() const { return link1Blocks; }
     TesLangTextCtrlEx* GetLink1Text() const { return link1Text; }
     Label* GetLink2Label() const { return link2Label; }
     TesLinkCtrl* GetLink2Field() const { return link2Field; }
@@ -134,8 +141,8 @@ private:
     Label* link1Label = nullptr;
     TesLinkCtrl* link1Field = nullptr;
     TesLinkComboBox* link1Combo = nullptr;
-    // The blocks editor's place: a link box until that editor exists.
-    TesLinkComboBox* link1Blocks = nullptr;
+    // The block container's editor, from the maker.
+    TesControl* link1Blocks = nullptr;
     Label* link2Label = nullptr;
     TesLinkCtrl* link2Field = nullptr;
     TesLinkComboBox* link2Combo = nullptr;

@@ -87,6 +87,11 @@ OrlinLangInterface::OrlinLangInterface(ScriptEditor* owner, bool blockMode, int3
 
 // The editor is being destroyed too (it owns the service): only the roots
 // the popups were shown on are told.
+void OrlinLangInterface::SetActionPart(int32_t part, bool returnsValue) {
+    options.actionPart = part;
+    options.returnsValue = returnsValue;
+}
+
 OrlinLangInterface::~OrlinLangInterface() {
     if (shown && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
     if (tooltipRoot != nullptr) tooltipRoot->RemoveOverlay(tooltip);

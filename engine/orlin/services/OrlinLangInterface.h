@@ -61,6 +61,11 @@ public:
     std::function<void(const std::string&)> errorCallback;
     // Whether a parse free of messages stores the unit in the object.
     bool storeCompiled = true;
+    // The action part whose statements the text is (its id names the
+    // statements' function) and whether they answer a condition; the next
+    // parse builds with them.
+    void SetActionPart(int32_t part, bool returnsValue);
+    const OrlinUnitOptions& Options() const { return options; }
     // For tests: the tree builder the next parses use instead of the tree
     // creator (not owned; null for the tree creator).
     void SetTreeBuilderForTesting(antlr4::tree::ParseTreeVisitor* builder) { testBuilder = builder; }

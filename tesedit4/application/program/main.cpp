@@ -20,6 +20,7 @@
 #include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlocksCanvas.h"
 #include "blocks/BlocksWorkspace.h"
+#include "blocks/TesBlockCtrl.h"
 #include "application_dialogs/DlgNewGameInfo.h"
 #include "application_dialogs/DlgOptions.h"
 #include "application_dialogs/TDlgInfo.h"
@@ -38,6 +39,7 @@
 #include "jobs/DlgImportTeamFile.h"
 #include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
+#include "panels/EditorActionPartProperties.h"
 #include "panels/EditorObjectProperties.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "platform/LogFile.h"
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
     RegisterComponentEditors();
     // Scripts and block containers see what every block container declares.
     SetGameLoadedHook([] { LoadBlockDeclarations(nullptr, nullptr); });
+    // An Orlin part edits its block container in the blocks panel.
+    SetActionPartBlocksMaker([]() -> TesControl* { return new TesBlockCtrl; });
     // A click or a dropped wire on empty canvas asks for a block to add.
     BlockPaletteOpenerHook() = OpenBlockPalette;
     // A project's plug-ins load once it is open; their scripts reach the

@@ -132,6 +132,42 @@ protected:
     EditorActionPartProperties* panel = nullptr;
 };
 
+// A script part's first link with control kind 3 is edited in the control
+// the registered maker builds: shown and bound to the link for that part
+// only, hidden and unbound for any other.
+TEST_F(ActionPartPanelTest, AScriptPartsContainerIsEditedInTheControlTheMakerBuilds) {
+    std::string text = Definitions();
+    const std::string orlin = Part("#Orlin", 172, "scripts",
+                                   Elements("<path name=\"path\" use=\"false\"/>",
+                                            "<link name=\"link1\" use=\"true\" label=\"#Code\" control=\"3\"/>"));
+    text.insert(text.find("</list>"), orlin);
+    ActionPartTemplates().clear();
+    ASSERT_TRUE(LoadDefinitionText(ActionPartNodes(), ActionPartTemplates(), text.data()));
+    int made = 0;
+    TesLinkComboBox* control = nullptr;
+    SetActionPartBlocksMaker([&]() -> TesControl* {
+        ++made;
+        control = new TesLinkComboBox;
+        return control;
+    });
+    auto* own = new EditorActionPartProperties;
+    SetActionPartBlocksMaker(nullptr);
+    root->AddChild(own);
+    ASSERT_EQ(made, 1) << "one control, made with the panel";
+    EXPECT_EQ(own->GetLink1Blocks(), control);
+    part.SetInt(xn::ActionPartCommand, 172, 0);
+    own->SetObject(part);
+    EXPECT_TRUE(control->IsVisible());
+    EXPECT_TRUE(own->IsRegistered(control));
+    EXPECT_EQ(control->fieldId, xn::ActionPartLink);
+    EXPECT_FALSE(own->GetLink1Combo()->IsVisible()) << "one link control at a time";
+    part.SetInt(xn::ActionPartCommand, 23, 0);
+    own->SetObject(part);
+    EXPECT_FALSE(control->IsVisible());
+    EXPECT_FALSE(own->IsRegistered(control));
+    EXPECT_TRUE(own->GetLink1Field()->IsVisible()) << "the text part's own link control";
+}
+
 TEST_F(ActionPartPanelTest, TheBoxListsTheDefinitionsWithASeparatorBeforeEachRunOfAGroup) {
     const auto separator = [](const char* group) { return "----- " + tr("Group") + group + " -----"; };
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{tr("#Else"), separator("flow"), tr("#Pause"), separator("texts"),
