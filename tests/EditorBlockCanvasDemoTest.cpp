@@ -4,6 +4,7 @@
 // view, where Ctrl+F and F3 find "Visits". A line typed into the source is
 // saved and run by the real player; undo gives the original bytes back.
 
+#include "BlocksPageRoad.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -26,11 +27,7 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-// The Blocks workspace's button, the last of the top bar's left group.
-constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
-// The list of containers at the page's left, the canvas and code view
-// right of it (the workspace's first layout on a 1920 × 1080 screen).
-constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
+// The canvas and code view right of the list of containers.
 constexpr int kViewLeft = 200, kViewRight = 1900, kViewTop = 80, kViewBottom = 1000;
 // Right of the code view's first line.
 constexpr int kFirstLineEndX = 1500, kFirstLineY = 64;
@@ -100,19 +97,7 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
         road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
         // The save runs behind a dimmed window: the button is pressed again
         // until the page shows.
-        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
-        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
-            ClickAt(shot, kBlocksButtonX, kTopButtonY);
-            playertest::PointInWindowTitled(kTitle, 1000, 1060);
-            road.page = CaptureUntil(
-                8000,
-                [&](const playertest::TWindowShot& s) {
-                    road.rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
-                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage &&
-                           road.rows.size() >= 3;
-                },
-                &shot);
-        }
+        road.page = ShowBlocksPage(shot, road.rows);
         demotest::SaveShot(shot, "blocks-list");
         if (road.rows.size() < 3) return true;
         // Rows: the list's caption, then the containers in the game's order

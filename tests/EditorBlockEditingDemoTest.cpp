@@ -12,6 +12,7 @@
 // dialogs; Debug's Print joins the constructor's flow with its text typed
 // in place.
 
+#include "BlocksPageRoad.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -33,8 +34,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
-constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
 constexpr int kViewLeft = 200, kViewRight = 1900, kViewTop = 80, kViewBottom = 1000;
 constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
 // "Greeting blocks" at zoom 1: the exec output of the static constructor's
@@ -112,19 +111,8 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
         if (!road.shown) return true;
         SaveProject(shot);
         road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
-        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
         std::vector<std::pair<int, int>> rows;
-        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
-            ClickAt(shot, kBlocksButtonX, kTopButtonY);
-            playertest::PointInWindowTitled(kTitle, 1000, 1060);
-            road.page = CaptureUntil(
-                8000,
-                [&](const playertest::TWindowShot& s) {
-                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
-                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
-                },
-                &shot);
-        }
+        road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;
         ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
         Pause(1500);
@@ -283,19 +271,8 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         if (!road.shown) return true;
         SaveProject(shot);
         road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
-        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
         std::vector<std::pair<int, int>> rows;
-        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
-            ClickAt(shot, kBlocksButtonX, kTopButtonY);
-            playertest::PointInWindowTitled(kTitle, 1000, 1060);
-            road.page = CaptureUntil(
-                8000,
-                [&](const playertest::TWindowShot& s) {
-                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
-                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
-                },
-                &shot);
-        }
+        road.page = ShowBlocksPage(shot, rows);
         if (!road.page) return true;
         ClickAt(shot, kAddToolX, kAddToolY);
         Pause(1500);

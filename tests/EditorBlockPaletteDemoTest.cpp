@@ -4,6 +4,7 @@
 // holds; a second one shows the engine's Print under its class, and Escape
 // closes it with nothing added.
 
+#include "BlocksPageRoad.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -20,8 +21,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr int kBlocksButtonX = 433, kTopButtonY = 15;
-constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
 // The palette is centred on the 1920 × 1080 window, 800 wide and 0.9 of
 // its height; the middle of it is the canvas's otherwise.
 constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
@@ -87,19 +86,8 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         if (!road.shown) return true;
         SaveProject(shot);
         road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
-        const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
         std::vector<std::pair<int, int>> rows;
-        for (int attempt = 0; attempt < 5 && !road.page; ++attempt) {
-            ClickAt(shot, kBlocksButtonX, kTopButtonY);
-            playertest::PointInWindowTitled(kTitle, 1000, 1060);
-            road.page = CaptureUntil(
-                8000,
-                [&](const playertest::TWindowShot& s) {
-                    rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
-                    return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
-                },
-                &shot);
-        }
+        road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;
         ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
         Pause(1500);

@@ -1,0 +1,42 @@
+#pragma once
+
+// The Blocks workspace in the editor roads: its button, its list of
+// containers, and the clicks that bring it up from the Game page.
+
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace editortest {
+
+// The Blocks workspace's button, the last of the top bar's left group, and
+// the list of containers at the page's left (the workspace's first layout on
+// a 1920 × 1080 screen).
+constexpr int kBlocksButtonX = 433, kBlocksButtonY = 15;
+constexpr int kListLeft = 0, kListRight = 180, kListTop = 60, kListBottom = 400;
+
+// Clicks the Blocks button, from the Game page in shot, until the list of
+// containers shows its caption and two containers or more (five tries: on a
+// busy machine a click may come before the bar is ready); rows gets the
+// list's text rows and shot the last capture.
+inline bool ShowBlocksPage(playertest::TWindowShot& shot, std::vector<std::pair<int, int>>& rows) {
+    const std::vector<uint8_t> gamePage = Area(shot, kListLeft, kListTop, kListRight, kListBottom);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ClickAt(shot, kBlocksButtonX, kBlocksButtonY);
+        playertest::PointInWindowTitled(kTitle, 1000, 1060);
+        const bool shown = CaptureUntil(
+            8000,
+            [&](const playertest::TWindowShot& s) {
+                rows = TextRows(s, kListLeft + 10, kListRight, kListTop, kListBottom);
+                return Area(s, kListLeft, kListTop, kListRight, kListBottom) != gamePage && rows.size() >= 3;
+            },
+            &shot);
+        if (shown) return true;
+    }
+    return false;
+}
+
+} // namespace editortest
