@@ -90,13 +90,15 @@ bool Sparkles(int left, int top, int x0, int y0, int x1, int y1) {
 
 // The statistics strip: white text on black at the canvas's bottom left.
 bool StatisticsShown(const playertest::TWindowShot& shot, int left) {
-    int white = 0;
+    int white = 0, black = 0;
     for (int y = shot.height - 80; y < shot.height - 20; ++y)
-        for (int x = left; x < left + 80; ++x)
+        for (int x = left; x < left + 80; ++x) {
             if (((shot.At(x, y) >> 16) & 0xFF) > 200 && ((shot.At(x, y) >> 8) & 0xFF) > 200 &&
                 (shot.At(x, y) & 0xFF) > 200)
                 ++white;
-    return white > 10;
+            if ((shot.At(x, y) & 0xFFFFFF) == 0) ++black;
+        }
+    return white > 10 && black > 100;
 }
 
 TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack) {

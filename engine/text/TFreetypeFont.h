@@ -26,6 +26,15 @@ struct FT_FaceRec_;
 struct hb_font_t;
 class GLCharBuffer;
 
+// An opaque rectangle drawn under a line of text.
+struct TTextBacking {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    uint32_t colour = 0;
+};
+
 constexpr int32_t kAtlasSize = 1024;
 
 class TFreetypeFont {
@@ -71,6 +80,14 @@ public:
     void RenderString(float x, float y, const std::string& text, float scale, GLCharBuffer* charBuffer,
                       bool singleLine, const float* transform, const std::vector<region>* regions,
                       int32_t startIndex, const std::vector<int32_t>* advances);
+
+    // One line over an opaque rectangle (canvas coordinates, colour
+    // 0x00BBGGRR) in a single draw, the char buffer keeping both; the glyphs
+    // blend as ever with the LCD background. False, having drawn nothing,
+    // where the font cannot: not in LCD mode, a shadow, no room in the
+    // atlas, a text without glyphs.
+    bool RenderStringOnBacking(float x, float y, const std::string& text, const TTextBacking& backing,
+                               GLCharBuffer* charBuffer);
 
     bool IsLoaded() const { return m_loaded; }
     int32_t GetSize() const { return m_size; }

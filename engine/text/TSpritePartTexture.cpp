@@ -6,7 +6,9 @@
 #include "render/renderer/TRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 TSpritePartTexture::TSpritePartTexture() = default;
 TSpritePartTexture::~TSpritePartTexture() = default;
@@ -16,6 +18,7 @@ void TSpritePartTexture::Create(int32_t width, int32_t height) {
     m_height = height;
     m_packer.Init(width, height, false);
     m_usedArea = 0;
+    m_solid = TAtlasPlace();
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
@@ -57,9 +60,25 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
 void TSpritePartTexture::Clear() {
     m_packer.Init(m_width, m_height, false);
     m_usedArea = 0;
+    m_solid = TAtlasPlace();
+}
+
+TAtlasPlace TSpritePartTexture::SolidPlace() {
+    if (m_solid.width > 0 || !m_texture) return m_solid;
+    // Four texels square, so that sampling its centre never reaches the
+    // zeros around it.
+    constexpr int32_t kSide = 4;
+    std::array<uint8_t, kSide * kSide * 4> pixels{};
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    std::vector<TAtlasPicture>* recording = std::exchange(m_recording, nullptr);
+    m_solid = Insert(kSide, kSide, pixels.data());
+    m_recording = recording;
+    return m_solid;
 }
 
 void TSpritePartTexture::Wipe() {
+    m_solid = TAtlasPlace();
     if (!m_texture) return;
     const std::vector<uint8_t> zeros(size_t(m_width) * size_t(m_height) * 4, 0);
     TMutexLocker lock(&GraphicsMutex());
@@ -67,6 +86,7 @@ void TSpritePartTexture::Wipe() {
 }
 
 void TSpritePartTexture::Destroy() {
+    m_solid = TAtlasPlace();
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
 }

@@ -44,6 +44,11 @@ public:
     // Uploads zeros over the whole atlas.
     void Wipe();
     void Destroy();
+    // A small block of no coverage and full alpha, which no glyph holds, so
+    // a sub-pixel text's shader can draw a rectangle behind the text in the
+    // text's own pass. Placed on first use after each clear, never recorded;
+    // all 0 when the atlas has no room.
+    TAtlasPlace SolidPlace();
     // While set, every picture handed to Insert is appended there, placed or not.
     void RecordInserts(std::vector<TAtlasPicture>* into) { m_recording = into; }
 
@@ -60,4 +65,5 @@ private:
     int64_t m_usedArea = 0;
     std::vector<uint8_t> m_padded; // reused upload buffer
     std::vector<TAtlasPicture>* m_recording = nullptr;
+    TAtlasPlace m_solid;
 };

@@ -95,6 +95,13 @@ public:
         }
     }
 
+    // Puts the backing before the laid-out glyphs, relative to the text's
+    // origin, sampling the atlas's solid block.
+    void PrependBacking(const TTextBacking& backing, float originX, float originY, const TAtlasPlace& solid,
+                        float atlasWidth, float atlasHeight);
+    // Set only while one backed text draws: the colour of its backing.
+    const TRgba* backingColour = nullptr;
+
     int32_t Layout(TFreetypeFont& font, const char* begin, const char* end, float scale,
                    const std::vector<region>* regions, int32_t startIndex, bool singleLine,
                    const std::vector<int32_t>* advances);
@@ -271,6 +278,22 @@ void TTextLayout::Quad(TFreetypeFont& font, const GlyphRecord& record, float px,
             shadows[at + i + 1] = quad[i + 1] + sy;
         }
     }
+    ++quads;
+}
+
+void TTextLayout::PrependBacking(const TTextBacking& backing, float originX, float originY,
+                                 const TAtlasPlace& solid, float atlasWidth, float atlasHeight) {
+    const size_t glyphFloats = size_t(quads) * 8;
+    std::memmove(&positions[8], &positions[0], glyphFloats * sizeof(float));
+    std::memmove(&uvs[8], &uvs[0], glyphFloats * sizeof(float));
+    const float left = backing.x - originX, top = backing.y - originY;
+    const float right = left + backing.width, bottom = top + backing.height;
+    const float quad[8] = {left, top, right, top, right, bottom, left, bottom};
+    const float u = (solid.x + solid.width / 2) / atlasWidth;
+    const float v = (solid.y + solid.height / 2) / atlasHeight;
+    const float uv[8] = {u, v, u, v, u, v, u, v};
+    std::memcpy(&positions[0], quad, sizeof(quad));
+    std::memcpy(&uvs[0], uv, sizeof(uv));
     ++quads;
 }
 
@@ -513,6 +536,7 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
         const TRgba bg = Premultiplied(font.lcdBackground, 1.0f);
         main->SetVec4("bg", bg.r * font.opacity, bg.g * font.opacity, bg.b * font.opacity, font.opacity);
         main->SetVec2("offset", std::floor(x), std::floor(baseline));
+        if (backingColour != nullptr) SetColour(*main, "backing", *backingColour);
     }
     main->SetMat4("mvp_mat", mvp);
 
@@ -600,6 +624,40 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
     }
     layout.Draw(*this, x, y, begin, end, scale, regions, startIndex, charBuffer, transform);
     if (!lcdMode) GetTextDrawHost().SetupProjection(0, 0);
+}
+
+bool TFreetypeFont::RenderStringOnBacking(float x, float y, const std::string& text, const TTextBacking& backing,
+                                          GLCharBuffer* charBuffer) {
+    if (!m_loaded || !lcdMode || m_shadow || text.empty() || TextRunCollecting()) return false;
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (graphics == nullptr) return false;
+    if (m_atlas.GetTexture() == nullptr || !m_atlas.GetTexture()->IsValid()) {
+        m_atlas.Create(kAtlasSize, kAtlasSize);
+        m_characters.Clear();
+        m_glyphs.Clear();
+    }
+    if (std::fabs(x) < 8388608.0f) x = std::floor(x);
+    if (std::fabs(y) < 8388608.0f) y = std::floor(y);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    TTextLayout& layout = Shared();
+    layout.Grow((text.size() + 1) * 8);
+    if (charBuffer != nullptr && charBuffer->count > 0) {
+        layout.quads = charBuffer->count / 8;
+    } else {
+        if (layout.Layout(*this, begin, end, 1.0f, nullptr, 0, true, nullptr) == 0) return false;
+        // After the glyphs: placing them may have flushed the atlas.
+        const TAtlasPlace solid = m_atlas.SolidPlace();
+        if (solid.width == 0) return false;
+        layout.PrependBacking(backing, x, y + float(m_maximumAscent), solid, float(m_atlas.GetWidth()),
+                              float(m_atlas.GetHeight()));
+    }
+    graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+    const TRgba colour = Premultiplied(backing.colour, 1.0f);
+    layout.backingColour = &colour;
+    layout.Draw(*this, x, y, begin, end, 1.0f, nullptr, 0, charBuffer, nullptr);
+    layout.backingColour = nullptr;
+    return true;
 }
 
 void TFreetypeFont::RenderString(float x, float y, const std::string& text, float scale,

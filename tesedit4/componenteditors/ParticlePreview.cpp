@@ -105,8 +105,15 @@ void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system)
         y = top;
         layout->count = 0;
     }
-    UiFillRect(int32_t(x), int32_t(y), width + kStripPadding, height, 0, 1.0f);
     font->colour = 0xffffff;
+    const TTextBacking backing{x, y, float(width + kStripPadding), float(height), 0};
+    if (layout->count == 0 || layoutBacked) {
+        layoutBacked = font->RenderStringOnBacking(x, y, shown, backing, layout.get());
+        if (layoutBacked) return;
+        // Laid out as plain text from here on, until the text or its place changes.
+        layout->count = 0;
+    }
+    UiFillRect(int32_t(x), int32_t(y), width + kStripPadding, height, 0, 1.0f);
     font->RenderString(x, y, shown, 1.0f, layout.get(), true, nullptr, nullptr, 0, nullptr);
 }
 

@@ -36,8 +36,9 @@ public:
 size_t FormatParticleStatistics(const ParticleNode& system, char* buffer, size_t size);
 // The emitter's shape in canvas coordinates, in the paint box's red.
 void DrawEmitterOutline(IPaintBox& box, const Emitter& emitter);
-// The statistics strip of one canvas: its text is laid out again only when
-// it or its place changes, so a frame draws it without allocating.
+// The statistics strip of one canvas: its text and backing are laid out
+// again only when the text or its place changes, so a frame draws them
+// without allocating, in one draw where the font allows it.
 class ParticleStatisticsStrip {
 public:
     ParticleStatisticsStrip();
@@ -53,6 +54,7 @@ private:
     float x = 0;
     float y = 0;
     std::unique_ptr<GLCharBuffer> layout;
+    bool layoutBacked = false; // the layout holds the backing as its first quad
 };
 
 // One canvas frame of the preview: nothing without a system; the strip

@@ -69,7 +69,7 @@ const std::vector<BuiltinShaderInterface>& BuiltinShaderInterfaces() {
         {"colorinterpolate.bin", {"position", "interpolate"}, {"mvp_mat", "color"}},
         {"recoloralpha.bin", {"position", "uv"}, {"mvp_mat", "texel", "depth", "color", "color1"}},
         {"recolor.bin", {"position", "uv"}, {"mvp_mat", "texel", "depth", "color", "color1", "color2"}},
-        {"text.bin", {"position", "uv"}, {"mvp_mat", "texel", "color", "bg", "offset"}},
+        {"text.bin", {"position", "uv"}, {"mvp_mat", "texel", "color", "bg", "offset", "backing"}},
         {"color2.bin", {"position", "color"}, {"mvp_mat"}},
         {"color.bin", {"position"}, {"mvp_mat", "depth", "color"}},
         {"stipple.bin", {"position"}, {"mvp_mat", "depth", "color1", "color2"}},

@@ -252,3 +252,42 @@ TEST_F(TextDraw, KeptTextsDrawOncePerStyleInTheOrderTheStylesFirstCame) {
     for (size_t text = 1; text < 3; ++text)
         EXPECT_FLOAT_EQ(first[text * 32 + 1] - first[1], 40.0f * float(text)) << "text " << text;
 }
+
+TEST_F(TextDraw, ABackedLcdLineIsOneDrawThatItsCharBufferRepeatsWithoutUpload) {
+    auto font = std::make_unique<TFreetypeFont>();
+    font->lcdMode = true;
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0xffffffu, false, 0, false, 16, 0, wxPoint(), 0));
+    GLCharBuffer buffer;
+    const TTextBacking backing{2, 3, 40, 20, 0x0000ff};
+    ASSERT_TRUE(font->RenderStringOnBacking(4, 4, "Hi", backing, &buffer));
+    EXPECT_EQ(buffer.count, 24); // the backing and two glyphs
+    auto* stored = static_cast<RecordingBuffer*>(buffer.buffer.get());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(font->RenderStringOnBacking(4, 4, "Hi", backing, &buffer));
+    EXPECT_EQ(stored->GetUploadCount(), 1);
+    const auto draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    for (const auto& draw : draws) {
+        EXPECT_EQ(draw.shaderName, "text.bin");
+        EXPECT_EQ(draw.count, 18);
+        EXPECT_EQ(draw.uniforms.at("backing").floats, (std::vector<float>{1, 0, 0, 1}));
+    }
+}
+
+TEST_F(TextDraw, ABackedLineIsRefusedWithoutDrawingWhereTheFontCannotTakeIt) {
+    const TTextBacking backing{0, 0, 30, 20, 0};
+    auto plain = LoadFont(kSans, 16);
+    auto shadowed = std::make_unique<TFreetypeFont>();
+    shadowed->lcdMode = true;
+    ASSERT_TRUE(shadowed->Load(wxString::FromCStr(kSans), 0xffffffu, false, 0, true, 16, 0, wxPoint(2, 2), 0));
+    auto lcd = std::make_unique<TFreetypeFont>();
+    lcd->lcdMode = true;
+    ASSERT_TRUE(lcd->Load(wxString::FromCStr(kSans), 0xffffffu, false, 0, false, 16, 0, wxPoint(), 0));
+    GLCharBuffer buffer;
+    EXPECT_FALSE(plain->RenderStringOnBacking(0, 0, "Hi", backing, &buffer));
+    EXPECT_FALSE(shadowed->RenderStringOnBacking(0, 0, "Hi", backing, &buffer));
+    for (const char* text : {"", "   "})
+        EXPECT_FALSE(lcd->RenderStringOnBacking(0, 0, text, backing, &buffer)) << '"' << text << '"';
+    EXPECT_EQ(buffer.count, 0);
+    EXPECT_TRUE(Draws().empty());
+}

@@ -7,6 +7,7 @@
 
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "text/FXTag.h"
+#include "text/GLCharBuffer.h"
 
 using namespace texttest;
 
@@ -114,4 +115,33 @@ TEST_F(TextPixels, EffectTagsColourAndHideTheirGlyphsThroughTheEffectsShader) {
     const auto right = Brightest(split, 64);
     EXPECT_EQ(right[0], 0);
     EXPECT_EQ(right[1], 255);
+}
+
+// The backing fills its rectangle exactly in its colour, the glyph shows
+// over it as it would alone, and nothing reaches outside the rectangle.
+TEST_F(TextPixels, ABackedLcdLineFillsItsRectangleUnderTheGlyphsInOneDraw) {
+    auto font = std::make_unique<TFreetypeFont>();
+    font->lcdMode = true;
+    font->lcdBackground = 0x0000ff;
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0xffffffu, false, 0, false, 30, 0, wxPoint(), 0));
+    GLCharBuffer buffer;
+    const TTextBacking backing{2, 2, 40, 40, 0x0000ff};
+    ASSERT_TRUE(font->RenderStringOnBacking(4, 4, "I", backing, &buffer));
+    const GlyphRecord& bar = font->GetGlyph('I');
+    const int32_t centreX = 4 + bar.bearingX + (bar.x1 - bar.x0) / 2;
+    const int32_t centreY = 4 + font->GetMaximumAscent() - bar.bearingY + (bar.y1 - bar.y0) / 2;
+    EXPECT_EQ(Pixel(centreX, centreY), (std::vector<uint8_t>{255, 255, 255}));
+    for (const auto& [x, y] : {std::pair{2, 2}, {41, 2}, {2, 41}, {41, 41}, {centreX + 10, centreY}})
+        EXPECT_EQ(Pixel(x, y), (std::vector<uint8_t>{255, 0, 0})) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{1, 20}, {42, 20}, {20, 1}, {20, 42}})
+        EXPECT_EQ(Pixel(x, y), (std::vector<uint8_t>{0, 0, 0})) << x << ", " << y;
+    // Drawn again from the char buffer at another place: the same picture moved.
+    context->GetGraphics().Clear(false);
+    const TTextBacking moved{12, 12, 40, 40, 0x0000ff};
+    buffer.count = 0;
+    ASSERT_TRUE(font->RenderStringOnBacking(14, 14, "I", moved, &buffer));
+    ASSERT_TRUE(font->RenderStringOnBacking(14, 14, "I", moved, &buffer));
+    EXPECT_EQ(Pixel(centreX + 10, centreY + 10), (std::vector<uint8_t>{255, 255, 255}));
+    EXPECT_EQ(Pixel(12, 12), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(Pixel(11, 30), (std::vector<uint8_t>{0, 0, 0}));
 }
