@@ -424,6 +424,25 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // Functions that begin by returning a parameter or a constant test
+    // their calls' arguments first and make no call that would return at
+    // once: a tested second parameter, a returned one that changes between
+    // the calls, a long, a constant argument, wrapping arguments and sums,
+    // and calls combined by something other than a sum.
+    {"SelfCallsThatWouldReturnAtOnceAreNotMade",
+     "class Program {\n"
+     "    static int Ones(int n, int k) { if (n <= k) { return 1; } return Ones(n - 1, k) + Ones(n - 2, k); }\n"
+     "    static long Pick(long n, long first) { if (n < 3L) { return first; } return Pick(n - 1L, first + 1L) + Pick(n - 3L, first); }\n"
+     "    static int Zero(int n) { if (n == 0) { return 7; } return Zero(0) + Zero(n - 1); }\n"
+     "    static int Dip(int n) { if (n > 0) { return n; } return Dip(n + 2147483647) + Dip(n + 1); }\n"
+     "    static int Product(int n) { if (n < 1) { return 3; } return Product(n - 1) * Product(n - 2); }\n"
+     "    static int Main() {\n"
+     "        Print(\"${Ones(20, 1)} ${Ones(20, 5)} ${Ones(-3, 0)} ${Pick(12L, 5L)} ${Pick(2L, -4L)}\");\n"
+     "        Print(\"${Zero(0)} ${Zero(3)} ${Dip(1)} ${Dip(0)} ${Dip(-3)} ${Product(6)} ${Product(-1)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "10946 1597 1 561 -4\n7 28 1 -2147483648 -9 1870418611 3\n0\n", {}},
     // 32-bit results that wrap, read only in their low half (sums,
     // compares, shifts, narrow stores, arguments and returns) and widened
     // to long after that, as the interpreter gives them.
