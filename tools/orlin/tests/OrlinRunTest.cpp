@@ -424,6 +424,23 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // 32-bit arguments whose upper bits the caller left as its sums made
+    // them: read in their low half only, widened, compared, doubled
+    // through a loop of self calls.
+    {"WrappedThirtyTwoBitArgumentsCountAsTheirType",
+     "class Program {\n"
+     "    static int Less(int n) { return n - 1; }\n"
+     "    static long Wide(int n) { return long(n); }\n"
+     "    static bool Negative(int n) { return n < 0; }\n"
+     "    static int Twice(int n, int m) { if (m <= 0) { return n; } return Twice(n + n, m - 1); }\n"
+     "    static int Main() {\n"
+     "        int x = -2147483647;\n"
+     "        int y = 1073741824;\n"
+     "        Print(\"${Less(x - 5)} ${Wide(x - 5)} ${Negative(x - 5)} ${Wide(x + 2147483647)} ${Wide(y + y)} ${Twice(y, 1)} ${Twice(3, 31)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "2147483643 2147483644 false 0 -2147483648 -2147483648 -2147483648\n0\n", {}},
     // Functions that begin by returning a parameter or a constant test
     // their calls' arguments first and make no call that would return at
     // once: a tested second parameter, a returned one that changes between
