@@ -29,6 +29,10 @@ int MirSumSelfCalls(MIR_context_t ctx, MIR_func* func);
 // first and takes the value without the call when it holds. It runs before
 // the summing, which then still finds its tail.
 int MirInlineSelfCallReturns(MIR_context_t ctx, MIR_func* func);
+// A loop whose head leaves it for a return that stands inside it ("H: Bc
+// R; JMP B; R: straight code; RET; B: ...; JMP H") has that return moved
+// past its end and its test turned, so that the rotation below takes it.
+int MirMoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func);
 // A loop that tests at its head whether to go on ("H: steps; Bc body;
 // JMP exit; body: ...; JMP H", the steps writing registers only) tests
 // once before it and then at its end: one branch a turn, and the body

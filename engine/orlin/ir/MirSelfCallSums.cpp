@@ -82,22 +82,6 @@ struct EntryReturn {
     MIR_op_t value{};
 };
 
-// The integer tests, each beside the one that holds when it does not.
-constexpr MIR_insn_code_t kOppositeTests[][2] = {
-    {MIR_BT, MIR_BF},     {MIR_BTS, MIR_BFS},     {MIR_BEQ, MIR_BNE},     {MIR_BEQS, MIR_BNES},
-    {MIR_BLT, MIR_BGE},   {MIR_BLTS, MIR_BGES},   {MIR_UBLT, MIR_UBGE},   {MIR_UBLTS, MIR_UBGES},
-    {MIR_BLE, MIR_BGT},   {MIR_BLES, MIR_BGTS},   {MIR_UBLE, MIR_UBGT},   {MIR_UBLES, MIR_UBGTS},
-};
-
-// The opposite of an integer test, or MIR_INSN_BOUND for any other code.
-MIR_insn_code_t OppositeTest(MIR_insn_code_t code) {
-    for (const auto& pair : kOppositeTests) {
-        if (pair[0] == code) return pair[1];
-        if (pair[1] == code) return pair[0];
-    }
-    return MIR_INSN_BOUND;
-}
-
 bool IsParameter(const MIR_func* func, const MIR_op_t& op) {
     return op.mode == MIR_OP_REG && op.u.reg >= 1 && op.u.reg <= func->vars.size();
 }

@@ -424,6 +424,18 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // Loops whose head returns from inside them: the return moves past the
+    // loop's end (its 32-bit total wrapping, a long one, no turn at all).
+    {"ReturnsFromALoopsHeadGiveTheLoopsResult",
+     "class Program {\n"
+     "    static int Upto(int n, int start) { int total = start; int i = 0; while (true) { if (i >= n) { return total; } total += i; i++; } return 0; }\n"
+     "    static long Halve(long start) { long n = start; long steps = 0L; while (true) { if (n <= 1L) { return steps * 100L + n; } n = n / 2L; steps++; } return 0L; }\n"
+     "    static int Main() {\n"
+     "        Print(\"${Upto(10, 5)} ${Upto(0, 5)} ${Upto(-4, 2)} ${Upto(70000, 0)} ${Halve(1000L)} ${Halve(-3L)} ${Halve(1L)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "50 5 2 -1845002296 901 -3 1\n0\n", {}},
     // 32-bit arguments whose upper bits the caller left as its sums made
     // them: read in their low half only, widened, compared, doubled
     // through a loop of self calls.

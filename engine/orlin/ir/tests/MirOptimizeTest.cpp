@@ -666,6 +666,25 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 p\nMOV ~8 i\nMOV ~9 total\nL1:\n"
          "MOV v i64[0+~7+~8*8]\nADD ~9 ~9 v\nADD ~8 ~8 1\nBLT L1 ~8 4\nL2:\nMOV total ~9\nL3:\nRET total\n",
          -1, small},
+        // b plus the sum of a down to 1: the loop's head returns from inside it.
+        {"return_inside_a_loop_moves_past_its_end",
+         [this](MIR_item_t f) {
+             const MIR_reg_t t = Reg(f, "t"), r = Reg(f, "r");
+             MIR_label_t head = MIR_new_label(ctx), done = MIR_new_label(ctx), body = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(t), I(0)});
+             Place(f, head);
+             Emit(f, MIR_BLT, {L(done), R(1), I(1)});
+             Emit(f, MIR_JMP, {L(body)});
+             Place(f, done);
+             Emit(f, MIR_ADD, {R(r), R(t), R(2)});
+             Ret(f, {R(r)});
+             Place(f, body);
+             Emit(f, MIR_ADD, {R(t), R(t), R(1)});
+             Emit(f, MIR_SUB, {R(1), R(1), I(1)});
+             Emit(f, MIR_JMP, {L(head)});
+         },
+         MirMoveReturnsOutOfLoops,
+         "MOV t 0\nL0:\nBGE L1 a 1\nJMP L2\nL1:\nADD t t a\nSUB a a 1\nJMP L0\nL2:\nADD r t b\nRET r\n", 1, small},
         // The tail call is the summing's: only the first call takes the test.
         {"self_call_with_an_early_return_tests_its_arguments_first",
          [this](MIR_item_t f) { SelfCalls(f, MIR_ADD, false); }, MirInlineSelfCallReturns,
