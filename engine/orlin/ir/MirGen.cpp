@@ -102,17 +102,22 @@ public:
             if (IsFloatType(type)) regs[i + 1] = NewXmm(type == MIR_T_D);
             else regs[i + 1] = NewGp();
         }
-        for (size_t i = 0; i < func->vars.size(); ++i) {
-            node->setArg(i, regs[i + 1].as<BaseReg>());
-            const MIR_type_t type = func->vars[i].type;
-            if (!IsFloatType(type)) Normalize(regs[i + 1].as<x86::Gp>(), type);
-        }
-        CountWrites();
-        MarkLabels();
         if (optimizing) {
             extended = MirSignExtendedRegisters(func);
             FindLowHalfRegisters();
         }
+        // A 32-bit argument that only ever counts in its low 32 bits is left
+        // as the caller passed it (narrower ones still need their low bits
+        // extended).
+        for (size_t i = 0; i < func->vars.size(); ++i) {
+            node->setArg(i, regs[i + 1].as<BaseReg>());
+            const MIR_type_t type = func->vars[i].type;
+            const bool whole32 = type == MIR_T_I32 || type == MIR_T_U32;
+            if (!IsFloatType(type) && !(optimizing && whole32 && lowHalf[i + 1]))
+                Normalize(regs[i + 1].as<x86::Gp>(), type);
+        }
+        CountWrites();
+        MarkLabels();
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
         // whose end is never reached gets no fall-off call.

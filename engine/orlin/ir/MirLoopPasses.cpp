@@ -178,6 +178,67 @@ int SplitLoopRanges(MIR_context_t ctx, MIR_func* func, const Branches& branches)
     return count;
 }
 
+// A loop whose head leaves it for a return inside it ("H: Bc R; JMP B; R:
+// straight code; RET; B: ...; JMP H", R and B named once) gets the return
+// past its end and the opposite test ("H: Bc' B; JMP R; B: ...; JMP H; R:
+// ...; RET"), the shape the rotation takes: a function that loops instead
+// of calling itself last tests at the loop's end then. Neither end of the
+// moved code is reached by falling into it or out of it.
+// The head's test stands after its labels.
+size_t HeadTestPosition(const Insns& insns, const Loop& loop) {
+    size_t test = loop.head + 1;
+    while (test < loop.last && insns[test]->code == MIR_LABEL) ++test;
+    return test;
+}
+
+size_t InnerReturnOf(const Insns& insns, const Branches& branches, const Loop& loop) {
+    const size_t test = HeadTestPosition(insns, loop), exit = test + 2;
+    if (insns[loop.last]->code != MIR_JMP || exit >= loop.last) return 0;
+    const MIR_insn* branch = insns[test];
+    if (OppositeTest(branch->code) == MIR_INSN_BOUND || branch->ops[0].u.label != insns[exit]) return 0;
+    if (insns[test + 1]->code != MIR_JMP) return 0;
+    size_t ret = exit + 1;
+    while (ret < loop.last && insns[ret]->code != MIR_RET && insns[ret]->code != MIR_LABEL &&
+           !EndsBlock(insns[ret]->code))
+        ++ret;
+    if (ret + 1 >= loop.last || insns[ret]->code != MIR_RET || insns[ret + 1] != insns[test + 1]->ops[0].u.label)
+        return 0;
+    size_t namedExit = 0, namedBody = 0;
+    for (const auto& [from, to] : branches.edges) {
+        namedExit += to == exit;
+        namedBody += to == ret + 1;
+    }
+    return namedExit == 1 && namedBody == 1 ? ret : 0;
+}
+
+int MoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func, std::optional<Branches>& branches) {
+    int count = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Loop& loop : branches->loops) {
+            const size_t ret = InnerReturnOf(func->insns, *branches, loop);
+            if (!ret) continue;
+            Insns& insns = func->insns;
+            const size_t test = HeadTestPosition(insns, loop);
+            const MIR_insn* branch = insns[test];
+            std::vector<MIR_op_t> ops(branch->ops.begin(), branch->ops.end());
+            ops[0] = LabelOp(insns[ret + 1]);
+            Insns out(insns.begin(), insns.begin() + test);
+            out.push_back(NewInsn(ctx, OppositeTest(branch->code), std::move(ops), branch->line));
+            out.push_back(NewInsn(ctx, MIR_JMP, {LabelOp(insns[test + 2])}, insns[test + 1]->line));
+            out.insert(out.end(), insns.begin() + ret + 1, insns.begin() + loop.last + 1);
+            out.insert(out.end(), insns.begin() + test + 2, insns.begin() + ret + 1);
+            out.insert(out.end(), insns.begin() + loop.last + 1, insns.end());
+            insns = std::move(out);
+            moved = true;
+            ++count;
+            break;
+        }
+        if (moved) branches.emplace(func->insns);
+    }
+    return count;
+}
+
 // The most instructions before a head's test that rotation copies.
 constexpr size_t kRotatedTestLimit = 4;
 
@@ -551,6 +612,7 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
     // A test at the head goes before the loop, then the loop's own test to
     // its end, then the tests that now stand first in its body.
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    MoveReturnsOutOfLoops(ctx, func, branches);
     RotateLoops(ctx, func, branches);
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
     if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
@@ -558,6 +620,11 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
 }
 
 } // namespace mir_pass
+
+int MirMoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func) {
+    std::optional<mir_pass::Branches> branches(std::in_place, func->insns);
+    return mir_pass::MoveReturnsOutOfLoops(ctx, func, branches);
+}
 
 int MirRotateLoops(MIR_context_t ctx, MIR_func* func) {
     std::optional<mir_pass::Branches> branches(std::in_place, func->insns);

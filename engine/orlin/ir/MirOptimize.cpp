@@ -13,6 +13,7 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func) {
     const int level = MirOptimizationLevel();
     if (level <= 0) return;
     if (level >= 2) {
+        MirInlineSelfCallReturns(ctx, func);
         MirSumSelfCalls(ctx, func);
         // The loop passes look for the registers the loop never writes: a
         // copied leaf's arguments read their sources first.

@@ -23,6 +23,16 @@ void MirOptimize(MIR_context_t ctx, MIR_func* func);
 // adds its own call's result to a value ("return f(a) + f(b)"), loops with
 // a running total instead of making that last call.
 int MirSumSelfCalls(MIR_context_t ctx, MIR_func* func);
+// In such a function that begins with a test of its parameters (and
+// constants) jumping to a return of a parameter or a constant, each call of
+// itself that the summing leaves makes that test on the call's arguments
+// first and takes the value without the call when it holds. It runs before
+// the summing, which then still finds its tail.
+int MirInlineSelfCallReturns(MIR_context_t ctx, MIR_func* func);
+// A loop whose head leaves it for a return that stands inside it ("H: Bc
+// R; JMP B; R: straight code; RET; B: ...; JMP H") has that return moved
+// past its end and its test turned, so that the rotation below takes it.
+int MirMoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func);
 // A loop that tests at its head whether to go on ("H: steps; Bc body;
 // JMP exit; body: ...; JMP H", the steps writing registers only) tests
 // once before it and then at its end: one branch a turn, and the body

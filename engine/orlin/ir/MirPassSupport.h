@@ -126,6 +126,22 @@ inline MIR_insn_code_t PassingMoveOf(MIR_type_t type) {
     }
 }
 
+// The integer tests, each beside the one that holds when it does not.
+inline constexpr MIR_insn_code_t kOppositeTests[][2] = {
+    {MIR_BT, MIR_BF},     {MIR_BTS, MIR_BFS},     {MIR_BEQ, MIR_BNE},     {MIR_BEQS, MIR_BNES},
+    {MIR_BLT, MIR_BGE},   {MIR_BLTS, MIR_BGES},   {MIR_UBLT, MIR_UBGE},   {MIR_UBLTS, MIR_UBGES},
+    {MIR_BLE, MIR_BGT},   {MIR_BLES, MIR_BGTS},   {MIR_UBLE, MIR_UBGT},   {MIR_UBLES, MIR_UBGTS},
+};
+
+// The opposite of an integer test, or MIR_INSN_BOUND for any other code.
+inline MIR_insn_code_t OppositeTest(MIR_insn_code_t code) {
+    for (const auto& pair : kOppositeTests) {
+        if (pair[0] == code) return pair[1];
+        if (pair[1] == code) return pair[0];
+    }
+    return MIR_INSN_BOUND;
+}
+
 inline bool IsMove(MIR_insn_code_t code) { return code == MIR_MOV || code == MIR_FMOV || code == MIR_DMOV; }
 
 // New instructions live in the context's store, made as the emitter makes

@@ -424,6 +424,54 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
+    // Loops whose head returns from inside them: the return moves past the
+    // loop's end (its 32-bit total wrapping, a long one, no turn at all).
+    {"ReturnsFromALoopsHeadGiveTheLoopsResult",
+     "class Program {\n"
+     "    static int Upto(int n, int start) { int total = start; int i = 0; while (true) { if (i >= n) { return total; } total += i; i++; } return 0; }\n"
+     "    static long Halve(long start) { long n = start; long steps = 0L; while (true) { if (n <= 1L) { return steps * 100L + n; } n = n / 2L; steps++; } return 0L; }\n"
+     "    static int Main() {\n"
+     "        Print(\"${Upto(10, 5)} ${Upto(0, 5)} ${Upto(-4, 2)} ${Upto(70000, 0)} ${Halve(1000L)} ${Halve(-3L)} ${Halve(1L)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "50 5 2 -1845002296 901 -3 1\n0\n", {}},
+    // 32-bit arguments whose upper bits the caller left as its sums made
+    // them: read in their low half only, widened, compared, doubled
+    // through a loop of self calls.
+    {"WrappedThirtyTwoBitArgumentsCountAsTheirType",
+     "class Program {\n"
+     "    static int Less(int n) { return n - 1; }\n"
+     "    static long Wide(int n) { return long(n); }\n"
+     "    static bool Negative(int n) { return n < 0; }\n"
+     "    static int Twice(int n, int m) { if (m <= 0) { return n; } return Twice(n + n, m - 1); }\n"
+     "    static int Main() {\n"
+     "        int x = -2147483647;\n"
+     "        int y = 1073741824;\n"
+     "        Print(\"${Less(x - 5)} ${Wide(x - 5)} ${Negative(x - 5)} ${Wide(x + 2147483647)} ${Wide(y + y)} ${Twice(y, 1)} ${Twice(3, 31)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "2147483643 2147483644 false 0 -2147483648 -2147483648 -2147483648\n0\n", {}},
+    // Functions that begin by returning a parameter or a constant test
+    // their calls' arguments first and make no call that would return at
+    // once: a tested second parameter, a returned one that changes between
+    // the calls, a long, a constant argument, wrapping arguments and sums,
+    // and calls combined by something other than a sum.
+    {"SelfCallsThatWouldReturnAtOnceAreNotMade",
+     "class Program {\n"
+     "    static int Ones(int n, int k) { if (n <= k) { return 1; } return Ones(n - 1, k) + Ones(n - 2, k); }\n"
+     "    static long Pick(long n, long first) { if (n < 3L) { return first; } return Pick(n - 1L, first + 1L) + Pick(n - 3L, first); }\n"
+     "    static int Zero(int n) { if (n == 0) { return 7; } return Zero(0) + Zero(n - 1); }\n"
+     "    static int Dip(int n) { if (n > 0) { return n; } return Dip(n + 2147483647) + Dip(n + 1); }\n"
+     "    static int Product(int n) { if (n < 1) { return 3; } return Product(n - 1) * Product(n - 2); }\n"
+     "    static int Main() {\n"
+     "        Print(\"${Ones(20, 1)} ${Ones(20, 5)} ${Ones(-3, 0)} ${Pick(12L, 5L)} ${Pick(2L, -4L)}\");\n"
+     "        Print(\"${Zero(0)} ${Zero(3)} ${Dip(1)} ${Dip(0)} ${Dip(-3)} ${Product(6)} ${Product(-1)}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "10946 1597 1 561 -4\n7 28 1 -2147483648 -9 1870418611 3\n0\n", {}},
     // 32-bit results that wrap, read only in their low half (sums,
     // compares, shifts, narrow stores, arguments and returns) and widened
     // to long after that, as the interpreter gives them.

@@ -116,9 +116,11 @@ protected:
         Natives()["count"] = reinterpret_cast<void*>(&Count);
         Module(c.name);
         MIR_item_t f = Func(c.name, {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+        const auto linking = linkInterface;
         c.build(f);
         End();
         Link();
+        linkInterface = linking;
         std::vector<int64_t> expected;
         for (const auto& [a, b] : c.args) {
             MIR_val_t args[2]{}, result{};
@@ -156,6 +158,31 @@ protected:
         Place(f, exit);
         Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(total)});
         Ret(f, {R(t)});
+    }
+
+    // f(a - 1, b) combined with f(a - 2, b) by the code given, after a test
+    // that returns at once: b when a < 2 (the sum's shape), or 3 when a <= 0.
+    // Linked for the interpreter only: making the interpreter's form of a
+    // function linked for machine code that calls itself would make that
+    // code, and run the passes, while the form is being made.
+    void SelfCalls(MIR_item_t f, MIR_insn_code_t combine, bool returnsConstant) {
+        linkInterface = nullptr;
+        const MIR_reg_t t = Reg(f, "t"), r = Reg(f, "r"), u = Reg(f, "u"), s = Reg(f, "s"), w = Reg(f, "w");
+        MIR_item_t proto = Proto("p_self", {MIR_T_I64}, {{MIR_T_I64, "n"}, {MIR_T_I64, "m"}});
+        MIR_label_t early = MIR_new_label(ctx), body = MIR_new_label(ctx);
+        if (returnsConstant) Emit(f, MIR_BLE, {L(early), R(1), I(0)});
+        else Emit(f, MIR_BLT, {L(early), R(1), I(2)});
+        Emit(f, MIR_JMP, {L(body)});
+        Place(f, early);
+        if (returnsConstant) Ret(f, {I(3)});
+        else Ret(f, {R(2)});
+        Place(f, body);
+        Emit(f, MIR_SUB, {R(t), R(1), I(1)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(f), R(r), R(t), R(2)});
+        Emit(f, MIR_SUB, {R(u), R(1), I(2)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(f), R(s), R(u), R(2)});
+        Emit(f, combine, {R(w), R(r), R(s)});
+        Ret(f, {R(w)});
     }
 
     // p tested, copied to q, q tested again after a branch that may move p
@@ -639,6 +666,39 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 p\nMOV ~8 i\nMOV ~9 total\nL1:\n"
          "MOV v i64[0+~7+~8*8]\nADD ~9 ~9 v\nADD ~8 ~8 1\nBLT L1 ~8 4\nL2:\nMOV total ~9\nL3:\nRET total\n",
          -1, small},
+        // b plus the sum of a down to 1: the loop's head returns from inside it.
+        {"return_inside_a_loop_moves_past_its_end",
+         [this](MIR_item_t f) {
+             const MIR_reg_t t = Reg(f, "t"), r = Reg(f, "r");
+             MIR_label_t head = MIR_new_label(ctx), done = MIR_new_label(ctx), body = MIR_new_label(ctx);
+             Emit(f, MIR_MOV, {R(t), I(0)});
+             Place(f, head);
+             Emit(f, MIR_BLT, {L(done), R(1), I(1)});
+             Emit(f, MIR_JMP, {L(body)});
+             Place(f, done);
+             Emit(f, MIR_ADD, {R(r), R(t), R(2)});
+             Ret(f, {R(r)});
+             Place(f, body);
+             Emit(f, MIR_ADD, {R(t), R(t), R(1)});
+             Emit(f, MIR_SUB, {R(1), R(1), I(1)});
+             Emit(f, MIR_JMP, {L(head)});
+         },
+         MirMoveReturnsOutOfLoops,
+         "MOV t 0\nL0:\nBGE L1 a 1\nJMP L2\nL1:\nADD t t a\nSUB a a 1\nJMP L0\nL2:\nADD r t b\nRET r\n", 1, small},
+        // The tail call is the summing's: only the first call takes the test.
+        {"self_call_with_an_early_return_tests_its_arguments_first",
+         [this](MIR_item_t f) { SelfCalls(f, MIR_ADD, false); }, MirInlineSelfCallReturns,
+         "BLT L0 a 2\nJMP L1\nL0:\nRET b\nL1:\nSUB t a 1\nBGE L2 t 2\nMOV r b\nJMP L3\nL2:\n"
+         "CALL p_self self_call_with_an_early_return_tests_its_arguments_first r t b\nL3:\nSUB u a 2\n"
+         "CALL p_self self_call_with_an_early_return_tests_its_arguments_first s u b\nADD w r s\nRET w\n",
+         1, small},
+        {"self_calls_without_a_sum_both_test_and_take_the_constant",
+         [this](MIR_item_t f) { SelfCalls(f, MIR_MUL, true); }, MirInlineSelfCallReturns,
+         "BLE L0 a 0\nJMP L1\nL0:\nRET 3\nL1:\nSUB t a 1\nBGT L2 t 0\nMOV r 3\nJMP L3\nL2:\n"
+         "CALL p_self self_calls_without_a_sum_both_test_and_take_the_constant r t b\nL3:\nSUB u a 2\n"
+         "BGT L4 u 0\nMOV s 3\nJMP L5\nL4:\n"
+         "CALL p_self self_calls_without_a_sum_both_test_and_take_the_constant s u b\nL5:\nMUL w r s\nRET w\n",
+         2, small},
     };
     for (const Case& c : cases) Check(c);
 }
