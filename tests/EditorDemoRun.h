@@ -272,16 +272,20 @@ inline void Pause(int ms) {
 }
 
 // Opens the drop-down from the menu button and clicks the row of a column.
+// A click while the editor still finishes a save (its window dimmed) is
+// lost: the button is clicked again, up to three times, while no drop-down
+// shows.
 inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, size_t row,
                          playertest::TWindowShot& open) {
-    playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
-    if (!CaptureUntil(
-            5000,
-            [column, row](const playertest::TWindowShot& s) {
-                return s.At(3, 60) == kOverlay && MenuRows(s, column).size() > row;
-            },
-            &open))
-        return false;
+    const auto opened = [column, row](const playertest::TWindowShot& s) {
+        return s.At(3, 60) == kOverlay && MenuRows(s, column).size() > row;
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        shown = CaptureUntil(5000, opened, &open);
+    }
+    if (!shown) return false;
     const std::vector<std::pair<int, int>> rows = MenuRows(open, column);
     const int x = MenuColumnStarts(open)[column] + 20;
     const int y = (rows[row].first + rows[row].second) / 2;
