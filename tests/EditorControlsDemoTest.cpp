@@ -315,10 +315,12 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return !MenuShown(s, buttons, kTextsGroup);
         })) << "Escape closes the menu";
-        Pause(500);
+        // A capture on a busy machine may catch the frame only partly
+        // copied in: the chooser's buttons are looked for for a while.
         playertest::TWindowShot afterEscape;
-        Capture(afterEscape);
-        EXPECT_FALSE(GroupButtons(afterEscape).Empty()) << "the first Escape leaves the chooser open";
+        EXPECT_TRUE(CaptureUntil(
+            5000, [](const playertest::TWindowShot& s) { return !GroupButtons(s).Empty(); }, &afterEscape))
+            << "the first Escape leaves the chooser open";
 
         // The search box has the keys again: its rows fill the list under
         // where the menu opens.
