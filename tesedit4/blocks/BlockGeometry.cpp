@@ -186,16 +186,25 @@ BlockEditor* BlocksEditor::FindLinkedBlock(const BlockEditor& block, int32_t pin
 }
 
 BlockEditor* BlocksEditor::HitBlock() const {
+    // Most blocks lie right of or below the pointer: they are passed by
+    // before their size is worked out.
     auto contains = [&](const BlockEditor* block) {
-        const BlockPoint size = block->GetSize();
         const int32_t x = pointerCanvas.x, y = pointerCanvas.y;
-        return block->position.x <= x && x <= block->position.x + size.x && block->position.y <= y &&
-               y <= block->position.y + size.y;
+        if (x < block->position.x || y < block->position.y) return false;
+        const BlockPoint size = block->GetSize();
+        return x <= block->position.x + size.x && y <= block->position.y + size.y;
     };
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-            if (((*it)->Kind() == BlockKindComment) == (pass == 1) && contains(*it)) return *it;
-    return nullptr;
+    // Blocks win over comments, the topmost of each: one walk from the top
+    // keeps the first comment under the pointer while it looks for a block.
+    BlockEditor* comment = nullptr;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        const bool isComment = (*it)->Kind() == BlockKindComment;
+        if (isComment && comment != nullptr) continue;
+        if (!contains(*it)) continue;
+        if (!isComment) return *it;
+        comment = *it;
+    }
+    return comment;
 }
 
 BlockRect BlocksEditor::GetBlockScreenRect(const BlockObjectHandle& object) const {
