@@ -39,4 +39,18 @@ inline bool ShowBlocksPage(playertest::TWindowShot& shot, std::vector<std::pair<
     return false;
 }
 
+// Waits, at most ms, until two captures in a row show the middle of the
+// 1920 × 1080 window, where the block palette opens, alike: an overlay
+// that has just opened takes keys once it has drawn itself, and keys typed
+// before are lost on a busy machine.
+inline bool MiddleSettles(int ms) {
+    std::vector<uint8_t> last;
+    return CaptureUntil(ms, [&](const playertest::TWindowShot& s) {
+        std::vector<uint8_t> now = Area(s, 560, 54, 1360, 1026);
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+    });
+}
+
 } // namespace editortest

@@ -126,10 +126,11 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
             8000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
             &shot);
         if (!road.palette) return true;
+        MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
         int rowX = 0, rowY = 0;
         road.found = CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot);
+            15000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot);
         demotest::SaveShot(shot, "editing-palette");
         if (!road.found) return true;
         ClickAt(shot, rowX, rowY);
@@ -339,9 +340,10 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
                 8000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
                 &shot))
             return true;
+        MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
         int rowX = 0, rowY = 0;
-        if (!CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot))
+        if (!CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot))
             return true;
         ClickAt(shot, rowX, rowY);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);

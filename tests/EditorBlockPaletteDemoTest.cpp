@@ -98,6 +98,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
             8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
         demotest::SaveShot(shot, "palette-open");
         if (!road.opened) return true;
+        MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "While");
         Pause(800);
         Capture(shot);
@@ -118,6 +119,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         ClickAt(shot, kSecondEmptyX, kSecondEmptyY);
         road.reopened = CaptureUntil(
             8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
+        MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
         Pause(800);
         Capture(shot);
