@@ -120,6 +120,20 @@ std::vector<int> ButtonMiddles(const playertest::TWindowShot& shot, const int bo
     return {};
 }
 
+// The dialog's buttons once the clicked row's redraw has reached them (a
+// busy machine draws late): their middles, row the pixel row they stand in.
+std::vector<int> ButtonsAfterRowClick(const int box[4], int& row, playertest::TWindowShot& shot) {
+    std::vector<int> buttons;
+    CaptureUntil(
+        5000,
+        [&](const playertest::TWindowShot& s) {
+            buttons = ButtonMiddles(s, box, row);
+            return buttons.size() >= 2;
+        },
+        &shot);
+    return buttons;
+}
+
 TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
@@ -163,9 +177,8 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         listed = linux > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, linux);
-        Pause(500);
         int row = 0;
-        const std::vector<int> buttons = ButtonMiddles(shot, box, row);
+        const std::vector<int> buttons = ButtonsAfterRowClick(box, row, shot);
         if (buttons.size() < 2) return true;
         ClickAt(shot, buttons[0], row);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
@@ -238,10 +251,8 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
         listed = linux > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, linux);
-        Pause(500);
-        Capture(before);
         int row = 0;
-        const std::vector<int> buttons = ButtonMiddles(before, box, row);
+        const std::vector<int> buttons = ButtonsAfterRowClick(box, row, before);
         if (buttons.size() < 2) return true;
         ClickAt(before, buttons[0], row);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
@@ -308,10 +319,8 @@ TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNo
         listed = android > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, android);
-        Pause(500);
-        Capture(shot);
         int row = 0;
-        const std::vector<int> buttons = ButtonMiddles(shot, box, row);
+        const std::vector<int> buttons = ButtonsAfterRowClick(box, row, shot);
         if (buttons.size() < 2) return true;
         ClickAt(shot, buttons[0], row);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
