@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FirstComponentOf.h"
 #include "PairedBench.h"
 #include "RecordingGraphics.h"
 
@@ -118,15 +119,6 @@ void BM_FilterObjectListAgainstPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterObjectListAgainstPlainLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The Values tab's list, found below the console's root.
-ListBox* FindList(Component* c) {
-    if (auto* list = dynamic_cast<ListBox*>(c)) return list;
-    auto* container = dynamic_cast<Container*>(c);
-    if (container == nullptr) return nullptr;
-    for (Component* child : container->GetChildren())
-        if (ListBox* list = FindList(child)) return list;
-    return nullptr;
-}
 
 // Whether c or anything below it still animates: a dialog folding in or
 // out, or a widget's skin fading between two states.
@@ -173,7 +165,8 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
         console.Draw();
         console.SelectTab(6);
         console.Draw();
-        ListBox* valuesList = FindList(console.GetCurrentView());
+        // The Values tab's list, found below the console's root.
+        ListBox* valuesList = FirstComponentOf<ListBox>(console.GetCurrentView());
         if (valuesList == nullptr || valuesList->GetDataProvider()->GetCount(false) != uint64_t(kValues)) {
             state.SkipWithError("the Values tab does not list the values");
             SetConsoleHost(nullptr);

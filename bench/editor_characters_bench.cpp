@@ -6,6 +6,7 @@
 
 #include "EditorBenchScreen.h"
 #include "EditorBenchGame.h"
+#include "FirstComponentOf.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -47,15 +48,6 @@ struct CharacterData : EditorBenchGame {
     }
 };
 
-// The first tree control inside a page window.
-TesObjTreeCtrl* TreeIn(Component* from) {
-    if (auto* tree = dynamic_cast<TesObjTreeCtrl*>(from)) return tree;
-    auto* container = dynamic_cast<Container*>(from);
-    if (container == nullptr) return nullptr;
-    for (Component* child : container->GetChildren())
-        if (TesObjTreeCtrl* tree = TreeIn(child)) return tree;
-    return nullptr;
-}
 
 void Choose(TesObjListCtrl& list, const TTesObjRef& character) {
     list.SelectObject(character);
@@ -81,7 +73,7 @@ void BM_CharacterChoiceAgainstTheOutfitsTreeAlone(benchmark::State& state) {
     page->SetRect({0, 0, 1600, 900});
     page->UpdateSize();
     auto* characters = dynamic_cast<TesObjectList*>(page->GetRegisteredWindow("characters"));
-    TesObjTreeCtrl* pageTree = TreeIn(page->GetRegisteredWindow("outfits"));
+    TesObjTreeCtrl* pageTree = FirstComponentOf<TesObjTreeCtrl>(page->GetRegisteredWindow("outfits"));
     if (characters == nullptr || pageTree == nullptr) {
         state.SkipWithError("the page has no characters list or outfits tree");
         return;

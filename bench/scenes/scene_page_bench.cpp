@@ -8,6 +8,7 @@
 // Needs a display: run under xvfb-run.
 
 #include "../EditorBenchScreen.h"
+#include "../FirstComponentOf.h"
 #include "../PairedBench.h"
 
 #include "application/WorkspacePages.h"
@@ -56,16 +57,9 @@ struct TwoScenes {
     }
 };
 
-TesObjListCtrl* FindList(Component* from) {
-    if (auto* list = dynamic_cast<TesObjListCtrl*>(from)) return list;
-    auto* container = dynamic_cast<Container*>(from);
-    if (container == nullptr) return nullptr;
-    for (Component* child : container->GetChildren())
-        if (TesObjListCtrl* list = FindList(child)) return list;
-    return nullptr;
+TesObjListCtrl* ObjectsOf(DockManager& page, const char* id) {
+    return FirstComponentOf<TesObjListCtrl>(page.GetRegisteredWindow(id));
 }
-
-TesObjListCtrl* ObjectsOf(DockManager& page, const char* id) { return FindList(page.GetRegisteredWindow(id)); }
 
 void BM_SceneSelectionAgainstObjectsListAlone(benchmark::State& state) {
     EditorBenchScreen screen;
