@@ -159,4 +159,8 @@ echo "The ten slowest tests:"
 python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/gtest" \
   --label TSan "$TSAN_REPORTS/junit.xml" "$TSAN_REPORTS/gtest" \
   --label Release "$RELEASE_REPORTS/gtest"
+if [ $status -ne 0 ]; then
+  echo "What the failed tests printed of their failures:"
+  python3 scripts/failed-tests.py "$REPORTS/junit.xml" "$TSAN_REPORTS/junit.xml"
+fi
 exit $status
