@@ -4,6 +4,7 @@
 // the player started on the project with its arguments; the run tool bar,
 // its drop-down and the scene run on a copy; the window buttons.
 
+#include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
@@ -27,6 +28,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/Toolbar.h"
+#include "window/WindowList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -220,6 +222,36 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChang
         EXPECT_EQ(frame->ProjectFilePath(), path);
         EXPECT_EQ(frame->GetTitleText(), title);
         EXPECT_EQ(fs::current_path(), folder / "project");
+    }
+}
+
+// The plug-ins load once the opened project has drawn its first frame; only
+// a failure among them shows its box, and the project stays open either way.
+TEST_F(ProjectLifecycleTest, PluginsThatFailToLoadAreReportedInABoxAfterTheFirstFrame) {
+    const bool outcomes[] = {true, false};
+    for (const bool loaded : outcomes) {
+        SCOPED_TRACE(loaded ? "loaded" : "failed");
+        std::vector<std::string> asked;
+        SetPluginsLoadHook([&](const wxString& projectPath) {
+            asked.push_back(projectPath.ToUtf8());
+            return loaded;
+        });
+        LoadDemo();
+        EXPECT_TRUE(asked.empty()) << "before the first frame";
+        GetWindowList()->RunPass();
+        SetPluginsLoadHook(nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(fs::path(asked[0]), folder / "project" / "game.ked");
+        const std::vector<std::string> texts = TopTexts();
+        if (loaded) {
+            EXPECT_TRUE(texts.empty()) << texts[0];
+        } else {
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
+            EXPECT_EQ(texts[1], "One or more plugins have failed to load.");
+        }
+        CloseTop();
+        EXPECT_EQ(fs::path(frame->ProjectFilePath().ToUtf8()), folder / "project" / "game.ked");
     }
 }
 
