@@ -307,6 +307,9 @@ private:
     wxString nextSequencePath;
     bool titleModified = false;
     bool jobRunning = false;
+    // The window list outlives a frame: what a load leaves for the next pass
+    // holds this weakly and finds the frame gone.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
     std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
     size_t currentTab = 0;
     std::vector<TDataLink*> tableLinks;

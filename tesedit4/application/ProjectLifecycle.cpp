@@ -147,8 +147,8 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
                 GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
         // Watches run in the order they were added: whatever the caller
         // queues from done (a command-line build) finds the scripts compiled.
-        GetWindowList()->AddPassWatch([this, full] {
-            PrepareLoadedScripts(full);
+        GetWindowList()->AddPassWatch([this, full, alive = std::weak_ptr<bool>(lifetime)] {
+            if (!alive.expired()) PrepareLoadedScripts(full);
             return false;
         });
         if (done) done(true);
