@@ -169,6 +169,11 @@ void AppendWrapped(std::string& text, const char* head, const bpType& type) {
     text += '>';
 }
 
+const char* FunctionHead(uint8_t kind) {
+    if (kind == kTypeFuncPtr) return "FuncPtr";
+    return kind == kTypeMemFuncPtr ? "MemFuncPtr" : "Func";
+}
+
 // Into one buffer: a type nested hundreds of levels deep (a stored unit's
 // may be) would otherwise copy its inner text once per level.
 void AppendType(std::string& text, const bpType& type, bool omitRef) {
@@ -202,16 +207,10 @@ void AppendType(std::string& text, const bpType& type, bool omitRef) {
         text += "[]";
         return;
     case kTypeFuncPtr:
-        text += prefix;
-        AppendWrapped(text, "FuncPtr", type);
-        return;
     case kTypeMemFuncPtr:
-        text += prefix;
-        AppendWrapped(text, "MemFuncPtr", type);
-        return;
     case kTypeFunc:
         text += prefix;
-        AppendWrapped(text, "Func", type);
+        AppendWrapped(text, FunctionHead(type.kind), type);
         return;
     case kTypeRange:
         text += prefix;
