@@ -3,6 +3,7 @@
 // argument list, named by the full type text so that a second use finds the
 // first instance.
 
+#include "orlin/analysis/TypeResolution.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
@@ -10,9 +11,9 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "orlin/analysis/TypeResolution.h"
 #include "orlin/analysis/bpType.h"
 
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -20,6 +21,20 @@ namespace {
 // A template that keeps making deeper instances of itself (a member of
 // A<T> typed A<A<T>>) would otherwise never end.
 constexpr int32_t kMaxTemplateNesting = 32;
+// A written type nests no deeper than this (a script's hardly passes ten
+// levels; a stored unit's may reach hundreds): every level of an array or
+// instance is named by the whole text of what it holds, so each level costs
+// the text of those within it and interns a name the process keeps.
+constexpr int32_t kMaxTypeDepth = 64;
+
+bool DeeperThan(const bpType& type, int32_t levels) {
+    if (levels < 0) return true;
+    for (const bpType& arg : type.args)
+        if (DeeperThan(arg, levels - 1)) return true;
+    return false;
+}
+
+bool ResolveWritten(bpType& type, CompileContext& context, INode* node);
 
 ClassDef* FindIn(const SymbolMap<ClassDef*>& table, int16_t name) {
     ClassDef* const* found = table.Find(name);
@@ -67,7 +82,7 @@ EnumDef* LookUpEnum(const CompileContext& context, int16_t name) {
 
 bool ResolveArguments(std::vector<bpType>& args, CompileContext& context, INode* node) {
     for (bpType& arg : args)
-        if (!arg.Resolve(context, node)) return false;
+        if (!ResolveWritten(arg, context, node)) return false;
     return true;
 }
 
@@ -149,16 +164,8 @@ bool ResolveArray(bpType& type, CompileContext& context, INode* node) {
         context.AddError(node, "array requires one type");
         return false;
     }
-    if (!type.args[0].Resolve(context, node)) return false;
-    ClassForType(type.args[0], context);
-    const int16_t arrayName = InternSymbol(TypeToString(type.args[0], true) + "[]");
-    ClassDef* found = FindIn(BuiltinClassTable(), arrayName);
-    if (found == nullptr) found = FindIn(context.classes, arrayName);
-    if (found == nullptr) {
-        context.AddError(node, "can't build array with type");
-        return false;
-    }
-    return UseClass(type, found, context);
+    if (!ResolveWritten(type.args[0], context, node)) return false;
+    return UseClass(type, ClassForType(type.args[0], context), context);
 }
 
 bool ResolveClosure(bpType& type, CompileContext& context, INode* node) {
@@ -188,34 +195,43 @@ bool ResolvePrimitive(bpType& type, CompileContext& context, INode* node) {
     return true;
 }
 
-} // namespace
-
-bool bpType::Resolve(CompileContext& context, INode* node) {
-    switch (kind) {
+bool ResolveWritten(bpType& type, CompileContext& context, INode* node) {
+    switch (type.kind) {
     case kTypeVoid:
         return true;
     case kTypeClass:
     case kTypeStruct:
     case kTypeClassValue:
     case kTypeIntPtr:
-        return ResolveNamed(*this, context, node);
+        return ResolveNamed(type, context, node);
     case kTypeArray:
-        return ResolveArray(*this, context, node);
+        return ResolveArray(type, context, node);
     case kTypeFuncPtr:
     case kTypeMemFuncPtr:
-        if (!ResolveArguments(args, context, node)) return false;
-        classDef = KindClass(kTypeIntPtr);
+        if (!ResolveArguments(type.args, context, node)) return false;
+        type.classDef = KindClass(kTypeIntPtr);
         return true;
     case kTypeFunc:
-        return ResolveClosure(*this, context, node);
+        return ResolveClosure(type, context, node);
     case kTypeEnum:
-        if (EnumDef* found = LookUpEnum(context, name)) return UseEnum(*this, found);
-        if (name != 0) return CannotResolve(context, node, SymbolName(name));
-        classDef = KindClass(kTypeEnum);
+        if (EnumDef* found = LookUpEnum(context, type.name)) return UseEnum(type, found);
+        if (type.name != 0) return CannotResolve(context, node, SymbolName(type.name));
+        type.classDef = KindClass(kTypeEnum);
         return true;
     default:
-        return ResolvePrimitive(*this, context, node);
+        return ResolvePrimitive(type, context, node);
     }
+}
+
+} // namespace
+
+bool bpType::Resolve(CompileContext& context, INode* node) {
+    if (DeeperThan(*this, kMaxTypeDepth)) {
+        context.AddError(node,
+                         "type nesting too deep: more than " + std::to_string(kMaxTypeDepth) + " levels");
+        return false;
+    }
+    return ResolveWritten(*this, context, node);
 }
 
 ClassDef* InstantiateTemplate(ClassDef* templateClass, const std::vector<bpType>& arguments) {
@@ -238,7 +254,8 @@ ClassDef* InstantiateTemplate(ClassDef* templateClass, const std::vector<bpType>
         to.reserve(from.size());
         for (auto* member : from) {
             using Member = std::remove_pointer_t<std::decay_t<decltype(member)>>;
-            to.push_back(member != nullptr ? static_cast<Member*>(member->Clone(params, arguments)) : nullptr);
+            to.push_back(member != nullptr ? static_cast<Member*>(member->Clone(params, arguments))
+                                           : nullptr);
         }
     };
     cloneAll(templateClass->interfaceMethods, instance->interfaceMethods);
@@ -247,10 +264,12 @@ ClassDef* InstantiateTemplate(ClassDef* templateClass, const std::vector<bpType>
     cloneAll(templateClass->variables, instance->variables);
     cloneAll(templateClass->methods, instance->methods);
     if (templateClass->constructors != nullptr)
-        instance->constructors = static_cast<OverloadNode*>(templateClass->constructors->Clone(params, arguments));
+        instance->constructors =
+            static_cast<OverloadNode*>(templateClass->constructors->Clone(params, arguments));
     if (templateClass->destructor != nullptr)
         instance->destructor = static_cast<FunctionDef*>(templateClass->destructor->Clone(params, arguments));
-    for (const bpType& base : templateClass->bases) instance->bases.push_back(base.Substitute(params, arguments));
+    for (const bpType& base : templateClass->bases)
+        instance->bases.push_back(base.Substitute(params, arguments));
     return instance;
 }
 
@@ -266,7 +285,8 @@ ClassDef* ClassForType(const bpType& element, CompileContext& context) {
                              FindIn(KindClassTable(), element.kind) != element.classDef;
     const bool unitEnum = element.enumDef != nullptr && !context.isLibraryUnit &&
                           FindEnum(GameEnumTable(), element.name) != element.enumDef;
-    ClassDef*& arrayClass = (unitElement || unitEnum ? context.classes : BuiltinClassTable()).FindOrInsert(arrayName);
+    ClassDef*& arrayClass =
+        (unitElement || unitEnum ? context.classes : BuiltinClassTable()).FindOrInsert(arrayName);
     if (arrayClass != nullptr) return arrayClass;
     arrayClass = unitElement || unitEnum ? new ClassDef() : KeepForRun(new ClassDef());
     arrayClass->name = arrayName;

@@ -41,7 +41,8 @@ bpType::bpType(uint8_t kind, const bpType& first, const bpType& second, const bp
 bpType::bpType(uint8_t kind, const char* nameText, const bpType& arg)
     : kind(kind), name(nameText == nullptr ? int16_t{0} : InternSymbol(nameText)), args{arg} {}
 
-bpType::bpType(uint8_t kind, uint8_t argKind, uint8_t isRef) : kind(kind), isRef(isRef), args{bpType(argKind)} {}
+bpType::bpType(uint8_t kind, uint8_t argKind, uint8_t isRef)
+    : kind(kind), isRef(isRef), args{bpType(argKind)} {}
 
 bool bpType::Equals(const bpType& other) const {
     if (kind != other.kind || args.size() != other.args.size()) return false;
@@ -71,7 +72,8 @@ bpType bpType::Substitute(const std::vector<int16_t>& params, const std::vector<
     bpType result(kind, isRef);
     result.name = name;
     result.args.reserve(args.size());
-    for (const bpType& arg : args) result.args.push_back(arg.Substitute(params, arguments));
+    for (const bpType& arg : args)
+        result.args.push_back(arg.Substitute(params, arguments));
     return result;
 }
 
@@ -116,58 +118,126 @@ bool bpType::IsStructLike() const {
 
 std::string PrimitiveTypeName(const bpType& type) {
     switch (type.kind) {
-    case kTypeVoid: return "void";
+    case kTypeVoid:
+        return "void";
     case kTypeInfer:
     case kTypePending:
-    case kTypePendingBlocks: return "<>";
-    case kTypeAny: return "any";
-    case kTypeBool: return "bool";
-    case kTypeInt: return "int";
-    case kTypeChar: return "char";
-    case kTypeFloat: return "float";
-    case kTypeDouble: return "double";
-    case kTypeLong: return "long";
-    case kTypeEnum: return SymbolName(type.name);
-    case kTypeString: return "string";
-    case kTypeClassValue: return "type";
-    case kTypeByte: return "byte";
-    default: return "";
+    case kTypePendingBlocks:
+        return "<>";
+    case kTypeAny:
+        return "any";
+    case kTypeBool:
+        return "bool";
+    case kTypeInt:
+        return "int";
+    case kTypeChar:
+        return "char";
+    case kTypeFloat:
+        return "float";
+    case kTypeDouble:
+        return "double";
+    case kTypeLong:
+        return "long";
+    case kTypeEnum:
+        return SymbolName(type.name);
+    case kTypeString:
+        return "string";
+    case kTypeClassValue:
+        return "type";
+    case kTypeByte:
+        return "byte";
+    default:
+        return "";
     }
 }
 
 namespace {
 
-std::string JoinedArguments(const bpType& type) {
-    std::string text;
+void AppendType(std::string& text, const bpType& type, bool omitRef);
+
+void AppendArguments(std::string& text, const bpType& type) {
     for (size_t i = 0; i < type.args.size(); ++i) {
         if (i > 0) text += ',';
-        text += TypeToString(type.args[i], false);
+        AppendType(text, type.args[i], false);
     }
-    return text;
+}
+
+void AppendWrapped(std::string& text, const char* head, const bpType& type) {
+    text += head;
+    text += '<';
+    AppendArguments(text, type);
+    text += '>';
+}
+
+const char* FunctionHead(uint8_t kind) {
+    if (kind == kTypeFuncPtr) return "FuncPtr";
+    return kind == kTypeMemFuncPtr ? "MemFuncPtr" : "Func";
+}
+
+// Into one buffer: a type nested hundreds of levels deep (a stored unit's
+// may be) would otherwise copy its inner text once per level.
+void AppendType(std::string& text, const bpType& type, bool omitRef) {
+    const char* prefix = type.isRef == 1 && !omitRef ? "ref " : "";
+    const char* name = SymbolName(type.name);
+    switch (type.kind) {
+    case kTypeClass:
+        if (type.name == kSymNull) {
+            text += "object";
+            return;
+        }
+        text += prefix;
+        if (type.args.empty())
+            text += name;
+        else
+            AppendWrapped(text, name, type);
+        return;
+    case kTypeStruct:
+        if (type.args.empty())
+            text += name;
+        else
+            AppendWrapped(text, name, type);
+        return;
+    case kTypeArray:
+        if (type.args.size() != 1) {
+            text += "Array";
+            return;
+        }
+        text += prefix;
+        AppendType(text, type.args[0], false);
+        text += "[]";
+        return;
+    case kTypeFuncPtr:
+    case kTypeMemFuncPtr:
+    case kTypeFunc:
+        text += prefix;
+        AppendWrapped(text, FunctionHead(type.kind), type);
+        return;
+    case kTypeRange:
+        text += prefix;
+        text += "range";
+        return;
+    case kTypeClassValue:
+        text += "Class<";
+        text += name;
+        text += '>';
+        return;
+    case kTypeIntPtr:
+        text += prefix;
+        text += type.name == 0 ? "IntPtr" : name;
+        return;
+    default:
+        text += prefix;
+        text += PrimitiveTypeName(type);
+        return;
+    }
 }
 
 } // namespace
 
 std::string TypeToString(const bpType& type, bool omitRef) {
-    const std::string prefix = type.isRef == 1 && !omitRef ? "ref " : "";
-    const std::string name = SymbolName(type.name);
-    switch (type.kind) {
-    case kTypeClass:
-        if (type.name == kSymNull) return "object";
-        if (type.args.empty()) return prefix + name;
-        return prefix + name + "<" + JoinedArguments(type) + ">";
-    case kTypeStruct:
-        return type.args.empty() ? name : name + "<" + JoinedArguments(type) + ">";
-    case kTypeArray:
-        return type.args.size() == 1 ? prefix + TypeToString(type.args[0], false) + "[]" : "Array";
-    case kTypeFuncPtr: return prefix + "FuncPtr<" + JoinedArguments(type) + ">";
-    case kTypeMemFuncPtr: return prefix + "MemFuncPtr<" + JoinedArguments(type) + ">";
-    case kTypeFunc: return prefix + "Func<" + JoinedArguments(type) + ">";
-    case kTypeRange: return prefix + "range";
-    case kTypeClassValue: return "Class<" + name + ">";
-    case kTypeIntPtr: return prefix + (type.name == 0 ? std::string("IntPtr") : name);
-    default: return prefix + PrimitiveTypeName(type);
-    }
+    std::string text;
+    AppendType(text, type, omitRef);
+    return text;
 }
 
 std::string ArgumentTypesText(const std::vector<INode*>& nodes) {
@@ -176,7 +246,7 @@ std::string ArgumentTypesText(const std::vector<INode*>& nodes) {
         if (node == nullptr) continue;
         const bpType* type = node->GetType();
         if (!text.empty()) text += ", ";
-        text += type != nullptr ? TypeToString(*type, false) : std::string();
+        if (type != nullptr) AppendType(text, *type, false);
     }
     return text;
 }
@@ -186,7 +256,7 @@ std::string CandidateTypesText(const std::vector<FunctionDef*>& functions) {
     for (FunctionDef* function : functions) {
         if (function == nullptr) continue;
         if (!text.empty()) text += ", ";
-        text += TypeToString(*function->GetType(), false);
+        AppendType(text, *function->GetType(), false);
     }
     return text;
 }

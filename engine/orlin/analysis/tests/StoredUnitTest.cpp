@@ -15,6 +15,8 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/RegisterEngineApi.h"
 
 #include "files/Base64.h"
 #include "platform/tests/LogCapture.h"
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace stored_unit_test {
 
@@ -472,7 +475,8 @@ TEST(StoredDamage, BadLengthsVersionsTagsAndCountsAreRefused) {
     const Case cases[] = {
         {"negative string length", Header() + static_cast<char>(kTagClassDef) + span + Le32(-5)},
         {"string past the end", Header() + static_cast<char>(kTagClassDef) + span + Le32(1000) + "abc"},
-        {"version above the writer's", Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + span + '\0'},
+        {"version above the writer's",
+         Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + span + '\0'},
         {"unknown top-level tag before a good record",
          Header() + '\x2F' + static_cast<char>(kTagBlockNode) + span + '\0'},
         {"100 at the top level", Header() + static_cast<char>(NoNodeByte)},
@@ -496,11 +500,12 @@ TEST(StoredDamage, BadLengthsVersionsTagsAndCountsAreRefused) {
 
 TEST(StoredDamage, AUnitOfALaterVersionIsRefusedNamingBothVersions) {
     StoredUnit unit;
-    ASSERT_TRUE(ReadUnitBytes(Header(kAstVersion) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
+    ASSERT_TRUE(ReadUnitBytes(
+        Header(kAstVersion) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
     ASSERT_NE(unit.unit.block, nullptr);
     LogCapture log;
-    EXPECT_FALSE(
-        ReadUnitBytes(Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
+    EXPECT_FALSE(ReadUnitBytes(
+        Header(kAstVersion + 1) + static_cast<char>(kTagBlockNode) + Le32(0) + Le32(0) + '\0', unit));
     EXPECT_EQ(unit.unit.block, nullptr);
     const std::string expected = "stored unit has format version " + std::to_string(kAstVersion + 1) +
                                  ", newer than the " + std::to_string(kAstVersion) + " this program reads";
@@ -612,6 +617,64 @@ TEST(StoredLists, OtherListsAbove255RefuseTheUnit) {
     AstWriter writer;
     writer.WriteNode(call);
     EXPECT_FALSE(writer.Failed());
+}
+
+// A unit of a class chain hundreds of bases deep whose every class holds an
+// array of itself nested hundreds of levels deep, as a damaged or hostile
+// unit may: each such type took the cube of its depth to resolve and
+// interned a name per level, so the check ran for minutes and filled the
+// process's symbol table. Each type is refused at once and the chain is
+// still checked.
+TEST(StoredDamage, DeepBaseChainOfDeeplyNestedTypesIsCheckedWithBoundedNames) {
+    RegisterEngineApi();
+    constexpr int kChain = 370;
+    constexpr int kDepth = 300;
+    CompileResult written;
+    for (int i = 0; i < kChain; ++i) {
+        const std::string name = "DeepChain" + std::to_string(i);
+        auto* link = new ClassDef(SourceSpan(0, 1));
+        link->name = Sym(name.c_str());
+        if (i > 0) link->bases.push_back(bpType::ClassNamed(("DeepChain" + std::to_string(i - 1)).c_str()));
+        bpType own = bpType::ClassNamed(name.c_str());
+        for (int level = 0; level < kDepth; ++level)
+            own = bpType(kTypeArray, std::move(own));
+        auto* variable = new VariableDef();
+        variable->type = new bpType(std::move(own));
+        variable->name = Sym(("deep" + std::to_string(i)).c_str());
+        link->variables.push_back(variable);
+        written.classes.push_back(link);
+    }
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(WriteUnitBytes(written, nullptr, bytes, error)) << error;
+    written.Clear();
+
+    StoredUnit stored;
+    ASSERT_TRUE(ReadUnitBytes(bytes, stored));
+    ASSERT_EQ(stored.unit.classes.size(), static_cast<size_t>(kChain));
+    const size_t names = ProcessSymbolTable().Count();
+    std::vector<std::unique_ptr<ClassDef>> made;
+    {
+        CompileContext context;
+        made = CheckUnitClasses(stored.unit, context);
+        size_t refused = 0;
+        for (const CompileErrorRecord& record : context.errors)
+            refused += record.message == "type nesting too deep: more than 64 levels";
+        EXPECT_EQ(refused, static_cast<size_t>(kChain));
+    }
+    // A handful of names a class (its generated functions'), none per level.
+    EXPECT_LT(ProcessSymbolTable().Count() - names, static_cast<size_t>(kChain) * 8);
+    EXPECT_EQ(ProcessSymbolTable().Refusals(), 0u);
+    ClassDef* last = stored.unit.classes.back();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->isChecked, 1);
+    int depth = 0;
+    for (const ClassDef* at = last; at->baseClass != nullptr; at = at->baseClass)
+        ++depth;
+    // The chain and object at its root.
+    EXPECT_EQ(depth, kChain);
+    made.clear();
+    stored.unit.Clear();
 }
 
 } // namespace stored_unit_test

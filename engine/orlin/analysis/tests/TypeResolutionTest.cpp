@@ -24,7 +24,8 @@ bpType WrittenType(uint8_t kind, const char* text, std::vector<bpType> args = {}
 
 std::string ResolveErrors(const CompileContext& context) {
     std::string text;
-    for (const CompileErrorRecord& error : context.errors) text += error.message + "\n";
+    for (const CompileErrorRecord& error : context.errors)
+        text += error.message + "\n";
     return text;
 }
 
@@ -134,7 +135,8 @@ TEST(Resolve, WrongArgumentCountMakesNoInstance) {
     bpType tooMany = WrittenType(kTypeClass, "Box", {IntType, IntType, IntType});
     EXPECT_FALSE(tooFew.Resolve(unit.context, nullptr));
     EXPECT_FALSE(tooMany.Resolve(unit.context, nullptr));
-    EXPECT_EQ(ResolveErrors(unit.context), "template arguments count mismatch\ntemplate arguments count mismatch\n");
+    EXPECT_EQ(ResolveErrors(unit.context),
+              "template arguments count mismatch\ntemplate arguments count mismatch\n");
     EXPECT_EQ(unit.context.classes.Count(), 1u);
 }
 
@@ -188,4 +190,54 @@ TEST(Resolve, InstanceIsCheckedAtOnceOnlyWhileBodiesAreChecked) {
     ASSERT_TRUE(duringBodies.Resolve(unit.context, nullptr));
     EXPECT_EQ(duringBodies.classDef->isChecked, 1);
     EXPECT_EQ(unit.context.phase, 1);
+}
+
+namespace {
+
+bpType Wrapped(uint8_t kind, bpType type, int levels) {
+    for (int i = 0; i < levels; ++i)
+        type = bpType(kind, std::move(type));
+    return type;
+}
+
+} // namespace
+
+// Each level of an array names its class by the whole text within it: a
+// stored type hundreds of levels deep cost the cube of its depth and
+// interned a name per level. The limit refuses one before any level is named.
+TEST(Resolve, TypesNestedBeyondTheLimitAreRefusedBeforeAnyLevelIsNamed) {
+    RegisterEngineApi();
+    struct Case {
+        const char* label;
+        bpType type;
+    };
+    const Case cases[] = {
+        {"arrays 65 deep", Wrapped(kTypeArray, IntType, 65)},
+        {"arrays 500 deep", Wrapped(kTypeArray, IntType, 500)},
+        {"function types 65 deep", Wrapped(kTypeFuncPtr, IntType, 65)},
+        {"closures of arrays 65 deep", Wrapped(kTypeFunc, Wrapped(kTypeArray, IntType, 40), 25)},
+        {"a deep argument after a flat one",
+         bpType(kTypeFuncPtr, IntType, Wrapped(kTypeArray, CharType, 64))},
+    };
+    for (const Case& c : cases) {
+        CompileContext context;
+        bpType type = c.type;
+        const size_t names = ProcessSymbolTable().Count();
+        EXPECT_FALSE(type.Resolve(context, nullptr)) << c.label;
+        EXPECT_EQ(ResolveErrors(context), "type nesting too deep: more than 64 levels\n") << c.label;
+        EXPECT_EQ(ProcessSymbolTable().Count(), names) << c.label;
+    }
+}
+
+TEST(Resolve, TypeAtTheNestingLimitGetsItsClasses) {
+    RegisterEngineApi();
+    CompileContext context;
+    bpType deepest = Wrapped(kTypeArray, ByteType, 64);
+    ASSERT_TRUE(deepest.Resolve(context, nullptr)) << ResolveErrors(context);
+    ASSERT_NE(deepest.classDef, nullptr);
+    std::string name = "byte";
+    for (int i = 0; i < 64; ++i)
+        name += "[]";
+    EXPECT_EQ(SymbolName(deepest.classDef->name), name);
+    EXPECT_EQ(deepest.classDef->elementType.args.size(), 1u);
 }
