@@ -153,16 +153,7 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
                                [](const std::string& text) { return text.find(kTyped) != std::string::npos; });
         if (road.edited.find(kTyped) != std::string::npos) road.played = RunThePlayer(folder, kOrlinLine);
         // Undo step by step until the saved file is the baseline again.
-        for (int step = 0; step < 60; ++step) {
-            ClickAt(shot, 1000, 20);
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(150);
-            if (step % 5 != 4) continue;
-            SaveProject(shot);
-            road.back = FileWhen(project, 3000,
-                                 [&](const std::string& text) { return text == road.baseline; });
-            if (road.back == road.baseline) break;
-        }
+        road.back = UndoUntilSaved(shot, project, road.baseline, 5, 60);
         return true;
     };
     playertest::RunPlayer(run);

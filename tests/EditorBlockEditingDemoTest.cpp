@@ -33,7 +33,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr unsigned kControlMask = 4;
 constexpr int kViewLeft = 200, kViewRight = 1900, kViewTop = 80, kViewBottom = 1000;
 constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
 // "Greeting blocks" at zoom 1: the exec output of the static constructor's
@@ -169,15 +168,7 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
                               [](const std::string& text) { return text.find(kLine) != std::string::npos; });
         road.edited = road.saved.find(kLine) != std::string::npos;
         if (road.edited) road.played = RunThePlayer(folder, kLine);
-        for (int step = 0; step < 60; ++step) {
-            ClickAt(shot, 1000, 20);
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(150);
-            if (step % 3 != 2) continue;
-            SaveProject(shot);
-            road.back = FileWhen(project, 3000, [&](const std::string& text) { return text == road.baseline; });
-            if (road.back == road.baseline) break;
-        }
+        road.back = UndoUntilSaved(shot, project, road.baseline, 3, 60);
         return true;
     };
     playertest::RunPlayer(run);
@@ -378,15 +369,7 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
                               [](const std::string& text) { return text.find(kLine) != std::string::npos; });
         road.edited = road.saved.find(kLine) != std::string::npos;
         if (road.edited) road.played = RunThePlayer(folder, kLine);
-        for (int step = 0; step < 90; ++step) {
-            ClickAt(shot, 1000, 20);
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(150);
-            if (step % 3 != 2) continue;
-            SaveProject(shot);
-            road.back = FileWhen(project, 3000, [&](const std::string& text) { return text == road.baseline; });
-            if (road.back == road.baseline) break;
-        }
+        road.back = UndoUntilSaved(shot, project, road.baseline, 3, 90);
         return true;
     };
     playertest::RunPlayer(run);

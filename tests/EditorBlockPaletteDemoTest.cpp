@@ -134,9 +134,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         road.closedByEscape = CaptureUntil(
             8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
         demotest::SaveShot(shot, "palette-escaped");
-        SaveProject(shot);
-        Pause(1500);
-        road.escaped = playertest::FileText(project);
+        road.escaped = SaveAndRead(shot, project);
         return true;
     };
     playertest::RunPlayer(run);

@@ -23,7 +23,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr unsigned kControlMask = 4;
 // The page's right column: the action editor over the part editor.
 constexpr int kColumnWidth = 450;
 constexpr int kPartsTop = 45, kPartsBottom = 335;
@@ -110,15 +109,7 @@ TEST(EditorBlockPanelDemo, TheStartActionsOrlinPartIsEditedInTheBlocksPanelAndPl
         edited = FileWhen(project, 10000, [](const std::string& text) { return text.find(kEdited) != std::string::npos; });
         if (edited.find(kEdited) != std::string::npos) played = RunThePlayer(folder, kOrlinLine);
         // Undo step by step until the saved file is the first save again.
-        for (int step = 0; step < 40; ++step) {
-            ClickAt(shot, 1000, 20);
-            playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(150);
-            if (step % 4 != 3) continue;
-            SaveProject(shot);
-            back = FileWhen(project, 3000, [&](const std::string& text) { return text == baseline; });
-            if (back == baseline) break;
-        }
+        back = UndoUntilSaved(shot, project, baseline, 4, 40);
         return true;
     };
     playertest::RunPlayer(run);

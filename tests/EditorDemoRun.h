@@ -16,11 +16,14 @@
 
 #include <X11/keysym.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -145,17 +148,28 @@ inline std::vector<std::pair<int, int>> TextBands(const playertest::TWindowShot&
     return bands;
 }
 
+// The pixels of a rectangle of the shot (right and bottom outside it), as
+// RGB bytes, black where the rectangle leaves the shot. Copied by rows: the
+// roads compare large areas of every capture they poll.
+inline std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right,
+                                 int bottom) {
+    if (right <= left || bottom <= top) return {};
+    const size_t width = size_t(right - left);
+    std::vector<uint8_t> area(width * size_t(bottom - top) * 3, 0);
+    const int from = std::max(left, 0), to = std::min(right, shot.width);
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height) && from < to; ++y) {
+        const auto in = shot.rgb.begin() + std::ptrdiff_t((size_t(y) * shot.width + from) * 3);
+        std::copy(in, in + std::ptrdiff_t(to - from) * 3,
+                  area.begin() + std::ptrdiff_t((size_t(y - top) * width + size_t(from - left)) * 3));
+    }
+    return area;
+}
+
 // The tree area, or one row band of it (top to bottom inclusive).
 inline std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop,
                                      int bottom = -1) {
-    std::vector<uint8_t> area;
     if (bottom < 0) bottom = shot.height - 1;
-    for (int y = top; y <= bottom && y < shot.height; ++y)
-        for (int x = 0; x < kTreeRight; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
+    return Area(shot, 0, top, kTreeRight, std::min(bottom + 1, shot.height));
 }
 
 // Equal but for the glyphs' edge shading, which the font atlas may shift by
@@ -405,17 +419,6 @@ inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     Pause(700);
 }
 
-// The pixels of a rectangle of the shot, as RGB bytes.
-inline std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
-    std::vector<uint8_t> area;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
 // The butterfly's box in the player's 640 x 360 game.
 constexpr int kButterflyLeft = 200, kButterflyTop = 120, kButterflyRight = 248, kButterflyBottom = 152;
 
@@ -458,6 +461,50 @@ inline std::string PlayerLogUntil(const char* program, const std::string& folder
 inline void SaveProject(const playertest::TWindowShot& shot) {
     ClickAt(shot, 1000, 20);
     playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, 4);
+}
+
+// The file's inode; 0 when there is none. Every save renames a fresh file
+// over the project, so a new inode tells that a save has landed.
+inline ino_t FileInode(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The project's text once a save has replaced the file whose inode was
+// `before` and the window is lit again behind the save's progress ring (the
+// top bar in its own colour: a click or key while the ring is up is lost),
+// each at most timeoutMs; the text as it stands then either way.
+inline std::string TextOnceSaved(const std::string& project, ino_t before, int timeoutMs = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (FileInode(project) == before && std::chrono::steady_clock::now() < until)
+        Pause(100);
+    CaptureUntil(timeoutMs, [](const playertest::TWindowShot& s) { return s.At(1000, 20) == kOverlay; });
+    return playertest::FileText(project);
+}
+
+// SaveProject, and the text it wrote (TextOnceSaved).
+inline std::string SaveAndRead(const playertest::TWindowShot& shot, const std::string& project,
+                               int timeoutMs = 10000) {
+    const ino_t before = FileInode(project);
+    SaveProject(shot);
+    return TextOnceSaved(project, before, timeoutMs);
+}
+
+// Ctrl+Z step by step, away from the page first so that the keys reach the
+// frame's shortcuts, saved after every perSave steps until the saved file
+// is `wanted` again, for at most `steps` steps; the last saved text.
+inline std::string UndoUntilSaved(const playertest::TWindowShot& shot, const std::string& project,
+                                  const std::string& wanted, int perSave, int steps) {
+    std::string back;
+    for (int step = 0; step < steps; ++step) {
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, 4);
+        Pause(150);
+        if (step % perSave != perSave - 1) continue;
+        back = SaveAndRead(shot, project);
+        if (back == wanted) break;
+    }
+    return back;
 }
 
 // Ctrl+S on the untouched project and the bytes it wrote: this editor's

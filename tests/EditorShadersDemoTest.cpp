@@ -147,11 +147,9 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         if (!shown) return true;
         demotest::SaveShot(shot, "shaders-start");
         // The untouched project as this editor writes it: the original.
-        const std::string demo = playertest::FileText(project);
+        const ino_t untouched = FileInode(project);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        Pause(1500);
-        original = playertest::FileText(project);
-        (void)demo;
+        original = TextOnceSaved(project, untouched);
         ClickAt(shot, kShadersButtonX, kTopButtonY);
         Pause(1500);
         Capture(shot);
@@ -227,9 +225,9 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         // Everything undone, and saved once more.
         for (int batch = 0; batch < kUndoBatches && savedBack != original; ++batch) {
             for (int i = 0; i < kUndoBatch; ++i) playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+            const ino_t before = FileInode(project);
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-            WaitForFile(project, [&](const std::string& text) { return text == original; }, 3000);
-            savedBack = playertest::FileText(project);
+            savedBack = TextOnceSaved(project, before);
         }
         return true;
     };

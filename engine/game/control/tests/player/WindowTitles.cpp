@@ -29,6 +29,40 @@ void PutOnTop(Display* display, Window window, bool moveTopLeft) {
     XSync(display, False);
 }
 
+// The virtual display's usual picture: four bytes a pixel, blue, green, red
+// and a spare one.
+bool IsBgrx(const XImage* image) {
+    return image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+           image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+}
+
+// Such a picture read by rows: the roads capture a full-screen window a few
+// times a second, and a call per pixel took a third of a processor beside
+// the programs they drive.
+void CopyBgrx(const XImage* image, TWindowShot& shot) {
+    for (int y = 0; y < shot.height; ++y) {
+        const auto* in =
+            reinterpret_cast<const uint8_t*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
+        uint8_t* out = &shot.rgb[static_cast<size_t>(y) * shot.width * 3];
+        for (int x = 0; x < shot.width; ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+}
+
+void CopyPixels(XImage* image, TWindowShot& shot) {
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            uint8_t* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
+            out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
+            out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
+        }
+}
+
 } // namespace
 
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
@@ -84,14 +118,10 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
         shot.width = attributes.width;
         shot.height = attributes.height;
         shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                uint8_t* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-                out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
-                out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
-                out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
-            }
+        if (IsBgrx(image))
+            CopyBgrx(image, shot);
+        else
+            CopyPixels(image, shot);
         XDestroyImage(image);
         captured = true;
     }
