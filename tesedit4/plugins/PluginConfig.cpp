@@ -14,24 +14,13 @@ bool StatRegularFile(const wxString& path, struct stat& info) {
     return stat(path.ToUtf8().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-struct TConfigStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t seconds = 0;
-    int64_t nanoseconds = 0;
-    int64_t changeSeconds = 0;
-    int64_t changeNanoseconds = 0;
-
-    static TConfigStamp Of(const struct stat& info) {
-        return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
-                info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
-    }
-    bool operator==(const TConfigStamp&) const = default;
-};
+TPluginConfigStamp StampOf(const struct stat& info) {
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
 
 struct TCachedConfig {
-    TConfigStamp stamp;
+    TPluginConfigStamp stamp;
     TPluginConfigKeys keys;
 };
 
@@ -59,6 +48,7 @@ TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
     // A regular file inside it proves the folder.
     files.config = StatRegularFile(folder + L"/config.ini", info);
     if (!files.config) return files;
+    files.configStamp = StampOf(info);
     files.editorLua = StatRegularFile(folder + L"/editor.lua", info);
     files.pluginOr = StatRegularFile(folder + L"/plugin.or", info);
     if (files.pluginOr) files.pluginOrTime = info.st_mtime;
@@ -69,20 +59,17 @@ bool PluginFolderPassesFileCheck(const wxString& folder) {
     return LookAtPluginFolder(folder).PassesFileCheck();
 }
 
-const TPluginConfigKeys& CachedPluginConfig(const wxString& folder) {
+const TPluginConfigKeys& CachedPluginConfig(const wxString& folder, const TPluginFolderFiles& files) {
     static const TPluginConfigKeys missing;
-    const wxString path = folder + L"/config.ini";
-    struct stat info;
-    if (!StatRegularFile(path, info)) {
+    if (!files.config) {
         ConfigCache().erase(folder.ToUtf8());
         return missing;
     }
-    const TConfigStamp stamp = TConfigStamp::Of(info);
     const auto [entry, added] = ConfigCache().try_emplace(folder.ToUtf8());
     TCachedConfig& cached = entry->second;
-    if (!added && cached.stamp == stamp) return cached.keys;
-    const TConfigFile config(path, true);
-    cached.stamp = stamp;
+    if (!added && cached.stamp == files.configStamp) return cached.keys;
+    const TConfigFile config(folder + L"/config.ini", true);
+    cached.stamp = files.configStamp;
     cached.keys = TPluginConfigKeys();
     cached.keys.complete = ReadPluginConfig(config, cached.keys.actionParts);
     config.GetString(L"Class", cached.keys.mainClass);

@@ -14,6 +14,19 @@ class TConfigFile;
 // The "plugins" folder beside the project file (or inside the project folder
 // the path names).
 wxString PluginDirectoryOf(const wxString& projectPath);
+// What config.ini's stat says of the file's version.
+struct TPluginConfigStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
+
+    bool operator==(const TPluginConfigStamp&) const = default;
+};
+
 // What one stat of each of a plug-in folder's files finds.
 struct TPluginFolderFiles {
     bool config = false;
@@ -21,6 +34,7 @@ struct TPluginFolderFiles {
     bool pluginOr = false;
     // Seconds, 0 without plugin.or.
     int64_t pluginOrTime = 0;
+    TPluginConfigStamp configStamp;
 
     bool PassesFileCheck() const { return config && (editorLua || pluginOr); }
 };
@@ -34,10 +48,10 @@ struct TPluginConfigKeys {
     wxString actionParts;
     wxString mainClass;
 };
-// The folder's config.ini, read again only when its stat (time to the
-// nanosecond, size, inode) differs from the last read's: every update
-// looks at every plug-in, and most have not changed since the last one.
-const TPluginConfigKeys& CachedPluginConfig(const wxString& folder);
+// The folder's config.ini, read again only when the stamp its look found
+// (time to the nanosecond, size, inode) differs from the last read's: every
+// update looks at every plug-in, and most have not changed since the last.
+const TPluginConfigKeys& CachedPluginConfig(const wxString& folder, const TPluginFolderFiles& files);
 // True when every required key stands before the first section; actionParts
 // receives the value of "ActionParts".
 bool ReadPluginConfig(const TConfigFile& config, wxString& actionParts);

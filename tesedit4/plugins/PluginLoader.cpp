@@ -143,7 +143,7 @@ public:
             error = "directory is missing / files missing";
             return false;
         }
-        const TPluginConfigKeys& config = CachedPluginConfig(folder);
+        const TPluginConfigKeys& config = CachedPluginConfig(folder, files);
         if (!config.complete) {
             error = "config.ini is missing/incomplete";
             return false;

@@ -127,7 +127,7 @@ TEST(PluginConfig, TheCachedConfigFollowsEveryChangeOfTheFile) {
         else
             rewrite(c.text, c.keepTime);
         for (int look = 0; look < 2; ++look) {
-            const TPluginConfigKeys& keys = CachedPluginConfig(folder);
+            const TPluginConfigKeys& keys = CachedPluginConfig(folder, LookAtPluginFolder(folder));
             EXPECT_EQ(keys.complete, c.complete) << c.what;
             if (!c.complete) continue;
             EXPECT_EQ(keys.actionParts.ToUtf8(), c.parts) << c.what;
