@@ -71,7 +71,8 @@ protected:
     std::vector<std::array<int, 3>> Pixels(int left, int top, int right, int bottom) {
         std::vector<std::array<int, 3>> pixels;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) pixels.push_back(PixelAt(*renderer, x, y));
+            for (int x = left; x < right; ++x)
+                pixels.push_back(PixelAt(*renderer, x, y));
         return pixels;
     }
 
@@ -131,7 +132,8 @@ TEST_F(PluginRowsPixelTest, ARowDrawnAgainShowsItsChangedTexts) {
     const auto frame = [&] {
         Show();
         std::vector<std::vector<std::array<int, 3>>> drawn;
-        for (const auto& part : parts) drawn.push_back(Pixels(80, part.top, 300, part.bottom));
+        for (const auto& part : parts)
+            drawn.push_back(Pixels(80, part.top, 300, part.bottom));
         return drawn;
     };
     const auto before = frame();
