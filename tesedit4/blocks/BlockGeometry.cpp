@@ -196,11 +196,13 @@ BlockEditor* BlocksEditor::HitBlock() const {
     };
     // Blocks win over comments, the topmost of each: one walk from the top
     // keeps the first comment under the pointer while it looks for a block.
+    // The position is tested before the kind is read: most blocks are passed
+    // by on the one record line that holds it.
     BlockEditor* comment = nullptr;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        if (!contains(*it)) continue;
         const bool isComment = (*it)->Kind() == BlockKindComment;
         if (isComment && comment != nullptr) continue;
-        if (!contains(*it)) continue;
         if (!isComment) return *it;
         comment = *it;
     }
@@ -217,6 +219,7 @@ BlockRect BlocksEditor::GetBlockScreenRect(const BlockObjectHandle& object) cons
 }
 
 void BlocksEditor::RebuildIndex() {
+    ++indexRevision;
     blockIndex.clear();
     for (size_t i = 0; i < blocks.size(); ++i) blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
 }
