@@ -280,9 +280,9 @@ public:
     ResizeFrame resizeFrame;
 
 private:
-    // The record at the end of the source's outgoing connection, through
-    // the source's found targets.
-    const BlockEditor* FindWireTarget(const BlockEditor& source, size_t connection) const;
+    // The source's found targets, one a connection, emptied when the index
+    // or the connections changed since they were found.
+    std::vector<BlockEditor::WireTarget>& WireTargetsOf(const BlockEditor& source) const;
 };
 
 // The process-wide flag of an open undo group of block edits.

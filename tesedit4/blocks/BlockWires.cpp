@@ -15,17 +15,13 @@ BlockPoint Plus(BlockPoint a, BlockPoint b) {
 
 } // namespace
 
-const BlockEditor* BlocksEditor::FindWireTarget(const BlockEditor& source, size_t connection) const {
+std::vector<BlockEditor::WireTarget>& BlocksEditor::WireTargetsOf(const BlockEditor& source) const {
     std::vector<BlockEditor::WireTarget>& found = source.wireTargets;
     if (source.wireTargetsIndex != indexRevision || found.size() != source.config.outConnections.size()) {
         found.assign(source.config.outConnections.size(), {});
         source.wireTargetsIndex = indexRevision;
     }
-    const BlockObjectHandle& target = source.config.outConnections[connection].target;
-    BlockEditor::WireTarget& slot = found[connection];
-    if (slot.object == target.Get() && slot.object != nullptr) return slot.record;
-    slot = {target.Get(), FindBlock(target)};
-    return slot.record;
+    return found;
 }
 
 BlockPoint BlocksEditor::ToScreen(BlockPoint point) const {
@@ -43,11 +39,16 @@ void BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vect
     wires.clear();
     for (const BlockEditor* source : blocks) {
         const std::vector<BlockConnection>& links = source->config.outConnections;
+        if (links.empty()) continue;
+        std::vector<BlockEditor::WireTarget>& found = WireTargetsOf(*source);
         for (size_t i = 0; i < links.size(); ++i) {
             const BlockConnection& record = links[i];
+            BlockEditor::WireTarget& slot = found[i];
+            if (slot.object != record.target.Get() || slot.object == nullptr)
+                slot = {record.target.Get(), FindBlock(record.target)};
             // A link to an object without a record (removed, not loaded yet)
             // has nothing to end at.
-            const BlockEditor* target = FindWireTarget(*source, i);
+            const BlockEditor* target = slot.record;
             if (target == nullptr) continue;
             if (static_cast<uint32_t>(record.pin) >= source->config.OutputCount()) continue;
             if (static_cast<uint32_t>(record.targetPin) >= target->config.InputCount()) continue;
