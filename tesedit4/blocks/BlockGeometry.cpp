@@ -87,8 +87,11 @@ bool HasAddButton(int32_t kind) {
 }
 
 const char* OperatorHeader(std::string_view function) {
+    // Asked of every method the palette lists: the first letter turns most
+    // names away before they are compared.
+    if (function.empty()) return nullptr;
     for (const auto& [name, symbol] : kOperators)
-        if (function == name) return symbol;
+        if (name[0] == function[0] && function == name) return symbol;
     return nullptr;
 }
 
