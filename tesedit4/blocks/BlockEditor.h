@@ -127,9 +127,11 @@ public:
     BlocksEditor* editor = nullptr;
     bool highlighted = false;
     BlockModel config;
+    // Right after the configuration, whose kind ends it: the hit test reads
+    // both of every block on one pointer move.
+    BlockPoint position;
     BlockObjectHandle object;
     BlockPoint pointer;
-    BlockPoint position;
     bool hasHeader = false;
     std::string header;
     std::string label;
@@ -138,6 +140,15 @@ public:
     int32_t width = 150;
     BlockPoint dragOffset;
     float textScale = 1.0f;
+    // The records the wire pass found for config.outConnections, by target
+    // object (BlockWires.cpp): trusted while the editor's index is the one
+    // they were found in, so that a warm frame looks nothing up.
+    struct WireTarget {
+        const TTessarlineObject* object = nullptr;
+        const BlockEditor* record = nullptr;
+    };
+    mutable std::vector<WireTarget> wireTargets;
+    mutable uint32_t wireTargetsIndex = 0;
 
 private:
     std::unique_ptr<BlockRecordHandler> handler;
@@ -255,6 +266,9 @@ public:
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;
     std::unordered_map<int32_t, int32_t> blockIndex;
+    // Counts the changes of blocks and their index: whatever was found
+    // through an older index is looked up again.
+    uint32_t indexRevision = 1;
     BlockObjectHandle container;
     // The block the pointer last pressed on; cleared when it is deleted.
     BlockEditor* current = nullptr;
@@ -264,6 +278,11 @@ public:
     BlockPoint scroll;
     bool regeneratePending = false;
     ResizeFrame resizeFrame;
+
+private:
+    // The source's found targets, one a connection, emptied when the index
+    // or the connections changed since they were found.
+    std::vector<BlockEditor::WireTarget>& WireTargetsOf(const BlockEditor& source) const;
 };
 
 // The process-wide flag of an open undo group of block edits.

@@ -87,8 +87,11 @@ bool HasAddButton(int32_t kind) {
 }
 
 const char* OperatorHeader(std::string_view function) {
+    // Asked of every method the palette lists: the first letter turns most
+    // names away before they are compared.
+    if (function.empty()) return nullptr;
     for (const auto& [name, symbol] : kOperators)
-        if (function == name) return symbol;
+        if (name[0] == function[0] && function == name) return symbol;
     return nullptr;
 }
 
@@ -196,11 +199,13 @@ BlockEditor* BlocksEditor::HitBlock() const {
     };
     // Blocks win over comments, the topmost of each: one walk from the top
     // keeps the first comment under the pointer while it looks for a block.
+    // The position is tested before the kind is read: most blocks are passed
+    // by on the one record line that holds it.
     BlockEditor* comment = nullptr;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        if (!contains(*it)) continue;
         const bool isComment = (*it)->Kind() == BlockKindComment;
         if (isComment && comment != nullptr) continue;
-        if (!contains(*it)) continue;
         if (!isComment) return *it;
         comment = *it;
     }
@@ -217,6 +222,7 @@ BlockRect BlocksEditor::GetBlockScreenRect(const BlockObjectHandle& object) cons
 }
 
 void BlocksEditor::RebuildIndex() {
+    ++indexRevision;
     blockIndex.clear();
     for (size_t i = 0; i < blocks.size(); ++i) blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
 }

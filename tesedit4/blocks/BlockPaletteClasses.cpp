@@ -98,12 +98,10 @@ bool BlockSelectOverlay::SearchKeeps(std::string_view member, const std::string&
 }
 
 void BlockSelectOverlay::AddEntry(ClassDef* c, std::string_view member, const std::string& search,
-                                  bool byCategory, std::unique_ptr<BlockSelectResult> record,
-                                  const PaletteEntryText& text) {
+                                  bool byCategory, BlockSelectResult* record, const PaletteEntryText& text) {
     if (classNode == nullptr || c->name != classNameSymbol) AddClassNode(c, byCategory);
     record->cls = c;
-    TreeItem* row = tree->AppendItem(classNode, text.text, kEntryRow, record.get());
-    entries.push_back(std::move(record));
+    TreeItem* row = tree->AppendItem(classNode, text.text, kEntryRow, record);
     for (const PaletteSpan& span : text.spans) tree->AddItemSpan(row, span.first, span.end, span.colour);
     const int32_t at = FindNoCase(member, search);
     if (at >= 0) tree->AddItemSpan(row, at, at + int32_t(search.size()), kPaletteMatchColour);
@@ -113,10 +111,10 @@ void BlockSelectOverlay::AddClassEntry(ClassDef* c, const std::string& search, b
     if (!ClassEntryFits(*c, pinFilter)) return;
     const std::string_view name = classNameText;
     if (!classSearchHit) return;
-    auto record = std::make_unique<BlockSelectResult>();
+    BlockSelectResult* record = NewEntry();
     record->kind = BlockKindGetVariable;
     ClassEntryText(name, entryText);
-    AddEntry(c, name, search, byCategory, std::move(record), entryText);
+    AddEntry(c, name, search, byCategory, record, entryText);
 }
 
 void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct,
@@ -124,23 +122,23 @@ void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::
     if (!MethodEntryFits(*f, pinFilter)) return;
     const std::string_view name = Name(f->name);
     if (!SearchKeeps(name, search)) return;
-    auto record = std::make_unique<BlockSelectResult>();
+    BlockSelectResult* record = NewEntry();
     record->kind = BlockKindCall;
     record->func = f;
     record->construct = construct;
     MethodEntryText(*f, name, construct, entryText);
-    AddEntry(c, name, search, byCategory, std::move(record), entryText);
+    AddEntry(c, name, search, byCategory, record, entryText);
 }
 
 void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory) {
     if (!FunctionEntryFits(*c, *f, pinFilter)) return;
     const std::string_view name = Name(f->name);
     if (!SearchKeeps(name, search)) return;
-    auto record = std::make_unique<BlockSelectResult>();
+    BlockSelectResult* record = NewEntry();
     record->kind = BlockKindCall;
     record->ifunc = f;
     InterfaceEntryText(*f, entryText);
-    AddEntry(c, name, search, byCategory, std::move(record), entryText);
+    AddEntry(c, name, search, byCategory, record, entryText);
 }
 
 void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory) {
@@ -148,11 +146,11 @@ void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::stri
     if (!MemberEntryFits(*c, type, pinFilter)) return;
     const std::string_view name = Name(m->name);
     if (!SearchKeeps(name, search)) return;
-    auto record = std::make_unique<BlockSelectResult>();
+    BlockSelectResult* record = NewEntry();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->field = m;
     MemberEntryText(name, type, entryText);
-    AddEntry(c, name, search, byCategory, std::move(record), entryText);
+    AddEntry(c, name, search, byCategory, record, entryText);
 }
 
 void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory) {
@@ -160,9 +158,9 @@ void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std
     if (!MemberEntryFits(*c, type, pinFilter)) return;
     const std::string_view name = Name(m->name);
     if (!SearchKeeps(name, search)) return;
-    auto record = std::make_unique<BlockSelectResult>();
+    BlockSelectResult* record = NewEntry();
     record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
     record->var = m;
     MemberEntryText(name, type, entryText);
-    AddEntry(c, name, search, byCategory, std::move(record), entryText);
+    AddEntry(c, name, search, byCategory, record, entryText);
 }

@@ -105,13 +105,21 @@ const char* OperatorSymbol(std::string_view name) {
 
 // The texts of the types the palette shows again and again: plain kinds and
 // named classes, by kind and name. Types with arguments are written anew.
+// The last one asked for is asked for again most often (a parameter list,
+// a member's type and its class's next member's): it is kept apart from the
+// table, whose texts stay where they are as it grows.
 const std::string& TypeText(const bpType& type) {
     static std::unordered_map<uint32_t, std::string> known;
     static std::string written;
+    static uint32_t lastKey = 0;
+    static const std::string* lastText = nullptr;
     if (!type.args.empty()) return written = TypeToString(type);
     const uint32_t key = uint32_t(type.kind) << 24 | uint32_t(type.isRef) << 16 | uint16_t(type.name);
+    if (lastText != nullptr && key == lastKey) return *lastText;
     auto [at, added] = known.try_emplace(key);
     if (added) at->second = TypeToString(type);
+    lastKey = key;
+    lastText = &at->second;
     return at->second;
 }
 

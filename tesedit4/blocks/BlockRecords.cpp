@@ -164,6 +164,7 @@ void BlocksEditor::ClearRecords() {
     for (BlockEditor* block : blocks) delete block;
     blocks.clear();
     blockIndex.clear();
+    ++indexRevision;
     current = nullptr;
 }
 

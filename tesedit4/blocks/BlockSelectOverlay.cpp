@@ -119,35 +119,41 @@ ClassDef* BlockSelectOverlay::PinClass() const {
 void BlockSelectOverlay::AddOverrides(TreeItem* control) {
     const ClassDef* owner = PinClass();
     if (owner == nullptr) return;
-    const auto add = [&](const std::string& text, auto record) {
+    const auto add = [&](const std::string& text, BlockSelectResult* record) {
         record->kind = BlockKindFunction;
-        tree->AppendItem(control, text, kEntryRow, record.get());
-        entries.push_back(std::move(record));
+        tree->AppendItem(control, text, kEntryRow, record);
     };
     owner->members.ForEach([&](int16_t, INode* member) {
         if (member == nullptr || member->tag != kTagFunctionDef) return;
         auto* function = static_cast<FunctionDef*>(member);
         if (!Overridable(*function, includeOverrides)) return;
-        auto record = std::make_unique<BlockSelectResult>();
+        BlockSelectResult* record = NewEntry();
         record->func = function;
         record->name = Name(function->name);
         record->returnType = function->type;
-        add("Override " + record->name, std::move(record));
+        add("Override " + record->name, record);
     });
     for (const ClassDef* contract : owner->interfaces) {
         for (IFunctionDef* function : contract->interfaceMethods) {
-            auto record = std::make_unique<BlockSelectResult>();
+            BlockSelectResult* record = NewEntry();
             record->ifunc = function;
             record->name = Name(function->name);
             record->returnType = function->type;
-            add("Implement " + record->name, std::move(record));
+            add("Implement " + record->name, record);
         }
     }
 }
 
+BlockSelectResult* BlockSelectOverlay::NewEntry() {
+    if (usedEntries == entries.size()) entries.push_back(std::make_unique<BlockSelectResult>());
+    BlockSelectResult* record = entries[usedEntries++].get();
+    *record = BlockSelectResult();
+    return record;
+}
+
 void BlockSelectOverlay::Build() {
     TreeItem* root = tree->DeleteAllItems();
-    entries.clear();
+    usedEntries = 0;
     groupNode = nullptr;
     classNode = nullptr;
     searchText = searchBox->GetText();
@@ -157,11 +163,10 @@ void BlockSelectOverlay::Build() {
     AddOverrides(control);
     const PalettePinFilter filter{filterActive, filterType.kind, fromOutput};
     for (const PaletteRow* row : PaletteRowsFor(filter, search)) {
-        auto record = std::make_unique<BlockSelectResult>();
+        BlockSelectResult* record = NewEntry();
         record->kind = row->kind;
         TreeItem* parent = row->group[0] == '\0' ? control : GroupNode(control, row->group, open);
-        tree->AppendItem(parent, row->text, kEntryRow, record.get());
-        entries.push_back(std::move(record));
+        tree->AppendItem(parent, row->text, kEntryRow, record);
     }
     tree->SetExpanded(control, true);
     pinFilter = {filterActive, fromOutput, filterType};

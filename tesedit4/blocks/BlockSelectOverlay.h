@@ -99,11 +99,16 @@ private:
     // The common end of an entry that passed its tests: the class node,
     // the record and the row with its spans.
     void AddEntry(ClassDef* c, std::string_view member, const std::string& search, bool byCategory,
-                  std::unique_ptr<BlockSelectResult> record, const PaletteEntryText& text);
+                  BlockSelectResult* record, const PaletteEntryText& text);
+    // A cleared record for the next row: the records of the last build are
+    // reused, so a rebuild per keystroke allocates none of those it had.
+    BlockSelectResult* NewEntry();
     bool Opened(const std::string& search) const { return filterActive || !search.empty(); }
 
     std::string className;
     std::vector<std::unique_ptr<BlockSelectResult>> entries;
+    // The records the rows of this build point at, the first of entries.
+    size_t usedEntries = 0;
     bpType filterType;
     bool fromOutput = false;
     bool filterActive = false;

@@ -15,6 +15,15 @@ BlockPoint Plus(BlockPoint a, BlockPoint b) {
 
 } // namespace
 
+std::vector<BlockEditor::WireTarget>& BlocksEditor::WireTargetsOf(const BlockEditor& source) const {
+    std::vector<BlockEditor::WireTarget>& found = source.wireTargets;
+    if (source.wireTargetsIndex != indexRevision || found.size() != source.config.outConnections.size()) {
+        found.assign(source.config.outConnections.size(), {});
+        source.wireTargetsIndex = indexRevision;
+    }
+    return found;
+}
+
 BlockPoint BlocksEditor::ToScreen(BlockPoint point) const {
     return {static_cast<int32_t>(float(point.x) * zoom - float(scroll.x)),
             static_cast<int32_t>(float(point.y) * zoom - float(scroll.y))};
@@ -29,10 +38,17 @@ std::vector<BlockWire> BlocksEditor::VisibleWires(int32_t viewWidth, int32_t vie
 void BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& wires) const {
     wires.clear();
     for (const BlockEditor* source : blocks) {
-        for (const BlockConnection& record : source->config.outConnections) {
+        const std::vector<BlockConnection>& links = source->config.outConnections;
+        if (links.empty()) continue;
+        std::vector<BlockEditor::WireTarget>& found = WireTargetsOf(*source);
+        for (size_t i = 0; i < links.size(); ++i) {
+            const BlockConnection& record = links[i];
+            BlockEditor::WireTarget& slot = found[i];
+            if (slot.object != record.target.Get() || slot.object == nullptr)
+                slot = {record.target.Get(), FindBlock(record.target)};
             // A link to an object without a record (removed, not loaded yet)
             // has nothing to end at.
-            const BlockEditor* target = FindBlock(record.target);
+            const BlockEditor* target = slot.record;
             if (target == nullptr) continue;
             if (static_cast<uint32_t>(record.pin) >= source->config.OutputCount()) continue;
             if (static_cast<uint32_t>(record.targetPin) >= target->config.InputCount()) continue;

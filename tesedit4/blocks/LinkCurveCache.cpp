@@ -9,21 +9,25 @@
 LinkCurveCache::LinkCurveCache() = default;
 LinkCurveCache::~LinkCurveCache() = default;
 
-const CurveKey& LinkCurveCache::DrawCurve(const CurveKey& key, bool draw) {
+const CurveKey& LinkCurveCache::Build(const CurveKey& key, bool draw) {
     const size_t i = count;
     while (i >= meshes.size()) {
         meshes.push_back(std::make_unique<ShapeMesh>());
-        keys.push_back(key);
+        slots.push_back({key, false});
     }
     ShapeMesh& mesh = *meshes[i];
-    if (!(keys[i] == key)) mesh.Clear();
+    if (!(slots[i].key == key)) mesh.Clear();
     if (mesh.Count() == 0) {
         BuildConnectionCurve(float(key.x1), float(key.y1), float(key.x2), float(key.y2), mesh, key.r, key.g, key.b,
                              key.scale);
         ++builds;
     }
     if (draw) mesh.Draw();
-    keys[i] = key;
+    slots[i] = {key, mesh.Count() > 0};
     count = i + 1;
-    return keys[i];
+    return slots[i].key;
+}
+
+void LinkCurveCache::DrawMesh(size_t slot) const {
+    meshes[slot]->Draw();
 }

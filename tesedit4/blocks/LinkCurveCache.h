@@ -33,8 +33,14 @@ public:
     // At the start of every frame.
     void BeginFrame() { count = 0; }
     // The slot's key after drawing; draw false only fills the slot (tests,
-    // measuring).
-    const CurveKey& DrawCurve(const CurveKey& key, bool draw = true);
+    // measuring). A warm slot is settled here, without reaching its mesh
+    // unless it is drawn.
+    const CurveKey& DrawCurve(const CurveKey& key, bool draw = true) {
+        if (count >= slots.size() || !slots[count].built || !(slots[count].key == key))
+            return Build(key, draw);
+        if (draw) DrawMesh(count);
+        return slots[count++].key;
+    }
 
     size_t Slots() const { return meshes.size(); }
     // Meshes tessellated since the cache was made.
@@ -42,8 +48,16 @@ public:
     const ShapeMesh& Mesh(size_t slot) const { return *meshes[slot]; }
 
 private:
+    struct Slot {
+        CurveKey key;
+        // Its mesh holds the key's curve.
+        bool built = false;
+    };
+    const CurveKey& Build(const CurveKey& key, bool draw);
+    void DrawMesh(size_t slot) const;
+
     std::vector<std::unique_ptr<ShapeMesh>> meshes;
-    std::vector<CurveKey> keys;
+    std::vector<Slot> slots;
     size_t count = 0;
     int64_t builds = 0;
 };

@@ -1,15 +1,36 @@
 #include "plugins/PluginConfig.h"
 
 #include "platform/TConfigFile.h"
-#include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <map>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
-const wchar_t* const kRequiredKeys[] = {L"Name",   L"Description", L"Date",        L"Version",
-                                        L"Link",   L"Author",      L"ActionParts", L"PluginVersion"};
+// Local files only: plug-in folders sit beside the open project.
+bool StatRegularFile(const wxString& path, struct stat& info) {
+    return stat(path.ToUtf8().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+TPluginConfigStamp StampOf(const struct stat& info) {
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+struct TCachedConfig {
+    TPluginConfigStamp stamp;
+    TPluginConfigKeys keys;
+};
+
+std::map<std::string, TCachedConfig>& ConfigCache() {
+    static std::map<std::string, TCachedConfig> cache;
+    return cache;
+}
+
+const wchar_t* const kRequiredKeys[] = {L"Name", L"Description", L"Date",        L"Version",
+                                        L"Link", L"Author",      L"ActionParts", L"PluginVersion"};
 
 } // namespace
 
@@ -21,9 +42,38 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
     return wxString::FromUtf8(path.data(), slash + 1) + L"plugins";
 }
 
+TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
+    TPluginFolderFiles files;
+    struct stat info;
+    // A regular file inside it proves the folder.
+    files.config = StatRegularFile(folder + L"/config.ini", info);
+    if (!files.config) return files;
+    files.configStamp = StampOf(info);
+    files.editorLua = StatRegularFile(folder + L"/editor.lua", info);
+    files.pluginOr = StatRegularFile(folder + L"/plugin.or", info);
+    if (files.pluginOr) files.pluginOrTime = info.st_mtime;
+    return files;
+}
+
 bool PluginFolderPassesFileCheck(const wxString& folder) {
-    if (!DirExists(folder) || !FileExists(folder + L"/config.ini")) return false;
-    return FileExists(folder + L"/editor.lua") || FileExists(folder + L"/plugin.or");
+    return LookAtPluginFolder(folder).PassesFileCheck();
+}
+
+const TPluginConfigKeys& CachedPluginConfig(const wxString& folder, const TPluginFolderFiles& files) {
+    static const TPluginConfigKeys missing;
+    if (!files.config) {
+        ConfigCache().erase(folder.ToUtf8());
+        return missing;
+    }
+    const auto [entry, added] = ConfigCache().try_emplace(folder.ToUtf8());
+    TCachedConfig& cached = entry->second;
+    if (!added && cached.stamp == files.configStamp) return cached.keys;
+    const TConfigFile config(folder + L"/config.ini", true);
+    cached.stamp = files.configStamp;
+    cached.keys = TPluginConfigKeys();
+    cached.keys.complete = ReadPluginConfig(config, cached.keys.actionParts);
+    config.GetString(L"Class", cached.keys.mainClass);
+    return cached.keys;
 }
 
 bool ReadPluginConfig(const TConfigFile& config, wxString& actionParts) {

@@ -4,6 +4,7 @@
 // "config.ini": the file check, the required keys and the names of the
 // action parts the plug-in declares.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/wxString.h"
@@ -13,8 +14,44 @@ class TConfigFile;
 // The "plugins" folder beside the project file (or inside the project folder
 // the path names).
 wxString PluginDirectoryOf(const wxString& projectPath);
+// What config.ini's stat says of the file's version.
+struct TPluginConfigStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
+
+    bool operator==(const TPluginConfigStamp&) const = default;
+};
+
+// What one stat of each of a plug-in folder's files finds.
+struct TPluginFolderFiles {
+    bool config = false;
+    bool editorLua = false;
+    bool pluginOr = false;
+    // Seconds, 0 without plugin.or.
+    int64_t pluginOrTime = 0;
+    TPluginConfigStamp configStamp;
+
+    bool PassesFileCheck() const { return config && (editorLua || pluginOr); }
+};
+TPluginFolderFiles LookAtPluginFolder(const wxString& folder);
 // The folder exists, holds "config.ini" and "editor.lua" or "plugin.or".
 bool PluginFolderPassesFileCheck(const wxString& folder);
+
+// What the loader takes from a folder's config.ini.
+struct TPluginConfigKeys {
+    bool complete = false;
+    wxString actionParts;
+    wxString mainClass;
+};
+// The folder's config.ini, read again only when the stamp its look found
+// (time to the nanosecond, size, inode) differs from the last read's: every
+// update looks at every plug-in, and most have not changed since the last.
+const TPluginConfigKeys& CachedPluginConfig(const wxString& folder, const TPluginFolderFiles& files);
 // True when every required key stands before the first section; actionParts
 // receives the value of "ActionParts".
 bool ReadPluginConfig(const TConfigFile& config, wxString& actionParts);

@@ -8,6 +8,7 @@
 #include "datalayer/EditorData.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
+#include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 #include "plugins/PluginDirectoryReply.h"
 #include "plugins/PluginPictureCache.h"

@@ -4,6 +4,7 @@
 
 #include "componenteditors/TesComponent.h"
 #include "platform/Process.h"
+#include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -13,6 +14,7 @@
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 #include "ui/toolkit/UiScale.h"
 
@@ -66,8 +68,9 @@ uint32_t HalfWay(uint32_t a, uint32_t b) {
     return mixed;
 }
 
-void DrawText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to) {
-    font.RenderString_i(x, y, text.data() + from, text.data() + to, 1.0f, nullptr, 0, nullptr, true, nullptr,
+void DrawText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to,
+              GLCharBuffer* glyphs = nullptr) {
+    font.RenderString_i(x, y, text.data() + from, text.data() + to, 1.0f, nullptr, 0, glyphs, true, nullptr,
                         nullptr);
 }
 
@@ -94,8 +97,8 @@ const char* PluginBadgeStyle(int32_t state) {
 }
 
 const char* PluginStateWord(int32_t state) {
-    static const char* const words[] = {"available", "locally available", "installed", "deactivated", "error",
-                                        "update available"};
+    static const char* const words[] = {"available", "locally available", "installed", "deactivated",
+                                        "error",     "update available"};
     return state >= 0 && state < 6 ? words[state] : "";
 }
 
@@ -149,7 +152,28 @@ PluginProvider::PluginProvider() {
     }
 }
 
-PluginProvider::~PluginProvider() = default;
+PluginProvider::~PluginProvider() {
+    for (std::vector<DrawnText>* list : {&titleTexts, &infoTexts})
+        for (DrawnText& drawn : *list)
+            if (drawn.glyphs) ReleaseTrackedBuffer(drawn.glyphs);
+    for (DrawnText& drawn : badgeTexts)
+        if (drawn.glyphs) ReleaseTrackedBuffer(drawn.glyphs);
+}
+
+// A skin reload empties the registered buffers; a changed text empties its own.
+GLCharBuffer& PluginProvider::Glyphs(DrawnText& drawn, const std::string& text) {
+    if (!drawn.glyphs) drawn.glyphs = NewTrackedBuffer();
+    if (drawn.text != text) {
+        drawn.text = text;
+        drawn.glyphs->count = 0;
+    }
+    return *drawn.glyphs;
+}
+
+PluginProvider::DrawnText& PluginProvider::RowText(std::vector<DrawnText>& list, size_t index) {
+    if (list.size() <= index) list.resize(index + 1);
+    return list[index];
+}
 
 void PluginProvider::StyleItems(ItemStyle& style) {
     style.paddingTop = Units(kRowPadding);
@@ -185,7 +209,7 @@ void PluginProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& style
     font->colour = (list != nullptr ? list->GetTextColor() : style.GetTextColor()) & 0xFFFFFF;
     const std::string info =
         std::string((panel.author + L" - " + panel.date + L" - V" + panel.version).ToUtf8());
-    DrawText(*font, x, infoY, info, 0, info.size());
+    DrawText(*font, x, infoY, info, 0, info.size(), &Glyphs(RowText(infoTexts, size_t(index)), info));
     DrawBadge(panel.state, x, infoY + line + Units(kLineGap));
 }
 
@@ -194,7 +218,7 @@ void PluginProvider::DrawTitle(size_t index, ItemStyle& style, float x, float y)
     const uint32_t colour = style.GetTextColor() & 0xFFFFFF;
     font.colour = colour;
     const std::string title = GetItemText(int64_t(index));
-    DrawText(font, x, y, title, 0, title.size());
+    DrawText(font, x, y, title, 0, title.size(), &Glyphs(RowText(titleTexts, index), title));
     if (searchText.empty() || index >= matches.size()) return;
     const auto height = int32_t(font.GetLineHeight());
     for (const auto& [start, end] : matches[index]) {
@@ -221,10 +245,14 @@ void PluginProvider::DrawBadge(int32_t state, float x, float y) {
         UiFillRect(int32_t(box.x), int32_t(box.y), int32_t(box.width), int32_t(box.height),
                    kBadgeFallback[BadgeIndex(state)], 1.0f);
     font->colour = skinned ? badge.GetTextColor() & 0xFFFFFF : kWhite;
-    DrawText(*font, x + badge.paddingLeft + Units(2), y + badge.paddingTop + Units(2), word, 0, word.size());
+    GLCharBuffer* glyphs = state >= 0 && state < 6 ? &Glyphs(badgeTexts[state], word) : nullptr;
+    DrawText(*font, x + badge.paddingLeft + Units(2), y + badge.paddingTop + Units(2), word, 0, word.size(),
+             glyphs);
 }
 
-uint64_t PluginProvider::GetCount(bool) { return panels.size(); }
+uint64_t PluginProvider::GetCount(bool) {
+    return panels.size();
+}
 
 const char* PluginProvider::GetItemText(int64_t index) {
     texts.resize(panels.size());
@@ -263,7 +291,8 @@ void FilterPluginList(PluginProvider& provider, const std::string& text) {
         const std::string name = provider.panels[i]->name.ToUtf8();
         const bool shown = ContainsIgnoringCase(name, text);
         provider.visible[int64_t(i)] = shown;
-        provider.matches.push_back(shown ? ExactMatches(name, text) : std::vector<std::pair<size_t, size_t>>());
+        provider.matches.push_back(shown ? ExactMatches(name, text)
+                                         : std::vector<std::pair<size_t, size_t>>());
     }
 }
 
@@ -272,4 +301,6 @@ std::string& LastSelectedPlugin() {
     return folder;
 }
 
-bool IsSelectedPluginFolder(const std::string& folder) { return folder == LastSelectedPlugin(); }
+bool IsSelectedPluginFolder(const std::string& folder) {
+    return folder == LastSelectedPlugin();
+}

@@ -94,7 +94,17 @@ public:
     ListBox* list = nullptr;
 
 private:
+    // A drawn text's laid-out glyphs, kept while the text stays the same:
+    // a scrolled list draws the same rows frame after frame.
+    struct DrawnText {
+        std::string text;
+        std::unique_ptr<GLCharBuffer> glyphs;
+    };
+
     std::vector<std::string> texts;
+    // Per panel, its title and its info line; per state, its badge word.
+    std::vector<DrawnText> titleTexts, infoTexts;
+    DrawnText badgeTexts[6];
     // "badge" with each state's own name, in PluginBadgeStyle's order;
     // placed under the list and resolved before the first is drawn.
     std::vector<std::unique_ptr<ItemStyle>> badges;
@@ -103,6 +113,8 @@ private:
     ItemStyle& Badge(int32_t state);
     void DrawTitle(size_t index, ItemStyle& style, float x, float y);
     void DrawBadge(int32_t state, float x, float y);
+    static GLCharBuffer& Glyphs(DrawnText& drawn, const std::string& text);
+    DrawnText& RowText(std::vector<DrawnText>& list, size_t index);
 };
 
 // The search box's change handler, with the box's whole text.

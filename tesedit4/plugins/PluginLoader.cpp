@@ -1,7 +1,7 @@
 // The settings reader comes first: it reads RapidJSON, whose functions it
 // exempts from one sanitizer check, before any standard header.
-#include "game/entities/ComponentSettings.h"
 #include "plugins/PluginLoader.h"
+#include "game/entities/ComponentSettings.h"
 
 #include "game/control/ScriptLoading.h"
 
@@ -9,11 +9,11 @@
 #include <set>
 #include <vector>
 
+#include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
-#include "componenteditors/ScriptClassQueries.h"
 #include "datalayer/ActionPartRows.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
@@ -24,9 +24,7 @@
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
-#include "platform/FileOperations.h"
 #include "platform/Log.h"
-#include "platform/TConfigFile.h"
 #include "platform/TFileStream.h"
 #include "plugins/ActionPartDeclaration.h"
 #include "plugins/CustomActionPartIds.h"
@@ -73,7 +71,9 @@ void LogLevel2(const wchar_t* format, const wxString& folder) {
     if (GetLogLevel() > 1) Log(2, format, folder.wc_str());
 }
 
-TDefinitionNode* ActionPartsNode() { return FindDefinitionNode("ActionParts", ActionPartNodes(), false); }
+TDefinitionNode* ActionPartsNode() {
+    return FindDefinitionNode("ActionParts", ActionPartNodes(), false);
+}
 
 struct TTablesCopy {
     bool hasParts = false;
@@ -137,62 +137,63 @@ public:
         if (!plugin.GetBool(xn::PluginActive)) return true;
         const wxString name = plugin.GetStringWx(xn::PluginDirectory);
         const wxString folder = m_directory + L"/" + name;
-        if (!IsPluginFolderName(name) || !PluginFolderPassesFileCheck(folder)) {
+        const TPluginFolderFiles files =
+            IsPluginFolderName(name) ? LookAtPluginFolder(folder) : TPluginFolderFiles();
+        if (!files.PassesFileCheck()) {
             error = "directory is missing / files missing";
             return false;
         }
-        const TConfigFile config(folder + L"/config.ini", true);
-        wxString declared;
-        if (!ReadPluginConfig(config, declared)) {
+        const TPluginConfigKeys& config = CachedPluginConfig(folder, files);
+        if (!config.complete) {
             error = "config.ini is missing/incomplete";
             return false;
         }
-        wxString mainClass;
-        config.GetString(L"Class", mainClass);
         m_switchOff = true;
-        if (RunScripts(plugin, name, folder, declared, mainClass.ToUtf8(), error)) return true;
+        if (RunScripts(plugin, name, folder, files, config, error)) return true;
         if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
         return false;
     }
 
 private:
-    bool RunScripts(TTesObjRef& plugin, const wxString& name, const wxString& folder, const wxString& declared,
-                    const std::string& mainClass, std::string& error) {
-        const std::vector<wxString> names = SplitActionPartNames(declared);
+    bool RunScripts(TTesObjRef& plugin, const wxString& name, const wxString& folder,
+                    const TPluginFolderFiles& files, const TPluginConfigKeys& config, std::string& error) {
+        const std::vector<wxString> names = SplitActionPartNames(config.actionParts);
         if (!m_claims.Claim(names)) {
             error = "tried to register a claimed action part";
             return false;
         }
         m_claims.Enter(names);
-        bool ok = RunEditorLua(folder, error);
+        bool ok = !files.editorLua || RunEditorLua(folder, error);
         m_luaFailed = !ok;
-        if (!FileExists(folder + L"/plugin.or")) return ok;
-        if (!LoadCompiled(plugin, name, folder, mainClass, error)) ok = false;
+        if (!files.pluginOr) return ok;
+        if (!LoadCompiled(plugin, name, folder, files.pluginOrTime, config.mainClass.ToUtf8(), error))
+            ok = false;
         return ok;
     }
 
     static bool RunEditorLua(const wxString& folder, std::string& error) {
         const wxString path = folder + L"/editor.lua";
-        if (!FileExists(path)) return true;
         lua_State* state = EngineLuaState();
         const std::string utf8 = path.ToUtf8();
-        if (luaL_loadfilex(state, utf8.c_str(), nullptr) == LUA_OK && lua_pcall(state, 0, 0, 0) == LUA_OK) return true;
+        if (luaL_loadfilex(state, utf8.c_str(), nullptr) == LUA_OK && lua_pcall(state, 0, 0, 0) == LUA_OK)
+            return true;
         const char* message = lua_tostring(state, -1);
         error = message != nullptr ? message : "";
         if (GetLogLevel() >= 0)
-            Log(0, L"Failed to load and run file '%s' in Lua: %s", path.wc_str(), wxString::FromStdString(error).wc_str());
+            Log(0, L"Failed to load and run file '%s' in Lua: %s", path.wc_str(),
+                wxString::FromStdString(error).wc_str());
         lua_pop(state, 1);
         return false;
     }
 
-    bool LoadCompiled(TTesObjRef& plugin, const wxString& name, const wxString& folder, const std::string& mainClass,
-                      std::string& error) {
+    bool LoadCompiled(TTesObjRef& plugin, const wxString& name, const wxString& folder, int64_t time,
+                      const std::string& mainClass, std::string& error) {
         LogLevel2(L"Loading %s plugin", folder);
         const wxString path = folder + L"/plugin.or";
-        const int64_t time = GetFileModificationTime(path);
         LoadedPlugin* record = FindRecord(name);
         bool parseErrors = false;
-        if (record == nullptr || record->compiledTime < time) record = Compile(name, folder, path, time, mainClass, parseErrors);
+        if (record == nullptr || record->compiledTime < time)
+            record = Compile(name, folder, path, time, mainClass, parseErrors);
         ClassDef* owner = record != nullptr ? FindPluginClass(record->classes, mainClass) : nullptr;
         if (owner == nullptr) {
             error = parseErrors ? "compile failed with errors" : "main class not found";
@@ -201,8 +202,8 @@ private:
         return Execute(plugin, *record, *owner, folder, error);
     }
 
-    static LoadedPlugin* Compile(const wxString& name, const wxString& folder, const wxString& path, int64_t time,
-                                 const std::string& mainClass, bool& parseErrors) {
+    static LoadedPlugin* Compile(const wxString& name, const wxString& folder, const wxString& path,
+                                 int64_t time, const std::string& mainClass, bool& parseErrors) {
         const std::string source = ReadFileToString(path.ToUtf8().c_str());
         LogLevel2(L"Compiling %s plugin", folder);
         TPluginCompile compiled = CompilePluginSource(source, mainClass);
@@ -224,17 +225,19 @@ private:
 
     static TTesObjRef MakeComponent(TTesObjRef& plugin, const ClassDef& owner) {
         TScriptValue* result = nullptr;
-        const wxString command = L"createObject(eComponents,'" + ObjectIdText(plugin) + L"',VPluginComponent)";
+        const wxString command =
+            L"createObject(eComponents,'" + ObjectIdText(plugin) + L"',VPluginComponent)";
         if (!ExecuteCommandString(command, &result, 0, wxString()) || result == nullptr) return TTesObjRef();
         TTesObjRef made = result->GetObject();
         made.SetInt(xn::ComponentType, 8, TTessarlineObject::kSetChanged);
         const std::string settings = std::string("{'sh':'") + PluginClassName(owner) + "'}";
-        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), TTessarlineObject::kSetChanged);
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()),
+                           TTessarlineObject::kSetChanged);
         return made;
     }
 
     bool Execute(TTesObjRef& plugin, LoadedPlugin& record, ClassDef& owner, const wxString& folder,
-                        std::string& error) {
+                 std::string& error) {
         LogLevel2(L"Executing %s plugin", folder);
         TTesObjRef component = plugin.GetLink(xn::PluginComponent);
         if (component.IsEmpty()) component = MakeComponent(plugin, owner);
@@ -252,7 +255,8 @@ private:
         std::vector<void*> objects;
         for (const TTesObjRef& link : links)
             objects.push_back(link.Get());
-        ScriptPlugin* instance = MakePluginInstance(owner, component.IsEmpty() ? nullptr : &settings, objects);
+        ScriptPlugin* instance =
+            MakePluginInstance(owner, component.IsEmpty() ? nullptr : &settings, objects);
         record.inUse = true;
         if (instance == nullptr) {
             error = "component settings load failed";
@@ -280,7 +284,8 @@ private:
 // The classes the component panels find a plug-in's settings class among.
 void PublishPluginClasses() {
     std::vector<ClassDef*> classes;
-    for (const auto& record : Loaded()) classes.insert(classes.end(), record->classes.begin(), record->classes.end());
+    for (const auto& record : Loaded())
+        classes.insert(classes.end(), record->classes.begin(), record->classes.end());
     SetPluginClasses(classes);
 }
 
@@ -303,9 +308,13 @@ std::map<int32_t, std::string>& PluginLoadErrors() {
     return errors;
 }
 
-void SetPluginProjectPath(const wxString& path) { ProjectPath() = path; }
+void SetPluginProjectPath(const wxString& path) {
+    ProjectPath() = path;
+}
 
-size_t LoadedPluginCount() { return Loaded().size(); }
+size_t LoadedPluginCount() {
+    return Loaded().size();
+}
 
 void ForgetPluginDeclarations() {
     PluginDeclaredPartIds().clear();

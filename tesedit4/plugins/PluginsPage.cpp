@@ -262,6 +262,20 @@ void ShowSelectedPanel(PluginsPage& page) {
     if (IsInWindow(&page)) page.panelPane->UpdateSize();
 }
 
+// The page is built anew after every action, each time from the reply it
+// keeps: that text is read once.
+const PluginDirectoryReply& ParsedDirectoryReply(const std::string& text) {
+    static std::string readText;
+    static PluginDirectoryReply read;
+    static bool any = false;
+    if (!any || readText != text) {
+        read = ParsePluginDirectoryReply(text);
+        readText = text;
+        any = true;
+    }
+    return read;
+}
+
 } // namespace
 
 PluginsPage::PluginsPage(const wxString& path) : projectPath(path) {
@@ -313,7 +327,7 @@ std::string& PluginDirectoryCache() {
 }
 
 void HandlePluginDirectoryReply(PluginsPage& page, const PluginIndex& index, const std::string& text) {
-    const PluginDirectoryReply reply = ParsePluginDirectoryReply(text);
+    const PluginDirectoryReply& reply = ParsedDirectoryReply(text);
     if (!reply.parsed) return;
     PluginDirectoryCache() = text;
     if (!reply.listed) return;

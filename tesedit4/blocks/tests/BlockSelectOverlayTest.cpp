@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,50 @@ TEST_F(BlockPaletteClassesTest, ASearchKeepsTheMatchingMembersMarkedAndTheirClas
     BlockSelectOverlay fromInt(false, IntType, "", false);
     EXPECT_EQ(GroupEntries(fromInt, "Blocks"), (std::vector<std::string>{"Hero/Level(Hero this) -> int", "Hero/hp -> int"}))
         << "from an int input: what delivers an int";
+}
+
+// The rows of a rebuild stand on records of their own, holding nothing
+// an earlier build's entries put there.
+TEST_F(BlockPaletteClassesTest, EachRowOfARebuildHoldsOnlyItsOwnEntry) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    Type("level");
+    ASSERT_EQ(GroupEntries(*palette, "Blocks"), std::vector<std::string>{"Hero/Level(Hero this) -> int"});
+    palette->SearchBox()->SetText("");
+    palette->Build();
+    std::vector<const TreeItem*> rows;
+    const std::function<void(const TreeItem*)> collect = [&](const TreeItem* item) {
+        for (const TreeItem* child : item->children) {
+            if (child->data != nullptr) rows.push_back(child);
+            collect(child);
+        }
+    };
+    collect(palette->Tree()->GetRoot());
+    std::vector<const void*> records;
+    for (const TreeItem* row : rows)
+        records.push_back(row->data);
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(std::adjacent_find(records.begin(), records.end()), records.end())
+        << "no record behind two rows";
+    struct Case {
+        const char* row;
+        int32_t kind;
+        bool func, member, cls;
+    };
+    const Case cases[] = {{"While", BlockKindWhile, false, false, false},
+                          {"Level(Hero this) -> int", BlockKindCall, true, false, true},
+                          {"hp -> int", BlockKindGetMember, false, true, true}};
+    for (const Case& c : cases) {
+        const TreeItem* row = Row(*palette, c.row);
+        ASSERT_NE(row, nullptr) << c.row;
+        const auto* record = static_cast<const BlockSelectResult*>(row->data);
+        EXPECT_EQ(record->kind, c.kind) << c.row;
+        EXPECT_EQ(record->func != nullptr, c.func) << c.row;
+        EXPECT_EQ(record->field != nullptr || record->var != nullptr, c.member) << c.row;
+        EXPECT_EQ(record->cls != nullptr, c.cls) << c.row;
+        EXPECT_FALSE(record->construct) << c.row;
+        EXPECT_TRUE(record->name.empty()) << c.row;
+    }
+    palette->Close(0);
 }
 
 TEST_F(BlockPaletteClassesTest, AMethodsMenuHandsItOverAsAMemberOrStaticReadAndKeepsThePaletteOpenMeanwhile) {

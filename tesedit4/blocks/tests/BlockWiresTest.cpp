@@ -67,6 +67,7 @@ TEST_F(BlockWires, ALinkToABlockWithoutARecordIsNotDrawn) {
     Connect(0, 0, 1, 0);
     Connect(1, 0, 2, 0);
     LoadAt({{10, 10}, {250, 10}, {500, 10}});
+    ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 2u) << "a pass that found both targets";
     // The middle block's record is gone (its object removed elsewhere).
     delete canvas.blocks[1];
     canvas.blocks.erase(canvas.blocks.begin() + 1);
@@ -74,6 +75,32 @@ TEST_F(BlockWires, ALinkToABlockWithoutARecordIsNotDrawn) {
     EXPECT_TRUE(canvas.VisibleWires(800, 600).empty()) << "no wire to the first block in its place";
     EXPECT_EQ(canvas.blockIndex.size(), 2u) << "the missing id was not added to the index";
     EXPECT_EQ(canvas.FindBlockById(objects[1].GetRef().objectId), nullptr);
+}
+
+// A pass keeps the targets it found; a link turned to another block, or a
+// record given up and made anew, is looked up again.
+TEST_F(BlockWires, AWarmPassFollowsLinksAndRecordsThatChanged) {
+    Add(BlockKindLocalVariable, "int", "x");
+    Add(BlockKindLocalVariable, "int", "y");
+    Add(BlockKindLocalVariable, "int", "z");
+    Connect(0, 0, 1, 0);
+    LoadAt({{10, 10}, {250, 10}, {500, 300}});
+    ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 1u);
+    canvas.blocks[0]->config.outConnections[0].target = BlockObjectHandle(objects[2].Get());
+    std::vector<BlockWire> wires = canvas.VisibleWires(800, 600);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0].to.y, 300 + canvas.blocks[2]->PinAnchor(0).y) << "to the block the link names now";
+
+    canvas.blocks[0]->config.outConnections[0].target = BlockObjectHandle(objects[1].Get());
+    ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 1u);
+    // The target's record replaced by a new one of the same object.
+    delete canvas.blocks[1];
+    canvas.blocks[1] = new BlockEditor(&canvas, objects[1].Get());
+    canvas.blocks[1]->position = {250, 200};
+    canvas.RebuildIndex();
+    wires = canvas.VisibleWires(800, 600);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0].to.y, 200 + canvas.blocks[1]->PinAnchor(0).y) << "the new record's place";
 }
 
 } // namespace

@@ -68,6 +68,14 @@ protected:
         return found;
     }
 
+    std::vector<std::array<int, 3>> Pixels(int left, int top, int right, int bottom) {
+        std::vector<std::array<int, 3>> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels.push_back(PixelAt(*renderer, x, y));
+        return pixels;
+    }
+
     static bool Reddish(const std::array<int, 3>& p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
 };
 
@@ -106,6 +114,41 @@ TEST_F(PluginRowsPixelTest, OnlyExactMatchesAreMarkedAndEveryRowHasItsBadge) {
     const auto green = [](const std::array<int, 3>& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; };
     EXPECT_GT(Count(80, badgeTop, 300, row, green), 100) << "installed";
     EXPECT_GT(Count(80, row + badgeTop, 300, 2 * row, Reddish), 100) << "error";
+}
+
+// Rows keep their laid-out texts from frame to frame; a row whose title,
+// info line or state changes shows the new text at the next frame.
+TEST_F(PluginRowsPixelTest, ARowDrawnAgainShowsItsChangedTexts) {
+    PluginInfo* panel = Add("Before", 2);
+    Show();
+    const int32_t line = list->font->GetLineHeight();
+    const int32_t row = list->RowHeight();
+    const int infoTop = 8 + line;
+    const int badgeTop = 8 + 2 * line + 10;
+    const struct {
+        const char* what;
+        int top, bottom;
+    } parts[] = {{"title", 8, infoTop}, {"info line", infoTop, badgeTop}, {"badge", badgeTop, row}};
+    const auto frame = [&] {
+        Show();
+        std::vector<std::vector<std::array<int, 3>>> drawn;
+        for (const auto& part : parts)
+            drawn.push_back(Pixels(80, part.top, 300, part.bottom));
+        return drawn;
+    };
+    const auto before = frame();
+    panel->titleLabel->SetText("Changed");
+    panel->author = L"Bob";
+    panel->state = 4;
+    const auto changed = frame();
+    panel->titleLabel->SetText("Before");
+    panel->author = L"Ann";
+    panel->state = 2;
+    const auto back = frame();
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        EXPECT_NE(changed[i], before[i]) << parts[i].what;
+        EXPECT_EQ(back[i], before[i]) << parts[i].what;
+    }
 }
 
 } // namespace
