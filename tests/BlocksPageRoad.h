@@ -6,7 +6,6 @@
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 
-#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,24 +39,14 @@ inline bool ShowBlocksPage(playertest::TWindowShot& shot, std::vector<std::pair<
     return false;
 }
 
-// Waits, at most ms, until two captures a second apart show the middle of
-// the 1920 × 1080 window, where the block palette opens, alike: an overlay
-// that has just opened takes keys once it has drawn itself, and keys typed
-// before are lost on a busy machine. A second, however fast the captures
-// come: two quick ones in a row may both fall before the palette's last
-// drawing.
+// Waits, at most ms, until the middle of the 1920 × 1080 window, where the
+// block palette opens, has settled: an overlay that has just opened takes
+// keys once it has drawn itself, and keys typed before are lost on a busy
+// machine.
 inline bool MiddleSettles(int ms) {
-    std::vector<uint8_t> last;
-    std::chrono::steady_clock::time_point lastAt{};
-    return CaptureUntil(ms, [&](const playertest::TWindowShot& s) {
-        const auto at = std::chrono::steady_clock::now();
-        if (at - lastAt < std::chrono::seconds(1)) return false;
-        std::vector<uint8_t> now = Area(s, 560, 54, 1360, 1026);
-        const bool same = now == last;
-        last = std::move(now);
-        lastAt = at;
-        return same;
-    });
+    Settling<std::vector<uint8_t>> middle;
+    return CaptureUntil(
+        ms, [&](const playertest::TWindowShot& s) { return middle.Settled(Area(s, 560, 54, 1360, 1026)); });
 }
 
 } // namespace editortest

@@ -10,24 +10,26 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace editortest {
 
-// True once two captures of the window 300 ms apart are alike, within ms:
-// the chooser has drawn what it was given (its folder, the typed name) and
-// takes the next key. On a loaded machine keys typed before it has drawn
-// its folder are lost.
+// True once the window's captures have settled, within ms: the chooser
+// has drawn what it was given (its folder, the typed name) and takes the
+// next key. On a loaded machine keys typed before it has drawn its folder
+// are lost.
 inline bool WindowSettles(const char* title, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    playertest::TWindowShot last;
+    Settling<std::tuple<int, int, std::vector<uint8_t>>> window;
     while (std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(title, shot)) {
-            if (shot.width == last.width && shot.height == last.height && shot.rgb == last.rgb) return true;
-            last = std::move(shot);
-        }
+        if (playertest::CaptureWindowTitled(title, shot) &&
+            window.Settled({shot.width, shot.height, std::move(shot.rgb)}))
+            return true;
         Pause(300);
     }
     return false;

@@ -170,16 +170,11 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         const std::vector<uint8_t> rowBefore = Area(shot, kPointRowLeft, kPointRowTop, kPointRowRight, kPointRowBottom);
         ClickAt(shot, kPickerIconX, kPickerIconY);
         int left = 0, top = 0;
-        // The picture's corner once two captures in a row find it in one
-        // place: under load the picker's first frames may still be laying
+        // The picture's corner once it has settled in one place: under load the picker's first frames may still be laying
         // out, and the click goes where the corner was found.
-        int lastLeft = -1, lastTop = -1;
+        Settling<std::pair<int, int>> corner;
         const bool garden = CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
-            if (!FindPicture(s, left, top)) return false;
-            const bool settled = left == lastLeft && top == lastTop;
-            lastLeft = left;
-            lastTop = top;
-            return settled;
+            return FindPicture(s, left, top) && corner.Settled({left, top});
         }, &shot);
         demotest::SaveShot(shot, "choosers-picker");
         EXPECT_TRUE(garden) << "the picker shows the Garden";

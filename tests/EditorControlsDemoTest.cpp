@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -266,13 +267,10 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         const auto openChooser = [&] {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 ClickAt(start, addX, addY);
-                Box seen;
+                Settling<std::array<int, 3>> place;
                 if (CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
-                        const Box last = seen;
-                        seen = GroupButtons(s);
-                        buttons = seen;
-                        return !seen.Empty() && seen.left == last.left && seen.top == last.top &&
-                               seen.bottom == last.bottom;
+                        buttons = GroupButtons(s);
+                        return !buttons.Empty() && place.Settled({buttons.left, buttons.top, buttons.bottom});
                     }))
                     return true;
             }
@@ -287,13 +285,10 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         };
         const auto settled = [&](playertest::TWindowShot* kept) {
             const Box area = MenuArea(buttons, kTextsGroup);
-            std::vector<uint8_t> last = Pixels(*kept, area);
-            return CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
-                std::vector<uint8_t> now = Pixels(s, area);
-                const bool same = now == last;
-                last = std::move(now);
-                return same;
-            }, kept);
+            Settling<std::vector<uint8_t>> menu;
+            menu.Settled(Pixels(*kept, area));
+            return CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return menu.Settled(Pixels(s, area)); },
+                                kept);
         };
         EXPECT_TRUE(openChooser()) << "the chooser's group buttons";
         if (buttons.Empty()) return true;

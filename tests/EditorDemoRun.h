@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -206,6 +207,25 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
     }
     return false;
 }
+
+// Whether what the captures show has settled: the same value read from two
+// captures at least a second apart. Two captures in a row may both come
+// before an overlay's or a dialog's last drawing on a busy machine.
+template <class T> class Settling {
+public:
+    bool Settled(T now) {
+        const auto at = std::chrono::steady_clock::now();
+        if (seen && at - seenAt < std::chrono::seconds(1)) return false;
+        const bool same = seen && *seen == now;
+        seen = std::move(now);
+        seenAt = at;
+        return same;
+    }
+
+private:
+    std::optional<T> seen;
+    std::chrono::steady_clock::time_point seenAt;
+};
 
 // Captures until the Game page shows under the top bar (at most 30 s).
 inline bool WaitForGamePage(playertest::TWindowShot& shot) {

@@ -141,16 +141,16 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         EXPECT_TRUE(ClickMenuRow(page, 0, kImportRow, open)) << "File > ImportTeamFile...";
         EXPECT_TRUE(ChooseInDesktop(kImportChooser, team));
         // The lists: Cancel and Next lit in the dialog's lowest row, in the
-        // same place on two captures in a row (the dialog grows to its lists
+        // same place once settled (the dialog grows to its lists
         // once they are filled).
-        std::map<int, std::vector<int>> buttons, before;
+        std::map<int, std::vector<int>> buttons;
+        Settling<std::pair<int, std::vector<int>>> lowest;
         EXPECT_TRUE(CaptureUntil(
             20000,
             [&](const playertest::TWindowShot& s) {
-                before = buttons;
                 buttons = ButtonRows(s);
                 const int row = LowestRowWith(buttons, 2);
-                return row >= 0 && LowestRowWith(before, 2) == row && before.at(row) == buttons.at(row);
+                return row >= 0 && lowest.Settled({row, buttons.at(row)});
             },
             &shot))
             << "the lists of the import";

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -157,20 +158,18 @@ void ClickFirstButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
 }
 
 // The box of a dialog (or, narrower, a message box) that opened over the
-// page, once two captures in a row find it in one place: under load its
+// page, once it has settled in one place: under load its
 // first frame may still be laying out, and the clicks go where the box was
 // found.
 bool WaitForSettledBox(const playertest::TWindowShot& page, playertest::TWindowShot& shot, int box[4], int minHeight,
                        int maxWidth) {
-    int last[4] = {-1, -1, -1, -1};
+    Settling<std::array<int, 4>> place;
     return CaptureUntil(
         15000,
         [&](const playertest::TWindowShot& s) {
             if (!Differs(page, s, box[0], box[1], box[2], box[3], 200, minHeight) || box[2] - box[0] >= maxWidth)
                 return false;
-            const bool settled = std::equal(box, box + 4, last);
-            std::copy(box, box + 4, last);
-            return settled;
+            return place.Settled({box[0], box[1], box[2], box[3]});
         },
         &shot);
 }
