@@ -89,22 +89,55 @@ std::vector<Loop> SplitCandidates(const Insns& insns, const Branches& branches) 
     return taken;
 }
 
-// Where each register is first and last named in the function. Splitting
-// a later loop first keeps these right for the loops before it: what it
-// inserts stands after them, and it still names the registers it copies.
+// Where each register is first and last named in the function, and how
+// many calls that return stand before each position. Splitting a later
+// loop first keeps these right for the loops before it: what it inserts
+// stands after them, and it still names the registers it copies.
 struct Extents {
     std::vector<size_t> first, last;
+    std::vector<uint32_t> callsBefore;
+    std::vector<std::pair<MIR_reg_t, size_t>> results; // the calls' results and positions, by register
+    size_t params;
 
     explicit Extents(const MIR_func* func)
-        : first(func->regs.size() + 1, static_cast<size_t>(-1)), last(func->regs.size() + 1, 0) {
+        : first(func->regs.size() + 1, static_cast<size_t>(-1)), last(func->regs.size() + 1, 0),
+          callsBefore(func->insns.size() + 1, 0), params(func->vars.size()) {
         for (size_t i = 0; i < func->insns.size(); ++i) {
+            const MIR_insn* insn = func->insns[i];
             const auto note = [&](MIR_reg_t reg) {
                 first[reg] = std::min(first[reg], i);
                 last[reg] = std::max(last[reg], i);
             };
-            ForEachUse(func->insns[i], note);
-            if (const MIR_reg_t def = DefOf(func->insns[i])) note(def);
+            ForEachUse(insn, note);
+            const MIR_reg_t def = DefOf(insn);
+            if (def) note(def);
+            const bool returns = IsCall(insn->code) && !IsFailureCall(insn) && !IsSquareRootCall(insn);
+            callsBefore[i + 1] = callsBefore[i] + returns;
+            if (returns && def) results.push_back({def, i});
         }
+        std::sort(results.begin(), results.end());
+    }
+
+    // Whether the register may hold a value across a call: a call stands
+    // strictly inside its reach, which runs from the function's entry for a
+    // parameter and takes in every loop it overlaps, as a value may go
+    // round that loop's branch back. A call that makes a new value of the
+    // register or reads it last does not count: its arguments and results
+    // are in registers.
+    bool CrossesCall(MIR_reg_t reg, const std::vector<Loop>& loops) const {
+        size_t from = reg <= params ? 0 : first[reg] + 1, to = last[reg];
+        for (bool widened = true; widened;) {
+            widened = false;
+            for (const Loop& loop : loops) {
+                if (loop.head >= to || loop.last < from) continue;
+                if (loop.head < from) from = loop.head, widened = true;
+                if (loop.last > to) to = loop.last, widened = true;
+            }
+        }
+        if (from >= to) return false;
+        const auto begin = std::lower_bound(results.begin(), results.end(), std::pair{reg, from});
+        const auto end = std::lower_bound(begin, results.end(), std::pair{reg, to});
+        return callsBefore[to] - callsBefore[from] > static_cast<uint32_t>(end - begin);
     }
 };
 
@@ -128,7 +161,8 @@ MIR_insn* RetargetExits(MIR_context_t ctx, const Insns& insns, const Loop& loop,
     return leave;
 }
 
-void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& extents, int& count) {
+void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& extents,
+           const std::vector<Loop>& loops, int& count) {
     Insns& insns = func->insns;
     const size_t regs = extents.first.size();
     std::vector<uint8_t> inside(regs), written(regs);
@@ -141,6 +175,9 @@ void Split(MIR_context_t ctx, MIR_func* func, const Loop& loop, const Extents& e
     const int32_t headLine = insns[loop.head]->line, lastLine = insns[loop.last]->line;
     for (MIR_reg_t reg = 1; reg < regs; ++reg) {
         if (!inside[reg] || (extents.first[reg] >= loop.head && extents.last[reg] <= loop.last)) continue;
+        // A range no call crosses is one the allocator keeps in a register
+        // as it is: a copy would only give it more to allocate.
+        if (!extents.CrossesCall(reg, loops)) continue;
         const MIR_type_t type = func->regs[reg - 1].type;
         own[reg] = NewReg(func, type);
         copiesIn.push_back(NewInsn(ctx, MoveFor(type), {RegOp(own[reg]), RegOp(reg)}, headLine));
@@ -174,7 +211,7 @@ int SplitLoopRanges(MIR_context_t ctx, MIR_func* func, const Branches& branches)
     if (loops.empty()) return 0;
     const Extents extents(func);
     // From the last, so that the positions of those before stay.
-    for (size_t l = loops.size(); l-- > 0;) Split(ctx, func, loops[l], extents, count);
+    for (size_t l = loops.size(); l-- > 0;) Split(ctx, func, loops[l], extents, branches.loops, count);
     return count;
 }
 

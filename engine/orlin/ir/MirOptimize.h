@@ -54,7 +54,8 @@ int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func);
 // return) works on registers of its own, copied in before its head and out
 // after its end: the generator's allocator then sees short ranges free of
 // calls instead of values that live across the calls around the loop, and
-// keeps them in registers instead of stack slots.
+// keeps them in registers instead of stack slots. Registers whose values no
+// call crosses are left as they are.
 int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // A null test of a register that every way to it has tested (or copied
 // from a tested one) since it was last written jumps straight on; its

@@ -139,23 +139,42 @@ protected:
                 << "f(" << c.args[i].first << ", " << c.args[i].second << ")";
     }
 
+    // Where the counting loop's other call of the native stands.
+    enum class LoopCall { None, Inside, BeforeLoop, InOuterLoop };
+
     // sum of count(i) for i from 0 below a, then + b: a loop around a call
-    // of a native, and the same loop with the call moved out, for the split.
-    void CountingLoop(MIR_item_t f, bool callInLoop) {
+    // of a native, and the same loop with the call moved out, for the split:
+    // before the loop, or after it within an outer loop that runs the loop
+    // twice, its bound n kept from before the outer loop.
+    void CountingLoop(MIR_item_t f, LoopCall call) {
         const MIR_reg_t i = Reg(f, "i"), total = Reg(f, "total"), t = Reg(f, "t");
+        const bool nested = call == LoopCall::InOuterLoop;
+        const MIR_reg_t n = nested ? Reg(f, "n") : 1, j = nested ? Reg(f, "j") : 0;
         MIR_item_t proto = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
         MIR_item_t count = MIR_new_import(ctx, "count");
-        MIR_label_t head = MIR_new_label(ctx), exit = MIR_new_label(ctx);
+        MIR_label_t head = MIR_new_label(ctx), exit = MIR_new_label(ctx), outer = MIR_new_label(ctx);
         Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(total), R(2)});
+        if (call == LoopCall::BeforeLoop) Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(1)});
+        if (nested) {
+            Emit(f, MIR_MOV, {R(n), R(1)});
+            Emit(f, MIR_MOV, {R(j), I(0)});
+            Place(f, outer);
+        }
         Emit(f, MIR_MOV, {R(i), I(0)});
-        Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
+        Emit(f, MIR_BGE, {L(exit), R(i), R(n)});
         Place(f, head);
-        if (callInLoop) Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(i)});
+        if (call == LoopCall::Inside) Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(i)});
         else Emit(f, MIR_MUL, {R(t), R(i), I(3)});
         Emit(f, MIR_ADD, {R(total), R(total), R(t)});
         Emit(f, MIR_ADD, {R(i), R(i), I(1)});
-        Emit(f, MIR_BLT, {L(head), R(i), R(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), R(n)});
         Place(f, exit);
+        if (nested) {
+            Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(j)});
+            Emit(f, MIR_ADD, {R(total), R(total), R(t)});
+            Emit(f, MIR_ADD, {R(j), R(j), I(1)});
+            Emit(f, MIR_BLT, {L(outer), R(j), I(2)});
+        }
         Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(total)});
         Ret(f, {R(t)});
     }
@@ -540,15 +559,31 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          },
          MirRemoveJumpsOverDeadCode, "MOV v a\nADD v v b\nBEQ L0 a 0\nJMP L0\nADD v v 100\nL0:\nADD v v 1\nRET v\n", 4,
          pairs},
+        {"loop_without_calls_copies_only_what_a_call_crosses",
+         [this](MIR_item_t f) { CountingLoop(f, LoopCall::None); }, MirSplitLoopRanges,
+         // a lives across the first call; i, total and t never hold a value
+         // across one: the calls make or read them last.
+         "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nMOV ~6 a\nL0:\nMUL t i 3\nADD total total t\n"
+         "ADD i i 1\nBLT L0 i ~6\nL1:\nCALL p_count count t total\nRET t\n",
+         1, small},
         {"loop_without_calls_works_on_registers_of_its_own",
-         [this](MIR_item_t f) { CountingLoop(f, false); }, MirSplitLoopRanges,
-         // t too is written after the loop: its copies are left to the dead-code pass.
-         "CALL p_count count total b\nMOV i 0\nBGE L2 i a\nMOV ~6 a\nMOV ~7 i\nMOV ~8 total\nMOV ~9 t\nL0:\n"
-         "MUL ~9 ~7 3\nADD ~8 ~8 ~9\nADD ~7 ~7 1\nBLT L0 ~7 ~6\nL1:\nMOV i ~7\nMOV total ~8\nMOV t ~9\nL2:\n"
+         [this](MIR_item_t f) { CountingLoop(f, LoopCall::BeforeLoop); }, MirSplitLoopRanges,
+         "CALL p_count count total b\nCALL p_count count t a\nMOV i 0\nBGE L2 i a\nMOV ~6 a\n"
+         "MOV ~7 total\nL0:\nMUL t i 3\nADD ~7 ~7 t\nADD i i 1\nBLT L0 i ~6\nL1:\nMOV total ~7\nL2:\n"
          "CALL p_count count t total\nRET t\n",
-         4, small},
+         2, small},
+        {"loop_within_a_loop_that_calls_copies_what_goes_round_the_outer_loop",
+         [this](MIR_item_t f) { CountingLoop(f, LoopCall::InOuterLoop); }, MirSplitLoopRanges,
+         // n is last named in the inner loop, yet lives across the outer
+         // loop's call; t's value from the loop ends at that call, which makes
+         // a new one.
+         "CALL p_count count total b\nMOV n a\nMOV j 0\nL0:\nMOV i 0\nBGE L3 i n\nMOV ~8 i\nMOV ~9 total\n"
+         "MOV ~10 n\nL1:\nMUL t ~8 3\nADD ~9 ~9 t\nADD ~8 ~8 1\nBLT L1 ~8 ~10\nL2:\nMOV i ~8\n"
+         "MOV total ~9\nL3:\nCALL p_count count t j\nADD total total t\nADD j j 1\nBLT L0 j 2\n"
+         "CALL p_count count t total\nRET t\n",
+         3, small},
         {"loop_with_a_call_keeps_its_registers",
-         [this](MIR_item_t f) { CountingLoop(f, true); }, MirSplitLoopRanges,
+         [this](MIR_item_t f) { CountingLoop(f, LoopCall::Inside); }, MirSplitLoopRanges,
          "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nL0:\nCALL p_count count t i\nADD total total t\n"
          "ADD i i 1\nBLT L0 i a\nL1:\nCALL p_count count t total\nRET t\n",
          0, small},
@@ -662,9 +697,10 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"all_passes_on_a_null_tested_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
+         // No call that returns: the loop keeps the function's registers.
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
-         "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 p\nMOV ~8 i\nMOV ~9 total\nL1:\n"
-         "MOV v i64[0+~7+~8*8]\nADD ~9 ~9 v\nADD ~8 ~8 1\nBLT L1 ~8 4\nL2:\nMOV total ~9\nL3:\nRET total\n",
+         "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
+         "MOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\nBLT L1 i 4\nL2:\nRET total\n",
          -1, small},
         // b plus the sum of a down to 1: the loop's head returns from inside it.
         {"return_inside_a_loop_moves_past_its_end",
