@@ -32,6 +32,9 @@ struct BuildContext {
     std::FILE* report = nullptr;
     EventHandler* eventTarget = nullptr;
     wxString tempProjectPath;
+    // Where the player packages are, read where the build starts: the run
+    // bar changes the folder rules for a moment on the UI thread.
+    wxString packageFolder;
 };
 
 class PlatformExporter {

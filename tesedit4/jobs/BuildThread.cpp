@@ -27,6 +27,7 @@ BuildThread::~BuildThread() = default;
 
 void BuildThread::SetJob(BuildJob newJob) {
     job = std::move(newJob);
+    packageFolder = PlayerPackageFolder();
 }
 
 void* BuildThread::Entry() {
@@ -34,6 +35,7 @@ void* BuildThread::Entry() {
     const wxString project = NormalizePathCopy(job.projectPath);
     LoadProject(root.get(), project, wxString(), 0, kBuildLoadMode, nullptr, nullptr, nullptr);
     BuildContext context;
+    context.packageFolder = packageFolder;
     const bool ok =
         BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(), wxString(),
                       &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);

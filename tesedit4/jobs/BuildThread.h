@@ -42,6 +42,8 @@ public:
 private:
     EventHandler* target;
     BuildJob job;
+    // Read on the thread that sets the job, never on the worker.
+    wxString packageFolder;
     std::atomic<bool> done{false};
     std::atomic<bool> result{false};
 };

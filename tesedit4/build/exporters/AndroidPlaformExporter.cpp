@@ -118,7 +118,7 @@ void AndroidPlaformExporter::Export(BuildContext& context) {
     // Without icons of this build the package keeps its own: files left in
     // "tmp" by an earlier export belong to another icon.
     const bool rendered = RenderIcons(context, temp);
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     const wxString output = ArchiveBesideGame(context.outputFile, L"_android.apk");
     if (!FileExists(package)) return;
     ZipCopyJob job;

@@ -15,7 +15,7 @@ void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done
 }
 
 void AndroidProjectPlaformExporter::Export(BuildContext& context) {
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Creating Zip"));
     ZipCopyJob job;

@@ -5,8 +5,8 @@
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/RegexMatches.h"
 
-wxString PlayerPackagePath(const char* packageFile) {
-    return PlayerPackageFolder() + wxString::FromCStr(packageFile);
+wxString PlayerPackagePath(const BuildContext& context, const char* packageFile) {
+    return context.packageFolder + wxString::FromCStr(packageFile);
 }
 
 wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix) {

@@ -11,7 +11,7 @@
 class TPictureIO;
 
 // The package folder followed by the package file.
-wxString PlayerPackagePath(const char* packageFile);
+wxString PlayerPackagePath(const BuildContext& context, const char* packageFile);
 // The game file's folder, its name without extension, then suffix.
 wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix);
 // The folder of the context's temporary project, without a final '/'.

@@ -62,7 +62,7 @@ bool ReplacePageFileList(std::string& page, const std::vector<wxString>& files) 
 // The package folder comes from the editor's own paths, which the editor
 // keeps set: the build thread does not touch the process-wide flag.
 void HTML5PlaformExporter::Export(BuildContext& context) {
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Extracting zip"));
     wxString folder = GetPathDirectory(NormalizePathCopy(context.outputFile));

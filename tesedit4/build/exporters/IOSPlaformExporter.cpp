@@ -139,7 +139,7 @@ void IOSPlaformExporter::Export(BuildContext& context) {
             SaveSquareIcon(icon, 2 * size, temp);
         }
     }
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;

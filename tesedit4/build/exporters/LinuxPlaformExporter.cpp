@@ -2,6 +2,7 @@
 
 #include "build/BuildProgress.h"
 #include "build/PlayerPackages.h"
+#include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -47,8 +48,7 @@ wxString LinuxArchivePath(const wxString& outputFile) {
 }
 
 void LinuxPlaformExporter::Export(BuildContext& context) {
-    wxString package = PlayerPackageFolder();
-    package += wxString::FromCStr(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     ZipCopyJob job;

@@ -188,7 +188,7 @@ void MacPlaformExporter::Export(BuildContext& context) {
             file.Close();
         }
     }
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;

@@ -26,7 +26,7 @@ bool WantsResourceRewrite(const BuildSettingsList& settings, const wxString& ico
 }
 
 void WindowsPlaformExporter::Export(BuildContext& context) {
-    const wxString package = PlayerPackagePath(kPackageFile);
+    const wxString package = PlayerPackagePath(context, kPackageFile);
     if (!FileExists(package)) return;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     wxString executable = NormalizePathCopy(context.outputFile);

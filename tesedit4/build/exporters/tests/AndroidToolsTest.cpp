@@ -55,6 +55,7 @@ TEST(AndroidTools, TheExportedPackageReadsWithThePlatformsTools) {
                                   {"android/versionName", "2.10.3"},    {"android/orientation", "true"},
                                   {"gamename", "Spiel \xc3\xbc"}};
     BuildContext context;
+    context.packageFolder = PlayerPackageFolder();
     context.outputFile = Wide(home / "out/MyGame.kxx");
     context.producedFiles = {Wide("MyGame.kxx")};
     context.tempProjectPath = Wide(home / "out/game.tes");

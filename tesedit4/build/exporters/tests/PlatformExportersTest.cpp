@@ -229,6 +229,7 @@ protected:
         context.producedFiles = {Wide("MyGame.kxp"), Wide("MyGame.kxx"), Wide("config.ini")};
         context.tempProjectPath = Wide(home / "project/tmp/game.tes");
         context.settings = &settings;
+        context.packageFolder = PlayerPackageFolder();
     }
     std::string Package(const char* file) { return (PlayerPackageFolder() + wxString::FromCStr(file)).ToUtf8(); }
 };

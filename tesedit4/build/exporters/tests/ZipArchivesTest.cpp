@@ -159,6 +159,7 @@ TEST_F(ZipTest, TheLinuxExportWrapsThePackageWithTheGame) {
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     LinuxPlaformExporter exporter;
     BuildContext context;
+    context.packageFolder = PlayerPackageFolder();
     context.outputFile = Wx(home / "out/MyGame.tes");
     Put("out/MyGame.tes", "game");
     Put("out/config.ini", "FILE = MyGame.tes\r\n");
@@ -173,7 +174,11 @@ TEST_F(ZipTest, TheLinuxExportWrapsThePackageWithTheGame) {
     WritePackage(package,
                  {{"tesplayer", "ELF", 0100755}, {"start.sh", "COMPANY_NAME=\nGAME_NAME=\n", 0100755}});
     EXPECT_EQ(exporter.GetPackageState(), PackageAvailable);
+    // The export takes the package from the folder its build was started
+    // with, whatever the folder rules say by the time it runs.
+    setenv("XDG_DATA_HOME", (home / "elsewhere").c_str(), 1);
     exporter.Export(context);
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     const auto entries = ReadArchive(home / "out/MyGame_linux.zip");
     EXPECT_EQ(entries.at("start.sh").bytes, "COMPANY_NAME=\"ACME\"\nGAME_NAME=\"Kite\"\n");
     EXPECT_EQ(entries.at("start.sh").mode & 0777, 0755u);
