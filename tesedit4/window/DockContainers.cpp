@@ -123,9 +123,7 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     Component::UpdateSize();
     tabBar->UpdateSize();
     SetRect({ax, ay, aw, ah});
-    tabBar->Layout();
-    const UiSize barMin = tabBar->GetMinSize();
-    const float tabH = barMin.height != kUnsetSize ? barMin.height : TabBar::kThickness * UiScale();
+    const float tabH = TabRowHeight();
     float start = 0;
     if (cornerComponent != nullptr) {
         start = kCornerWidth * UiScale();
@@ -152,10 +150,35 @@ void DockableContainer::Arrange(float ax, float ay, float aw, float ah, UiRect&)
     if (currentTab >= 0 && size_t(currentTab) < windows.size()) windows[size_t(currentTab)]->SetVisible(true);
 }
 
+float DockableContainer::TabRowHeight() const {
+    tabBar->Layout();
+    const UiSize barMin = tabBar->GetMinSize();
+    return barMin.height != kUnsetSize ? barMin.height : TabBar::kThickness * UiScale();
+}
+
+float DockableContainer::TabStripHeight(float width) const {
+    const float rowHeight = TabRowHeight();
+    if (MinimumWidth() <= width) return rowHeight;
+    const float start = cornerComponent != nullptr ? kCornerWidth * UiScale() : 0;
+    return WalkTabRows(width - start, rowHeight, {});
+}
+
 // Captions that one row of the leaf's width would cut go on further rows,
 // each button at its own width: the leaf keeps its width, so what stands
 // beside it (a page's canvas) stays where it is. The strip's new height.
 float DockableContainer::WrapTabs(float stripWidth, float rowHeight) {
+    const float height = WalkTabRows(stripWidth, rowHeight, [](Component& button, float x, float y) {
+        const UiRect& placed = button.GetRect();
+        button.SetRect({x, y + placed.y, button.GetMinSize().width, placed.height});
+        button.UpdateSize();
+    });
+    const UiRect& bar = tabBar->GetRect();
+    tabBar->SetRect({bar.x, bar.y, bar.width, height});
+    return height;
+}
+
+float DockableContainer::WalkTabRows(float stripWidth, float rowHeight,
+                                     const std::function<void(Component&, float, float)>& place) const {
     float x = 0, y = 0;
     for (Component* button : tabBar->GetChildren()) {
         if (!button->IsVisible()) continue;
@@ -167,15 +190,10 @@ float DockableContainer::WrapTabs(float stripWidth, float rowHeight) {
             x = 0;
             y += rowHeight;
         }
-        const UiRect& placed = button->GetRect();
-        button->SetRect({x + left, y + placed.y, width, placed.height});
-        button->UpdateSize();
+        if (place) place(*button, x + left, y);
         x += left + width + right;
     }
-    const float height = y + rowHeight;
-    const UiRect& bar = tabBar->GetRect();
-    tabBar->SetRect({bar.x, bar.y, bar.width, height});
-    return height;
+    return y + rowHeight;
 }
 
 float DockableContainer::MinimumWidth() const {
@@ -190,8 +208,9 @@ float DockableContainer::MinimumWidth() const {
     return std::ceil(minimum);
 }
 
-float DockableContainer::MinimumHeight() const {
-    return DockPanelMinimumHeight();
+float DockableContainer::MinimumHeight(float width) const {
+    return std::max(DockPanelMinimumHeight(),
+                    TabStripHeight(width) + kMinimumRows * kPanelRowHeight * UiScale());
 }
 
 void DockableContainer::Draw() {
@@ -265,10 +284,18 @@ float DockingHierarchy::MinimumWidth() const {
     return minimum;
 }
 
-float DockingHierarchy::MinimumHeight() const {
+// A row's parts stand side by side at the widths the row gives them.
+float DockingHierarchy::MinimumHeight(float width) const {
     float minimum = 0;
-    for (const DockableContainer* c : subContainers)
-        minimum = vertical ? minimum + c->MinimumHeight() : std::max(minimum, c->MinimumHeight());
+    if (vertical) {
+        for (const DockableContainer* c : subContainers)
+            minimum += c->MinimumHeight(width);
+        return minimum;
+    }
+    const Spans spans = PlaceParts(width, 0);
+    for (size_t i = 0; i < subContainers.size(); ++i)
+        if (spans.parts[i].placed)
+            minimum = std::max(minimum, subContainers[i]->MinimumHeight(spans.parts[i].length));
     return minimum;
 }
 
@@ -279,6 +306,27 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     SetRect({ax, ay, aw, ah});
     const float length = vertical ? ah : aw;
     const float cross = vertical ? aw : ah;
+    const Spans spans = PlaceParts(length, cross);
+    holdsFreeArea = false;
+    if (subContainers.empty() || subContainers.front()->staticSizing) {
+        const float pos = float(spans.freeStart), room = float(spans.freeEnd - spans.freeStart);
+        const UiRect free = vertical ? UiRect{ax, ay + pos, aw, room} : UiRect{ax + pos, ay, room, ah};
+        if (free.width > 0 && free.height > 0) {
+            holdsFreeArea = true;
+            freeArea = free;
+        }
+    }
+    for (size_t i = 0; i < subContainers.size(); ++i) {
+        const Span& span = spans.parts[i];
+        UiRect r{0, 0, 0, 0};
+        if (span.placed)
+            r = vertical ? UiRect{0, span.start, cross, span.length}
+                         : UiRect{span.start, 0, span.length, cross};
+        subContainers[i]->Arrange(r.x, r.y, r.width, r.height, freeArea);
+    }
+}
+
+DockingHierarchy::Spans DockingHierarchy::PlaceParts(float length, float cross) const {
     int32_t remaining = int32_t(length);
     int32_t staticSum = 0;
     int32_t proportionalSum = 0;
@@ -293,7 +341,7 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         }
     }
     if (remaining < 0) remaining = 0;
-    const std::vector<float> staticSizes = StaticSizes(length, float(staticSum));
+    const std::vector<float> staticSizes = StaticSizes(length, cross, float(staticSum));
     if (vertical) {
         remaining = int32_t(length);
         for (size_t i = 0; i < subContainers.size(); ++i)
@@ -306,10 +354,6 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     auto share = [&](const DockableContainer* c) { return equalShares ? 1 : c->prefSize; };
     const int32_t total = equalShares ? proportionalCount : proportionalSum;
 
-    std::vector<UiRect> rects(subContainers.size(), UiRect{0, 0, 0, 0});
-    auto place = [&](size_t i, float position, float size) {
-        rects[i] = vertical ? UiRect{0, position, cross, size} : UiRect{position, 0, size, cross};
-    };
     std::vector<float> forwardSizes(subContainers.size(), 0.0f), backwardSizes(subContainers.size(), 0.0f);
     std::vector<bool> forward(subContainers.size(), false), backward(subContainers.size(), false);
     int32_t start = 0; // the row's shares before the current one, in percent
@@ -337,27 +381,21 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
         backward[i] = true;
     }
     if (!vertical) HoldTabRows(forwardSizes, backwardSizes, forward, backward);
+    Spans spans;
+    spans.parts.resize(subContainers.size());
     int32_t pos = 0;
     for (size_t i = 0; i < subContainers.size() && forward[i]; ++i) {
-        place(i, float(pos), forwardSizes[i]);
+        spans.parts[i] = {float(pos), forwardSizes[i], true};
         pos = int32_t(float(pos) + forwardSizes[i]);
     }
     int32_t end = int32_t(length);
     for (size_t i = subContainers.size(); i-- > 0 && backward[i];) {
         end = int32_t(float(end) - backwardSizes[i]);
-        place(i, float(end), backwardSizes[i]);
+        spans.parts[i] = {float(end), backwardSizes[i], true};
     }
-    holdsFreeArea = false;
-    if (subContainers.empty() || subContainers.front()->staticSizing) {
-        const UiRect free = vertical ? UiRect{ax, ay + float(pos), aw, float(end - pos)}
-                                     : UiRect{ax + float(pos), ay, float(end - pos), ah};
-        if (free.width > 0 && free.height > 0) {
-            holdsFreeArea = true;
-            freeArea = free;
-        }
-    }
-    for (size_t i = 0; i < subContainers.size(); ++i)
-        subContainers[i]->Arrange(rects[i].x, rects[i].y, rects[i].width, rects[i].height, freeArea);
+    spans.freeStart = pos;
+    spans.freeEnd = end;
+    return spans;
 }
 
 bool DockingHierarchy::GivesWidth(size_t i, const std::vector<bool>& backward) const {
@@ -396,7 +434,7 @@ void DockingHierarchy::HoldTabRows(std::vector<float>& forwardSizes, std::vector
     }
 }
 
-std::vector<float> DockingHierarchy::StaticSizes(float length, float staticSum) const {
+std::vector<float> DockingHierarchy::StaticSizes(float length, float cross, float staticSum) const {
     std::vector<float> sizes(subContainers.size(), 0.0f);
     if (!vertical) {
         // A row's static parts past its width shrink alike.
@@ -411,11 +449,11 @@ std::vector<float> DockingHierarchy::StaticSizes(float length, float staticSum) 
     float proportionalMinimum = 0;
     for (const DockableContainer* c : subContainers) {
         if (!c->staticSizing) {
-            proportionalMinimum += c->MinimumHeight();
+            proportionalMinimum += c->MinimumHeight(cross);
             continue;
         }
         wanted.push_back(float(c->prefSize));
-        minimums.push_back(c->MinimumHeight());
+        minimums.push_back(c->MinimumHeight(cross));
     }
     const std::vector<float> fitted = FitStaticHeights(length, wanted, minimums, proportionalMinimum);
     for (size_t i = 0, k = 0; i < subContainers.size(); ++i)

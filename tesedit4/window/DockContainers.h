@@ -14,6 +14,7 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,10 @@ public:
     // Gives the node its rectangle (parent coordinates) and lays out what
     // is below it; split nodes may overwrite freeArea.
     virtual void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea);
-    // The least height the node can be arranged in and still show every
-    // panel below it usably.
-    virtual float MinimumHeight() const;
+    // The least height the node can be arranged in at the width and still
+    // show every panel below it usably: a leaf keeps all the rows its tabs
+    // wrap onto at that width, and three field rows below them.
+    virtual float MinimumHeight(float width) const;
     // The least width that shows every tab caption of the node's tab rows.
     virtual float MinimumWidth() const;
 
@@ -81,9 +83,17 @@ protected:
 
 private:
     void ResizeTo(float px, float py);
+    float TabRowHeight() const;
+    // The tab strip's height at the leaf's width: one row, or the rows
+    // WrapTabs puts the buttons on when one row would cut them.
+    float TabStripHeight(float width) const;
     // Puts the tab buttons on as many rows of the strip's width as they
     // need; the strip's height.
     float WrapTabs(float stripWidth, float rowHeight);
+    // Walks the visible tab buttons along the rows of the strip's width,
+    // giving each its place (x, y) when place is set; the strip's height.
+    float WalkTabRows(float stripWidth, float rowHeight,
+                      const std::function<void(Component&, float, float)>& place) const;
 };
 
 class DockingHierarchy : public DockableContainer {
@@ -96,7 +106,7 @@ public:
     void ApplySkin() override;
     void DrawDebug() override;
     void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea) override;
-    float MinimumHeight() const override;
+    float MinimumHeight(float width) const override;
     float MinimumWidth() const override;
 
     // Appends c, or puts it in front of before; keeps the list ordered by
@@ -108,9 +118,22 @@ public:
     std::vector<DockableContainer*> subContainers; // owned
 
 private:
+    // Where each sub-container lies along the split (start and length) and
+    // the stretch between the parts placed from the start and those placed
+    // from the end; cross is the split's other dimension.
+    struct Span {
+        float start = 0, length = 0;
+        // A part neither pass reaches is not shown.
+        bool placed = false;
+    };
+    struct Spans {
+        std::vector<Span> parts;
+        int32_t freeStart = 0, freeEnd = 0;
+    };
+    Spans PlaceParts(float length, float cross) const;
     // Each sub-container's length along the split when static (0 for the
     // proportional ones).
-    std::vector<float> StaticSizes(float length, float staticSum) const;
+    std::vector<float> StaticSizes(float length, float cross, float staticSum) const;
     // Widens the parts of a row that are narrower than their tab rows.
     void HoldTabRows(std::vector<float>& forwardSizes, std::vector<float>& backwardSizes,
                      const std::vector<bool>& forward, const std::vector<bool>& backward) const;

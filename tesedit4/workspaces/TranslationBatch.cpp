@@ -7,8 +7,9 @@
 #include "platform/TConfigFile.h"
 
 #include <bit>
-#include <charconv>
 #include <cstring>
+#include <emmintrin.h>
+#include <numeric>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -46,61 +47,100 @@ bool FirstChoiceContent(const rapidjson::Document& reply, std::string& content) 
 }
 
 // The most a numbered line adds besides its wording: the line feed, the
-// number and ". ".
-constexpr size_t kLineHeadBytes = 24;
+// number and ". ", and the sixteen bytes a store may run past what it keeps.
+constexpr size_t kLineHeadBytes = 40;
+constexpr size_t kChunk = 16;
 
-constexpr uint64_t kOnes = 0x0101010101010101u;
-
-// The high bit of each byte of the chunk that is '<' (and maybe of bytes
-// above such a byte: only the lowest mark counts).
-uint64_t BracketMarks(uint64_t chunk) {
-    const uint64_t marked = chunk ^ (kOnes * uint64_t('<'));
-    return (marked - kOnes) & ~marked & (kOnes << 7);
+// One bit for each byte of the chunk that is '<'.
+uint32_t BracketMarks(__m128i chunk) {
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
 }
 
-// Copies the wording to `at` up to its first '<' (or its end) eight bytes
-// at a time; the ends of the source and of the copy there. A chunk's store
-// runs up to seven bytes past what it keeps, which the line's room holds.
-// The last few bytes go as the eight that end the source, stored over the
-// copy's own last bytes, when this copy already holds those.
-std::pair<const char*, char*> CopyUpToBracket(const char* from, const char* end, char* at) {
-    const char* const start = from;
-    while (end - from >= 8) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, from, 8);
-        std::memcpy(at, &chunk, 8);
-        if (const uint64_t found = BracketMarks(chunk)) {
-            const size_t kept = size_t(std::countr_zero(found) / 8);
-            return {from + kept, at + kept};
-        }
-        from += 8;
-        at += 8;
-    }
-    const size_t left = size_t(end - from);
-    if (left == 0) return {from, at};
-    const size_t back = 8 - left;
-    if (size_t(from - start) < back) {
-        while (from < end && *from != '<')
-            *at++ = *from++;
-        return {from, at};
-    }
-    uint64_t chunk = 0;
-    std::memcpy(&chunk, end - 8, 8);
-    std::memcpy(at - back, &chunk, 8);
-    const uint64_t found = BracketMarks(chunk) >> (8 * back);
-    const size_t kept = found != 0 ? size_t(std::countr_zero(found) / 8) : left;
+// Copies the `left` bytes (one word or more, fewer than two) as the word
+// that begins them and the word that ends them, each stored where it
+// belongs, so that nothing is read past them; stops at the first '<' as
+// CopyUpToBracket does.
+template <typename Word>
+std::pair<const char*, char*> CopyShortUpToBracket(const char* from, size_t left, char* at) {
+    constexpr size_t kWord = sizeof(Word);
+    Word first = 0, last = 0;
+    std::memcpy(&first, from, kWord);
+    std::memcpy(&last, from + left - kWord, kWord);
+    std::memcpy(at, &first, kWord);
+    std::memcpy(at + left - kWord, &last, kWord);
+    // The first word's bytes give the low bits, the last word's bits 8 on.
+    const uint32_t found = BracketMarks(_mm_set_epi64x(int64_t(last), int64_t(first)));
+    size_t kept = left;
+    if ((found & ((1u << kWord) - 1)) != 0)
+        kept = size_t(std::countr_zero(found));
+    else if (found != 0)
+        kept = left - kWord + size_t(std::countr_zero(found >> 8));
     return {from + kept, at + kept};
 }
 
+// Copies the wording to `at` up to its first '<' (or its end) sixteen bytes
+// at a time; the ends of the source and of the copy there. A chunk's store
+// runs up to fifteen bytes past what it keeps, which the line's room holds;
+// no load passes the wording's end.
+std::pair<const char*, char*> CopyUpToBracket(const char* from, const char* end, char* at) {
+    while (size_t(end - from) >= kChunk) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chunk);
+        if (const uint32_t found = BracketMarks(chunk)) {
+            const size_t kept = size_t(std::countr_zero(found));
+            return {from + kept, at + kept};
+        }
+        from += kChunk;
+        at += kChunk;
+    }
+    const size_t left = size_t(end - from);
+    if (left >= 8) return CopyShortUpToBracket<uint64_t>(from, left, at);
+    if (left >= 4) return CopyShortUpToBracket<uint32_t>(from, left, at);
+    while (from < end && *from != '<')
+        *at++ = *from++;
+    return {from, at};
+}
+
+// The head of each numbered line, a line feed, the number and ". ", kept
+// as text and counted up in place from one.
+class LineHead {
+public:
+    // Stores sixteen bytes, of which the end returned keeps the head (the
+    // first line's without its line feed).
+    char* Write(char* at, bool first) const {
+        std::memcpy(at, text + size_t(first), kChunk);
+        return at + size - size_t(first);
+    }
+    void CountUp() {
+        size_t digit = size - 3;
+        while (digit > 0 && text[digit] == '9')
+            text[digit--] = '0';
+        if (digit > 0) {
+            ++text[digit];
+            return;
+        }
+        // All nines: a one before as many zeros, one digit longer.
+        text[1] = '1';
+        text[size - 2] = '0';
+        text[size - 1] = '.';
+        text[size] = ' ';
+        ++size;
+    }
+
+private:
+    char text[2 * kChunk] = "\n1. ";
+    size_t size = 4;
+};
+
 // One numbered line written at `at`, which has room for its wording and
-// kLineHeadBytes: a line feed unless it is the first, "n. " and the wording
-// with each "<br/>" as a line feed. The end of what it wrote.
-char* WriteNumberedLine(char* at, bool first, size_t number, const std::string& wording) {
+// kLineHeadBytes: the head and the wording with each "<br/>" as a line
+// feed; the head counts up for the next line before the wording is copied,
+// which gives its stores time to land before the next line reads it back
+// in one load. The end of what it wrote.
+char* WriteNumberedLine(char* at, bool first, LineHead& head, const std::string& wording) {
     constexpr std::string_view kBreak = "<br/>";
-    if (!first) *at++ = '\n';
-    at = std::to_chars(at, at + 20, number).ptr;
-    *at++ = '.';
-    *at++ = ' ';
+    at = head.Write(at, first);
+    head.CountUp();
     const char* from = wording.data();
     const char* const end = from + wording.size();
     for (;;) {
@@ -158,25 +198,36 @@ std::string TranslateUrl(const std::string& endpoint) {
 
 // The text is sized once for a whole batch and written through a pointer;
 // it grows only for a wording longer than the room left, and is cut to what
-// was written at the end.
+// was written at the end. The positions follow on from next.
 TTranslationBatch BuildTranslationBatch(const std::vector<std::string>& wordings, int32_t next) {
     TTranslationBatch batch;
     batch.next = next;
     if (next < 0 || size_t(next) >= wordings.size()) return batch;
     std::string& text = batch.numbered;
     text.resize(kTranslateBatchBytes + 256);
-    batch.positions.reserve(64);
+    // Held apart from the string and the list: stores through a char
+    // pointer would make the compiler read them back after every line.
+    char* data = text.data();
+    size_t room = text.size();
+    LineHead head;
     size_t used = 0;
-    while (size_t(batch.next) < wordings.size()) {
-        const std::string& wording = wordings[size_t(batch.next)];
-        const size_t most = used + kLineHeadBytes + wording.size();
-        if (most > text.size()) text.resize(most);
-        used = size_t(WriteNumberedLine(text.data() + used, used == 0, batch.positions.size() + 1, wording) -
-                      text.data());
-        batch.positions.push_back(batch.next++);
+    const std::string* const first = wordings.data();
+    const std::string* const end = first + wordings.size();
+    const std::string* wording = first + next;
+    while (wording != end) {
+        const size_t most = used + kLineHeadBytes + wording->size();
+        if (most > room) {
+            text.resize(most);
+            data = text.data();
+            room = most;
+        }
+        used = size_t(WriteNumberedLine(data + used, used == 0, head, *wording++) - data);
         if (used > kTranslateBatchBytes) break;
     }
     text.resize(used);
+    batch.next = int32_t(wording - first);
+    batch.positions.resize(size_t(batch.next - next));
+    std::iota(batch.positions.begin(), batch.positions.end(), next);
     return batch;
 }
 

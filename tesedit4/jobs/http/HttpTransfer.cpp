@@ -1,6 +1,7 @@
 #include "jobs/http/HttpTransfer.h"
 
 #include "platform/Clock.h"
+#include "platform/LibraryFunctions.h"
 #include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
@@ -20,6 +21,44 @@ constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kMaxRedirects = 10;
 constexpr long kFirstErrorStatus = 400;
 
+// clang-format off
+#define TES_HTTP_CURL_FUNCTIONS(X) \
+    X(curl_global_init)            \
+    X(curl_easy_init)              \
+    X(curl_easy_setopt)            \
+    X(curl_easy_getinfo)           \
+    X(curl_easy_strerror)          \
+    X(curl_easy_cleanup)           \
+    X(curl_multi_init)             \
+    X(curl_multi_cleanup)          \
+    X(curl_multi_add_handle)       \
+    X(curl_multi_perform)          \
+    X(curl_multi_info_read)        \
+    X(curl_multi_remove_handle)    \
+    X(curl_slist_append)           \
+    X(curl_slist_free_all)         \
+    X(curl_mime_init)              \
+    X(curl_mime_addpart)           \
+    X(curl_mime_name)              \
+    X(curl_mime_data)              \
+    X(curl_mime_free)
+// clang-format on
+
+struct THttpCurlFunctions {
+    TES_HTTP_CURL_FUNCTIONS(TES_FUNCTION_POINTER)
+};
+
+// libcurl, opened when the first request slot is made
+// (platform/LibraryFunctions.h): mapped at the start with all it pulls in,
+// it held up the editor's first frame. Null when it cannot be opened; a
+// slot then has no multi handle and refuses every request.
+const THttpCurlFunctions* Curl() {
+    static THttpCurlFunctions table;
+    static const bool opened = OpenLibraryFunctions({"libcurl.so.4"}, "send web requests",
+                                                    {TES_HTTP_CURL_FUNCTIONS(TES_FUNCTION_SLOT)});
+    return opened ? &table : nullptr;
+}
+
 CURL* Easy(void* handle) {
     return static_cast<CURL*>(handle);
 }
@@ -33,7 +72,7 @@ wxString Wide(const std::string& text) {
 }
 
 void InitCurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool initialised = Curl()->curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
 }
 
@@ -101,9 +140,10 @@ bool AnyTransferBusy() {
 }
 
 HttpTransfer::HttpTransfer() {
-    InitCurlOnce();
     ActiveTransfers().push_back(this);
-    multi = curl_multi_init();
+    if (Curl() == nullptr) return;
+    InitCurlOnce();
+    multi = Curl()->curl_multi_init();
     thread = SDL_CreateThread(HttpTransferCallbacks::ThreadMain, "curl update", this);
     if (thread == nullptr && GetLogLevel() >= 0)
         Log(0, L"the download thread could not start: %s", Wide(SDL_GetError()).wc_str());
@@ -117,7 +157,7 @@ HttpTransfer::~HttpTransfer() {
     TMutexLocker hold(&TransferMutex());
     ReleaseRequest();
     CloseTargetFile();
-    if (multi != nullptr) curl_multi_cleanup(Multi(multi));
+    if (multi != nullptr) Curl()->curl_multi_cleanup(Multi(multi));
 }
 
 void HttpTransfer::WorkerLoop() {
@@ -127,7 +167,7 @@ void HttpTransfer::WorkerLoop() {
             int active = 0;
             CURLMcode code = CURLM_CALL_MULTI_PERFORM;
             while (code == CURLM_CALL_MULTI_PERFORM)
-                code = curl_multi_perform(Multi(multi), &active);
+                code = Curl()->curl_multi_perform(Multi(multi), &active);
             if (code != CURLM_OK && GetLogLevel() >= 2) Log(2, L"Curl error: #%d", int(code));
         }
         SleepMs(1);
@@ -136,13 +176,13 @@ void HttpTransfer::WorkerLoop() {
 
 void HttpTransfer::ReleaseRequest() {
     if (easy != nullptr) {
-        curl_multi_remove_handle(Multi(multi), Easy(easy));
-        curl_easy_cleanup(Easy(easy));
+        Curl()->curl_multi_remove_handle(Multi(multi), Easy(easy));
+        Curl()->curl_easy_cleanup(Easy(easy));
         easy = nullptr;
     }
-    if (headers != nullptr) curl_slist_free_all(static_cast<curl_slist*>(headers));
+    if (headers != nullptr) Curl()->curl_slist_free_all(static_cast<curl_slist*>(headers));
     headers = nullptr;
-    if (form != nullptr) curl_mime_free(static_cast<curl_mime*>(form));
+    if (form != nullptr) Curl()->curl_mime_free(static_cast<curl_mime*>(form));
     form = nullptr;
 }
 
@@ -163,41 +203,41 @@ void HttpTransfer::Begin(const std::string& address) {
     responseCode = 0;
     downloadTotal = downloadNow = uploadTotal = uploadNow = -1;
     url = address;
-    easy = curl_easy_init();
+    if (multi != nullptr) easy = Curl()->curl_easy_init();
 }
 
 void HttpTransfer::SetCommonOptions(long timeoutSeconds) {
     CURL* handle = Easy(easy);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpTransferCallbacks::Write);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, HttpTransferCallbacks::Progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    Curl()->curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
+    Curl()->curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, HttpTransferCallbacks::Write);
+    Curl()->curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    Curl()->curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, HttpTransferCallbacks::Progress);
+    Curl()->curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    Curl()->curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    Curl()->curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    Curl()->curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl()->curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl()->curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl()->curl_easy_setopt(handle, CURLOPT_TIMEOUT, timeoutSeconds);
+    Curl()->curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
 }
 
 void HttpTransfer::SetForm(const HttpFormFields& formFields) {
     if (formFields.empty()) return;
-    curl_mime* parts = curl_mime_init(Easy(easy));
+    curl_mime* parts = Curl()->curl_mime_init(Easy(easy));
     for (const auto& [name, value] : formFields) {
-        curl_mimepart* part = curl_mime_addpart(parts);
-        curl_mime_name(part, name.c_str());
-        curl_mime_data(part, value.data(), value.size());
+        curl_mimepart* part = Curl()->curl_mime_addpart(parts);
+        Curl()->curl_mime_name(part, name.c_str());
+        Curl()->curl_mime_data(part, value.data(), value.size());
     }
     form = parts;
-    curl_easy_setopt(Easy(easy), CURLOPT_MIMEPOST, parts);
+    Curl()->curl_easy_setopt(Easy(easy), CURLOPT_MIMEPOST, parts);
 }
 
 void HttpTransfer::Start() {
     TMutexLocker hold(&TransferMutex());
-    busy = curl_multi_add_handle(Multi(multi), Easy(easy)) == CURLM_OK;
+    busy = Curl()->curl_multi_add_handle(Multi(multi), Easy(easy)) == CURLM_OK;
     if (busy) return;
     // Nothing will ever answer: the request ends at the next poll.
     CloseTargetFile();
@@ -212,17 +252,17 @@ bool HttpTransfer::RequestJson(const std::string& address, const std::string& te
     completionHandler = std::move(handler);
     if (easy == nullptr) return false;
     SetCommonOptions(kJsonTimeoutSeconds);
-    curl_slist* lines = curl_slist_append(nullptr, "Accept: application/json");
+    curl_slist* lines = Curl()->curl_slist_append(nullptr, "Accept: application/json");
     if (!body.empty()) {
-        curl_easy_setopt(Easy(easy), CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(Easy(easy), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        lines = curl_slist_append(lines, "Content-Type: application/json");
+        Curl()->curl_easy_setopt(Easy(easy), CURLOPT_POSTFIELDS, body.c_str());
+        Curl()->curl_easy_setopt(Easy(easy), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        lines = Curl()->curl_slist_append(lines, "Content-Type: application/json");
     }
-    lines = curl_slist_append(lines, "Charset: UTF-8");
+    lines = Curl()->curl_slist_append(lines, "Charset: UTF-8");
     for (const std::string& line : extraHeaders)
-        lines = curl_slist_append(lines, line.c_str());
+        lines = Curl()->curl_slist_append(lines, line.c_str());
     headers = lines;
-    curl_easy_setopt(Easy(easy), CURLOPT_HTTPHEADER, lines);
+    Curl()->curl_easy_setopt(Easy(easy), CURLOPT_HTTPHEADER, lines);
     Start();
     return true;
 }
@@ -261,27 +301,27 @@ bool HttpTransfer::Download(const std::string& address, const std::string& targe
 void HttpTransfer::Finish(int result) {
     curl_off_t announced = -1;
     curl_off_t received = 0;
-    curl_easy_getinfo(Easy(easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    curl_easy_getinfo(Easy(easy), CURLINFO_SIZE_DOWNLOAD_T, &received);
-    curl_easy_getinfo(Easy(easy), CURLINFO_RESPONSE_CODE, &responseCode);
+    Curl()->curl_easy_getinfo(Easy(easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    Curl()->curl_easy_getinfo(Easy(easy), CURLINFO_SIZE_DOWNLOAD_T, &received);
+    Curl()->curl_easy_getinfo(Easy(easy), CURLINFO_RESPONSE_CODE, &responseCode);
     if (announced != -1 && announced != received) failed = true;
     if (result != CURLE_OK || responseCode >= kFirstErrorStatus) failed = true;
     if (failed && GetLogLevel() >= 1)
         Log(1, L"the request of '%s' failed: %s, status %ld, %lld of %lld bytes", Wide(url).wc_str(),
-            Wide(curl_easy_strerror(CURLcode(result))).wc_str(), responseCode, (long long)received,
+            Wide(Curl()->curl_easy_strerror(CURLcode(result))).wc_str(), responseCode, (long long)received,
             (long long)announced);
     CloseTargetFile();
     if (writeFailed) failed = true;
     done = true;
     busy = false;
-    curl_multi_remove_handle(Multi(multi), Easy(easy));
+    Curl()->curl_multi_remove_handle(Multi(multi), Easy(easy));
 }
 
 void HttpTransfer::Poll() {
     TMutexLocker hold(&TransferMutex());
     if (!busy) return;
     int waiting = 0;
-    CURLMsg* message = curl_multi_info_read(Multi(multi), &waiting);
+    CURLMsg* message = Curl()->curl_multi_info_read(Multi(multi), &waiting);
     if (message == nullptr || message->msg != CURLMSG_DONE) return;
     Finish(message->data.result);
     if (!completionHandler) return;

@@ -14,6 +14,8 @@
 // (no connection, a write that did not fit) or when the server answered
 // with an error status: an error page never passes for the reply.
 // Redirects are followed at most ten times and only to http or https.
+// libcurl is opened when the first slot is made; where it cannot be, every
+// request is refused (its call returns false).
 // UI thread only, apart from the worker.
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "platform/tests/LogCapture.h"
 #include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
 #include "window/DockContainers.h"
 #include "window/DockManager.h"
 
@@ -291,6 +292,76 @@ TEST_F(DockTest, TabsAPartCannotGrowToGoOnFurtherRowsAtTheirWidthsAndTheWindowSt
         EXPECT_LE(bottom, leaf.tabBar->GetRect().height);
         EXPECT_EQ(windows.front()->GetRect().y, leaf.tabBar->GetRect().height) << "the window starts below";
         EXPECT_EQ(windows.front()->GetRect().height, 400 - leaf.tabBar->GetRect().height);
+    }
+}
+
+// The three field rows a panel keeps below its tab strip.
+float FieldRows() {
+    return DockPanelMinimumHeight() - TabBar::kThickness * UiScale();
+}
+
+void AddFourTabs(DockableContainer& leaf, std::vector<std::unique_ptr<Window>>& windows) {
+    for (const char* title : {"Conditions", "Values", "Action", "Frames"}) {
+        windows.push_back(std::make_unique<Window>());
+        leaf.SetContainer(windows.back().get(), title, title, 0);
+    }
+}
+
+TEST_F(DockTest, AWrappedTabStripsMinimumHeightHoldsAllItsRowsAndThreeFieldRows) {
+    // One row, two rows and a tab a row; arranged twice, as every resize of
+    // the manager does.
+    for (const float width : {400.0f, 150.0f, 60.0f}) {
+        SCOPED_TRACE(width);
+        std::vector<std::unique_ptr<Window>> windows;
+        std::unique_ptr<DockableContainer> leaf(Leaf({true, 100}));
+        AddFourTabs(*leaf, windows);
+        const bool oneRow = leaf->MinimumWidth() <= width;
+        UiRect free{};
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            leaf->Arrange(0, 0, width, 400, free);
+            const float minimum = leaf->MinimumHeight(width);
+            EXPECT_GE(minimum, leaf->tabBar->GetRect().height + FieldRows());
+            if (oneRow)
+                EXPECT_EQ(minimum, DockPanelMinimumHeight()) << "one row keeps the panel's own minimum";
+        }
+    }
+}
+
+TEST_F(DockTest, AShortColumnKeepsAWrappedTabStripAllItsRowsAndThreeFieldRowsBelowThem) {
+    // The narrow part wraps its tabs onto four rows; in a column of its own
+    // and inside a row of the column.
+    for (const bool inRow : {false, true}) {
+        SCOPED_TRACE(inRow ? "in a row" : "in the column");
+        std::vector<std::unique_ptr<Window>> windows;
+        const float columnWidth = inRow ? 1000 : 60;
+        std::unique_ptr<DockingHierarchy> column(Split(true, {}));
+        DockableContainer* tabbed = nullptr;
+        if (inRow) {
+            DockingHierarchy* row = Split(false, {{true, 60}});
+            row->staticSizing = true;
+            row->prefSize = 250;
+            column->AddSubContainer(row, nullptr);
+            tabbed = row->subContainers[0];
+        } else {
+            tabbed = Leaf({true, 250});
+            column->AddSubContainer(tabbed, nullptr);
+        }
+        column->AddSubContainer(Leaf({true, 250}), nullptr);
+        column->AddSubContainer(Leaf({false, 100}), nullptr);
+        AddFourTabs(*tabbed, windows);
+        const float minimum = column->MinimumHeight(columnWidth);
+        ASSERT_GT(minimum, 3 * DockPanelMinimumHeight()) << "the wrapped strip counts";
+        UiRect free{};
+        column->Arrange(0, 0, columnWidth, minimum + 10, free);
+        ASSERT_EQ(tabbed->GetRect().width, 60);
+        EXPECT_GE(windows.front()->GetRect().height, FieldRows()) << Text(tabbed->GetRect());
+        float bottom = 0;
+        for (const UiRect& r : Rects(*column)) {
+            EXPECT_GE(r.y, bottom) << Text(r);
+            bottom = r.y + r.height;
+        }
+        EXPECT_LE(bottom, minimum + 10);
     }
 }
 

@@ -94,6 +94,42 @@ TEST(TranslationBatches, EachLineIsNumberedAndOnlyWholeBreakTagsBecomeLineFeeds)
     }
 }
 
+// The plainest numbered text, to hold the batch against.
+std::string PlainNumbered(const std::vector<std::string>& wordings) {
+    std::string numbered;
+    for (size_t i = 0; i < wordings.size(); ++i) {
+        std::string line = wordings[i];
+        for (size_t at = line.find("<br/>"); at != std::string::npos; at = line.find("<br/>", at + 1))
+            line.replace(at, 5, "\n");
+        numbered += (i == 0 ? "" : "\n") + std::to_string(i + 1) + ". " + line;
+    }
+    return numbered;
+}
+
+// Wordings of every length up to a few copied chunks, with a break, a lone
+// bracket or a cut tag at each place, so that chunk ends fall anywhere.
+TEST(TranslationBatches, WordingsOfAnyLengthWithATagAnywhereMatchThePlainText) {
+    for (const char* tag : {"<br/>", "<", "<br"}) {
+        for (size_t length = 0; length <= 40; ++length) {
+            std::string letters;
+            for (size_t i = 0; i < length; ++i)
+                letters += char('a' + i % 26);
+            std::vector<std::string> wordings;
+            for (size_t at = 0; at <= length; ++at)
+                wordings.push_back(std::string(letters).insert(at, tag));
+            SCOPED_TRACE(std::string(tag) + " in " + std::to_string(length) + " bytes");
+            const TTranslationBatch batch = BuildTranslationBatch(wordings, 0);
+            ASSERT_EQ(batch.positions.size(), wordings.size()) << "all in one batch";
+            EXPECT_EQ(batch.numbered, PlainNumbered(wordings));
+        }
+    }
+    // Numbers past 9 and 99 in one batch.
+    const std::vector<std::string> many(700, "w");
+    const TTranslationBatch batch = BuildTranslationBatch(many, 0);
+    ASSERT_GT(batch.positions.size(), 100u);
+    EXPECT_EQ(batch.numbered, PlainNumbered(std::vector<std::string>(batch.positions.size(), "w")));
+}
+
 TEST(TranslationPrompts, OnlyThreeValuesAndDoublePercentsAreFilled) {
     const std::string defaultPrompt = PromptFromStored(kDefaultTranslatePrompt);
     EXPECT_EQ(FillTranslationPrompt(defaultPrompt, "English", "German", "1. Hello"),
