@@ -140,9 +140,7 @@ TesWindow::TesWindow() {
     SDL_GetWindowSize(window, &logicalWidth, &size.height);
     SDL_GL_GetDrawableSize(window, &size.width, &size.height);
     if (logicalWidth > 0) PixelRatio() = float(size.width) / float(logicalWidth);
-    // No buffer is presented before the first drawn frame: one presented
-    // here would show nothing drawn yet and hold up the start by a whole
-    // frame's copy to the display.
+    SDL_GL_SwapWindow(window);
     SDL_SetWindowHitTest(window, HitTestCallback, this);
     windowId = SDL_GetWindowID(window);
     renderSlot = 0;
