@@ -102,7 +102,6 @@ struct FirstStart {
 
 FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, const std::string& project) {
     FirstStart outcome;
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
     bool done = false;
@@ -112,17 +111,15 @@ FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, cons
         playertest::TWindowShot shot;
         if (!WaitForGamePage(shot)) return true;
         // The editor's own save of the untouched demo is what must come back.
-        SaveProject(shot);
-        outcome.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        outcome.baseline = SaveAndRead(shot, project);
         outcome.shown = ShowAudioPage(shot);
         demotest::SaveShot(shot, "audio-tree");
         if (!outcome.shown) return true;
         outcome.rows = TreeRowsAsTheDemoHasThem(shot);
         playertest::DragInWindowTitled(kTitle, kRowX, kClickRowY, kRowX, kStripRowY);
         Pause(700);
-        SaveProject(shot);
-        Pause(1500);
-        outcome.afterDrop = FileWhen(project, 5000, [&](const std::string& text) { return text == outcome.baseline; });
+        // The splitter's drag below is lost while the save's ring is up.
+        outcome.afterDrop = SaveAndRead(shot, project);
         playertest::DragInWindowTitled(kTitle, kSplitterFrom, kSplitterY, kSplitterTo, kSplitterY);
         CaptureUntil(
             5000, [](const playertest::TWindowShot& s) { return TreeEdge(s) > kDefaultEdge + 50; }, &shot);
@@ -207,10 +204,7 @@ int RunSecondStart(const ScratchDir& home, const std::string& folder, const std:
         if (!WaitForGamePage(shot) || !ShowAudioPage(shot)) return true;
         edge = TreeEdge(shot);
         demotest::SaveShot(shot, "audio-restarted");
-        const std::string before = playertest::FileText(project);
-        SaveProject(shot);
-        Pause(1500);
-        saved = FileWhen(project, 5000, [&](const std::string& text) { return text != before; });
+        saved = SaveAndRead(shot, project);
         preview = PlayFromTheMiddleOfTheMusic(shot);
         return true;
     };
