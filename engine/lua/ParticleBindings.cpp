@@ -12,10 +12,10 @@
 #include "lua/LuaHooks.h"
 #include "lua/LuaTableShapes.h"
 #include "lua/ScriptHooks.h"
-#include "render/backend/TShader.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
+#include "render/backend/TShader.h"
 
 namespace {
 
@@ -198,8 +198,8 @@ std::unique_ptr<Emitter> MakeEmitter(const char* type) {
 // "alpha" samples the picture's opaque pixels; any other type (or none)
 // also takes their colours.
 void LoadEmitterImage(lua_State* L, ImageEmitter& emitter, int table) {
-    const bool byAlpha = lua_getfield(L, table, "imageType") == LUA_TSTRING &&
-                         std::strcmp(lua_tostring(L, -1), "alpha") == 0;
+    const bool byAlpha =
+        lua_getfield(L, table, "imageType") == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), "alpha") == 0;
     lua_pop(L, 1);
     std::string path;
     if (lua_getfield(L, table, "image") == LUA_TSTRING) path = WithoutTespath(lua_tostring(L, -1));
@@ -317,7 +317,7 @@ int ParticleIndex(lua_State* L) {
 }
 
 // The shader's script callback, with the object that owns the system.
-void RunShaderCallback(TShader& shader, const TTesObjRef& owner) {
+void CallShaderCallback(TShader& shader, const TTesObjRef& owner) {
     if (!shader.IsValid() || shader.GetCallbackName().empty()) return;
     SetScriptErrorContext(L"ShaderCallback");
     CallLuaHookWithObject(shader.GetCallbackName().c_str(), owner);
@@ -333,13 +333,14 @@ void PushBorrowedParticleSystem(lua_State* L, ParticleNode* node) {
 
 std::unique_ptr<ParticleNode> NewParticleSystem(lua_State* L, int description) {
     auto node = std::make_unique<ParticleNode>();
-    if (description != 0 && lua_istable(L, description)) ReadDescription(L, *node, lua_absindex(L, description));
+    if (description != 0 && lua_istable(L, description))
+        ReadDescription(L, *node, lua_absindex(L, description));
     WarmUp(*node);
     return node;
 }
 
 void RegisterParticleType(lua_State* L) {
-    SetParticleShaderCallback(RunShaderCallback);
+    SetParticleShaderCallback(CallShaderCallback);
     luaL_newmetatable(L, kParticleMetatable);
     for (const luaL_Reg& function : kParticleFunctions) {
         lua_pushcfunction(L, function.func);
