@@ -177,6 +177,11 @@ const BitmapGlyph& TCFont::GlyphOf(int32_t code) const {
     return found != m_glyphs.end() ? found->second : m_glyphs.begin()->second;
 }
 
+int32_t TCFont::GetCharWidth(int32_t code) const {
+    if (m_glyphs.empty()) return 0;
+    return GlyphOf(code).advance;
+}
+
 int32_t TCFont::VerticalSpacing() const {
     return GetInt(xn::VerticalLetterSpacing);
 }
@@ -199,7 +204,7 @@ int32_t TCFont::BitmapLineWidth(const wchar_t* text, size_t count) const {
     for (size_t i = 0; i < count; ++i) {
         const int32_t c = int32_t(text[i]);
         if (previous != 0) sum += Spacing(previous, c);
-        sum += GlyphOf(c).advance;
+        sum += GetCharWidth(c);
         previous = c;
     }
     return sum;
@@ -317,7 +322,7 @@ void TCFont::WrapText(const wxString& text, std::vector<wxString>& lines, int32_
     int32_t previous = 0;
     for (size_t i = 0; i < count;) {
         const wchar_t c = chars[i];
-        sum += GlyphOf(int32_t(c)).advance;
+        sum += GetCharWidth(int32_t(c));
         if (width == -1 || lastSpace == -1 || sum < width) {
             if (IsBreakWide(c)) {
                 lines.emplace_back(chars + lineStart, i - lineStart);

@@ -60,6 +60,9 @@ public:
     const BitmapGlyph* FindBitmapGlyph(int32_t code) const;
     // The gap before c after p in a bitmap font: kerning replaces the spacing.
     int32_t Spacing(int32_t previous, int32_t current) const;
+    // A bitmap character's advance; one without a glyph takes the advance of
+    // the lowest code (the space). 0 for a font without glyphs.
+    int32_t GetCharWidth(int32_t code) const;
     // The font that does the work: this one, or the end of an alias chain
     // (null when a link is missing or the chain loops).
     TCFont* Resolve();

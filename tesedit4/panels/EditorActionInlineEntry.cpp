@@ -95,7 +95,7 @@ void EditorActionProperties::OnCompletionChosen(int32_t line, const std::vector<
 }
 
 // The provider's commit: the first definition that matches decides.
-void EditorActionProperties::CommitTypedText(int64_t line, const std::string& text) {
+void EditorActionProperties::SetPartText(int64_t line, const std::string& text) {
     HideCompletion();
     const TObjectVector& parts = provider->Objects();
     if (line < 0 || size_t(line) >= parts.size()) return;

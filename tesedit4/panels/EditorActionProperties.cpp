@@ -111,7 +111,7 @@ EditorActionProperties::EditorActionProperties(const std::string& host)
     provider->AddSelectionCallback([this](const TTesObjRef& part) {
         for (const PartSelected& handler : PartSelectedHandlers) handler(part);
     });
-    provider->onPartText = [this](int64_t line, const std::string& text) { CommitTypedText(line, text); };
+    provider->onPartText = [this](int64_t line, const std::string& text) { SetPartText(line, text); };
     provider->SetRebuildHook([this] { UpdateList(TObjectId(), true); });
     completionItems = new StringVecDataProvider;
     completionList = new ListBox(completionItems);

@@ -138,7 +138,7 @@ private:
     void StartInlineEntry();
     void RefreshCompletion();
     void HideCompletion();
-    void CommitTypedText(int64_t line, const std::string& text);
+    void SetPartText(int64_t line, const std::string& text);
     // inGroup: continue the group the caller opened; else one step of its own.
     void SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup);
     void SelectLine(int64_t line);

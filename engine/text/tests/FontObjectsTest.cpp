@@ -169,6 +169,18 @@ TEST_F(FontObjects, BitmapTextsGrowByLineHeightAndSpacingPerLine) {
     EXPECT_EQ(block, wxSize(32, 3 * 20 + 2 * 4));
 }
 
+// A letter outside the alphabet advances like the space; a font that holds
+// no glyphs at all answers 0 instead of reading a record it lacks.
+TEST_F(FontObjects, ACharacterWidthIsItsAdvanceOrTheSpacesAndNothingWithoutGlyphs) {
+    TFontManager fonts;
+    fonts.LoadFonts(List({BitmapFont("ab"), TrueTypeFont(kSans, 20)}));
+    const TCFont& bitmap = *fonts.GetFonts()[0];
+    EXPECT_EQ(bitmap.GetCharWidth('a'), 10);
+    EXPECT_EQ(bitmap.GetCharWidth(' '), 6);
+    EXPECT_EQ(bitmap.GetCharWidth('z'), 6);
+    EXPECT_EQ(fonts.GetFonts()[1]->GetCharWidth('a'), 0);
+}
+
 TEST_F(FontObjects, ATrueTypeTextIsOneLineHighWhateverItsBreaks) {
     TFontManager fonts;
     fonts.LoadFonts(List({TrueTypeFont(kSans, 20, 4)}));
