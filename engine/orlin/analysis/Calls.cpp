@@ -166,6 +166,12 @@ FunctionDef* OverloadNode::FindBySignature(const bpType& signature) const {
     return nullptr;
 }
 
+FunctionDef* OverloadNode::FindSameSignature(const bpType& wanted) const {
+    for (FunctionDef* candidate : functions)
+        if (candidate != nullptr && candidate->type.SameSignature(wanted)) return candidate;
+    return nullptr;
+}
+
 bool OverloadNode::Check(CompileContext& context) {
     if (context.callArguments.empty()) {
         context.AddError(this, "could not decide overloaded function");

@@ -174,6 +174,9 @@ public:
     // The first function whose type equals the given function type, the
     // function's on the expected side; what the blocks ask for by signature.
     FunctionDef* FindBySignature(const bpType& signature) const;
+    // The first function with the same signature as wanted, the receiver
+    // ignored: the one an override or an implementation replaces.
+    FunctionDef* FindSameSignature(const bpType& wanted) const;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };

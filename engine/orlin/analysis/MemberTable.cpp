@@ -78,11 +78,7 @@ Insertion InsertFunction(ClassDef& owner, SymbolMap<INode*>& table, FunctionDef*
 // signature as wanted.
 FunctionDef* MatchingFunction(INode* entry, const bpType& wanted) {
     if (entry == nullptr) return nullptr;
-    if (entry->tag == kTagOverloadNode) {
-        for (FunctionDef* candidate : static_cast<OverloadNode*>(entry)->functions)
-            if (candidate != nullptr && candidate->type.SameSignature(wanted)) return candidate;
-        return nullptr;
-    }
+    if (entry->tag == kTagOverloadNode) return static_cast<OverloadNode*>(entry)->FindSameSignature(wanted);
     if (entry->tag != kTagFunctionDef) return nullptr;
     auto* function = static_cast<FunctionDef*>(entry);
     return function->type.SameSignature(wanted) ? function : nullptr;

@@ -129,3 +129,23 @@ TEST(bpType, ArgumentAndCandidateTexts) {
     std::vector<FunctionDef*> candidates{&f, nullptr};
     EXPECT_EQ(CandidateTypesText(candidates), "MemFuncPtr<int>");
 }
+
+TEST(bpType, AnOverloadSetFindsTheSameSignatureWhateverTheReceiver) {
+    auto signature = [](const bpType& receiver, const bpType& parameter) {
+        return bpType(kTypeMemFuncPtr, receiver, parameter, VoidType);
+    };
+    auto method = [&](const bpType& parameter) {
+        auto* function = new FunctionDef;
+        function->type = signature(Named(kTypeClass, "Base"), parameter);
+        return function;
+    };
+    OverloadNode set;
+    FunctionDef* takesInt = method(IntType);
+    FunctionDef* takesString = method(StringType);
+    set.functions = {takesInt, takesString};
+    const bpType derived = Named(kTypeClass, "Derived");
+    EXPECT_EQ(set.FindSameSignature(signature(derived, StringType)), takesString);
+    EXPECT_EQ(set.FindSameSignature(signature(derived, BoolType)), nullptr);
+    EXPECT_EQ(set.FindSameSignature(signature(IntType, IntType)), nullptr)
+        << "a signature without a class receiver is no method's";
+}
