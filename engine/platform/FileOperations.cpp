@@ -78,6 +78,14 @@ void StatFile(const wxString& path, TFileInfo& info) {
     info.changeTime = st.st_ctime;
 }
 
+bool StampRegularFile(const wxString& path, TFileStamp& stamp) {
+    struct stat st;
+    if (stat(path.ToUtf8().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp = {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+             st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    return true;
+}
+
 int64_t GetFileModificationTime(const wxString& path) {
     TFileInfo info;
     StatFile(NormalizePathCopy(path), info);

@@ -34,6 +34,21 @@ bool RemoveFile(const wxString& path);
 bool RenameFile(const wxString& oldPath, const wxString& newPath);
 
 void StatFile(const wxString& path, TFileInfo& info);
+// What a regular file's stat says of its version, its times to the
+// nanosecond: what was read from the file still holds while this is equal.
+struct TFileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
+
+    bool operator==(const TFileStamp&) const = default;
+};
+// False, the stamp left alone, when the path names no regular file.
+bool StampRegularFile(const wxString& path, TFileStamp& stamp);
 // Whether both paths name one existing file (the same device and inode),
 // whatever their spelling: "./", a link or a second name.
 bool IsSameExistingFile(const wxString& first, const wxString& second);

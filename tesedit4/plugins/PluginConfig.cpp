@@ -1,26 +1,16 @@
 #include "plugins/PluginConfig.h"
 
+#include "platform/FileOperations.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxFileName.h"
 
 #include <map>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
-// Local files only: plug-in folders sit beside the open project.
-bool StatRegularFile(const wxString& path, struct stat& info) {
-    return stat(path.ToUtf8().c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-TPluginConfigStamp StampOf(const struct stat& info) {
-    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
-            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
-}
-
 struct TCachedConfig {
-    TPluginConfigStamp stamp;
+    TFileStamp stamp;
     TPluginConfigKeys keys;
 };
 
@@ -44,14 +34,13 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
     TPluginFolderFiles files;
-    struct stat info;
     // A regular file inside it proves the folder.
-    files.config = StatRegularFile(folder + L"/config.ini", info);
+    files.config = StampRegularFile(folder + L"/config.ini", files.configStamp);
     if (!files.config) return files;
-    files.configStamp = StampOf(info);
-    files.editorLua = StatRegularFile(folder + L"/editor.lua", info);
-    files.pluginOr = StatRegularFile(folder + L"/plugin.or", info);
-    if (files.pluginOr) files.pluginOrTime = info.st_mtime;
+    TFileStamp other;
+    files.editorLua = StampRegularFile(folder + L"/editor.lua", other);
+    files.pluginOr = StampRegularFile(folder + L"/plugin.or", other);
+    if (files.pluginOr) files.pluginOrTime = other.seconds;
     return files;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/FileOperations.h"
 #include "platform/wxString.h"
 
 class TConfigFile;
@@ -14,19 +15,6 @@ class TConfigFile;
 // The "plugins" folder beside the project file (or inside the project folder
 // the path names).
 wxString PluginDirectoryOf(const wxString& projectPath);
-// What config.ini's stat says of the file's version.
-struct TPluginConfigStamp {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t seconds = 0;
-    int64_t nanoseconds = 0;
-    int64_t changeSeconds = 0;
-    int64_t changeNanoseconds = 0;
-
-    bool operator==(const TPluginConfigStamp&) const = default;
-};
-
 // What one stat of each of a plug-in folder's files finds.
 struct TPluginFolderFiles {
     bool config = false;
@@ -34,7 +22,7 @@ struct TPluginFolderFiles {
     bool pluginOr = false;
     // Seconds, 0 without plugin.or.
     int64_t pluginOrTime = 0;
-    TPluginConfigStamp configStamp;
+    TFileStamp configStamp;
 
     bool PassesFileCheck() const { return config && (editorLua || pluginOr); }
 };

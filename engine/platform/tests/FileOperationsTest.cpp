@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -87,6 +88,34 @@ TEST(FileInfo, MissingFileGivesZeroTimes) {
     EXPECT_EQ(c, 0);
     EXPECT_TRUE(GetFileTimes(W(dir / "missing"), nullptr, nullptr, nullptr));
     EXPECT_EQ(GetFileModificationTime(W(dir / "missing")), 0);
+}
+
+// Only a regular file is stamped; its stamp changes with a rewrite of the
+// same size put back to the same second, and a replacement is a new inode.
+TEST(FileInfo, AStampFollowsEveryChangeOfARegularFile) {
+    ScratchDir dir;
+    dir.Write("f", "12345");
+    TFileStamp first;
+    ASSERT_TRUE(StampRegularFile(W(dir / "f"), first));
+    EXPECT_EQ(first.size, 5);
+    TFileStamp same;
+    ASSERT_TRUE(StampRegularFile(W(dir.Path() + "//f"), same));
+    EXPECT_EQ(same, first);
+    dir.Write("f", "54321");
+    timespec times[2] = {{first.seconds, first.nanoseconds}, {first.seconds, first.nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "f").c_str(), times, 0), 0);
+    TFileStamp rewritten;
+    ASSERT_TRUE(StampRegularFile(W(dir / "f"), rewritten));
+    EXPECT_FALSE(rewritten == first) << "the change time moves";
+    dir.Write("g", "other");
+    ASSERT_TRUE(RenameFile(W(dir / "g"), W(dir / "f")));
+    TFileStamp replaced;
+    ASSERT_TRUE(StampRegularFile(W(dir / "f"), replaced));
+    EXPECT_NE(replaced.inode, first.inode);
+    TFileStamp untouched = first;
+    EXPECT_FALSE(StampRegularFile(W(dir.Path()), untouched)) << "a folder";
+    EXPECT_FALSE(StampRegularFile(W(dir / "missing"), untouched));
+    EXPECT_EQ(untouched, first);
 }
 
 TEST(TempFile, CreatedFreshWithUnpredictableNames) {
