@@ -418,8 +418,17 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         ZoomClick(shot, left, top, kZoomInDX, [](int run) { return run > kGardenWidth; });
         demotest::SaveShot(shot, "graphic-zoomed");
         zoomedRun = SkyRun(shot, left, top);
+        // A capture on a busy machine may catch the frame with the canvas
+        // drawn and the label not yet: the label is looked at until it shows.
+        const auto labelUntil = [&](bool same) {
+            CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+                return (ZoomLabel(s, left, top) == label100) == same;
+            }, &shot);
+        };
+        labelUntil(false);
         EXPECT_NE(ZoomLabel(shot, left, top), label100) << "the zoom label follows";
         ZoomClick(shot, left, top, kZoomOriginalDX, [](int run) { return run == kGardenWidth; });
+        labelUntil(true);
         EXPECT_EQ(ZoomLabel(shot, left, top), label100) << "100 % again";
 
         // The typed path shows the tree; OK puts it into the field.
