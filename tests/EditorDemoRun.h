@@ -531,10 +531,9 @@ inline std::string UndoUntilSaved(const playertest::TWindowShot& shot, const std
 // first save names the interface classes the demo's file leaves empty, so
 // undo is checked against this save, not against the demo's file.
 inline std::string SaveBaseline(const std::string& project) {
+    const ino_t before = FileInode(project);
     playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, 4);
-    FileHolds(project, [](const std::string& t) { return !t.empty(); }, 5000);
-    Pause(1000);
-    return playertest::FileText(project);
+    return TextOnceSaved(project, before);
 }
 
 } // namespace editortest
