@@ -23,10 +23,6 @@ BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-# The real programs' roads side by side only with processors to spare (the
-# lanes, below).
-lanes=1
-(($(nproc) >= 8)) && lanes=2
 # The fuzz harnesses run a few seconds each here, their seeds and random
 # changes of them; the libraries' coverage, which guides a long run
 # (scripts/fuzz-long.sh builds its own), is left out: it cost the cold build
@@ -37,7 +33,7 @@ build() {
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON \
-    -DTES_TEST_LANES="$lanes" &&
+    -DTES_TEST_LANES=2 &&
     cmake --build "$BUILD"
 }
 phase build build
@@ -102,20 +98,35 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # they spread over every core; an entry that hangs is ended after ten
 # minutes. The reports name the slowest tests.
 # The editor's and the demo's roads (their real programs, each entry on a
-# virtual display of its own) run two side by side on a machine of eight
-# processors or more (a road that needs the debugger's port or times the
-# player's sound takes both lanes, cmake/TesBuild.cmake); on a smaller one
-# a second road made the player's sound and the editor's answers late, so
-# they run one after another there.
+# virtual display of its own) spend most of their time waiting on the
+# programs they drive, a quarter of a processor each: they run in a CTest of
+# their own, two side by side (a road that needs the debugger's port or
+# times the player's sound takes both lanes, cmake/TesBuild.cmake), beside
+# the rest of the suite, which yields them the processors when they want
+# them. The entries that time a picture with its sound run last, alone.
 LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
 TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
 rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"
+ROADS_LOG=$(mktemp)
+trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$ROADS_LOG"' EXIT
+run_tests() {
+  local status=0 roads
+  ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" --output-junit "$REPORTS/roads.xml" >"$ROADS_LOG" 2>&1 &
+  roads=$!
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -LE '^(lane|serial)$' -j "$(nproc)" \
+    --output-junit "$REPORTS/junit.xml" || status=$?
+  wait "$roads" || status=$?
+  echo "The roads:"
+  cat "$ROADS_LOG"
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
+  return $status
+}
 status=0
-phase tests xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600 --resource-spec-file "$LANES_FILE" --output-junit "$REPORTS/junit.xml" ||
-  status=$?
+phase tests run_tests || status=$?
 # The time the two builds went on after the tests, then their output.
 side_status=0
 phase "side builds" wait "$side_builds" || side_status=$?
@@ -156,11 +167,11 @@ for i in "${!phase_names[@]}"; do
 done
 printf '  %-14s %6d s\n' total "$SECONDS"
 echo "The ten slowest tests:"
-python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/gtest" \
+python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/roads.xml" "$REPORTS/serial.xml" "$REPORTS/gtest" \
   --label TSan "$TSAN_REPORTS/junit.xml" "$TSAN_REPORTS/gtest" \
   --label Release "$RELEASE_REPORTS/gtest"
 if [ $status -ne 0 ]; then
   echo "What the failed tests printed of their failures:"
-  python3 scripts/failed-tests.py "$REPORTS/junit.xml" "$TSAN_REPORTS/junit.xml"
+  python3 scripts/failed-tests.py "$REPORTS/junit.xml" "$REPORTS/roads.xml" "$REPORTS/serial.xml" "$TSAN_REPORTS/junit.xml"
 fi
 exit $status
