@@ -138,9 +138,7 @@ endif()
 # scripts/run-test-entry.sh runs it with the RUNNER_OPTIONS (a crash of the
 # leak checker's own tracer after every test passed is run once more).
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
-# Two roads side by side keep time only where each has processors of its
-# own: on two processors the player's sound and the editor's answers came
-# late beside a second road.
+# test.sh runs two side by side; 1 runs them one after another.
 set(TES_TEST_LANES 1 CACHE STRING "How many of the real programs' roads run side by side (1 or 2)")
 function(tes_test_entries name)
   cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
