@@ -149,7 +149,7 @@ void Step(FuzzedDataProvider& input, const TWorld& world) {
         StopAction(action, input.ConsumeBool());
         break;
     case 1:
-        if (TGAction* run = FindRunningAction(action)) {
+        if (TGAction* run = GetRunningAction(action)) {
             TActionSkipRecord record;
             run->Execute(input.ConsumeIntegralInRange(0, 400), true, &record);
         }

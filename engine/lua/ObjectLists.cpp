@@ -89,7 +89,7 @@ void IndexNames(lua_State* L) {
     }
 }
 
-void CollectLinked(const TTesObjRef& object, int32_t fieldId, TObjectVector& out) {
+void CollectLinkedObjects(const TTesObjRef& object, int32_t fieldId, TObjectVector& out) {
     if (object.GetFieldType(fieldId) == kTypeLink) {
         out.push_back(object.GetLink(fieldId));
         return;
@@ -113,11 +113,11 @@ void RemoveOne(const TTesObjRef& object) {
     if (TTessarlineObject* raw = object.GetAddRef()) raw->Remove(true, true);
 }
 
-void RemoveTree(const TTesObjRef& object) {
+void RemoveObjectTree(const TTesObjRef& object) {
     TObjectVector owned;
     object.GetOwnedObjects(owned);
     for (const TTesObjRef& child : owned)
-        RemoveTree(child);
+        RemoveObjectTree(child);
     RemoveOne(object);
 }
 
@@ -182,7 +182,7 @@ void PushLinkListTable(lua_State* L, const TTesObjRef& object, int32_t fieldId) 
         lua_rawgeti(L, LUA_REGISTRYINDEX, cached);
         return;
     }
-    CollectLinked(object, fieldId, linked);
+    CollectLinkedObjects(object, fieldId, linked);
     PushObjectListTable(L, linked);
     int32_t reference = luaL_ref(L, LUA_REGISTRYINDEX);
     RememberLinkListRef(object.GetRef(), fieldId, reference);
@@ -191,7 +191,7 @@ void PushLinkListTable(lua_State* L, const TTesObjRef& object, int32_t fieldId) 
 }
 
 void RemoveTemporaryTree(const TTesObjRef& object) {
-    RemoveTree(object);
+    RemoveObjectTree(object);
 }
 
 void DuplicateObjectTree(lua_State* L, const TTesObjRef& object, const TUtf8String& name,

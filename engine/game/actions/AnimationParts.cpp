@@ -44,13 +44,13 @@ void PlayAnimation(const TTesObjRef& animation, bool reverse) {
         TTesObjRef(started->GetActiveObject()).SetBool(xn::AnimationStartedByUser, true, TTessarlineObject::kSetQuiet);
 }
 
-bool IsCharacterAnimationPlaying(const TTesObjRef& character) {
+bool IsPlayingActionAnimation(const TTesObjRef& character) {
     return character.GetInt(xn::CharacterAnimState) == kAnimCharacter;
 }
 
 bool IsAnimationBusy(const TTesObjRef& object) {
     if (IsOfTable(object, eAnimations)) return IsAnimationActive(object);
-    if (IsOfTable(object, eCharacters)) return IsCharacterAnimationPlaying(object);
+    if (IsOfTable(object, eCharacters)) return IsPlayingActionAnimation(object);
     return false;
 }
 
@@ -61,7 +61,7 @@ void StopOrHideAnimation(const TTesObjRef& animation) {
         return;
     }
     TGCharacter* character = OutfitCharacter(animation);
-    if (character == nullptr || !IsCharacterAnimationPlaying(*character)) return;
+    if (character == nullptr || !IsPlayingActionAnimation(*character)) return;
     const TCAnimation* current = character->GetCurrentAnimation();
     if (current == nullptr || !SameObject(current->GetActiveObject().GetLink(xn::AnimationSavedObject), animation))
         return;
@@ -74,7 +74,7 @@ void ShowHideAnimation(TPartContext& c) {
     if (c.Int(xn::ActionPartInt) != 0) {
         if (IsOfTable(target, eAnimations)) {
             StopOrHideAnimation(target);
-        } else if (IsOfTable(target, eCharacters) && IsCharacterAnimationPlaying(target)) {
+        } else if (IsOfTable(target, eCharacters) && IsPlayingActionAnimation(target)) {
             TGameControl* control = GetGameControl();
             if (TGCharacter* character = control != nullptr ? control->FindCharacterOrNull(target) : nullptr)
                 character->StopAnimation(0);

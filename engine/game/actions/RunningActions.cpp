@@ -153,7 +153,7 @@ void RestartSceneMusic(const TActionSkipRecord& record) {
 
 } // namespace
 
-TGAction* FindRunningAction(const TTesObjRef& action) {
+TGAction* GetRunningAction(const TTesObjRef& action) {
     if (action.IsEmpty()) return nullptr;
     TRunningActions& running = Running();
     size_t position = 0;
@@ -165,7 +165,7 @@ TGAction* FindRunningAction(const TTesObjRef& action) {
 }
 
 bool IsActionRunning(const TTesObjRef& action) {
-    return FindRunningAction(action) != nullptr;
+    return GetRunningAction(action) != nullptr;
 }
 
 TGAction* StartAction(const TTesObjRef& action) {
@@ -177,7 +177,7 @@ TGAction* StartAction(const TTesObjRef& action) {
         return nullptr;
     }
     if (action.GetBool(xn::ActionDisabled)) return nullptr;
-    if (TGAction* running = FindRunningAction(action)) {
+    if (TGAction* running = GetRunningAction(action)) {
         if (Traced(2))
             Log(2, L"Action not added because it is already running: \"%s\" (data id: %d)",
                 NameOf(action, name), IdOf(action));

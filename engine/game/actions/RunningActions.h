@@ -48,7 +48,7 @@ void DumpRunningActions(std::vector<wxString>& lines);
 // is still on the stack.
 bool IsActionRunning(const TTesObjRef& action);
 // That run, or null.
-TGAction* FindRunningAction(const TTesObjRef& action);
+TGAction* GetRunningAction(const TTesObjRef& action);
 // The active object of the action's latest run; empty when none.
 TTesObjRef GetActiveActionOf(const TTesObjRef& action);
 TTesObjRef FindActiveActionByName(const wxString& name);

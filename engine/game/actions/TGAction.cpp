@@ -255,7 +255,7 @@ void TGAction::RunSkipPreamble(const TObjectVector& parts, int32_t delta, TActio
             break;
         case ac::CallExitAction:
             if (part.GetInt(xn::ActionPartInt) != 0) break;
-            if (TGAction* called = FindRunningAction(part.GetLink(xn::ActionPartLink)))
+            if (TGAction* called = GetRunningAction(part.GetLink(xn::ActionPartLink)))
                 called->Execute(delta, true, record);
             break;
         default:

@@ -41,7 +41,7 @@ void StopDialog(TPartContext& c) {
     if (TGameControl* control = TextControl()) control->CloseDialog();
     const TTesObjRef dialogAction = c.game.GetLink(xn::GameCurrentDialogAction);
     if (dialogAction.IsEmpty()) return;
-    if (TGAction* running = FindRunningAction(dialogAction)) running->DialogStopped = true;
+    if (TGAction* running = GetRunningAction(dialogAction)) running->DialogStopped = true;
 }
 
 // A speech text waits until it ends; a background text is only started.

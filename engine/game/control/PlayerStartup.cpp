@@ -251,6 +251,13 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
     return true;
 }
 
+// The game's Lua state and command layer, which the action parts' scripts
+// run in; the player's own script commands join it.
+void RegisterLuaLibrariesAndCommands(TTessarline* root, const wxString& userDataDir,
+                                     const wxString& dataDir) {
+    if (InitScriptCommands(root, userDataDir, dataDir)) RegisterGameLuaLibrary(EngineLuaState());
+}
+
 void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
@@ -262,11 +269,8 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),
                   settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
                   wxSize(settings.width, settings.height));
-    // The game's Lua state and command layer, which the action parts' scripts
-    // run in; the player's own script commands join it.
     const TStandardPaths paths;
-    if (InitScriptCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir()))
-        RegisterGameLuaLibrary(EngineLuaState());
+    RegisterLuaLibrariesAndCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);

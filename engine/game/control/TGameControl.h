@@ -309,11 +309,11 @@ public:
     }
     void AddObjectTween(const ObjectTween& tween) { m_tweens.AddObjectTween(tween); }
     void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
-        m_tweens.AddLuaFunctionTween(tween, reference);
+        m_tweens.AddLuaTween(tween, reference);
     }
     void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
-    void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
-    void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddLuaFunctionTimer(delay, reference); }
+    void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddDelayedLuaText(delay, code); }
+    void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddDelayedLuaFunction(delay, reference); }
     // The script runtime's delayed calls: one reference is taken.
     void DelayCall(ScriptObject* object, double delay);
     void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }

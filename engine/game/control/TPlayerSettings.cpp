@@ -15,6 +15,12 @@ bool ParseDigits(const wxString& text, int32_t& value) {
     return true;
 }
 
+// Decimal digits, a lower-case "x", decimal digits, and nothing else.
+bool ParseSize(const wxString& text, int32_t& width, int32_t& height) {
+    const int x = text.Find(wxString(L"x"));
+    return x >= 0 && ParseDigits(text.Left(x), width) && ParseDigits(text.Mid(x + 1), height);
+}
+
 } // namespace
 
 void MergeSettings(TWorkingSettings& working, const TPlayerSettings& file, bool startupFile) {
@@ -78,9 +84,8 @@ bool ParseResolution(const wxString& text, int32_t& mode, int32_t& width, int32_
             return true;
         }
     }
-    const int x = text.Find(wxString(L"x"));
     int32_t w = 0, h = 0;
-    if (x < 0 || !ParseDigits(text.Left(x), w) || !ParseDigits(text.Mid(x + 1), h)) return false;
+    if (!ParseSize(text, w, h)) return false;
     mode = kResolutionSize;
     width = w;
     height = h;

@@ -121,7 +121,7 @@ void TTweenLists::AddObjectTween(const ObjectTween& tween) {
     Append(objectTweens, tween);
 }
 
-void TTweenLists::AddLuaFunctionTween(const TTween& tween, int32_t reference) {
+void TTweenLists::AddLuaTween(const TTween& tween, int32_t reference) {
     Append(luaFunctionTweens, LuaFunctionTween{tween, reference});
 }
 
@@ -129,7 +129,7 @@ void TTweenLists::AddScriptTween(const TTween& tween, ScriptObject* object) {
     Append(scriptTweens, ScriptTween{tween, object});
 }
 
-void TTweenLists::AddLuaCodeTimer(double delay, const std::string& code) {
+void TTweenLists::AddDelayedLuaText(double delay, const std::string& code) {
     Append(luaCodeTimers, LuaCodeTimer{delay, code});
 }
 
@@ -137,7 +137,7 @@ void TTweenLists::AddScriptTimer(double delay, ScriptObject* object) {
     Append(scriptTimers, ScriptTimer{delay, object});
 }
 
-void TTweenLists::AddLuaFunctionTimer(double delay, int32_t reference) {
+void TTweenLists::AddDelayedLuaFunction(double delay, int32_t reference) {
     Append(luaFunctionTimers, LuaFunctionTimer{delay, reference});
 }
 

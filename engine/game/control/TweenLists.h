@@ -79,11 +79,11 @@ struct TTweenLists {
     void AddObjectTween(const ObjectTween& tween);
     // The lists own what their records hold: a Lua reference, one reference
     // of a script object.
-    void AddLuaFunctionTween(const TTween& tween, int32_t reference);
+    void AddLuaTween(const TTween& tween, int32_t reference);
     void AddScriptTween(const TTween& tween, ScriptObject* object);
-    void AddLuaCodeTimer(double delay, const std::string& code);
+    void AddDelayedLuaText(double delay, const std::string& code);
     void AddScriptTimer(double delay, ScriptObject* object);
-    void AddLuaFunctionTimer(double delay, int32_t reference);
+    void AddDelayedLuaFunction(double delay, int32_t reference);
 
     // The main loop's pass, in its order: function, script, object and
     // variable tweens, then code, script and function timers. The scripts a

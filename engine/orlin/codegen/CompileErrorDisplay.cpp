@@ -61,8 +61,8 @@ std::string FormatCompileError(std::string_view source, const std::vector<TokenS
            std::string(static_cast<size_t>(indent), ' ') + std::string(static_cast<size_t>(marks), '#');
 }
 
-bool LogCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                      const std::vector<CompileErrorRecord>& errors, std::string_view unitName) {
+bool FormatCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
+                         const std::vector<CompileErrorRecord>& errors, std::string_view unitName) {
     if (errors.empty()) return true;
     bool anyError = false;
     for (const CompileErrorRecord& error : errors) {

@@ -19,5 +19,5 @@ std::string FormatCompileError(std::string_view source, const std::vector<TokenS
 // Logs every error of kind 1 at level 2 as FormatCompileError shows it; when
 // only warnings made a unit fail, one line says so. False when anything was
 // reported.
-bool LogCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
-                      const std::vector<CompileErrorRecord>& errors, std::string_view unitName);
+bool FormatCompileErrors(std::string_view source, const std::vector<TokenStreamNode::TokenPlace>& tokens,
+                         const std::vector<CompileErrorRecord>& errors, std::string_view unitName);

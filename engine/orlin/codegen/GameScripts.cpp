@@ -311,7 +311,7 @@ bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
     const bool compiled = CheckAndCompile(std::move(kept), from, errors);
     if (diagnostics) *diagnostics = errors;
     if (!errors.empty()) {
-        LogCompileErrors(source, unit.tokens->tokens, errors, "script");
+        FormatCompileErrors(source, unit.tokens->tokens, errors, "script");
         return false;
     }
     if (compiled) RunGameScriptConstructors();

@@ -60,18 +60,18 @@ TEST(CompileErrorDisplay, LogsErrorsAndSaysWhenOnlyWarningsFailedAUnit) {
     const std::vector<Place> tokens = {{1, 0, 0}};
     {
         LogCapture log;
-        EXPECT_FALSE(LogCompileErrors("x;", tokens, {Error(0, 0), Error(0, 0, 0)}, "plugin.or"));
+        EXPECT_FALSE(FormatCompileErrors("x;", tokens, {Error(0, 0), Error(0, 0, 0)}, "plugin.or"));
         EXPECT_NE(log.Text().find("line 1: unknown name:\nx;\n#"), std::string::npos) << log.Text();
         EXPECT_EQ(log.Text().find("warning"), std::string::npos) << log.Text();
     }
     {
         LogCapture log;
-        EXPECT_FALSE(LogCompileErrors("x;", tokens, {Error(0, 0, 0)}, "plugin.or"));
+        EXPECT_FALSE(FormatCompileErrors("x;", tokens, {Error(0, 0, 0)}, "plugin.or"));
         EXPECT_NE(log.Text().find("plugin.or: not compiled: its check gave 1 warning(s)"), std::string::npos)
             << log.Text();
     }
     LogCapture log;
-    EXPECT_TRUE(LogCompileErrors("x;", tokens, {}, "plugin.or"));
+    EXPECT_TRUE(FormatCompileErrors("x;", tokens, {}, "plugin.or"));
     EXPECT_EQ(log.Text(), "");
 }
 
