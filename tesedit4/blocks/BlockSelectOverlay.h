@@ -6,10 +6,10 @@
 // their members. Opened from a pin it offers only the blocks that fit that
 // pin. The class groups' entries are made once per opening (again after
 // the declarations were reloaded); every keystroke in the search box
-// rebuilds the tree from them; a double click
-// or Return on an entry hands the entry to the result handlers and closes
-// the dialog, and so does a lost focus, without a choice. A method's context
-// menu hands it over as a member read or a static member read instead.
+// rebuilds the tree from them. A double click or Return on an entry hands
+// the entry to the result handlers and closes the dialog, and so does a
+// lost focus, without a choice. A method's context menu hands it over as a
+// member read or a static member read instead.
 // UI thread only.
 
 #include "blocks/BlockDialogOpeners.h"
