@@ -1,7 +1,7 @@
-// The Add Block palette's rebuild on each keystroke of a search text (every
-// class table walked, every entry made and tested, the tree filled anew)
-// against a tree view filled with the very rows that rebuild shows, spans
-// and open states included (goal: at most 2 ×).
+// The Add Block palette's rebuild on each keystroke of a search text (the
+// class entries the opening made, each tested against the text, the tree
+// filled anew) against a tree view filled with the very rows that rebuild
+// shows, spans and open states included (goal: at most 2 ×).
 
 #include "PairedBench.h"
 

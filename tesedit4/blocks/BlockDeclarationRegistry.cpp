@@ -160,9 +160,19 @@ void DetachEvents(LoadedDeclarations& loaded) {
     loaded.eventMembers.clear();
 }
 
+uint32_t& DeclarationsRevision() {
+    static uint32_t revision = 1;
+    return revision;
+}
+
 } // namespace
 
+uint32_t BlockDeclarationsRevision() {
+    return DeclarationsRevision();
+}
+
 void ClearBlockDeclarations() {
+    ++DeclarationsRevision();
     LoadedDeclarations& loaded = Loaded();
     for (const auto& [symbol, entered] : loaded.classes)
         if (ClassDef** found = GameClassTable().Find(symbol); found != nullptr && *found == entered)

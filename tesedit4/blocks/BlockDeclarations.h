@@ -29,6 +29,9 @@ void LoadBlockDeclarations(TTessarlineObject* container, TTessarlineObject* excl
 std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& containers);
 // Takes out and frees what the last load entered.
 void ClearBlockDeclarations();
+// Counts the clears (every load starts with one), from 1: whatever was made
+// of the game class table's entries is made again once it moved on.
+uint32_t BlockDeclarationsRevision();
 // Whether the last load entered exactly this class or enum from the given
 // container: what the container itself declared when the project loaded.
 bool EnteredFromContainer(const void* declaration, int32_t containerId);

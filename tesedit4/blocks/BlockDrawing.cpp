@@ -71,9 +71,8 @@ uint32_t PackPinColour(const PinColour& colour) {
 
 int32_t FindNoCase(std::string_view text, std::string_view pattern) {
     if (text.empty() || pattern.empty() || pattern.size() > text.size()) return -1;
-    // Byte-wise in ASCII: the palette searches every member name on each
-    // keystroke, and the locale's tolower is a call per byte.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    // Byte-wise in ASCII: the locale's tolower is a call per byte.
+    const auto lower = LowerAscii;
     const char first = lower(pattern[0]);
     const size_t last = text.size() - pattern.size();
     for (size_t i = 0; i <= last; ++i) {

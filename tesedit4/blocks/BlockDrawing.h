@@ -28,6 +28,10 @@ PinColour PinTypeColour(const bpType& type);
 // red + 256 × green + 65536 × blue, each truncated to a byte.
 uint32_t PackPinColour(const PinColour& colour);
 
+// ASCII letters in lower case, other bytes as they are.
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 // The first place of pattern in text, comparing bytes in lower case; -1
 // when there is none or either is empty.
 int32_t FindNoCase(std::string_view text, std::string_view pattern);

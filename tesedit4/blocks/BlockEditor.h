@@ -72,11 +72,15 @@ struct BlockPoint {
 };
 
 // One connection as the canvas draws it: screen points of the output and
-// the input, and the type kind of the input pin (the wire's colour).
+// the input, the type kind of the input pin and that kind's pin colour (the
+// wire's).
 struct BlockWire {
     BlockPoint from;
     BlockPoint to;
     int32_t kind = 0;
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
 };
 
 struct BlockRect {
@@ -140,15 +144,6 @@ public:
     int32_t width = 150;
     BlockPoint dragOffset;
     float textScale = 1.0f;
-    // The records the wire pass found for config.outConnections, by target
-    // object (BlockWires.cpp): trusted while the editor's index is the one
-    // they were found in, so that a warm frame looks nothing up.
-    struct WireTarget {
-        const TTessarlineObject* object = nullptr;
-        const BlockEditor* record = nullptr;
-    };
-    mutable std::vector<WireTarget> wireTargets;
-    mutable uint32_t wireTargetsIndex = 0;
 
 private:
     std::unique_ptr<BlockRecordHandler> handler;
@@ -184,7 +179,8 @@ public:
     // The connections to draw in a view of the size, in block and list
     // order: a wire with either end in view; none to a block without a
     // record or to a pin that is not there. Into out (emptied first), whose
-    // room is kept from frame to frame.
+    // room is kept from frame to frame. What the pass finds besides the
+    // places is kept until revision moves on.
     void VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& out) const;
     std::vector<BlockWire> VisibleWires(int32_t viewWidth, int32_t viewHeight) const;
 
@@ -266,9 +262,12 @@ public:
     BlockPoint pointerCanvas;
     std::vector<BlockEditor*> blocks;
     std::unordered_map<int32_t, int32_t> blockIndex;
-    // Counts the changes of blocks and their index: whatever was found
-    // through an older index is looked up again.
-    uint32_t indexRevision = 1;
+    // Counts the changes of the records (one added, removed, reloaded or
+    // written back, a width measured anew) and of the index: whatever was
+    // worked out from an older state is worked out again. Positions are not
+    // counted: they are read afresh every time.
+    uint32_t revision = 1;
+    void NoteChange() { ++revision; }
     BlockObjectHandle container;
     // The block the pointer last pressed on; cleared when it is deleted.
     BlockEditor* current = nullptr;
@@ -280,9 +279,20 @@ public:
     ResizeFrame resizeFrame;
 
 private:
-    // The source's found targets, one a connection, emptied when the index
-    // or the connections changed since they were found.
-    std::vector<BlockEditor::WireTarget>& WireTargetsOf(const BlockEditor& source) const;
+    // A connection as the wire pass found it at wiresRevision: both records,
+    // the pins' anchors from their blocks' corners and the colour, so that a
+    // warm frame only places and culls it.
+    struct ResolvedWire {
+        const BlockEditor* source = nullptr;
+        const BlockEditor* target = nullptr;
+        BlockPoint fromAnchor;
+        BlockPoint toAnchor;
+        BlockWire look;
+    };
+    void ResolveWires() const;
+
+    mutable std::vector<ResolvedWire> resolvedWires;
+    mutable uint32_t wiresRevision = 0;
 };
 
 // The process-wide flag of an open undo group of block edits.

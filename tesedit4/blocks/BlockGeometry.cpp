@@ -222,7 +222,7 @@ BlockRect BlocksEditor::GetBlockScreenRect(const BlockObjectHandle& object) cons
 }
 
 void BlocksEditor::RebuildIndex() {
-    ++indexRevision;
+    NoteChange();
     blockIndex.clear();
     for (size_t i = 0; i < blocks.size(); ++i) blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
 }

@@ -27,7 +27,7 @@ BlockEditor* BlocksEditor::MakeBlock(int32_t kind, BlockPoint at) {
     if (watching) block->Watch();
     blocks.push_back(block);
     blockIndex[block->ObjectId()] = static_cast<int32_t>(blocks.size() - 1);
-    ++indexRevision;
+    NoteChange();
     regeneratePending = true;
     return block;
 }

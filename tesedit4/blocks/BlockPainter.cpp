@@ -118,6 +118,8 @@ void PaintBlock(BlockEditor& block, float z, int32_t px, int32_t py, TFreetypeFo
         if (block.widthFromText && font != nullptr && font->IsLoaded()) {
             const int32_t extra = block.Kind() == BlockKindGetMember ? 90 : 60;
             block.width = int32_t(float(font->TextWidth(block.header)) / z + float(extra));
+            // The output pins stand at the new right edge.
+            if (block.editor != nullptr) block.editor->NoteChange();
         }
         block.textScale = z;
     }

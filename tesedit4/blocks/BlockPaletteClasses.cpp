@@ -1,16 +1,19 @@
 // The palette's class groups: one node per class with an entry per member
-// that can become a block, engine classes under their categories.
+// that can become a block, engine classes under their categories. The
+// entries are made once per opening; a build only picks those the search
+// text keeps.
 
 #include "blocks/BlockPaletteEntries.h"
 #include "blocks/BlockSelectOverlay.h"
 
+#include "blocks/BlockDeclarations.h"
 #include "blocks/BlockDrawing.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DataTableClasses.h"
-#include "ui/toolkit/TextBox.h"
 #include "window/TreeView.h"
 
 #include <algorithm>
@@ -18,149 +21,164 @@
 
 namespace {
 
+constexpr const char* kGroupTitles[] = {"Basic Types", "Internal Classes", "Blocks"};
+constexpr int32_t kEngineGroup = 1;
+
 std::string_view Name(int16_t symbol) {
     const char* text = SymbolName(symbol);
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-bool IsCategory(const TreeItem* item) {
-    return !item->children.empty() && !item->children.front()->children.empty();
-}
-
-bool TextBefore(const TreeItem* a, const TreeItem* b) {
-    return a->text < b->text;
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = LowerAscii(c);
+    return lower;
 }
 
 } // namespace
 
-void BlockSelectOverlay::AddClassGroup(TreeItem* top, const SymbolMap<ClassDef*>& table, bool byCategory) {
-    groupNode = top;
-    tree->SetExpanded(top, true);
+void BlockSelectOverlay::MakeCatalogue() {
+    catalogueRevision = BlockDeclarationsRevision();
+    catalogueClasses.clear();
+    catalogueEntries.clear();
+    pinFilter = {filterActive, fromOutput, filterType};
+    AddCatalogueTable(0, KindClassTable());
+    AddCatalogueTable(kEngineGroup, BuiltinClassTable());
+    SortEngineClasses();
+    AddCatalogueTable(2, GameClassTable());
+}
+
+void BlockSelectOverlay::AddCatalogueTable(int32_t group, const SymbolMap<ClassDef*>& table) {
     table.ForEach([&](int16_t, ClassDef* c) {
-        if (c != nullptr) AddNamedClass(c, byCategory);
+        if (c != nullptr && !Name(c->name).empty()) AddCatalogueClass(group, c);
     });
 }
 
 // Categories first, then the classes without one; by text within each.
-void BlockSelectOverlay::SortEngineClasses(TreeItem* group) {
-    tree->SortChildren(group, [](const TreeItem* a, const TreeItem* b) {
-        const bool ca = IsCategory(a), cb = IsCategory(b);
-        return ca != cb ? ca : TextBefore(a, b);
+void BlockSelectOverlay::SortEngineClasses() {
+    const auto engine = [](const CatalogueClass& c) { return c.group == kEngineGroup; };
+    const auto first = std::find_if(catalogueClasses.begin(), catalogueClasses.end(), engine);
+    const auto last = std::find_if_not(first, catalogueClasses.end(), engine);
+    std::stable_sort(first, last, [](const CatalogueClass& a, const CatalogueClass& b) {
+        if (a.category.empty() != b.category.empty()) return b.category.empty();
+        if (a.category != b.category) return a.category < b.category;
+        return a.name < b.name;
     });
-    for (TreeItem* child : group->children)
-        if (IsCategory(child)) tree->SortChildren(child, TextBefore);
 }
 
-void BlockSelectOverlay::AddNamedClass(ClassDef* c, bool byCategory) {
-    classNameText = Name(c->name);
-    if (!classNameText.empty()) AddClassEntries(c, byCategory);
-}
-
-void BlockSelectOverlay::AddClassEntries(ClassDef* c, bool byCategory) {
-    const std::string& search = searchText;
-    classSearchHit = search.empty() || FindNoCase(classNameText, search) != -1;
-    AddClassEntry(c, search, byCategory);
+void BlockSelectOverlay::AddCatalogueClass(int32_t group, ClassDef* c) {
+    // A class listed twice in a row (two kinds sharing it) is one node.
+    if (catalogueClasses.empty() || catalogueClasses.back().group != group ||
+        catalogueClasses.back().symbol != c->name) {
+        CatalogueClass& made = catalogueClasses.emplace_back();
+        made.group = group;
+        made.name = std::string(Name(c->name));
+        made.lowerName = Lower(made.name);
+        made.symbol = c->name;
+        if (group == kEngineGroup)
+            made.category = PaletteCategory(made.name, DataTableClassNames().count(made.name) > 0);
+        made.first = made.end = catalogueEntries.size();
+    }
+    if (ClassEntryFits(*c, pinFilter)) {
+        BlockSelectResult record;
+        record.kind = BlockKindGetVariable;
+        ClassEntryText(Name(c->name), entryText);
+        AddCatalogueEntry(c, Name(c->name), record);
+    }
     if (c->constructors != nullptr)
         for (FunctionDef* f : c->constructors->functions)
-            if (f != nullptr) AddMethodEntry(c, f, search, true, byCategory);
+            if (f != nullptr) AddMethodEntry(c, f, true);
     for (FunctionDef* f : c->methods)
-        if (f != nullptr) AddMethodEntry(c, f, search, false, byCategory);
+        if (f != nullptr) AddMethodEntry(c, f, false);
     for (IFunctionDef* f : c->interfaceMethods)
-        if (f != nullptr) AddFunctionEntry(c, f, search, byCategory);
+        if (f != nullptr) AddFunctionEntry(c, f);
     for (FieldDef* m : c->fields)
-        if (m != nullptr) AddFieldEntry(c, m, search, byCategory);
+        if (m != nullptr) AddMemberEntry(c, m->name, m->type, m->isStatic != 0, m, nullptr);
     for (VariableDef* m : c->variables)
-        if (m != nullptr) AddVariableEntry(c, m, search, byCategory);
+        if (m != nullptr)
+            AddMemberEntry(c, m->name, m->type != nullptr ? *m->type : bpType(), m->isStatic != 0, nullptr,
+                           m);
+    catalogueClasses.back().end = catalogueEntries.size();
 }
 
-void BlockSelectOverlay::AddClassNode(ClassDef* c, bool byCategory) {
-    currentClass = std::string(classNameText);
-    classNameSymbol = c->name;
-    const std::string& search = searchText;
-    TreeItem* parent = groupNode;
-    const std::string category =
-        byCategory ? PaletteCategory(currentClass, DataTableClassNames().count(currentClass) > 0) : "";
-    if (!category.empty()) {
-        parent = nullptr;
-        for (auto it = groupNode->children.rbegin(); it != groupNode->children.rend() && parent == nullptr; ++it)
-            if ((*it)->text == category) parent = *it;
-        if (parent == nullptr) {
-            parent = tree->AppendItem(groupNode, category, kGroupRow, nullptr);
-            tree->SetExpanded(parent, Opened(search));
-        }
-    }
-    classNode = tree->AppendItem(parent, currentClass, kClassRow, nullptr);
-    tree->SetExpanded(classNode, Opened(search));
+void BlockSelectOverlay::AddCatalogueEntry(ClassDef* c, std::string_view name,
+                                           const BlockSelectResult& record) {
+    CatalogueEntry& entry = catalogueEntries.emplace_back();
+    entry.text = entryText;
+    entry.lowerName = Lower(name);
+    entry.record = record;
+    entry.record.cls = c;
 }
 
-bool BlockSelectOverlay::SearchKeeps(std::string_view member, const std::string& search) const {
-    return classSearchHit || FindNoCase(member, search) != -1;
-}
-
-void BlockSelectOverlay::AddEntry(ClassDef* c, std::string_view member, const std::string& search,
-                                  bool byCategory, BlockSelectResult* record, const PaletteEntryText& text) {
-    if (classNode == nullptr || c->name != classNameSymbol) AddClassNode(c, byCategory);
-    record->cls = c;
-    TreeItem* row = tree->AppendItem(classNode, text.text, kEntryRow, record);
-    for (const PaletteSpan& span : text.spans) tree->AddItemSpan(row, span.first, span.end, span.colour);
-    const int32_t at = FindNoCase(member, search);
-    if (at >= 0) tree->AddItemSpan(row, at, at + int32_t(search.size()), kPaletteMatchColour);
-}
-
-void BlockSelectOverlay::AddClassEntry(ClassDef* c, const std::string& search, bool byCategory) {
-    if (!ClassEntryFits(*c, pinFilter)) return;
-    const std::string_view name = classNameText;
-    if (!classSearchHit) return;
-    BlockSelectResult* record = NewEntry();
-    record->kind = BlockKindGetVariable;
-    ClassEntryText(name, entryText);
-    AddEntry(c, name, search, byCategory, record, entryText);
-}
-
-void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct,
-                                        bool byCategory) {
+void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct) {
     if (!MethodEntryFits(*f, pinFilter)) return;
-    const std::string_view name = Name(f->name);
-    if (!SearchKeeps(name, search)) return;
-    BlockSelectResult* record = NewEntry();
-    record->kind = BlockKindCall;
-    record->func = f;
-    record->construct = construct;
-    MethodEntryText(*f, name, construct, entryText);
-    AddEntry(c, name, search, byCategory, record, entryText);
+    BlockSelectResult record;
+    record.kind = BlockKindCall;
+    record.func = f;
+    record.construct = construct;
+    MethodEntryText(*f, Name(f->name), construct, entryText);
+    AddCatalogueEntry(c, Name(f->name), record);
 }
 
-void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory) {
+void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f) {
     if (!FunctionEntryFits(*c, *f, pinFilter)) return;
-    const std::string_view name = Name(f->name);
-    if (!SearchKeeps(name, search)) return;
-    BlockSelectResult* record = NewEntry();
-    record->kind = BlockKindCall;
-    record->ifunc = f;
+    BlockSelectResult record;
+    record.kind = BlockKindCall;
+    record.ifunc = f;
     InterfaceEntryText(*f, entryText);
-    AddEntry(c, name, search, byCategory, record, entryText);
+    AddCatalogueEntry(c, Name(f->name), record);
 }
 
-void BlockSelectOverlay::AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory) {
-    const bpType& type = m->type;
+void BlockSelectOverlay::AddMemberEntry(ClassDef* c, int16_t name, const bpType& type, bool isStatic,
+                                        FieldDef* field, VariableDef* var) {
     if (!MemberEntryFits(*c, type, pinFilter)) return;
-    const std::string_view name = Name(m->name);
-    if (!SearchKeeps(name, search)) return;
-    BlockSelectResult* record = NewEntry();
-    record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
-    record->field = m;
-    MemberEntryText(name, type, entryText);
-    AddEntry(c, name, search, byCategory, record, entryText);
+    BlockSelectResult record;
+    record.kind = isStatic ? BlockKindStaticMember : BlockKindGetMember;
+    record.field = field;
+    record.var = var;
+    MemberEntryText(Name(name), type, entryText);
+    AddCatalogueEntry(c, Name(name), record);
 }
 
-void BlockSelectOverlay::AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory) {
-    const bpType type = m->type != nullptr ? *m->type : bpType();
-    if (!MemberEntryFits(*c, type, pinFilter)) return;
-    const std::string_view name = Name(m->name);
-    if (!SearchKeeps(name, search)) return;
-    BlockSelectResult* record = NewEntry();
-    record->kind = m->isStatic != 0 ? BlockKindStaticMember : BlockKindGetMember;
-    record->var = m;
-    MemberEntryText(name, type, entryText);
-    AddEntry(c, name, search, byCategory, record, entryText);
+void BlockSelectOverlay::ShowClassGroups(TreeItem* root) {
+    const std::string lowerSearch = Lower(searchText);
+    size_t at = 0;
+    for (int32_t group = 0; group < int32_t(std::size(kGroupTitles)); ++group) {
+        TreeItem* top = tree->AppendItem(root, kGroupTitles[group], kGroupRow, nullptr);
+        tree->SetExpanded(top, true);
+        TreeItem* category = nullptr;
+        for (; at < catalogueClasses.size() && catalogueClasses[at].group == group; ++at)
+            ShowClass(top, catalogueClasses[at], lowerSearch, category);
+    }
+}
+
+void BlockSelectOverlay::ShowClass(TreeItem* top, const CatalogueClass& c, const std::string& lowerSearch,
+                                   TreeItem*& category) {
+    const bool open = Opened(lowerSearch);
+    const bool classHit = lowerSearch.empty() || c.lowerName.find(lowerSearch) != std::string::npos;
+    TreeItem* node = nullptr;
+    for (size_t i = c.first; i < c.end; ++i) {
+        CatalogueEntry& entry = catalogueEntries[i];
+        const size_t match = lowerSearch.empty() ? std::string::npos : entry.lowerName.find(lowerSearch);
+        if (!classHit && match == std::string::npos) continue;
+        if (node == nullptr) {
+            TreeItem* parent = top;
+            if (!c.category.empty()) {
+                // Sorted: a category's classes follow one another.
+                if (category == nullptr || category->text != c.category) {
+                    category = tree->AppendItem(top, c.category, kGroupRow, nullptr);
+                    tree->SetExpanded(category, open);
+                }
+                parent = category;
+            }
+            node = tree->AppendItem(parent, c.name, kClassRow, nullptr);
+            tree->SetExpanded(node, open);
+        }
+        TreeItem* row = tree->AppendItem(node, entry.text.text, kEntryRow, &entry.record);
+        for (const PaletteSpan& span : entry.text.spans)
+            tree->AddItemSpan(row, span.first, span.end, span.colour);
+        if (match != std::string::npos)
+            tree->AddItemSpan(row, int32_t(match), int32_t(match + lowerSearch.size()), kPaletteMatchColour);
+    }
 }

@@ -71,6 +71,7 @@ BlockEditor::BlockEditor(BlocksEditor* owner, TTessarlineObject* blockObject)
 }
 
 BlockEditor::~BlockEditor() {
+    if (editor != nullptr) editor->NoteChange();
     if (link != nullptr) TDataLink::Delete(link);
 }
 
@@ -88,9 +89,12 @@ void BlockEditor::Reload() {
     const auto& point = ref.GetPoint(xn::BlockPosition);
     position = {point.x, point.y};
     UpdateLabel();
+    if (editor != nullptr) editor->NoteChange();
 }
 
 void BlockEditor::Store() {
+    // Pins and links were changed on the record before it is written back.
+    if (editor != nullptr) editor->NoteChange();
     std::string text;
     std::vector<BlockObjectHandle> links;
     config.WriteConfigText(text, links);
@@ -105,6 +109,7 @@ void BlockEditor::Store() {
 }
 
 void BlockEditor::StoreDirect() {
+    if (editor != nullptr) editor->NoteChange();
     std::string text;
     std::vector<BlockObjectHandle> links;
     config.WriteConfigText(text, links);
@@ -164,7 +169,7 @@ void BlocksEditor::ClearRecords() {
     for (BlockEditor* block : blocks) delete block;
     blocks.clear();
     blockIndex.clear();
-    ++indexRevision;
+    NoteChange();
     current = nullptr;
 }
 

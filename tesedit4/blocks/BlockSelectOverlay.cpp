@@ -2,11 +2,11 @@
 
 #include "blocks/BlockSelectOverlay.h"
 
+#include "blocks/BlockDeclarations.h"
 #include "blocks/BlockPaletteRows.h"
 #include "blocks/BlocksCanvas.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
-#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -154,8 +154,6 @@ BlockSelectResult* BlockSelectOverlay::NewEntry() {
 void BlockSelectOverlay::Build() {
     TreeItem* root = tree->DeleteAllItems();
     usedEntries = 0;
-    groupNode = nullptr;
-    classNode = nullptr;
     searchText = searchBox->GetText();
     const std::string& search = searchText;
     const bool open = filterActive || !search.empty();
@@ -169,15 +167,8 @@ void BlockSelectOverlay::Build() {
         tree->AppendItem(parent, row->text, kEntryRow, record);
     }
     tree->SetExpanded(control, true);
-    pinFilter = {filterActive, fromOutput, filterType};
-    currentClass = "#";
-    classNameSymbol = 0;
-    classNode = nullptr;
-    AddClassGroup(tree->AppendItem(root, "Basic Types", kGroupRow, nullptr), KindClassTable(), false);
-    TreeItem* engine = tree->AppendItem(root, "Internal Classes", kGroupRow, nullptr);
-    AddClassGroup(engine, BuiltinClassTable(), true);
-    SortEngineClasses(engine);
-    AddClassGroup(tree->AppendItem(root, "Blocks", kGroupRow, nullptr), GameClassTable(), false);
+    if (catalogueRevision != BlockDeclarationsRevision()) MakeCatalogue();
+    ShowClassGroups(root);
 }
 
 void BlockSelectOverlay::ShowEntryMenu(TreeItem* item) {

@@ -4,10 +4,12 @@
 // what can become a block: the built-in blocks, then every class of the
 // built-in types, of the engine (by category, sorted) and of the game, with
 // their members. Opened from a pin it offers only the blocks that fit that
-// pin. Every keystroke in the search box rebuilds the tree; a double click
-// or Return on an entry hands the entry to the result handlers and closes
-// the dialog, and so does a lost focus, without a choice. A method's context
-// menu hands it over as a member read or a static member read instead.
+// pin. The class groups' entries are made once per opening (again after
+// the declarations were reloaded); every keystroke in the search box
+// rebuilds the tree from them. A double click or Return on an entry hands
+// the entry to the result handlers and closes the dialog, and so does a
+// lost focus, without a choice. A method's context menu hands it over as a
+// member read or a static member read instead.
 // UI thread only.
 
 #include "blocks/BlockDialogOpeners.h"
@@ -81,27 +83,46 @@ private:
     void ChooseAs(const BlockSelectResult& record, int32_t kind);
     void DropMenu();
 
-    // The class groups, one class at a time; the current group and class
-    // node and the name of the class being filled carry over between them.
-    // Every class goes through AddNamedClass, which looks its name up.
-    void AddClassGroup(TreeItem* top, const SymbolMap<ClassDef*>& table, bool byCategory);
-    void SortEngineClasses(TreeItem* group);
-    void AddNamedClass(ClassDef* c, bool byCategory);
-    void AddClassEntries(ClassDef* c, bool byCategory);
-    void AddClassNode(ClassDef* c, bool byCategory);
-    void AddClassEntry(ClassDef* c, const std::string& search, bool byCategory);
-    void AddMethodEntry(ClassDef* c, FunctionDef* f, const std::string& search, bool construct, bool byCategory);
-    void AddFunctionEntry(ClassDef* c, IFunctionDef* f, const std::string& search, bool byCategory);
-    void AddFieldEntry(ClassDef* c, FieldDef* m, const std::string& search, bool byCategory);
-    void AddVariableEntry(ClassDef* c, VariableDef* m, const std::string& search, bool byCategory);
-    // The search text is in the member's or its class's name.
-    bool SearchKeeps(std::string_view member, const std::string& search) const;
-    // The common end of an entry that passed its tests: the class node,
-    // the record and the row with its spans.
-    void AddEntry(ClassDef* c, std::string_view member, const std::string& search, bool byCategory,
-                  BlockSelectResult* record, const PaletteEntryText& text);
-    // A cleared record for the next row: the records of the last build are
-    // reused, so a rebuild per keystroke allocates none of those it had.
+    // The class groups (BlockPaletteClasses.cpp). The catalogue holds every
+    // class of the three tables with its entries that fit the pin, texts
+    // made, in the order the tree shows them (engine classes sorted); each
+    // build shows the entries whose member's or class's name holds the
+    // search text.
+    struct CatalogueEntry {
+        PaletteEntryText text;
+        // The member's name in lower case (the class's for its own entry).
+        std::string lowerName;
+        BlockSelectResult record;
+    };
+    struct CatalogueClass {
+        // 0 basic types, 1 the engine's, 2 the game's.
+        int32_t group = 0;
+        std::string category;
+        std::string name;
+        std::string lowerName;
+        int16_t symbol = 0;
+        // Its entries in catalogueEntries.
+        size_t first = 0;
+        size_t end = 0;
+    };
+    void MakeCatalogue();
+    void AddCatalogueTable(int32_t group, const SymbolMap<ClassDef*>& table);
+    void SortEngineClasses();
+    void AddCatalogueClass(int32_t group, ClassDef* c);
+    void AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct);
+    void AddFunctionEntry(ClassDef* c, IFunctionDef* f);
+    void AddMemberEntry(ClassDef* c, int16_t name, const bpType& type, bool isStatic, FieldDef* field,
+                        VariableDef* var);
+    // The entry of the record, whose text is entryText.
+    void AddCatalogueEntry(ClassDef* c, std::string_view name, const BlockSelectResult& record);
+    void ShowClassGroups(TreeItem* root);
+    // lowerSearch: the search text in lower case; category: the last
+    // category node made in the group.
+    void ShowClass(TreeItem* top, const CatalogueClass& c, const std::string& lowerSearch,
+                   TreeItem*& category);
+    // A cleared record for the next built-in or override row: the records of
+    // the last build are reused, so a rebuild per keystroke allocates none
+    // of those it had.
     BlockSelectResult* NewEntry();
     bool Opened(const std::string& search) const { return filterActive || !search.empty(); }
 
@@ -120,19 +141,16 @@ private:
     // Set while the entry menu opens: it takes the focus from the dialog.
     bool menuOpen = false;
     Menu* menu = nullptr;
-    TreeItem* groupNode = nullptr;
-    TreeItem* classNode = nullptr;
-    std::string currentClass;
-    int16_t classNameSymbol = 0;
-    // The search text of the build, and whether it is in the name of the
-    // class whose entries are being made.
+    // The search text of the build.
     std::string searchText;
-    bool classSearchHit = true;
-    std::string_view classNameText;
-    // The pin filter of the class entries, set by each build.
+    // The pin filter of the class entries.
     PaletteClassFilter pinFilter;
-    // The text of the entry being made, its room kept from one to the next.
+    // The text of the entry being made.
     PaletteEntryText entryText;
+    std::vector<CatalogueClass> catalogueClasses;
+    std::vector<CatalogueEntry> catalogueEntries;
+    // The declarations' revision the catalogue was made at; 0 before.
+    uint32_t catalogueRevision = 0;
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
 };

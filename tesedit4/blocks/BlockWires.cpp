@@ -1,6 +1,7 @@
 // The connection pass of the canvas: which wires are drawn, from where to
 // where.
 
+#include "blocks/BlockDrawing.h"
 #include "blocks/BlockEditor.h"
 
 namespace {
@@ -15,15 +16,6 @@ BlockPoint Plus(BlockPoint a, BlockPoint b) {
 
 } // namespace
 
-std::vector<BlockEditor::WireTarget>& BlocksEditor::WireTargetsOf(const BlockEditor& source) const {
-    std::vector<BlockEditor::WireTarget>& found = source.wireTargets;
-    if (source.wireTargetsIndex != indexRevision || found.size() != source.config.outConnections.size()) {
-        found.assign(source.config.outConnections.size(), {});
-        source.wireTargetsIndex = indexRevision;
-    }
-    return found;
-}
-
 BlockPoint BlocksEditor::ToScreen(BlockPoint point) const {
     return {static_cast<int32_t>(float(point.x) * zoom - float(scroll.x)),
             static_cast<int32_t>(float(point.y) * zoom - float(scroll.y))};
@@ -35,28 +27,39 @@ std::vector<BlockWire> BlocksEditor::VisibleWires(int32_t viewWidth, int32_t vie
     return wires;
 }
 
-void BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& wires) const {
-    wires.clear();
+// Every change of a pin, a link, a record or the index counts in revision:
+// what is found here holds until the next one.
+void BlocksEditor::ResolveWires() const {
+    resolvedWires.clear();
+    wiresRevision = revision;
     for (const BlockEditor* source : blocks) {
-        const std::vector<BlockConnection>& links = source->config.outConnections;
-        if (links.empty()) continue;
-        std::vector<BlockEditor::WireTarget>& found = WireTargetsOf(*source);
-        for (size_t i = 0; i < links.size(); ++i) {
-            const BlockConnection& record = links[i];
-            BlockEditor::WireTarget& slot = found[i];
-            if (slot.object != record.target.Get() || slot.object == nullptr)
-                slot = {record.target.Get(), FindBlock(record.target)};
+        for (const BlockConnection& record : source->config.outConnections) {
             // A link to an object without a record (removed, not loaded yet)
             // has nothing to end at.
-            const BlockEditor* target = slot.record;
+            const BlockEditor* target = FindBlock(record.target);
             if (target == nullptr) continue;
             if (static_cast<uint32_t>(record.pin) >= source->config.OutputCount()) continue;
             if (static_cast<uint32_t>(record.targetPin) >= target->config.InputCount()) continue;
-            const BlockPoint from =
-                ToScreen(Plus(source->position, source->PinAnchor(record.pin + kOutputPinBase)));
-            const BlockPoint to = ToScreen(Plus(target->position, target->PinAnchor(record.targetPin)));
-            if (!InView(from, viewWidth, viewHeight) && !InView(to, viewWidth, viewHeight)) continue;
-            wires.push_back({from, to, target->config.InputAt(size_t(record.targetPin)).Kind()});
+            const int32_t kind = target->config.InputAt(size_t(record.targetPin)).Kind();
+            const PinColour colour = PinTypeColour(kind);
+            resolvedWires.push_back({source,
+                                     target,
+                                     source->PinAnchor(record.pin + kOutputPinBase),
+                                     target->PinAnchor(record.targetPin),
+                                     {{}, {}, kind, colour.r, colour.g, colour.b}});
         }
+    }
+}
+
+void BlocksEditor::VisibleWires(int32_t viewWidth, int32_t viewHeight, std::vector<BlockWire>& wires) const {
+    if (wiresRevision != revision) ResolveWires();
+    wires.clear();
+    for (const ResolvedWire& resolved : resolvedWires) {
+        const BlockPoint from = ToScreen(Plus(resolved.source->position, resolved.fromAnchor));
+        const BlockPoint to = ToScreen(Plus(resolved.target->position, resolved.toAnchor));
+        if (!InView(from, viewWidth, viewHeight) && !InView(to, viewWidth, viewHeight)) continue;
+        BlockWire& wire = wires.emplace_back(resolved.look);
+        wire.from = from;
+        wire.to = to;
     }
 }

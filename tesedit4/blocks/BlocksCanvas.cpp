@@ -114,13 +114,10 @@ void BlocksCanvas::Draw() {
 
 void BlocksCanvas::DrawWires(const UiPoint& origin) {
     records.VisibleWires(int32_t(width), int32_t(height), wires);
-    for (const BlockWire& wire : wires) {
-        const PinColour colour = PinTypeColour(wire.kind);
-        const CurveKey key{wire.from.x + int32_t(origin.x), wire.from.y + int32_t(origin.y),
-                           wire.to.x + int32_t(origin.x),   wire.to.y + int32_t(origin.y),
-                           colour.r, colour.g, colour.b, records.zoom};
-        curves.DrawCurve(key);
-    }
+    const int32_t x = int32_t(origin.x), y = int32_t(origin.y);
+    for (const BlockWire& wire : wires)
+        curves.DrawCurve({wire.from.x + x, wire.from.y + y, wire.to.x + x, wire.to.y + y, wire.r, wire.g,
+                          wire.b, records.zoom});
 }
 
 void BlocksCanvas::DrawBlocks(const UiPoint& origin, bool comments) {

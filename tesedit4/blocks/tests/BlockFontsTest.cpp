@@ -87,4 +87,27 @@ TEST_F(BlockFontsTest, AWheelStepReloadsTheFontsAndAMemberReadKeepsItsWidthInCan
     delete canvas;
 }
 
+// The output pins of a block measured anew stand at its new right edge, and
+// so do the wires that leave them.
+TEST_F(BlockFontsTest, AWireLeavesABlockMeasuredAnewAtItsNewEdge) {
+    BlockGame game;
+    game.Add(BlockKindGetVariable, "int", "aRatherLongVariableName");
+    game.Add(BlockKindLocalVariable, "int", "x");
+    game.Connect(0, 0, 1, 1);
+    game.WriteAll();
+    BlocksEditor records;
+    records.LoadRecords(game.Container(), false);
+    records.blocks[1]->position = {600, 0};
+    BlockEditor& block = *records.blocks.front();
+    ASSERT_TRUE(block.widthFromText);
+    const int32_t before = block.width;
+    ASSERT_EQ(records.VisibleWires(2000, 1000).size(), 1u);
+    block.textScale = 0.0f;
+    PaintBlock(block, 1.0f, 0, 0, &BlockFont(), &OperatorFont());
+    ASSERT_NE(block.width, before) << "measured in the font";
+    const std::vector<BlockWire> wires = records.VisibleWires(2000, 1000);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0].from.x, block.PinAnchor(kOutputPinBase).x);
+}
+
 } // namespace

@@ -3,9 +3,11 @@
 // by Return, group rows that choose nothing, Escape, and the lost focus
 // that closes it so that the canvas's next click opens nothing.
 
+#include "blocks/BlockSelectOverlay.h"
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 #include "BlockGame.h"
-#include "blocks/BlockSelectOverlay.h"
+#include "blocks/BlockDeclarations.h"
+#include "blocks/BlockPaletteEntries.h"
 #include "blocks/BlocksCanvas.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/DeclarationTables.h"
@@ -15,7 +17,6 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
-#include "blocks/BlockPaletteEntries.h"
 #include "window/Menu.h"
 #include "window/TreeView.h"
 
@@ -527,6 +528,28 @@ TEST_F(BlockPaletteClassesTest, EachRowOfARebuildHoldsOnlyItsOwnEntry) {
         EXPECT_TRUE(record->name.empty()) << c.row;
     }
     palette->Close(0);
+}
+
+// The entries are made once per opening; a reload of the declarations in
+// between shows in the next rebuild, the classes it took out gone.
+TEST_F(BlockPaletteClassesTest, AReloadOfTheDeclarationsShowsInTheNextRebuild) {
+    BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay());
+    Type("level");
+    ASSERT_EQ(GroupEntries(*palette, "Blocks"), std::vector<std::string>{"Hero/Level(Hero this) -> int"});
+    OrlinUnitBuild other;
+    other.Run("class Villain { int Level() { return 2; } }\n", {});
+    ASSERT_TRUE(other.Errors().empty());
+    for (ClassDef* found : build.Unit().classes)
+        GameClassTable().Remove(found->name);
+    for (ClassDef* found : other.Unit().classes)
+        GameClassTable().FindOrInsert(found->name) = found;
+    ClearBlockDeclarations();
+    palette->Build();
+    EXPECT_EQ(GroupEntries(*palette, "Blocks"),
+              std::vector<std::string>{"Villain/Level(Villain this) -> int"});
+    palette->Close(0);
+    for (ClassDef* found : other.Unit().classes)
+        GameClassTable().Remove(found->name);
 }
 
 TEST_F(BlockPaletteClassesTest, AMethodsMenuHandsItOverAsAMemberOrStaticReadAndKeepsThePaletteOpenMeanwhile) {

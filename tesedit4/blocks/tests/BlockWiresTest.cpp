@@ -4,6 +4,10 @@
 
 #include "BlockFixture.h"
 
+#include "blocks/BlockDrawing.h"
+
+#include <functional>
+
 namespace {
 
 class BlockWires : public blocktest::BlocksTest {
@@ -77,30 +81,68 @@ TEST_F(BlockWires, ALinkToABlockWithoutARecordIsNotDrawn) {
     EXPECT_EQ(canvas.FindBlockById(objects[1].GetRef().objectId), nullptr);
 }
 
-// A pass keeps the targets it found; a link turned to another block, or a
-// record given up and made anew, is looked up again.
-TEST_F(BlockWires, AWarmPassFollowsLinksAndRecordsThatChanged) {
+// A pass keeps what it found until the records change: a block moved is
+// followed at once; a link turned to another block, a target retyped by a
+// reload of its object and a record made anew are found again.
+TEST_F(BlockWires, AWarmPassFollowsMovesLinksAndRecordsThatChanged) {
     Add(BlockKindLocalVariable, "int", "x");
     Add(BlockKindLocalVariable, "int", "y");
     Add(BlockKindLocalVariable, "int", "z");
     Connect(0, 0, 1, 0);
-    LoadAt({{10, 10}, {250, 10}, {500, 300}});
-    ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 1u);
-    canvas.blocks[0]->config.outConnections[0].target = BlockObjectHandle(objects[2].Get());
-    std::vector<BlockWire> wires = canvas.VisibleWires(800, 600);
-    ASSERT_EQ(wires.size(), 1u);
-    EXPECT_EQ(wires[0].to.y, 300 + canvas.blocks[2]->PinAnchor(0).y) << "to the block the link names now";
-
-    canvas.blocks[0]->config.outConnections[0].target = BlockObjectHandle(objects[1].Get());
-    ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 1u);
-    // The target's record replaced by a new one of the same object.
-    delete canvas.blocks[1];
-    canvas.blocks[1] = new BlockEditor(&canvas, objects[1].Get());
-    canvas.blocks[1]->position = {250, 200};
-    canvas.RebuildIndex();
-    wires = canvas.VisibleWires(800, 600);
-    ASSERT_EQ(wires.size(), 1u);
-    EXPECT_EQ(wires[0].to.y, 200 + canvas.blocks[1]->PinAnchor(0).y) << "the new record's place";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        size_t target;
+        int32_t targetY;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             canvas.blocks[1]->position = {250, 200};
+         },
+         1, 200},
+        {"relinked",
+         [&] {
+             canvas.blocks[0]->DisconnectPin(kOutputPinBase, BlockObjectHandle(), true, true);
+             canvas.blocks[0]->Connect(kOutputPinBase, *canvas.blocks[2], 0, true);
+         },
+         2, 300},
+        {"retyped by a reload",
+         [&] {
+             BlockModel cast;
+             cast.blockType = BlockKindCastTo;
+             cast.className = "int";
+             cast.BuildPins();
+             cast.inConnections = models[1]->inConnections;
+             WriteBlockObject(objects[1].Get(), cast);
+             canvas.blocks[1]->Reload();
+             canvas.blocks[1]->position = {250, 10};
+             EXPECT_NE(canvas.blocks[1]->config.InputAt(0).Kind(), 2) << "the input took another type";
+         },
+         1, 10},
+        {"made anew",
+         [&] {
+             delete canvas.blocks[1];
+             canvas.blocks[1] = new BlockEditor(&canvas, objects[1].Get());
+             canvas.blocks[1]->position = {250, 200};
+             canvas.RebuildIndex();
+         },
+         1, 200},
+    };
+    for (const Case& c : cases) {
+        canvas.ClearRecords();
+        LoadAt({{10, 10}, {250, 10}, {500, 300}});
+        ASSERT_EQ(canvas.VisibleWires(800, 600).size(), 1u) << c.change;
+        c.apply();
+        const std::vector<BlockWire> wires = canvas.VisibleWires(800, 600);
+        ASSERT_EQ(wires.size(), 1u) << c.change;
+        const BlockEditor& target = *canvas.blocks[c.target];
+        EXPECT_EQ(wires[0].to.y, c.targetY + target.PinAnchor(0).y) << c.change;
+        const int32_t kind = target.config.InputAt(0).Kind();
+        EXPECT_EQ(wires[0].kind, kind) << c.change;
+        EXPECT_EQ(wires[0].r, PinTypeColour(kind).r) << c.change << ": the colour of the pin's type";
+        EXPECT_EQ(wires[0].b, PinTypeColour(kind).b) << c.change;
+    }
 }
 
 } // namespace
