@@ -1,13 +1,17 @@
 // The component editors: rebuilding the scene-mode component list of 300
 // objects with 3 components each (a transform, a body and a box fixture,
-// settings complete so nothing is written) against building the same
-// labels, spinners, check boxes and buttons unbound in plain containers
-// (goal: at most 2 ×); and making the canvas's records of 10,000 transform
-// components against parsing their settings texts with RapidJSON (goal: at
-// most 1.5 ×). Needs a display: run under xvfb-run.
+// settings complete so nothing is written), in its scroll pane as the
+// Scenes page shows it, against building the same labels, spinners, check
+// boxes and buttons unbound in plain containers (goal: at most 2 ×); the
+// list again against those plain widgets laid out in grids as a shown
+// container lays them out, which the list's rebuild does too (it ends with
+// every panel measured and placed, every widget's skin resolved); and
+// making the canvas's records of 10,000 transform components against
+// parsing their settings texts with RapidJSON (goal: at most 1.5 ×). Needs
+// a display: run under xvfb-run.
 
-#include "EditorBenchScreen.h"
 #include "EditorBenchGame.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -22,8 +26,10 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "platform/Log.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
 
@@ -50,21 +56,65 @@ struct BenchComponents : EditorBenchGame {
     }
 };
 
-// One component's widgets as its panel has them, unbound.
-void PlainComponent(Container& list, int32_t labels, int32_t spinners, int32_t checks, int32_t buttons) {
+// One component's widgets as its panel has them, unbound; laidOut puts the
+// panel into the list's column and its labels and controls into a grid's
+// two columns, as the component panel places them.
+void PlainComponent(Container& list, int32_t labels, int32_t spinners, int32_t checks, int32_t buttons,
+                    bool laidOut) {
     auto* panel = new Container("component");
-    list.AddChild(panel);
-    for (int32_t i = 0; i < labels; ++i) panel->AddChild(new Label("Label"));
+    GridSizer* grid = laidOut ? new GridSizer() : nullptr;
+    if (laidOut) {
+        panel->SetSizer(grid);
+        static_cast<AlignSizer*>(list.GetSizer())->Add(panel, -1, 0);
+    } else {
+        list.AddChild(panel);
+    }
+    int32_t rows[2] = {0, 0};
+    const auto place = [&](Component* control, int32_t column) {
+        if (grid == nullptr)
+            panel->AddChild(control);
+        else
+            grid->AddAt(control, ++rows[column], column);
+    };
+    for (int32_t i = 0; i < labels; ++i)
+        place(new Label("Label"), 0);
     for (int32_t i = 0; i < spinners; ++i) {
         auto* spinner = new Spinner(-10000000, 10000000, 1000);
         spinner->SetDecimals(3);
-        panel->AddChild(spinner);
+        place(spinner, 1);
     }
-    for (int32_t i = 0; i < checks; ++i) panel->AddChild(new CheckBox());
-    for (int32_t i = 0; i < buttons; ++i) panel->AddChild(new Button("..."));
+    for (int32_t i = 0; i < checks; ++i)
+        place(new CheckBox(), 1);
+    for (int32_t i = 0; i < buttons; ++i)
+        place(new Button("..."), 1);
 }
 
-void BM_SceneComponentListAgainstPlainWidgets(benchmark::State& state) {
+void ClearPlain(Container& plain) {
+    if (auto* column = static_cast<AlignSizer*>(plain.GetSizer())) column->Clear();
+    for (Component* old : plain.GetChildren()) {
+        old->SetParent(nullptr);
+        DeleteLater(old);
+    }
+    plain.ClearChildren();
+}
+
+// The list's three components of each object, as plain widgets.
+bool BuildPlain(Container& plain, int32_t objects, bool laidOut) {
+    ClearPlain(plain);
+    for (int32_t i = 0; i < objects; ++i) {
+        PlainComponent(plain, 5, 6, 0, 1, laidOut);
+        PlainComponent(plain, 5, 3, 2, 0, laidOut);
+        PlainComponent(plain, 5, 3, 1, 1, laidOut);
+    }
+    if (laidOut) {
+        plain.SetNeedsLayout();
+        plain.UpdateSize();
+    }
+    return plain.GetChildren().size() == size_t(objects) * 3;
+}
+
+// The list rebuilt against the plain widgets, built bare or laid out.
+void CompareListWithPlain(benchmark::State& state, bool laidOut) {
     EditorBenchScreen screen;
     if (!screen.Open()) {
         state.SkipWithError("needs a display");
@@ -80,51 +130,52 @@ void BM_SceneComponentListAgainstPlainWidgets(benchmark::State& state) {
     }
     BaseContainer root;
     root.SetRect({0, 0, 640, 360});
-    auto* control = new TesComponentControl(xn::ObjectComponents, "ObjectBehaviour", nullptr, [](const TTesObjRef&) {},
-                                            false);
+    auto* control = new TesComponentControl(
+        xn::ObjectComponents, "ObjectBehaviour", nullptr, [](const TTesObjRef&) {}, true);
     root.AddChild(control);
     control->SetScene(data.scene);
     Container* plain = new Container("");
+    if (laidOut) {
+        plain->SetSizer(new AlignSizer(1));
+        plain->SetRect(control->GetList()->GetRect());
+    }
     root.AddChild(plain);
     const auto flush = [] { RunDeferredDeletions([](Component*) {}); };
     for (auto _ : state)
-        ComparePaired(
-            state, "component list / plain widgets",
-            {"list",
-             [&] {
-                 control->GetList()->Rebuild(nullptr);
-                 return control->GetList()->GetPanels().size() == size_t(objects) * 3;
-             },
-             flush},
-            {"plain",
-             [&] {
-                 for (Component* old : plain->GetChildren()) {
-                     old->SetParent(nullptr);
-                     DeleteLater(old);
-                 }
-                 plain->ClearChildren();
-                 for (int32_t i = 0; i < objects; ++i) {
-                     PlainComponent(*plain, 5, 6, 0, 1);
-                     PlainComponent(*plain, 5, 3, 2, 0);
-                     PlainComponent(*plain, 5, 3, 1, 1);
-                 }
-                 return plain->GetChildren().size() == size_t(objects) * 3;
-             },
-             flush});
+        ComparePaired(state,
+                      laidOut ? "component list / plain widgets laid out" : "component list / plain widgets",
+                      {"list",
+                       [&] {
+                           control->GetList()->Rebuild(nullptr);
+                           return control->GetList()->GetPanels().size() == size_t(objects) * 3;
+                       },
+                       flush},
+                      {"plain", [&] { return BuildPlain(*plain, objects, laidOut); }, flush});
     root.RemoveChild(control);
     delete control;
     root.RemoveChild(plain);
+    ClearPlain(*plain);
     delete plain;
     flush();
 }
+
+void BM_SceneComponentListAgainstPlainWidgets(benchmark::State& state) {
+    CompareListWithPlain(state, false);
+}
 BENCHMARK(BM_SceneComponentListAgainstPlainWidgets)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SceneComponentListAgainstPlainWidgetsLaidOut(benchmark::State& state) {
+    CompareListWithPlain(state, true);
+}
+BENCHMARK(BM_SceneComponentListAgainstPlainWidgetsLaidOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TransformRecordsAgainstParsing(benchmark::State& state) {
     BenchComponents data;
     const int32_t count = QuickSize(10000, 100);
     TTesObjRef object = data.data->CreateObject(eObjects, data.scene, xn::SceneObjects, true);
     std::vector<TTesObjRef> components;
-    for (int32_t i = 0; i < count; ++i) components.push_back(data.Component(object, kComponentTransform, kTransform));
+    for (int32_t i = 0; i < count; ++i)
+        components.push_back(data.Component(object, kComponentTransform, kTransform));
     for (auto _ : state)
         ComparePaired(state, "records / parsing",
                       {"records",

@@ -12,30 +12,41 @@
 
 TesComponentList::TesComponentList(int32_t fieldId, TesComponentControl* owner, TToolBox* tools,
                                    SelectOwnerFunction select)
-    : TesPanelCtrlBase("treeview"), CssSkinnedObject(this), toolBox(tools), selectOwner(std::move(select)), ownerField(fieldId),
-      control(owner), tableLink(new TDataLink()), column(new AlignSizer(1)) {
+    : TesPanelCtrlBase("treeview"), CssSkinnedObject(this), toolBox(tools), selectOwner(std::move(select)),
+      ownerField(fieldId), control(owner), tableLink(new TDataLink()), column(new AlignSizer(1)) {
     Attach(this);
     SetSizer(column);
 }
 
-TesComponentList::~TesComponentList() { TDataLink::Delete(tableLink); }
+TesComponentList::~TesComponentList() {
+    TDataLink::Delete(tableLink);
+}
 
 bool TesComponentList::HandleEvent(Event* event) {
     if (event->type != kEventTesLink) return TesPanelCtrlBase::HandleEvent(event);
     const auto* change = static_cast<const TesLinkEvent*>(event);
     switch (change->kind) {
-    case ON_DELETE: Rebuild(change->object.Get()); break;
-    case ON_REMOVE: Rebuild(change->second.Get()); break;
+    case ON_DELETE:
+        Rebuild(change->object.Get());
+        break;
+    case ON_REMOVE:
+        Rebuild(change->second.Get());
+        break;
     case ON_ADD:
     case ON_MOVED:
     case ON_MOVED_UP:
-    case ON_MOVED_DOWN: Rebuild(nullptr); break;
-    default: break;
+    case ON_MOVED_DOWN:
+        Rebuild(nullptr);
+        break;
+    default:
+        break;
     }
     return true;
 }
 
-bool TesComponentList::UpdateFromData() { return Refresh(); }
+bool TesComponentList::UpdateFromData() {
+    return Refresh();
+}
 
 bool TesComponentList::Refresh() {
     Rebuild(nullptr);
@@ -89,7 +100,11 @@ void TesComponentList::Rebuild(const TTessarlineObject* skip) {
 
 void TesComponentList::RecomputeScrollArea() {
     SetNeedsLayout();
-    UpdateSize();
-    if (ScrollPane* pane = GetScrollPane()) pane->UpdateSize();
+    // A scroll pane's pass sizes the list to its content and arranges it:
+    // laying the list out before it as well would do all of that twice.
+    if (ScrollPane* pane = GetScrollPane())
+        pane->UpdateSize();
+    else
+        UpdateSize();
     if (GetParent() != nullptr) GetParent()->SetNeedsLayout();
 }

@@ -3,12 +3,14 @@
 
 #include "platform/wxString.h"
 #include "text/TFreetypeFont.h"
+#include "tween/Easing.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Skin.h"
-#include "tween/Easing.h"
+#include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <span>
 #include <unordered_map>
@@ -163,12 +165,46 @@ std::map<std::string, std::unique_ptr<TFreetypeFont>>& SkinFontCache() {
     return *cache;
 }
 
+// The skin font of a face's family and size; null for the interface font.
+TFreetypeFont* SkinFontOf(const CssFace& face) {
+    if (face.fontFamily.empty() && face.fontSize == -1.0) return nullptr;
+    char key[512];
+    std::snprintf(key, sizeof key, "%.400s;%f", face.fontFamily.c_str(), face.fontSize);
+    std::unique_ptr<TFreetypeFont>& cached = SkinFontCache()[key];
+    if (cached == nullptr) {
+        cached = std::make_unique<TFreetypeFont>();
+        const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
+        const float size = face.fontSize == -1.0 ? 12.0f : float(face.fontSize);
+        cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
+                     wxPoint(1, 1), 0);
+        PrepareSkinFont(*cached);
+        cached->opacity = face.opacity;
+    }
+    return cached.get();
+}
+
+// The look of a widget that starts from the unset face, as the widget's
+// own build would make it.
+void BuildSharedLook(CssStateDeclarations& d) {
+    const CssStyleSheet& sheet = *d.sheet;
+    ApplyList(d.face, sheet, d.normal, false);
+    if (!d.glyph.empty() || !d.glyph2.empty() || !d.glyphChecked.empty()) {
+        d.glyphFaces = std::make_unique<CssGlyphFaces>();
+        if (!d.glyph.empty()) ApplyList(d.glyphFaces->glyph, sheet, d.glyph, true);
+        if (!d.glyph2.empty()) ApplyList(d.glyphFaces->glyph2, sheet, d.glyph2, true);
+        if (!d.glyphChecked.empty()) ApplyList(d.glyphFaces->glyphChecked, sheet, d.glyphChecked, true);
+    }
+    d.font = SkinFontOf(d.face);
+}
+
 // What the sheet declares for one skin path and class. Widgets of the same
 // path share it: a page of many alike panels matches the rules once per
 // path, not once per widget. A new sheet, or a sheet parsed again, starts
-// the cache afresh.
+// the cache afresh, and so does a new interface scale, which sizes the
+// shared glyph faces.
 struct ResolvedPaths {
     uint64_t generation = 0;
+    float scale = 0;
     std::unordered_map<std::string, std::shared_ptr<const CssStateDeclarations>> byPath;
 };
 
@@ -177,8 +213,10 @@ ResolvedPaths& ResolvedPathCache() {
     return cache;
 }
 
-std::string ResolvedPathKey(const std::vector<std::string>& names, const std::string& className) {
-    std::string key = className;
+// One buffer serves every lookup: a page resolves thousands of widgets.
+const std::string& ResolvedPathKey(const std::vector<std::string>& names, const std::string& className) {
+    static std::string key;
+    key = className;
     for (const std::string& name : names) {
         key += '\x1f';
         key += name;
@@ -197,6 +235,7 @@ std::shared_ptr<const CssStateDeclarations> MatchDeclarations(std::shared_ptr<Cs
     for (DeclarationList* list :
          {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
         SubstituteVariables(*d->sheet, *list);
+    BuildSharedLook(*d);
     return d;
 }
 
@@ -204,13 +243,15 @@ std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const std::vector<st
                                                             const std::string& className) {
     std::shared_ptr<CssStyleSheet> sheet = CurrentStyleSheet();
     ResolvedPaths& cache = ResolvedPathCache();
-    if (cache.generation != sheet->Generation()) {
+    if (cache.generation != sheet->Generation() || cache.scale != UiScale()) {
         cache.byPath.clear();
         cache.generation = sheet->Generation();
+        cache.scale = UiScale();
     }
-    std::shared_ptr<const CssStateDeclarations>& entry = cache.byPath[ResolvedPathKey(names, className)];
-    if (!entry) entry = MatchDeclarations(std::move(sheet), names, className);
-    return entry;
+    const std::string& key = ResolvedPathKey(names, className);
+    const auto known = cache.byPath.find(key);
+    if (known != cache.byPath.end()) return known->second;
+    return cache.byPath.emplace(key, MatchDeclarations(std::move(sheet), names, className)).first->second;
 }
 
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
@@ -278,7 +319,6 @@ void CssSkinnedObject::ResolveSkin() {
         }
     }
     BuildFaces();
-    ResolveFont();
 }
 
 const CssGlyphFaces& CssSkinnedObject::GetGlyphFaces() const {
@@ -291,17 +331,34 @@ CssGlyphFaces& CssSkinnedObject::EditGlyphFaces() {
     return *glyphFaces;
 }
 
+// What survives a face's reset (the family, the nine-patch insets) and
+// glyph faces made beforehand would make the widget's look differ from the
+// shared one.
+bool CssSkinnedObject::BringsOwnFace() const {
+    if (glyphFaces || !face.fontFamily.empty()) return true;
+    return std::any_of(std::begin(face.nineRect), std::end(face.nineRect), [](float v) { return v != 0; });
+}
+
 void CssSkinnedObject::BuildFaces() {
-    face.Reset();
-    if (glyphFaces)
-        for (CssFace* f : {&glyphFaces->glyph, &glyphFaces->glyph2, &glyphFaces->glyphChecked})
-            f->Reset();
     const CssStyleSheet& sheet = *declarations->sheet;
-    ApplyList(face, sheet, declarations->normal, false);
-    if (!declarations->glyph.empty()) ApplyList(EditGlyphFaces().glyph, sheet, declarations->glyph, true);
-    if (!declarations->glyph2.empty()) ApplyList(EditGlyphFaces().glyph2, sheet, declarations->glyph2, true);
-    if (!declarations->glyphChecked.empty())
-        ApplyList(EditGlyphFaces().glyphChecked, sheet, declarations->glyphChecked, true);
+    if (!BringsOwnFace()) {
+        face = declarations->face;
+        if (declarations->glyphFaces) glyphFaces = std::make_unique<CssGlyphFaces>(*declarations->glyphFaces);
+        font = declarations->font != nullptr ? declarations->font : UIFont();
+    } else {
+        face.Reset();
+        if (glyphFaces)
+            for (CssFace* f : {&glyphFaces->glyph, &glyphFaces->glyph2, &glyphFaces->glyphChecked})
+                f->Reset();
+        ApplyList(face, sheet, declarations->normal, false);
+        if (!declarations->glyph.empty()) ApplyList(EditGlyphFaces().glyph, sheet, declarations->glyph, true);
+        if (!declarations->glyph2.empty())
+            ApplyList(EditGlyphFaces().glyph2, sheet, declarations->glyph2, true);
+        if (!declarations->glyphChecked.empty())
+            ApplyList(EditGlyphFaces().glyphChecked, sheet, declarations->glyphChecked, true);
+        TFreetypeFont* own = SkinFontOf(face);
+        font = own != nullptr ? own : UIFont();
+    }
 
     if (effectiveBackgroundColor == CssNoColor)
         effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,
@@ -318,26 +375,6 @@ void CssSkinnedObject::BuildFaces() {
         else if (values[0].type == CssValueType::Color)
             disabledTextColor = int32_t(values[0].color & 0xffffff);
     }
-}
-
-void CssSkinnedObject::ResolveFont() {
-    if (face.fontFamily.empty() && face.fontSize == -1.0) {
-        font = UIFont();
-        return;
-    }
-    char key[512];
-    std::snprintf(key, sizeof key, "%.400s;%f", face.fontFamily.c_str(), face.fontSize);
-    std::unique_ptr<TFreetypeFont>& cached = SkinFontCache()[key];
-    if (cached == nullptr) {
-        cached = std::make_unique<TFreetypeFont>();
-        const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
-        const float size = face.fontSize == -1.0 ? 12.0f : float(face.fontSize);
-        cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
-                     wxPoint(1, 1), 0);
-        PrepareSkinFont(*cached);
-        cached->opacity = face.opacity;
-    }
-    font = cached.get();
 }
 
 void CssSkinnedObject::ApplySkinDefaults() {
@@ -376,7 +413,8 @@ void CssSkinnedObject::ClearColourOverride() {
 
 void CssSkinnedObject::ApplyColourOverride() {
     if (!colourOverride) return;
-    face.borderLeftColor = face.borderRightColor = face.borderTopColor = face.borderBottomColor = overrideBorder;
+    face.borderLeftColor = face.borderRightColor = face.borderTopColor = face.borderBottomColor =
+        overrideBorder;
     face.backgroundColor = overrideBackground;
     face.gradientStops.clear();
 }

@@ -27,11 +27,25 @@ class TShader;
 // The skin's "not set" colour: the colour is then inherited.
 constexpr uint32_t kSkinColorUnset = CssNoColor;
 
+// The glyph layers of check boxes and radio buttons: the box or dot, its
+// checked look and the second glyph.
+struct CssGlyphFaces {
+    CssFace glyph;
+    CssFace glyphChecked;
+    CssFace glyph2;
+};
+
 // The declarations that reach one widget, by state; they point into the
-// sheet, which this record keeps alive.
+// sheet, which this record keeps alive. With them, made once, the look they
+// give a widget that brought no face of its own: the widgets of one path
+// copy it instead of applying every declaration and looking up the font
+// each.
 struct CssStateDeclarations {
     std::shared_ptr<CssStyleSheet> sheet;
     std::vector<CssDeclaration*> normal, down, disabled, hover, active, glyph, glyphChecked, glyph2;
+    CssFace face;
+    std::unique_ptr<CssGlyphFaces> glyphFaces; // none when no glyph is declared
+    TFreetypeFont* font = nullptr;             // null: the interface font
 };
 
 struct CssTransition {
@@ -43,14 +57,6 @@ struct CssTransition {
 };
 
 using CssTransitionList = std::vector<CssTransition>;
-
-// The glyph layers of check boxes and radio buttons: the box or dot, its
-// checked look and the second glyph.
-struct CssGlyphFaces {
-    CssFace glyph;
-    CssFace glyphChecked;
-    CssFace glyph2;
-};
 
 class CssSkinnedObject {
 public:
@@ -143,7 +149,7 @@ private:
     uint32_t overrideBackground = 0;
 
     void BuildFaces();
-    void ResolveFont();
+    bool BringsOwnFace() const;
     void RebuildFace(int32_t code);
     void AppendTransitions(const CssFace& before, CssTransitionList& list) const;
     void AdvanceTransitions(CssTransitionList& list);

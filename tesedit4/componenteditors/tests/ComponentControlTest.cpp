@@ -4,9 +4,11 @@
 #include "ComponentsFixture.h"
 
 #include "componenteditors/ComponentSelectOverlay.h"
+#include "componenteditors/TesComponent.h"
 #include "componenteditors/TesComponentControl.h"
 #include "componenteditors/TesComponentList.h"
 #include "datalayer/LinkNotifications.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/TreeView.h"
 
@@ -17,7 +19,8 @@ namespace {
 class ComponentControlTest : public ComponentsTest {
 protected:
     std::unique_ptr<TesComponentControl> Control(int32_t field, const char* base, const TTesObjRef& owner) {
-        auto control = std::make_unique<TesComponentControl>(field, base, nullptr, [](const TTesObjRef&) {}, false);
+        auto control = std::make_unique<TesComponentControl>(
+            field, base, nullptr, [](const TTesObjRef&) {}, false);
         control->SetObject(owner);
         DispatchLinkEvents();
         return control;
@@ -25,7 +28,8 @@ protected:
 
     static std::vector<std::string> Items(TreeView* tree, TreeItem* parent) {
         std::vector<std::string> texts;
-        for (TreeItem* item = tree->FirstChild(parent); item != nullptr; item = tree->NextSibling(parent, item))
+        for (TreeItem* item = tree->FirstChild(parent); item != nullptr;
+             item = tree->NextSibling(parent, item))
             texts.push_back(tree->GetItemText(item));
         return texts;
     }
@@ -62,7 +66,8 @@ TEST_F(ComponentControlTest, TheListShowsTheOwnersComponentsAndFollowsAdditionsA
     EXPECT_EQ(transform.GetInt(xn::ComponentType), kComponentTransform);
     ASSERT_EQ(list->GetPanels().size(), 2u);
     EXPECT_EQ(list->GetPanels()[1]->GetComponent(), transform);
-    ASSERT_TRUE(ExecuteCommandString(L"deleteObject('" + ObjectIdText(transform) + L"')", nullptr, 0, wxString()));
+    ASSERT_TRUE(
+        ExecuteCommandString(L"deleteObject('" + ObjectIdText(transform) + L"')", nullptr, 0, wxString()));
     DispatchLinkEvents();
     ASSERT_EQ(list->GetPanels().size(), 1u) << "rebuilt without the component being deleted";
     const TTesObjRef kept = list->GetPanels()[0]->GetComponent();
@@ -139,7 +144,8 @@ TEST_F(ComponentControlTest, TheOverlayOffersWhatTheOwnerMayGet) {
 
     ComponentSelectOverlay button({kComponentShader}, xn::ButtonComponents, false, "ButtonBehaviour");
     kinds = Items(button.GetTree(), Group(button.GetTree(), "Internal Components"));
-    for (const char* hidden : {"Box2D Body", "Box2D Box Fixture", "Box2D Circle Fixture", "Box2D Edges Fixture"})
+    for (const char* hidden :
+         {"Box2D Body", "Box2D Box Fixture", "Box2D Circle Fixture", "Box2D Edges Fixture"})
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), hidden), 0) << hidden;
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TMX"), 1);
     EXPECT_EQ(Group(button.GetTree(), "Shaders"), nullptr) << "the owner has a shader";
@@ -183,11 +189,43 @@ TEST_F(ComponentControlTest, WithASceneAndNoOwnerTheListShowsEveryObjectsCompone
     size_t expected = 0;
     TObjectVector objects;
     garden.GetLinks(xn::SceneObjects, 1, objects);
-    for (const TTesObjRef& object : objects) expected += size_t(object.GetListCount(xn::ObjectComponents));
+    for (const TTesObjRef& object : objects)
+        expected += size_t(object.GetListCount(xn::ObjectComponents));
     EXPECT_EQ(control->GetList()->GetPanels().size(), expected);
     EXPECT_GE(expected, 1u);
     const TTesObjRef transform = control->AddKind(Bee(), *FindComponentKind(kComponentTransform));
     EXPECT_EQ(control->GetList()->GetPanels().size(), expected + 1) << "the list watches the component table";
+}
+
+// The Scenes page's list sits in a scroll pane, whose one pass after a
+// rebuild sizes the list to its panels, stacks them and shows the bar.
+TEST_F(ComponentControlTest, ARebuiltListInItsScrollPaneIsSizedToItsStackedPanels) {
+    auto* control = new TesComponentControl(
+        xn::ObjectComponents, "ObjectBehaviour", nullptr, [](const TTesObjRef&) {}, true);
+    root->AddChild(control);
+    control->SetRect({0, 0, 300, 60});
+    control->UpdateSize();
+    TesComponentList* list = control->GetList();
+    ASSERT_NE(list->GetScrollPane(), nullptr);
+    for (int32_t added = 0; added < 2; ++added) {
+        if (added == 1)
+            control->AddKind(Bee(), *FindComponentKind(kComponentTransform));
+        else
+            control->SetScene(Named(eScenes, "Garden"));
+        const std::vector<TesComponent*>& panels = list->GetPanels();
+        ASSERT_FALSE(panels.empty());
+        float bottom = 0;
+        for (const TesComponent* panel : panels) {
+            EXPECT_TRUE(panel->IsResolved());
+            EXPECT_GE(panel->y, bottom) << "one under another";
+            bottom = panel->y + panel->height;
+        }
+        EXPECT_GT(bottom, 30.0f);
+        EXPECT_GE(list->height, bottom) << "the list holds its panels";
+        EXPECT_TRUE(list->GetScrollPane()->IsVerticalShown()) << "taller than the pane";
+    }
+    root->RemoveChild(control);
+    delete control;
 }
 
 TEST_F(ComponentControlTest, ASceneHandedToTheObjectsControlIsListedNotBoundAsOwner) {

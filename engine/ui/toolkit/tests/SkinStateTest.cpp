@@ -192,8 +192,8 @@ TEST_F(SkinStateTest, WidgetsOfOnePathShareTheirLookAndAnotherPathGetsItsOwn) {
     auto* dialog = new Container("dialog");
     auto* inDialog = new SkinnedProbe("button");
     dialog->AddChild(inDialog);
-    for (Component* child : {static_cast<Component*>(first), static_cast<Component*>(second),
-                             static_cast<Component*>(dialog)})
+    for (Component* child :
+         {static_cast<Component*>(first), static_cast<Component*>(second), static_cast<Component*>(dialog)})
         root->AddChild(child);
     for (SkinnedProbe* probe : {first, second, inDialog})
         probe->ResolveSkin();
@@ -201,6 +201,41 @@ TEST_F(SkinStateTest, WidgetsOfOnePathShareTheirLookAndAnotherPathGetsItsOwn) {
     EXPECT_EQ(second->face.color, 0x00ffffffu);
     EXPECT_NE(inDialog->GetDeclarations(), first->GetDeclarations());
     EXPECT_EQ(inDialog->face.color, 0x000000ffu);
+}
+
+// The look a path's widgets copy is the one each would build from the unset
+// face; a widget that set what a face's reset keeps builds its own.
+TEST_F(SkinStateTest, AWidgetThatSetItsInsetsBeforeResolvingKeepsThemAndGetsThePathsColours) {
+    LoadSkinText(skin, folder, "button { color: #fff; background-color: #123456; }");
+    auto* plain = new SkinnedProbe("button");
+    auto* inset = new SkinnedProbe("button");
+    inset->face.nineRect[0] = 4;
+    root->AddChild(plain);
+    root->AddChild(inset);
+    plain->ResolveSkin();
+    inset->ResolveSkin();
+    for (const SkinnedProbe* probe : {plain, inset}) {
+        EXPECT_EQ(probe->face.color, 0x00ffffffu);
+        EXPECT_EQ(probe->face.backgroundColor, 0xff563412u);
+        EXPECT_EQ(probe->font, plain->font);
+    }
+    EXPECT_EQ(inset->face.nineRect[0], 4.0f) << "what a reset keeps stays";
+    EXPECT_EQ(plain->face.nineRect[0], 0.0f) << "and reaches no other widget";
+}
+
+// The interface scale sizes glyph faces as they are built, and it may change
+// without the sheet being read again.
+TEST_F(SkinStateTest, AScaleSetAfterTheSheetSizesTheGlyphsOfTheWidgetsResolvedAfterIt) {
+    LoadSkinText(skin, folder, "checkbox glyph { height: 10px; }", 1.0f);
+    auto* before = new SkinnedProbe("checkbox");
+    root->AddChild(before);
+    before->ResolveSkin();
+    skin.SetScale(2.0f);
+    auto* after = new SkinnedProbe("checkbox");
+    root->AddChild(after);
+    after->ResolveSkin();
+    EXPECT_EQ(before->GetGlyphFaces().glyph.height, 10);
+    EXPECT_EQ(after->GetGlyphFaces().glyph.height, 20);
 }
 
 TEST_F(SkinStateTest, AWidgetMovedBeforeItResolvesTakesItsNewPlacesLook) {
