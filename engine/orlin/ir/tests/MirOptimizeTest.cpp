@@ -248,17 +248,23 @@ protected:
         Ret(f, {R(total)});
     }
 
+    // A frame record of 48 bytes at fp with the chain's address at 16, as
+    // a function's code starts it.
+    void FrameRecordStart(MIR_item_t f, MIR_reg_t fp, MIR_reg_t chain) {
+        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+    }
+
     // A frame record's words stored again with what they hold, across a
     // copy and a call, and once after the value changed; optionally with
     // the address of a word above the record taken.
     void FrameRecordStores(MIR_item_t f, bool takesAbove) {
         const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), c = Reg(f, "c"), t = Reg(f, "t"),
                         r = Reg(f, "r"), q = Reg(f, "q");
-        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
         MIR_item_t count = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
-        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
-        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
-        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        FrameRecordStart(f, fp, chain);
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
         Emit(f, MIR_MOV, {R(c), R(1)});
         if (takesAbove) {
@@ -282,11 +288,8 @@ protected:
     // holds comes round the loop's branch back as well.
     void FrameLoopStores(MIR_item_t f) {
         const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), i = Reg(f, "i"), r = Reg(f, "r");
-        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
         MIR_label_t head = MIR_new_label(ctx);
-        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
-        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
-        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        FrameRecordStart(f, fp, chain);
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
         Emit(f, MIR_MOV, {R(i), I(0)});
         Place(f, head);
@@ -304,11 +307,8 @@ protected:
     // the way round the loop's branch back does not.
     void FrameLoopRestores(MIR_item_t f) {
         const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), i = Reg(f, "i"), r = Reg(f, "r");
-        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
         MIR_label_t head = MIR_new_label(ctx);
-        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
-        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
-        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        FrameRecordStart(f, fp, chain);
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
         Emit(f, MIR_MOV, {R(i), I(0)});
         Place(f, head);
