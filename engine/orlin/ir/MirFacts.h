@@ -138,20 +138,26 @@ private:
     // when the frame register is written again.
     bool Copies(const MIR_func* func, MIR_reg_t frame) {
         std::vector<uint8_t> copy(base.size()), other(base.size());
+        // The moves between registers, gathered once: the walks to a fixed
+        // point below go over them alone instead of over all the code.
+        std::vector<const MIR_insn*> moves;
         int frameWrites = 0;
         for (const MIR_insn* insn : func->insns) {
             const MIR_reg_t def = DefOf(insn);
             if (!def) continue;
             frameWrites += def == frame;
-            if (insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG) copy[def] = 1;
-            else other[def] = 1;
+            if (insn->code == MIR_MOV && insn->ops[1].mode == MIR_OP_REG) {
+                copy[def] = 1;
+                if (insn->ops[0].mode == MIR_OP_REG) moves.push_back(insn);
+            } else {
+                other[def] = 1;
+            }
         }
         if (frameWrites != 1 || frame <= func->vars.size()) return false;
         for (MIR_reg_t r = 1; r < base.size(); ++r) copy[r] = copy[r] && !other[r] && r > func->vars.size();
         for (bool changed = true; changed;) {
             changed = false;
-            for (const MIR_insn* insn : func->insns) {
-                if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_REG) continue;
+            for (const MIR_insn* insn : moves) {
                 const MIR_reg_t def = insn->ops[0].u.reg, source = insn->ops[1].u.reg;
                 if (!copy[def] || source == frame || copy[source]) continue;
                 copy[def] = 0;

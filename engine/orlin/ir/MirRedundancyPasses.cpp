@@ -34,19 +34,8 @@ public:
     // Marks the stores of a value the word holds already.
     int Find(std::vector<uint8_t>& redundant, size_t regs) {
         Track(regs);
-        Solve();
-        int count = 0;
-        WordFacts facts;
-        for (size_t b = 0; b + 1 < graph.starts.size(); ++b) {
-            if (!reached[b]) continue;
-            facts = in[b];
-            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i)
-                if (Step(facts, insns[i])) {
-                    redundant[i] = 1;
-                    ++count;
-                }
-        }
-        return count;
+        Solve(redundant);
+        return static_cast<int>(std::count(redundant.begin(), redundant.end(), 1));
     }
 
 private:
@@ -162,7 +151,10 @@ private:
 
     // Forward over the blocks: a block's facts are those of all its ways
     // in seen so far; blocks never reached keep none and change nothing.
-    void Solve() {
+    // A block is walked again whenever its facts in change, so its last
+    // walk is made with the facts of the solution: the stores it marks
+    // then are the answer, without a walk of its own.
+    void Solve(std::vector<uint8_t>& redundant) {
         const size_t count = graph.Count();
         in.assign(count, {});
         reached.assign(count, 0);
@@ -177,7 +169,7 @@ private:
                 if (!dirty[b]) continue;
                 dirty[b] = 0;
                 facts = in[b];
-                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) redundant[i] = Step(facts, insns[i]);
                 for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
                     const uint32_t to = graph.successors[e];
                     if (!reached[to]) {

@@ -248,17 +248,23 @@ protected:
         Ret(f, {R(total)});
     }
 
+    // A frame record of 48 bytes at fp with the chain's address at 16, as
+    // a function's code starts it.
+    void FrameRecordStart(MIR_item_t f, MIR_reg_t fp, MIR_reg_t chain) {
+        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+    }
+
     // A frame record's words stored again with what they hold, across a
     // copy and a call, and once after the value changed; optionally with
     // the address of a word above the record taken.
     void FrameRecordStores(MIR_item_t f, bool takesAbove) {
         const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), c = Reg(f, "c"), t = Reg(f, "t"),
                         r = Reg(f, "r"), q = Reg(f, "q");
-        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
         MIR_item_t count = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
-        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
-        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
-        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        FrameRecordStart(f, fp, chain);
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
         Emit(f, MIR_MOV, {R(c), R(1)});
         if (takesAbove) {
@@ -282,11 +288,8 @@ protected:
     // holds comes round the loop's branch back as well.
     void FrameLoopStores(MIR_item_t f) {
         const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), i = Reg(f, "i"), r = Reg(f, "r");
-        MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
         MIR_label_t head = MIR_new_label(ctx);
-        Emit(f, MIR_ALLOCA, {R(fp), I(48)});
-        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
-        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        FrameRecordStart(f, fp, chain);
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, fp), R(1)});
         Emit(f, MIR_MOV, {R(i), I(0)});
         Place(f, head);
@@ -296,6 +299,24 @@ protected:
         Emit(f, MIR_BLT, {L(head), R(i), I(3)});
         Emit(f, MIR_MOV, {R(r), Mem(MIR_T_I64, 24, fp)});
         Emit(f, MIR_ADD, {R(r), R(r), Mem(MIR_T_I64, 8, fp)});
+        Ret(f, {R(r)});
+    }
+
+    // The word at 8 set to 7 before a loop and again at its head, then to
+    // the counter: the way in alone makes the head's store look redundant,
+    // the way round the loop's branch back does not.
+    void FrameLoopRestores(MIR_item_t f) {
+        const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), i = Reg(f, "i"), r = Reg(f, "r");
+        MIR_label_t head = MIR_new_label(ctx);
+        FrameRecordStart(f, fp, chain);
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Place(f, head);
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(7)});
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), R(i)});
+        Emit(f, MIR_BLT, {L(head), R(i), I(3)});
+        Emit(f, MIR_MOV, {R(r), Mem(MIR_T_I64, 8, fp)});
         Ret(f, {R(r)});
     }
 
@@ -615,6 +636,11 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV i 0\nL0:\n"
          "MOV i64[8+fp] i\nADD i i 1\nBLT L0 i 3\nMOV r i64[24+fp]\nADD r r i64[8+fp]\nRET r\n",
          1, pairs},
+        {"frame_word_the_loop_changes_after_storing_what_it_held_on_the_way_in_keeps_the_store",
+         [this](MIR_item_t f) { FrameLoopRestores(f); }, MirRemoveRedundantFrameStores,
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[8+fp] 7\nMOV i 0\nL0:\n"
+         "MOV i64[8+fp] 7\nADD i i 1\nMOV i64[8+fp] i\nBLT L0 i 3\nMOV r i64[8+fp]\nRET r\n",
+         0, pairs},
         {"field_of_a_tested_base_lives_in_a_register_through_the_loop",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Plain); }, MirPromoteLoopFields,
          "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
