@@ -1,5 +1,6 @@
 #include "application/UpdateInstall.h"
 
+#include "platform/LibraryFunctions.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -16,6 +17,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxLink = 4096;
+
+#define TES_SODIUM_FUNCTIONS(X) X(sodium_init) X(sodium_hex2bin) X(crypto_sign_verify_detached)
+
+struct TSodiumFunctions {
+    TES_SODIUM_FUNCTIONS(TES_FUNCTION_POINTER)
+};
+
+// libsodium, opened at the first update's check (platform/LibraryFunctions.h)
+// rather than mapped at every start. Null when it cannot be opened; no
+// update then verifies.
+const TSodiumFunctions* Sodium() {
+    static TSodiumFunctions table;
+    static const bool opened = OpenLibraryFunctions({"libsodium.so.23"}, "verify updates",
+                                                    {TES_SODIUM_FUNCTIONS(TES_FUNCTION_SLOT)});
+    return opened ? &table : nullptr;
+}
 
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -46,19 +63,20 @@ std::string UpdateTargetPath(const std::string& tempDir, const std::string& offe
 
 bool VerifyUpdateSignature(const std::string& path, const std::string& signaturePath,
                            const std::string& publicKeyHex) {
-    if (sodium_init() < 0) return false;
+    const TSodiumFunctions* sodium = Sodium();
+    if (sodium == nullptr || sodium->sodium_init() < 0) return false;
     unsigned char key[crypto_sign_PUBLICKEYBYTES];
     size_t keyLength = 0;
     if (publicKeyHex.size() != 2 * sizeof key ||
-        sodium_hex2bin(key, sizeof key, publicKeyHex.data(), publicKeyHex.size(), nullptr, &keyLength,
-                       nullptr) != 0 ||
+        sodium->sodium_hex2bin(key, sizeof key, publicKeyHex.data(), publicKeyHex.size(), nullptr, &keyLength,
+                               nullptr) != 0 ||
         keyLength != sizeof key)
         return false;
     std::vector<unsigned char> signature;
     std::vector<unsigned char> bytes;
     if (!ReadWhole(signaturePath, signature) || signature.size() != crypto_sign_BYTES) return false;
     if (!ReadWhole(path, bytes)) return false;
-    return crypto_sign_verify_detached(signature.data(), bytes.data(), bytes.size(), key) == 0;
+    return sodium->crypto_sign_verify_detached(signature.data(), bytes.data(), bytes.size(), key) == 0;
 }
 
 bool InstallUpdateFile(const std::string& downloaded, const std::string& executable) {
