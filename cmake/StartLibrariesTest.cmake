@@ -8,7 +8,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env LD_TRACE_LOADED_OBJECTS=1 "${P
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the dynamic loader could not list the libraries of ${PROGRAM}: ${status}")
 endif()
-foreach(library avformat avcodec avutil swresample swscale assimp rsvg-2 cairo curl sodium)
+foreach(library avformat avcodec avutil swresample swscale assimp rsvg-2 cairo curl sodium zip)
   if(mapped MATCHES "lib${library}[.-][^\n]*")
     message(FATAL_ERROR "${PROGRAM} maps ${CMAKE_MATCH_0} at its start")
   endif()

@@ -1,5 +1,6 @@
 #include "build/exporters/PackedObjects.h"
 
+#include "build/exporters/ZipFunctions.h"
 #include "data/schema/ClipboardOperations.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -14,8 +15,6 @@
 #include "platform/wxFileName.h"
 #include "ui/toolkit/Dialog.h"
 
-#include <zip.h>
-
 #include <functional>
 #include <memory>
 
@@ -28,9 +27,9 @@ constexpr zip_uint64_t kMaxTemplateBytes = zip_uint64_t(64) << 20;
 constexpr size_t kCopyPiece = size_t(1) << 16;
 
 bool IsNeverCollected(int32_t id) {
-    return id == xn::GameComposedFile || id == xn::GameSceneComposedFile || id == xn::GameCharacterComposedFile ||
-           id == xn::GameMovieComposedFile || id == xn::GameInterfaceComposedFile || id == xn::GameGameComposedFile ||
-           id == xn::GameIconFile;
+    return id == xn::GameComposedFile || id == xn::GameSceneComposedFile ||
+           id == xn::GameCharacterComposedFile || id == xn::GameMovieComposedFile ||
+           id == xn::GameInterfaceComposedFile || id == xn::GameGameComposedFile || id == xn::GameIconFile;
 }
 
 bool MayHoldPaths(const TTesObjRef& object, int32_t id) {
@@ -111,7 +110,8 @@ void CollectField(const TTesObjRef& object, int32_t id, int32_t type, PackedPath
 }
 
 void LogPackError(const std::string& what) {
-    if (GetLogLevel() >= 0) Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
+    if (GetLogLevel() >= 0)
+        Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
 }
 
 bool AddPackedFile(zip_t* archive, const std::string& path) {
@@ -121,14 +121,14 @@ bool AddPackedFile(zip_t* archive, const std::string& path) {
         LogPackError(path);
         return false;
     }
-    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    zip_source_t* source = Zip().zip_source_file(archive, path.c_str(), 0, -1);
     if (source == nullptr) {
-        LogPackError(zip_strerror(archive));
+        LogPackError(Zip().zip_strerror(archive));
         return false;
     }
-    if (zip_file_add(archive, path.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(source);
-        LogPackError(zip_strerror(archive));
+    if (Zip().zip_file_add(archive, path.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        Zip().zip_source_free(source);
+        LogPackError(Zip().zip_strerror(archive));
         return false;
     }
     return true;
@@ -151,23 +151,27 @@ bool IsSafePackedName(const std::string& name) {
 bool IsPackedLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (Zip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().zip_discard(archive); }
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveCloser>;
 
 ArchiveHandle OpenForReading(const wxString& path, std::string& error) {
     int code = 0;
-    zip_t* archive = zip_open(NormalizePathCopy(path).ToUtf8().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (ZipFunctions() == nullptr) {
+        error = "cannot open the archive: libzip cannot be opened";
+        return nullptr;
+    }
+    zip_t* archive = OpenZip(NormalizePathCopy(path).ToUtf8().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (archive == nullptr) {
         zip_error_t reason;
-        zip_error_init_with_code(&reason, code);
-        error = std::string("cannot open the archive: ") + zip_error_strerror(&reason);
-        zip_error_fini(&reason);
+        Zip().zip_error_init_with_code(&reason, code);
+        error = std::string("cannot open the archive: ") + Zip().zip_error_strerror(&reason);
+        Zip().zip_error_fini(&reason);
     }
     return ArchiveHandle(archive);
 }
@@ -176,19 +180,20 @@ bool IsDirectoryEntry(const std::string& name) {
     return !name.empty() && name.back() == '/';
 }
 
-bool ReadTemplate(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::string& out, std::string& error) {
+bool ReadTemplate(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::string& out,
+                  std::string& error) {
     if (size > kMaxTemplateBytes) {
         error = "the template is too large";
         return false;
     }
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = Zip().zip_fopen_index(archive, index, 0);
     if (file == nullptr) {
-        error = std::string("cannot read the template: ") + zip_strerror(archive);
+        error = std::string("cannot read the template: ") + Zip().zip_strerror(archive);
         return false;
     }
     out.assign(size_t(size), '\0');
-    const zip_int64_t read = size == 0 ? 0 : zip_fread(file, out.data(), size);
-    zip_fclose(file);
+    const zip_int64_t read = size == 0 ? 0 : Zip().zip_fread(file, out.data(), size);
+    Zip().zip_fclose(file);
     if (read != zip_int64_t(size)) {
         error = "the template is truncated";
         out.clear();
@@ -206,9 +211,9 @@ wxString PackedTarget(const wxString& folder, const std::string& name) {
 // In pieces: the size an archive declares is no promise. The target is
 // replaced only once the whole entry has been read and written.
 bool CopyPackedEntry(zip_t* archive, zip_uint64_t index, const wxString& target, std::string& error) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = Zip().zip_fopen_index(archive, index, 0);
     if (file == nullptr) {
-        error = std::string("cannot read an entry: ") + zip_strerror(archive);
+        error = std::string("cannot read an entry: ") + Zip().zip_strerror(archive);
         return false;
     }
     const wxString partial = target + L".part";
@@ -218,11 +223,11 @@ bool CopyPackedEntry(zip_t* archive, zip_uint64_t index, const wxString& target,
         ok = out.Open(partial, wxString(L"wb"));
         std::vector<char> piece(kCopyPiece);
         zip_int64_t read = 0;
-        while (ok && (read = zip_fread(file, piece.data(), piece.size())) > 0)
+        while (ok && (read = Zip().zip_fread(file, piece.data(), piece.size())) > 0)
             ok = out.Write(piece.data(), size_t(read)) == size_t(read);
         if (read < 0) ok = false;
     }
-    zip_fclose(file);
+    Zip().zip_fclose(file);
     if (ok && FileExists(target)) ok = RemoveFile(target);
     if (ok) ok = RenameFile(partial, target);
     if (!ok) {
@@ -251,11 +256,11 @@ void Extract(const wxString& archivePath, const wxString& folder, const std::str
 // leave the target folder, or a link, stops the walk with an error first.
 bool VisitPackedEntries(zip_t* archive, std::string& error,
                         const std::function<bool(zip_uint64_t, const zip_stat_t&)>& visit) {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+        Zip().zip_stat_init(&stat);
+        if (Zip().zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
         const std::string name = stat.name;
         if (IsDirectoryEntry(name)) continue;
         if (!IsSafePackedName(name) || IsPackedLink(archive, zip_uint64_t(i))) {
@@ -288,17 +293,18 @@ bool SavePackedObjects(const wxString& archivePath, const std::vector<TTesObjRef
     const std::string text = CopyObjectsToText(list).ToUtf8();
     if (FileExists(archivePath)) RemoveFile(archivePath);
     int code = 0;
-    zip_t* archive = zip_open(NormalizePathCopy(archivePath).ToUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive =
+        OpenZip(NormalizePathCopy(archivePath).ToUtf8().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr) {
         if (GetLogLevel() >= 0) Log(0, L"Could not create the archive %ls\n", archivePath.wc_str());
         return false;
     }
-    zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+    zip_source_t* source = Zip().zip_source_buffer(archive, text.data(), text.size(), 0);
     if (source == nullptr) {
         LogPackError(kTemplateEntry);
-    } else if (zip_file_add(archive, kTemplateEntry, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(source);
-        LogPackError(zip_strerror(archive));
+    } else if (Zip().zip_file_add(archive, kTemplateEntry, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        Zip().zip_source_free(source);
+        LogPackError(Zip().zip_strerror(archive));
     }
     for (const std::string& path : paths) {
         if (path.empty() || path == kTemplateEntry) continue;
@@ -311,11 +317,11 @@ bool SavePackedObjects(const wxString& archivePath, const std::vector<TTesObjRef
         AddPackedFile(archive, path);
     }
     // The text must live until the archive is written here.
-    if (zip_close(archive) == 0) return true;
+    if (Zip().zip_close(archive) == 0) return true;
     if (GetLogLevel() >= 0)
         Log(0, L"Could not write the archive %ls: %ls\n", archivePath.wc_str(),
-            wxString::FromCStr(zip_strerror(archive)).wc_str());
-    zip_discard(archive);
+            wxString::FromCStr(Zip().zip_strerror(archive)).wc_str());
+    Zip().zip_discard(archive);
     return false;
 }
 
@@ -362,7 +368,8 @@ void ImportFromZip(BaseContainer* root, const wxString& archivePath, const wxStr
     std::string error;
     if (!ReadPackedArchive(archivePath, contents, error) || contents.templateText.empty()) {
         if (!error.empty() && GetLogLevel() >= 0)
-            Log(0, L"Could not import %ls: %ls\n", archivePath.wc_str(), wxString::FromStdString(error).wc_str());
+            Log(0, L"Could not import %ls: %ls\n", archivePath.wc_str(),
+                wxString::FromStdString(error).wc_str());
         ShowLoadFailed(root);
         return;
     }

@@ -1,12 +1,11 @@
 #include "build/exporters/ZipArchives.h"
 
 #include "build/BuildProgress.h"
+#include "build/exporters/ZipFunctions.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
-
-#include <zip.h>
 
 #include <cstring>
 #include <memory>
@@ -46,7 +45,7 @@ std::string FolderOf(const wxString& archivePath) {
 }
 
 void Compress(zip_t* archive, zip_int64_t index, bool store) {
-    if (store) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    if (store) Zip().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
 }
 
 // Adds a file from disk; false (logged) when it cannot be.
@@ -57,16 +56,16 @@ bool AddLocalFile(zip_t* archive, const std::string& entry, const std::string& p
         LogAddError(entry);
         return false;
     }
-    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    zip_source_t* source = Zip().zip_source_file(archive, path.c_str(), 0, -1);
     if (source == nullptr) {
-        LogAddError(zip_strerror(archive));
+        LogAddError(Zip().zip_strerror(archive));
         return false;
     }
     const zip_int64_t index =
-        zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        Zip().zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
-        LogAddError(zip_strerror(archive));
+        Zip().zip_source_free(source);
+        LogAddError(Zip().zip_strerror(archive));
         return false;
     }
     Compress(archive, index, store);
@@ -74,11 +73,11 @@ bool AddLocalFile(zip_t* archive, const std::string& entry, const std::string& p
 }
 
 bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::string& bytes) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = Zip().zip_fopen_index(archive, index, 0);
     if (file == nullptr) return false;
     bytes.resize(size_t(size));
-    const zip_int64_t read = size == 0 ? 0 : zip_fread(file, bytes.data(), size);
-    zip_fclose(file);
+    const zip_int64_t read = size == 0 ? 0 : Zip().zip_fread(file, bytes.data(), size);
+    Zip().zip_fclose(file);
     return read == zip_int64_t(size);
 }
 
@@ -97,25 +96,25 @@ struct EntryCopy {
 bool AddBytes(zip_t* out, std::vector<std::unique_ptr<std::string>>& held, const EntryCopy& copy) {
     held.push_back(std::make_unique<std::string>(copy.bytes));
     const std::string& data = *held.back();
-    zip_source_t* source = zip_source_buffer(out, data.data(), data.size(), 0);
+    zip_source_t* source = Zip().zip_source_buffer(out, data.data(), data.size(), 0);
     if (source == nullptr) {
         LogAddError(copy.name);
         return false;
     }
     const zip_int64_t index =
-        zip_file_add(out, copy.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        Zip().zip_file_add(out, copy.name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        Zip().zip_source_free(source);
         LogAddError(copy.name);
         return false;
     }
     const zip_uint64_t at = zip_uint64_t(index);
-    zip_file_set_external_attributes(out, at, 0, copy.system, copy.attributes);
+    Zip().zip_file_set_external_attributes(out, at, 0, copy.system, copy.attributes);
     if (!copy.comment.empty())
-        zip_file_set_comment(out, at, copy.comment.data(), zip_uint16_t(copy.comment.size()),
-                             ZIP_FL_ENC_UTF_8);
-    if (copy.hasTime) zip_file_set_mtime(out, at, copy.mtime, 0);
-    if (copy.transformed) zip_set_file_compression(out, at, ZIP_CM_STORE, 0);
+        Zip().zip_file_set_comment(out, at, copy.comment.data(), zip_uint16_t(copy.comment.size()),
+                                   ZIP_FL_ENC_UTF_8);
+    if (copy.hasTime) Zip().zip_file_set_mtime(out, at, copy.mtime, 0);
+    if (copy.transformed) Zip().zip_set_file_compression(out, at, ZIP_CM_STORE, 0);
     return true;
 }
 
@@ -159,15 +158,15 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 void CopyEntry(const ZipCopyJob& job, zip_t* package, zip_t* out, zip_uint64_t index,
                std::vector<std::unique_ptr<std::string>>& held, const std::vector<std::string>& added) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(package, index, 0, &stat) != 0 || stat.name == nullptr) return;
+    Zip().zip_stat_init(&stat);
+    if (Zip().zip_stat_index(package, index, 0, &stat) != 0 || stat.name == nullptr) return;
     EntryCopy copy;
     copy.name = stat.name;
     if (copy.name.empty() || copy.name.back() == '/') return;
     zip_uint32_t length = 0;
-    if (const char* comment = zip_file_get_comment(package, index, &length, 0))
+    if (const char* comment = Zip().zip_file_get_comment(package, index, &length, 0))
         copy.comment.assign(comment, length);
-    zip_file_get_external_attributes(package, index, 0, &copy.system, &copy.attributes);
+    Zip().zip_file_get_external_attributes(package, index, 0, &copy.system, &copy.attributes);
     if (const auto* replacement = FindReplacement(job, copy.name)) {
         copy.bytes = ReadFileToString(replacement->second.c_str());
         AddBytes(out, held, copy);
@@ -195,11 +194,11 @@ void ProgressCallback(zip_t*, double fraction, void*) {
 
 // Writes the archive; one that cannot be written is logged and dropped.
 void CloseArchive(zip_t* archive, const std::string& path) {
-    if (zip_close(archive) == 0) return;
+    if (Zip().zip_close(archive) == 0) return;
     if (GetLogLevel() >= 0)
         Log(0, L"Could not write the archive %ls: %ls", wxString::FromUtf8(path.data(), path.size()).wc_str(),
-            wxString::FromCStr(zip_strerror(archive)).wc_str());
-    zip_discard(archive);
+            wxString::FromCStr(Zip().zip_strerror(archive)).wc_str());
+    Zip().zip_discard(archive);
 }
 
 } // namespace
@@ -214,7 +213,7 @@ bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
     const std::string path = Utf8(NormalizePathCopy(archivePath));
     if (FileExists(archivePath)) RemoveFile(archivePath);
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = OpenZip(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) return true;
     const std::string folder = FolderOf(archivePath);
     for (const wxString& file : files) {
@@ -229,13 +228,13 @@ bool CopyPackageToZip(const ZipCopyJob& job) {
     const std::string outputPath = Utf8(NormalizePathCopy(job.outputPath));
     if (FileExists(job.outputPath)) RemoveFile(job.outputPath);
     int error = 0;
-    zip_t* out = zip_open(outputPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* out = OpenZip(outputPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (out == nullptr) return true;
-    zip_t* package = zip_open(Utf8(NormalizePathCopy(job.packagePath)).c_str(), ZIP_RDONLY, &error);
+    zip_t* package = OpenZip(Utf8(NormalizePathCopy(job.packagePath)).c_str(), ZIP_RDONLY, &error);
     std::vector<std::unique_ptr<std::string>> held;
     const std::vector<std::string> added = AddedNames(job);
     if (package != nullptr) {
-        const zip_int64_t count = zip_get_num_entries(package, 0);
+        const zip_int64_t count = Zip().zip_get_num_entries(package, 0);
         for (zip_int64_t i = 0; i < count; ++i)
             CopyEntry(job, package, out, zip_uint64_t(i), held, added);
     }
@@ -245,9 +244,9 @@ bool CopyPackageToZip(const ZipCopyJob& job) {
     for (size_t i = 0; i < job.files.size(); ++i)
         AddLocalFile(out, added[i], folder + RelativeName(job.files[i], job.outputPath), job.store);
     PostBuildSubRange(100);
-    zip_register_progress_callback_with_state(out, 0.01, ProgressCallback, nullptr, nullptr);
+    Zip().zip_register_progress_callback_with_state(out, 0.01, ProgressCallback, nullptr, nullptr);
     CloseArchive(out, outputPath);
-    if (package != nullptr) zip_discard(package);
+    if (package != nullptr) Zip().zip_discard(package);
     return true;
 }
 
@@ -269,43 +268,43 @@ bool IsSafeEntryName(const std::string& name) {
 bool IsLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (Zip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
 }
 
 // In pieces: the size an archive declares is no promise, and a whole entry
 // read at once could take any amount of memory.
 void CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target) {
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = Zip().zip_fopen_index(archive, index, 0);
     if (file == nullptr) return;
     TFileStream out;
     if (out.Open(target, wxString(L"wb"))) {
         std::vector<char> piece(size_t(1) << 16);
-        for (zip_int64_t read = zip_fread(file, piece.data(), piece.size()); read > 0;
-             read = zip_fread(file, piece.data(), piece.size()))
+        for (zip_int64_t read = Zip().zip_fread(file, piece.data(), piece.size()); read > 0;
+             read = Zip().zip_fread(file, piece.data(), piece.size()))
             out.Write(piece.data(), size_t(read));
     }
-    zip_fclose(file);
+    Zip().zip_fclose(file);
 }
 
 } // namespace
 
 bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
     int error = 0;
-    zip_t* archive = zip_open(Utf8(NormalizePathCopy(archivePath)).c_str(), ZIP_RDONLY, &error);
+    zip_t* archive = OpenZip(Utf8(NormalizePathCopy(archivePath)).c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr) return false;
     const std::string base = Utf8(folder);
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
+        Zip().zip_stat_init(&stat);
+        if (Zip().zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
         const std::string name = stat.name;
         if (!IsSafeEntryName(name) || IsLink(archive, zip_uint64_t(i))) continue;
         const wxString target = wxString::FromUtf8((base + name).data(), base.size() + name.size());
         MakePathDirectories(target);
         CopyEntryToFile(archive, zip_uint64_t(i), target);
     }
-    zip_discard(archive);
+    Zip().zip_discard(archive);
     return true;
 }
