@@ -1,5 +1,6 @@
 // The demo's plug-in in the real editor on a copy of the demo: the Greeter
-// loads when the project opens (no failure box, its editor.lua runs); the
+// loads when the project opens (no failure box, its editor.lua runs) and
+// the start action "Welcome" shows its custom part as "Greet Robin"; the
 // action-part administration, on a copy of the editor's data, shows the
 // characters' "#APCharacterGotoXy" and its first link's valid links, whose
 // OK saves them back with the same bytes; Int 1's label chosen from its
@@ -20,9 +21,13 @@
 #include <unistd.h>
 
 #include <X11/keysym.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_LCD_FILTER_H
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -76,7 +81,9 @@ bool Opened(const Box& box, int width, int height) {
 }
 
 // The skin's blue of a button.
-bool IsButton(uint32_t pixel) { return demotest::Near(pixel, 0x3D, 0x7E, 0xEA, 16); }
+bool IsButton(uint32_t pixel) {
+    return demotest::Near(pixel, 0x3D, 0x7E, 0xEA, 16);
+}
 
 // The middles of the buttons on the lowest button row in the box, left to
 // right: their rounded corners part them on the row's bottom edge. Runs
@@ -99,7 +106,8 @@ std::vector<std::pair<int, int>> LowestButtons(const playertest::TWindowShot& sh
         });
         if (runs.empty()) continue;
         std::vector<std::pair<int, int>> middles;
-        for (const auto& [from, to] : runs) middles.push_back({(from + to) / 2, y - 10});
+        for (const auto& [from, to] : runs)
+            middles.push_back({(from + to) / 2, y - 10});
         return middles;
     }
     return {};
@@ -111,9 +119,11 @@ std::vector<std::pair<int, int>> LowestButtons(const playertest::TWindowShot& sh
 bool AnswerBox(const playertest::TWindowShot& under, size_t button, const std::string& name) {
     playertest::TWindowShot shot;
     Box box;
-    const Box middle = {{under.width / 2 - 320, under.height / 2 - 200}, {under.width / 2 + 320, under.height / 2 + 200}};
+    const Box middle = {{under.width / 2 - 320, under.height / 2 - 200},
+                        {under.width / 2 + 320, under.height / 2 + 200}};
     const bool shown = CaptureUntil(
-        10000, [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(under, s, middle), 250, 50); },
+        10000,
+        [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(under, s, middle), 250, 50); },
         &shot);
     demotest::SaveShot(shot, name);
     const std::vector<std::pair<int, int>> buttons = LowestButtons(shot, box);
@@ -129,12 +139,217 @@ std::string RunGreet(const std::string& folder) {
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until && playertest::FileText(log).find(kGreeted) == std::string::npos)
+    while (std::chrono::steady_clock::now() < until &&
+           playertest::FileText(log).find(kGreeted) == std::string::npos)
         Pause(200);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
     return playertest::FileText(log);
+}
+
+// The Game page's view button of the start action at the screen the roads
+// run on. The action dialog's part list stands over its Close button;
+// Welcome's custom part is the eleventh of its parts from the last.
+constexpr int kViewStartX = 395, kViewStartY = 457;
+constexpr uint32_t kAccent = 0x3D7EEA;
+constexpr int kPartListWidth = 190;
+constexpr size_t kGreetFromLast = 10;
+// The skin's font as the editor's lists draw it.
+constexpr const char* kSkinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kSkinFontPixels = 14;
+
+// The ink of a line of text, column by column from its first inked one:
+// how much light its pixels add to the list's dark ground.
+using InkColumns = std::vector<double>;
+
+constexpr double kFaintInk = 40;
+
+InkColumns Trimmed(InkColumns columns) {
+    while (!columns.empty() && columns.back() < kFaintInk)
+        columns.pop_back();
+    const auto first =
+        std::find_if(columns.begin(), columns.end(), [](double ink) { return ink >= kFaintInk; });
+    columns.erase(columns.begin(), first);
+    return columns;
+}
+
+// One glyph of a reference line: where its ink starts (in pixels from the
+// pen's start) and its ink column by column.
+struct TGlyphInk {
+    long start = 0;
+    InkColumns ink;
+};
+
+// The text's glyphs drawn by FreeType in the skin's font as the editor
+// draws its lists (hinted, for an LCD, whole-pixel advances): the
+// reference a row is read against. Empty when the font cannot be had.
+std::vector<TGlyphInk> RenderedGlyphs(const std::string& text) {
+    std::vector<TGlyphInk> glyphs;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return glyphs;
+    FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, kSkinFont, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, kSkinFontPixels) == 0) {
+        long pen = 0;
+        for (const char c : text) {
+            if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LCD) != 0)
+                continue;
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            TGlyphInk glyph{pen + slot->bitmap_left, InkColumns(bitmap.width / 3, 0)};
+            for (unsigned y = 0; y < bitmap.rows; ++y)
+                for (unsigned x = 0; x < bitmap.width / 3 * 3; ++x)
+                    glyph.ink[x / 3] += bitmap.buffer[y * unsigned(bitmap.pitch) + x] / 3.0;
+            if (!glyph.ink.empty()) glyphs.push_back(std::move(glyph));
+            pen += slot->advance.x >> 6;
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return glyphs;
+}
+
+// The width of the reference's ink.
+long InkWidth(const std::vector<TGlyphInk>& glyphs) {
+    long right = 0;
+    for (const TGlyphInk& glyph : glyphs)
+        right = std::max(right, glyph.start + long(glyph.ink.size()));
+    return glyphs.empty() ? 0 : right - glyphs.front().start;
+}
+
+int Brightness(uint32_t pixel) {
+    return int(std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}));
+}
+
+// The ink of one row band of the capture between left and right: how much
+// brighter each column's pixels are than its darkest one, the ground just
+// above or below the letters. The orange bar of a nested part is no ink.
+InkColumns ShownInk(const playertest::TWindowShot& shot, std::pair<int, int> band, int left, int right) {
+    InkColumns columns;
+    for (int x = left; x < right; ++x) {
+        int ground = 255;
+        for (int y = band.first - 2; y <= band.second + 2; ++y)
+            ground = std::min(ground, Brightness(shot.At(x, y)));
+        double ink = 0;
+        for (int y = band.first - 2; y <= band.second + 2; ++y)
+            if (!demotest::Near(shot.At(x, y), 0xF6, 0xBE, 0x5A, 40))
+                ink += Brightness(shot.At(x, y)) - ground;
+        columns.push_back(ink);
+    }
+    return Trimmed(columns);
+}
+
+// Pearson's correlation of two ink profiles of the same length.
+double Likeness(const InkColumns& a, const InkColumns& b) {
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    const double n = double(a.size());
+    for (size_t x = 0; x < a.size(); ++x)
+        sa += a[x], sb += b[x], saa += a[x] * a[x], sbb += b[x] * b[x], sab += a[x] * b[x];
+    const double spread = std::sqrt((n * saa - sa * sa) * (n * sbb - sb * sb));
+    return spread > 0 ? (n * sab - sa * sb) / spread : 0;
+}
+
+// Adds the glyph's ink into the line at the column; how far the line's
+// ink over the glyph's columns then stays from the shown ink.
+double Place(InkColumns& line, const InkColumns& shown, const TGlyphInk& glyph, long at) {
+    double miss = 0;
+    for (size_t x = 0; x < glyph.ink.size(); ++x) {
+        const long column = at + long(x);
+        if (column < 0 || size_t(column) >= line.size()) continue;
+        line[size_t(column)] += glyph.ink[x];
+        miss += std::pow(line[size_t(column)] - shown[size_t(column)], 2);
+    }
+    return miss;
+}
+
+// How well the shown line reads as the reference text: 0 when their widths
+// differ by more than a few pixels, else the likeness of the shown ink to
+// the reference's glyphs laid one after the other, each within a pixel of
+// where the last one's place puts it (the editor's glyph positions may
+// round otherwise). A raw key or another text differs in width or in
+// where its letters' strokes stand.
+double Reading(const InkColumns& shown, const std::vector<TGlyphInk>& glyphs) {
+    if (glyphs.empty() || std::abs(long(shown.size()) - InkWidth(glyphs)) > 3) return 0;
+    InkColumns line(shown.size(), 0);
+    long drift = -glyphs.front().start;
+    for (const TGlyphInk& glyph : glyphs) {
+        int best = 0;
+        double least = -1;
+        for (const int step : {0, -1, 1}) {
+            InkColumns trial = line;
+            const double miss = Place(trial, shown, glyph, glyph.start + drift + step);
+            if (least < 0 || miss < least) least = miss, best = step;
+        }
+        drift += best;
+        Place(line, shown, glyph, glyph.start + drift);
+    }
+    return Likeness(shown, line);
+}
+
+// The action dialog's Close button: the box of the accent blue in the
+// window's bottom-left corner (none while the dialog is not shown).
+Box CloseButton(const playertest::TWindowShot& shot) {
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = shot.height - 300; y < shot.height; ++y)
+        for (int x = 0; x < 500; ++x) {
+            if (shot.At(x, y) != kAccent) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return {{left, top}, {right, bottom}};
+}
+
+// The text rows over the Close button, the dialog's title and tool bar
+// first, then its parts.
+std::vector<std::pair<int, int>> PartRows(const playertest::TWindowShot& shot, const Box& close) {
+    return TextRows(shot, close.first.first, close.first.first + kPartListWidth, 40, close.first.second - 10);
+}
+
+// The start action opened from the Game page's view button, its rows
+// settled: its custom part's row read against "Greet Robin" drawn in the
+// skin's font, then the dialog closed. What the row read as is left in
+// `shown` for the message.
+bool WelcomeShowsGreetRobin(std::string& shown) {
+    playertest::TWindowShot page;
+    Capture(page);
+    ClickAt(page, kViewStartX, kViewStartY);
+    playertest::TWindowShot dialog;
+    Settling<std::vector<std::pair<int, int>>> rows;
+    const bool opened = CaptureUntil(
+        15000,
+        [&](const playertest::TWindowShot& s) {
+            const Box close = CloseButton(s);
+            return Opened(close, 30, 10) && rows.Settled(PartRows(s, close));
+        },
+        &dialog);
+    demotest::SaveShot(dialog, "plugins-welcome");
+    const Box close = CloseButton(dialog);
+    const std::vector<std::pair<int, int>> parts = PartRows(dialog, close);
+    if (!opened || parts.size() <= kGreetFromLast + 2) {
+        shown = "no start action dialog with its parts";
+        return false;
+    }
+    const std::pair<int, int> row = parts[parts.size() - 1 - kGreetFromLast];
+    const InkColumns ink = ShownInk(dialog, row, close.first.first, close.first.first + kPartListWidth);
+    const std::vector<TGlyphInk> greet = RenderedGlyphs("Greet Robin");
+    const double reading = Reading(ink, greet);
+    shown = "row " + std::to_string(row.first) + ".." + std::to_string(row.second) + ": " +
+            std::to_string(ink.size()) + " px wide (\"Greet Robin\" " + std::to_string(InkWidth(greet)) +
+            " px), reads " + std::to_string(reading) + " as it";
+    // The plug-in's own text reads about 0.9 here; a text that differs in a
+    // letter or two, about as high: what this tells apart is the raw key, a
+    // missing row and another part's caption.
+    const bool reads = reading >= 0.8;
+    ClickAt(dialog, (close.first.first + close.second.first) / 2,
+            (close.first.second + close.second.second) / 2);
+    // The page settled again: the dialog's closing is over before the next
+    // dialog opens.
+    Settling<std::vector<uint8_t>> settled;
+    CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+        return !Opened(CloseButton(s), 30, 10) && settled.Settled(Area(s, 0, 40, s.width, s.height));
+    });
+    return reads;
 }
 
 // Opens the administration from the Tools column (with General/Debug on,
@@ -144,7 +359,10 @@ bool OpenAdministration(const playertest::TWindowShot& page, Box& box, playertes
     playertest::ClickInWindowTitled(kTitle, 12.5 / page.width, 20.5 / page.height);
     playertest::TWindowShot open;
     if (!CaptureUntil(
-            5000, [](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay && MenuRows(s, 1).size() > 2; },
+            5000,
+            [](const playertest::TWindowShot& s) {
+                return s.At(3, 60) == kOverlay && MenuRows(s, 1).size() > 2;
+            },
             &open))
         return false;
     demotest::SaveShot(open, "admin-menu");
@@ -153,7 +371,8 @@ bool OpenAdministration(const playertest::TWindowShot& page, Box& box, playertes
     ClickAt(open, MenuColumnStarts(open)[1] + 20, (row.first + row.second) / 2);
     Pause(700);
     const bool shown = CaptureUntil(
-        15000, [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(page, s), 1000, 600); }, &shot);
+        15000, [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(page, s), 1000, 600); },
+        &shot);
     demotest::SaveShot(shot, "admin-open");
     return shown;
 }
@@ -251,7 +470,8 @@ bool ChangeFirstIntegerLabel(const Box& box) {
     playertest::TWindowShot open;
     const Box below = {{x - 150, y + 20}, {x + 100, y + 200}};
     const bool shown = CaptureUntil(
-        5000, [&](const playertest::TWindowShot& s) { return Opened(ChangedBox(closed, s, below), 100, 100); },
+        5000,
+        [&](const playertest::TWindowShot& s) { return Opened(ChangedBox(closed, s, below), 100, 100); },
         &open);
     demotest::SaveShot(open, "admin-label-open");
     if (!shown) return false;
@@ -260,7 +480,8 @@ bool ChangeFirstIntegerLabel(const Box& box) {
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     playertest::TWindowShot chosen;
     const bool gone = CaptureUntil(
-        5000, [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(closed, s, below), 100, 100); },
+        5000,
+        [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(closed, s, below), 100, 100); },
         &chosen);
     demotest::SaveShot(chosen, "admin-label-chosen");
     if (!gone) return false;
@@ -292,9 +513,8 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     ASSERT_EQ(moved.size(), 3u) << "OK, Cancel and Apply";
     ClickAt(dialog, moved[2].first, moved[2].second);
     EXPECT_TRUE(AnswerBox(dialog, 0, "admin-saved")) << "the saved notice";
-    const std::string applied = FileWhen(parts, 10000, [&](const std::string&) {
-        return std::filesystem::last_write_time(parts) != written;
-    });
+    const std::string applied = FileWhen(
+        parts, 10000, [&](const std::string&) { return std::filesystem::last_write_time(parts) != written; });
     EXPECT_NE(std::filesystem::last_write_time(parts), written) << "Apply wrote the definitions";
     EXPECT_NE(applied.find("APCharacterGotoXy"), std::string::npos) << "the editor's own parts";
     EXPECT_EQ(applied.find("Greet"), std::string::npos) << "no part a plug-in declared";
@@ -307,7 +527,8 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     EXPECT_TRUE(AnswerBox(dialog, 0, "admin-cancel")) << "\"Really cancel?\", yes";
     playertest::TWindowShot closed;
     EXPECT_TRUE(CaptureUntil(
-        10000, [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(page, s), 1000, 600); }, &closed))
+        10000, [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(page, s), 1000, 600); },
+        &closed))
         << "the dialog closed";
     demotest::SaveShot(closed, "admin-closed");
     Capture(page);
@@ -330,8 +551,8 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
     }
     run.timeoutMs = 180000;
     const std::string editorLog = home / "data/Tessarline Editor/teseditor.log";
-    bool done = false, shown = false;
-    std::string saved, played;
+    bool done = false, shown = false, greeted = false;
+    std::string saved, played, greetRow;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -339,6 +560,10 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
         shown = WaitForGamePage(shot);
         demotest::SaveShot(shot, "plugins-opened");
         if (!shown) return true;
+        // Before the administration, whose Cancel reads the definitions
+        // back from the file without the plug-in's part.
+        greeted = WelcomeShowsGreetRobin(greetRow);
+        Capture(shot);
         Administer(shot, data);
         SaveProject(shot);
         saved = FileWhen(project, 15000, [&](const std::string& text) { return text != demo; });
@@ -350,6 +575,7 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
     EXPECT_TRUE(shown) << "the Game page under the top bar";
     EXPECT_EQ(log.find(kFailed), std::string::npos) << log;
     EXPECT_EQ(log.find("Failed to load and run file"), std::string::npos) << log;
+    EXPECT_TRUE(greeted) << "\"Welcome\" shows its custom part as \"Greet Robin\": " << greetRow;
     EXPECT_TRUE(saved != demo) << "Ctrl+S wrote the project";
     EXPECT_NE(saved.find("PluginActive=\"T\" PluginDirectory=\"Greeter\""), std::string::npos)
         << "the Greeter stays switched on";
