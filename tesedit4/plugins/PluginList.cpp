@@ -133,6 +133,11 @@ void PluginInfo::ShowPanel() {
     SetVisible(true);
 }
 
+void PluginInfo::UpdateSize() {
+    if (visible) Build();
+    Container::UpdateSize();
+}
+
 namespace {
 
 Label* MakeLabel(PanelLabel& spec, const char* skin) {

@@ -66,6 +66,9 @@ public:
     // Makes the widgets when they are not there yet, and shows the panel.
     void ShowPanel();
     bool IsBuilt() const { return built; }
+    // A panel laid out while it shows makes its widgets first: with nothing
+    // selected every panel shows.
+    void UpdateSize() override;
 
     TTesObjRef component;
     PanelButton removeButton, installButton, deactivateButton, activateButton, updateButton;

@@ -248,8 +248,9 @@ void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, 
     });
 }
 
-// Only the selected panel shows; with none selected every panel does. A
-// page still being built is laid out once it is shown.
+// Only the selected panel shows; with none selected every panel does, and
+// makes its widgets when it is laid out. A page still being built is laid
+// out once it is shown.
 void ShowSelectedPanel(PluginsPage& page) {
     const int64_t selected = page.list->GetSelection();
     const std::vector<PluginInfo*>& panels = page.provider->panels;
@@ -258,9 +259,6 @@ void ShowSelectedPanel(PluginsPage& page) {
             panel->Hide();
         LastSelectedPlugin() = panels[size_t(selected)]->folder;
         panels[size_t(selected)]->ShowPanel();
-    } else {
-        for (PluginInfo* panel : panels)
-            panel->ShowPanel();
     }
     if (IsInWindow(&page)) page.panelPane->UpdateSize();
 }

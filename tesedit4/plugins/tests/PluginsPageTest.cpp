@@ -270,7 +270,10 @@ TEST_F(PluginsPageTest, WithNothingSelectedBeforeTheReplyEveryOfferStaysVisible)
     ASSERT_EQ(Listing(), "One:0;Two:0;");
     EXPECT_TRUE(Panel("One")->IsVisible());
     EXPECT_TRUE(Panel("Two")->IsVisible());
-    EXPECT_TRUE(Panel("Two")->IsBuilt()) << "a panel that shows has its widgets";
+    EXPECT_FALSE(Panel("Two")->IsBuilt()) << "not laid out yet";
+    page->SetRect({0, 0, 1920, 1080});
+    page->UpdateSize();
+    EXPECT_TRUE(Panel("Two")->IsBuilt()) << "a panel laid out while it shows has its widgets";
     EXPECT_EQ(LastSelectedPlugin(), "");
 }
 
