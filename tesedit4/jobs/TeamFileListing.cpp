@@ -22,10 +22,16 @@ std::string FieldWord(int32_t fieldId) {
     return tr("V" + std::string(GetXmlName(fieldId)));
 }
 
+// The stored name is UTF-8 already: a listing of thousands of changed
+// objects needs no round trip through wide text.
+std::string NameText(const TTessarlineObject& object) {
+    return object.GetName().c_str();
+}
+
 std::string OwnName(const TTessarlineObject& object) {
     if (object.GetTableIndex() == -1) return tr("Game");
     if (object.GetTableIndex() == eSprites) return FieldWord(object.GetParentField());
-    return object.GetName().ToWx().ToUtf8();
+    return NameText(object);
 }
 
 // An action held through a single link (a verb's or an item's action) has
@@ -35,7 +41,7 @@ std::string ActionName(const TTessarlineObject& action) {
     const int32_t field = action.GetParentField();
     if (holder != nullptr && holder->GetFieldType(field) == kTypeLink && field != xn::AreaActionAction)
         return FieldWord(field);
-    return action.GetName().ToWx().ToUtf8();
+    return NameText(action);
 }
 
 bool EndsPath(const TTessarlineObject* parent) {

@@ -102,16 +102,68 @@ const char* PluginStateWord(int32_t state) {
     return state >= 0 && state < 6 ? words[state] : "";
 }
 
+void PanelLabel::SetText(const std::string& value) {
+    text = value;
+    if (label != nullptr) label->SetText(value);
+}
+
+void PanelLabel::SetTooltip(const std::string& value) {
+    tooltip = value;
+    if (label != nullptr) label->SetTooltip(value);
+}
+
+void PanelButton::SetVisible(bool show) {
+    visible = show;
+    if (button != nullptr) button->SetVisible(show);
+}
+
 PluginInfo::PluginInfo(const TTesObjRef& handle)
-    : Container("plugininfo"), CssSkinnedObject(this), component(handle), removeButton(new Button("Remove")),
-      installButton(new Button("Install")), deactivateButton(new Button("Deactivate")),
-      activateButton(new Button("Activate")), updateButton(new Button("Update")),
-      titleLabel(new Label("", "", "title")), infoLabel(new Label("", "", "info")),
-      descriptionLabel(new Label("", "", "desc")), warningLabel(new Label("", "", "warning")),
-      linkLabel(new Label("", "", "alink")), picture(new Bitmap) {
-    updateButton->Hide();
-    descriptionLabel->SetWordWrap();
-    linkLabel->clickHandlers.push_back([this] { OpenLinkLabelClick(linkLabel->GetText()); });
+    : Container("plugininfo"), CssSkinnedObject(this), component(handle), picture(new Bitmap) {
+    updateButton.visible = false;
+    SetMinSize(Units(600), Units(400));
+}
+
+PluginInfo::~PluginInfo() {
+    // Once built, the picture is a child and goes with the others.
+    if (!built) delete picture;
+}
+
+void PluginInfo::ShowPanel() {
+    Build();
+    SetVisible(true);
+}
+
+void PluginInfo::UpdateSize() {
+    if (visible) Build();
+    Container::UpdateSize();
+}
+
+namespace {
+
+Label* MakeLabel(PanelLabel& spec, const char* skin) {
+    spec.label = new Label(spec.text, "", skin);
+    if (!spec.tooltip.empty()) spec.label->SetTooltip(spec.tooltip);
+    return spec.label;
+}
+
+// The handlers are run from a copy: one of them may rebuild the page,
+// which takes this panel with it.
+Button* MakeButton(PanelButton& spec, const char* caption) {
+    spec.button = new Button(caption);
+    spec.button->SetVisible(spec.visible);
+    spec.button->clickHandlers.push_back([&spec] {
+        const std::vector<std::function<void()>> handlers = spec.clickHandlers;
+        for (const auto& handler : handlers)
+            handler();
+    });
+    return spec.button;
+}
+
+} // namespace
+
+void PluginInfo::Build() {
+    if (built) return;
+    built = true;
     auto* row = new AlignSizer(0);
     SetSizer(row);
     row->Add(picture);
@@ -119,12 +171,22 @@ PluginInfo::PluginInfo(const TTesObjRef& handle)
     row->AddSizer(column, -1, 1);
     auto* header = new AlignSizer(0);
     column->AddSizer(header);
-    header->Add(titleLabel);
-    for (Button* button : {removeButton, updateButton, installButton, deactivateButton, activateButton})
-        header->Add(button);
-    for (Label* label : {infoLabel, descriptionLabel, warningLabel, linkLabel})
-        column->Add(label);
-    SetMinSize(Units(600), Units(400));
+    header->Add(MakeLabel(titleLabel, "title"));
+    const std::pair<PanelButton*, const char*> buttons[] = {{&removeButton, "Remove"},
+                                                            {&updateButton, "Update"},
+                                                            {&installButton, "Install"},
+                                                            {&deactivateButton, "Deactivate"},
+                                                            {&activateButton, "Activate"}};
+    for (const auto& [spec, caption] : buttons)
+        header->Add(MakeButton(*spec, caption));
+    column->Add(MakeLabel(infoLabel, "info"));
+    Label* descriptionWidget = MakeLabel(descriptionLabel, "desc");
+    descriptionWidget->SetWordWrap();
+    column->Add(descriptionWidget);
+    column->Add(MakeLabel(warningLabel, "warning"));
+    Label* linkWidget = MakeLabel(linkLabel, "alink");
+    linkWidget->clickHandlers.push_back([this] { OpenLinkLabelClick(linkLabel.text); });
+    column->Add(linkWidget);
     if (component.IsEmpty()) return;
     settings = new TesComponent("EditorPlugin", component, nullptr, false, nullptr);
     column->Add(settings);
@@ -257,7 +319,7 @@ uint64_t PluginProvider::GetCount(bool) {
 const char* PluginProvider::GetItemText(int64_t index) {
     texts.resize(panels.size());
     if (index < 0 || size_t(index) >= panels.size()) return "";
-    texts[size_t(index)] = panels[size_t(index)]->titleLabel->GetText();
+    texts[size_t(index)] = panels[size_t(index)]->titleLabel.GetText();
     return texts[size_t(index)].c_str();
 }
 
@@ -267,7 +329,7 @@ void PluginProvider::OnSelectionChanged(const std::vector<uint64_t>& selection) 
         panel->Hide();
     PluginInfo* chosen = panels[size_t(selection.front())];
     LastSelectedPlugin() = chosen->folder;
-    chosen->SetVisible(true);
+    chosen->ShowPanel();
     // A page still being built is laid out when it is shown.
     Container* parent = chosen->GetParent();
     if (parent != nullptr && IsInWindow(parent)) parent->UpdateSize();

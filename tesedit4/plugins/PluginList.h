@@ -7,6 +7,7 @@
 // the page by its folder name.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,29 +34,59 @@ const char* PluginStateWord(int32_t state);
 // unknown state, "badge-installed" for 2 and 5.
 const char* PluginBadgeStyle(int32_t state);
 
+// A page lists hundreds of plug-ins and shows one panel at a time, so a
+// panel makes its labels and buttons when it is first shown. Until then
+// these keep what the page gives them, and pass it on once the widget is
+// there.
+struct PanelLabel {
+    std::string text, tooltip;
+    Label* label = nullptr;
+
+    const std::string& GetText() const { return text; }
+    const std::string& GetTooltipText() const { return tooltip; }
+    void SetText(const std::string& value);
+    void SetTooltip(const std::string& value);
+};
+
+struct PanelButton {
+    bool visible = true;
+    std::vector<std::function<void()>> clickHandlers;
+    Button* button = nullptr;
+
+    bool IsVisible() const { return visible; }
+    void SetVisible(bool show);
+    void Hide() { SetVisible(false); }
+};
+
 class PluginInfo : public Container, public CssSkinnedObject {
 public:
     explicit PluginInfo(const TTesObjRef& component);
+    ~PluginInfo() override;
+
+    // Makes the widgets when they are not there yet, and shows the panel.
+    void ShowPanel();
+    bool IsBuilt() const { return built; }
+    // A panel laid out while it shows makes its widgets first: with nothing
+    // selected every panel shows.
+    void UpdateSize() override;
 
     TTesObjRef component;
-    Button* removeButton;
-    Button* installButton;
-    Button* deactivateButton;
-    Button* activateButton;
-    Button* updateButton;
-    Label* titleLabel;
-    Label* infoLabel;
-    Label* descriptionLabel;
-    Label* warningLabel;
-    Label* linkLabel;
+    PanelButton removeButton, installButton, deactivateButton, activateButton, updateButton;
+    PanelLabel titleLabel, infoLabel, descriptionLabel, warningLabel, linkLabel;
+    // The row's icon too, so it is there before the panel is built.
     Bitmap* picture;
     // The plug-in's settings, edited in place; null for a plug-in the
-    // project does not use.
+    // project does not use, and until the panel is built.
     TesComponent* settings = nullptr;
     std::string folder;
     int32_t state = 0;
     int32_t pluginVersion = 0;
     wxString name, description, date, version, author, link;
+
+private:
+    bool built = false;
+
+    void Build();
 };
 
 // Whether the component hangs below a window's root: a page still being

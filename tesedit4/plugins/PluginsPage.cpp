@@ -68,21 +68,21 @@ void ShowTexts(PluginInfo& panel, const wxString& name, const wxString& descript
     panel.version = version;
     panel.author = author;
     panel.link = link;
-    panel.titleLabel->SetText(name.ToUtf8());
-    panel.descriptionLabel->SetText(description.ToUtf8());
-    panel.infoLabel->SetText((date + L" - " + version + L" - " + author).ToUtf8());
-    panel.linkLabel->SetText(link.ToUtf8());
+    panel.titleLabel.SetText(name.ToUtf8());
+    panel.descriptionLabel.SetText(description.ToUtf8());
+    panel.infoLabel.SetText((date + L" - " + version + L" - " + author).ToUtf8());
+    panel.linkLabel.SetText(link.ToUtf8());
 }
 
 void ShowFolderTexts(PluginInfo& panel, const PluginTexts& texts, const wxString& folderPath) {
     panel.pluginVersion = texts.pluginVersion;
     ShowTexts(panel, texts.name, texts.description, texts.date, texts.version, texts.author, texts.link);
-    panel.titleLabel->SetTooltip(panel.folder);
+    panel.titleLabel.SetTooltip(panel.folder);
     panel.picture->LoadImage((folderPath + L"/image.png").ToUtf8(), "");
 }
 
-void OnClick(Button* button, std::function<void()> action) {
-    button->clickHandlers.push_back(std::move(action));
+void OnClick(PanelButton& button, std::function<void()> action) {
+    button.clickHandlers.push_back(std::move(action));
 }
 
 void AddPanel(PluginsPage& page, PluginInfo* panel) {
@@ -99,20 +99,20 @@ void AddProjectPlugin(PluginsPage& page, PluginIndex& index, const wxString& dir
     OnClick(panel->deactivateButton, [plugin] { DeactivatePlugin(plugin); });
     OnClick(panel->activateButton, [plugin] { ActivatePlugin(plugin); });
     OnClick(panel->removeButton, [plugin] { RemovePluginFromProject(plugin); });
-    panel->titleLabel->SetText(panel->folder);
+    panel->titleLabel.SetText(panel->folder);
     const auto error = PluginLoadErrors().find(plugin.GetRef().objectId);
     if (error != PluginLoadErrors().end() && !error->second.empty()) {
-        panel->warningLabel->SetText("plugin failed to load: " + error->second);
+        panel->warningLabel.SetText("plugin failed to load: " + error->second);
         panel->state = 4;
     }
     const wxString folderPath = directory + L"/" + wxString::FromStdString(panel->folder);
     const PluginTexts texts = ReadPluginTexts(folderPath);
     if (texts.complete) ShowFolderTexts(*panel, texts, folderPath);
-    panel->installButton->Hide();
+    panel->installButton.Hide();
     if (plugin.GetBool(xn::PluginActive)) {
-        panel->activateButton->Hide();
+        panel->activateButton.Hide();
     } else {
-        panel->deactivateButton->Hide();
+        panel->deactivateButton.Hide();
         if (panel->state != 4) panel->state = 3;
     }
     AddPanel(page, panel);
@@ -127,7 +127,7 @@ void AddLocalFolder(PluginsPage& page, PluginIndex& index, const wxString& direc
     panel->folder = name.ToUtf8();
     index[panel->folder] = panel;
     ShowFolderTexts(*panel, texts, folderPath);
-    for (Button* button : {panel->removeButton, panel->deactivateButton, panel->activateButton})
+    for (PanelButton* button : {&panel->removeButton, &panel->deactivateButton, &panel->activateButton})
         button->Hide();
     OnClick(panel->installButton, [panel] { AddLocalPluginToProject(panel->name, panel->folder); });
     AddPanel(page, panel);
@@ -226,7 +226,7 @@ void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cache
     panel->state = 0;
     ShowTexts(*panel, offer.name, offer.description, offer.date,
               wxString::FromStdString(std::to_string(offer.version)), offer.author, offer.link);
-    for (Button* button : {panel->removeButton, panel->deactivateButton, panel->activateButton})
+    for (PanelButton* button : {&panel->removeButton, &panel->deactivateButton, &panel->activateButton})
         button->Hide();
     PluginsPage* target = &page;
     OnClick(panel->installButton, [target, offer, cacheFolder] {
@@ -239,8 +239,8 @@ void AddOffer(PluginsPage& page, const PluginOffer& offer, const wxString& cache
 void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, const wxString& cacheFolder) {
     if (panel->pluginVersion >= offer.version) return;
     panel->state = 5;
-    panel->warningLabel->SetText("- update available -");
-    panel->updateButton->SetVisible(true);
+    panel->warningLabel.SetText("- update available -");
+    panel->updateButton.SetVisible(true);
     const wxString folder = PluginInstallFolder(page.projectPath, offer.name);
     PluginsPage* target = &page;
     OnClick(panel->updateButton, [target, offer, folder, cacheFolder] {
@@ -248,8 +248,9 @@ void MarkUpdate(PluginsPage& page, PluginInfo* panel, const PluginOffer& offer, 
     });
 }
 
-// Only the selected panel shows; with none selected every panel does. A
-// page still being built is laid out once it is shown.
+// Only the selected panel shows; with none selected every panel does, and
+// makes its widgets when it is laid out. A page still being built is laid
+// out once it is shown.
 void ShowSelectedPanel(PluginsPage& page) {
     const int64_t selected = page.list->GetSelection();
     const std::vector<PluginInfo*>& panels = page.provider->panels;
@@ -257,7 +258,7 @@ void ShowSelectedPanel(PluginsPage& page) {
         for (PluginInfo* panel : panels)
             panel->Hide();
         LastSelectedPlugin() = panels[size_t(selected)]->folder;
-        panels[size_t(selected)]->SetVisible(true);
+        panels[size_t(selected)]->ShowPanel();
     }
     if (IsInWindow(&page)) page.panelPane->UpdateSize();
 }

@@ -53,6 +53,8 @@ TEST_F(PluginBehaviourClasses, APluginsPanelEditsItsSettingsComponentByItsClass)
     const TTesObjRef component = plugin.GetLink(xn::PluginComponent);
     ASSERT_FALSE(component.IsEmpty());
     PluginInfo used(component);
+    EXPECT_EQ(used.settings, nullptr) << "made with the panel's other widgets";
+    used.ShowPanel();
     ASSERT_NE(used.settings, nullptr);
     EXPECT_EQ(used.settings->GetBaseClass(), "EditorPlugin");
     EXPECT_EQ(used.settings->GetComponent().GetRef().objectId, component.GetRef().objectId);
@@ -60,7 +62,8 @@ TEST_F(PluginBehaviourClasses, APluginsPanelEditsItsSettingsComponentByItsClass)
     EXPECT_EQ(RowKeys(*used.settings->GetKind()),
               (std::vector<std::string>{"strength:" + std::to_string(kParamFloat),
                                         "count:" + std::to_string(kParamInt)}));
-    const PluginInfo offered{TTesObjRef()};
+    PluginInfo offered{TTesObjRef()};
+    offered.ShowPanel();
     EXPECT_EQ(offered.settings, nullptr) << "an offer has no settings yet";
 }
 

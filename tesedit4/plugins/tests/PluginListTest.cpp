@@ -75,9 +75,11 @@ TEST_F(PluginList, ALinkOpensWithTheDesktopsOpenerAndAnEmptyOneDoesNothing) {
     const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", (dir.Path() + ":" + path).c_str(), 1);
     PluginInfo* panel = Add("Greeter", "greeter");
+    panel->ShowPanel();
     for (const char* link : {"", "https://example.org/a b?x=1&y=2"}) {
-        panel->linkLabel->SetText(link);
-        for (auto& handler : panel->linkLabel->clickHandlers) handler();
+        panel->linkLabel.SetText(link);
+        for (auto& handler : panel->linkLabel.label->clickHandlers)
+            handler();
     }
     setenv("PATH", path.c_str(), 1);
     std::string text;

@@ -44,7 +44,7 @@ protected:
         owned.push_back(std::make_unique<PluginInfo>(TTesObjRef()));
         PluginInfo* panel = owned.back().get();
         panel->name = wxString::FromStdString(name);
-        panel->titleLabel->SetText(name);
+        panel->titleLabel.SetText(name);
         panel->author = L"Ann";
         panel->date = L"2026";
         panel->version = L"1";
@@ -137,11 +137,11 @@ TEST_F(PluginRowsPixelTest, ARowDrawnAgainShowsItsChangedTexts) {
         return drawn;
     };
     const auto before = frame();
-    panel->titleLabel->SetText("Changed");
+    panel->titleLabel.SetText("Changed");
     panel->author = L"Bob";
     panel->state = 4;
     const auto changed = frame();
-    panel->titleLabel->SetText("Before");
+    panel->titleLabel.SetText("Before");
     panel->author = L"Ann";
     panel->state = 2;
     const auto back = frame();

@@ -209,25 +209,25 @@ TEST_F(PluginsPageTest, ProjectPluginsComeByOrderingNumberWithTheirStatesThenCom
     Build();
     EXPECT_EQ(Listing(), "Greeter:2;Off:3;Broken:4;Missing:4;Spare:1;");
     PluginInfo* greeter = Panel("Greeter");
-    EXPECT_EQ(greeter->titleLabel->GetText(), "Greeter Deluxe");
-    EXPECT_EQ(greeter->titleLabel->GetTooltipText(), "Greeter");
-    EXPECT_EQ(greeter->infoLabel->GetText(), "2026 - v4 - au");
+    EXPECT_EQ(greeter->titleLabel.GetText(), "Greeter Deluxe");
+    EXPECT_EQ(greeter->titleLabel.GetTooltipText(), "Greeter");
+    EXPECT_EQ(greeter->infoLabel.GetText(), "2026 - v4 - au");
     EXPECT_EQ(greeter->pluginVersion, 4);
-    EXPECT_FALSE(greeter->installButton->IsVisible());
-    EXPECT_FALSE(greeter->activateButton->IsVisible());
-    EXPECT_TRUE(greeter->deactivateButton->IsVisible());
+    EXPECT_FALSE(greeter->installButton.IsVisible());
+    EXPECT_FALSE(greeter->activateButton.IsVisible());
+    EXPECT_TRUE(greeter->deactivateButton.IsVisible());
     PluginInfo* off = Panel("Off");
-    EXPECT_TRUE(off->activateButton->IsVisible());
-    EXPECT_FALSE(off->deactivateButton->IsVisible());
+    EXPECT_TRUE(off->activateButton.IsVisible());
+    EXPECT_FALSE(off->deactivateButton.IsVisible());
     PluginInfo* failed = Panel("Broken");
-    EXPECT_EQ(failed->titleLabel->GetText(), "Broken") << "an incomplete config.ini shows the folder name";
+    EXPECT_EQ(failed->titleLabel.GetText(), "Broken") << "an incomplete config.ini shows the folder name";
     EXPECT_EQ(failed->pluginVersion, 0);
-    EXPECT_EQ(failed->warningLabel->GetText(), "plugin failed to load: " + ErrorOf(broken));
+    EXPECT_EQ(failed->warningLabel.GetText(), "plugin failed to load: " + ErrorOf(broken));
     PluginInfo* spare = Panel("Spare");
-    EXPECT_TRUE(spare->installButton->IsVisible());
-    EXPECT_FALSE(spare->removeButton->IsVisible());
-    EXPECT_FALSE(spare->activateButton->IsVisible());
-    EXPECT_FALSE(spare->deactivateButton->IsVisible());
+    EXPECT_TRUE(spare->installButton.IsVisible());
+    EXPECT_FALSE(spare->removeButton.IsVisible());
+    EXPECT_FALSE(spare->activateButton.IsVisible());
+    EXPECT_FALSE(spare->deactivateButton.IsVisible());
     EXPECT_EQ(spare->component.IsEmpty(), true);
 }
 
@@ -243,14 +243,14 @@ TEST_F(PluginsPageTest, TheDirectoryAddsNewNamesAndMarksHigherVersionsOfKnownOne
                                Offer("Sparkle", 4000000000, 1), Offer("..", 9, 1)}));
     EXPECT_EQ(Listing(), "Greeter:5;Spare:1;Half:0;Sparkle:0;");
     PluginInfo* greeter = Panel("Greeter");
-    EXPECT_EQ(greeter->warningLabel->GetText(), "- update available -");
-    EXPECT_TRUE(greeter->updateButton->IsVisible());
-    EXPECT_FALSE(Panel("Spare")->updateButton->IsVisible()) << "an equal version is no update";
+    EXPECT_EQ(greeter->warningLabel.GetText(), "- update available -");
+    EXPECT_TRUE(greeter->updateButton.IsVisible());
+    EXPECT_FALSE(Panel("Spare")->updateButton.IsVisible()) << "an equal version is no update";
     PluginInfo* sparkle = Panel("Sparkle");
-    EXPECT_EQ(sparkle->infoLabel->GetText(), "2026-12-01 - 1 - au");
-    EXPECT_EQ(sparkle->descriptionLabel->GetText(), "about Sparkle");
-    EXPECT_TRUE(sparkle->installButton->IsVisible());
-    EXPECT_FALSE(sparkle->removeButton->IsVisible());
+    EXPECT_EQ(sparkle->infoLabel.GetText(), "2026-12-01 - 1 - au");
+    EXPECT_EQ(sparkle->descriptionLabel.GetText(), "about Sparkle");
+    EXPECT_TRUE(sparkle->installButton.IsVisible());
+    EXPECT_FALSE(sparkle->removeButton.IsVisible());
     // A picture request per new entry, the ID printed unsigned.
     ASSERT_EQ(fetches.size(), 2u);
     EXPECT_EQ(fetches[0].url, "http://img.test/quorvel/plugins/3.png");
@@ -270,7 +270,40 @@ TEST_F(PluginsPageTest, WithNothingSelectedBeforeTheReplyEveryOfferStaysVisible)
     ASSERT_EQ(Listing(), "One:0;Two:0;");
     EXPECT_TRUE(Panel("One")->IsVisible());
     EXPECT_TRUE(Panel("Two")->IsVisible());
+    EXPECT_FALSE(Panel("Two")->IsBuilt()) << "not laid out yet";
+    page->SetRect({0, 0, 1920, 1080});
+    page->UpdateSize();
+    EXPECT_TRUE(Panel("Two")->IsBuilt()) << "a panel laid out while it shows has its widgets";
     EXPECT_EQ(LastSelectedPlugin(), "");
+}
+
+TEST_F(PluginsPageTest, OnlyAShownPanelMakesItsWidgetsAndWhatChangesLaterReachesThem) {
+    UseDirectory();
+    WriteLoadable("Greeter", FullConfig("Greeter", 1));
+    WritePlugin("Spare", FullConfig("Spare", 5), "");
+    AddPlugin("Greeter");
+    Build();
+    PluginInfo* greeter = Panel("Greeter");
+    ASSERT_TRUE(greeter->IsBuilt());
+    EXPECT_FALSE(Panel("Spare")->IsBuilt()) << "a hidden panel is a row of the list only";
+    EXPECT_EQ(greeter->titleLabel.label->GetTooltipText(), "Greeter");
+    AnswerDirectory(Directory({Offer("Greeter", 1, 2), Offer("Sparkle", 4, 1)}));
+    ASSERT_EQ(Listing(), "Greeter:5;Spare:1;Sparkle:0;");
+    EXPECT_EQ(greeter->warningLabel.label->GetText(), "- update available -");
+    EXPECT_TRUE(greeter->updateButton.button->IsVisible()) << "the reply came after the panel was made";
+    PluginInfo* sparkle = Panel("Sparkle");
+    EXPECT_FALSE(sparkle->IsBuilt());
+    page->list->ClearSelection();
+    page->list->SelectItem(2, true);
+    ASSERT_TRUE(sparkle->IsBuilt());
+    EXPECT_TRUE(sparkle->IsVisible());
+    EXPECT_FALSE(greeter->IsVisible());
+    EXPECT_EQ(sparkle->descriptionLabel.label->GetText(), "about Sparkle");
+    EXPECT_FALSE(sparkle->removeButton.button->IsVisible());
+    ASSERT_TRUE(sparkle->installButton.button->IsVisible());
+    sparkle->installButton.button->clickHandlers.front()();
+    ASSERT_EQ(downloads.size(), 1u) << "the shown button runs the page's action";
+    EXPECT_EQ(downloads[0].id, "4");
 }
 
 TEST_F(PluginsPageTest, AReplyThatParsedIsReusedAndOneThatDidNotIsAskedForAgain) {
@@ -356,15 +389,15 @@ TEST_F(PluginsPageTest, TheProjectActionsChangeThePluginObjectsWithoutUndoAndReb
     Build();
     ASSERT_NE(CommandQueue(), nullptr);
     const size_t queued = CommandQueue()->Count();
-    Panel("Greeter")->deactivateButton->clickHandlers.front()();
+    Panel("Greeter")->deactivateButton.clickHandlers.front()();
     EXPECT_FALSE(PluginNamed("Greeter").GetBool(xn::PluginActive));
     EXPECT_TRUE(game->IsModified());
     Build();
     EXPECT_EQ(Listing(), "Greeter:3;Spare:1;");
-    Panel("Greeter")->activateButton->clickHandlers.front()();
+    Panel("Greeter")->activateButton.clickHandlers.front()();
     Build();
     EXPECT_EQ(Listing(), "Greeter:2;Spare:1;");
-    Panel("Spare")->installButton->clickHandlers.front()();
+    Panel("Spare")->installButton.clickHandlers.front()();
     const TTesObjRef spare = PluginNamed("Spare");
     ASSERT_FALSE(spare.IsEmpty());
     EXPECT_EQ(spare.GetName().c_str(), std::string("Spare Name"));
@@ -372,7 +405,7 @@ TEST_F(PluginsPageTest, TheProjectActionsChangeThePluginObjectsWithoutUndoAndReb
     EXPECT_EQ(spare.GetStringWx(xn::PluginData).ToUtf8(), "");
     Build();
     EXPECT_EQ(Listing(), "Greeter:2;Spare:2;");
-    Panel("Greeter")->removeButton->clickHandlers.front()();
+    Panel("Greeter")->removeButton.clickHandlers.front()();
     EXPECT_TRUE(PluginNamed("Greeter").IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(dir / "plugins/Greeter/config.ini")) << "the folder stays";
     Build();
@@ -389,7 +422,7 @@ TEST_F(PluginsPageTest, RemovingALoadedCompiledPluginDropsItsComponentAndLoadsTh
     ASSERT_TRUE(PluginsUpdate(true));
     ASSERT_FALSE(PluginNamed("Compiled").GetLink(xn::PluginComponent).IsEmpty());
     Build();
-    Panel("Compiled")->removeButton->clickHandlers.front()();
+    Panel("Compiled")->removeButton.clickHandlers.front()();
     EXPECT_TRUE(PluginNamed("Compiled").IsEmpty());
     EXPECT_EQ(ErrorOf(PluginNamed("Other")), "");
     Build();
@@ -401,7 +434,7 @@ TEST_F(PluginsPageTest, InstallDownloadsByIdUnpacksOnlySafeEntriesAndRecordsTheP
     UseDirectory();
     PluginDirectoryCache() = Directory({Offer("Sparkle", 7, 1)});
     Build();
-    Panel("Sparkle")->installButton->clickHandlers.front()();
+    Panel("Sparkle")->installButton.clickHandlers.front()();
     ASSERT_EQ(downloads.size(), 1u);
     const Download download = downloads.front();
     EXPECT_EQ(download.url, "https://dir.test/plugindir/download/?id=7");
@@ -456,7 +489,7 @@ TEST_F(PluginsPageTest, UpdateReplacesFilesKeepsThePluginObjectAndDropsTheCached
     PluginDirectoryCache() = Directory({Offer("Greeter", 3, 2)});
     Build();
     ASSERT_EQ(Listing(), "Greeter:5;");
-    Panel("Greeter")->updateButton->clickHandlers.back()();
+    Panel("Greeter")->updateButton.clickHandlers.back()();
     ASSERT_EQ(downloads.size(), 1u);
     WriteZip(downloads[0].file.ToUtf8(), {{"config.ini", FullConfig("Greeter", 2)}});
     downloads[0].done(true);
