@@ -49,4 +49,20 @@ inline bool MiddleSettles(int ms) {
         ms, [&](const playertest::TWindowShot& s) { return middle.Settled(Area(s, 560, 54, 1360, 1026)); });
 }
 
+// Clicks the list's row at y and waits, at most ms, until the middle shows
+// another container and has settled since: a busy machine may draw a
+// container's blocks a part at a time, and a capture taken after a fixed
+// pause may hold half of them. shot gets the last capture.
+inline bool ShowContainerSettled(playertest::TWindowShot& shot, int y, int ms) {
+    const std::vector<uint8_t> before = Area(shot, 560, 54, 1360, 1026);
+    ClickAt(shot, 40, y);
+    CaptureUntil(
+        ms / 2, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 560, 54, 1360, 1026), before); },
+        &shot);
+    Settling<std::vector<uint8_t>> middle;
+    return CaptureUntil(
+        ms / 2, [&](const playertest::TWindowShot& s) { return middle.Settled(Area(s, 560, 54, 1360, 1026)); },
+        &shot);
+}
+
 } // namespace editortest

@@ -113,9 +113,7 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
         std::vector<std::pair<int, int>> rows;
         road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;
-        ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
-        Pause(1500);
-        Capture(shot);
+        ShowContainerSettled(shot, (rows[2].first + rows[2].second) / 2, 20000);
         demotest::SaveShot(shot, "editing-greeting");
         const std::vector<uint8_t> before = Area(shot, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160);
         // The palette, narrowed to Debug's Print, chosen by its marked row.

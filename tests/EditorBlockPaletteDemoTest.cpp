@@ -89,9 +89,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         std::vector<std::pair<int, int>> rows;
         road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;
-        ClickAt(shot, 40, (rows[2].first + rows[2].second) / 2);
-        Pause(1500);
-        Capture(shot);
+        ShowContainerSettled(shot, (rows[2].first + rows[2].second) / 2, 20000);
         const std::vector<uint8_t> canvas = Area(shot, kMiddleLeft, kMiddleTop, kMiddleRight, kMiddleBottom);
         ClickAt(shot, kEmptyX, kEmptyY);
         road.opened = CaptureUntil(

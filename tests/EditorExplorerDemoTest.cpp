@@ -121,8 +121,8 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         demotest::SaveShot(shot, "explorer-open");
         EXPECT_TRUE(shown) << "the explorer over the page";
         if (!shown) return true;
-        const auto [left, top] = box.first;
-        const auto [right, bottom] = box.second;
+        const int left = box.first.first, top = box.first.second;
+        const int right = box.second.first, bottom = box.second.second;
         // The dialog's left part: its title "Explorer", then the tree's rows
         // "eGame" and "eCharacters".
         const std::vector<std::pair<int, int>> rows =
@@ -286,8 +286,8 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         shown = CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return ChangedBox(page, s, box); }, &shot);
         EXPECT_TRUE(shown) << "the explorer over the page";
         if (!shown) return true;
-        const auto [left, top] = box.first;
-        const auto [right, bottom] = box.second;
+        const int left = box.first.first, top = box.first.second;
+        const int right = box.second.first, bottom = box.second.second;
         const std::vector<std::pair<int, int>> rows = TextRows(shot, left + 4, left + (right - left) / 3, top, bottom - 10);
         // The title, then eGame, eCharacters, … eActions, the ninth table.
         EXPECT_GE(rows.size(), 11u) << "the tables";
@@ -300,13 +300,21 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         Keys({XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Right, XK_Right, XK_Down,
               XK_Down, XK_Down, XK_Right, XK_Right, XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down,
               XK_Down, XK_Down});
-        Pause(700);
-        playertest::TWindowShot panel;
-        Capture(panel);
-        demotest::SaveShot(panel, "explorer-part-string");
         // The panel beside the tree: its caption row, then "Text" and the
-        // field holding the script.
+        // field holding the script. The tree and the panel follow each key
+        // (a busy machine may take seconds over them): read once both have
+        // settled.
         const int panelLeft = left + (right - left) * 58 / 100;
+        playertest::TWindowShot panel;
+        Settling<std::vector<uint8_t>> explorer;
+        CaptureUntil(
+            20000,
+            [&](const playertest::TWindowShot& s) {
+                return explorer.Settled(Area(s, left, top, right, bottom)) &&
+                       TextRows(s, panelLeft, right - 20, top + 30, bottom - 10).size() >= 2;
+            },
+            &panel);
+        demotest::SaveShot(panel, "explorer-part-string");
         const std::vector<std::pair<int, int>> panelRows = TextRows(panel, panelLeft, right - 20, top + 30, bottom - 10);
         EXPECT_GE(panelRows.size(), 2u) << "the caption and the text field";
         if (panelRows.size() < 2) return true;
