@@ -276,29 +276,47 @@ void BM_CanvasWirePassAgainstPlainEndPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasWirePassAgainstPlainEndPoints)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// 500 While blocks in rows of 25 on an open canvas in a 2,200 × 1,300
-// widget (all in view), 600 wires: each block to the next, and the first
-// 101 also to the one after that. Their unconnected conditions show their
-// literal boxes; titles, pin names and literals are texts of the block font.
-struct FrameBench {
-    EditorBenchScreen screen;
+// A game with an empty block container, under the editor's commands: what
+// the canvas benchmarks open their canvas on. Declared before the canvas,
+// which watches the container, so that it goes after it.
+struct CanvasGame {
     std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
     TTesObjRef container;
-    BaseContainer root;
-    BlocksCanvas* canvas = nullptr;
 
-    bool Open(int count, int wires) {
-        if (!screen.Open()) return false;
+    CanvasGame() {
         SetLogLevel(0);
         SetTessarline(game.get());
         InitEditorCommands(game.get());
         LoadScriptLibrary();
         container =
             game->CreateObject(eBlockContainers, game->GetGameObject(), xn::GameBlockContainers, true);
+    }
+    ~CanvasGame() {
+        container.Reset();
+        ShutdownEditorCommands();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+    TTesObjRef AddBlock() { return game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true); }
+};
+
+// 500 While blocks in rows of 25 on an open canvas in a 2,200 × 1,300
+// widget (all in view), 600 wires: each block to the next, and the first
+// 101 also to the one after that. Their unconnected conditions show their
+// literal boxes; titles, pin names and literals are texts of the block font.
+struct FrameBench {
+    EditorBenchScreen screen;
+    CanvasGame game;
+    // Owns the canvas.
+    BaseContainer root;
+    BlocksCanvas* canvas = nullptr;
+
+    bool Open(int count, int wires) {
+        if (!screen.Open()) return false;
         std::vector<TTesObjRef> objects;
         std::vector<std::unique_ptr<BlockModel>> models;
         for (int i = 0; i < count; ++i) {
-            objects.push_back(game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true));
+            objects.push_back(game.AddBlock());
             models.push_back(std::make_unique<BlockModel>());
             models.back()->blockType = BlockKindWhile;
             models.back()->BuildPins();
@@ -320,17 +338,8 @@ struct FrameBench {
         root.AddChild(canvas);
         canvas->SetRect({0, 0, 2200, 1300});
         canvas->UpdateSize();
-        canvas->Open(container.Get());
+        canvas->Open(game.container.Get());
         return canvas->Records().blocks.size() == size_t(count) && BlockFont().IsLoaded();
-    }
-    ~FrameBench() {
-        // Before the game goes: the canvas watches its container.
-        root.RemoveChild(canvas);
-        delete canvas;
-        container.Reset();
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
     }
 
     template <typename Draw> void Frame(Draw draw) {
@@ -489,7 +498,9 @@ void BM_CanvasFrameAgainstPlainDraws(benchmark::State& state) {
     const int64_t built = curves.Builds();
     int64_t allocations = -1;
     for (auto _ : state) {
-        ComparePaired(state, "canvas frame of 500 blocks, 600 wires / plain draws (goal <= 1.3)",
+        ComparePaired(state,
+                      "canvas frame of " + std::to_string(count) + " blocks, " + std::to_string(wires) +
+                          " wires / plain draws (goal <= 1.3)",
                       {"canvas", timed([&] { canvas.Draw(); })}, {"plain", timed(plain)});
         allocations = CountAllocations([&] { bench.Frame([&] { canvas.Draw(); }); });
     }
@@ -508,19 +519,12 @@ BENCHMARK(BM_CanvasFrameAgainstPlainDraws)->Iterations(1)->Unit(benchmark::kMill
 // 1,000 local variable blocks in rows of 40 on an open canvas, under the
 // editor's commands.
 struct CanvasBench {
-    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
-    TTesObjRef container;
+    CanvasGame game;
     std::unique_ptr<BlocksCanvas> canvas;
 
     bool Open(int count) {
-        SetLogLevel(0);
-        SetTessarline(game.get());
-        InitEditorCommands(game.get());
-        LoadScriptLibrary();
-        container =
-            game->CreateObject(eBlockContainers, game->GetGameObject(), xn::GameBlockContainers, true);
         for (int i = 0; i < count; ++i) {
-            TTesObjRef made = game->CreateObject(eBlocks, container, xn::BlockContainerBlocks, true);
+            TTesObjRef made = game.AddBlock();
             BlockModel model;
             model.blockType = BlockKindLocalVariable;
             model.className = "int";
@@ -531,15 +535,8 @@ struct CanvasBench {
         }
         DiscardLinkNotifications();
         canvas = std::make_unique<BlocksCanvas>();
-        canvas->Open(container.Get());
+        canvas->Open(game.container.Get());
         return canvas->Records().blocks.size() == size_t(count);
-    }
-    ~CanvasBench() {
-        canvas.reset();
-        container.Reset();
-        ShutdownEditorCommands();
-        DiscardLinkNotifications();
-        SetTessarline(nullptr);
     }
 };
 
