@@ -301,8 +301,9 @@ struct CanvasGame {
 };
 
 // 500 While blocks in rows of 25 on an open canvas in a 2,200 × 1,300
-// widget (all in view), 600 wires: each block to the next, and the first
-// 101 also to the one after that. Their unconnected conditions show their
+// widget (all in its view, so all drawn; the scene target keeps the top
+// left 640 × 360), 600 wires: each block to the next, and the first 101
+// also to the one after that. Their unconnected conditions show their
 // literal boxes; titles, pin names and literals are texts of the block font.
 struct FrameBench {
     EditorBenchScreen screen;
@@ -450,10 +451,14 @@ void DrawPlain(TPictureHost& host, TRenderer& renderer, const PlainDraw& draw) {
     }
 }
 
+// The driver's threads share the machine: more rounds than the default
+// for a steadier median.
+constexpr int kFrameRounds = 31;
+
 void BM_CanvasFrameAgainstPlainDraws(benchmark::State& state) {
     const int count = QuickSize(500, 50);
     const int wires = QuickSize(600, 60);
-    const int frames = QuickSize(5, 1);
+    const int frames = QuickSize(2, 1);
     FrameBench bench;
     if (!bench.Open(count, wires)) {
         state.SkipWithError("needs a display, and the blocks did not load");
@@ -501,7 +506,7 @@ void BM_CanvasFrameAgainstPlainDraws(benchmark::State& state) {
         ComparePaired(state,
                       "canvas frame of " + std::to_string(count) + " blocks, " + std::to_string(wires) +
                           " wires / plain draws (goal <= 1.3)",
-                      {"canvas", timed([&] { canvas.Draw(); })}, {"plain", timed(plain)});
+                      {"canvas", timed([&] { canvas.Draw(); })}, {"plain", timed(plain)}, kFrameRounds);
         allocations = CountAllocations([&] { bench.Frame([&] { canvas.Draw(); }); });
     }
     const int64_t tessellated = curves.Builds() - built;
