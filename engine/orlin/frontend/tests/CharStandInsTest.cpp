@@ -22,8 +22,15 @@ std::vector<TokenFacts> FactsOf(const TokenList& tokens) {
     return facts;
 }
 
+std::vector<std::string> MessagesOf(const CompileContext& context) {
+    std::vector<std::string> messages;
+    for (const CompileErrorRecord& error : context.errors)
+        messages.push_back(error.message);
+    return messages;
+}
+
 // The lexer over the text's own code points, as no parse lexes it.
-std::vector<TokenFacts> LexedAsWritten(const std::string& text, size_t& errors) {
+std::vector<TokenFacts> LexedAsWritten(const std::string& text, std::vector<std::string>& errors) {
     CompileContext context;
     ErrorListener listener(text, &context);
     OrlinInputStream input(text);
@@ -31,7 +38,7 @@ std::vector<TokenFacts> LexedAsWritten(const std::string& text, size_t& errors) 
     lexer.removeErrorListeners();
     lexer.addErrorListener(&listener);
     const std::vector<TokenFacts> facts = FactsOf(DrainTokens(lexer));
-    errors = context.errors.size();
+    errors = MessagesOf(context);
     return facts;
 }
 
@@ -59,9 +66,9 @@ TEST(CharStandIns, LexingWithThemGivesTheTokensOfTheText) {
     for (const std::string text : texts) {
         CompileContext context;
         OrlinParse parse(text, context);
-        size_t errors = 0;
+        std::vector<std::string> errors;
         EXPECT_EQ(FactsOf(parse.Tokens()), LexedAsWritten(text, errors)) << text;
-        EXPECT_EQ(context.errors.size(), errors) << text;
+        EXPECT_EQ(MessagesOf(context), errors) << text;
     }
 }
 
