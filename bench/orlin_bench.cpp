@@ -14,7 +14,9 @@
 // statements against 1 MB of them (goal: time at most 9 times, so the front
 // end stays linear; peak memory at most 100 bytes per byte of source, both
 // printed), and the 8 MB as one method, whose statements are built one by
-// one (peak printed). Failing calls: 1,000 guarded calls of a script
+// one (peak printed). Lexing the script with a comment on every line in
+// Cyrillic against the same with comments in Latin letters (goal: at most
+// 1.5 times). Failing calls: 1,000 guarded calls of a script
 // function that fails two calls down, releasing what its frames held,
 // against 1,000 that return (goal: at most 3 times); the failures' log lines
 // are off.
@@ -258,6 +260,38 @@ void BM_OrlinTreeAndParseAgainstLuaLoad(benchmark::State& state) {
     SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinTreeAndParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every line of the script with a comment of the same length in code
+// points, in Cyrillic or in Latin letters.
+std::string Commented(const std::string& script, const std::string& comment) {
+    std::string commented;
+    for (size_t from = 0, end = script.find('\n'); end != std::string::npos;
+         from = end + 1, end = script.find('\n', from))
+        commented.append(script, from, end - from).append(" // ").append(comment).append("\n");
+    return commented;
+}
+
+// The lexer over text above ASCII (a script commented in another alphabet)
+// against the same script commented in ASCII (goal: at most 1.5 times).
+void BM_OrlinNonAsciiLexAgainstAscii(benchmark::State& state) {
+    SetLogLevel(0);
+    const std::string script = OrlinScript();
+    const std::string cyrillic =
+        Commented(script, "\u0441\u0443\u043c\u043c\u0430 \u0438\u0442\u043e\u0433\u0430");
+    const std::string latin = Commented(script, "summa itoga");
+    size_t tokens = 0;
+    const auto lex = [&](const std::string& text) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        if (tokens == 0) tokens = parse.Tokens().size();
+        return !parse.HasErrors() && parse.Tokens().size() == tokens;
+    };
+    for (auto _ : state)
+        ComparePaired(state, "Orlin lex of a script commented above ASCII / commented in ASCII (goal <= 1.5)",
+                      {"above", [&] { return lex(cyrillic); }}, {"ascii", [&] { return lex(latin); }});
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinNonAsciiLexAgainstAscii)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- large scripts
 

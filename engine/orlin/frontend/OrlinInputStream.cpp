@@ -1,5 +1,7 @@
 #include "orlin/frontend/OrlinInputStream.h"
 
+#include "orlin/frontend/CharStandIns.h"
+
 #include "platform/Utf8.h"
 
 namespace {
@@ -24,4 +26,9 @@ OrlinInputStream::OrlinInputStream(std::string_view utf8) {
         const auto lead = static_cast<unsigned char>(*pos++);
         _data.push_back(ScalarOrReplacement(DecodeUtf8Char(lead, pos, end)));
     }
+}
+
+size_t OrlinInputStream::LA(ssize_t i) {
+    const size_t c = antlr4::ANTLRInputStream::LA(i);
+    return standIns != nullptr ? standIns->For(c) : c;
 }

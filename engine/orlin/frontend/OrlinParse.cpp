@@ -1,5 +1,6 @@
 #include "orlin/frontend/OrlinParse.h"
 
+#include "orlin/frontend/CharStandIns.h"
 #include "orlin/frontend/ErrorListener.h"
 #include "orlin/frontend/OrlinInputStream.h"
 #include "orlin/frontend/ParseGuard.h"
@@ -45,6 +46,11 @@ ParseGate& Gate() {
     return gate;
 }
 
+const CharStandIns& StandInsOf(const OrlinLexer& lexer) {
+    static const CharStandIns standIns(lexer.getATN());
+    return standIns;
+}
+
 // One run of a start rule.
 class RunningParse {
 public:
@@ -68,6 +74,7 @@ OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
       // Nothing past a NUL byte is read, nor quoted in a message.
       listener(std::make_unique<ErrorListener>(std::string(text.substr(0, text.find('\0'))), &context)),
       lexer(std::make_unique<OrlinLexer>(input.get())) {
+    input->LexWith(StandInsOf(*lexer));
     lexer->removeErrorListeners();
     lexer->addErrorListener(listener.get());
     tokens = DrainTokens(*lexer);
