@@ -34,8 +34,10 @@ build() {
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON \
     -DTES_TEST_LANES=2 &&
-    cmake --build "$BUILD"
+    cmake --build "$BUILD" --target tes_roads
 }
+# The roads' programs first (most of the tree): the roads start while the
+# rest builds beside them (below).
 phase build build
 # The picture preloader's threads, the binary project's inflate beside its
 # reading, the UI toolkit's posted events and CallAfter, script syntax trees
@@ -75,12 +77,14 @@ release_build() {
 # Their output follows the tests'.
 SIDE_LOG=$(mktemp)
 trap 'rm -f "$SIDE_LOG"' EXIT
-side_began=$SECONDS
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  tsan_build && release_build
-) >"$SIDE_LOG" 2>&1 &
-side_builds=$!
+start_side_builds() {
+  side_began=$SECONDS
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    tsan_build && release_build
+  ) >"$SIDE_LOG" 2>&1 &
+  side_builds=$!
+}
 
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
@@ -101,9 +105,10 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # virtual display of its own) spend most of their time waiting on the
 # programs they drive, a quarter of a processor each: they run in a CTest of
 # their own, two side by side (a road that needs the debugger's port or
-# times the player's sound takes both lanes, cmake/TesBuild.cmake), beside
-# the rest of the suite, which yields them the processors when they want
-# them. The entries that time a picture with its sound run last, alone.
+# times the player's sound takes both lanes, cmake/TesBuild.cmake), while
+# the rest of the tree builds and then the rest of the suite runs beside
+# them, both of which yield them the processors when they want them. The
+# entries that time a picture with its sound run last, alone.
 LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
@@ -112,17 +117,25 @@ rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"
 ROADS_LOG=$(mktemp)
 trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$ROADS_LOG"' EXIT
 run_tests() {
-  local status=0 roads
-  ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" --output-junit "$REPORTS/roads.xml" >"$ROADS_LOG" 2>&1 &
+  local status=0 built=0 roads began=$SECONDS
+  ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" \
+    --output-junit "$REPORTS/roads.xml" >"$ROADS_LOG" 2>&1 &
   roads=$!
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -LE '^(lane|serial)$' -j "$(nproc)" \
-    --output-junit "$REPORTS/junit.xml" || status=$?
+  nice -n 10 cmake --build "$BUILD" || { built=$? && status=$built; }
+  echo "The rest of the build: $((SECONDS - began)) s, beside the roads."
+  start_side_builds
+  if [ $built -eq 0 ]; then
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+      nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -LE '^(lane|serial)$' -j "$(nproc)" \
+      --output-junit "$REPORTS/junit.xml" || status=$?
+  fi
   wait "$roads" || status=$?
   echo "The roads:"
   cat "$ROADS_LOG"
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
+  if [ $built -eq 0 ]; then
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+      ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
+  fi
   return $status
 }
 status=0

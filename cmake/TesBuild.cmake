@@ -140,6 +140,11 @@ endif()
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
 # test.sh runs two side by side; 1 runs them one after another.
 set(TES_TEST_LANES 1 CACHE STRING "How many of the real programs' roads run side by side (1 or 2)")
+# The roads' executables and the programs they drive: test.sh builds these
+# first and runs the roads while the rest builds.
+if(TES_TESTS AND NOT TARGET tes_roads)
+  add_custom_target(tes_roads)
+endif()
 function(tes_test_entries name)
   cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
   set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
@@ -234,6 +239,7 @@ function(tes_test name)
     endif()
     # test.sh runs the lanes' entries in a CTest of their own beside the rest.
     list(APPEND labels lane)
+    add_dependencies(tes_roads ${name})
     if(TES_TEST_LANES GREATER 1)
       list(APPEND properties RESOURCE_GROUPS "${ARG_LANE}:${ARG_LANE_SLOTS}" COST 10000)
     else()

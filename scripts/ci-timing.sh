@@ -29,6 +29,8 @@ seconds() {
   sed -n "s/^  $1 *\([0-9][0-9]*\) s\$/\1/p" "$log" | tail -n 1
 }
 build=$(seconds build) after_tests=$(seconds "side builds")
+# The rest of the tree builds beside the roads, inside the test phase.
+rest=$(sed -n 's/^The rest of the build: \([0-9][0-9]*\) s, beside the roads\.$/\1/p' "$log" | tail -n 1)
 # The ThreadSanitizer and Release builds run beside the tests.
 side=$(sed -n 's/^The ThreadSanitizer and Release builds (\([0-9][0-9]*\) s beside and after the tests):$/\1/p' "$log" | tail -n 1)
 tests=$(seconds tests) tsan_tests=$(seconds "TSan tests") total=$(seconds total)
@@ -39,7 +41,8 @@ minutes() {
 echo "ci-timing of $(git -C "$root" log -1 --format='%h %cs' "$commit"): $((lines / 1000)) k lines of C/C++,"
 echo "  cold (no compiler cache) on 2 of $(getconf _NPROCESSORS_ONLN) processors of $(uname -n)"
 echo "  load average before: $load_before, after: $load_after"
-echo "  build        $(minutes "$build")   goal 900 s"
+echo "  build        $(minutes "$build")   (the roads' programs; goal 900 s)"
+echo "  rest of the build, beside the roads: $(minutes "$rest")"
 echo "  TSan and Release builds, beside the tests: $(minutes "$side"), $(minutes "$after_tests") of it after them"
 if [ -n "$tests" ] && [ -n "$tsan_tests" ]; then
   echo "  tests        $(minutes $((tests + tsan_tests)))   (TSan tests $tsan_tests s of it)"

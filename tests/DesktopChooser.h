@@ -18,23 +18,6 @@
 
 namespace editortest {
 
-// True once the window's captures have settled, within ms: the chooser
-// has drawn what it was given (its folder, the typed name) and takes the
-// next key. On a loaded machine keys typed before it has drawn its folder
-// are lost.
-inline bool WindowSettles(const char* title, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    Settling<std::tuple<int, int, std::vector<uint8_t>>> window;
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(title, shot) &&
-            window.Settled({shot.width, shot.height, std::move(shot.rgb)}))
-            return true;
-        Pause(300);
-    }
-    return false;
-}
-
 // Types a name into the desktop chooser titled title, relative to the
 // folder it shows ("out/Demo.tes" names a file in its folder "out"), and
 // confirms it.

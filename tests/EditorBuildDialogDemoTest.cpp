@@ -83,6 +83,15 @@ int RowInColour(const playertest::TWindowShot& shot, const int box[4], int r, in
     return first < 0 ? -1 : (first + last) / 2;
 }
 
+// The middle row of the text drawn in a colour inside the box, once a
+// capture within ms shows it (the directory's answer that colours a row
+// comes a while after the dialog on a busy machine); -1 without. shot gets
+// the last capture.
+int RowInColourWithin(playertest::TWindowShot& shot, const int box[4], int r, int g, int b, int ms) {
+    CaptureUntil(ms, [&](const playertest::TWindowShot& s) { return RowInColour(s, box, r, g, b) > 0; }, &shot);
+    return RowInColour(shot, box, r, g, b);
+}
+
 // The output row's browse button: the left one of the two light marks on
 // the topmost row of marks right of the labels, in the box's left half.
 bool BrowseButton(const playertest::TWindowShot& shot, const int box[4], int& x, int& y) {
@@ -173,7 +182,7 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         Capture(shot);
         demotest::SaveShot(shot, "build-chosen");
         // The Linux row: its package is listed and not on disk.
-        const int linux = RowInColour(shot, box, 255, 255, 102);
+        const int linux = RowInColourWithin(shot, box, 255, 255, 102, 15000);
         listed = linux > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, linux);
@@ -247,7 +256,7 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
         playertest::TWindowShot page, shot, before;
         int box[4] = {0, 0, 0, 0};
         if (!OpenBuildDialog(page, shot, box)) return true;
-        const int linux = RowInColour(shot, box, 255, 255, 102);
+        const int linux = RowInColourWithin(shot, box, 255, 255, 102, 15000);
         listed = linux > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, linux);
@@ -315,7 +324,7 @@ TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNo
         playertest::TWindowShot page, shot;
         int box[4] = {0, 0, 0, 0};
         if (!OpenBuildDialog(page, shot, box)) return true;
-        const int android = RowInColour(shot, box, 102, 255, 102);
+        const int android = RowInColourWithin(shot, box, 102, 255, 102, 15000);
         listed = android > 0;
         if (!listed) return true;
         ClickAt(shot, box[0] + 80, android);

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <optional>
 #include <string>
 #include <thread>
@@ -303,6 +304,23 @@ inline void StopRealPlayer(pid_t child) {
 
 inline void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// True once the window's captures have settled, within ms: the window has
+// drawn what it was given (a chooser its folder, a field the typed text)
+// and takes the next key. On a loaded machine keys typed before it has
+// drawn are lost.
+inline bool WindowSettles(const char* title, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Settling<std::tuple<int, int, std::vector<uint8_t>>> window;
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(title, shot) &&
+            window.Settled({shot.width, shot.height, std::move(shot.rgb)}))
+            return true;
+        Pause(300);
+    }
+    return false;
 }
 
 // Opens the drop-down from the menu button and clicks the row of a column.

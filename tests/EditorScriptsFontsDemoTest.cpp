@@ -123,16 +123,21 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         });
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         CaptureUntil(5000, [](const playertest::TWindowShot& s) { return AccentRows(s) >= 10; });
+        // Keys typed before the script has drawn in its editor, or before
+        // the find box has, are lost on a busy machine.
+        WindowSettles(kTitle, 10000);
         ClickAt(shot, kEditorX, kEditorY);
         Type(std::string("print('") + kMessage + "')");
+        WindowSettles(kTitle, 10000);
         Capture(shot);
         demotest::SaveShot(shot, "scripts-typed");
         ClickAt(shot, kEditorX, kEditorY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_f, kControlMask);
         Pause(500);
+        WindowSettles(kTitle, 10000);
         Type("demo");
         CaptureUntil(
-            5000,
+            15000,
             [&](const playertest::TWindowShot& s) {
                 counter = 0;
                 for (int y = kCounterTop; y < kCounterBottom; ++y)
