@@ -20,3 +20,7 @@ void WriteWithoutPluginDeclarations(const std::function<void()>& write) {
     }
     write();
 }
+
+void DeclarePluginsAgain() {
+    if (Hooks().declarePluginsAgain) Hooks().declarePluginsAgain();
+}

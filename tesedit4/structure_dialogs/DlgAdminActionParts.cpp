@@ -669,6 +669,7 @@ void DlgAdminActionParts::OnCancelClick() {
         if (LoadDefinitionFile(nodes, structures, ActionPartFile().c_str())) {
             ActionPartNodes() = std::move(nodes);
             ActionPartTemplates() = std::move(structures);
+            DeclarePluginsAgain();
         } else if (GetLogLevel() >= 0) {
             Log(0, L"Failed to load 'xml/actionParts.xml'; the definitions stay as they are");
         }

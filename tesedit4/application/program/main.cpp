@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
         return PluginsUpdate(true);
     });
     // The administration of the action parts writes the editor's own
-    // definitions, never what plug-ins declared in them.
-    SetActionPartAdminHooks({WithoutPluginDeclarations});
+    // definitions, never what plug-ins declared in them, and a Cancel that
+    // reads the file back has the plug-ins declare theirs again.
+    SetActionPartAdminHooks({WithoutPluginDeclarations, [] { PluginsUpdate(false); }});
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // The File drop-down's options, about box and new-project note.

@@ -403,6 +403,27 @@ TEST_F(AdminActionParts, CancelReadsTheFileBackAndKeepsTheTableWhenItCannotBeRea
     EXPECT_EQ(Parts()->children.size(), parts);
 }
 
+TEST_F(AdminActionParts, CancelHasThePluginsDeclareTheirPartsAgainAfterTheFileIsReadBack) {
+    int declared = 0;
+    SetActionPartAdminHooks({{}, [&] {
+                                 ++declared;
+                                 AddBare("Plugged", 1000, "custom");
+                             }});
+    AddBare("Plugged", 1000, "custom");
+    Open();
+    dialog->OnCancelClick();
+    Answer(1);
+    EXPECT_EQ(declared, 1);
+    ASSERT_NE(Parts(), nullptr);
+    EXPECT_NE(Parts()->FindChildByAttribute("id", "1000"), nullptr) << "the plug-in's part is back";
+
+    Open();
+    dir.Write("xml/actionParts.xml", "<broken");
+    dialog->OnCancelClick();
+    Answer(1);
+    EXPECT_EQ(declared, 1) << "tables kept as they were need nothing declared";
+}
+
 TEST_F(AdminActionParts, ValidLinksOpenOnTheEntryOfTheSpinnersCommand) {
     dir.Write("xml/validlinks.xml", FileText(std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml"));
     ASSERT_TRUE(LoadValidLinks((dir / "xml/validlinks.xml").c_str()));
