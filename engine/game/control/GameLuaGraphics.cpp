@@ -11,7 +11,9 @@
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
 #include "lua/LuaGraphicsHost.h"
+#include "lua/LuaHooks.h"
 #include "render/math/Matrix3.h"
+#include "render/pictures/TPictureIO.h"
 
 namespace {
 
@@ -133,9 +135,27 @@ public:
     }
 };
 
+// A picture already drawable comes out of the sprite cache as it is; any
+// other is loaded for the answer and let go again, so asking a size never
+// keeps a picture in memory that nothing draws.
+bool SpritePictureInfo(const TSprite& sprite, TPictureInfo& out) {
+    TPictureIO picture(sprite, false);
+    if (!picture.EnsureLoaded(false) || !picture.SpriteHandleRef()) return false;
+    const TSpriteHandle& handle = *picture.SpriteHandleRef();
+    out.width = handle.width;
+    out.height = handle.height;
+    out.hasPart = !handle.parts.empty();
+    if (out.hasPart) {
+        const TSpritePartHandle& part = *handle.parts.front();
+        out.firstPart = TRect(part.srcX, part.srcY, part.srcRight - part.srcX, part.srcBottom - part.srcY);
+    }
+    return true;
+}
+
 } // namespace
 
 void InstallGameLuaGraphics() {
     static TGameLuaGraphics host;
     SetLuaGraphicsHost(&host);
+    LuaHooks().pictureInfo = SpritePictureInfo;
 }

@@ -23,6 +23,7 @@
 #include "lua/tests/LocalHttpServer.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
+#include "render/tests/PictureFiles.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/FXTag.h"
 #include "text/TextMarkup.h"
@@ -378,6 +379,21 @@ TEST_F(GameLuaLibrary, DownloadsGoOnWhileTheGameIsPaused) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(received, 200000);
+}
+
+// Scripts read a sprite's picture through the renderer: before, nothing
+// answered and every sprite said -1 by -1, whatever its picture.
+TEST_F(GameLuaLibrary, SpritesGiveTheSizeAndFirstPartOfTheirPicture) {
+    work.Write("wide.png", GradientPng(64, 32));
+    const std::string path = work / "wide.png";
+    ASSERT_TRUE(RunLuaString(("s = createSprite('" + path + "') m = createSprite('" + path + ".missing')").c_str()));
+    EXPECT_EQ(Eval("s:getSize().x .. ',' .. s:getSize().y"), "64,32");
+    EXPECT_EQ(Eval("s:getSize().x .. ',' .. s:getSize().y"), "64,32") << "asked again, from the sprite cache";
+    ASSERT_TRUE(RunLuaString("r = s:getInnerRect()"));
+    EXPECT_EQ(Eval("r.x .. ',' .. r.y .. ',' .. r.width .. ',' .. r.height"), "0,0,64,32");
+    EXPECT_EQ(Eval("tostring(s):match('width %d+, height %d+')"), "width 64, height 32");
+    EXPECT_EQ(Eval("m:getSize().x .. ',' .. m:getSize().y"), "-1,-1");
+    EXPECT_EQ(Eval("select('#', m:getInnerRect())"), "0");
 }
 
 } // namespace
