@@ -1,15 +1,17 @@
 // The runners that load and call Lua code in the game's state. None of them
 // lets a Lua error reach engine code: each logs its fixed messages and gives
 // its failure result, and each leaves the Lua stack as it found it (apart from
-// what RunLuaChunk and CallLuaReference say they leave). Texts from the game,
-// command strings and debugger input load as text only: a precompiled chunk
-// is refused, since a crafted one can corrupt memory.
+// what RunLuaChunk, CallLuaReference and LoadReadLuaFile say they leave).
+// Texts from the game, command strings and debugger input load as text only:
+// a precompiled chunk is refused, since a crafted one can corrupt memory.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class wxString;
 struct lua_State;
+struct TFileRead;
 
 // A file; with the runtime mode set, under the handler "debugfunc". False on
 // a load or run error ("Failed to load and run file '%s' in Lua: %s").
@@ -34,6 +36,14 @@ bool RunLuaScriptText(const char* text);
 // otherwise the truth of its last result, which is popped (earlier results
 // stay for the caller to clear).
 bool CallLuaReference(int32_t reference, int32_t argumentCount);
+
+// What luaL_loadfilex does with the file, for a file the caller has read
+// with ReadRegularFile: the same chunk (a byte-order mark and a first line
+// starting with '#' skipped, the line numbers kept, named "@path", a
+// precompiled chunk taken), the same status and the same message pushed
+// when the read failed ("cannot open %s: %s", "cannot read %s: %s").
+int LoadReadLuaFile(lua_State* state, const std::string& path, const TFileRead& read,
+                    const std::string& text);
 
 // Pushes the global "debugfunc", the script error handler, and gives its
 // index; 0 (nothing pushed) when a script has replaced it with something that

@@ -25,6 +25,31 @@ bool CopyFileContent(FILE* from, TFileReplacement& to) {
     }
 }
 
+// Closes the file after errno is kept.
+TFileRead FailedRead(TFileRead::Result result, int fd) {
+    const TFileRead failed{result, errno};
+    close(fd);
+    return failed;
+}
+
+// Asks for one byte more than the size fstat gave: a regular file reads
+// short only at its end, so one read mostly suffices, and a file that grew
+// since is still read to its end.
+bool ReadToEnd(int fd, size_t sizeHint, std::string& content) {
+    size_t filled = 0;
+    content.resize(sizeHint + 1);
+    for (;;) {
+        const ssize_t got = read(fd, content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        filled += static_cast<size_t>(got);
+        if (filled < content.size()) break;
+        content.resize(content.size() * 2);
+    }
+    content.resize(filled);
+    return true;
+}
+
 } // namespace
 
 bool CopyFile(const wxString& source, const wxString& destination) {
@@ -84,6 +109,32 @@ bool StampRegularFile(const wxString& path, TFileStamp& stamp) {
     stamp = {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return true;
+}
+
+TFileRead ReadRegularFile(const wxString& path, std::string& content) {
+    content.clear();
+    const std::string utf8 = path.ToUtf8();
+    // Non-blocking, so that a pipe of that name is looked at, not waited on.
+    const int fd = open(utf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st;
+        // Only a regular file that exists but cannot be opened is a failure.
+        if (stat(utf8.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        return {TFileRead::kCannotOpen, error};
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) return FailedRead(TFileRead::kCannotRead, fd);
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return {};
+    }
+    if (!ReadToEnd(fd, static_cast<size_t>(st.st_size), content)) {
+        content.clear();
+        return FailedRead(TFileRead::kCannotRead, fd);
+    }
+    close(fd);
+    return {TFileRead::kRead, 0};
 }
 
 int64_t GetFileModificationTime(const wxString& path) {

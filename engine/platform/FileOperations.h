@@ -1,7 +1,7 @@
 #pragma once
 
-// Whole-file operations on local files: copy, remove, rename, the stat record
-// and times, and the creation of fresh temporary files.
+// Whole-file operations on local files: copy, remove, rename, read, the stat
+// record and times, and the creation of fresh temporary files.
 
 #include "platform/wxString.h"
 
@@ -49,6 +49,16 @@ struct TFileStamp {
 };
 // False, the stamp left alone, when the path names no regular file.
 bool StampRegularFile(const wxString& path, TFileStamp& stamp);
+// What reading a whole regular file came to; the failures keep errno's code.
+struct TFileRead {
+    enum Result { kRead, kNoRegularFile, kCannotOpen, kCannotRead };
+    Result result = kNoRegularFile;
+    int error = 0;
+};
+// The file's whole content, for a caller that would otherwise stat it first:
+// its one open proves it. A path that names no regular file (missing, a
+// folder, a pipe) is never read from and leaves content empty.
+TFileRead ReadRegularFile(const wxString& path, std::string& content);
 // Whether both paths name one existing file (the same device and inode),
 // whatever their spelling: "./", a link or a second name.
 bool IsSameExistingFile(const wxString& first, const wxString& second);

@@ -22,6 +22,24 @@ std::map<std::string, TCachedConfig>& ConfigCache() {
 const wchar_t* const kRequiredKeys[] = {L"Name", L"Description", L"Date",        L"Version",
                                         L"Link", L"Author",      L"ActionParts", L"PluginVersion"};
 
+// Reads editor.lua into editorLua when given, else only stats it.
+TPluginFolderFiles LookAt(const wxString& folder, TEditorLuaText* editorLua) {
+    TPluginFolderFiles files;
+    // A regular file inside it proves the folder.
+    files.config = StampRegularFile(folder + L"/config.ini", files.configStamp);
+    if (!files.config) return files;
+    TFileStamp other;
+    if (editorLua == nullptr) {
+        files.editorLua = StampRegularFile(folder + L"/editor.lua", other);
+    } else {
+        editorLua->read = ReadRegularFile(folder + L"/editor.lua", editorLua->text);
+        files.editorLua = editorLua->read.result != TFileRead::kNoRegularFile;
+    }
+    files.pluginOr = StampRegularFile(folder + L"/plugin.or", other);
+    if (files.pluginOr) files.pluginOrTime = other.seconds;
+    return files;
+}
+
 } // namespace
 
 wxString PluginDirectoryOf(const wxString& projectPath) {
@@ -33,15 +51,11 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
 }
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
-    TPluginFolderFiles files;
-    // A regular file inside it proves the folder.
-    files.config = StampRegularFile(folder + L"/config.ini", files.configStamp);
-    if (!files.config) return files;
-    TFileStamp other;
-    files.editorLua = StampRegularFile(folder + L"/editor.lua", other);
-    files.pluginOr = StampRegularFile(folder + L"/plugin.or", other);
-    if (files.pluginOr) files.pluginOrTime = other.seconds;
-    return files;
+    return LookAt(folder, nullptr);
+}
+
+TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua) {
+    return LookAt(folder, &editorLua);
 }
 
 bool PluginFolderPassesFileCheck(const wxString& folder) {
@@ -61,6 +75,7 @@ const TPluginConfigKeys& CachedPluginConfig(const wxString& folder, const TPlugi
     cached.stamp = files.configStamp;
     cached.keys = TPluginConfigKeys();
     cached.keys.complete = ReadPluginConfig(config, cached.keys.actionParts);
+    cached.keys.actionPartNames = SplitActionPartNames(cached.keys.actionParts);
     config.GetString(L"Class", cached.keys.mainClass);
     return cached.keys;
 }

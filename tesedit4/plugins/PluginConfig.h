@@ -5,6 +5,7 @@
 // action parts the plug-in declares.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/FileOperations.h"
@@ -27,6 +28,14 @@ struct TPluginFolderFiles {
     bool PassesFileCheck() const { return config && (editorLua || pluginOr); }
 };
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder);
+// editor.lua as a look that reads it found it.
+struct TEditorLuaText {
+    TFileRead read;
+    std::string text;
+};
+// The same look for the loader, which runs editor.lua: the file is read
+// instead of stat'ed, so that one open both proves and reads it.
+TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua);
 // The folder exists, holds "config.ini" and "editor.lua" or "plugin.or".
 bool PluginFolderPassesFileCheck(const wxString& folder);
 
@@ -34,6 +43,8 @@ bool PluginFolderPassesFileCheck(const wxString& folder);
 struct TPluginConfigKeys {
     bool complete = false;
     wxString actionParts;
+    // actionParts cut as SplitActionPartNames cuts it, once per read.
+    std::vector<wxString> actionPartNames;
     wxString mainClass;
 };
 // The folder's config.ini, read again only when the stamp its look found

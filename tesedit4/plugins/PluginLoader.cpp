@@ -21,6 +21,7 @@
 #include "datalayer/ValidLinks.h"
 #include "lua/CommandSystem.h"
 #include "lua/LuaApi.h"
+#include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
@@ -137,8 +138,9 @@ public:
         if (!plugin.GetBool(xn::PluginActive)) return true;
         const wxString name = plugin.GetStringWx(xn::PluginDirectory);
         const wxString folder = m_directory + L"/" + name;
+        TEditorLuaText editorLua;
         const TPluginFolderFiles files =
-            IsPluginFolderName(name) ? LookAtPluginFolder(folder) : TPluginFolderFiles();
+            IsPluginFolderName(name) ? LookAtPluginFolder(folder, editorLua) : TPluginFolderFiles();
         if (!files.PassesFileCheck()) {
             error = "directory is missing / files missing";
             return false;
@@ -149,21 +151,22 @@ public:
             return false;
         }
         m_switchOff = true;
-        if (RunScripts(plugin, name, folder, files, config, error)) return true;
+        if (RunScripts(plugin, name, folder, files, editorLua, config, error)) return true;
         if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
         return false;
     }
 
 private:
     bool RunScripts(TTesObjRef& plugin, const wxString& name, const wxString& folder,
-                    const TPluginFolderFiles& files, const TPluginConfigKeys& config, std::string& error) {
-        const std::vector<wxString> names = SplitActionPartNames(config.actionParts);
+                    const TPluginFolderFiles& files, const TEditorLuaText& editorLua,
+                    const TPluginConfigKeys& config, std::string& error) {
+        const std::vector<wxString>& names = config.actionPartNames;
         if (!m_claims.Claim(names)) {
             error = "tried to register a claimed action part";
             return false;
         }
         m_claims.Enter(names);
-        bool ok = !files.editorLua || RunEditorLua(folder, error);
+        bool ok = !files.editorLua || RunEditorLua(folder, editorLua, error);
         m_luaFailed = !ok;
         if (!files.pluginOr) return ok;
         if (!LoadCompiled(plugin, name, folder, files.pluginOrTime, config.mainClass.ToUtf8(), error))
@@ -171,11 +174,12 @@ private:
         return ok;
     }
 
-    static bool RunEditorLua(const wxString& folder, std::string& error) {
+    static bool RunEditorLua(const wxString& folder, const TEditorLuaText& editorLua, std::string& error) {
         const wxString path = folder + L"/editor.lua";
         lua_State* state = EngineLuaState();
         const std::string utf8 = path.ToUtf8();
-        if (luaL_loadfilex(state, utf8.c_str(), nullptr) == LUA_OK && lua_pcall(state, 0, 0, 0) == LUA_OK)
+        if (LoadReadLuaFile(state, utf8, editorLua.read, editorLua.text) == LUA_OK &&
+            lua_pcall(state, 0, 0, 0) == LUA_OK)
             return true;
         const char* message = lua_tostring(state, -1);
         error = message != nullptr ? message : "";
@@ -242,7 +246,11 @@ private:
         TTesObjRef component = plugin.GetLink(xn::PluginComponent);
         if (component.IsEmpty()) component = MakeComponent(plugin, owner);
         if (record.watch->link != nullptr) record.watch->link->SetObject(component, -1);
-        rapidjson::Document settings;
+        // Settings are a few keys: their values start in a buffer here, not
+        // in a fresh 64 KiB heap chunk per plug-in and update.
+        char valueBuffer[1024];
+        rapidjson::MemoryPoolAllocator<> values(valueBuffer, sizeof valueBuffer);
+        rapidjson::Document settings(&values);
         if (!component.IsEmpty() && !ParseComponentSettings(component, settings)) {
             // Said and counted as a failure, but the settings are the
             // user's to mend: the plug-in stays switched on.

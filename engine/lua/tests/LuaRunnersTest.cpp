@@ -4,6 +4,7 @@
 #include "data/store/TTessarline.h"
 #include "lua/LuaHooks.h"
 #include "lua/LuaRunners.h"
+#include "platform/FileOperations.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 
@@ -137,6 +138,68 @@ TEST_F(LuaRunnersTest, FileRunnersReportMissingAndBrokenFiles) {
     EXPECT_FALSE(RunLuaFile(wxString::FromStdString(dir / "missing.lua")));
     EXPECT_NE(log.Text().find("Failed to load and run file '"), std::string::npos);
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// Lua's own file loader is the reference: for every text, the chunk from
+// the text read ahead loads with the same status, and runs to the same
+// result (its results or its message, with the line numbers in it).
+TEST_F(LuaRunnersTest, AReadFileLoadsAsLuaLoadsTheFile) {
+    luaL_loadstring(L, "return 'precompiled'");
+    size_t size = 0;
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "dump");
+    lua_pushvalue(L, -3);
+    lua_call(L, 1, 1);
+    const char* dumped = lua_tolstring(L, -1, &size);
+    const std::string precompiled(dumped, size);
+    lua_settop(L, 0);
+    const std::string line = "return debug.getinfo(1, 'l').currentline\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"plain", line},
+        {"empty", ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" + line},
+        {"a first line starting with #", "#!/usr/bin/lua\n" + line},
+        {"the mark and the # line", "\xEF\xBB\xBF# comment\n\n" + line},
+        {"only a # line", "# nothing else"},
+        {"a partial mark", "\xEF\xBB" + line},
+        {"a partial mark and a # line", "\xEF# comment\n" + line},
+        {"a syntax error after the # line", "# comment\nlocal x = = 1\n"},
+        {"an error while it runs", "\n\nerror('late')\n"},
+        {"precompiled", precompiled},
+        {"precompiled after a # line", "# comment\n" + precompiled},
+        {"a mark before a precompiled chunk", "\xEF\xBB\xBF" + precompiled},
+    };
+    ScratchDir dir;
+    const std::string path = dir / "script.lua";
+    // Status, then results or message, each through tostring.
+    const auto outcome = [&](int status) {
+        std::string said = std::to_string(status);
+        if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        const int results = lua_gettop(L);
+        for (int i = 1; i <= results; ++i)
+            said += std::string(" ") + luaL_tolstring(L, i, nullptr);
+        lua_settop(L, 0);
+        return said + (status == LUA_OK ? "" : " (failed)");
+    };
+    for (const auto& c : cases) {
+        dir.Write("script.lua", c.text);
+        const std::string expected = outcome(luaL_loadfilex(L, path.c_str(), nullptr));
+        std::string text;
+        const TFileRead read = ReadRegularFile(wxString::FromStdString(path), text);
+        ASSERT_EQ(read.result, TFileRead::kRead) << c.what;
+        EXPECT_EQ(outcome(LoadReadLuaFile(L, path, read, text)), expected) << c.what;
+    }
+}
+
+TEST_F(LuaRunnersTest, AFailedReadGivesLuasFileMessage) {
+    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotOpen, EACCES}, ""), LUA_ERRFILE);
+    EXPECT_STREQ(lua_tostring(L, -1), "cannot open /x/a.lua: Permission denied");
+    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotRead, EIO}, ""), LUA_ERRFILE);
+    EXPECT_STREQ(lua_tostring(L, -1), "cannot read /x/a.lua: Input/output error");
+    EXPECT_EQ(lua_gettop(L), 2);
 }
 
 TEST(ShortenScriptTextTest, KeepsTheFirst120CharactersWithBlanksForEscapedNewlines) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -116,6 +117,34 @@ TEST(FileInfo, AStampFollowsEveryChangeOfARegularFile) {
     EXPECT_FALSE(StampRegularFile(W(dir.Path()), untouched)) << "a folder";
     EXPECT_FALSE(StampRegularFile(W(dir / "missing"), untouched));
     EXPECT_EQ(untouched, first);
+}
+
+// Only a regular file is read, to its last byte whatever its size; a pipe
+// of that name is looked at, never waited on.
+TEST(FileInfo, ARegularFileIsReadWholeAndNothingElseIsRead) {
+    ScratchDir dir;
+    std::string large;
+    for (int i = 0; i < 70000; ++i)
+        large += static_cast<char>(i * 13);
+    dir.Write("large", large);
+    dir.Write("empty", "");
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        TFileRead::Result result;
+        std::string content;
+    } cases[] = {
+        {"large", TFileRead::kRead, large},         {"empty", TFileRead::kRead, ""},
+        {"missing", TFileRead::kNoRegularFile, ""}, {"folder", TFileRead::kNoRegularFile, ""},
+        {"pipe", TFileRead::kNoRegularFile, ""},
+    };
+    for (const auto& c : cases) {
+        std::string content = "left over";
+        const TFileRead read = ReadRegularFile(W(dir / c.name), content);
+        EXPECT_EQ(read.result, c.result) << c.name;
+        EXPECT_EQ(content, c.content) << c.name;
+    }
 }
 
 TEST(TempFile, CreatedFreshWithUnpredictableNames) {

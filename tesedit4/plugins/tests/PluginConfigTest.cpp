@@ -131,6 +131,7 @@ TEST(PluginConfig, TheCachedConfigFollowsEveryChangeOfTheFile) {
             EXPECT_EQ(keys.complete, c.complete) << c.what;
             if (!c.complete) continue;
             EXPECT_EQ(keys.actionParts.ToUtf8(), c.parts) << c.what;
+            EXPECT_EQ(keys.actionPartNames, SplitActionPartNames(keys.actionParts)) << c.what;
             EXPECT_EQ(keys.mainClass.ToUtf8(), c.mainClass) << c.what;
         }
     }

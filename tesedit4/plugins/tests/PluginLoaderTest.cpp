@@ -10,6 +10,7 @@
 #include "plugins/PluginServices.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,6 +181,43 @@ TEST_F(PluginLoading, AFailingEditorLuaGivesItsMessageAndPluginOrStillRuns) {
     EXPECT_NE(log.Text().find("Failed to load and run file '"), std::string::npos) << log.Text();
     ASSERT_NE(GuiTexts().Find("BrokenLuaPluginLoaded"), nullptr) << log.Text();
     EXPECT_FALSE(plugin.GetBool(xn::PluginActive));
+}
+
+// editor.lua is read ahead of its run: what is no regular file is left
+// out as before, and what is one runs as Lua runs a file, its line numbers
+// and path in its messages.
+TEST_F(PluginLoading, AnEditorLuaRunsAsAFileAndWhatIsNoFileIsLeftOut) {
+    const std::string ran = "translation(2, 'LuaRan', 'yes')\n";
+    const struct {
+        const char* what;
+        std::string lua; // empty: a folder; "pipe": a named pipe
+        const char* error;
+    } cases[] = {
+        {"a folder", "", ""},
+        {"a named pipe", "pipe", ""},
+        {"a first line starting with #", "\xEF\xBB\xBF#!/usr/bin/lua\n" + ran, ""},
+        {"a syntax error", "#!/usr/bin/lua\n" + ran + "x = = 1\n", "Lua/editor.lua:3:"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "plugins/Lua");
+        WritePlugin("Lua", Config("") + "Class=LuaFormPlugin\n", "", LoadingClass("LuaFormPlugin"));
+        const std::string lua = dir / "plugins/Lua/editor.lua";
+        if (c.lua.empty())
+            std::filesystem::create_directories(lua);
+        else if (c.lua == "pipe")
+            ASSERT_EQ(mkfifo(lua.c_str(), 0600), 0);
+        else
+            WriteFile("Lua/editor.lua", c.lua);
+        GuiTexts().Erase("LuaRan");
+        GuiTexts().Erase("LuaFormPluginLoaded");
+        TTesObjRef plugin = AddPlugin("Lua");
+        EXPECT_EQ(PluginsUpdate(true), std::string(c.error).empty()) << c.what;
+        EXPECT_NE(ErrorOf(plugin).find(c.error), std::string::npos) << c.what << ": " << ErrorOf(plugin);
+        EXPECT_NE(GuiTexts().Find("LuaFormPluginLoaded"), nullptr) << c.what << ": plugin.or runs";
+        const bool runs = !c.lua.empty() && c.lua != "pipe" && std::string(c.error).empty();
+        EXPECT_EQ(GuiTexts().Find("LuaRan") != nullptr, runs) << c.what;
+        plugin.SetBool(xn::PluginActive, false, 0);
+    }
 }
 
 TEST_F(PluginLoading, ALoadLogsItsStepsMakesTheComponentAndAReuseSkipsCompiling) {
