@@ -152,11 +152,18 @@ private:
     // restarts the counter.
     static constexpr int32_t kIdMask = 0xFFFFFF;
     static constexpr int32_t kIdTopBit = 0x800000;
+    // Up to this many ids per object, a comparison of two tables reads their
+    // id indexes id by id rather than walking the objects.
+    static constexpr size_t kScanDensity = 4;
 
     int32_t TakeNextId();
     void Append(TTessarlineObject* object);
     void InsertInOrder(TTessarlineObject* object);
     void Compact();
+    // The position of the first object above the baseline: the objects lie
+    // in id order, so the new ones end the array and are found without a
+    // walk over the old ones.
+    size_t FirstNewPosition() const;
     void AddPendingName(TTessarlineObject* object);
     void MergePendingNames();
     bool SiblingsOf(TTessarlineObject* object, TObjectVector& siblings, size_t& position) const;

@@ -49,8 +49,9 @@ private:
 } // namespace
 
 void TTable::CollectNewObjects(TObjectVector& out) const {
-    for (TTessarlineObject* object : m_objects) {
-        if (!object || IsOld(object, m_baseline)) continue;
+    for (size_t i = FirstNewPosition(); i < m_objects.size(); ++i) {
+        TTessarlineObject* object = m_objects[i];
+        if (!object) continue;
         const TObjectId& parent = object->GetParentRef();
         TTable* parentTable = parent.tableIndex == -1 ? nullptr : m_root->GetTable(parent.tableIndex);
         if (parent.tableIndex == -1 || (parentTable && parent.objectId <= parentTable->GetBaseline()))
@@ -59,9 +60,22 @@ void TTable::CollectNewObjects(TObjectVector& out) const {
 }
 
 void TTable::CollectMissingObjects(const TTable& other, TObjectVector& out) const {
-    for (TTessarlineObject* object : other.m_objects)
-        if (object && IsOld(object, m_baseline) && !FindObject(object->GetObjectId()))
-            out.emplace_back(object);
+    // The other table's old objects are its ids up to our baseline. Where
+    // they are about as many as those ids, the two id indexes are compared
+    // id by id: two arrays read front to back and no object. The objects lie
+    // in id order, so the missing ones come out in the other table's order
+    // either way. Ids spread thin over a long range are cheaper walked.
+    const size_t ids = m_baseline < 0 ? 0 : static_cast<size_t>(m_baseline) + 1;
+    if (ids > kScanDensity * (other.m_objects.size() - other.m_holes)) {
+        for (TTessarlineObject* object : other.m_objects)
+            if (object && IsOld(object, m_baseline) && !FindObject(object->GetObjectId()))
+                out.emplace_back(object);
+        return;
+    }
+    for (int32_t id = 0; id <= m_baseline; ++id) {
+        TTessarlineObject* object = other.FindObject(id);
+        if (object && !FindObject(id)) out.emplace_back(object);
+    }
 }
 
 void TTable::CollectChangedObjects(TObjectVector& out) const {
@@ -77,6 +91,23 @@ int32_t TTable::CountBothChanged(const TTable& other) const {
         if (namesake && IsChanged(namesake, other.m_root)) ++count;
     }
     return count;
+}
+
+size_t TTable::FirstNewPosition() const {
+    // A hole counts as the first object after it (or as new when none
+    // follows), so that the old objects stay one run at the front.
+    size_t low = 0, high = m_objects.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        size_t probe = middle;
+        while (probe < high && !m_objects[probe])
+            ++probe;
+        if (probe < high && IsOld(m_objects[probe], m_baseline))
+            low = probe + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 void TTable::ImportNewObjects(const TTable& member, std::vector<TDuplicatePair>& imported) {

@@ -7,6 +7,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/FieldValue.h"
+#include "data/store/TTable.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
@@ -419,38 +420,79 @@ TEST_F(TeamImport, AnotherRevisionAsksFirst) {
     EXPECT_EQ(results, std::vector<char>{0});
 }
 
+// Objects whose names come from what holds them: a sprite, actions held
+// through a single link and through an area action's link, and their parts.
+struct NamedTree {
+    TTesObjRef game, door, sprite, said, part, walkPart;
+};
+
+NamedTree MakeNamedTree(TTessarline& root) {
+    NamedTree tree;
+    tree.game = root.GetGameObject();
+    TTesObjRef hall = Make(root, eScenes, "hall", tree.game, xn::GameSceneLinks);
+    tree.door = Make(root, eObjects, "door", hall, xn::SceneObjects);
+    tree.sprite = Make(root, eSprites, "spr", tree.door, xn::ObjectSprite);
+    TTesObjRef robin = Make(root, eCharacters, "Robin", tree.game, xn::GameCharacterLinks);
+    TTesObjRef talk = Make(root, eDialogs, "talk", robin, xn::CharacterDialogs);
+    TTesObjRef hello = Make(root, eDialogParts, "hello", talk, xn::DialogDialogParts);
+    tree.said = Make(root, eActions, "said", hello, xn::DialogPartAction);
+    tree.part = Make(root, eActionParts, "p", tree.said, xn::ActionActionParts);
+    TTesObjRef zone = Make(root, eActionAreas, "zone", hall, xn::SceneActionAreas);
+    TTesObjRef step = Make(root, eAreaActions, "step", zone, xn::ActionAreaActions);
+    TTesObjRef walk = Make(root, eActions, "walk", step, xn::AreaActionAction);
+    tree.walkPart = Make(root, eActionParts, "q", walk, xn::ActionActionParts);
+    return tree;
+}
+
 // Sprites, the game and actions held through a single link are listed by
 // what holds them; the objects keep their own names.
 TEST(TeamListing, NamesComeFromTheHoldingFieldsWithoutRenaming) {
     TTessarlineGame root;
-    TTesObjRef game = root.GetGameObject();
-    TTesObjRef hall = Make(root, eScenes, "hall", game, xn::GameSceneLinks);
-    TTesObjRef door = Make(root, eObjects, "door", hall, xn::SceneObjects);
-    TTesObjRef sprite = Make(root, eSprites, "spr", door, xn::ObjectSprite);
-    TTesObjRef robin = Make(root, eCharacters, "Robin", game, xn::GameCharacterLinks);
-    TTesObjRef talk = Make(root, eDialogs, "talk", robin, xn::CharacterDialogs);
-    TTesObjRef hello = Make(root, eDialogParts, "hello", talk, xn::DialogDialogParts);
-    TTesObjRef said = Make(root, eActions, "said", hello, xn::DialogPartAction);
-    TTesObjRef part = Make(root, eActionParts, "p", said, xn::ActionActionParts);
-    TTesObjRef zone = Make(root, eActionAreas, "zone", hall, xn::SceneActionAreas);
-    TTesObjRef step = Make(root, eAreaActions, "step", zone, xn::ActionAreaActions);
-    TTesObjRef walk = Make(root, eActions, "walk", step, xn::AreaActionAction);
-    TTesObjRef walkPart = Make(root, eActionParts, "q", walk, xn::ActionActionParts);
+    const NamedTree tree = MakeNamedTree(root);
     struct Case {
         TTesObjRef object;
         std::string listed;
     };
     const Case cases[] = {
-        {game, tr("Game")},
-        {sprite, "hall: door: " + tr("VObjectSprite")},
-        {part, "talk: hello: " + tr("VDialogPartAction") + ": p"},
-        {walkPart, "zone: step: walk: q"},
-        {door, "hall: door"},
+        {tree.game, tr("Game")},
+        {tree.sprite, "hall: door: " + tr("VObjectSprite")},
+        {tree.part, "talk: hello: " + tr("VDialogPartAction") + ": p"},
+        {tree.walkPart, "zone: step: walk: q"},
+        {tree.door, "hall: door"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TeamListingName(*c.object.Get()), c.listed);
-    EXPECT_STREQ(sprite.GetName().c_str(), "spr");
-    EXPECT_STREQ(said.GetName().c_str(), "said");
+    EXPECT_STREQ(tree.sprite.GetName().c_str(), "spr");
+    EXPECT_STREQ(tree.said.GetName().c_str(), "said");
+}
+
+// The analysis names all its changed objects together; each name is the
+// one the listing gives the master's object alone, in the team file's order.
+TEST(TeamListing, TheAnalysisNamesChangedObjectsAsTheListingDoes) {
+    TTessarlineGame master, team;
+    MakeNamedTree(master);
+    MakeNamedTree(team);
+    master.MarkTeamMain();
+    master.NextRevision();
+    team.SetRevision(master.GetRevision());
+    team.MarkTeamMember();
+    TObjectVector objects;
+    team.GetGameObject().Touch();
+    for (TTable* table : team.GetTablesInOrder()) {
+        table->GetObjects(objects, false);
+        for (TTesObjRef& object : objects)
+            object.Touch();
+    }
+    TObjectVector changed;
+    team.CollectChangedObjects(changed);
+    std::vector<std::string> expected;
+    for (const TTesObjRef& object : changed) {
+        const TTessarlineObject* mine =
+            object->GetTableIndex() == -1 ? master.GetGameObjectPtr() : master.FindObject(object->GetRef());
+        expected.push_back(TeamListingName(*mine));
+    }
+    ASSERT_GE(expected.size(), 13u);
+    EXPECT_EQ(AnalyseTeamFile(master, team).changedObjects, expected);
 }
 
 TEST(TeamListing, ValuesShowBoolsAndSpecialLinksTranslated) {

@@ -407,5 +407,66 @@ TEST_F(TeamMerge, TouchedSiblingsLeaveTheSetWhenPlaced) {
     EXPECT_TRUE(touched.Contains(Ours(3).GetRef()));
 }
 
+// The new and deleted scenes of a split, for ids that lie close together
+// and for ids spread thin over a long range (a table that lost most of its
+// objects before the split), with the holes removals leave between the old
+// objects and the new ones and among the new ones.
+TEST(TeamLists, NewAndDeletedObjectsComeInTableOrder) {
+    RegisterTestNames();
+    struct Case {
+        const char* what;
+        int32_t scenes;    // made on both sides before the split
+        int32_t keepEvery; // of them only every so many are kept
+        int32_t newScenes; // of the team file
+        std::vector<int32_t> goneInMember, goneInMain;
+        std::vector<int32_t> added, deletedByMember, deletedByMain;
+    };
+    const Case cases[] = {
+        {"close ids", 40, 1, 3, {3, 17, 38, 39, 41}, {0, 5}, {40, 42}, {3, 17, 38, 39}, {0, 5}},
+        {"ids spread thin", 200, 20, 2, {20, 180}, {40}, {200, 201}, {20, 180}, {40}},
+        {"nothing new or deleted", 10, 1, 0, {}, {}, {}, {}, {}},
+        {"only new objects", 0, 1, 4, {}, {}, {0, 1, 2, 3}, {}, {}},
+    };
+    const auto remove = [](TestRoot& r, int32_t id) {
+        TTesObjRef object;
+        ASSERT_TRUE(r.LookupObject(TObjectId(id, kScenes), object, false)) << id;
+        r.DeleteObject(object.Get(), false, true);
+    };
+    const auto ids = [](const TObjectVector& objects) {
+        std::vector<int32_t> out;
+        for (const TTesObjRef& object : objects)
+            out.push_back(object->GetObjectId());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRoot main, member;
+        for (TestRoot* r : {&main, &member}) {
+            for (int32_t n = 0; n < c.scenes; ++n)
+                r->Scene();
+            for (int32_t id = 0; id < c.scenes; ++id)
+                if (id % c.keepEvery != 0) remove(*r, id);
+        }
+        ASSERT_TRUE(main.MarkTeamMain());
+        main.NextRevision();
+        member.SetRevision(main.GetRevision());
+        member.MarkTeamMember();
+        for (int32_t n = 0; n < c.newScenes; ++n)
+            member.Scene();
+        for (int32_t id : c.goneInMember)
+            remove(member, id);
+        for (int32_t id : c.goneInMain)
+            remove(main, id);
+
+        TObjectVector added, deletedByMember, deletedByMain;
+        member.CollectNewObjects(added);
+        member.CollectDeletedObjects(main, deletedByMember);
+        main.CollectDeletedObjects(member, deletedByMain);
+        EXPECT_EQ(ids(added), c.added);
+        EXPECT_EQ(ids(deletedByMember), c.deletedByMember);
+        EXPECT_EQ(ids(deletedByMain), c.deletedByMain);
+    }
+}
+
 } // namespace
 } // namespace storetest
