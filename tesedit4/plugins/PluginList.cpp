@@ -205,7 +205,6 @@ void OpenLinkLabelClick(const std::string& link) {
 }
 
 PluginProvider::PluginProvider() {
-    filtered = true;
     dragEnabled = false;
     editable = false;
     for (const char* name : kBadgeStyles) {
@@ -345,6 +344,8 @@ bool PluginProvider::IsItemVisible(int64_t index) {
 
 void FilterPluginList(PluginProvider& provider, const std::string& text) {
     provider.searchText = text;
+    // Without a search every row shows, and the list need not ask each.
+    provider.filtered = !text.empty();
     provider.visible.clear();
     provider.matches.clear();
     if (provider.list != nullptr) provider.list->ClearItemState(-1);

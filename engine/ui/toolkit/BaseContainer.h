@@ -94,6 +94,9 @@ public:
     // Sets the scissor again after a host drew something that changed it.
     void ReapplyScissor();
     size_t ClipDepth() const { return clipStack.size(); }
+    // Whether anything drawn inside rect (root coordinates) can show under
+    // the clip in force: false once the clip is empty or lies wholly apart.
+    bool ClipShows(const UiRect& rect) const;
 
     int32_t GetCurrentCursor() const { return currentCursor; }
     UiPoint GetPointerPosition() const { return pointerPosition; }

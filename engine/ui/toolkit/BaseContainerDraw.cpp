@@ -154,6 +154,15 @@ void BaseContainer::GetScissorRect(int32_t& sx, int32_t& sy, int32_t& sw, int32_
     sh = int32_t(top.height);
 }
 
+bool BaseContainer::ClipShows(const UiRect& rect) const {
+    if (clipStack.empty()) return true;
+    const UiRect& clip = clipStack.back();
+    if (clip.width <= 0 || clip.height <= 0) return false;
+    // Edges that touch count as showing: the test errs toward drawing.
+    return rect.x <= clip.x + clip.width && rect.x + rect.width >= clip.x && rect.y <= clip.y + clip.height &&
+           rect.y + rect.height >= clip.y;
+}
+
 void BaseContainer::ReapplyScissor() {
     if (!clipStack.empty()) ApplyScissor(clipStack.back());
 }

@@ -183,12 +183,14 @@ bool Container::RouteMove(Event* event) {
     return handled;
 }
 
-void Container::DrawChildren() {
+void Container::DrawChildren(const BaseContainer* clipped) {
     // Re-read after every child: drawing may change the list.
     for (size_t i = 0; i < children.size(); ++i) {
         Component* child = children[i];
         if (!child->visible) continue;
         DrawOffsetShift shift(child->x, child->y);
+        const UiPoint& at = DrawOffset();
+        if (clipped != nullptr && !clipped->ClipShows({at.x, at.y, child->width, child->height})) continue;
         child->Draw();
     }
 }
@@ -201,7 +203,9 @@ void Container::Draw() {
     ClipScope clip(*this);
     if (parent != nullptr) parent->PushClipRect(GetRect());
     DrawOffsetShift shift{float(childOffsetX), float(childOffsetY)};
-    DrawChildren();
+    // A long scrolled column (hundreds of panels) draws only the children
+    // its pane shows.
+    DrawChildren(GetBaseContainer());
 }
 
 void Container::ResolveSkins() {

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class BaseContainer;
 class Sizer;
 
 class Container : public Component {
@@ -66,7 +67,8 @@ protected:
     void ResolveSkins();
     // Leave to the old hovered child, enter to the new one.
     void SwitchHovered(Component* child);
-    void DrawChildren();
+    // Children wholly outside the clip in force on clipped are skipped.
+    void DrawChildren(const BaseContainer* clipped = nullptr);
 
     Sizer* sizer = nullptr;           // owned
     std::vector<Component*> children; // owned, in drawing order

@@ -469,6 +469,7 @@ void ListBox::Draw() {
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     if (provider == nullptr) return;
     PushClip();
+    BaseContainer* root = GetBaseContainer();
     const int64_t count = Count();
     while (rowCaches.size() < size_t(count))
         rowCaches.push_back(NewTrackedBuffer());
@@ -486,9 +487,11 @@ void ListBox::Draw() {
         provider->PrepareItem(i);
         if (provider->filtered && !provider->IsItemVisible(i)) continue;
         if (float(t) - itemStyle.paddingTop > height) break;
-        if (t + itemStyle.font->GetLineHeight() >= 0) {
-            const UiRect row{origin.x + paddingLeft, origin.y + paddingTop + float(t) - itemStyle.paddingTop,
-                             width - paddingLeft, float(h)};
+        const UiRect row{origin.x + paddingLeft, origin.y + paddingTop + float(t) - itemStyle.paddingTop,
+                         width - paddingLeft, float(h)};
+        // A row the clip hides entirely (all of them in a list of no
+        // height) costs no draw.
+        if (t + itemStyle.font->GetLineHeight() >= 0 && (root == nullptr || root->ClipShows(row))) {
             const float textX = origin.x + float(childOffsetX) + paddingLeft + itemStyle.paddingLeft;
             const bool selected = std::binary_search(selection.begin(), selection.end(), i);
             itemStyle.font->lcdBackground = rowBackground;
@@ -502,5 +505,5 @@ void ListBox::Draw() {
         DrawOffsetShift shift(editor->x, editor->y + float(childOffsetY));
         editor->Draw();
     }
-    if (BaseContainer* root = GetBaseContainer()) root->PopClipRect();
+    if (root != nullptr) root->PopClipRect();
 }

@@ -7,6 +7,7 @@
 #include "ui/toolkit/CheckListBox.h"
 #include "ui/toolkit/DoubleClick.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,17 @@ class RecordingProvider : public StringVecDataProvider {
 public:
     std::vector<std::vector<uint64_t>> heard;
     void OnSelectionChanged(const std::vector<uint64_t>& selection) override { heard.push_back(selection); }
+};
+
+// Draws its rows itself and notes which.
+class DrawnRowsProvider : public StringVecDataProvider {
+public:
+    std::vector<int64_t> drawn;
+    bool HasCustomDraw() override { return true; }
+    void DrawItem(int64_t index, const UiRect&, ItemStyle&, bool, bool, int32_t, int32_t,
+                  GLCharBuffer&) override {
+        drawn.push_back(index);
+    }
 };
 
 class ListBoxTest : public WidgetTest {
@@ -257,6 +269,26 @@ TEST_F(CheckListBoxTest, OutOfRangeChecksReadFalseAndSetNothing) {
     EXPECT_TRUE(list->IsChecked(0));
     EXPECT_TRUE(list->IsChecked(1));
     EXPECT_FALSE(list->IsChecked(2));
+}
+
+TEST_F(ListBoxTest, OnlyRowsTheClipShowsAreDrawn) {
+    auto* rows = new DrawnRowsProvider;
+    rows->SetItems({"a", "b", "c", "d", "e", "f"});
+    list = new ListBox(rows);
+    auto* pane = new ScrollPane(list);
+    root->AddChild(pane);
+    const auto show = [&](float height) {
+        pane->SetRect({0, 0, 300, height});
+        pane->UpdateSize();
+        rows->drawn.clear();
+        root->Draw();
+    };
+    show(0);
+    const float row = float(list->RowHeight());
+    show(2.5f * row);
+    EXPECT_EQ(rows->drawn, (std::vector<int64_t>{0, 1, 2}));
+    show(0);
+    EXPECT_TRUE(rows->drawn.empty()) << "a pane of no height shows no row";
 }
 
 } // namespace

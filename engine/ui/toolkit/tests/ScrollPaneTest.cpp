@@ -193,4 +193,27 @@ TEST_F(ScrollPaneTest, HitTestFindsTheChildWhereTheScrollPutsIt) {
     EXPECT_EQ(root->FindComponentAt(100, 120), second);
 }
 
+// Counts the times it is drawn.
+class CountedComponent : public Component {
+public:
+    explicit CountedComponent(const char* name) : Component(name) {}
+    void Draw() override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(ScrollPaneTest, OnlyTheChildrenThePaneShowsAreDrawn) {
+    auto* first = Placed(new CountedComponent("first"), 0, 0, 190, 100);
+    auto* second = Placed(new CountedComponent("second"), 0, 400, 190, 100);
+    content->AddChild(first);
+    content->AddChild(second);
+    SetContentMin(kUnsetSize, 500);
+    root->Draw();
+    EXPECT_EQ(first->draws, 1);
+    EXPECT_EQ(second->draws, 0) << "below the pane";
+    pane->ScrollTo(-1, 300);
+    root->Draw();
+    EXPECT_EQ(first->draws, 1) << "scrolled above the pane";
+    EXPECT_EQ(second->draws, 1);
+}
+
 } // namespace
