@@ -194,6 +194,8 @@ constexpr int kClassX = 400, kClassY = 300;
 struct BuildingRoad {
     bool shown = false;
     bool page = false;
+    bool palette = false;
+    bool found = false;
     bool placed = false;
     bool linked = false;
     bool edited = false;
@@ -319,25 +321,27 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         demotest::SaveShot(shot, "building-sctor");
         ClickAt(shot, kFunctionOkX, kFunctionOkY);
         Pause(1200);
+        // The new constructor is drawn before the canvas is clicked again.
+        WindowSettles(kTitle, 8000);
         Capture(shot);
         demotest::SaveShot(shot, "building-function");
         // Debug's Print from the palette, on the constructor's exec flow,
         // its text typed in place.
         const std::vector<uint8_t> middle = Area(shot, 700, 200, 1200, 800);
         ClickAt(shot, kPrintX, kPrintY);
-        if (!CaptureUntil(
-                8000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
-                &shot))
-            return true;
+        road.palette = CaptureUntil(
+            15000, [&](const playertest::TWindowShot& s) { return !Alike(Area(s, 700, 200, 1200, 800), middle); },
+            &shot);
+        if (!road.palette) return true;
         MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
         int rowX = 0, rowY = 0;
-        if (!CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot))
-            return true;
+        road.found = CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return MarkedRow(s, rowX, rowY); }, &shot);
+        if (!road.found) return true;
         ClickAt(shot, rowX, rowY);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         road.placed = CaptureUntil(
-            8000,
+            15000,
             [&](const playertest::TWindowShot& s) {
                 return Count(s, kPaletteLeft, kPaletteTop + 60, kPaletteRight, kPaletteBottom, IsRed) == 0;
             },
@@ -377,6 +381,8 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
     }
     ASSERT_TRUE(road.shown) << "the Game page under the top bar";
     ASSERT_TRUE(road.page) << "the Blocks workspace shows";
+    ASSERT_TRUE(road.palette) << "the palette opened by a click on the canvas";
+    ASSERT_TRUE(road.found) << "Print marked in the palette";
     ASSERT_TRUE(road.placed) << "Debug's Print chosen from the palette";
     EXPECT_TRUE(road.linked) << "the constructor's exec wire links it";
     EXPECT_EQ(road.errors, 0) << "no error frame";

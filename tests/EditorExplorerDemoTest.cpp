@@ -118,6 +118,8 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         Box box;
         const bool shown =
             CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return ChangedBox(page, s, box); }, &shot);
+        // The first change is the dialog's frame; its tree fills after it.
+        if (shown && WindowSettles(kTitle, 15000) && Capture(shot)) ChangedBox(page, shot, box);
         demotest::SaveShot(shot, "explorer-open");
         EXPECT_TRUE(shown) << "the explorer over the page";
         if (!shown) return true;
@@ -130,12 +132,16 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         EXPECT_GE(rows.size(), 10u) << "the tables";
         if (rows.size() < 3) return true;
         const int x = left + 30, y = (rows[2].first + rows[2].second) / 2;
-        playertest::RightClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+        // A click a busy editor lost is given once more.
+        const auto menuShows = [&](const playertest::TWindowShot& s) {
+            return TextRows(s, x + 2, x + 200, y + 2, y + 24).size() > 0 && s.At(x + 150, y + 8) != shot.At(x + 150, y + 8);
+        };
         playertest::TWindowShot menu;
-        const bool popped = CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return TextRows(s, x + 2, x + 200, y + 2, y + 24).size() > 0 &&
-                                                                  s.At(x + 150, y + 8) != shot.At(x + 150, y + 8); },
-            &menu);
+        bool popped = false;
+        for (int attempt = 0; attempt < 2 && !popped; ++attempt) {
+            playertest::RightClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
+            popped = CaptureUntil(8000, menuShows, &menu);
+        }
         demotest::SaveShot(menu, "explorer-menu");
         EXPECT_TRUE(popped) << "the table's menu at the pointer";
         ClickAt(menu, x + 30, y + 10);

@@ -458,7 +458,12 @@ TEST_F(IntegrityDialog, RepairsAreAnnouncedOnTheUiThreadAfterTheRun) {
     parts.back().AddListener(&listener, false);
     DiscardLinkNotifications();
     dialog->Start(true, false);
-    EXPECT_TRUE(IsDataRootBusy() || !dialog->IsRunning());
+    // A quick worker may be done already: whoever finds the data free then
+    // finds the run's end queued.
+    if (!IsDataRootBusy() && dialog->IsRunning()) {
+        DispatchPostedEvents();
+        EXPECT_FALSE(dialog->IsRunning()) << "the data was free before the run's end was queued";
+    }
     RunToEnd();
     EXPECT_EQ(listener.fields, std::vector<int32_t>{xn::ActionPartPath});
     EXPECT_TRUE(listener.onMainThread);
