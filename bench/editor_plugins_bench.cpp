@@ -319,7 +319,9 @@ void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
         PluginsPage* page = CreatePluginsPage(offers.projectPath);
         pageRoot.AddChild(page);
         page->SetRect({0, 0, 1920, 1080});
-        pageRoot.UpdateSize();
+        // The root arranges no sizer of its own: the page lays out its list
+        // and panel, so both sides scroll a pane of the page's size.
+        page->UpdateSize();
         auto* pagePane = dynamic_cast<ScrollPane*>(page->list->GetParent());
         BaseContainer plainRoot;
         plainRoot.SetRect({0, 0, 1920, 1080});
@@ -329,9 +331,9 @@ void BM_PluginsPageScrollAgainstListBox(benchmark::State& state) {
         auto* plainPane = new ScrollPane(plain);
         plainRoot.AddChild(plainPane);
         plainPane->SetRect(pagePane != nullptr ? pagePane->GetRect() : UiRect{0, 0, 400, 1000});
-        plainRoot.UpdateSize();
-        if (pagePane == nullptr) {
-            state.SkipWithError("the page's list has no scroll pane");
+        plainPane->UpdateSize();
+        if (pagePane == nullptr || pagePane->GetRect().height < 100) {
+            state.SkipWithError("the page's list has no scroll pane of a visible size");
             return;
         }
         for (auto _ : state)
