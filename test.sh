@@ -90,6 +90,12 @@ export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG"' EXIT
 export SDL_AUDIODRIVER=dummy
+# Without a session bus, libdbus (which SDL asks for a thread's priority)
+# starts one by forking the calling process; a child forked from a threaded,
+# sanitized test can hang on a lock another thread held at the fork, and the
+# test with it (seen: a video test's exit waited on it for minutes). An
+# address that names no bus fails at once instead.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tes-no-session-bus}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fast unwinder records where every allocation was made: the project's

@@ -10,6 +10,9 @@
 # code, so such a run, and only such a run, is repeated once. A test failure
 # or a leak report is never repeated.
 set -u
+# No session bus to start, as in test.sh (where the reason is), also when an
+# entry is run on its own.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tes-no-session-bus}
 screen=
 case "${1:-}" in
 --own-display) screen=1280x720x24 ;;
