@@ -148,6 +148,9 @@ void BM_PluginsUpdateAgainstTheirScriptsAlone(benchmark::State& state) {
         }
         lua_State* lua = EngineLuaState();
         const std::string folder = project.dir + "/plugins/Bench";
+        // A side takes under a millisecond, where one hiccup of a loaded
+        // machine moves the median of seven rounds.
+        constexpr int kUpdateRounds = 41;
         for (auto _ : state)
             ComparePaired(state, "PluginsUpdate / editor.lua and Load",
                           {"PluginsUpdate", [&] { return PluginsUpdate(false); }},
@@ -164,7 +167,8 @@ void BM_PluginsUpdateAgainstTheirScriptsAlone(benchmark::State& state) {
                                    ReleasePluginInstance(plugin);
                                }
                                return ok;
-                           }});
+                           }},
+                          kUpdateRounds);
     }
     SetLogLevel(level);
 }
