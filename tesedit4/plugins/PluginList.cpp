@@ -252,6 +252,25 @@ ItemStyle& PluginProvider::Badge(int32_t state) {
     return *badges[BadgeIndex(state)];
 }
 
+// A row's texts and its badge are stacked inside the row's padding; fonts
+// or badge paddings too large for it would reach the next row, whose
+// background covers them when drawn in turn.
+bool PluginProvider::RowTextsApart(const ItemStyle& style) {
+    if (!searchText.empty() || style.font == nullptr) return false;
+    TFreetypeFont* font = list != nullptr && list->font != nullptr ? list->font : style.font;
+    const ItemStyle& badge = Badge(0);
+    for (const auto& each : badges)
+        if (each->font == nullptr || each->paddingTop != badge.paddingTop ||
+            each->paddingBottom != badge.paddingBottom ||
+            each->font->GetLineHeight() != badge.font->GetLineHeight())
+            return false;
+    const float badgeTop = Units(kIconTop) + float(style.font->GetLineHeight()) + Units(kLineGap) +
+                           float(font->GetLineHeight()) + Units(kLineGap);
+    const float badgeBottom =
+        badgeTop + float(badge.font->GetLineHeight()) + Units(3) + badge.paddingTop + badge.paddingBottom;
+    return badgeBottom <= float(style.font->GetLineHeight()) + style.paddingTop + style.paddingBottom;
+}
+
 void PluginProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                               int32_t textX, int32_t, GLCharBuffer&) {
     if (index < 0 || size_t(index) >= panels.size() || style.font == nullptr) return;

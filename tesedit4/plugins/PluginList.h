@@ -114,6 +114,8 @@ public:
     void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                   int32_t textX, int32_t textY, GLCharBuffer& textCache) override;
     bool HasCustomDraw() override { return true; }
+    // Not while a search marks its matches: their marks go over the titles.
+    bool RowTextsApart(const ItemStyle& style) override;
 
     // Not owned: the page's container holds them.
     std::vector<PluginInfo*> panels;

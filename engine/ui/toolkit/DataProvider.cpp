@@ -19,6 +19,10 @@ bool DataProvider::HasCustomDraw() {
     return false;
 }
 
+bool DataProvider::RowTextsApart(const ItemStyle&) {
+    return false;
+}
+
 bool DataProvider::OnItemEvent(Event*) {
     return false;
 }

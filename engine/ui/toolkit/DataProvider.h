@@ -62,6 +62,11 @@ public:
     // Consulted only when filtered is set.
     virtual bool IsItemVisible(int64_t index);
     virtual bool HasCustomDraw();
+    // Whether every text DrawItem draws stays inside its row, clear of
+    // whatever the row draws after it: the list then lets the rows' texts
+    // wait and reach the device together (text/TextRun.h), the same pixels
+    // in fewer draws.
+    virtual bool RowTextsApart(const ItemStyle& style);
     // A pointer event whose amount the list has set to the item under the
     // pointer, or -1; true when the provider consumed it.
     virtual bool OnItemEvent(Event* event);

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
+#include "text/TextRun.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/DoubleClick.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 ListBox::ListBox(DataProvider* value)
     : Container("listbox"), CssSkinnedObject(this), clock(GetTicksMs), editor(new TextBox) {
@@ -483,6 +485,9 @@ void ListBox::Draw() {
         effectiveBackgroundColor != CssNoColor ? effectiveBackgroundColor & 0xFFFFFF : previousBackground;
     const int32_t h = RowHeight();
     auto t = int32_t(float(childOffsetY) + itemStyle.paddingTop);
+    // Drawn under the list's clip, before the editor comes over the rows.
+    std::optional<TextRunScope> rowTexts;
+    if (custom && provider->RowTextsApart(itemStyle)) rowTexts.emplace();
     for (int64_t i = 0; i < count; ++i) {
         provider->PrepareItem(i);
         if (provider->filtered && !provider->IsItemVisible(i)) continue;
@@ -499,6 +504,7 @@ void ListBox::Draw() {
         }
         t += h;
     }
+    rowTexts.reset();
     itemStyle.font->colour = previous;
     itemStyle.font->lcdBackground = previousBackground;
     if (editing) {

@@ -15,13 +15,25 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
+// Lets a test draw the rows' texts one by one, as when they do not stay
+// apart, and tells what the provider answered the list last.
+struct SwitchedProvider : PluginProvider {
+    bool together = true;
+    bool apart = false;
+    bool RowTextsApart(const ItemStyle& style) override {
+        apart = PluginProvider::RowTextsApart(style);
+        return together && apart;
+    }
+};
+
 class PluginRowsPixelTest : public SkinZeroPixelTest {
 protected:
-    PluginProvider provider;
+    SwitchedProvider provider;
     std::vector<std::unique_ptr<PluginInfo>> owned;
     ListBox* list = nullptr;
 
@@ -149,6 +161,38 @@ TEST_F(PluginRowsPixelTest, ARowDrawnAgainShowsItsChangedTexts) {
         EXPECT_NE(changed[i], before[i]) << parts[i].what;
         EXPECT_EQ(back[i], before[i]) << parts[i].what;
     }
+}
+
+// The rows' texts reach the device together after the rows' backgrounds,
+// icons and badges: the frame must be the one that drawing each text in its
+// turn makes, for every state's badge, an icon and a row the list's bottom
+// cuts.
+TEST_F(PluginRowsPixelTest, RowsDrawnWithTheirTextsTogetherLookAsDrawnOneByOne) {
+    PluginInfo* pictured = Add("Pictured", 2);
+    pictured->picture->LoadImage(source + "/data/skins/0/pattern.png", "");
+    for (const int32_t state : {0, 1, 3, 4, 5})
+        Add(("State" + std::to_string(state)).c_str(), state);
+    const auto frame = [&](bool together) {
+        provider.together = together;
+        Show();
+        return Pixels(0, 0, kWidth, kHeight);
+    };
+    const auto oneByOne = frame(false);
+    const auto together = frame(true);
+    ASSERT_TRUE(provider.apart) << "skin 0's rows keep their texts apart";
+    EXPECT_TRUE(together == oneByOne);
+}
+
+TEST_F(PluginRowsPixelTest, ASearchDrawsTheRowsTextsOneByOneUnderItsMarks) {
+    Add("aaaa", 2);
+    Show();
+    EXPECT_TRUE(provider.apart);
+    FilterPluginList(provider, "aa");
+    Show();
+    EXPECT_FALSE(provider.apart);
+    FilterPluginList(provider, "");
+    Show();
+    EXPECT_TRUE(provider.apart);
 }
 
 } // namespace
