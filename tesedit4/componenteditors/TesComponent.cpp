@@ -44,7 +44,7 @@ void MigrateUniformScale(rapidjson::Document& settings) {
 } // namespace
 
 TesComponent::TesComponent(std::string base, const TTesObjRef& object, TToolBox* tools, bool owner,
-                           SelectOwnerFunction select)
+                           SelectOwnerFunction select, const UiSize* rowsSize)
     : TesPanelCtrlBase("component"), CssSkinnedObject(this), baseClass(std::move(base)), component(object),
       toolBox(tools), showOwner(owner), selectOwner(std::move(select)) {
     SetSkinClass("component");
@@ -81,7 +81,12 @@ TesComponent::TesComponent(std::string base, const TTesObjRef& object, TToolBox*
         AddChild(ownerName);
     }
     TesControl::SetObject(component, -1);
-    UpdateUI();
+    if (rowsSize == nullptr || !RowsOfFixedSize(*kind)) {
+        UpdateUI();
+        return;
+    }
+    FillDefaults();
+    minSize = *rowsSize;
 }
 
 TesComponent::~TesComponent() {
@@ -136,6 +141,7 @@ bool TesComponent::HandleShaderEvent(const TesLinkEvent& event) {
 }
 
 bool TesComponent::HandleEvent(Event* event) {
+    if (event->IsPointerEvent() || event->IsKeyboardEvent() || event->type == kEventFocus) EnsureRows();
     if (event->type == kEventTesLink) {
         auto* change = static_cast<TesLinkEvent*>(event);
         if (kind == nullptr) return true;
@@ -173,6 +179,7 @@ bool TesComponent::HandleHeaderClick(const Event& event) {
 }
 
 void TesComponent::Toggle() {
+    EnsureRows();
     open = !open;
     for (Component* child : GetChildren()) {
         if (dynamic_cast<EmptySpace*>(child) != nullptr || child == foldMark || child == deleteMark ||
@@ -208,6 +215,24 @@ void TesComponent::PlaceHeader() {
 
 void TesComponent::Draw() {
     if (kind == nullptr) return;
+    EnsureRows();
     PlaceHeader();
     TesPanelCtrlBase::Draw();
+}
+
+Component* TesComponent::FindComponentAt(float px, float py) {
+    EnsureRows();
+    return TesPanelCtrlBase::FindComponentAt(px, py);
+}
+
+void TesComponent::ApplySkin() {
+    // The measured size was the old skin's.
+    EnsureRows();
+    TesPanelCtrlBase::ApplySkin();
+}
+
+void TesComponent::DrawDebug() {
+    // The debug view outlines every row, shown or not.
+    EnsureRows();
+    TesPanelCtrlBase::DrawDebug();
 }

@@ -8,6 +8,11 @@
 // a change from elsewhere (an undo, another panel) is read back into the
 // copy and the controls refreshed. Plug-in settings use the same panel with
 // the base class "EditorPlugin". UI thread only.
+//
+// A long scrolled list shows a few of its hundreds of panels, so a panel
+// given the measured size of its kind's rows takes that size and makes the
+// rows only when it is first drawn, hit, sent input or asked for them; the
+// defaults it writes back are written when it is made all the same.
 
 #include "componenteditors/ComponentKinds.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -31,15 +36,25 @@ class TToolBox;
 
 class TesComponent : public TesPanelCtrlBase, public CssSkinnedObject {
 public:
+    // rowsSize: the minimum size of a panel of the kind with its rows, for
+    // a kind whose rows are of a fixed size (RowsOfFixedSize); null makes
+    // the rows at once.
     TesComponent(std::string baseClass, const TTesObjRef& component, TToolBox* toolBox, bool showOwner,
-                 SelectOwnerFunction selectOwner);
+                 SelectOwnerFunction selectOwner, const UiSize* rowsSize = nullptr);
     ~TesComponent() override;
 
     bool HandleEvent(Event* event) override;
     void Draw() override;
+    Component* FindComponentAt(float px, float py) override;
+    void ApplySkin() override;
+    void DrawDebug() override;
 
     // (Re)builds every row from the kind and the working copy.
     void UpdateUI();
+    // Makes the rows of a panel made without them and lays them out in
+    // place; nothing for a panel that has them.
+    void EnsureRows();
+    bool HasRows() const { return rowsBuilt; }
     // The working copy as the two grouped commands, settings then links.
     // continuing: the commands close an undo group a control's own edit
     // opened, instead of making a step of their own.
@@ -66,6 +81,7 @@ private:
     void PlaceHeader();
     void StartTool(TTool* tool);
     void ClearRows();
+    void FillDefaults();
 
     std::string baseClass;
     TTesObjRef component;
@@ -75,6 +91,7 @@ private:
     const SComponent* kind = nullptr;
     std::unique_ptr<SComponent> ownKind; // a behaviour's, from its class
     bool open = true;
+    bool rowsBuilt = false;
     rapidjson::Document settings;
     TObjectVector links;
     std::vector<std::function<void(int32_t)>> refreshers;
@@ -89,6 +106,9 @@ private:
     int64_t ownWriteSerial = 0;
 };
 
+// Whether every row of the kind has a size that no setting changes, so one
+// panel measures them all.
+bool RowsOfFixedSize(const SComponent& kind);
 // The kind a behaviour panel builds from the class named in "sh": the class
 // chooser (not for plug-ins), then one parameter per supported constructor
 // parameter after the leading ones the engine passes itself.

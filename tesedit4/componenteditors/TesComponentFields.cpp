@@ -113,9 +113,15 @@ const char* ObjectLinkFilter(int32_t type) {
 // Builds the rows of one panel; the panel's friend.
 class ComponentRows {
 public:
-    explicit ComponentRows(TesComponent& panel) : panel(panel), settings(panel.settings) {}
+    // inPlace: the rows of a panel already placed, which wrote its defaults
+    // when it was made: nothing is written, and the panel lays them out
+    // itself.
+    explicit ComponentRows(TesComponent& panel, bool inPlace = false)
+        : panel(panel), settings(panel.settings), inPlace(inPlace) {}
 
     void Build();
+    // What Build sets in the working copy and writes back, without the rows.
+    void Defaults();
 
 private:
     rapidjson::Value& Member(const std::string& key) { return settings.FindMember(key.c_str())->value; }
@@ -125,6 +131,7 @@ private:
     void PlaceSizer(Sizer* sizer) { grid->AddSizerAt(sizer, row, 1); }
     void Refresh(std::function<void(int32_t)> refresh) { panel.refreshers.push_back(std::move(refresh)); }
 
+    void EnsureMember(const ComponentParam& param);
     void Default(const ComponentParam& param);
     void DefaultLink(rapidjson::Value& value);
     void Control(const ComponentParam& param);
@@ -150,13 +157,62 @@ private:
     rapidjson::Document& settings;
     GridSizer* grid = nullptr;
     int32_t row = 0;
+    bool inPlace;
     bool changed = false;
     bool scaleBothDone = false;
 };
 
 void TesComponent::UpdateUI() {
     if (kind == nullptr) return;
+    rowsBuilt = true;
     ComponentRows(*this).Build();
+}
+
+void TesComponent::EnsureRows() {
+    if (rowsBuilt || kind == nullptr) return;
+    rowsBuilt = true;
+    ComponentRows(*this, true).Build();
+    UpdateSize();
+}
+
+void TesComponent::FillDefaults() {
+    ComponentRows(*this).Defaults();
+}
+
+bool RowsOfFixedSize(const SComponent& kind) {
+    // Spinners, check boxes and pick buttons take the skin's size whatever
+    // they show; texts, choices and links may not.
+    for (const ComponentParam& param : kind.params) {
+        switch (param.type) {
+        case kParamInt:
+        case kParamFloat:
+        case kParamBool:
+        case kParamPoint:
+        case kParamRect:
+        case kParamPolygon:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void ComponentRows::Defaults() {
+    const size_t linksBefore = panel.links.size();
+    for (const ComponentParam& param : panel.kind->params) {
+        EnsureMember(param);
+        Default(param);
+    }
+    if (panel.links.size() != linksBefore) changed = true;
+    if (changed) Write();
+}
+
+void ComponentRows::EnsureMember(const ComponentParam& param) {
+    if (settings.HasMember(param.key.c_str())) return;
+    settings.AddMember(rapidjson::Value(param.key.c_str(), Allocator()),
+                       rapidjson::Value(rapidjson::kObjectType), Allocator());
+    changed = true;
 }
 
 void ComponentRows::Build() {
@@ -171,17 +227,14 @@ void ComponentRows::Build() {
         ++row;
         auto* label = new Label(param.label);
         grid->AddAt(label, row, 0);
-        if (!settings.HasMember(param.key.c_str())) {
-            settings.AddMember(rapidjson::Value(param.key.c_str(), Allocator()),
-                               rapidjson::Value(rapidjson::kObjectType), Allocator());
-            changed = true;
-        }
+        EnsureMember(param);
         Default(param);
         Control(param);
     }
     UniformRows();
     auto* closing = new EmptySpace(1, int32_t(5 * s));
     grid->AddAt(closing, row + 1, 0);
+    if (inPlace) return;
     if (panel.links.size() != linksBefore) changed = true;
     if (changed) Write();
     panel.SetNeedsLayout();

@@ -1,5 +1,6 @@
 #include "componenteditors/TesComponentList.h"
 
+#include "componenteditors/ComponentKinds.h"
 #include "componenteditors/TesComponent.h"
 #include "componenteditors/TesComponentControl.h"
 #include "data/schema/GameTables.h"
@@ -53,11 +54,28 @@ bool TesComponentList::Refresh() {
     return true;
 }
 
+const SComponent* TesComponentList::MeasurableKind(const TTesObjRef& component) {
+    // Out of a window the skin is not the one the panels are shown with.
+    if (GetScrollPane() == nullptr || GetBaseContainer() == nullptr) return nullptr;
+    // A behaviour's rows come from its class, not from its kind.
+    const int32_t type = component.GetInt(xn::ComponentType);
+    if (type == kComponentBehaviour) return nullptr;
+    const SComponent* kind = FindComponentKind(type);
+    return kind != nullptr && RowsOfFixedSize(*kind) ? kind : nullptr;
+}
+
 void TesComponentList::AddPanel(const TTesObjRef& component, bool showOwner) {
-    auto* panel = new TesComponent(control->GetBaseClass(), component, toolBox, showOwner, selectOwner);
+    const SComponent* kind = MeasurableKind(component);
+    const auto measured = kind != nullptr ? rowSizes.find(kind->id) : rowSizes.end();
+    const UiSize* rowsSize = measured != rowSizes.end() ? &measured->second : nullptr;
+    auto* panel =
+        new TesComponent(control->GetBaseClass(), component, toolBox, showOwner, selectOwner, rowsSize);
     panel->rebuildList = [this] { Rebuild(nullptr); };
     panels.push_back(panel);
     column->Add(panel, -1, 0);
+    if (kind == nullptr || rowsSize != nullptr) return;
+    panel->Layout();
+    rowSizes[kind->id] = panel->minSize;
 }
 
 void TesComponentList::AddComponentsOf(const TTesObjRef& owner, int32_t field, const TTessarlineObject* skip,
@@ -77,6 +95,7 @@ void TesComponentList::Rebuild(const TTessarlineObject* skip) {
         DeleteLater(panel);
     }
     panels.clear();
+    rowSizes.clear();
     const TTesObjRef owner = GetObject();
     if (!owner.IsEmpty()) {
         AddComponentsOf(owner, ownerField, skip, false);

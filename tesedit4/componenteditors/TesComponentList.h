@@ -6,12 +6,16 @@
 // watches the whole component table). It rebuilds from the data whenever a
 // component is added, removed, deleted or moved; the old panels are
 // detached and deleted later, since one of them may be handling the event
-// that caused the rebuild. UI thread only.
+// that caused the rebuild. In a scroll pane, the first panel of each kind
+// whose rows are of a fixed size is measured and the others of that kind
+// take its size, making their rows when they come into view. UI thread
+// only.
 
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "window/TesControl.h"
 #include "workspaces/ComponentControls.h"
 
+#include <map>
 #include <vector>
 
 class AlignSizer;
@@ -40,6 +44,8 @@ private:
     void AddPanel(const TTesObjRef& component, bool showOwner);
     void AddComponentsOf(const TTesObjRef& owner, int32_t field, const TTessarlineObject* skip, bool showOwner);
     void RecomputeScrollArea();
+    // The kind of a component whose panel may take a measured size, or null.
+    const SComponent* MeasurableKind(const TTesObjRef& component);
 
     std::vector<TesComponent*> panels;
     TToolBox* toolBox; // not owned
@@ -49,4 +55,7 @@ private:
     TesComponentControl* control; // not owned: the list's owner
     TDataLink* tableLink; // owned, released through TDataLink::Delete
     AlignSizer* column;
+    // Per kind id, the measured minimum of a panel with its rows; measured
+    // anew with every rebuild, under the skin and scale of the time.
+    std::map<int32_t, UiSize> rowSizes;
 };

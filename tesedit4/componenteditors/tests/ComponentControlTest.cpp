@@ -8,11 +8,14 @@
 #include "componenteditors/TesComponentControl.h"
 #include "componenteditors/TesComponentList.h"
 #include "datalayer/LinkNotifications.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/TreeView.h"
 
 #include <set>
+#include <typeinfo>
 
 namespace {
 
@@ -224,6 +227,86 @@ TEST_F(ComponentControlTest, ARebuiltListInItsScrollPaneIsSizedToItsStackedPanel
         EXPECT_GE(list->height, bottom) << "the list holds its panels";
         EXPECT_TRUE(list->GetScrollPane()->IsVerticalShown()) << "taller than the pane";
     }
+    root->RemoveChild(control);
+    delete control;
+}
+
+// What a panel's rows show and where, after its header's parts.
+std::vector<std::string> Rows(TesComponent& panel) {
+    std::vector<std::string> rows;
+    const std::vector<Component*>& children = panel.GetChildren();
+    for (size_t i = 4; i < children.size(); ++i) {
+        Component* child = children[i];
+        std::string text = typeid(*child).name();
+        if (auto* label = dynamic_cast<Label*>(child)) text += " " + label->GetText();
+        if (auto* box = dynamic_cast<TextBox*>(child)) text += " " + box->GetText();
+        const UiRect at = child->GetRect();
+        rows.push_back(text + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+                       std::to_string(at.width) + "x" + std::to_string(at.height));
+    }
+    return rows;
+}
+
+// Of the panels of one kind the scrolled list measures the first, made with
+// its rows; the others take its size and make theirs when they show.
+TEST_F(ComponentControlTest, APanelOutOfViewMakesItsRowsWhenScrolledIntoViewOrAskedAsTheMeasuredOneShows) {
+    auto* control = new TesComponentControl(
+        xn::ObjectComponents, "ObjectBehaviour", nullptr, [](const TTesObjRef&) {}, true);
+    root->AddChild(control);
+    control->SetRect({0, 0, 300, 60});
+    control->UpdateSize();
+    control->SetScene(Named(eScenes, "Garden"));
+    std::vector<TTesObjRef> made;
+    for (int32_t i = 0; i < 3; ++i)
+        made.push_back(control->AddKind(Bee(), *FindComponentKind(kComponentTransform)));
+    TesComponentList* list = control->GetList();
+    std::vector<TesComponent*> transforms;
+    for (TesComponent* panel : list->GetPanels())
+        if (panel->GetKind()->id == kComponentTransform) transforms.push_back(panel);
+    ASSERT_GE(transforms.size(), 3u);
+    TesComponent* measured = transforms[0];
+    TesComponent* scrolled = transforms[transforms.size() - 1];
+    TesComponent* asked = transforms[transforms.size() - 2];
+    ASSERT_TRUE(measured->HasRows());
+    ASSERT_GT(asked->y, 60.0f) << "out of view";
+    const float listHeight = list->minSize.height;
+    control->Draw();
+    EXPECT_FALSE(scrolled->HasRows());
+    EXPECT_FALSE(asked->HasRows());
+    EXPECT_EQ(scrolled->GetChildren().size(), 4u) << "the header alone";
+    EXPECT_EQ(scrolled->GetSize().height, measured->GetSize().height);
+
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'pos\\':{\\'x\\':0.0,\\'y\\':0.0},"
+                                     L"\\'scx\\':1.0,\\'scy\\':1.0,\\'rot\\':45.0}','" +
+                                         ObjectIdText(made.back()) + L"')",
+                                     nullptr, 0, wxString()));
+    DispatchLinkEvents();
+    EXPECT_FALSE(scrolled->HasRows()) << "an outside change alone makes none";
+    const size_t queued = Queued();
+    list->GetScrollPane()->ScrollTo(0, int32_t(scrolled->y));
+    control->Draw();
+    ASSERT_TRUE(scrolled->HasRows());
+    std::vector<Spinner*> spinners;
+    for (Component* child : scrolled->GetChildren())
+        if (auto* spinner = dynamic_cast<Spinner*>(child)) spinners.push_back(spinner);
+    ASSERT_FALSE(spinners.empty());
+    EXPECT_EQ(spinners.back()->GetText(), "45") << "the rotation follows the outside change";
+    // The rotation's spinner comes last before the closing space.
+    std::vector<std::string> shown = Rows(*measured);
+    ASSERT_GE(shown.size(), 2u);
+    shown[shown.size() - 2] = Rows(*scrolled)[shown.size() - 2];
+    EXPECT_EQ(Rows(*scrolled), shown) << "the same rows in the same places";
+    EXPECT_NE(asked->FindComponentAt(100, 40), asked) << "a hit finds a row";
+    EXPECT_EQ(Rows(*asked), Rows(*measured));
+    list->Layout();
+    EXPECT_EQ(list->minSize.height, listHeight) << "the scrolled extent stays";
+    EXPECT_EQ(Queued(), queued) << "making rows writes nothing";
+
+    spinners.back()->SetText("30");
+    spinners.back()->CommitText();
+    DispatchLinkEvents();
+    EXPECT_EQ(Stored(made.back()), "{'pos':{'x':0.0,'y':0.0},'scx':1.0,'scy':1.0,'rot':30.0}");
+    EXPECT_EQ(Queued(), queued + 2) << "an edit is the two commands of one undo step";
     root->RemoveChild(control);
     delete control;
 }
