@@ -4,8 +4,9 @@
 // Scenes page shows it, against building the same labels, spinners, check
 // boxes and buttons unbound in plain containers (goal: at most 2 ×); the
 // list again against those plain widgets laid out in grids as a shown
-// container lays them out, which the list's rebuild does too (it ends with
-// every panel measured and placed, every widget's skin resolved); and
+// container lays them out (the list's rebuild ends with every panel placed,
+// the panels its pane does not show yet at their kind's measured size
+// without their rows); and
 // making the canvas's records of 10,000 transform components against
 // parsing their settings texts with RapidJSON (goal: at most 1.5 ×). Needs
 // a display: run under xvfb-run.
