@@ -154,7 +154,8 @@ void BM_PluginsUpdateAgainstTheirScriptsAlone(benchmark::State& state) {
         for (auto _ : state)
             ComparePaired(state, "PluginsUpdate / editor.lua and Load",
                           {"PluginsUpdate", [&] { return PluginsUpdate(false); }},
-                          {"editor.lua and Load", [&] {
+                          {"editor.lua and Load",
+                           [&] {
                                bool ok = true;
                                for (int i = 0; i < kPlugins; ++i) {
                                    // Each script declares its own part, as in an update.

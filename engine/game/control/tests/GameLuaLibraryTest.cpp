@@ -386,7 +386,8 @@ TEST_F(GameLuaLibrary, DownloadsGoOnWhileTheGameIsPaused) {
 TEST_F(GameLuaLibrary, SpritesGiveTheSizeAndFirstPartOfTheirPicture) {
     work.Write("wide.png", GradientPng(64, 32));
     const std::string path = work / "wide.png";
-    ASSERT_TRUE(RunLuaString(("s = createSprite('" + path + "') m = createSprite('" + path + ".missing')").c_str()));
+    ASSERT_TRUE(
+        RunLuaString(("s = createSprite('" + path + "') m = createSprite('" + path + ".missing')").c_str()));
     EXPECT_EQ(Eval("s:getSize().x .. ',' .. s:getSize().y"), "64,32");
     EXPECT_EQ(Eval("s:getSize().x .. ',' .. s:getSize().y"), "64,32") << "asked again, from the sprite cache";
     ASSERT_TRUE(RunLuaString("r = s:getInnerRect()"));
