@@ -183,17 +183,26 @@ TFreetypeFont* SkinFontOf(const CssFace& face) {
     return cached.get();
 }
 
+// The normal and glyph declarations applied to a face and its glyph
+// layers; the layers are made when a glyph is declared. Both a path's shared
+// look and a widget that brings a face of its own are built by it.
+void ApplyLook(const CssStateDeclarations& d, CssFace& face, std::unique_ptr<CssGlyphFaces>& glyphFaces) {
+    const CssStyleSheet& sheet = *d.sheet;
+    ApplyList(face, sheet, d.normal, false);
+    const auto layer = [&](CssFace CssGlyphFaces::*glyph, const DeclarationList& list) {
+        if (list.empty()) return;
+        if (!glyphFaces) glyphFaces = std::make_unique<CssGlyphFaces>();
+        ApplyList((*glyphFaces).*glyph, sheet, list, true);
+    };
+    layer(&CssGlyphFaces::glyph, d.glyph);
+    layer(&CssGlyphFaces::glyph2, d.glyph2);
+    layer(&CssGlyphFaces::glyphChecked, d.glyphChecked);
+}
+
 // The look of a widget that starts from the unset face, as the widget's
 // own build would make it.
 void BuildSharedLook(CssStateDeclarations& d) {
-    const CssStyleSheet& sheet = *d.sheet;
-    ApplyList(d.face, sheet, d.normal, false);
-    if (!d.glyph.empty() || !d.glyph2.empty() || !d.glyphChecked.empty()) {
-        d.glyphFaces = std::make_unique<CssGlyphFaces>();
-        if (!d.glyph.empty()) ApplyList(d.glyphFaces->glyph, sheet, d.glyph, true);
-        if (!d.glyph2.empty()) ApplyList(d.glyphFaces->glyph2, sheet, d.glyph2, true);
-        if (!d.glyphChecked.empty()) ApplyList(d.glyphFaces->glyphChecked, sheet, d.glyphChecked, true);
-    }
+    ApplyLook(d, d.face, d.glyphFaces);
     d.font = SkinFontOf(d.face);
 }
 
@@ -350,12 +359,7 @@ void CssSkinnedObject::BuildFaces() {
         if (glyphFaces)
             for (CssFace* f : {&glyphFaces->glyph, &glyphFaces->glyph2, &glyphFaces->glyphChecked})
                 f->Reset();
-        ApplyList(face, sheet, declarations->normal, false);
-        if (!declarations->glyph.empty()) ApplyList(EditGlyphFaces().glyph, sheet, declarations->glyph, true);
-        if (!declarations->glyph2.empty())
-            ApplyList(EditGlyphFaces().glyph2, sheet, declarations->glyph2, true);
-        if (!declarations->glyphChecked.empty())
-            ApplyList(EditGlyphFaces().glyphChecked, sheet, declarations->glyphChecked, true);
+        ApplyLook(*declarations, face, glyphFaces);
         TFreetypeFont* own = SkinFontOf(face);
         font = own != nullptr ? own : UIFont();
     }
