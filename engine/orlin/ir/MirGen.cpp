@@ -591,9 +591,11 @@ private:
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
         const MIR_op_t& dest = insn->ops[0];
         // An LEA or a three-operand IMUL writes its register without reading
-        // it: a destination register takes the result straight.
-        if (!narrow && dest.mode == MIR_OP_REG &&
-            InOneInstruction(inst, Gp(dest.u.reg), insn->ops[1], insn->ops[2], false, true))
+        // it: a destination register takes the result straight, an S form's
+        // too where only its low half is read (the 32-bit write clears the
+        // rest, as the move from a temporary would).
+        if ((!narrow || IsLowHalf(dest)) && dest.mode == MIR_OP_REG &&
+            InOneInstruction(inst, Gp(dest.u.reg), insn->ops[1], insn->ops[2], narrow, true))
             return;
         x86::Gp t = Result(insn);
         if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow, false)) {
