@@ -1,6 +1,7 @@
 // The loop passes: null tests hoisted out of loops, loops rotated to test
 // at their end, fields kept in registers through a loop, and the ranges of
-// call-free loops split off for the allocator.
+// call-free loops split off for the allocator. The threading of ways round
+// past their head's test (MirLoopThreading.cpp) runs between the last two.
 
 #include "orlin/ir/MirFacts.h"
 #include "orlin/ir/MirOptimize.h"
@@ -653,6 +654,10 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
     RotateLoops(ctx, func, branches);
     if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
     if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
+    // A promoted override word is tested at the head by registers only:
+    // the threaded turns that make no call loop on their own, and the
+    // split then gives them registers of their own.
+    ThreadLoopHeadTests(ctx, func, branches);
     SplitLoopRanges(ctx, func, *branches);
 }
 

@@ -50,6 +50,14 @@ int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
 // global item that the loop only reads (the override words of copied
 // calls) is loaded before the loop and again after each call.
 int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func);
+// A loop whose head tests registers (against registers or constants, after
+// at most a few moves and sums into registers that would make the same
+// values again) that one arm of the test and the straight way from that
+// arm's end back to the head never write ("H: Bc X; A; JMP J; X: ...; J:
+// steps; Bb H") gets a copy of that way at the arm's end going back to the
+// arm itself ("A; steps; Bb A; JMP exit"): the head would choose the same
+// arm again. The arm jumped to qualifies only when the test alone enters it.
+int MirThreadLoopHeadTests(MIR_context_t ctx, MIR_func* func);
 // A loop without calls (other than to the failure entries, which never
 // return) works on registers of its own, copied in before its head and out
 // after its end: the generator's allocator then sees short ranges free of

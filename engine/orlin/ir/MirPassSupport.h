@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -392,6 +393,10 @@ inline MIR_op_t MemOp(const MIR_mem_t& mem) {
     op.u.mem = mem;
     return op;
 }
+
+// Threads the ways round loops past the head tests they cannot change (see
+// MirThreadLoopHeadTests); leaves branches made from the code as it ends.
+int ThreadLoopHeadTests(MIR_context_t ctx, MIR_func* func, std::optional<Branches>& branches);
 
 // The loop passes in their order, sharing one branch table while those
 // before move nothing.

@@ -420,6 +420,64 @@ protected:
         Place(f, exit);
         Ret(f, {R(total)});
     }
+
+    // How the head of ThreadedLoop tests b, and what its arms do.
+    enum class HeadTest {
+        BothArmsStraight,
+        CallOnFallThrough,
+        CopiedFlag,
+        FlagRewritten,
+        StepCounts,
+        TakenNamedTwice,
+        TakenFallenInto
+    };
+
+    // For i from 0 below a: total += i when b is 0 (the arm the test falls
+    // into), else 100 (the arm it jumps to), one of them adding i * 3
+    // through a native call instead; the test on b itself or on a copy the
+    // head makes of it. Or: the head's copy counting up, the arms writing
+    // b, a second branch to the jumped-to arm, or the call's arm falling
+    // into it.
+    void ThreadedLoop(MIR_item_t f, HeadTest kind) {
+        const MIR_reg_t i = Reg(f, "i"), total = Reg(f, "total"), t = Reg(f, "t"), c = Reg(f, "c");
+        MIR_item_t proto = Proto("p_count", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+        MIR_item_t count = MIR_new_import(ctx, "count");
+        MIR_label_t head = MIR_new_label(ctx), taken = MIR_new_label(ctx), join = MIR_new_label(ctx),
+                    exit = MIR_new_label(ctx);
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_MOV, {R(total), I(0)});
+        Emit(f, MIR_MOV, {R(c), I(0)});
+        Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
+        Place(f, head);
+        MIR_reg_t tested = 2;
+        if (kind == HeadTest::CopiedFlag) Emit(f, MIR_MOV, {R(c), R(2)});
+        if (kind == HeadTest::StepCounts) Emit(f, MIR_ADD, {R(c), R(c), I(1)});
+        if (kind == HeadTest::CopiedFlag || kind == HeadTest::StepCounts) tested = c;
+        Emit(f, MIR_BNE, {L(taken), R(tested), I(0)});
+        if (kind == HeadTest::CallOnFallThrough || kind == HeadTest::TakenFallenInto) {
+            Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(i)});
+            Emit(f, MIR_ADD, {R(total), R(total), R(t)});
+        } else {
+            Emit(f, MIR_ADD, {R(total), R(total), R(i)});
+        }
+        if (kind == HeadTest::FlagRewritten) Emit(f, MIR_ADD, {R(2), R(2), I(1)});
+        if (kind == HeadTest::TakenNamedTwice) Emit(f, MIR_BEQ, {L(taken), R(i), I(2)});
+        if (kind != HeadTest::TakenFallenInto) Emit(f, MIR_JMP, {L(join)});
+        Place(f, taken);
+        if (kind == HeadTest::CopiedFlag) {
+            Emit(f, MIR_CALL, {Ref(proto), Ref(count), R(t), R(i)});
+            Emit(f, MIR_ADD, {R(total), R(total), R(t)});
+        } else {
+            Emit(f, MIR_ADD, {R(total), R(total), I(100)});
+        }
+        if (kind == HeadTest::FlagRewritten) Emit(f, MIR_SUB, {R(2), R(2), I(1)});
+        Place(f, join);
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_BLT, {L(head), R(i), R(1)});
+        Place(f, exit);
+        Emit(f, MIR_ADD, {R(total), R(total), R(c)});
+        Ret(f, {R(total)});
+    }
 };
 
 TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
@@ -431,6 +489,8 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
     const std::vector<std::pair<int64_t, int64_t>> pairs = {
         {0, 0}, {1, 2}, {5, -7}, {7, 100}, {-3, 9}, {0x7fffffff, 1}, {-0x80000000LL, -1}, {0x100000005LL, 3}};
     const std::vector<std::pair<int64_t, int64_t>> small = {{0, 0}, {1, 2}, {3, -7}, {7, 100}, {-3, 9}};
+    // Counts of turns with b 0 and not.
+    const std::vector<std::pair<int64_t, int64_t>> flags = {{0, 0}, {1, 0}, {5, 0}, {4, 3}, {6, -1}};
     // Indexes inside the 4-element block of the range tests.
     const std::vector<std::pair<int64_t, int64_t>> inRange = {{0, 5}, {1, -2}, {3, 7}, {2, 0}};
     Natives()["rangecheck_fail"] = failure;
@@ -669,6 +729,41 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
          "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
          0, small},
+        {"loop_head_test_both_arms_keep_goes_round_each_arm_without_it",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::BothArmsStraight); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L4 i a\nL0:\nBNE L2 b 0\nL1:\nADD total total i\n"
+         "ADD i i 1\nBLT L1 i a\nJMP L4\nL2:\nADD total total 100\nADD i i 1\nBLT L2 i a\nJMP L4\n"
+         "L3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n", 2, flags},
+        {"loop_head_test_goes_round_the_jumped_to_arm_when_the_other_calls",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::CallOnFallThrough); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nCALL p_count count t i\n"
+         "ADD total total t\nJMP L2\nL1:\nADD total total 100\nADD i i 1\nBLT L1 i a\nJMP L3\nL2:\n"
+         "ADD i i 1\nBLT L0 i a\nL3:\nADD total total c\nRET total\n", 1, flags},
+        {"loop_head_copy_of_a_kept_register_is_made_once_for_the_way_round",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::CopiedFlag); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L4 i a\nL0:\nMOV c b\nBNE L2 c 0\nL1:\n"
+         "ADD total total i\nADD i i 1\nBLT L1 i a\nJMP L4\nL2:\nCALL p_count count t i\n"
+         "ADD total total t\nL3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n", 1, flags},
+        {"loop_head_test_of_a_register_an_arm_writes_stays",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::FlagRewritten); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nADD total total i\nADD b b 1\n"
+         "JMP L2\nL1:\nADD total total 100\nSUB b b 1\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
+         "ADD total total c\nRET total\n", 0, flags},
+        {"loop_head_step_that_counts_keeps_the_test",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::StepCounts); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nADD c c 1\nBNE L1 c 0\nADD total total i\n"
+         "JMP L2\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\nADD total total c\n"
+         "RET total\n", 0, flags},
+        {"loop_head_test_whose_arm_another_branch_reaches_stays",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::TakenNamedTwice); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nADD total total i\n"
+         "BEQ L1 i 2\nJMP L2\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
+         "ADD total total c\nRET total\n", 0, flags},
+        {"loop_head_test_whose_arm_the_other_falls_into_stays",
+         [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::TakenFallenInto); }, MirThreadLoopHeadTests,
+         "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nCALL p_count count t i\n"
+         "ADD total total t\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
+         "ADD total total c\nRET total\n", 0, flags},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"

@@ -444,7 +444,8 @@ TEST_F(GameScriptsTest, MadeUpClassesOfTwoBatchesRunTheirOwnBodies) {
 // A method no class overrides is called directly; a later batch that adds
 // an override sends the earlier batch's call back through the table, so
 // the object made there runs the new method. The first batch's part asks
-// the object it holds for its speed again after the second batch loaded.
+// the object it holds for its speed again after the second batch loaded,
+// once in a loop whose turns went round without the table before.
 TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
     ForBothModes([](int32_t interpreted, LogCapture& log) {
         const std::string n = std::to_string(9391 + interpreted);
@@ -456,12 +457,18 @@ TEST_F(GameScriptsTest, AnOverrideInALaterBatchIsCalledFromAnEarlierOne) {
                                         "    virtual int Speed() { return 1; }\n"
                                         "    int Walk() { steps += Speed(); return steps; }\n"
                                         "    virtual void Step(ref int total) { total += 1; }\n"
+                                        "    int Laps() {\n"
+                                        "        int total = 0;\n"
+                                        "        for (int i = 0; i < 3; i++) { total += Speed(); }\n"
+                                        "        return total;\n"
+                                        "    }\n"
                                         "    static bool Probe() {\n"
                                         "        if (held == null) { held = new " + mover + "(); }\n"
                                         "        int before = held.steps;\n"
                                         "        int total = 0;\n"
                                         "        held.Step(ref total);\n"
-                                        "        return held.Speed() == want && held.Walk() == before + want && total == want;\n"
+                                        "        return held.Speed() == want && held.Walk() == before + want && total == want &&\n"
+                                        "               held.Laps() == 3 * want;\n"
                                         "    }\n"
                                         "}\n");
         const int32_t probe = 9391 + 3 * interpreted, container = 81 + 5 * interpreted;
