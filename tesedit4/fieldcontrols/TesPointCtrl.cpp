@@ -151,6 +151,9 @@ bool TesPointCtrl::OnKey(Event* event) {
 TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
     Attach(this);
     auto* grid = new GridSizer;
+    // Three label-and-field pairs are wider than the value column of a
+    // 1366-pixel window: the fields narrow instead of the last passing its edge.
+    grid->narrowsToFit = true;
     SetSizer(grid);
     const int32_t edge = kEdgeRange;
     const int32_t size = TesPointCtrl::kRange;

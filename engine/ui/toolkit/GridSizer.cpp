@@ -5,6 +5,8 @@
 #include "ui/toolkit/DeferredDeletion.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -127,11 +129,37 @@ std::vector<int32_t> GridSizer::TrackSizes(const std::vector<int32_t>& minimums,
     return sizes;
 }
 
+std::vector<int32_t> GridSizer::FitWidths(std::vector<int32_t> widths, int32_t length) {
+    int32_t total = 0;
+    for (int32_t w : widths)
+        total += std::max(0, w);
+    if (total <= length || length <= 0) return widths;
+    // The widest columns (the value fields, next to their short labels)
+    // give up width first: the cap is lowered until the columns fit.
+    std::vector<int32_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int32_t>());
+    int32_t capped = 0, cap = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const int32_t rest = total - capped - sorted[i];
+        const int32_t wanted = (length - rest) / int32_t(i + 1);
+        const int32_t next = i + 1 < sorted.size() ? sorted[i + 1] : 0;
+        if (wanted >= next) {
+            cap = std::max(0, wanted);
+            break;
+        }
+        capped += sorted[i];
+    }
+    for (int32_t& w : widths)
+        w = std::min(w, cap);
+    return widths;
+}
+
 void GridSizer::Arrange() {
     Measure();
     int32_t left = 0, top = 0, innerWidth = 0, innerHeight = 0;
     InnerRect(left, top, innerWidth, innerHeight);
-    const std::vector<int32_t> widths = TrackSizes(table.columnMin, innerWidth);
+    std::vector<int32_t> widths = TrackSizes(table.columnMin, innerWidth);
+    if (narrowsToFit) widths = FitWidths(std::move(widths), innerWidth);
     const std::vector<int32_t> heights = TrackSizes(table.rowMin, innerHeight);
     std::vector<int32_t> columnStart(widths.size() + 1, 0);
     for (size_t i = 0; i < widths.size(); ++i)

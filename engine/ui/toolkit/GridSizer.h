@@ -4,7 +4,9 @@
 // grids of labels and value fields. Only the row numbers that occur are
 // laid out, in ascending order. A column (or row) whose widest item has a
 // set minimum is fixed at it; the others share what is left. Components sit
-// at their cell's top-left corner, never wider than their minimum.
+// at their cell's top-left corner, never wider than their minimum. A grid
+// that narrowsToFit narrows its widest columns first when the fixed ones are
+// wider together than the grid.
 
 #include "ui/toolkit/Sizer.h"
 
@@ -40,6 +42,9 @@ public:
     void DrawDebug() override;
 
     int32_t currentRow = 0; // the row of Add and AddSizer
+    // For a row of value fields beside short labels: the fields narrow
+    // instead of the last ones passing the grid's edge.
+    bool narrowsToFit = false;
 
 private:
     // The measured table: column count, the rows that occur, per column and
@@ -60,4 +65,6 @@ private:
     static int32_t ColumnOf(const GridItem& item) { return item.column < 0 ? 0 : item.column; }
     // Fixed tracks keep their minimum; the rest share the remaining length.
     static std::vector<int32_t> TrackSizes(const std::vector<int32_t>& minimums, int32_t length);
+    // Columns wider together than length are narrowed, the widest first.
+    static std::vector<int32_t> FitWidths(std::vector<int32_t> widths, int32_t length);
 };

@@ -275,6 +275,41 @@ TEST(GridSizerArrange, FixedColumnsKeepTheirMinimumAndFlexibleOnesShare) {
     EXPECT_EQ(grid->minSize.height, 20);
 }
 
+// Labels of 40 beside fields of 75, three pairs in a row.
+TEST(GridSizerArrange, AGridThatNarrowsToFitNarrowsItsWidestColumnsFirst) {
+    struct Case {
+        float width;
+        bool narrows;
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {400, true, {40, 75, 40, 75, 40, 75}},  // room enough: unchanged
+        {300, true, {40, 60, 40, 60, 40, 60}},  // the fields give up the 45 missing
+        {180, true, {30, 30, 30, 30, 30, 30}},  // then the labels too
+        {300, false, {40, 75, 40, 75, 40, 75}}, // not asked: past the edge as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Container box("box");
+        box.SetRect({0, 0, c.width, 20});
+        auto* grid = new GridSizer;
+        grid->narrowsToFit = c.narrows;
+        box.SetSizer(grid);
+        std::vector<Component*> cells;
+        for (int32_t column = 0; column < 6; ++column) {
+            cells.push_back(WithMin(column % 2 == 0 ? 40 : 75, 20));
+            grid->Add(cells.back(), column);
+        }
+        box.UpdateSize();
+        std::vector<float> widths;
+        for (Component* cell : cells)
+            widths.push_back(cell->GetRect().width);
+        EXPECT_EQ(widths, c.widths);
+        const UiRect last = cells.back()->GetRect();
+        if (c.narrows) EXPECT_LE(last.x + last.width, c.width);
+    }
+}
+
 TEST(GridSizerLayout, MakeSingleColumnReadsTheGridInOrder) {
     Container box("box");
     auto* grid = new GridSizer;
