@@ -71,7 +71,7 @@ private:
     bool StoreProject(TComposedFile& main, const wxString& reservedText);
     bool WriteContainers(const std::vector<std::pair<std::string, TComposedFile*>>& order);
     void WriteReportContainers();
-    void Finish(PlatformExporter* exporter);
+    bool Finish(PlatformExporter* exporter);
 };
 
 bool GameBuildRun::OpenReport() {
@@ -336,11 +336,13 @@ void GameBuildRun::WriteReportContainers() {
     }
 }
 
-void GameBuildRun::Finish(PlatformExporter* exporter) {
+// A failed export ends the build there, as a container that cannot be
+// written does: the exporter has said what failed.
+bool GameBuildRun::Finish(PlatformExporter* exporter) {
     PostBuildSubPosition(0);
     context.producedFiles.push_back(wxString(L"config.ini"));
     PostBuildMessage(wxString(L"Platform Export"));
-    if (exporter != nullptr) exporter->Export(context);
+    if (exporter != nullptr && !exporter->Export(context)) return false;
     PostBuildMessage(wxString(L"Finished"));
     ResetBuildSubPositionTick();
     PostBuildSubPosition(1);
@@ -348,6 +350,7 @@ void GameBuildRun::Finish(PlatformExporter* exporter) {
     PostBuildSubPosition(2);
     PostBuildMessage(wxString(L"#ProgressFinished"));
     PostBuildMainPosition(kBuildMainRangeTotal);
+    return true;
 }
 
 bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText, BuildTargetSize target) {
@@ -385,9 +388,9 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     WriteReportContainers();
     if (written) WritePlayerConfig(outputFile, Wx(mainName));
     if (Cancelled()) return false;
-    if (written) Finish(exporter);
+    const bool finished = written && Finish(exporter);
     PostBuildFinished();
-    return stored && written;
+    return stored && finished;
 }
 
 } // namespace

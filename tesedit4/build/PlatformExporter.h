@@ -43,7 +43,9 @@ public:
     virtual bool CheckSettings(const BuildSettingsList& settings, std::string& message) = 0;
     virtual PackageState GetPackageState() = 0;
     virtual void UpdatePackage(std::function<void(bool)> done) = 0;
-    virtual void Export(BuildContext& context) = 0;
+    // False when the platform's files could not be made; the exporter has
+    // put the reason in the build's log.
+    virtual bool Export(BuildContext& context) = 0;
     virtual const BuildSettingDef* GetSettingsTable() = 0;
 };
 
@@ -53,7 +55,7 @@ public:
     bool CheckSettings(const BuildSettingsList&, std::string&) override { return true; }
     PackageState GetPackageState() override { return PackageAvailable; }
     void UpdatePackage(std::function<void(bool)> done) override { done(true); }
-    void Export(BuildContext&) override {}
+    bool Export(BuildContext&) override { return true; }
     const BuildSettingDef* GetSettingsTable() override;
 };
 

@@ -110,7 +110,7 @@ wxString ExpansionFilePath(const wxString& outputFile, const BuildSettingsList& 
     return path;
 }
 
-void AndroidPlaformExporter::Export(BuildContext& context) {
+bool AndroidPlaformExporter::Export(BuildContext& context) {
     static const BuildSettingsList kNoSettings;
     const BuildSettingsList& settings = context.settings != nullptr ? *context.settings : kNoSettings;
     PostBuildLogLine(nullptr, wxString(L"Creating Icons"));
@@ -120,7 +120,7 @@ void AndroidPlaformExporter::Export(BuildContext& context) {
     const bool rendered = RenderIcons(context, temp);
     const wxString package = PlayerPackagePath(context, kPackageFile);
     const wxString output = ArchiveBesideGame(context.outputFile, L"_android.apk");
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     ZipCopyJob job;
     job.packagePath = package;
     job.prefix = wxString(L"assets");
@@ -129,7 +129,7 @@ void AndroidPlaformExporter::Export(BuildContext& context) {
     if (GetBuildSetting(settings, "android/obb") == "true") {
         PostBuildLogLine(nullptr, wxString(L"Creating Obb"));
         const wxString obb = ExpansionFilePath(context.outputFile, settings);
-        WriteFilesToZip("assets", obb, context.producedFiles, true);
+        if (!WriteFilesToZip("assets", obb, context.producedFiles, true)) return ReportArchiveFailure(obb);
         PostBuildLogLine(nullptr, wxString(L"Creating Apk"));
         wxString info = obb;
         wxFileName::SetFullName(info, wxString(L"expansions.ini"));
@@ -144,6 +144,7 @@ void AndroidPlaformExporter::Export(BuildContext& context) {
     job.skip.push_back(wxString(L"META-INF"));
     job.settings = context.settings;
     job.store = true;
-    CopyPackageToZip(job);
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(output);
     SignAndAlignApk(context, package, output, ReadApkSigningSettings());
+    return true;
 }

@@ -14,9 +14,9 @@ void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done
     CheckUpdate("Android Project", kPackageFile, std::move(done));
 }
 
-void AndroidProjectPlaformExporter::Export(BuildContext& context) {
+bool AndroidProjectPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Creating Zip"));
     ZipCopyJob job;
     job.packagePath = package;
@@ -25,5 +25,6 @@ void AndroidProjectPlaformExporter::Export(BuildContext& context) {
     job.files = context.producedFiles;
     job.settings = context.settings;
     job.store = true;
-    CopyPackageToZip(job);
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(job.outputPath);
+    return true;
 }

@@ -14,6 +14,6 @@ public:
     bool CheckSettings(const BuildSettingsList&, std::string&) override { return true; }
     PackageState GetPackageState() override;
     void UpdatePackage(std::function<void(bool)> done) override;
-    void Export(BuildContext& context) override;
+    bool Export(BuildContext& context) override;
     const BuildSettingDef* GetSettingsTable() override { return EmptyBuildSettings(); }
 };

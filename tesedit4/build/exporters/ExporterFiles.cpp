@@ -1,5 +1,6 @@
 #include "build/exporters/ExporterFiles.h"
 
+#include "build/BuildProgress.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
@@ -13,6 +14,13 @@ wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix) {
     wxString path = NormalizePathCopy(outputFile);
     wxFileName::SetFullName(path, wxFileName::GetNameOnly(path) + suffix);
     return path;
+}
+
+bool ReportArchiveFailure(const wxString& archivePath) {
+    const wxString failed = wxString::Format(L"Failed to write %ls", archivePath.wc_str());
+    WriteBuildReportLine(failed);
+    PostBuildMessage(failed);
+    return false;
 }
 
 wxString ExportTempFolder(const BuildContext& context) {

@@ -14,6 +14,9 @@ class TPictureIO;
 wxString PlayerPackagePath(const BuildContext& context, const char* packageFile);
 // The game file's folder, its name without extension, then suffix.
 wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix);
+// "Failed to write <archive>" in the build's report and log, as for the
+// build's own files; false, the export's answer.
+bool ReportArchiveFailure(const wxString& archivePath);
 // The folder of the context's temporary project, without a final '/'.
 wxString ExportTempFolder(const BuildContext& context);
 // The game's icon, decoded only; false (nothing logged) when it does not load.

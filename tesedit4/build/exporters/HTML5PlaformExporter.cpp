@@ -61,9 +61,9 @@ bool ReplacePageFileList(std::string& page, const std::vector<wxString>& files) 
 
 // The package folder comes from the editor's own paths, which the editor
 // keeps set: the build thread does not touch the process-wide flag.
-void HTML5PlaformExporter::Export(BuildContext& context) {
+bool HTML5PlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Extracting zip"));
     wxString folder = GetPathDirectory(NormalizePathCopy(context.outputFile));
     if (!folder.EndsWith(L"/")) folder += L"/";
@@ -72,10 +72,11 @@ void HTML5PlaformExporter::Export(BuildContext& context) {
     std::string page = ReadFileToString(pagePath.ToUtf8().c_str());
     if (!ReplacePageFileList(page, context.producedFiles)) {
         if (GetLogLevel() >= 0) Log(0, L"The web page %ls has no file list to fill in", pagePath.wc_str());
-        return;
+        return true;
     }
     TFileStream file;
-    if (!file.Open(pagePath, wxString(L"wb"))) return;
+    if (!file.Open(pagePath, wxString(L"wb"))) return true;
     file.WriteLine(wxString::FromUtf8(page.data(), page.size()));
     file.Close();
+    return true;
 }

@@ -129,7 +129,7 @@ std::string RewriteXcodeProject(const std::string& bytes, const BuildSettingsLis
     return RewriteXcodeProjectFiles(bytes, RunningBuildFiles != nullptr ? *RunningBuildFiles : kNoFiles);
 }
 
-void IOSPlaformExporter::Export(BuildContext& context) {
+bool IOSPlaformExporter::Export(BuildContext& context) {
     TPictureIO icon;
     if (LoadExportIcon(icon, context.iconFile)) {
         PostBuildLogLine(nullptr, wxString(L"Creating icons"));
@@ -140,7 +140,7 @@ void IOSPlaformExporter::Export(BuildContext& context) {
         }
     }
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;
     const BuildSettingsList& settings = context.settings != nullptr ? *context.settings : kNoSettings;
@@ -154,6 +154,8 @@ void IOSPlaformExporter::Export(BuildContext& context) {
     job.rename = {"Tessarline Player.app/", "Payload/" + BundleFolderName(GetBuildSetting(settings, "gamename"))};
     job.settings = context.settings;
     RunningBuildFiles = &context.producedFiles;
-    CopyPackageToZip(job);
+    const bool written = CopyPackageToZip(job);
     RunningBuildFiles = nullptr;
+    if (!written) return ReportArchiveFailure(job.outputPath);
+    return true;
 }

@@ -47,9 +47,9 @@ wxString LinuxArchivePath(const wxString& outputFile) {
     return path;
 }
 
-void LinuxPlaformExporter::Export(BuildContext& context) {
+bool LinuxPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     ZipCopyJob job;
     job.packagePath = package;
@@ -58,7 +58,8 @@ void LinuxPlaformExporter::Export(BuildContext& context) {
     job.files = context.producedFiles;
     job.transforms.push_back({wxString(L"start"), RewriteStartScript});
     job.settings = context.settings;
-    CopyPackageToZip(job);
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(job.outputPath);
+    return true;
 }
 
 std::string RewriteStartScript(const std::string& bytes, const BuildSettingsList& settings) {

@@ -169,7 +169,7 @@ std::string RewriteMacInfoPlist(const std::string& bytes, const BuildSettingsLis
     return out;
 }
 
-void MacPlaformExporter::Export(BuildContext& context) {
+bool MacPlaformExporter::Export(BuildContext& context) {
     const wxString temp = ExportTempFolder(context);
     TPictureIO icon;
     const bool hasIcon = LoadExportIcon(icon, context.iconFile);
@@ -189,7 +189,7 @@ void MacPlaformExporter::Export(BuildContext& context) {
         }
     }
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;
     const BuildSettingsList& settings = context.settings != nullptr ? *context.settings : kNoSettings;
@@ -209,5 +209,6 @@ void MacPlaformExporter::Export(BuildContext& context) {
         job.extraFiles.push_back({job.rename.second + "Contents/Resources/tesplayer.icns", icnsPath.ToUtf8()});
     }
     job.settings = context.settings;
-    CopyPackageToZip(job);
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(job.outputPath);
+    return true;
 }

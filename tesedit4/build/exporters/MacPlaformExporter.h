@@ -16,7 +16,7 @@ public:
     bool CheckSettings(const BuildSettingsList& settings, std::string& message) override;
     PackageState GetPackageState() override;
     void UpdatePackage(std::function<void(bool)> done) override;
-    void Export(BuildContext& context) override;
+    bool Export(BuildContext& context) override;
     const BuildSettingDef* GetSettingsTable() override;
 };
 

@@ -25,9 +25,9 @@ bool WantsResourceRewrite(const BuildSettingsList& settings, const wxString& ico
            GetBuildSetting(settings, "windows/changeManifest") == "true";
 }
 
-void WindowsPlaformExporter::Export(BuildContext& context) {
+bool WindowsPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return;
+    if (!FileExists(package)) return true;
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     wxString executable = NormalizePathCopy(context.outputFile);
     wxFileName::SetExt(executable, wxString(L"exe"));
@@ -44,5 +44,6 @@ void WindowsPlaformExporter::Export(BuildContext& context) {
     }
     job.rename = {"tesplayer.exe", wxFileName::GetFullName(executable).ToUtf8()};
     job.settings = context.settings;
-    CopyPackageToZip(job);
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(job.outputPath);
+    return true;
 }

@@ -2,7 +2,6 @@
 
 #include "build/BuildProgress.h"
 #include "build/exporters/ZipFunctions.h"
-#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -77,8 +76,11 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::strin
     if (file == nullptr) return false;
     bytes.resize(size_t(size));
     const zip_int64_t read = size == 0 ? 0 : Zip().zip_fread(file, bytes.data(), size);
+    // The library checks an entry's checksum only on a read past its end.
+    char past = 0;
+    const bool whole = read == zip_int64_t(size) && Zip().zip_fread(file, &past, 1) == 0;
     Zip().zip_fclose(file);
-    return read == zip_int64_t(size);
+    return whole;
 }
 
 struct EntryCopy {
@@ -155,50 +157,74 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return false;
 }
 
-void CopyEntry(const ZipCopyJob& job, zip_t* package, zip_t* out, zip_uint64_t index,
+// False (logged) when an entry that belongs in the copy cannot be read or added.
+bool CopyEntry(const ZipCopyJob& job, zip_t* package, zip_t* out, zip_uint64_t index,
                std::vector<std::unique_ptr<std::string>>& held, const std::vector<std::string>& added) {
     zip_stat_t stat;
     Zip().zip_stat_init(&stat);
-    if (Zip().zip_stat_index(package, index, 0, &stat) != 0 || stat.name == nullptr) return;
+    if (Zip().zip_stat_index(package, index, 0, &stat) != 0 || stat.name == nullptr) return true;
     EntryCopy copy;
     copy.name = stat.name;
-    if (copy.name.empty() || copy.name.back() == '/') return;
+    if (copy.name.empty() || copy.name.back() == '/') return true;
     zip_uint32_t length = 0;
     if (const char* comment = Zip().zip_file_get_comment(package, index, &length, 0))
         copy.comment.assign(comment, length);
     Zip().zip_file_get_external_attributes(package, index, 0, &copy.system, &copy.attributes);
     if (const auto* replacement = FindReplacement(job, copy.name)) {
         copy.bytes = ReadFileToString(replacement->second.c_str());
-        AddBytes(out, held, copy);
-        return;
+        return AddBytes(out, held, copy);
     }
-    if (Skipped(job, copy.name)) return;
+    if (Skipped(job, copy.name)) return true;
     if (!ReadEntry(package, index, stat.size, copy.bytes)) {
         LogAddError(copy.name);
-        return;
+        return false;
     }
     if (const EntryTransform* transform = FindTransform(job, copy.name)) {
         copy.bytes = transform->rewrite(copy.bytes, job.settings ? *job.settings : BuildSettingsList());
         copy.transformed = true;
     }
     copy.name = ReplaceAll(copy.name, job.rename.first, job.rename.second);
-    if (Contains(added, copy.name)) return;
+    if (Contains(added, copy.name)) return true;
     copy.mtime = stat.mtime;
     copy.hasTime = (stat.valid & ZIP_STAT_MTIME) != 0;
-    AddBytes(out, held, copy);
+    return AddBytes(out, held, copy);
 }
 
 void ProgressCallback(zip_t*, double fraction, void*) {
     ReportZipProgress(fraction);
 }
 
-// Writes the archive; one that cannot be written is logged and dropped.
-void CloseArchive(zip_t* archive, const std::string& path) {
-    if (Zip().zip_close(archive) == 0) return;
+void LogArchiveFailure(const std::string& path, const char* reason) {
     if (GetLogLevel() >= 0)
         Log(0, L"Could not write the archive %ls: %ls", wxString::FromUtf8(path.data(), path.size()).wc_str(),
-            wxString::FromCStr(Zip().zip_strerror(archive)).wc_str());
+            wxString::FromCStr(reason).wc_str());
+}
+
+// Not removing what is at the path first keeps an older archive until the
+// new one is whole: the library writes a temporary file and renames it over
+// the path only when the close succeeds.
+zip_t* CreateArchive(const std::string& path) {
+    if (ZipFunctions() == nullptr) {
+        LogArchiveFailure(path, "libzip cannot be opened");
+        return nullptr;
+    }
+    int code = 0;
+    zip_t* archive = OpenZip(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (archive != nullptr) return archive;
+    zip_error_t reason;
+    Zip().zip_error_init_with_code(&reason, code);
+    LogArchiveFailure(path, Zip().zip_error_strerror(&reason));
+    Zip().zip_error_fini(&reason);
+    return nullptr;
+}
+
+// Writes the archive only when every entry went in: one without a file the
+// game needs would pass for a finished export.
+bool CloseArchive(zip_t* archive, const std::string& path, bool whole) {
+    if (whole && Zip().zip_close(archive) == 0) return true;
+    LogArchiveFailure(path, whole ? Zip().zip_strerror(archive) : "a file could not be added");
     Zip().zip_discard(archive);
+    return false;
 }
 
 } // namespace
@@ -211,43 +237,42 @@ void ReportZipProgress(double fraction) {
 bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
                      const std::vector<wxString>& files, bool store) {
     const std::string path = Utf8(NormalizePathCopy(archivePath));
-    if (FileExists(archivePath)) RemoveFile(archivePath);
-    int error = 0;
-    zip_t* archive = OpenZip(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr) return true;
+    zip_t* archive = CreateArchive(path);
+    if (archive == nullptr) return false;
     const std::string folder = FolderOf(archivePath);
+    bool whole = true;
     for (const wxString& file : files) {
         const std::string relative = RelativeName(file, archivePath);
-        AddLocalFile(archive, prefix + "/" + relative, folder + relative, store);
+        whole = AddLocalFile(archive, prefix + "/" + relative, folder + relative, store) && whole;
     }
-    CloseArchive(archive, path);
-    return true;
+    return CloseArchive(archive, path, whole);
 }
 
 bool CopyPackageToZip(const ZipCopyJob& job) {
     const std::string outputPath = Utf8(NormalizePathCopy(job.outputPath));
-    if (FileExists(job.outputPath)) RemoveFile(job.outputPath);
+    zip_t* out = CreateArchive(outputPath);
+    if (out == nullptr) return false;
     int error = 0;
-    zip_t* out = OpenZip(outputPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (out == nullptr) return true;
     zip_t* package = OpenZip(Utf8(NormalizePathCopy(job.packagePath)).c_str(), ZIP_RDONLY, &error);
     std::vector<std::unique_ptr<std::string>> held;
     const std::vector<std::string> added = AddedNames(job);
+    bool whole = true;
     if (package != nullptr) {
         const zip_int64_t count = Zip().zip_get_num_entries(package, 0);
         for (zip_int64_t i = 0; i < count; ++i)
-            CopyEntry(job, package, out, zip_uint64_t(i), held, added);
+            whole = CopyEntry(job, package, out, zip_uint64_t(i), held, added) && whole;
     }
     for (const auto& extra : job.extraFiles)
-        AddLocalFile(out, extra.first, extra.second, job.store);
+        whole = AddLocalFile(out, extra.first, extra.second, job.store) && whole;
     const std::string folder = FolderOf(job.outputPath);
     for (size_t i = 0; i < job.files.size(); ++i)
-        AddLocalFile(out, added[i], folder + RelativeName(job.files[i], job.outputPath), job.store);
+        whole = AddLocalFile(out, added[i], folder + RelativeName(job.files[i], job.outputPath), job.store) &&
+                whole;
     PostBuildSubRange(100);
     Zip().zip_register_progress_callback_with_state(out, 0.01, ProgressCallback, nullptr, nullptr);
-    CloseArchive(out, outputPath);
+    const bool written = CloseArchive(out, outputPath, whole);
     if (package != nullptr) Zip().zip_discard(package);
-    return true;
+    return written;
 }
 
 namespace {

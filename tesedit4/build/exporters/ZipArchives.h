@@ -36,6 +36,9 @@ struct ZipCopyJob {
     bool store = false;
 };
 
+// Both answer false, with a log line naming the archive and the reason,
+// when the archive was not written whole; nothing new is then left at its
+// path, and an archive already there stays as it was.
 bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
                      const std::vector<wxString>& files, bool store);
 bool CopyPackageToZip(const ZipCopyJob& job);

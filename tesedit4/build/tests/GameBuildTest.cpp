@@ -136,6 +136,26 @@ TEST_F(GameBuildTest, AContainerThatCannotBeWrittenFailsTheBuildWithoutExport) {
     EXPECT_FALSE(std::filesystem::exists(Out("config.ini")));
 }
 
+// An export whose archive could not be written; the exporter has said so.
+class FailingExporter : public TesPlatformExporter {
+public:
+    bool Export(BuildContext&) override { return false; }
+};
+
+TEST_F(GameBuildTest, AFailedExportFailsTheBuild) {
+    WritePicture(home / "pics/a.png", 4, 4);
+    AddScene("Garden", "pics/a.png");
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    FailingExporter failing;
+    EXPECT_FALSE(BuildGameData(context, &root, Wx(Out("Demo.tes")), &failing, wxString(), &settings, {},
+                               false, false, &log));
+    EXPECT_TRUE(Logged("Platform Export"));
+    EXPECT_FALSE(Logged("Finished")) << "a failed build does not say it finished";
+    EXPECT_FALSE(Logged("#ProgressFinished"));
+    EXPECT_TRUE(log.Has(kBuildFinished)) << "the dialog still learns the build is over";
+}
+
 TEST_F(GameBuildTest, ContainerNamesLeavingTheOutputFolderSkipTheirRule) {
     WritePicture(home / "pics/a.png", 4, 4);
     AddScene("Garden", "pics/a.png");

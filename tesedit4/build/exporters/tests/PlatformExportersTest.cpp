@@ -8,6 +8,7 @@
 #include "build/exporters/PlatformExporterFactory.h"
 #include "build/exporters/WindowsPlaformExporter.h"
 #include "build/exporters/tests/ExportFixture.h"
+#include "build/tests/BuildFixture.h"
 #include "platform/Clock.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/ToolRun.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -247,7 +249,7 @@ TEST_F(PlatformExport, WindowsRenamesThePlayerAndRewritesItOnlyWhenAsked) {
                           {{{"windows/changeManifest", "true"}}, true}};
     for (const Case& c : cases) {
         settings = c.settings;
-        exporter.Export(context);
+        EXPECT_TRUE(exporter.Export(context));
         auto entries = ReadZip(home / "out/MyGame_win32.zip");
         EXPECT_EQ(entries["MyGame.exe"].bytes != exe, c.rewritten) << c.settings[0].second;
         EXPECT_EQ(entries["MyGame.exe"].stored, c.rewritten) << "a rewritten entry is stored";
@@ -275,6 +277,51 @@ TEST_F(PlatformExport, MissingPackagesExportNothing) {
     EXPECT_EQ(files, 3u);
 }
 
+// The build's log gets the one line of the archive that failed.
+TEST_F(PlatformExport, AnArchiveThatCannotBeWrittenFailsTheExport) {
+    buildtest::EventLog log;
+    BuildProgressEventTarget.store(&log);
+    const auto failed = [&](const std::string& archive) {
+        const auto messages = log.Messages();
+        return std::count(messages.begin(), messages.end(), "Failed to write " + home / archive) == 1;
+    };
+    settings = {{"android/package", "com.acme.game"}, {"android/obb", "true"}, {"android/obbVersion", "3"}};
+    WriteZip(Package(AndroidPlaformExporter::kPackageFile), {{"classes.dex", "dex"}});
+    std::filesystem::create_directories(home / "out/com.acme.game.3.obb");
+    EXPECT_FALSE(AndroidPlaformExporter().Export(context)) << "a folder has the expansion file's name";
+    EXPECT_TRUE(failed("out/com.acme.game.3.obb"));
+    EXPECT_FALSE(std::filesystem::exists(home / "out/MyGame_android.apk"))
+        << "no package without its expansion";
+    settings.clear();
+    std::filesystem::remove(home / "out/MyGame.kxp");
+    struct Case {
+        std::unique_ptr<PlatformExporter> exporter;
+        const char* package;
+        const char* archive;
+    } cases[] = {
+        {std::make_unique<WindowsPlaformExporter>(), WindowsPlaformExporter::kPackageFile,
+         "out/MyGame_win32.zip"},
+        {std::make_unique<LinuxPlaformExporter>(), LinuxPlaformExporter::kPackageFile,
+         "out/MyGame_linux.zip"},
+        {std::make_unique<MacPlaformExporter>(), MacPlaformExporter::kPackageFile, "out/MyGame_macos.zip"},
+        {std::make_unique<IOSPlaformExporter>(), IOSPlaformExporter::kPackageFile, "out/MyGame_iOS.zip"},
+        {std::make_unique<AndroidPlaformExporter>(), AndroidPlaformExporter::kPackageFile,
+         "out/MyGame_android.apk"},
+        {std::make_unique<AndroidProjectPlaformExporter>(), AndroidProjectPlaformExporter::kPackageFile,
+         "out/MyGame_androidp.zip"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        WriteZip(Package(c.package), {{"player", "bin"}});
+        log.events.clear();
+        EXPECT_FALSE(c.exporter->Export(context)) << "a produced file is missing";
+        EXPECT_TRUE(failed(c.archive));
+        EXPECT_FALSE(std::filesystem::exists(home / c.archive));
+    }
+    BuildProgressEventTarget.store(nullptr);
+    DispatchPostedEvents();
+}
+
 TEST_F(PlatformExport, MacRenamesTheBundleAndDropsTheSignature) {
     exporttest::WriteIcon(home / "icon.png", 64, 32);
     context.iconFile = Wide(home / "icon.png");
@@ -285,7 +332,7 @@ TEST_F(PlatformExport, MacRenamesTheBundleAndDropsTheSignature) {
               {"Tessarline Player.app/Contents/_CodeSignature/CodeResources", "sig"},
               {"Tessarline Player.app/Contents/Resources/tesplayer.icns", "old icon"},
               {"Tessarline Player.app/Contents/MacOS/tesplayer", "binary"}});
-    MacPlaformExporter().Export(context);
+    EXPECT_TRUE(MacPlaformExporter().Export(context));
     auto entries = ReadZip(home / "out/MyGame_macos.zip");
     for (const auto& [name, entry] : entries) {
         EXPECT_EQ(name.rfind("Tom & Jerry.app/", 0), 0u) << name;
@@ -315,7 +362,7 @@ TEST_F(PlatformExport, IOSListsTheGameInTheProjectAndMovesTheBundle) {
     WriteZip(Package(IOSPlaformExporter::kPackageFile),
              {{"TessarlinePlayer.xcodeproj/project.pbxproj", "\t\tF483A4E3238C4CBA00543C42 = {};\n"},
               {"Tessarline Player.app/Info.plist", "plist"}});
-    IOSPlaformExporter().Export(context);
+    EXPECT_TRUE(IOSPlaformExporter().Export(context));
     auto entries = ReadZip(home / "out/MyGame_iOS.zip");
     EXPECT_EQ(entries["Payload/My Game.app/Info.plist"].bytes, "plist");
     EXPECT_EQ(entries["TessarlinePlayer/MyGame.kxx"].bytes, "main game");
@@ -327,7 +374,7 @@ TEST_F(PlatformExport, IOSListsTheGameInTheProjectAndMovesTheBundle) {
 
 TEST_F(PlatformExport, TheAndroidProjectStoresTheGameAsAssets) {
     WriteZip(Package(AndroidProjectPlaformExporter::kPackageFile), {{"app/build.gradle", "gradle"}});
-    AndroidProjectPlaformExporter().Export(context);
+    EXPECT_TRUE(AndroidProjectPlaformExporter().Export(context));
     auto entries = ReadZip(home / "out/MyGame_androidp.zip");
     EXPECT_EQ(entries["app/build.gradle"].bytes, "gradle");
     EXPECT_EQ(entries["app/src/main/assets/MyGame.kxx"].bytes, "main game");
@@ -338,7 +385,7 @@ TEST_F(PlatformExport, TheAndroidProjectStoresTheGameAsAssets) {
 TEST_F(PlatformExport, HTML5UnpacksThePageAndListsTheFiles) {
     WriteZip(Package(HTML5PlaformExporter::kPackageFile),
              {{"index.html", "<script>var f=[\"config.ini\",\"main_games.kxx\"];</script>"}, {"player.js", "js"}});
-    HTML5PlaformExporter().Export(context);
+    EXPECT_TRUE(HTML5PlaformExporter().Export(context));
     EXPECT_EQ(home.Read("out/index.html"),
               "<script>var f=[\"MyGame.kxp\",\"MyGame.kxx\",\"config.ini\"];</script>\r\n");
     EXPECT_EQ(home.Read("out/player.js"), "js");
@@ -361,7 +408,7 @@ TEST_F(PlatformExport, AndroidWithAnExpansionFileCarriesOnlyItsInformation) {
               {"res/drawable-mdpi-v11/ic_list.png", "player icon"},
               {"classes.dex", "dex"}});
     home.Write("project/tmp/32.png", "stale icon of another game");
-    AndroidPlaformExporter().Export(context);
+    EXPECT_TRUE(AndroidPlaformExporter().Export(context));
     auto entries = ReadZip(home / "out/MyGame_android.apk");
     EXPECT_EQ(entries.count("META-INF/CERT.RSA"), 0u);
     EXPECT_EQ(entries["res/drawable-mdpi-v11/ic_list.png"].bytes, "player icon") << "no icon: the package's own";
@@ -379,7 +426,7 @@ TEST_F(PlatformExport, AndroidIconsReplaceThePackagesOwn) {
     context.iconFile = Wide(home / "icon.png");
     WriteZip(Package(AndroidPlaformExporter::kPackageFile),
              {{"res/drawable-mdpi-v11/ic_list.png", "player icon"}, {"res/drawable-xhdpi-v11/ic_launcher.png", "p"}});
-    AndroidPlaformExporter().Export(context);
+    EXPECT_TRUE(AndroidPlaformExporter().Export(context));
     auto entries = ReadZip(home / "out/MyGame_android.apk");
     EXPECT_EQ(entries["res/drawable-mdpi-v11/ic_list.png"].bytes, home.Read("project/tmp/32.png"));
     EXPECT_EQ(entries["res/drawable-xhdpi-v11/ic_launcher.png"].bytes, home.Read("project/tmp/96.png"));

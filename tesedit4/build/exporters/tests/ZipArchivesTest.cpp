@@ -1,6 +1,7 @@
 #include "build/exporters/ZipArchives.h"
 #include "build/exporters/LinuxPlaformExporter.h"
 #include "platform/TFileStream.h"
+#include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -71,15 +73,132 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(home / name).parent_path());
         home.Write(name, bytes);
     }
+    bool WriteFiles(const std::string& archive, const std::vector<std::string>& files) {
+        std::vector<wxString> names;
+        for (const std::string& file : files)
+            names.push_back(Wx(file));
+        return WriteFilesToZip("assets", Wx(home / archive), names, false);
+    }
+    // The package at "package.zip" with the files added at the top.
+    ZipCopyJob CopyJob(const std::string& archive, const std::vector<std::string>& files) {
+        ZipCopyJob job;
+        job.packagePath = Wx(home / "package.zip");
+        job.prefix = Wx("/");
+        job.outputPath = Wx(home / archive);
+        for (const std::string& file : files)
+            job.files.push_back(Wx(file));
+        return job;
+    }
+    // What a failed write must leave as it was: the names in a folder.
+    std::set<std::string> Names(const std::string& folder) {
+        std::set<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(home / folder, ignored))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    void ExpectNotWritten(bool result, LogCapture& log, const std::string& archive) {
+        EXPECT_FALSE(result);
+        EXPECT_NE(log.Text().find("Could not write the archive " + home / archive), std::string::npos)
+            << log.Text();
+        EXPECT_FALSE(std::filesystem::is_regular_file(home / archive)) << "nothing half-written is left";
+    }
 };
 
 TEST_F(ZipTest, FilesGoUnderThePrefix) {
     Put("out/Scene000.ks", "scene");
-    ASSERT_TRUE(WriteFilesToZip("assets", Wx(home / "out/game.zip"),
-                                {Wx("Scene000.ks"), Wx(home / "out/gone.ks")}, false));
+    Put("out/Scene001.ks", "other scene");
+    ASSERT_TRUE(WriteFiles("out/game.zip", {"Scene000.ks", home / "out/Scene001.ks"}));
     const auto entries = ReadArchive(home / "out/game.zip");
-    ASSERT_EQ(entries.size(), 1u) << "a missing file is left out";
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries.at("assets/Scene000.ks").bytes, "scene");
+    EXPECT_EQ(entries.at("assets/Scene001.ks").bytes, "other scene")
+        << "a path in the folder is made relative";
+}
+
+// Ways an archive cannot be made that stop root too, as whom the tests run:
+// permissions would not.
+TEST_F(ZipTest, AnArchiveThatCannotBeMadeWhole) {
+    WritePackage(home / "package.zip", {{"tesplayer", "ELF", 0100755}});
+    Put("out/Scene000.ks", "scene");
+    Put("blocked", "a file where a folder must be");
+    std::filesystem::create_directories(home / "out/taken.zip");
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"the output folder is missing", "out/none/game.zip", {"Scene000.ks"}},
+        {"a folder has the archive's name", "out/taken.zip", {"Scene000.ks"}},
+        {"a file stands where its folder must be", "blocked/game.zip", {"Scene000.ks"}},
+        {"a produced file is missing", "out/game.zip", {"Scene000.ks", "gone.ks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = std::filesystem::path(c.archive).parent_path().string();
+        const std::set<std::string> before = Names(folder);
+        {
+            LogCapture log;
+            ExpectNotWritten(WriteFiles(c.archive, c.files), log, c.archive);
+        }
+        {
+            LogCapture log;
+            ExpectNotWritten(CopyPackageToZip(CopyJob(c.archive, c.files)), log, c.archive);
+        }
+        EXPECT_EQ(Names(folder), before) << "no temporary file is left behind";
+    }
+}
+
+TEST_F(ZipTest, APackageCopyFailsForWhatItAddsBesidesTheGame) {
+    // A stored entry whose bytes no longer match their checksum.
+    const std::string player = "PLAYER-BYTES-0123456789";
+    {
+        int error = 0;
+        zip_t* archive = zip_open((home / "damaged.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(archive, nullptr);
+        const zip_int64_t index = zip_file_add(
+            archive, "tesplayer", zip_source_buffer(archive, player.data(), player.size(), 0), 0);
+        ASSERT_GE(index, 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        ASSERT_EQ(zip_close(archive), 0);
+        std::string bytes = home.Read("damaged.zip");
+        bytes[bytes.find(player)] = 'Q';
+        home.Write("damaged.zip", bytes);
+    }
+    WritePackage(home / "package.zip", {{"tesplayer", "ELF", 0100755}});
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::string package;
+        std::vector<std::pair<std::string, std::string>> extraFiles;
+    } cases[] = {
+        {"the output folder is missing", "out/none/game.zip", "package.zip", {}},
+        {"an extra file is missing", "out/game.zip", "package.zip", {{"icon.icns", home / "gone.icns"}}},
+        {"a package entry cannot be read", "out/game.zip", "damaged.zip", {}},
+    };
+    std::filesystem::create_directories(home / "out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipCopyJob job = CopyJob(c.archive, {});
+        job.packagePath = Wx(home / c.package);
+        job.extraFiles = c.extraFiles;
+        LogCapture log;
+        ExpectNotWritten(CopyPackageToZip(job), log, c.archive);
+        EXPECT_EQ(Names("out"), std::set<std::string>()) << "no temporary file is left behind";
+    }
+}
+
+TEST_F(ZipTest, AnArchiveAlreadyThereIsReplacedOnlyByAWholeOne) {
+    WritePackage(home / "package.zip", {{"tesplayer", "ELF", 0100755}});
+    Put("out/Scene000.ks", "scene");
+    WritePackage(home / "out/game.zip", {{"old.txt", "the last build's"}});
+    EXPECT_FALSE(WriteFiles("out/game.zip", {"Scene000.ks", "gone.ks"}));
+    EXPECT_FALSE(CopyPackageToZip(CopyJob("out/game.zip", {"Scene000.ks", "gone.ks"})));
+    EXPECT_EQ(ReadArchive(home / "out/game.zip").at("old.txt").bytes, "the last build's");
+    ASSERT_TRUE(CopyPackageToZip(CopyJob("out/game.zip", {"Scene000.ks"})));
+    const auto entries = ReadArchive(home / "out/game.zip");
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("Scene000.ks").bytes, "scene");
 }
 
 TEST_F(ZipTest, APackageCopyRenamesTransformsAndAddsTheGame) {
@@ -177,7 +296,7 @@ TEST_F(ZipTest, TheLinuxExportWrapsThePackageWithTheGame) {
     // The export takes the package from the folder its build was started
     // with, whatever the folder rules say by the time it runs.
     setenv("XDG_DATA_HOME", (home / "elsewhere").c_str(), 1);
-    exporter.Export(context);
+    EXPECT_TRUE(exporter.Export(context));
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     const auto entries = ReadArchive(home / "out/MyGame_linux.zip");
     EXPECT_EQ(entries.at("start.sh").bytes, "COMPANY_NAME=\"ACME\"\nGAME_NAME=\"Kite\"\n");
