@@ -30,6 +30,11 @@ using namespace asmjit;
 
 struct MIRGenState {
     JitRuntime runtime;
+    // Kept from batch to batch, attached for one at a time: their zones keep
+    // the memory they took, where a new compiler per batch took it from the
+    // heap again and touched fresh pages.
+    CodeHolder code;
+    x86::Compiler compiler;
     explicit MIRGenState(const JitAllocator::CreateParams* params) : runtime(params) {}
 };
 
@@ -1565,7 +1570,7 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     if (funcs.empty()) return;
     MIRGenState& state = State(ctx);
     GenErrors errors;
-    CodeHolder code;
+    CodeHolder& code = state.code;
     code.init(state.runtime.environment());
     code.setErrorHandler(&errors);
     // The machine code of a batch that holds a function asked for is
@@ -1573,7 +1578,14 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     StringLogger log;
     const bool dumping = std::any_of(funcs.begin(), funcs.end(), MirDumpWanted);
     if (dumping) code.setLogger(&log);
-    x86::Compiler cc(&code);
+    x86::Compiler& cc = state.compiler;
+    code.attach(&cc);
+    // Resetting the holder detaches the compiler and forgets the handler
+    // and the logger, which live only as long as this call.
+    struct Detach {
+        CodeHolder& code;
+        ~Detach() { code.reset(); }
+    } detach{code};
     std::unordered_map<const MIR_func*, FuncNode*> batch;
     std::vector<Label> ends;
     for (MIR_func* func : funcs) {
