@@ -102,11 +102,6 @@ public:
         if (cc.logger()) cc.comment(func->name.c_str());
         cc.addFunc(node);
         regs.resize(func->regs.size() + 1);
-        for (size_t i = 0; i < func->regs.size(); ++i) {
-            const MIR_type_t type = func->regs[i].type;
-            if (IsFloatType(type)) regs[i + 1] = NewXmm(type == MIR_T_D);
-            else regs[i + 1] = NewGp();
-        }
         if (optimizing) {
             extended = MirSignExtendedRegisters(func);
             FindLowHalfRegisters();
@@ -115,11 +110,11 @@ public:
         // as the caller passed it (narrower ones still need their low bits
         // extended).
         for (size_t i = 0; i < func->vars.size(); ++i) {
-            node->setArg(i, regs[i + 1].as<BaseReg>());
+            node->setArg(i, Reg(static_cast<MIR_reg_t>(i + 1)).as<BaseReg>());
             const MIR_type_t type = func->vars[i].type;
             const bool whole32 = type == MIR_T_I32 || type == MIR_T_U32;
             if (!IsFloatType(type) && !(optimizing && whole32 && lowHalf[i + 1]))
-                Normalize(regs[i + 1].as<x86::Gp>(), type);
+                Normalize(Gp(static_cast<MIR_reg_t>(i + 1)), type);
         }
         CountWrites();
         MarkLabels();
@@ -385,8 +380,18 @@ private:
         return MakesInDestination(insn) ? Xmm(insn->ops[0].u.reg) : NewXmm(dbl);
     }
 
-    x86::Gp Gp(MIR_reg_t reg) const { return regs[reg].as<x86::Gp>(); }
-    x86::Xmm Xmm(MIR_reg_t reg) const { return regs[reg].as<x86::Xmm>(); }
+    // A register's virtual register, made at its first use: those the
+    // passes left unused cost asmjit nothing.
+    const Operand& Reg(MIR_reg_t reg) {
+        Operand& made = regs[reg];
+        if (!made.isNone()) return made;
+        const MIR_type_t type = func->regs[reg - 1].type;
+        made = IsFloatType(type) ? Operand(NewXmm(type == MIR_T_D)) : Operand(NewGp());
+        return made;
+    }
+
+    x86::Gp Gp(MIR_reg_t reg) { return Reg(reg).as<x86::Gp>(); }
+    x86::Xmm Xmm(MIR_reg_t reg) { return Reg(reg).as<x86::Xmm>(); }
 
     // Sign- or zero-extends a value in place as a narrow type says.
     void Normalize(const x86::Gp& v, MIR_type_t type) {
