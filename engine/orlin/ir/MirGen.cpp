@@ -257,31 +257,38 @@ private:
         lowHalf.assign(func->regs.size() + 1, 1);
         for (size_t r = 0; r < func->regs.size(); ++r)
             if (IsFloatType(func->regs[r].type)) lowHalf[r + 1] = 0;
+        const auto full = [&](MIR_reg_t reg) {
+            if (reg != 0 && reg < lowHalf.size()) lowHalf[reg] = 0;
+        };
+        // Every other read is settled in one walk; the moves between
+        // registers, gathered there, are then followed to a fixed point on
+        // their own instead of walking all the code again.
+        std::vector<std::pair<MIR_reg_t, MIR_reg_t>> moves; // destination, source
+        for (const MIR_insn* insn : func->insns) {
+            const MIR_reg_t written = Written(insn);
+            const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
+            for (size_t o = 0; o < insn->ops.size(); ++o) {
+                const MIR_op_t& op = insn->ops[o];
+                if (op.mode == MIR_OP_MEM) {
+                    full(op.u.mem.base);
+                    full(op.u.mem.index);
+                    continue;
+                }
+                if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
+                // A move into a register read in full reads its source in full.
+                if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
+                    moves.push_back({insn->ops[0].u.reg, op.u.reg});
+                    continue;
+                }
+                if (!ReadsLowHalf(insn, o)) full(op.u.reg);
+            }
+        }
         for (bool changed = true; changed;) {
             changed = false;
-            const auto full = [&](MIR_reg_t reg) {
-                if (reg == 0 || reg >= lowHalf.size() || !lowHalf[reg]) return;
-                lowHalf[reg] = 0;
+            for (const auto& [to, source] : moves) {
+                if (lowHalf[to] || source == 0 || source >= lowHalf.size() || !lowHalf[source]) continue;
+                lowHalf[source] = 0;
                 changed = true;
-            };
-            for (const MIR_insn* insn : func->insns) {
-                const MIR_reg_t written = Written(insn);
-                const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
-                for (size_t o = 0; o < insn->ops.size(); ++o) {
-                    const MIR_op_t& op = insn->ops[o];
-                    if (op.mode == MIR_OP_MEM) {
-                        full(op.u.mem.base);
-                        full(op.u.mem.index);
-                        continue;
-                    }
-                    if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
-                    // A move into a register read in full reads its source in full.
-                    if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
-                        if (!lowHalf[insn->ops[0].u.reg]) full(op.u.reg);
-                        continue;
-                    }
-                    if (!ReadsLowHalf(insn, o)) full(op.u.reg);
-                }
             }
         }
         for (size_t r = 0; r < lowHalf.size() && r < extended.size(); ++r)
