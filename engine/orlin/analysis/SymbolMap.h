@@ -47,15 +47,18 @@ public:
         return false;
     }
 
+    // Stops at the last entry: a scope's table holds a few, and walking
+    // every bucket of each one left was a hundredth of a compile.
     void Clear() {
         for (Entry*& head : buckets) {
+            if (count == 0) return;
             while (head != nullptr) {
                 Entry* next = head->next;
                 delete head;
                 head = next;
+                --count;
             }
         }
-        count = 0;
     }
 
     // fn(key, value) for every entry, bucket by bucket, each chain in order.

@@ -158,10 +158,12 @@ MIR_reg_t MIR_new_func_reg(MIR_context_t, MIR_func* func, MIR_type_t type, const
     if (type != MIR_T_I64 && type != MIR_T_F && type != MIR_T_D && type != MIR_T_LD)
         MIR_error("function %s: register %s of type %s", func->name.c_str(), name, MirTypeName(type));
     // Every new register is checked against all before it: the length is
-    // measured once and compared first.
+    // measured once and compared first, then the last character, where the
+    // emitter's numbered names of one length mostly differ.
     const std::string_view wanted(name);
     for (const MIR_reg_info& reg : func->regs)
-        if (reg.name.size() == wanted.size() && reg.name == wanted)
+        if (reg.name.size() == wanted.size() && (wanted.empty() || reg.name.back() == wanted.back()) &&
+            reg.name == wanted)
             MIR_error("function %s: repeated register %s", func->name.c_str(), name);
     func->regs.push_back({type, std::string(wanted)});
     return static_cast<MIR_reg_t>(func->regs.size());

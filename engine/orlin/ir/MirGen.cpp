@@ -30,6 +30,11 @@ using namespace asmjit;
 
 struct MIRGenState {
     JitRuntime runtime;
+    // Kept from batch to batch, attached for one at a time: their zones keep
+    // the memory they took, where a new compiler per batch took it from the
+    // heap again and touched fresh pages.
+    CodeHolder code;
+    x86::Compiler compiler;
     explicit MIRGenState(const JitAllocator::CreateParams* params) : runtime(params) {}
 };
 
@@ -97,11 +102,6 @@ public:
         if (cc.logger()) cc.comment(func->name.c_str());
         cc.addFunc(node);
         regs.resize(func->regs.size() + 1);
-        for (size_t i = 0; i < func->regs.size(); ++i) {
-            const MIR_type_t type = func->regs[i].type;
-            if (IsFloatType(type)) regs[i + 1] = NewXmm(type == MIR_T_D);
-            else regs[i + 1] = NewGp();
-        }
         if (optimizing) {
             extended = MirSignExtendedRegisters(func);
             FindLowHalfRegisters();
@@ -110,11 +110,11 @@ public:
         // as the caller passed it (narrower ones still need their low bits
         // extended).
         for (size_t i = 0; i < func->vars.size(); ++i) {
-            node->setArg(i, regs[i + 1].as<BaseReg>());
+            node->setArg(i, Reg(static_cast<MIR_reg_t>(i + 1)).as<BaseReg>());
             const MIR_type_t type = func->vars[i].type;
             const bool whole32 = type == MIR_T_I32 || type == MIR_T_U32;
             if (!IsFloatType(type) && !(optimizing && whole32 && lowHalf[i + 1]))
-                Normalize(regs[i + 1].as<x86::Gp>(), type);
+                Normalize(Gp(static_cast<MIR_reg_t>(i + 1)), type);
         }
         CountWrites();
         MarkLabels();
@@ -257,31 +257,38 @@ private:
         lowHalf.assign(func->regs.size() + 1, 1);
         for (size_t r = 0; r < func->regs.size(); ++r)
             if (IsFloatType(func->regs[r].type)) lowHalf[r + 1] = 0;
+        const auto full = [&](MIR_reg_t reg) {
+            if (reg != 0 && reg < lowHalf.size()) lowHalf[reg] = 0;
+        };
+        // Every other read is settled in one walk; the moves between
+        // registers, gathered there, are then followed to a fixed point on
+        // their own instead of walking all the code again.
+        std::vector<std::pair<MIR_reg_t, MIR_reg_t>> moves; // destination, source
+        for (const MIR_insn* insn : func->insns) {
+            const MIR_reg_t written = Written(insn);
+            const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
+            for (size_t o = 0; o < insn->ops.size(); ++o) {
+                const MIR_op_t& op = insn->ops[o];
+                if (op.mode == MIR_OP_MEM) {
+                    full(op.u.mem.base);
+                    full(op.u.mem.index);
+                    continue;
+                }
+                if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
+                // A move into a register read in full reads its source in full.
+                if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
+                    moves.push_back({insn->ops[0].u.reg, op.u.reg});
+                    continue;
+                }
+                if (!ReadsLowHalf(insn, o)) full(op.u.reg);
+            }
+        }
         for (bool changed = true; changed;) {
             changed = false;
-            const auto full = [&](MIR_reg_t reg) {
-                if (reg == 0 || reg >= lowHalf.size() || !lowHalf[reg]) return;
-                lowHalf[reg] = 0;
+            for (const auto& [to, source] : moves) {
+                if (lowHalf[to] || source == 0 || source >= lowHalf.size() || !lowHalf[source]) continue;
+                lowHalf[source] = 0;
                 changed = true;
-            };
-            for (const MIR_insn* insn : func->insns) {
-                const MIR_reg_t written = Written(insn);
-                const size_t writtenAt = insn->code == MIR_CALL || insn->code == MIR_INLINE ? 2 : 0;
-                for (size_t o = 0; o < insn->ops.size(); ++o) {
-                    const MIR_op_t& op = insn->ops[o];
-                    if (op.mode == MIR_OP_MEM) {
-                        full(op.u.mem.base);
-                        full(op.u.mem.index);
-                        continue;
-                    }
-                    if (op.mode != MIR_OP_REG || (written == op.u.reg && o == writtenAt)) continue;
-                    // A move into a register read in full reads its source in full.
-                    if (insn->code == MIR_MOV && o == 1 && insn->ops[0].mode == MIR_OP_REG) {
-                        if (!lowHalf[insn->ops[0].u.reg]) full(op.u.reg);
-                        continue;
-                    }
-                    if (!ReadsLowHalf(insn, o)) full(op.u.reg);
-                }
             }
         }
         for (size_t r = 0; r < lowHalf.size() && r < extended.size(); ++r)
@@ -380,8 +387,18 @@ private:
         return MakesInDestination(insn) ? Xmm(insn->ops[0].u.reg) : NewXmm(dbl);
     }
 
-    x86::Gp Gp(MIR_reg_t reg) const { return regs[reg].as<x86::Gp>(); }
-    x86::Xmm Xmm(MIR_reg_t reg) const { return regs[reg].as<x86::Xmm>(); }
+    // A register's virtual register, made at its first use: those the
+    // passes left unused cost asmjit nothing.
+    const Operand& Reg(MIR_reg_t reg) {
+        Operand& made = regs[reg];
+        if (!made.isNone()) return made;
+        const MIR_type_t type = func->regs[reg - 1].type;
+        made = IsFloatType(type) ? Operand(NewXmm(type == MIR_T_D)) : Operand(NewGp());
+        return made;
+    }
+
+    x86::Gp Gp(MIR_reg_t reg) { return Reg(reg).as<x86::Gp>(); }
+    x86::Xmm Xmm(MIR_reg_t reg) { return Reg(reg).as<x86::Xmm>(); }
 
     // Sign- or zero-extends a value in place as a narrow type says.
     void Normalize(const x86::Gp& v, MIR_type_t type) {
@@ -1567,7 +1584,7 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     if (funcs.empty()) return;
     MIRGenState& state = State(ctx);
     GenErrors errors;
-    CodeHolder code;
+    CodeHolder& code = state.code;
     code.init(state.runtime.environment());
     code.setErrorHandler(&errors);
     // The machine code of a batch that holds a function asked for is
@@ -1575,7 +1592,14 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     StringLogger log;
     const bool dumping = std::any_of(funcs.begin(), funcs.end(), MirDumpWanted);
     if (dumping) code.setLogger(&log);
-    x86::Compiler cc(&code);
+    x86::Compiler& cc = state.compiler;
+    code.attach(&cc);
+    // Resetting the holder detaches the compiler and forgets the handler
+    // and the logger, which live only as long as this call.
+    struct Detach {
+        CodeHolder& code;
+        ~Detach() { code.reset(); }
+    } detach{code};
     std::unordered_map<const MIR_func*, FuncNode*> batch;
     std::vector<Label> ends;
     for (MIR_func* func : funcs) {
