@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,10 +98,15 @@ bool Names(std::string_view text, std::string_view rule) {
 } // namespace
 
 // The parser runtime's type casts compare class names with strcmp at every
-// step of a prediction's closure; checking those constant names on each call
-// took a tenth of the run. The harness's own texts go through no strcmp.
-extern "C" const char* __asan_default_options() {
-    return "intercept_strcmp=0";
+// step of a prediction's closure. Through the sanitizer's strcmp each call
+// also went to libFuzzer's comparison hook, which copied both names into its
+// tables and offered them back as words to insert: a tenth of the run, and
+// mutations spent on class names. The front end compares no text of the input
+// with strcmp, so the process's strcmp is the C library's own, unchecked.
+extern "C" int strcmp(const char* left, const char* right) {
+    using Compare = int (*)(const char*, const char*);
+    static const auto libraryStrcmp = reinterpret_cast<Compare>(dlsym(RTLD_NEXT, "strcmp"));
+    return libraryStrcmp(left, right);
 }
 
 // A script of the common forms: parsing it once before the first input

@@ -54,12 +54,45 @@ int32_t NextCodePoint(const unsigned char* bytes, size_t count, size_t& pos) noe
     return static_cast<int32_t>(value);
 }
 
+// How many ASCII bytes open bytes, up to the first other byte or limit, each
+// window of 16 tested (and widened into out, unless null) in a few vector
+// steps: most text is ASCII, and the caller decodes the rest one by one.
+size_t WidenAsciiRuns(const unsigned char* bytes, size_t limit, wchar_t* out) noexcept {
+    static_assert(sizeof(wchar_t) == 4);
+    const __m128i zero = _mm_setzero_si128();
+    size_t copied = 0;
+    for (; limit - copied >= 16; copied += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + copied));
+        if (const int others = _mm_movemask_epi8(in); others != 0) {
+            // The ASCII before the window's first other byte.
+            const auto ascii = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(others)));
+            for (size_t i = 0; out != nullptr && i < ascii; ++i)
+                out[copied + i] = bytes[copied + i];
+            return copied + ascii;
+        }
+        if (out == nullptr) continue;
+        const __m128i low = _mm_unpacklo_epi8(in, zero), high = _mm_unpackhi_epi8(in, zero);
+        __m128i* to = reinterpret_cast<__m128i*>(out + copied);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+    }
+    return copied;
+}
+
 // Returns the units written (or needed, without a buffer), -1 when they do not fit.
 int64_t DecodeUnits(const char* text, size_t count, wchar_t* buffer, size_t size) noexcept {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t pos = 0;
     size_t written = 0;
     while (pos < count) {
+        const size_t room = buffer != nullptr ? size - written : count - pos;
+        const size_t ascii = WidenAsciiRuns(bytes + pos, std::min(count - pos, room),
+                                            buffer != nullptr ? buffer + written : nullptr);
+        pos += ascii;
+        written += ascii;
+        if (pos == count) break;
         if (buffer != nullptr && written == size) return -1;
         int32_t value = NextCodePoint(bytes, count, pos);
         if (value == kDropped) continue;

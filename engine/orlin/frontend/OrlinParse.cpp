@@ -3,6 +3,7 @@
 #include "orlin/frontend/CharStandIns.h"
 #include "orlin/frontend/ErrorListener.h"
 #include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/frontend/OrlinLexerSimulator.h"
 #include "orlin/frontend/ParseGuard.h"
 #include "orlin/frontend/PredictionCache.h"
 
@@ -75,6 +76,7 @@ OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
       listener(std::make_unique<ErrorListener>(std::string(text.substr(0, text.find('\0'))), &context)),
       lexer(std::make_unique<OrlinLexer>(input.get())) {
     input->LexWith(StandInsOf(*lexer));
+    UseOrlinLexerSimulator(*lexer);
     lexer->removeErrorListeners();
     lexer->addErrorListener(listener.get());
     tokens = DrainTokens(*lexer);

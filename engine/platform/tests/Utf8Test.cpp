@@ -131,6 +131,21 @@ TEST(EncodeUtf8, MatchesTheReferenceAroundAsciiRuns) {
         ASSERT_EQ(Encode(units), ReferenceUtf8(units));
 }
 
+// The reference's bytes decode to its units less those it dropped, and a bad
+// byte anywhere in a run drops only itself.
+TEST(DecodeUtf8, MatchesTheReferenceAroundAsciiRuns) {
+    for (const auto& units : MixedTexts()) {
+        const std::string bytes = ReferenceUtf8(units);
+        ASSERT_EQ(Encode(Decode(bytes)), bytes);
+    }
+    for (const char* bad : {"\xFF", "\x80", "\xE2\x82", "\xF0\x9F\x98"})
+        for (size_t at = 0; at <= 40; ++at) {
+            std::string bytes(40, 'a');
+            bytes.insert(at, bad);
+            ASSERT_EQ(Decode(bytes), std::vector<int32_t>(40, 'a')) << at;
+        }
+}
+
 // Every piece holds whole characters, and the pieces join to the whole text.
 TEST(EncodeUtf8Partly, PiecesOfAnySizeJoinToTheWholeText) {
     for (const auto& units : MixedTexts()) {
@@ -175,6 +190,11 @@ TEST(DecodeUtf8, CountsAndWritesIntoBuffer) {
     EXPECT_EQ(DecodeUtf8(bytes, 5, two, 2), -1); // the pair does not fit
     wchar_t one[1] = {};
     EXPECT_EQ(DecodeUtf8("ab", 2, one, 1), -1); // full with bytes left
+    const std::string ascii(40, 'a');
+    std::vector<wchar_t> wide(40);
+    EXPECT_EQ(DecodeUtf8(ascii.data(), 40, wide.data(), 39), -1);
+    EXPECT_EQ(DecodeUtf8(ascii.data(), 40, wide.data(), 40), 40);
+    EXPECT_EQ(wide.back(), L'a');
     EXPECT_EQ(DecodeUtf8("", 0, one, 1), 0);
 }
 

@@ -1,48 +1,15 @@
 #include "orlin/frontend/CharStandIns.h"
 #include "OrlinTestSupport.h"
-#include "orlin/frontend/OrlinInputStream.h"
 #include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
-namespace {
-
-using TokenFacts = std::tuple<size_t, size_t, size_t, size_t, size_t, size_t, std::string>;
-
-std::vector<TokenFacts> FactsOf(const TokenList& tokens) {
-    std::vector<TokenFacts> facts;
-    for (const auto& token : tokens)
-        facts.emplace_back(token->getType(), token->getChannel(), token->getStartIndex(),
-                           token->getStopIndex(), token->getLine(), token->getCharPositionInLine(),
-                           token->getText());
-    return facts;
-}
-
-std::vector<std::string> MessagesOf(const CompileContext& context) {
-    std::vector<std::string> messages;
-    for (const CompileErrorRecord& error : context.errors)
-        messages.push_back(error.message);
-    return messages;
-}
-
-// The lexer over the text's own code points, as no parse lexes it.
-std::vector<TokenFacts> LexedAsWritten(const std::string& text, std::vector<std::string>& errors) {
-    CompileContext context;
-    ErrorListener listener(text, &context);
-    OrlinInputStream input(text);
-    OrlinLexer lexer(&input);
-    lexer.removeErrorListeners();
-    lexer.addErrorListener(&listener);
-    const std::vector<TokenFacts> facts = FactsOf(DrainTokens(lexer));
-    errors = MessagesOf(context);
-    return facts;
-}
-
-} // namespace
+using orlin_test::FactsOf;
+using orlin_test::LexedAsWritten;
+using orlin_test::MessagesOf;
 
 // Characters above ASCII in every place the grammar lets them stand, and in
 // places it does not (an error each): the parse's lexer, which reads most of

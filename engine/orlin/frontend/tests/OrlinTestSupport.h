@@ -1,11 +1,12 @@
 #pragma once
 
 // What the front end's tests share: lexing a text into (type name, text)
-// pairs, parsing it with one start rule, and printing an expression's
-// grouping with parentheses.
+// pairs or into every fact of its tokens, parsing it with one start rule, and
+// printing an expression's grouping with parentheses.
 
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/frontend/ErrorListener.h"
+#include "orlin/frontend/OrlinInputStream.h"
 #include "orlin/frontend/OrlinParse.h"
 
 #include "OrlinLexer.h"
@@ -14,12 +15,46 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace orlin_test {
 
 using TokenPair = std::pair<std::string, std::string>;
+
+// A token's type, channel, start, stop, line, column and text.
+using TokenFacts = std::tuple<size_t, size_t, size_t, size_t, size_t, size_t, std::string>;
+
+inline std::vector<TokenFacts> FactsOf(const TokenList& tokens) {
+    std::vector<TokenFacts> facts;
+    for (const auto& token : tokens)
+        facts.emplace_back(token->getType(), token->getChannel(), token->getStartIndex(),
+                           token->getStopIndex(), token->getLine(), token->getCharPositionInLine(),
+                           token->getText());
+    return facts;
+}
+
+inline std::vector<std::string> MessagesOf(const CompileContext& context) {
+    std::vector<std::string> messages;
+    for (const CompileErrorRecord& error : context.errors)
+        messages.push_back(error.message);
+    return messages;
+}
+
+// The tokens and errors of the runtime's own lexer over the text's own code
+// points, as no parse lexes it.
+inline std::vector<TokenFacts> LexedAsWritten(const std::string& text, std::vector<std::string>& errors) {
+    CompileContext context;
+    ErrorListener listener(text, &context);
+    OrlinInputStream input(text);
+    OrlinLexer lexer(&input);
+    lexer.removeErrorListeners();
+    lexer.addErrorListener(&listener);
+    const std::vector<TokenFacts> facts = FactsOf(DrainTokens(lexer));
+    errors = MessagesOf(context);
+    return facts;
+}
 
 // The tokens of the text up to EOF (left out), each as its symbolic type
 // name and its text; only the default channel unless all is set.

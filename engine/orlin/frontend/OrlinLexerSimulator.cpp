@@ -1,0 +1,72 @@
+#include "orlin/frontend/OrlinLexerSimulator.h"
+
+#include "OrlinLexer.h"
+
+#include "LexerNoViableAltException.h"
+#include "atn/ATN.h"
+#include "atn/ATNState.h"
+#include "atn/Transition.h"
+
+namespace {
+
+// The characters a transition reads from the states the state reaches
+// without reading. A rule's end leads on to every place that calls it; a
+// token's rule ending there would match nothing, and then any character
+// is taken.
+std::bitset<128> StartsFrom(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* start) {
+    std::bitset<128> starts;
+    std::vector<bool> seen(atn.states.size());
+    std::vector<antlr4::atn::ATNState*> open{start};
+    while (!open.empty()) {
+        antlr4::atn::ATNState* state = open.back();
+        open.pop_back();
+        if (seen[state->stateNumber]) continue;
+        seen[state->stateNumber] = true;
+        if (state->getStateType() == antlr4::atn::ATNState::RULE_STOP && state->transitions.empty())
+            starts.set();
+        for (const antlr4::atn::Transition* transition : state->transitions) {
+            if (transition->isEpsilon()) {
+                open.push_back(transition->target);
+                continue;
+            }
+            for (size_t c = 0; c < starts.size(); ++c)
+                if (transition->matches(c, antlr4::Lexer::MIN_CHAR_VALUE, antlr4::Lexer::MAX_CHAR_VALUE))
+                    starts.set(c);
+        }
+    }
+    return starts;
+}
+
+} // namespace
+
+OrlinLexerSimulator::OrlinLexerSimulator(antlr4::Lexer& lexer, antlr4::atn::LexerATNSimulator& replaced,
+                                         const TokenStarts& starts_)
+    : antlr4::atn::LexerATNSimulator(&lexer, lexer.getATN(), replaced._decisionToDFA,
+                                     replaced.getSharedContextCache()),
+      starts(starts_) {}
+
+OrlinLexerSimulator::TokenStarts OrlinLexerSimulator::ReadTokenStarts(const antlr4::atn::ATN& atn) {
+    TokenStarts modes;
+    for (antlr4::atn::TokensStartState* start : atn.modeToStartState)
+        modes.push_back(StartsFrom(atn, start));
+    return modes;
+}
+
+size_t OrlinLexerSimulator::match(antlr4::CharStream* input, size_t mode) {
+    const size_t c = input->LA(1);
+    if (mode >= starts.size() || c >= starts[mode].size() || starts[mode][c])
+        return antlr4::atn::LexerATNSimulator::match(input, mode);
+    // What the runtime's lexer does with the exception of a failed match.
+    const antlr4::LexerNoViableAltException refused(_recog, input, input->index(), nullptr);
+    _recog->notifyListeners(refused);
+    _recog->recover(refused);
+    return antlr4::Lexer::SKIP;
+}
+
+void UseOrlinLexerSimulator(OrlinLexer& lexer) {
+    static const OrlinLexerSimulator::TokenStarts starts =
+        OrlinLexerSimulator::ReadTokenStarts(lexer.getATN());
+    // setInterpreter deletes the one it replaces; the tables are the grammar's.
+    auto* replaced = lexer.getInterpreter<antlr4::atn::LexerATNSimulator>();
+    lexer.setInterpreter(new OrlinLexerSimulator(lexer, *replaced, starts));
+}

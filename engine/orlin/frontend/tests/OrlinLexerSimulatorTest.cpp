@@ -1,0 +1,73 @@
+#include "orlin/frontend/OrlinLexerSimulator.h"
+#include "OrlinTestSupport.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using PlacedErrors = std::vector<std::pair<std::string, int32_t>>;
+
+PlacedErrors PlacedErrorsOf(const CompileContext& context) {
+    PlacedErrors errors;
+    for (const CompileErrorRecord& error : context.errors)
+        errors.emplace_back(error.message, error.firstToken);
+    return errors;
+}
+
+} // namespace
+
+// Characters no token begins with, at the start of a text, after spaces, in
+// runs, at its end, beside characters above ASCII and in every mode: the
+// parse's lexer refuses them without its match and gives the tokens and
+// errors (their messages and the tokens they are recorded at) of the
+// runtime's own lexer.
+TEST(OrlinLexerSimulator, RefusedCharactersLexAsTheRuntimeLexesThem) {
+    const char* texts[] = {
+        "\x01",
+        "`x = 1;",
+        "x = 1; \x01\x02\x03 y\\z",
+        "a\x7F"
+        "b \x1B",
+        "\xC3\xA9\x01 \xFF\xFE`",
+        "@x @\"s\" @",
+        "\"a \x01 ${\x01 b \x02} $\x01\"",
+        "\"${a|\x01}\" `",
+        "@\"\x01\"\"`\" \\",
+        "x = /\x01/; y = 1 / \x01;",
+        "/* \x01 */ // \x02\n\x03",
+        "'\x01' '\\\x01' '",
+    };
+    LogCapture log;
+    for (const std::string text : texts) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        CompileContext plainContext;
+        ErrorListener listener(text, &plainContext);
+        OrlinInputStream input(text);
+        OrlinLexer lexer(&input);
+        lexer.removeErrorListeners();
+        lexer.addErrorListener(&listener);
+        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::FactsOf(DrainTokens(lexer))) << text;
+        EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
+    }
+}
+
+TEST(OrlinLexerSimulator, TokenStartsAreReadFromTheGrammar) {
+    antlr4::ANTLRInputStream input("");
+    OrlinLexer lexer(&input);
+    const OrlinLexerSimulator::TokenStarts starts = OrlinLexerSimulator::ReadTokenStarts(lexer.getATN());
+    ASSERT_EQ(starts.size(), lexer.getModeNames().size());
+    const auto& code = starts[OrlinLexer::DEFAULT_MODE];
+    for (const char c : {'a', '_', '0', '"', '\'', '@', '/', '(', '}', ' ', '\n', '#', '.'})
+        EXPECT_TRUE(code[static_cast<size_t>(c)]) << c;
+    for (const char c : {'\x01', '`', '\\', '$', '\x7F'})
+        EXPECT_FALSE(code[static_cast<size_t>(c)]) << int(c);
+    // Inside a string and a format almost anything goes on.
+    EXPECT_TRUE(starts[OrlinLexer::INTERPOLATION_STRING]['\x01']);
+    EXPECT_TRUE(starts[OrlinLexer::INTERPOLATION_FORMAT]['`']);
+}
