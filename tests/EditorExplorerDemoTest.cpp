@@ -333,9 +333,13 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         EXPECT_GT(fieldX, panelLeft) << "the script's text in its field";
         if (fieldX < 0) return true;
         ClickAt(panel, fieldX - 10, rowY);
+        // Keys sent before the focused field has drawn can be lost on a
+        // loaded machine.
+        WindowSettles(kTitle, 10000);
         // Before the closing quote and parenthesis.
         Keys({XK_End, XK_Left, XK_Left});
         playertest::TypeTextInWindowTitled(kTitle, " at dawn");
+        WindowSettles(kTitle, 10000);
         Keys({XK_Return});
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         edited = FileWhen(project, 15000, [&](const std::string& t) { return t != first; });

@@ -464,23 +464,27 @@ std::string IntegerLabel(const std::string& definitions) {
 // at the first. Whether the box then shows a text.
 bool ChangeFirstIntegerLabel(const Box& box) {
     const int x = box.first.first + 477, y = box.first.second + 301;
+    // A click or key before the dialog has drawn can be lost on a loaded
+    // machine.
+    WindowSettles(kTitle, 10000);
     playertest::TWindowShot closed;
     Capture(closed);
     ClickAt(closed, x, y);
     playertest::TWindowShot open;
     const Box below = {{x - 150, y + 20}, {x + 100, y + 200}};
     const bool shown = CaptureUntil(
-        5000,
+        10000,
         [&](const playertest::TWindowShot& s) { return Opened(ChangedBox(closed, s, below), 100, 100); },
         &open);
     demotest::SaveShot(open, "admin-label-open");
     if (!shown) return false;
+    WindowSettles(kTitle, 10000);
     playertest::PressKeyInWindowTitled(kTitle, XK_Down);
     playertest::PressKeyInWindowTitled(kTitle, XK_Down);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     playertest::TWindowShot chosen;
     const bool gone = CaptureUntil(
-        5000,
+        10000,
         [&](const playertest::TWindowShot& s) { return !Opened(ChangedBox(closed, s, below), 100, 100); },
         &chosen);
     demotest::SaveShot(chosen, "admin-label-chosen");
@@ -508,6 +512,7 @@ void Administer(playertest::TWindowShot& page, const std::string& data) {
     const std::string before = IntegerLabel(playertest::FileText(parts));
     const bool labelled = ChangeFirstIntegerLabel(box);
     // The part's third integer shows its frame: the buttons moved down.
+    WindowSettles(kTitle, 10000);
     Capture(dialog);
     const std::vector<std::pair<int, int>> moved = LowestButtons(dialog, box);
     ASSERT_EQ(moved.size(), 3u) << "OK, Cancel and Apply";
