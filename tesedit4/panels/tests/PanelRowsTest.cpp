@@ -209,10 +209,12 @@ UiRect RootRect(Component& c) {
 
 // Each visible control of the tree (a container's parts, its buttons among
 // them, one by one) that is not wholly inside the column's visible width,
-// or that a click on its middle, where the column shows it, misses.
+// or that a click on its middle, where the column shows it, misses. A
+// button whose picture the test's skin lacks has no size, yet its place
+// tells whether its row passed the edge.
 void CollectOutside(Container& root, Container& tree, const UiRect& column, std::string& found) {
     for (Component* c : tree.GetChildren()) {
-        if (!DrawnComponent(c)) continue;
+        if (!c->IsVisible()) continue;
         if (auto* inner = dynamic_cast<Container*>(c); inner != nullptr && !inner->GetChildren().empty()) {
             CollectOutside(root, *inner, column, found);
             continue;
@@ -223,7 +225,7 @@ void CollectOutside(Container& root, Container& tree, const UiRect& column, std:
             continue;
         }
         const float midY = r.y + r.height / 2;
-        if (midY < column.y || midY >= column.y + column.height) continue;
+        if (!DrawnComponent(c) || midY < column.y || midY >= column.y + column.height) continue;
         // A disabled part (a link's text) leaves the click to its control.
         const Component* target = c->IsEnabled() ? c : c->GetParent();
         if (root.FindComponentAt(r.x + r.width / 2, midY) != target)
