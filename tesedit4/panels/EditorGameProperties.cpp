@@ -338,6 +338,9 @@ EditorGameProperties::EditorGameProperties() {
                xn::GameDefaultMovieBus);
     second.Heading("#Savegame", "container1label");
     GridSizer* savegame = second.Grid();
+    // Its lists are wider than the column on every screen, while their
+    // labels and buttons fit: narrowed, the labels would be cut.
+    savegame->narrowsToFit = false;
     second.Row(savegame, 0, "VariablesSavedToConfig", nullptr, Tip::None,
                ConfigLinks("\\eScenes\\VSceneValues\\eValues"), xn::GameConfigValues);
     second.Row(savegame, 1, "ConditionsSavedToConfig", nullptr, Tip::None,
