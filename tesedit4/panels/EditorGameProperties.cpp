@@ -137,6 +137,15 @@ void SetTip(Component* control, const std::string& tip) {
     if (auto* holder = dynamic_cast<TooltipHolder*>(control); holder != nullptr) holder->SetTooltip(tip);
 }
 
+// On a narrow screen a column is narrower than its widest label and value
+// together: the values narrow, their buttons staying at their right, so
+// that no row passes the column's edge with its buttons out of reach.
+GridSizer* NarrowingGrid() {
+    auto* grid = new GridSizer;
+    grid->narrowsToFit = true;
+    return grid;
+}
+
 // One column: a scroll pane around a skinned container whose rows stand top
 // to bottom.
 class GameColumn {
@@ -157,7 +166,7 @@ public:
     }
 
     GridSizer* Grid() {
-        auto* grid = new GridSizer;
+        GridSizer* grid = NarrowingGrid();
         rows->AddSizer(grid);
         return grid;
     }
@@ -283,7 +292,7 @@ EditorGameProperties::EditorGameProperties() {
     GameColumn second("container1", fields);
     second.Heading("#Graphics", "container1label");
     AlignSizer* graphicsGroup = second.Group();
-    auto* graphics = new GridSizer;
+    GridSizer* graphics = NarrowingGrid();
     graphicsGroup->AddSizer(graphics);
     resolution = second.Row(graphics, 2, "Resolution", "ResolutionTip", Tip::Both, new TesComboBoxPoint,
                             xn::GameWindowResolution);
@@ -329,6 +338,9 @@ EditorGameProperties::EditorGameProperties() {
                xn::GameDefaultMovieBus);
     second.Heading("#Savegame", "container1label");
     GridSizer* savegame = second.Grid();
+    // Its lists are wider than the column on every screen, while their
+    // labels and buttons fit: narrowed, the labels would be cut.
+    savegame->narrowsToFit = false;
     second.Row(savegame, 0, "VariablesSavedToConfig", nullptr, Tip::None,
                ConfigLinks("\\eScenes\\VSceneValues\\eValues"), xn::GameConfigValues);
     second.Row(savegame, 1, "ConditionsSavedToConfig", nullptr, Tip::None,

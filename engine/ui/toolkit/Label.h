@@ -4,7 +4,8 @@
 // font, optionally word-wrapped to its width, optionally clickable, with a
 // tooltip. LabelWithRightText: one line with a second text flush right in
 // the skin's plain colour, for key/value rows. Both are leaves sized by
-// their parent's sizer from the minimum size they compute.
+// their parent's sizer from the minimum size they compute; a Label given
+// less width than its text shows what fits.
 
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"

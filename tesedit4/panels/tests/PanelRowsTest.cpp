@@ -1,7 +1,8 @@
 // The panels whose label-and-field grids fill one row after another: laid
 // out, no two visible components of one container cover each other, so
 // every label stands beside its own field, and rows and the controls of a
-// row read in the order they were made.
+// row read in the order they were made; on a page as narrow as a small
+// screen's, every control of the Game page's rows stays inside its column.
 
 #include "PanelFixture.h"
 
@@ -33,6 +34,8 @@
 #include "panels/EditorValue.h"
 #include "panels/ExplorerPanels.h"
 #include "ui/toolkit/Container.h"
+#include "ui/toolkit/ScrollBar.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
 #include "window/TesControl.h"
@@ -195,6 +198,66 @@ TEST_F(PanelOrderTest, AnActionPartsIntegerRowShowsItsControlsInTheOrderTheyWere
     std::vector<UiRect> rects;
     for (Component* c : made) rects.push_back(c->GetRect());
     EXPECT_TRUE(InReadingOrder(rects, true));
+}
+
+// Where the component lies on the root.
+UiRect RootRect(Component& c) {
+    int32_t x = 0, y = 0;
+    c.LocalToScreen(x, y, false);
+    return {float(x), float(y), c.width, c.height};
+}
+
+// Each visible control of the tree (a container's parts, its buttons among
+// them, one by one) that is not wholly inside the column's visible width,
+// or that a click on its middle, where the column shows it, misses. A
+// button whose picture the test's skin lacks has no size, yet its place
+// tells whether its row passed the edge.
+void CollectOutside(Container& root, Container& tree, const UiRect& column, std::string& found) {
+    for (Component* c : tree.GetChildren()) {
+        if (!c->IsVisible()) continue;
+        if (auto* inner = dynamic_cast<Container*>(c); inner != nullptr && !inner->GetChildren().empty()) {
+            CollectOutside(root, *inner, column, found);
+            continue;
+        }
+        const UiRect r = RootRect(*c);
+        if (r.x < column.x || r.x + r.width > column.x + column.width) {
+            found += DescribeRect(r) + " passes the column " + DescribeRect(column) + "\n";
+            continue;
+        }
+        const float midY = r.y + r.height / 2;
+        if (!DrawnComponent(c) || midY < column.y || midY >= column.y + column.height) continue;
+        // A disabled part (a link's text) leaves the click to its control.
+        const Component* target = c->IsEnabled() ? c : c->GetParent();
+        if (root.FindComponentAt(r.x + r.width / 2, midY) != target)
+            found += DescribeRect(r) + " is not hit at its middle\n";
+    }
+}
+
+// On a screen 1024 wide the Game page's three columns are narrower than
+// their widest label and value: a row's buttons passed the column's edge and
+// no click reached them. As wide as the page gets on each screen, every
+// control of every row lies inside its column and answers a click.
+TEST_F(PanelOrderTest, EveryControlOfTheGamePagesRowsLiesInsideItsColumn) {
+    for (float width : {1024.0f, 1366.0f, 1920.0f}) {
+        SCOPED_TRACE(width);
+        auto* page = Place(new EditorGameProperties());
+        page->SetRect({0, 0, width, 540});
+        page->Layout();
+        page->UpdateSize();
+        std::string found;
+        for (Component* c : page->GetChildren()) {
+            auto* pane = dynamic_cast<ScrollPane*>(c);
+            if (pane == nullptr || pane->GetChild() == nullptr) continue;
+            UiRect column = pane->GetRect();
+            if (pane->IsVerticalShown()) column.width -= pane->GetVerticalBar()->width;
+            if (pane->IsHorizontalShown()) column.height -= pane->GetHorizontalBar()->height;
+            if (auto* content = dynamic_cast<Container*>(pane->GetChild()))
+                CollectOutside(*root, *content, column, found);
+        }
+        EXPECT_EQ(found, "");
+        root->RemoveChild(page);
+        delete page;
+    }
 }
 
 } // namespace

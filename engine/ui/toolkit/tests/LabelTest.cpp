@@ -3,11 +3,16 @@
 
 #include "WidgetTestSupport.h"
 
+#include "RecordingGraphics.h"
+
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +123,30 @@ TEST_F(LabelTest, ARightTextRowIsAsWideAsBothTextsAndAGap) {
     EXPECT_TRUE(Send(row, Event(kEventWheelUp, nullptr)));
     Send(row, Event(kEventLeftUp, nullptr));
     EXPECT_EQ(clicks, 1);
+}
+
+// A row label a sizer narrowed below its text (a field row on a narrow
+// screen) ran under the field beside it; at its full width it draws as
+// before, with no clip of its own.
+TEST_F(LabelTest, ALabelNarrowerThanItsTextDrawsClippedToItsRectangle) {
+    auto graphics = std::make_unique<TGraphicsSubSystemRecording>();
+    SetGraphicsSubSystem(graphics.get());
+    auto* label = new Label("a rather long text indeed");
+    root->AddChild(label);
+    label->UpdateSize();
+    label->Layout();
+    const float full = label->GetMinSize().width;
+    const auto scissored = [&](float width) {
+        label->SetRect({0, 0, width, float(lineHeight)});
+        graphics->ClearLog();
+        label->Draw();
+        const std::vector<std::string>& calls = graphics->GetCalls();
+        return std::any_of(calls.begin(), calls.end(),
+                           [](const std::string& call) { return call.rfind("Scissor", 0) == 0; });
+    };
+    EXPECT_FALSE(scissored(full));
+    EXPECT_TRUE(scissored(full / 2));
+    SetGraphicsSubSystem(nullptr);
 }
 
 TEST(TextLines, ACutAtTheByteLimitEndsOnAWholeCharacter) {

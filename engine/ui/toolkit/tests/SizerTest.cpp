@@ -310,6 +310,46 @@ TEST(GridSizerArrange, AGridThatNarrowsToFitNarrowsItsWidestColumnsFirst) {
     }
 }
 
+// A field row of a narrowing grid: a label and a value whose text part
+// shares what its trailing button leaves. The value gives way first, its
+// button staying at its right end inside the grid, then the label too.
+TEST(GridSizerLayout, ANarrowedRowKeepsItsValuesButtonAtTheRightInsideTheGrid) {
+    struct Case {
+        float width;
+        float label, text, buttonX;
+    };
+    const Case cases[] = {
+        {200, 60, 100, 160}, // room enough: as wide as wanted
+        {150, 60, 70, 130},  // the value narrows, not the label
+        {100, 50, 30, 80},   // narrower than twice the label: both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Container box("box");
+        box.SetRect({0, 0, c.width, 20});
+        auto* grid = new GridSizer;
+        grid->narrowsToFit = true;
+        box.SetSizer(grid);
+        Component* label = WithMin(60, 20);
+        grid->AddAt(label, 0, 0);
+        auto* value = new Container("value");
+        auto* parts = new AlignSizer(0);
+        value->SetSizer(parts);
+        auto* text = new Component("text");
+        parts->Add(text);
+        Component* button = WithMin(20, 20);
+        parts->Add(button);
+        value->SetMinSize(120, 20);
+        grid->AddAt(value, 0, 1);
+        box.UpdateSize();
+        value->Layout();
+        EXPECT_EQ(label->GetRect().width, c.label);
+        EXPECT_EQ(text->GetRect().width, c.text);
+        EXPECT_EQ(value->GetRect().x + button->GetRect().x, c.buttonX);
+        EXPECT_LE(value->GetRect().x + value->GetRect().width, c.width);
+    }
+}
+
 TEST(GridSizerLayout, MakeSingleColumnReadsTheGridInOrder) {
     Container box("box");
     auto* grid = new GridSizer;
