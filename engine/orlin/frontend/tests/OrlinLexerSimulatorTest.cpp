@@ -47,12 +47,7 @@ TEST(OrlinLexerSimulator, RefusedCharactersLexAsTheRuntimeLexesThem) {
         CompileContext context;
         OrlinParse parse(text, context);
         CompileContext plainContext;
-        ErrorListener listener(text, &plainContext);
-        OrlinInputStream input(text);
-        OrlinLexer lexer(&input);
-        lexer.removeErrorListeners();
-        lexer.addErrorListener(&listener);
-        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::FactsOf(DrainTokens(lexer))) << text;
+        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::LexedPlainly(text, plainContext)) << text;
         EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
     }
 }

@@ -42,16 +42,21 @@ inline std::vector<std::string> MessagesOf(const CompileContext& context) {
     return messages;
 }
 
-// The tokens and errors of the runtime's own lexer over the text's own code
-// points, as no parse lexes it.
-inline std::vector<TokenFacts> LexedAsWritten(const std::string& text, std::vector<std::string>& errors) {
-    CompileContext context;
+// The tokens of the runtime's own lexer over the text's own code points, as
+// no parse lexes it; its errors go to context.
+inline std::vector<TokenFacts> LexedPlainly(const std::string& text, CompileContext& context) {
     ErrorListener listener(text, &context);
     OrlinInputStream input(text);
     OrlinLexer lexer(&input);
     lexer.removeErrorListeners();
     lexer.addErrorListener(&listener);
-    const std::vector<TokenFacts> facts = FactsOf(DrainTokens(lexer));
+    return FactsOf(DrainTokens(lexer));
+}
+
+// The tokens and error messages of the runtime's own lexer.
+inline std::vector<TokenFacts> LexedAsWritten(const std::string& text, std::vector<std::string>& errors) {
+    CompileContext context;
+    const std::vector<TokenFacts> facts = LexedPlainly(text, context);
     errors = MessagesOf(context);
     return facts;
 }
