@@ -177,7 +177,11 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
         const int32_t row = compact ? 0 : cell.row;
         const int32_t column = compact ? cell.compactColumn : cell.column;
         const bool edgeCell = cell.which == kRight || cell.which == kBottom;
-        if (!(compact && edgeCell)) grid->AddAt(new Label(tr(cell.label)), row, column, kGridFlag);
+        if (!(compact && edgeCell)) {
+            auto* label = new Label(tr(cell.label));
+            label->clipsText = true;
+            grid->AddAt(label, row, column, kGridFlag);
+        }
         if (cell.which == kBottom) {
             grid->AddSizerAt(tail, row, column + 1, kGridFlag);
             tail->Add(spin[kBottom], 0);

@@ -183,6 +183,7 @@ public:
     Control* Row(GridSizer* grid, int32_t row, const char* key, const char* tip, Tip where, Control* control,
                  int32_t field) {
         auto* label = new Label(tr(key));
+        label->clipsText = grid->narrowsToFit;
         if (tip != nullptr && (where == Tip::Both || where == Tip::LabelOnly)) label->SetTooltip(tr(tip));
         if (tip != nullptr && (where == Tip::Both || where == Tip::ControlOnly)) SetTip(control, tr(tip));
         grid->AddAt(label, row, 0, kGameCellFlag);

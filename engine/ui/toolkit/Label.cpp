@@ -156,10 +156,8 @@ void Label::Draw() {
     while (glyphBuffers.size() < lines.size())
         glyphBuffers.push_back(NewTrackedBuffer());
     if (!font->IsLoaded()) return;
-    // A sizer that narrowed the label below its text (a field row on a
-    // narrow screen) would otherwise let the text run under the next cell.
     ClipScope clip(*this);
-    if (width < minSize.width && parent != nullptr) parent->PushClipRect(GetRect());
+    if (clipsText && width < minSize.width && parent != nullptr) parent->PushClipRect(GetRect());
     const float step = float(font->GetLineHeight() + lineHeight);
     for (size_t i = 0; i < lines.size(); ++i) {
         const LabelLine& line = lines[i];

@@ -4,8 +4,8 @@
 // font, optionally word-wrapped to its width, optionally clickable, with a
 // tooltip. LabelWithRightText: one line with a second text flush right in
 // the skin's plain colour, for key/value rows. Both are leaves sized by
-// their parent's sizer from the minimum size they compute; a Label given
-// less width than its text shows what fits.
+// their parent's sizer from the minimum size they compute; a Label that
+// clipsText and is given less width than its text shows what fits.
 
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -51,6 +51,11 @@ public:
     std::vector<std::function<void()>> clickHandlers;
     std::function<bool()> enableCondition;
     bool hasEnableCondition = false;
+    // For a field row's label that a narrowing grid may squeeze: drawn
+    // clipped to its rectangle instead of running under the next cell.
+    // Others draw their whole text, as a caption whose sizer gives it a
+    // narrow rectangle does.
+    bool clipsText = false;
 
 private:
     std::vector<LabelLine> lines;

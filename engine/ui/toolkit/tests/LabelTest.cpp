@@ -128,7 +128,7 @@ TEST_F(LabelTest, ARightTextRowIsAsWideAsBothTextsAndAGap) {
 // A row label a sizer narrowed below its text (a field row on a narrow
 // screen) ran under the field beside it; at its full width it draws as
 // before, with no clip of its own.
-TEST_F(LabelTest, ALabelNarrowerThanItsTextDrawsClippedToItsRectangle) {
+TEST_F(LabelTest, ALabelThatClipsTextNarrowerThanItsTextDrawsClippedToItsRectangle) {
     auto graphics = std::make_unique<TGraphicsSubSystemRecording>();
     SetGraphicsSubSystem(graphics.get());
     auto* label = new Label("a rather long text indeed");
@@ -136,7 +136,8 @@ TEST_F(LabelTest, ALabelNarrowerThanItsTextDrawsClippedToItsRectangle) {
     label->UpdateSize();
     label->Layout();
     const float full = label->GetMinSize().width;
-    const auto scissored = [&](float width) {
+    const auto scissored = [&](float width, bool clips) {
+        label->clipsText = clips;
         label->SetRect({0, 0, width, float(lineHeight)});
         graphics->ClearLog();
         label->Draw();
@@ -144,8 +145,9 @@ TEST_F(LabelTest, ALabelNarrowerThanItsTextDrawsClippedToItsRectangle) {
         return std::any_of(calls.begin(), calls.end(),
                            [](const std::string& call) { return call.rfind("Scissor", 0) == 0; });
     };
-    EXPECT_FALSE(scissored(full));
-    EXPECT_TRUE(scissored(full / 2));
+    EXPECT_FALSE(scissored(full, true));
+    EXPECT_TRUE(scissored(full / 2, true));
+    EXPECT_FALSE(scissored(full / 2, false)); // a caption spills as before
     SetGraphicsSubSystem(nullptr);
 }
 
