@@ -1,8 +1,7 @@
 #pragma once
 
 // A caller's stored text vertices: a filled buffer lets later draws of the
-// same static text skip both layout and upload, as long as the font's atlas
-// has the size the vertices' atlas coordinates were made for.
+// same static text skip both layout and upload.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +17,4 @@ public:
 
     std::unique_ptr<TBuffer> buffer; // made by the first draw
     int32_t count = 0;               // 8 × the quads it holds; 0 = empty
-    int32_t atlasWidth = 0;
-    int32_t atlasHeight = 0;
 };

@@ -20,8 +20,7 @@
 #include <cstring>
 
 TFreetypeFont::TFreetypeFont() {
-    m_atlas.SetLimit(kAtlasSize, kAtlasSize);
-    m_atlas.SetSize(kAtlasStartSize, kAtlasStartSize);
+    m_atlas.SetSize(kAtlasSize, kAtlasSize);
 }
 
 TFreetypeFont::~TFreetypeFont() {
@@ -104,7 +103,7 @@ void TFreetypeFont::Unload() {
 bool TFreetypeFont::LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOwnerRecord) {
     if (ch == kReturn || ch == kLineFeed || !m_loaded) return false;
     if (owner == nullptr && m_atlas.GetTexture() == nullptr && GetGraphicsSubSystem() != nullptr)
-        m_atlas.Create(kAtlasStartSize, kAtlasStartSize);
+        m_atlas.Create(kAtlasSize, kAtlasSize);
     const FT_UInt index = FT_Get_Char_Index(m_face, ch);
     if (index != 0 && m_glyphs.Find(index) != nullptr) {
         m_characters.Set(ch, int32_t(index));
@@ -278,7 +277,7 @@ bool TFreetypeFont::RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, b
     TAtlasPlace place;
     // A glyph larger than the atlas can never be placed: no picture for it.
     // (Coverage too large to hold is larger than any atlas.)
-    if (box.width <= target.m_atlas.GetMaxWidth() && box.height <= target.m_atlas.GetMaxHeight() &&
+    if (box.width <= target.m_atlas.GetWidth() && box.height <= target.m_atlas.GetHeight() &&
         fill.HasCells() && (bordered == nullptr || bordered->HasCells())) {
         std::vector<uint8_t>& pixels = GlyphPixels();
         pixels.resize(size_t(box.width) * size_t(box.height) * 4);
@@ -309,8 +308,7 @@ bool TFreetypeFont::RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool
     const int32_t rows = int32_t(bitmap.rows);
     record = MetricsRecord(glyphIndex, slot->metrics);
     TAtlasPlace place;
-    if (width > 0 && rows > 0 && width <= target.m_atlas.GetMaxWidth() &&
-        rows <= target.m_atlas.GetMaxHeight()) {
+    if (width > 0 && rows > 0 && width <= target.m_atlas.GetWidth() && rows <= target.m_atlas.GetHeight()) {
         std::vector<uint8_t>& pixels = GlyphPixels();
         pixels.assign(size_t(width) * size_t(rows) * 4, 0);
         const int32_t pitch = std::abs(bitmap.pitch);
@@ -428,8 +426,7 @@ const GlyphRecord& TFreetypeFont::GetGlyphByIndex(uint32_t index, bool useFallba
 
 void TFreetypeFont::FlushAtlasIfFull() {
     if (!m_loaded) return;
-    // Of the largest atlas: a smaller one grows before it fills.
-    const int64_t limit = int64_t(0.9 * double(m_atlas.GetMaxWidth()) * double(m_atlas.GetMaxHeight()));
+    const int64_t limit = int64_t(0.9 * double(m_atlas.GetWidth()) * double(m_atlas.GetHeight()));
     if (m_atlas.GetUsedArea() <= limit && !m_atlasFull) return;
     m_atlasFull = false;
     m_atlas.Clear();

@@ -1,12 +1,11 @@
 #pragma once
 
-// A TrueType or OpenType font at one pixel size with its own RGBA glyph atlas,
-// 256 × 256 at first and grown up to 1024 × 1024 as glyphs fill it. Glyphs
-// are rasterised on first use (fill coverage in red, the outside border in
-// green, combined coverage in alpha; LCD mode: three sub-pixel coverages) and
-// found again through hash maps by character or by glyph index. The font file
-// is read once per path and shared by every font on it, and so is its
-// FreeType face by every font on it at the same size.
+// A TrueType or OpenType font at one pixel size with its own 1024 × 1024 RGBA
+// glyph atlas. Glyphs are rasterised on first use (fill coverage in red, the
+// outside border in green, combined coverage in alpha; LCD mode: three
+// sub-pixel coverages) and found again through hash maps by character or by
+// glyph index. The font file is read once per path and shared by every font
+// on it, and so is its FreeType face by every font on it at the same size.
 // Measuring and drawing live in TextMeasure.cpp and TextDraw.cpp.
 
 #include "platform/Geometry.h"
@@ -36,9 +35,7 @@ struct TTextBacking {
     uint32_t colour = 0;
 };
 
-// The atlas's largest side, and its side when made.
 constexpr int32_t kAtlasSize = 1024;
-constexpr int32_t kAtlasStartSize = 256;
 
 class TFreetypeFont {
 public:

@@ -4,7 +4,6 @@
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TTexture.h"
 #include "render/renderer/TRenderer.h"
-#include "text/TextRun.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +19,6 @@ void TSpritePartTexture::Create(int32_t width, int32_t height) {
     m_packer.Init(width, height, false);
     m_usedArea = 0;
     m_solid = TAtlasPlace();
-    m_pixels.clear();
-    if (CanGrow()) m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
@@ -29,11 +26,6 @@ void TSpritePartTexture::Create(int32_t width, int32_t height) {
     m_texture.reset(graphics->CreateTexture());
     m_texture->Create(false, false, false, false, 4, width, height);
     m_texture->SetSampling(false, kWrapClampToEdge, 0, 0, 0, 0);
-}
-
-void TSpritePartTexture::SetLimit(int32_t maxWidth, int32_t maxHeight) {
-    m_maxWidth = maxWidth;
-    m_maxHeight = maxHeight;
 }
 
 void TSpritePartTexture::SetSize(int32_t width, int32_t height) {
@@ -48,9 +40,7 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
     if (m_recording != nullptr)
         m_recording->push_back(
             {width, height, std::vector<uint8_t>(rgba, rgba + size_t(width) * size_t(height) * 4)});
-    TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
-    while (place.width == 0 && Grow())
-        place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
+    const TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
     if (place.width == 0) return TAtlasPlace();
     m_usedArea += int64_t(width + 1) * int64_t(height + 1);
     if (m_texture) {
@@ -61,52 +51,10 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
         for (int32_t row = 0; row < std::min(height, upHeight); ++row)
             std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
                         size_t(copyWidth) * 4);
-        KeepPixels(place.x, place.y, upWidth, upHeight, m_padded.data());
         TMutexLocker lock(&GraphicsMutex());
         m_texture->UploadRect(place.x, place.y, upWidth, upHeight, m_padded.data());
     }
     return TAtlasPlace{float(place.x), float(place.y), float(width), float(height)};
-}
-
-void TSpritePartTexture::KeepPixels(int32_t x, int32_t y, int32_t width, int32_t height,
-                                    const uint8_t* rgba) {
-    if (m_pixels.empty()) return;
-    for (int32_t row = 0; row < height; ++row)
-        std::memcpy(&m_pixels[(size_t(y + row) * size_t(m_width) + size_t(x)) * 4],
-                    rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
-}
-
-// Twice the size on each side (no more than the limit), the packer's bin
-// widened to the right and upwards: what was placed stays where it was. The
-// new texture gets the old pixels in its corner.
-bool TSpritePartTexture::Grow() {
-    // A texture made before the limit was set has no copy to carry over.
-    if (!CanGrow() || (m_texture && m_pixels.empty())) return false;
-    const int32_t oldWidth = m_width, oldHeight = m_height;
-    m_width = std::min(std::max(m_width * 2, 1), std::max(m_maxWidth, m_width));
-    m_height = std::min(std::max(m_height * 2, 1), std::max(m_maxHeight, m_height));
-    m_packer.Extend(m_width, m_height);
-    if (!m_texture) return true;
-    std::vector<uint8_t> old = std::move(m_pixels);
-    m_pixels.clear();
-    if (CanGrow()) {
-        m_pixels.assign(size_t(m_width) * size_t(m_height) * 4, 0);
-        KeepPixels(0, 0, oldWidth, oldHeight, old.data());
-    }
-    TMutexLocker lock(&GraphicsMutex());
-    std::unique_ptr<TTexture> grown(
-        GetGraphicsSubSystem() != nullptr ? GetGraphicsSubSystem()->CreateTexture() : nullptr);
-    if (!grown) {
-        m_texture.reset();
-        return true;
-    }
-    grown->Create(false, false, false, false, 4, m_width, m_height);
-    grown->SetSampling(false, kWrapClampToEdge, 0, 0, 0, 0);
-    grown->UploadRect(0, 0, oldWidth, oldHeight, old.data());
-    FollowGrownAtlas(m_texture.get(), grown.get(), float(oldWidth) / float(m_width),
-                     float(oldHeight) / float(m_height));
-    m_texture = std::move(grown);
-    return true;
 }
 
 void TSpritePartTexture::Clear() {
@@ -131,7 +79,6 @@ TAtlasPlace TSpritePartTexture::SolidPlace() {
 
 void TSpritePartTexture::Wipe() {
     m_solid = TAtlasPlace();
-    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0));
     if (!m_texture) return;
     const std::vector<uint8_t> zeros(size_t(m_width) * size_t(m_height) * 4, 0);
     TMutexLocker lock(&GraphicsMutex());
@@ -140,7 +87,6 @@ void TSpritePartTexture::Wipe() {
 
 void TSpritePartTexture::Destroy() {
     m_solid = TAtlasPlace();
-    m_pixels.clear();
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
 }

@@ -70,16 +70,6 @@ bool IsLineBreakChar(uint32_t c) {
     return c == kLineFeed || c == kReturn;
 }
 
-bool SameSize(const TSpritePartTexture& atlas, int32_t width, int32_t height) {
-    return atlas.GetWidth() == width && atlas.GetHeight() == height;
-}
-
-// Stored vertices sample the atlas at the size they were made for.
-void ForgetIfAtlasGrew(GLCharBuffer* charBuffer, const TSpritePartTexture& atlas) {
-    if (charBuffer != nullptr && !SameSize(atlas, charBuffer->atlasWidth, charBuffer->atlasHeight))
-        charBuffer->count = 0;
-}
-
 } // namespace
 
 // The shared layout state and the steps of one draw.
@@ -115,10 +105,6 @@ public:
     int32_t Layout(TFreetypeFont& font, const char* begin, const char* end, float scale,
                    const std::vector<region>* regions, int32_t startIndex, bool singleLine,
                    const std::vector<int32_t>* advances);
-    // Layout, again while placing the glyphs grew the atlas.
-    int32_t LayoutForDrawing(TFreetypeFont& font, const char* begin, const char* end, float scale,
-                             const std::vector<region>* regions, int32_t startIndex, bool singleLine,
-                             const std::vector<int32_t>* advances);
     void Draw(TFreetypeFont& font, float x, float y, const char* begin, const char* end, float scale,
               const std::vector<region>* regions, int32_t startIndex, GLCharBuffer* charBuffer,
               const float* transform);
@@ -217,18 +203,6 @@ int32_t TTextLayout::Layout(TFreetypeFont& font, const char* begin, const char* 
             LayoutLtr(font, uint32_t(c), scale, regions, startIndex, singleLine, advances);
     }
     return quads;
-}
-
-// A glyph placed after others may grow the atlas and so leave theirs with
-// coordinates for the old size; laid out again, every glyph is placed already.
-int32_t TTextLayout::LayoutForDrawing(TFreetypeFont& font, const char* begin, const char* end, float scale,
-                                      const std::vector<region>* regions, int32_t startIndex, bool singleLine,
-                                      const std::vector<int32_t>* advances) {
-    for (;;) {
-        const int32_t width = font.m_atlas.GetWidth(), height = font.m_atlas.GetHeight();
-        const int32_t made = Layout(font, begin, end, scale, regions, startIndex, singleLine, advances);
-        if (SameSize(font.m_atlas, width, height)) return made;
-    }
 }
 
 void TTextLayout::LayoutLtr(TFreetypeFont& font, uint32_t c, float scale, const std::vector<region>* regions,
@@ -380,8 +354,7 @@ void TTextLayout::StageWindow(int32_t window) {
     Interleave(ring.TextStagingArea(), first, count);
     TBuffer* buffer = ring.NextBuffer();
     const int32_t floats = m_withSlots ? kEffectFloats : kPlainFloats;
-    if (buffer != nullptr)
-        buffer->Upload(count * 4 * floats * int32_t(sizeof(float)), ring.TextStagingArea());
+    if (buffer != nullptr) buffer->Upload(count * 4 * floats * int32_t(sizeof(float)), ring.TextStagingArea());
     SetLayout();
     m_window = window;
 }
@@ -595,8 +568,6 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
             const int32_t floats = effects ? kEffectFloats : kPlainFloats;
             charBuffer->buffer->Upload(quads * 4 * floats * int32_t(sizeof(float)), ring.TextStagingArea());
             charBuffer->count = 8 * quads;
-            charBuffer->atlasWidth = font.m_atlas.GetWidth();
-            charBuffer->atlasHeight = font.m_atlas.GetHeight();
         }
         m_fromCharBuffer = true;
     }
@@ -626,7 +597,7 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr || !m_loaded) return;
     if (m_atlas.GetTexture() == nullptr || !m_atlas.GetTexture()->IsValid()) {
-        m_atlas.Create(kAtlasStartSize, kAtlasStartSize);
+        m_atlas.Create(kAtlasSize, kAtlasSize);
         m_characters.Clear();
         m_glyphs.Clear();
     }
@@ -641,29 +612,27 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
     if (TextRunCollecting() && lcdMode && !m_shadow && (regions == nullptr || regions->empty()) &&
         transform == nullptr) {
         // Kept for the run: laid out anew, its stored vertices are not read.
-        if (layout.LayoutForDrawing(*this, begin, end, scale, regions, startIndex, singleLine, advances) > 0)
+        if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) > 0)
             KeepInTextRun(*this, x, y + float(m_maximumAscent) * scale, layout.positions.data(),
                           layout.uvs.data(), layout.quads);
         return;
     }
-    ForgetIfAtlasGrew(charBuffer, m_atlas);
     if (charBuffer != nullptr && charBuffer->count > 0) {
         layout.quads = charBuffer->count / 8;
-    } else if (layout.LayoutForDrawing(*this, begin, end, scale, regions, startIndex, singleLine, advances) ==
-               0) {
+    } else if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) == 0) {
         return;
     }
     layout.Draw(*this, x, y, begin, end, scale, regions, startIndex, charBuffer, transform);
     if (!lcdMode) GetTextDrawHost().SetupProjection(0, 0);
 }
 
-bool TFreetypeFont::RenderStringOnBacking(float x, float y, const std::string& text,
-                                          const TTextBacking& backing, GLCharBuffer* charBuffer) {
+bool TFreetypeFont::RenderStringOnBacking(float x, float y, const std::string& text, const TTextBacking& backing,
+                                          GLCharBuffer* charBuffer) {
     if (!m_loaded || !lcdMode || m_shadow || text.empty() || TextRunCollecting()) return false;
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr) return false;
     if (m_atlas.GetTexture() == nullptr || !m_atlas.GetTexture()->IsValid()) {
-        m_atlas.Create(kAtlasStartSize, kAtlasStartSize);
+        m_atlas.Create(kAtlasSize, kAtlasSize);
         m_characters.Clear();
         m_glyphs.Clear();
     }
@@ -673,19 +642,12 @@ bool TFreetypeFont::RenderStringOnBacking(float x, float y, const std::string& t
     const char* end = begin + text.size();
     TTextLayout& layout = Shared();
     layout.Grow((text.size() + 1) * 8);
-    ForgetIfAtlasGrew(charBuffer, m_atlas);
     if (charBuffer != nullptr && charBuffer->count > 0) {
         layout.quads = charBuffer->count / 8;
     } else {
-        // After the glyphs: placing them may have flushed the atlas. Placing
-        // the block may grow it, and the glyphs are laid out again.
-        TAtlasPlace solid;
-        for (int32_t width = 0, height = 0; !SameSize(m_atlas, width, height);) {
-            width = m_atlas.GetWidth();
-            height = m_atlas.GetHeight();
-            if (layout.Layout(*this, begin, end, 1.0f, nullptr, 0, true, nullptr) == 0) return false;
-            solid = m_atlas.SolidPlace();
-        }
+        if (layout.Layout(*this, begin, end, 1.0f, nullptr, 0, true, nullptr) == 0) return false;
+        // After the glyphs: placing them may have flushed the atlas.
+        const TAtlasPlace solid = m_atlas.SolidPlace();
         if (solid.width == 0) return false;
         layout.PrependBacking(backing, x, y + float(m_maximumAscent), solid, float(m_atlas.GetWidth()),
                               float(m_atlas.GetHeight()));

@@ -140,16 +140,3 @@ void KeepInTextRun(TFreetypeFont& font, float originX, float originY, const floa
         }
     stretch.quads += quads;
 }
-
-void FollowGrownAtlas(const TTexture* before, TTexture* after, float uScale, float vScale) {
-    TTextRun& run = Run();
-    for (size_t i = 0; i < run.used; ++i) {
-        TRunStretch& stretch = run.stretches[i];
-        if (stretch.style.atlas != before) continue;
-        stretch.style.atlas = after;
-        for (size_t at = 0; at + kRunFloats <= stretch.vertices.size(); at += kRunFloats) {
-            stretch.vertices[at + 2] *= uScale;
-            stretch.vertices[at + 3] *= vScale;
-        }
-    }
-}

@@ -16,7 +16,6 @@
 #include <vector>
 
 class TFreetypeFont;
-class TTexture;
 
 class TextRunScope {
 public:
@@ -42,8 +41,3 @@ bool TextQuadBox(TFreetypeFont& font, float x, float y, const std::string& text,
 // in the open run; origin is the text's left and baseline.
 void KeepInTextRun(TFreetypeFont& font, float originX, float originY, const float* positions, const float* uvs,
                    int32_t quads);
-
-// For the atlas: the texts kept with the atlas texture `before` sample
-// `after` from now on, their atlas coordinates scaled by the factors (the old
-// size over the new one).
-void FollowGrownAtlas(const TTexture* before, TTexture* after, float uScale, float vScale);

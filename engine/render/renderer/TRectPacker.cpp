@@ -200,19 +200,6 @@ void TRectPacker::Init(int32_t width, int32_t height, bool rotation) {
     m_freeRectsPruned = true;
 }
 
-void TRectPacker::Extend(int32_t width, int32_t height) {
-    if (width < binWidth || height < binHeight) return;
-    for (TRect& free : freeRects) {
-        if (Right(free) == binWidth) free.width = width - free.x;
-        if (Bottom(free) == binHeight) free.height = height - free.y;
-    }
-    if (width > binWidth) freeRects.emplace_back(binWidth, 0, width - binWidth, height);
-    if (height > binHeight) freeRects.emplace_back(0, binHeight, width, height - binHeight);
-    binWidth = width;
-    binHeight = height;
-    m_freeRectsPruned = false;
-}
-
 void TRectPacker::ClearLists() {
     usedRects.clear();
     freeRects.clear();

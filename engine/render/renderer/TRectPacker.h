@@ -27,10 +27,6 @@ enum PackHeuristic : int32_t {
 class TRectPacker {
 public:
     void Init(int32_t width, int32_t height, bool allowRotation);
-    // A larger bin, widened to the right and downwards: the placed rectangles
-    // stay, the free ones along those edges reach the new ones, and the new
-    // strips are free.
-    void Extend(int32_t width, int32_t height);
     // No free rectangle remains (before every sprite is released at once).
     void ClearLists();
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <limits>
 #include <random>
 #include <vector>
@@ -229,45 +228,6 @@ TEST(TRectPackerTest, BottomLeftPlacesWithoutOverlapsUntilFull) {
     EXPECT_EQ(next.y, 0) << "the lowest bottom edge wins";
     EXPECT_EQ(next.x, 10);
     EXPECT_EQ(fresh.Insert(65, 1, kPackBottomLeft).width, 0);
-}
-
-// A growing atlas: a full bin extended keeps what it placed, the free
-// rectangles never cover a used pixel, and the new room fills as the old did.
-TEST(TRectPackerTest, AnExtendedBinKeepsItsPlacementsAndFillsItsNewRoom) {
-    struct Case {
-        int32_t width, height; // extended from 32 × 32
-    };
-    for (const Case& c : {Case{64, 64}, Case{64, 32}, Case{32, 64}}) {
-        TRectPacker packer;
-        packer.Init(32, 32, false);
-        uint32_t seed = 11;
-        auto fill = [&] {
-            for (int i = 0; i < 300; ++i) {
-                seed = seed * 1103515245u + 12345u;
-                packer.Insert(2 + int32_t(seed >> 16) % 7, 2 + int32_t(seed >> 8) % 7, kPackBottomLeft);
-            }
-        };
-        fill();
-        const std::vector<TRect> before = packer.usedRects;
-        const float fullBefore = packer.GetOccupancy();
-        packer.Extend(c.width, c.height);
-        EXPECT_EQ(packer.usedRects, before);
-        fill();
-        ASSERT_TRUE(std::equal(before.begin(), before.end(), packer.usedRects.begin())) << c.width;
-        std::vector<int> grid(size_t(c.width * c.height), 0);
-        for (const TRect& r : packer.usedRects) {
-            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= c.width && r.y + r.height <= c.height);
-            for (int32_t y = r.y; y < r.y + r.height; ++y)
-                for (int32_t x = r.x; x < r.x + r.width; ++x)
-                    ASSERT_EQ(++grid[size_t(y * c.width + x)], 1) << c.width << " x " << c.height;
-        }
-        for (const TRect& f : packer.freeRects)
-            for (int32_t y = f.y; y < f.y + f.height; ++y)
-                for (int32_t x = f.x; x < f.x + f.width; ++x)
-                    ASSERT_EQ(grid[size_t(y * c.width + x)], 0) << c.width << " x " << c.height;
-        EXPECT_GT(packer.usedRects.size(), before.size() * 3 / 2) << c.width << " x " << c.height;
-        EXPECT_GT(packer.GetOccupancy(), fullBefore * 0.9f) << c.width << " x " << c.height;
-    }
 }
 
 // MaxRects as written down plainly: split every free rectangle the node

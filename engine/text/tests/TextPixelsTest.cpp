@@ -8,7 +8,6 @@
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "text/FXTag.h"
 #include "text/GLCharBuffer.h"
-#include "text/TextRun.h"
 
 using namespace texttest;
 
@@ -47,31 +46,8 @@ protected:
         return best;
     }
 
-    std::vector<uint8_t> BackBuffer() {
-        std::vector<uint8_t> rgb(size_t(64 * 64 * 3));
-        context->GetGraphics().ReadPixels(0, 0, 64, 64, rgb.data());
-        return rgb;
-    }
-
     std::unique_ptr<GLTestContext> context;
 };
-
-std::unique_ptr<TFreetypeFont> WhiteSans(bool lcd) {
-    auto font = std::make_unique<TFreetypeFont>();
-    font->lcdMode = lcd;
-    EXPECT_TRUE(font->Load(wxString::FromCStr(kSans), 0xffffffffu, false, 0, false, 30, 0, wxPoint(), 0));
-    return font;
-}
-
-// Characters past the Latin letters, one glyph each, enough to grow the atlas.
-std::string ManyGlyphs() {
-    std::string text;
-    for (uint32_t ch = 0x100; ch < 0x180; ++ch) {
-        text += char(0xC0 | (ch >> 6));
-        text += char(0x80 | (ch & 0x3F));
-    }
-    return text;
-}
 
 } // namespace
 
@@ -168,60 +144,4 @@ TEST_F(TextPixels, ABackedLcdLineFillsItsRectangleUnderTheGlyphsInOneDraw) {
     EXPECT_EQ(Pixel(centreX + 10, centreY + 10), (std::vector<uint8_t>{255, 255, 255}));
     EXPECT_EQ(Pixel(12, 12), (std::vector<uint8_t>{255, 0, 0}));
     EXPECT_EQ(Pixel(11, 30), (std::vector<uint8_t>{0, 0, 0}));
-}
-
-// Growing the atlas changes every atlas coordinate: a text stored in a char
-// buffer, one kept in an open run and one whose own glyphs grow the atlas
-// while it is laid out draw as they would without a growth.
-TEST_F(TextPixels, ATextDrawsTheSameAfterItsAtlasGrew) {
-    const std::string text = "Hg";
-    // Locked, the taller glyphs leave the baseline where it was.
-    auto grown = [](TFreetypeFont& font) {
-        font.metricsLocked = true;
-        font.TextWidth(ManyGlyphs());
-        return font.GetAtlas().GetWidth() > kAtlasStartSize;
-    };
-    auto draw = [](TFreetypeFont& font, const std::string& what, GLCharBuffer* buffer) {
-        font.RenderString(4, 4, what, 1.0f, buffer, true, nullptr, nullptr, 0, nullptr);
-    };
-    {
-        auto font = WhiteSans(false);
-        GLCharBuffer buffer;
-        draw(*font, text, &buffer);
-        const std::vector<uint8_t> before = BackBuffer();
-        context->GetGraphics().Clear(false);
-        ASSERT_TRUE(grown(*font));
-        draw(*font, text, &buffer);
-        EXPECT_EQ(BackBuffer(), before) << "from a char buffer";
-    }
-    context->GetGraphics().Clear(false);
-    {
-        auto font = WhiteSans(true);
-        {
-            TextRunScope run;
-            draw(*font, text, nullptr);
-        }
-        const std::vector<uint8_t> before = BackBuffer();
-        context->GetGraphics().Clear(false);
-        {
-            TextRunScope run;
-            draw(*font, text, nullptr);
-            ASSERT_TRUE(grown(*font));
-        }
-        EXPECT_EQ(BackBuffer(), before) << "kept in a run";
-    }
-    context->GetGraphics().Clear(false);
-    {
-        const std::string longText = text + ManyGlyphs();
-        auto ready = WhiteSans(false);
-        ready->TextWidth(longText);
-        ASSERT_GT(ready->GetAtlas().GetWidth(), kAtlasStartSize);
-        draw(*ready, longText, nullptr);
-        const std::vector<uint8_t> before = BackBuffer();
-        context->GetGraphics().Clear(false);
-        auto fresh = WhiteSans(false);
-        draw(*fresh, longText, nullptr);
-        EXPECT_EQ(fresh->GetAtlas().GetWidth(), ready->GetAtlas().GetWidth());
-        EXPECT_EQ(BackBuffer(), before) << "growing while laid out";
-    }
 }
