@@ -105,7 +105,9 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
 // process (LuaJitPeer.h).
 void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const char* lua, int64_t expected,
                          const char* label, int rounds) {
-    TLuaJitPeer peer({{"main", lua}});
+    // Spelled out: GCC finds a braced pair of pairs ambiguous with the copy constructor.
+    const std::vector<std::pair<std::string, std::string>> programs{{"main", lua}};
+    TLuaJitPeer peer(programs);
     if (!peer.Started()) {
         state.SkipWithError("the luajit program could not be started");
         return;
