@@ -277,8 +277,14 @@ std::vector<std::pair<int, int>> DialogButtons(const playertest::TWindowShot& sh
     return buttons;
 }
 
-std::vector<uint8_t> ZoomLabel(const playertest::TWindowShot& shot, int left, int top) {
-    return Area(shot, left + kZoomLabelDX, top + kZoomLabelTop, left + kZoomLabelRight, top + kZoomLabelBottom);
+// The zoom label's text pixels only: the shade of the dialog's frame behind it
+// differs by a level between frames, seen on a loaded machine.
+std::vector<bool> ZoomLabel(const playertest::TWindowShot& shot, int left, int top) {
+    std::vector<bool> text;
+    for (int y = top + kZoomLabelTop; y < top + kZoomLabelBottom; ++y)
+        for (int x = left + kZoomLabelDX; x < left + kZoomLabelRight; ++x)
+            text.push_back(IsText(shot.At(x, y)));
+    return text;
 }
 
 // A zoom button's click, the pointer then on the title bar, until the
@@ -414,7 +420,7 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         EXPECT_TRUE(opened) << "the dialog on garden.png at 100 %";
         if (!opened) return true;
         originalRun = SkyRun(shot, left, top);
-        const std::vector<uint8_t> label100 = ZoomLabel(shot, left, top);
+        const std::vector<bool> label100 = ZoomLabel(shot, left, top);
         ZoomClick(shot, left, top, kZoomInDX, [](int run) { return run > kGardenWidth; });
         demotest::SaveShot(shot, "graphic-zoomed");
         zoomedRun = SkyRun(shot, left, top);
@@ -429,6 +435,7 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         EXPECT_NE(ZoomLabel(shot, left, top), label100) << "the zoom label follows";
         ZoomClick(shot, left, top, kZoomOriginalDX, [](int run) { return run == kGardenWidth; });
         labelUntil(true);
+        demotest::SaveShot(shot, "graphic-original");
         EXPECT_EQ(ZoomLabel(shot, left, top), label100) << "100 % again";
 
         // The typed path shows the tree; OK puts it into the field.
