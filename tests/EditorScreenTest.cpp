@@ -163,6 +163,19 @@ long ProcessorTicks(pid_t pid) {
     return ProcessorTicks("/proc/" + std::to_string(pid));
 }
 
+// The splash counts drawn frames, not seconds, and its last frames show
+// nothing: on a starved machine it still draws for seconds after the window
+// looks settled. Until a second costs the process at most two ticks.
+bool ProcessorSettles(pid_t pid, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        const long before = ProcessorTicks(pid);
+        Pause(1000);
+        if (before >= 0 && ProcessorTicks(pid) - before <= 2) return true;
+    }
+    return false;
+}
+
 // Each thread's name and ticks so far, to tell which one took the time.
 std::map<std::string, long> ThreadTicks(pid_t pid) {
     std::map<std::string, long> ticks;
@@ -296,7 +309,7 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
         // The splash's animation runs for a number of drawn frames, longer
         // where drawing is slow: until two captures a second apart agree.
         EXPECT_TRUE(Settled(60000)) << "the window still changes";
-        Pause(1000);
+        EXPECT_TRUE(ProcessorSettles(editors[0], 60000)) << "the editor still works after a minute";
         const long before = ProcessorTicks(editors[0]);
         const std::map<std::string, long> threadsBefore = ThreadTicks(editors[0]);
         Pause(10000);
