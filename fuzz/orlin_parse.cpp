@@ -102,8 +102,13 @@ bool Names(std::string_view text, std::string_view rule) {
 // also went to libFuzzer's comparison hook, which copied both names into its
 // tables and offered them back as words to insert: a tenth of the run, and
 // mutations spent on class names. The front end compares no text of the input
-// with strcmp, so the process's strcmp is the C library's own, unchecked.
-extern "C" int strcmp(const char* left, const char* right) {
+// with strcmp, so the process's strcmp is the C library's own, unchecked. The
+// call on to it is left out of the coverage and the sanitizers' checks too:
+// a failed cast makes one call per base class it tries, and the counters and
+// the indirect-call hook on this one frame were a third of what the
+// comparisons cost.
+extern "C" __attribute__((no_sanitize("address", "undefined", "coverage"))) int strcmp(const char* left,
+                                                                                       const char* right) {
     using Compare = int (*)(const char*, const char*);
     static const auto libraryStrcmp = reinterpret_cast<Compare>(dlsym(RTLD_NEXT, "strcmp"));
     return libraryStrcmp(left, right);

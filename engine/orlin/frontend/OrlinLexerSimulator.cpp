@@ -4,8 +4,12 @@
 
 #include "LexerNoViableAltException.h"
 #include "atn/ATN.h"
+#include "atn/ATNConfigSet.h"
 #include "atn/ATNState.h"
 #include "atn/Transition.h"
+#include "dfa/DFAState.h"
+
+#include <memory>
 
 namespace {
 
@@ -43,7 +47,7 @@ OrlinLexerSimulator::OrlinLexerSimulator(antlr4::Lexer& lexer, antlr4::atn::Lexe
                                          const TokenStarts& starts_)
     : antlr4::atn::LexerATNSimulator(&lexer, lexer.getATN(), replaced._decisionToDFA,
                                      replaced.getSharedContextCache()),
-      starts(starts_) {}
+      starts(starts_), predicatedStarts(lexer.getATN().modeToStartState.size()) {}
 
 OrlinLexerSimulator::TokenStarts OrlinLexerSimulator::ReadTokenStarts(const antlr4::atn::ATN& atn) {
     TokenStarts modes;
@@ -61,6 +65,25 @@ size_t OrlinLexerSimulator::match(antlr4::CharStream* input, size_t mode) {
     _recog->notifyListeners(refused);
     _recog->recover(refused);
     return antlr4::Lexer::SKIP;
+}
+
+// The runtime keeps a mode's start only when no predicate was read on the
+// way; otherwise it is the same state for the same answers, found again in
+// the table by its configurations.
+size_t OrlinLexerSimulator::matchATN(antlr4::CharStream* input) {
+    antlr4::dfa::DFAState*& kept =
+        predicatedStarts[_mode][static_cast<OrlinLexer*>(_recog)->inVerbatim ? 1 : 0];
+    if (kept != nullptr) return execATN(input, kept);
+    std::unique_ptr<antlr4::atn::ATNConfigSet> closure =
+        computeStartState(input, atn.modeToStartState[_mode]);
+    const bool predicated = closure->hasSemanticContext;
+    closure->hasSemanticContext = false;
+    antlr4::dfa::DFAState* start = addDFAState(closure.release());
+    if (predicated)
+        kept = start;
+    else
+        _decisionToDFA[_mode].s0 = start;
+    return execATN(input, start);
 }
 
 void UseOrlinLexerSimulator(OrlinLexer& lexer) {

@@ -10,10 +10,18 @@
 // once from the grammar: those a transition reads from the states that a
 // mode's start reaches without reading, predicates taken as true, so the
 // shortcut never refuses a character the full match could take.
+//
+// And a mode whose tokens begin with a predicate (inside a string, where
+// REGULAR_STRING_INSIDE and its kin ask whether the string is verbatim) gets
+// no start state in the runtime's decision table, since the start depends on
+// the predicates: the runtime walks the mode's whole start again for every
+// token. Those predicates read whether the string is verbatim and nothing
+// else, so the start is kept here for each of the two answers.
 //     UseOrlinLexerSimulator(lexer);
 
 #include "atn/LexerATNSimulator.h"
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <vector>
@@ -31,11 +39,17 @@ public:
                         const TokenStarts& starts);
 
     size_t match(antlr4::CharStream* input, size_t mode) override;
+    size_t matchATN(antlr4::CharStream* input) override;
 
     static TokenStarts ReadTokenStarts(const antlr4::atn::ATN& atn);
 
 private:
     const TokenStarts& starts;
+    // The start state of a predicated mode, by mode and by whether the
+    // string is verbatim; null until first needed. The states belong to the
+    // lexer's decision tables, which nothing empties (only the parser's are
+    // bounded).
+    std::vector<std::array<antlr4::dfa::DFAState*, 2>> predicatedStarts;
 };
 
 // Replaces the lexer's simulator with an OrlinLexerSimulator, which the

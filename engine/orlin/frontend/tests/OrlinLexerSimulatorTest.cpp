@@ -66,3 +66,28 @@ TEST(OrlinLexerSimulator, TokenStartsAreReadFromTheGrammar) {
     EXPECT_TRUE(starts[OrlinLexer::INTERPOLATION_STRING]['\x01']);
     EXPECT_TRUE(starts[OrlinLexer::INTERPOLATION_FORMAT]['`']);
 }
+
+// Inside a string every token begins with a question of whether the string
+// is verbatim, and the parse's lexer keeps the start of the string's tokens
+// for each answer: texts that go from one kind of string to the other (in
+// a row, one embedded in the other, a verbatim text after a regular one has
+// closed) lex as the runtime's lexer lexes them, escapes and doubled quotes
+// read as their own kind of string reads them.
+TEST(OrlinLexerSimulator, StringsOfBothKindsLexAsTheRuntimeLexesThem) {
+    const char* texts[] = {
+        "s = \"a\\n\\\"b\" + @\"c\\n\"\"d\" + \"e\\t\";",
+        "s = @\"x ${ \"in\\\\ner\" } \"\"y\"\" \\z\";",
+        "s = \"x ${ @\"in\"\"ner\\\" } \\\"y\";",
+        "s = @L\"a\" L\"b\\u0041\" @\"c\\\" \"d\\\\\";",
+        "s = \"$a $$ ${b|N2} \\$\" + @\"$a $$ ${@\"${\"\\\"\"}\"}\";",
+        "s = @\"open \\ ${ \"unclosed",
+    };
+    LogCapture log;
+    for (const std::string text : texts) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        CompileContext plainContext;
+        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::LexedPlainly(text, plainContext)) << text;
+        EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
+    }
+}
