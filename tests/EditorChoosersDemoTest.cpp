@@ -414,6 +414,14 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         EXPECT_TRUE(opened) << "the dialog on garden.png at 100 %";
         if (!opened) return true;
         originalRun = SkyRun(shot, left, top);
+        // The dialog's first frames on a busy machine may still show its
+        // tool bar on its way into place, half a pixel off: the label is
+        // taken once it holds still.
+        Settling<std::vector<uint8_t>> settling;
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) { return settling.Settled(ZoomLabel(s, left, top)); },
+            &shot);
         const std::vector<uint8_t> label100 = ZoomLabel(shot, left, top);
         ZoomClick(shot, left, top, kZoomInDX, [](int run) { return run > kGardenWidth; });
         demotest::SaveShot(shot, "graphic-zoomed");
