@@ -30,7 +30,8 @@ TTexture* TSpritePartTexture::GetTexture() {
     return m_texture.get();
 }
 
-// A new texture reads zeros, so only the pictures placed so far go up.
+// Only the pictures placed so far go up, each with its spare column and row:
+// no sampling reaches the area that none of them covers.
 void TSpritePartTexture::MakeTexture() {
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr) return;
