@@ -277,8 +277,8 @@ std::vector<std::pair<int, int>> DialogButtons(const playertest::TWindowShot& sh
     return buttons;
 }
 
-// The zoom label's text pixels only: the shade of the dialog's frame behind it
-// differs by a level between frames, seen on a loaded machine.
+// The zoom label's text pixels only: the shade of the dialog's frame behind
+// it differed by a level from one frame to the next on a loaded machine.
 std::vector<bool> ZoomLabel(const playertest::TWindowShot& shot, int left, int top) {
     std::vector<bool> text;
     for (int y = top + kZoomLabelTop; y < top + kZoomLabelBottom; ++y)
@@ -420,6 +420,14 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
         EXPECT_TRUE(opened) << "the dialog on garden.png at 100 %";
         if (!opened) return true;
         originalRun = SkyRun(shot, left, top);
+        // The dialog's first frames on a busy machine may still show its
+        // tool bar on its way into place, half a pixel off: the label is
+        // taken once it holds still.
+        Settling<std::vector<bool>> settling;
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) { return settling.Settled(ZoomLabel(s, left, top)); },
+            &shot);
         const std::vector<bool> label100 = ZoomLabel(shot, left, top);
         ZoomClick(shot, left, top, kZoomInDX, [](int run) { return run > kGardenWidth; });
         demotest::SaveShot(shot, "graphic-zoomed");

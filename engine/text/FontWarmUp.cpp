@@ -51,8 +51,7 @@ bool TFreetypeFont::SampleFound(const std::string& sample) {
 
 void TFreetypeFont::TakeOver(const TFontWarmUp& warmUp) {
     // As the first character the sample loads would.
-    if (m_atlas.GetTexture() == nullptr && GetGraphicsSubSystem() != nullptr)
-        m_atlas.Create(kAtlasSize, kAtlasSize);
+    if (!m_atlas.IsCreated() && GetGraphicsSubSystem() != nullptr) m_atlas.Create(kAtlasSize, kAtlasSize);
     for (const TAtlasPicture& picture : warmUp.pictures)
         m_atlas.Insert(picture.width, picture.height, picture.rgba.data());
     for (const auto& [ch, index] : warmUp.characters)

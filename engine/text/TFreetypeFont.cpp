@@ -102,7 +102,7 @@ void TFreetypeFont::Unload() {
 
 bool TFreetypeFont::LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOwnerRecord) {
     if (ch == kReturn || ch == kLineFeed || !m_loaded) return false;
-    if (owner == nullptr && m_atlas.GetTexture() == nullptr && GetGraphicsSubSystem() != nullptr)
+    if (owner == nullptr && !m_atlas.IsCreated() && GetGraphicsSubSystem() != nullptr)
         m_atlas.Create(kAtlasSize, kAtlasSize);
     const FT_UInt index = FT_Get_Char_Index(m_face, ch);
     if (index != 0 && m_glyphs.Find(index) != nullptr) {

@@ -19,13 +19,40 @@ void TSpritePartTexture::Create(int32_t width, int32_t height) {
     m_packer.Init(width, height, false);
     m_usedArea = 0;
     m_solid = TAtlasPlace();
+    m_pending.clear();
+    m_created = GetGraphicsSubSystem() != nullptr;
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
+}
+
+TTexture* TSpritePartTexture::GetTexture() {
+    if (!m_texture && m_created) MakeTexture();
+    return m_texture.get();
+}
+
+// Only the pictures placed so far go up, each with its spare column and row:
+// no sampling reaches the area that none of them covers.
+void TSpritePartTexture::MakeTexture() {
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr) return;
+    TMutexLocker lock(&GraphicsMutex());
     m_texture.reset(graphics->CreateTexture());
-    m_texture->Create(false, false, false, false, 4, width, height);
+    m_texture->Create(false, false, false, false, 4, m_width, m_height);
     m_texture->SetSampling(false, kWrapClampToEdge, 0, 0, 0, 0);
+    for (TPendingUpload& upload : m_pending)
+        m_texture->UploadRect(upload.x, upload.y, upload.width, upload.height, upload.rgba.data());
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+}
+
+void TSpritePartTexture::Upload(int32_t x, int32_t y, int32_t width, int32_t height,
+                                std::vector<uint8_t>& rgba) {
+    if (!m_texture) {
+        m_pending.push_back({x, y, width, height, std::move(rgba)});
+        return;
+    }
+    TMutexLocker lock(&GraphicsMutex());
+    m_texture->UploadRect(x, y, width, height, rgba.data());
 }
 
 void TSpritePartTexture::SetSize(int32_t width, int32_t height) {
@@ -43,7 +70,7 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
     const TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
     if (place.width == 0) return TAtlasPlace();
     m_usedArea += int64_t(width + 1) * int64_t(height + 1);
-    if (m_texture) {
+    if (m_created) {
         const int32_t upWidth = std::min(width + 1, m_width - place.x);
         const int32_t upHeight = std::min(height + 1, m_height - place.y);
         m_padded.assign(size_t(upWidth) * size_t(upHeight) * 4, 0);
@@ -51,8 +78,7 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
         for (int32_t row = 0; row < std::min(height, upHeight); ++row)
             std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
                         size_t(copyWidth) * 4);
-        TMutexLocker lock(&GraphicsMutex());
-        m_texture->UploadRect(place.x, place.y, upWidth, upHeight, m_padded.data());
+        Upload(place.x, place.y, upWidth, upHeight, m_padded);
     }
     return TAtlasPlace{float(place.x), float(place.y), float(width), float(height)};
 }
@@ -64,7 +90,7 @@ void TSpritePartTexture::Clear() {
 }
 
 TAtlasPlace TSpritePartTexture::SolidPlace() {
-    if (m_solid.width > 0 || !m_texture) return m_solid;
+    if (m_solid.width > 0 || !m_created) return m_solid;
     // Four texels square, so that sampling its centre never reaches the
     // zeros around it.
     constexpr int32_t kSide = 4;
@@ -79,6 +105,7 @@ TAtlasPlace TSpritePartTexture::SolidPlace() {
 
 void TSpritePartTexture::Wipe() {
     m_solid = TAtlasPlace();
+    m_pending.clear();
     if (!m_texture) return;
     const std::vector<uint8_t> zeros(size_t(m_width) * size_t(m_height) * 4, 0);
     TMutexLocker lock(&GraphicsMutex());
@@ -87,6 +114,8 @@ void TSpritePartTexture::Wipe() {
 
 void TSpritePartTexture::Destroy() {
     m_solid = TAtlasPlace();
+    m_pending.clear();
+    m_created = false;
     TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
 }

@@ -527,6 +527,36 @@ TEST_F(GlyphAtlas, TheSpareColumnAndRowAreUploadedAsZeros) {
         EXPECT_EQ(pixels[(size_t(second.y1) * 1024 + size_t(x)) * 4 + 3], 0) << x;
 }
 
+// A font that only measures makes no texture; the one asked for later must
+// hold what uploading each picture at once leaves: the pictures with their
+// spare columns and rows, and none that a reload wiped before it was made.
+TEST_F(GlyphAtlas, TheTextureMadeOnFirstUseHoldsWhatImmediateUploadsLeave) {
+    const std::string before = "MW@gj", after = "Qy%";
+    struct Case {
+        const char* name;
+        bool reload; // loaded again between the two texts
+    };
+    for (const Case& c : {Case{"one load", false}, Case{"reloaded before the texture", true}}) {
+        auto immediate = LoadFont(kSans, 30);
+        auto late = LoadFont(kSans, 30);
+        for (TFreetypeFont* font : {immediate.get(), late.get()}) {
+            const int32_t made = graphics.CountCalls("CreateTexture");
+            font->TextWidth(before);
+            if (font == immediate.get()) ASSERT_NE(font->GetAtlas().GetTexture(), nullptr) << c.name;
+            EXPECT_EQ(graphics.CountCalls("CreateTexture") - made, font == immediate.get() ? 1 : 0) << c.name;
+            if (c.reload)
+                ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0, false, 0, false, 30, 0, wxPoint(), 0));
+            font->TextWidth(after);
+        }
+        auto* texture = static_cast<RecordingTexture*>(late->GetAtlas().GetTexture());
+        ASSERT_NE(texture, nullptr) << c.name;
+        auto* reference = static_cast<RecordingTexture*>(immediate->GetAtlas().GetTexture());
+        EXPECT_TRUE(texture->GetPixels() == reference->GetPixels()) << c.name;
+        for (uint32_t ch : {uint32_t('Q'), uint32_t('y')})
+            EXPECT_EQ(late->GetGlyph(ch).x0, immediate->GetGlyph(ch).x0) << c.name << " " << char(ch);
+    }
+}
+
 TEST_F(GlyphAtlas, FillingBeyondNinetyPercentEmptiesTheMapsOnTheNextFlush) {
     auto font = LoadFont(kSans, 120);
     uint32_t ch = 0x41;
