@@ -19,6 +19,19 @@ PlacedErrors PlacedErrorsOf(const CompileContext& context) {
     return errors;
 }
 
+// The parse's tokens and errors (their messages and the tokens they are
+// recorded at) are those of the runtime's own lexer.
+template <size_t N> void ExpectLexedAsTheRuntimeLexes(const char* const (&texts)[N]) {
+    LogCapture log;
+    for (const std::string text : texts) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        CompileContext plainContext;
+        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::LexedPlainly(text, plainContext)) << text;
+        EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
+    }
+}
+
 } // namespace
 
 // Characters no token begins with, at the start of a text, after spaces, in
@@ -42,14 +55,7 @@ TEST(OrlinLexerSimulator, RefusedCharactersLexAsTheRuntimeLexesThem) {
         "/* \x01 */ // \x02\n\x03",
         "'\x01' '\\\x01' '",
     };
-    LogCapture log;
-    for (const std::string text : texts) {
-        CompileContext context;
-        OrlinParse parse(text, context);
-        CompileContext plainContext;
-        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::LexedPlainly(text, plainContext)) << text;
-        EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
-    }
+    ExpectLexedAsTheRuntimeLexes(texts);
 }
 
 TEST(OrlinLexerSimulator, TokenStartsAreReadFromTheGrammar) {
@@ -82,12 +88,5 @@ TEST(OrlinLexerSimulator, StringsOfBothKindsLexAsTheRuntimeLexesThem) {
         "s = \"$a $$ ${b|N2} \\$\" + @\"$a $$ ${@\"${\"\\\"\"}\"}\";",
         "s = @\"open \\ ${ \"unclosed",
     };
-    LogCapture log;
-    for (const std::string text : texts) {
-        CompileContext context;
-        OrlinParse parse(text, context);
-        CompileContext plainContext;
-        EXPECT_EQ(orlin_test::FactsOf(parse.Tokens()), orlin_test::LexedPlainly(text, plainContext)) << text;
-        EXPECT_EQ(PlacedErrorsOf(context), PlacedErrorsOf(plainContext)) << text;
-    }
+    ExpectLexedAsTheRuntimeLexes(texts);
 }
