@@ -53,9 +53,15 @@ namespace fs = std::filesystem;
 
 const fs::path kDemo = fs::path(TES_EDITOR_DATA) / ".." / "demo" / "game.ked";
 
+// Empty when the read fails: a file of /proc whose process ends while it is
+// read fails with ESRCH, which the stream buffer throws.
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    try {
+        return {std::istreambuf_iterator<char>(in), {}};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 void CollectTexts(Component& c, std::vector<std::string>& texts) {

@@ -60,9 +60,15 @@ struct PlayerRun {
     long milliseconds = 0;
 };
 
+// A file of /proc whose process ends while it is read fails the read (ESRCH),
+// and the stream buffer throws that: the text of such a file is empty.
 inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::string();
+    }
 }
 
 // After a failed start the player logs one of these, shows its box and ends.
