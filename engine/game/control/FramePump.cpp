@@ -2,6 +2,8 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "debug/TConsoleGUI.h"
+#include "debug/TDebugClient.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerStartup.h"
@@ -9,12 +11,12 @@
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "game/objects/TGCharacter.h"
-#include "debug/TConsoleGUI.h"
-#include "debug/TDebugClient.h"
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
 #include "render/renderer/WindowMode.h"
 #include "sound/TSoundFFMPEG.h"
+#include "text/TCFont.h"
+#include "text/TFontManager.h"
 
 #include <SDL.h>
 
@@ -233,6 +235,11 @@ void RunFrame() {
     if (state.lastFrameTick == 0) state.lastFrameTick = GetTicksMs();
     if (!state.running) return;
     TGameControl& control = *GetGameControl();
+    // A font whose atlas filled up in the last frames starts it afresh
+    // before this frame draws: past the fill a font places no new glyph.
+    if (const TFontManager* fonts = control.GetFontManager())
+        for (const std::unique_ptr<TCFont>& font : fonts->GetFonts())
+            font->FlushAtlasIfFull();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", "0");
     SDL_StartTextInput();
