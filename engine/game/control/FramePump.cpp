@@ -11,7 +11,9 @@
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "game/objects/TGCharacter.h"
+#include "lua/LuaApi.h"
 #include "lua/LuaHooks.h"
+#include "lua/LuaState.h"
 #include "platform/Clock.h"
 #include "render/renderer/WindowMode.h"
 #include "sound/TSoundFFMPEG.h"
@@ -235,6 +237,9 @@ void RunFrame() {
     if (state.lastFrameTick == 0) state.lastFrameTick = GetTicksMs();
     if (!state.running) return;
     TGameControl& control = *GetGameControl();
+    // Whatever a call of the last frame left on the game's Lua stack goes:
+    // kept, it would pile up frame after frame.
+    if (lua_State* lua = EngineLuaState()) lua_settop(lua, 0);
     // A font whose atlas filled up in the last frames starts it afresh
     // before this frame draws: past the fill a font places no new glyph.
     if (const TFontManager* fonts = control.GetFontManager())

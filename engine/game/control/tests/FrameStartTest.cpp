@@ -1,12 +1,15 @@
-// The frame's work on the running game's fonts: one whose glyph atlas has
-// filled up starts it afresh in the next frame, before the frame draws, so
-// that the texts after it get their glyphs again.
+// What a frame of the player does before it takes the window's events: it
+// empties the game's Lua stack, and a font whose glyph atlas has filled up
+// starts it afresh, so that the texts after it get their glyphs again.
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "game/control/FramePump.h"
 #include "game/control/PlayerState.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaState.h"
 #include "text/TCFont.h"
 #include "text/TFontManager.h"
 #include "text/TFreetypeFont.h"
@@ -25,6 +28,16 @@ void AddTrueTypeFont(TTessarlineGame& root, float size) {
     font.SetBool(xn::FontTrueTypeFont, true, 0);
     font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(texttest::kSans), 0);
     font.SetFloat(xn::FontSize, size, 0);
+}
+
+// One frame of the running player, the window shown and focused.
+void RunOneFrame() {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    TPlayerState& state = PlayerState();
+    state.running = state.windowVisible = state.hasFocus = true;
+    RunFrame();
+    EXPECT_TRUE(state.running);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 int64_t FlushLimit(TFreetypeFont& glyphs) {
@@ -48,15 +61,22 @@ TEST_F(GameControlTest, AFontWhoseAtlasFilledUpStartsItAfreshInTheNextFrame) {
         glyphs->GetGlyph(ch);
     ASSERT_TRUE(filled());
 
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
-    TPlayerState& state = PlayerState();
-    state.running = state.windowVisible = state.hasFocus = true;
-    RunFrame();
-    EXPECT_TRUE(state.running);
+    RunOneFrame();
     EXPECT_EQ(glyphs->GlyphCount(), 0u) << "the game draws no text with it";
     EXPECT_EQ(glyphs->GetAtlas().GetUsedArea(), 0);
     EXPECT_GT(glyphs->GetGlyph('A').x1, 0) << "placed again in the emptied atlas";
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(GameControlTest, WhatTheLastFrameLeftOnTheLuaStackIsGoneInTheNext) {
+    ASSERT_TRUE(SaveAndLoad("game.ked"));
+    ASSERT_TRUE(SetupLuaEnvironment(control->GetGame(), L"", L""));
+    lua_State* lua = EngineLuaState();
+    lua_pushinteger(lua, 1);
+    lua_pushstring(lua, "left behind");
+    lua_newtable(lua);
+    RunOneFrame();
+    EXPECT_EQ(lua_gettop(lua), 0);
+    CloseLuaState();
 }
 
 } // namespace
