@@ -29,7 +29,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr unsigned kControlMask = 4;
 // The project's path in the top bar, which ends in "*" while it holds
 // unsaved changes.
 constexpr int kTitleLeft = 450, kTitleRight = 1100, kTitleBottom = 30;

@@ -44,8 +44,9 @@ TEST(OrlinLexerSimulator, RefusedCharactersLexAsTheRuntimeLexesThem) {
         "\x01",
         "`x = 1;",
         "x = 1; \x01\x02\x03 y\\z",
-        "a\x7F"
-        "b \x1B",
+        // Two pieces: a hex escape would take the "b" too.
+        ("a\x7F"
+         "b \x1B"),
         "\xC3\xA9\x01 \xFF\xFE`",
         "@x @\"s\" @",
         "\"a \x01 ${\x01 b \x02} $\x01\"",
