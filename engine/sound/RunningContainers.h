@@ -8,6 +8,7 @@
 #include "platform/TMutex.h"
 #include "sound/bus/BusVoice.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,3 +23,10 @@ ContainerVoices& FinishedContainers();
 // Under both locks: the voice at that place of the running list moves to the
 // finished list.
 void FinishRunningContainer(size_t index);
+
+// The audio thread rests while no sound item and no container voice is
+// there to step. Whoever adds one wakes it, so that the new voice takes its
+// first step (its gain, its output strip) at once, not at the rest's end.
+void WakeAudioThread();
+// Until woken, or at most that long.
+void RestAudioThread(int32_t ms);

@@ -41,6 +41,7 @@ void TSoundFFMPEG::StartBus(const TTesObjRef& container, int32_t curve, int32_t 
     if (!voice) return;
     TMutexLocker lock(&RunningContainers().lock);
     RunningContainers().voices.push_back(std::move(voice));
+    WakeAudioThread();
 }
 
 void TSoundFFMPEG::StopBus(const TTesObjRef& container, int32_t curve, int32_t ms) {
@@ -83,4 +84,5 @@ void TSoundFFMPEG::SetSceneContainers(const std::vector<TTesObjRef>& containers)
     TMutexLocker lock(&RunningContainers().lock);
     for (auto& voice : started)
         RunningContainers().voices.push_back(std::move(voice));
+    WakeAudioThread();
 }

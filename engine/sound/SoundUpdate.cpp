@@ -13,10 +13,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Between steps while something plays, and the longest rest while nothing
+// does: waking 500 times a second for no sound cost an idle editor more
+// than all of its drawing.
+constexpr int32_t kStepMs = 2;
+constexpr int32_t kIdleRestMs = 250;
+
+} // namespace
+
 int TSoundFFMPEG::AudioThreadMain(void* data) {
     auto* record = static_cast<AudioThreadRecord*>(data);
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     while (record->running) {
+        bool idle = false;
         {
             TMutexLocker lock(record->soundLock);
             record->system->StepItemVoices();
@@ -29,8 +40,12 @@ int TSoundFFMPEG::AudioThreadMain(void* data) {
                 }
                 FinishRunningContainer(i);
             }
+            idle = record->system->items.empty() && running.empty();
         }
-        SDL_Delay(2);
+        if (idle)
+            RestAudioThread(kIdleRestMs);
+        else
+            SDL_Delay(kStepMs);
     }
     TMutexLocker containers(&RunningContainers().lock);
     RunningContainers().voices.clear();

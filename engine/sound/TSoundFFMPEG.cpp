@@ -43,6 +43,7 @@ TSoundFFMPEG::TSoundFFMPEG() {
 
 TSoundFFMPEG::~TSoundFFMPEG() {
     threadRecord.running = false;
+    WakeAudioThread();
     if (thread != nullptr) SDL_WaitThread(thread, nullptr);
     StopAllSounds();
     {
@@ -180,6 +181,7 @@ int32_t TSoundFFMPEG::StartTypedSound(const wxString& path, const TTesObjRef& ow
     const int32_t id = PlayItem(*item, false, balance, loop, fadeInMs, offsetMs);
     TMutexLocker lock(&soundLock);
     items.push_back(std::move(item));
+    WakeAudioThread();
     return id;
 }
 

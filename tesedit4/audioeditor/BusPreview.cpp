@@ -228,6 +228,7 @@ BusVoice* StartPreview(BusPageControls& page, AudioWorkspaceState& state, int32_
         TMutexLocker hold(&running.lock);
         running.voices.push_back(std::move(owned));
     }
+    WakeAudioThread();
     page.waveform->previewVoice = voice;
     EmptyValueGrid(page);
     ValueRows rows;

@@ -33,6 +33,7 @@ soundengine::BusVoice* PreviewVoices::Play(const soundengine::AudioSourceBus& so
     soundengine::BusVoice* started = voice.get();
     voices.push_back(started);
     RunningContainers().voices.push_back(std::move(voice));
+    WakeAudioThread();
     return started;
 }
 
