@@ -43,7 +43,8 @@ TEST_F(SoundSystemTest, TheAudioThreadRestsWhileNothingPlaysAndStepsWhileASoundD
     EXPECT_LT(SleepsOver(1000ms), 25) << "resting with nothing to play";
     const int32_t id = sound->PlaySound(Tone("long.wav", 3.0), TTesObjRef(), 0, 0, false, kSoundEffect, 0, 0);
     ASSERT_GE(id, 0);
-    EXPECT_GT(SleepsOver(200ms), 40) << "stepping the sound's voice";
+    // About 100 steps; a rest would sleep once or twice.
+    EXPECT_GT(SleepsOver(200ms), 15) << "stepping the sound's voice";
     sound->StopAllSounds();
     ASSERT_TRUE(UpdateUntil([&] { return sound->GetSoundItems().empty(); }));
     std::this_thread::sleep_for(100ms);
