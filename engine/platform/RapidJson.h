@@ -5,6 +5,10 @@
 // check would stop every parse. Every use of rapidjson comes through this
 // one header, so the attribute wraps the headers' first inclusion in every
 // translation unit (unity builds included).
+// <iterator>, which rapidjson brings, comes first: inside the attribute its
+// stream templates would take it too, and where a translation unit has
+// defined some of their operators already clang warns that it cannot.
+#include <iterator>
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #endif
