@@ -36,6 +36,11 @@ void FinishRunningContainer(size_t index) {
     running.erase(running.begin() + static_cast<ptrdiff_t>(index));
 }
 
+void AddRunningContainer(std::unique_ptr<soundengine::BusVoice> voice) {
+    RunningContainers().voices.push_back(std::move(voice));
+    WakeAudioThread();
+}
+
 void WakeAudioThread() {
     AudioThreadBell& bell = Bell();
     {

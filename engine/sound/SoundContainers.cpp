@@ -40,8 +40,7 @@ void TSoundFFMPEG::StartBus(const TTesObjRef& container, int32_t curve, int32_t 
     std::unique_ptr<BusVoice> voice = ContainerVoice(*this, container, curve, ms);
     if (!voice) return;
     TMutexLocker lock(&RunningContainers().lock);
-    RunningContainers().voices.push_back(std::move(voice));
-    WakeAudioThread();
+    AddRunningContainer(std::move(voice));
 }
 
 void TSoundFFMPEG::StopBus(const TTesObjRef& container, int32_t curve, int32_t ms) {
@@ -83,6 +82,5 @@ void TSoundFFMPEG::SetSceneContainers(const std::vector<TTesObjRef>& containers)
     }
     TMutexLocker lock(&RunningContainers().lock);
     for (auto& voice : started)
-        RunningContainers().voices.push_back(std::move(voice));
-    WakeAudioThread();
+        AddRunningContainer(std::move(voice));
 }

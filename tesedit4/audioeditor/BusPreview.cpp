@@ -224,11 +224,9 @@ BusVoice* StartPreview(BusPageControls& page, AudioWorkspaceState& state, int32_
         voice->SetOutputMixer(state.mixerInstance.get());
     }
     {
-        ContainerVoices& running = RunningContainers();
-        TMutexLocker hold(&running.lock);
-        running.voices.push_back(std::move(owned));
+        TMutexLocker hold(&RunningContainers().lock);
+        AddRunningContainer(std::move(owned));
     }
-    WakeAudioThread();
     page.waveform->previewVoice = voice;
     EmptyValueGrid(page);
     ValueRows rows;

@@ -32,8 +32,7 @@ soundengine::BusVoice* PreviewVoices::Play(const soundengine::AudioSourceBus& so
     Prune();
     soundengine::BusVoice* started = voice.get();
     voices.push_back(started);
-    RunningContainers().voices.push_back(std::move(voice));
-    WakeAudioThread();
+    AddRunningContainer(std::move(voice));
     return started;
 }
 
