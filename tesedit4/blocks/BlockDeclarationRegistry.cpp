@@ -174,6 +174,9 @@ uint32_t BlockDeclarationsRevision() {
 void ClearBlockDeclarations() {
     ++DeclarationsRevision();
     LoadedDeclarations& loaded = Loaded();
+    // The events hang on classes of this load: take them off while their
+    // owners still live, or every load would keep its events for good.
+    DetachEvents(loaded);
     for (const auto& [symbol, entered] : loaded.classes)
         if (ClassDef** found = GameClassTable().Find(symbol); found != nullptr && *found == entered)
             GameClassTable().Remove(symbol);
@@ -195,6 +198,10 @@ void ClearBlockDeclarations() {
 bool EnteredFromContainer(const void* declaration, int32_t containerId) {
     const auto found = Loaded().containers.find(declaration);
     return found != Loaded().containers.end() && found->second == containerId;
+}
+
+size_t BlockEventMembersHeld() {
+    return Loaded().eventMembers.size();
 }
 
 std::vector<int16_t> LoadedBlockClasses() {

@@ -37,3 +37,5 @@ uint32_t BlockDeclarationsRevision();
 bool EnteredFromContainer(const void* declaration, int32_t containerId);
 // The class symbols the last load entered, in order.
 std::vector<int16_t> LoadedBlockClasses();
+// The events and "Raise" functions the last load hung on its classes.
+size_t BlockEventMembersHeld();

@@ -759,6 +759,28 @@ TEST_F(BlockShapes, OtherContainersGiveTheLastLinksMemberAndOneRaisePerEvent) {
     EXPECT_STREQ(SymbolName(raise->params[1]->name), "loudness");
     ClearBlockDeclarations();
     EXPECT_EQ(GameClassTable().Find(InternSymbol("Announcer")), nullptr);
+    EXPECT_EQ(BlockEventMembersHeld(), 0u);
+}
+
+// Every load hangs its events on classes of its own; a clear takes them off
+// before those classes go, so loads one after another hold one set.
+TEST_F(BlockShapes, ALoadAfterAClearHoldsEachEventOnce) {
+    TTessarlineObject* other = game.NewContainer();
+    game.Add(BlockKindClass, "Announcer", "", 0, other);
+    game.Model(game.Add(BlockKindEvent, "Func<int, Announcer, void>", "Said", 0, other)).names = {"loudness"};
+    game.WriteAll();
+    for (int32_t load = 0; load < 3; ++load) {
+        LoadBlockDeclarations(game.Container(), nullptr);
+        EXPECT_EQ(BlockEventMembersHeld(), 2u) << "load " << load;
+        ClassDef** found = GameClassTable().Find(InternSymbol("Announcer"));
+        ASSERT_NE(found, nullptr);
+        int32_t said = 0;
+        for (const FunctionDef* method : (*found)->methods)
+            said += SymbolName(method->name) == std::string("Said");
+        EXPECT_EQ(said, 1) << "load " << load;
+        ClearBlockDeclarations();
+    }
+    EXPECT_EQ(BlockEventMembersHeld(), 0u);
 }
 
 } // namespace
