@@ -5,8 +5,8 @@
 # (taskset -c 0,1), with the compiler cache turned off. Prints the time of
 # the build, the ThreadSanitizer and Release builds (which run beside the
 # tests), the tests and the whole run, against the goals of 15 minutes for
-# the build and 30 for the whole. The full output of the run is kept in
-# build/ci-timing.log.
+# the build of the roads' programs and 45 for the whole. The full output of
+# the run is kept in build/ci-timing.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$root" rev-parse "${1:-HEAD}")
@@ -14,6 +14,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tes-ci-timing.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$root/build"
 log=$root/build/ci-timing.log
+# As the guide shows it: from the tree's root, not the machine's.
+shown_log=build/ci-timing.log
 
 git clone --quiet --no-checkout "$root" "$work/tree"
 git -C "$work/tree" checkout --quiet --detach "$commit"
@@ -49,6 +51,6 @@ if [ -n "$tests" ] && [ -n "$tsan_tests" ]; then
 else
   echo "  tests        $(minutes "$tests")"
 fi
-echo "  total        $(minutes "$total")   goal 1800 s"
-[ $status -eq 0 ] || echo "  the test command failed ($status): see $log"
+echo "  total        $(minutes "$total")   goal 2700 s (45:00)"
+[ $status -eq 0 ] || echo "  the test command failed ($status): see $shown_log"
 exit $status
