@@ -115,6 +115,14 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # the rest of the tree builds and then the rest of the suite runs beside
 # them, both of which yield them the processors when they want them. The
 # entries that time a picture with its sound run last, alone.
+# An entry that runs past its limit counts as hung: ten minutes on a large
+# machine, stretched by the factor the tests' own waits take
+# (engine/platform/tests/TestDeadline.h): fewer processors, or
+# TES_TEST_TIME_FACTOR.
+ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v given="${TES_TEST_TIME_FACTOR:-}" 'BEGIN {
+  f = 8 / (n < 1 ? 1 : n); f = f < 1 ? 1 : (f > 4 ? 4 : f)
+  if (given ~ /^[0-9]*\.?[0-9]+$/ && given + 0 > 0 && given + 0 < 1000) f = given + 0
+  printf "%d", 600 * f }')
 LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
@@ -124,7 +132,7 @@ ROADS_LOG=$(mktemp)
 trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$ROADS_LOG"' EXIT
 run_tests() {
   local status=0 built=0 roads began=$SECONDS
-  ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" \
+  ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" \
     --output-junit "$REPORTS/roads.xml" >"$ROADS_LOG" 2>&1 &
   roads=$!
   nice -n 10 cmake --build "$BUILD" || { built=$? && status=$built; }
@@ -132,7 +140,7 @@ run_tests() {
   start_side_builds
   if [ $built -eq 0 ]; then
     xvfb-run -a -s "-screen 0 1280x720x24" \
-      nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -LE '^(lane|serial)$' -j "$(nproc)" \
+      nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -LE '^(lane|serial)$' -j "$(nproc)" \
       --output-junit "$REPORTS/junit.xml" || status=$?
   fi
   wait "$roads" || status=$?
@@ -140,7 +148,7 @@ run_tests() {
   cat "$ROADS_LOG"
   if [ $built -eq 0 ]; then
     xvfb-run -a -s "-screen 0 1280x720x24" \
-      ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
+      ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
   fi
   return $status
 }

@@ -3,6 +3,7 @@
 // scratch home, logging at Info into the game's own folder there.
 #pragma once
 
+#include "platform/tests/TestDeadline.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -50,7 +51,7 @@ inline TRgb PixelAt(const playertest::TWindowShot& shot, int x, int y) {
 // Captures the demo's window until the test holds on one (at most
 // timeoutMs); false when none did.
 inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = testdeadline::DeadlineIn(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
         if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
@@ -77,7 +78,7 @@ inline bool Near(uint32_t rgb, int r, int g, int b, int tolerance = 12) {
 
 // Waits until the player's log holds the text (at least count times) or ms pass.
 inline bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms, size_t count = 1) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = testdeadline::DeadlineIn(ms);
     while (std::chrono::steady_clock::now() < until) {
         const std::string log = playertest::FileText(run.logFile);
         size_t found = 0;

@@ -6,6 +6,7 @@
 // the Game page tree's rows in the file and on the capture, and the real
 // player started on what the editor saved.
 
+#include "platform/tests/TestDeadline.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
@@ -198,7 +199,7 @@ inline bool Capture(playertest::TWindowShot& shot) {
 // window held then, not an older state.
 inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
                          playertest::TWindowShot* kept = nullptr) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = testdeadline::DeadlineIn(timeoutMs);
     while (std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
         const bool captured = Capture(shot);
@@ -311,7 +312,7 @@ inline void Pause(int ms) {
 // and takes the next key. On a loaded machine keys typed before it has
 // drawn are lost.
 inline bool WindowSettles(const char* title, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = testdeadline::DeadlineIn(ms);
     Settling<std::tuple<int, int, std::vector<uint8_t>>> window;
     while (std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
@@ -401,7 +402,7 @@ inline bool ShowTreePage() {
     // beside a full test run may take several tries' time to answer. The
     // tries share one budget, so that a bar that never shows (a dialog left
     // over it) fails the road in a minute and a half, not in ten.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto until = testdeadline::DeadlineIn(90000);
     const auto inTime = [&until] { return std::chrono::steady_clock::now() < until; };
     playertest::TWindowShot bar = game;
     for (int attempt = 0; inTime(); ++attempt) {
@@ -444,7 +445,7 @@ inline std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& 
 
 // Polls the file until its text passes the test; false after ms.
 inline bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = testdeadline::DeadlineIn(ms);
     while (std::chrono::steady_clock::now() < until) {
         if (test(playertest::FileText(path))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -474,7 +475,7 @@ inline bool ButterflyShown(const playertest::TWindowShot& shot) {
 // The file's text once the test holds on it, within timeoutMs.
 inline std::string FileWhen(const std::string& path, int timeoutMs,
                             const std::function<bool(const std::string&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = testdeadline::DeadlineIn(timeoutMs);
     std::string text = playertest::FileText(path);
     while (!test(text) && std::chrono::steady_clock::now() < until) {
         Pause(200);
@@ -513,7 +514,7 @@ inline ino_t FileInode(const std::string& path) {
 // top bar in its own colour: a click or key while the ring is up is lost),
 // each at most timeoutMs; the text as it stands then either way.
 inline std::string TextOnceSaved(const std::string& project, ino_t before, int timeoutMs = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = testdeadline::DeadlineIn(timeoutMs);
     while (FileInode(project) == before && std::chrono::steady_clock::now() < until)
         Pause(100);
     CaptureUntil(timeoutMs, [](const playertest::TWindowShot& s) { return s.At(1000, 20) == kOverlay; });

@@ -4,6 +4,7 @@
 // by its own start script: it plays the demo's garden as the demo played
 // from its project does.
 
+#include "platform/tests/TestDeadline.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 
@@ -23,7 +24,7 @@ inline uint32_t AtGamePoint(const playertest::TWindowShot& shot, int x, int y) {
 
 // Captures the game's window until its sky and lawn show (at most 30 s).
 inline bool GardenShown() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = testdeadline::DeadlineIn(30000);
     for (playertest::TWindowShot shot; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(100)))
         if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&

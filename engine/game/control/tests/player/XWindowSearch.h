@@ -4,6 +4,7 @@
 // drive windows through the X server. Xlib only; the callers include it in
 // their source files, never in a header of theirs.
 
+#include "platform/tests/TestDeadline.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -17,7 +18,7 @@ namespace xwindowsearch {
 // machine a private X server busy with a program starting there may refuse a
 // connection for a moment. Null when it never answered.
 inline Display* OpenDisplayWithin(int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto until = testdeadline::DeadlineIn(timeoutMs);
     for (;;) {
         if (Display* display = XOpenDisplay(nullptr)) return display;
         if (std::chrono::steady_clock::now() >= until) return nullptr;
