@@ -1,0 +1,322 @@
+// Operands into and out of asmjit's virtual registers: registers made at
+// first use, addresses, immediates, loads and stores of every width.
+
+#include "orlin/ir/MirLowering.h"
+
+namespace mir_lowering {
+
+// Virtual registers get a short name: without one asmjit formats a
+// generic name for each, which took a twentieth of the generation.
+x86::Gp Lowering::NewGp() {
+    x86::Gp reg;
+    cc._newReg(&reg, TypeId::kInt64, "t");
+    return reg;
+}
+
+x86::Xmm Lowering::NewXmm(bool dbl) {
+    x86::Xmm reg;
+    cc._newReg(&reg, dbl ? TypeId::kFloat64x1 : TypeId::kFloat32x1, "f");
+    return reg;
+}
+
+bool Lowering::Reads(const MIR_op_t* op, MIR_reg_t reg) {
+    if (!op) return false;
+    if (op->mode == MIR_OP_REG) return op->u.reg == reg;
+    return op->mode == MIR_OP_MEM && (op->u.mem.base == reg || op->u.mem.index == reg);
+}
+
+x86::Xmm Lowering::FResult(const MIR_insn* insn, bool dbl) {
+    return MakesInDestination(insn) ? Xmm(insn->ops[0].u.reg) : NewXmm(dbl);
+}
+
+// A register's virtual register, made at its first use: those the
+// passes left unused cost asmjit nothing.
+const Operand& Lowering::Reg(MIR_reg_t reg) {
+    Operand& made = regs[reg];
+    if (!made.isNone()) return made;
+    const MIR_type_t type = func->regs[reg - 1].type;
+    made = IsFloatType(type) ? Operand(NewXmm(type == MIR_T_D)) : Operand(NewGp());
+    return made;
+}
+
+// Sign- or zero-extends a value in place as a narrow type says.
+void Lowering::Normalize(const x86::Gp& v, MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8:
+        cc.movsx(v, v.r8());
+        return;
+    case MIR_T_U8:
+        cc.movzx(v, v.r8());
+        return;
+    case MIR_T_I16:
+        cc.movsx(v, v.r16());
+        return;
+    case MIR_T_U16:
+        cc.movzx(v, v.r16());
+        return;
+    case MIR_T_I32:
+        cc.movsxd(v, v.r32());
+        return;
+    case MIR_T_U32:
+        cc.mov(v.r32(), v.r32());
+        return;
+    default:
+        return;
+    }
+}
+
+void Lowering::IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {
+    if (IsExtended(op, type)) {
+        Into(t, op);
+        return;
+    }
+    if (op.mode != MIR_OP_REG) {
+        Into(t, op);
+        Normalize(t, type);
+        return;
+    }
+    const x86::Gp v = Gp(op.u.reg);
+    switch (type) {
+    case MIR_T_I8:
+        cc.movsx(t, v.r8());
+        return;
+    case MIR_T_U8:
+        cc.movzx(t, v.r8());
+        return;
+    case MIR_T_I16:
+        cc.movsx(t, v.r16());
+        return;
+    case MIR_T_U16:
+        cc.movzx(t, v.r16());
+        return;
+    case MIR_T_I32:
+        cc.movsxd(t, v.r32());
+        return;
+    case MIR_T_U32:
+        cc.mov(t.r32(), v.r32());
+        return;
+    default:
+        Into(t, op);
+        return;
+    }
+}
+
+x86::Mem Lowering::Address(const MIR_mem_t& mem, uint32_t size) {
+    int64_t disp = mem.disp;
+    x86::Gp base = mem.base ? Gp(mem.base) : x86::Gp();
+    if (!mem.base || !Support::isInt32(disp)) {
+        x86::Gp t = NewGp();
+        cc.mov(t, Imm(disp));
+        if (mem.base) cc.add(t, base);
+        base = t;
+        disp = 0;
+    }
+    if (mem.index) return x86::ptr(base, Gp(mem.index), ShiftOf(mem.scale), static_cast<int32_t>(disp), size);
+    return x86::ptr(base, static_cast<int32_t>(disp), size);
+}
+
+bool Lowering::BatchLabel(const MIR_func* target, Label& label) const {
+    const auto found = batch.find(target);
+    if (found == batch.end()) return false;
+    label = found->second->label();
+    return true;
+}
+
+// The address a reference stands for, into t.
+void Lowering::ItemValue(const x86::Gp& t, MIR_item_t item) {
+    if (item->item_type == MIR_forward_item) item = item->u.forward;
+    switch (item->item_type) {
+    case MIR_func_item:
+        if (Label label; BatchLabel(item->u.func, label)) {
+            cc.lea(t, x86::ptr(label));
+            return;
+        }
+        cc.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));
+        return;
+    case MIR_import_item:
+    case MIR_bss_item:
+        cc.mov(t, Imm(reinterpret_cast<int64_t>(item->u.address)));
+        return;
+    default:
+        Fail("reference to a prototype used as a value");
+    }
+}
+
+void Lowering::Load(const x86::Gp& t, const MIR_mem_t& mem) {
+    switch (mem.type) {
+    case MIR_T_I8:
+        cc.movsx(t, Address(mem, 1));
+        return;
+    case MIR_T_U8:
+        cc.movzx(t, Address(mem, 1));
+        return;
+    case MIR_T_I16:
+        cc.movsx(t, Address(mem, 2));
+        return;
+    case MIR_T_U16:
+        cc.movzx(t, Address(mem, 2));
+        return;
+    case MIR_T_I32:
+        cc.movsxd(t, Address(mem, 4));
+        return;
+    case MIR_T_U32:
+        cc.mov(t.r32(), Address(mem, 4));
+        return;
+    default:
+        cc.mov(t, Address(mem, 8));
+        return;
+    }
+}
+
+// An integer operand's value into t.
+void Lowering::Into(const x86::Gp& t, const MIR_op_t& op) {
+    switch (op.mode) {
+    case MIR_OP_REG:
+        if (Gp(op.u.reg).id() != t.id()) cc.mov(t, Gp(op.u.reg));
+        return;
+    case MIR_OP_INT:
+    case MIR_OP_UINT:
+        cc.mov(t, Imm(op.u.i));
+        return;
+    case MIR_OP_REF:
+        ItemValue(t, op.u.ref);
+        return;
+    case MIR_OP_MEM:
+        Load(t, op.u.mem);
+        return;
+    default:
+        Fail("integer operand of a wrong mode");
+    }
+}
+
+// An integer operand's value in a register (its own when it is one).
+x86::Gp Lowering::In(const MIR_op_t& op) {
+    if (op.mode == MIR_OP_REG) return Gp(op.u.reg);
+    return Copy(op);
+}
+
+// A value in a new register, free to be changed.
+x86::Gp Lowering::Copy(const MIR_op_t& op) {
+    x86::Gp t = NewGp();
+    Into(t, op);
+    return t;
+}
+
+// A second operand: a 32-bit immediate where one fits.
+Operand Lowering::Src(const MIR_op_t& op, bool narrow) {
+    if (op.mode == MIR_OP_INT || op.mode == MIR_OP_UINT) {
+        if (narrow) return Imm(static_cast<int32_t>(op.u.i));
+        if (Support::isInt32(op.u.i)) return Imm(op.u.i);
+    }
+    const x86::Gp v = In(op);
+    return narrow ? Operand(v.r32()) : Operand(v);
+}
+
+void Lowering::Out(const MIR_op_t& op, const x86::Gp& v) {
+    if (op.mode == MIR_OP_REG) {
+        if (Gp(op.u.reg).id() != v.id()) cc.mov(Gp(op.u.reg), v);
+        return;
+    }
+    if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
+    const MIR_mem_t& mem = op.u.mem;
+    switch (mem.type) {
+    case MIR_T_I8:
+    case MIR_T_U8:
+        cc.mov(Address(mem, 1), v.r8());
+        return;
+    case MIR_T_I16:
+    case MIR_T_U16:
+        cc.mov(Address(mem, 2), v.r16());
+        return;
+    case MIR_T_I32:
+    case MIR_T_U32:
+        cc.mov(Address(mem, 4), v.r32());
+        return;
+    default:
+        cc.mov(Address(mem, 8), v);
+        return;
+    }
+}
+
+// MOV: straight into a register destination; an immediate that fits
+// the stored width is stored as one.
+void Lowering::Move(const MIR_op_t& dest, const MIR_op_t& source) {
+    if (dest.mode == MIR_OP_REG) {
+        Into(Gp(dest.u.reg), source);
+        return;
+    }
+    if (dest.mode == MIR_OP_MEM && IsImmediate(source)) {
+        const MIR_mem_t& mem = dest.u.mem;
+        const int64_t v = source.u.i;
+        switch (mem.type) {
+        case MIR_T_I8:
+        case MIR_T_U8:
+            cc.mov(Address(mem, 1), Imm(static_cast<int8_t>(v)));
+            return;
+        case MIR_T_I16:
+        case MIR_T_U16:
+            cc.mov(Address(mem, 2), Imm(static_cast<int16_t>(v)));
+            return;
+        case MIR_T_I32:
+        case MIR_T_U32:
+            cc.mov(Address(mem, 4), Imm(static_cast<int32_t>(v)));
+            return;
+        default:
+            if (Support::isInt32(v)) {
+                cc.mov(Address(mem, 8), Imm(v));
+                return;
+            }
+        }
+    }
+    Out(dest, In(source));
+}
+
+x86::Xmm Lowering::FIn(const MIR_op_t& op, bool dbl) {
+    if (op.mode == MIR_OP_REG) return Xmm(op.u.reg);
+    x86::Xmm t = NewXmm(dbl);
+    FInto(t, op, dbl);
+    return t;
+}
+
+// A float operand's value into t.
+void Lowering::FInto(const x86::Xmm& t, const MIR_op_t& op, bool dbl) {
+    if (op.mode == MIR_OP_REG) {
+        if (Xmm(op.u.reg).id() == t.id()) return;
+        if (dbl)
+            cc.movapd(t, Xmm(op.u.reg));
+        else
+            cc.movaps(t, Xmm(op.u.reg));
+        return;
+    }
+    x86::Mem source;
+    if (op.mode == MIR_OP_FLOAT)
+        source = cc.newFloatConst(ConstPoolScope::kLocal, op.u.f);
+    else if (op.mode == MIR_OP_DOUBLE)
+        source = cc.newDoubleConst(ConstPoolScope::kLocal, op.u.d);
+    else if (op.mode == MIR_OP_MEM)
+        source = Address(op.u.mem, dbl ? 8 : 4);
+    else
+        Fail("float operand of a wrong mode");
+    if (dbl)
+        cc.movsd(t, source);
+    else
+        cc.movss(t, source);
+}
+
+void Lowering::FOut(const MIR_op_t& op, const x86::Xmm& v, bool dbl) {
+    if (op.mode == MIR_OP_REG) {
+        if (Xmm(op.u.reg).id() == v.id()) return;
+        if (dbl)
+            cc.movapd(Xmm(op.u.reg), v);
+        else
+            cc.movaps(Xmm(op.u.reg), v);
+        return;
+    }
+    if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
+    if (dbl)
+        cc.movsd(Address(op.u.mem, 8), v);
+    else
+        cc.movss(Address(op.u.mem, 4), v);
+}
+
+} // namespace mir_lowering

@@ -1,0 +1,295 @@
+#pragma once
+
+// One function of a batch lowered onto asmjit's x86-64 compiler: the state
+// of the lowering and its parts, which live in the files named after what
+// they lower (MirLowerFacts: what the walk knows of the registers and
+// labels; MirLowerOperands: operands into and out of registers;
+// MirLowerIntegers: integer arithmetic and division by constants;
+// MirLowerBranches: integer compares and jumps; MirLowerFloats: floating
+// point; MirLowerCalls: calls, returns and the stack; MirLowerSumLoops: the
+// vector form of summing loops). MirGen.cpp walks the function and drives
+// the batch. These files are the only ones that include asmjit.
+//
+// The results follow the interpreter exactly: S forms compute in 32 bits and
+// sign-extend, division by 0 gives 0, float-to-integer conversion saturates,
+// narrow arguments and results are extended as their types say.
+
+#include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimizationLevel.h"
+#include "orlin/ir/MirOptimize.h"
+#include "orlin/ir/MirPassSupport.h"
+
+#include <asmjit/x86.h>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace mir_lowering {
+
+using namespace asmjit;
+
+// asmjit's signatures take at most this many arguments; calls with more go
+// through libffi, functions with more keep the interpreter's closure.
+constexpr size_t kGenMaxArgs = Globals::kMaxFuncArgs;
+
+inline TypeId TypeIdOf(MIR_type_t type) {
+    if (type == MIR_T_F) return TypeId::kFloat32;
+    if (type == MIR_T_D) return TypeId::kFloat64;
+    return TypeId::kInt64;
+}
+
+inline bool IsFloatType(MIR_type_t type) {
+    return type == MIR_T_F || type == MIR_T_D;
+}
+
+inline uint32_t ShiftOf(MIR_scale_t scale) {
+    switch (scale) {
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// Called by generated code when a function with a result runs off its end.
+[[noreturn]] void FellOffEnd(MIR_func* func);
+
+class Lowering {
+public:
+    Lowering(x86::Compiler& cc, MIR_context_t ctx, MIR_func* func, FuncNode* node,
+             const std::unordered_map<const MIR_func*, FuncNode*>& batch)
+        : cc(cc), ctx(ctx), func(func), node(node), batch(batch) {}
+
+    void Run();
+
+private:
+    x86::Compiler& cc;
+    MIR_context_t ctx;
+    MIR_func* func;
+    FuncNode* node;
+    const std::unordered_map<const MIR_func*, FuncNode*>& batch;
+    std::vector<Operand> regs;
+    // The function's labels. Only those a jump names get an asmjit label;
+    // those a later jump goes back to (loop heads) are bound on a 32-byte
+    // boundary. Unaligned, the array loop of one program ran at 10 or at
+    // 13 ms depending on where its batch's code happened to fall.
+    struct LabelUse {
+        Label label;
+        bool passed = false;
+        bool loopHead = false;
+    };
+    std::unordered_map<const MIR_insn*, LabelUse> labels;
+    // The failure calls put after the function's code, each with the label
+    // its test jumps to.
+    struct OutOfLineFailure {
+        Label label;
+        const MIR_insn* call;
+    };
+    std::vector<OutOfLineFailure> outOfLine;
+    // The label after a summing loop's branch back, bound when the walk
+    // reaches that position.
+    std::optional<std::pair<size_t, Label>> sumExit;
+    // Per register, how many instructions write it (an argument is written
+    // at entry), counted up to 2.
+    std::vector<uint8_t> writes;
+    // The passes' level also decides the lowering's own shortcuts.
+    const bool optimizing = MirOptimizationLevel() > 0;
+    // Per register, whether it always holds a sign-extended 32-bit value:
+    // extending it again for a 32-bit argument or result is left out.
+    std::vector<uint8_t> extended;
+
+    // Per register, whether every instruction that reads it reads only its
+    // low 32 bits (directly, or through moves into such registers): a
+    // 32-bit result written there needs no sign extension. Such a register
+    // no longer counts as extended.
+    std::vector<uint8_t> lowHalf;
+
+    static bool IsNarrowType(MIR_type_t type);
+
+    bool ReadsLowHalf(const MIR_insn* insn, size_t o) const;
+
+    void FindLowHalfRegisters();
+
+    bool IsLowHalf(const MIR_op_t& op) const;
+
+    static MIR_reg_t Written(const MIR_insn* insn);
+
+    void CountWrites();
+
+    void MarkLabels();
+
+    const MIR_insn* NextNamedLabel(size_t i) const;
+
+    x86::Gp NewGp();
+
+    x86::Xmm NewXmm(bool dbl);
+
+    static bool IsImmediate(const MIR_op_t& op) { return op.mode == MIR_OP_INT || op.mode == MIR_OP_UINT; }
+
+    static bool Reads(const MIR_op_t* op, MIR_reg_t reg);
+
+    [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
+
+    bool MakesInDestination(const MIR_insn* insn) const;
+
+    x86::Gp Result(const MIR_insn* insn) {
+        return MakesInDestination(insn) ? Gp(insn->ops[0].u.reg) : NewGp();
+    }
+
+    x86::Xmm FResult(const MIR_insn* insn, bool dbl);
+
+    const Operand& Reg(MIR_reg_t reg);
+
+    x86::Gp Gp(MIR_reg_t reg) { return Reg(reg).as<x86::Gp>(); }
+    x86::Xmm Xmm(MIR_reg_t reg) { return Reg(reg).as<x86::Xmm>(); }
+
+    void Normalize(const x86::Gp& v, MIR_type_t type);
+
+    bool IsExtended(const MIR_op_t& op, MIR_type_t type) const;
+
+    void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type);
+
+    x86::Mem Address(const MIR_mem_t& mem, uint32_t size);
+
+    bool BatchLabel(const MIR_func* target, Label& label) const;
+
+    void ItemValue(const x86::Gp& t, MIR_item_t item);
+
+    void Load(const x86::Gp& t, const MIR_mem_t& mem);
+
+    void Into(const x86::Gp& t, const MIR_op_t& op);
+
+    x86::Gp In(const MIR_op_t& op);
+
+    x86::Gp Copy(const MIR_op_t& op);
+
+    Operand Src(const MIR_op_t& op, bool narrow);
+
+    void Out(const MIR_op_t& op, const x86::Gp& v);
+
+    void Move(const MIR_op_t& dest, const MIR_op_t& source);
+
+    x86::Xmm FIn(const MIR_op_t& op, bool dbl);
+
+    void FInto(const x86::Xmm& t, const MIR_op_t& op, bool dbl);
+
+    void FOut(const MIR_op_t& op, const x86::Xmm& v, bool dbl);
+
+    void IntBinary(const MIR_insn* insn, InstId inst, bool narrow);
+
+    void OutResult(const MIR_op_t& dest, const x86::Gp& t, bool narrow);
+
+    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow,
+                          bool overA);
+
+    void Shift(const MIR_insn* insn, InstId inst, bool narrow);
+
+    void Divide(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow);
+
+    void DivideByConstant(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow);
+
+    void RemainderFromQuotient(const x86::Gp& q, const x86::Gp& a, int32_t by);
+
+    void SignedDivideByConstant(const MIR_insn* insn, int32_t by, bool remainder);
+
+    void UnsignedDivideByConstant(const MIR_insn* insn, uint32_t by, bool remainder);
+
+    void RemainderFromQuotient64(const x86::Gp& q, const x86::Gp& a, int64_t by);
+
+    void SignedDivideByConstant64(const MIR_insn* insn, int64_t by, bool remainder);
+
+    void UnsignedDivideByConstant64(const MIR_insn* insn, uint64_t by, bool remainder);
+
+    void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow);
+
+    // What an integer branch jumps on: a compare of two operands, or (BT,
+    // BF) a test of one against 0.
+    struct IntTest {
+        x86::CondCode cond;
+        bool narrow;
+        bool compares;
+    };
+
+    static bool IntTestOf(MIR_insn_code_t code, IntTest& test);
+
+    void IntJump(const MIR_insn* insn, const IntTest& test, const Label& target);
+
+    // Floating compares: unordered operands make every relation false but
+    // "not equal". a < b is asked as b > a, so that the unordered case
+    // (carry set) fails the "above" conditions.
+    enum Relation { kEq, kNe, kLt, kLe, kGt, kGe };
+
+    void FloatFlags(const MIR_insn* insn, Relation relation, bool dbl);
+
+    void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl);
+
+    void FloatBranch(const MIR_insn* insn, Relation relation, bool dbl);
+
+    void FloatBinary(const MIR_insn* insn, InstId single, InstId dbl);
+
+    void Negate(const MIR_insn* insn, bool dbl);
+
+    void UnsignedToFloat(const MIR_insn* insn, bool dbl);
+
+    void FloatToInt(const MIR_insn* insn, bool dbl);
+
+    void Extend(const MIR_insn* insn, MIR_type_t type);
+
+    Label LabelOf(const MIR_op_t& op) const;
+
+    Operand CallTarget(const MIR_op_t& callee);
+
+    void CallSpread(const MIR_insn* insn, MIR_proto* proto);
+
+    void SquareRoot(const MIR_insn* insn);
+
+    void Call(const MIR_insn* insn);
+
+    void Return(const MIR_insn* insn);
+
+    // A loop whose turns only add the elements of an array into a register:
+    //     H: MOV e, [b + i * s + d]; ADDS acc, acc, e; [L:] ADD i, i, 1; BLT H, i, n
+    // (ADD and 64-bit elements for a long total; e read nowhere else).
+    struct SumLoop {
+        MIR_reg_t acc, index, end, element;
+        MIR_mem_t mem;
+        bool wide;
+        size_t branch;
+    };
+
+    static bool IsReg(const MIR_op_t& op) { return op.mode == MIR_OP_REG; }
+
+    bool FindSumLoop(size_t head, SumLoop& loop) const;
+
+    static bool IsRegOp(const MIR_op_t& op, MIR_reg_t reg) {
+        return op.mode == MIR_OP_REG && op.u.reg == reg;
+    }
+    static bool IsIntOne(const MIR_op_t& op) { return IsImmediate(op) && op.u.i == 1; }
+
+    bool ReadsElsewhere(MIR_reg_t reg, const MIR_insn* reader) const;
+
+    static bool IsCallCode(const MIR_insn* insn) {
+        return insn->code == MIR_CALL || insn->code == MIR_INLINE;
+    }
+
+    void VectorSum(const SumLoop& loop);
+
+    void ReturnUnreached();
+
+    void FallOff();
+
+    void Alloca(const MIR_insn* insn);
+
+    void Switch(const MIR_insn* insn);
+
+    void Insn(const MIR_insn* insn);
+};
+
+} // namespace mir_lowering
