@@ -7,6 +7,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/DefinitionDocuments.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "files/XmlDocument.h"
@@ -150,27 +151,13 @@ std::string TranslateText(const std::string& text) {
 
 bool LoadLanguageFile(const char* path) {
     if (GetLogLevel() > 1) Log(2, L"Loading '%s'...", wxString::FromCStr(path).wc_str());
-    std::unique_ptr<TXmlFileDocument> document;
-    try {
-        document.reset(LoadXmlDocument(path));
-    } catch (const TXmlParseError&) {
-        document.reset();
-    }
-    if (!document) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document");
-        return false;
-    }
-    return ReadLanguageDocument(*document);
+    const std::unique_ptr<TXmlFileDocument> document = LoadEditorXml(path, L"Failed to parse document");
+    return document && ReadLanguageDocument(*document);
 }
 
 bool LoadLanguageText(char* text) {
     TXmlDocument document;
-    TXmlParseError error;
-    if (!ParseXmlText(document, text, error)) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document");
-        return false;
-    }
-    return ReadLanguageDocument(document);
+    return ParseEditorXml(document, text, L"Failed to parse document") && ReadLanguageDocument(document);
 }
 
 void GetAllTextKeys(std::vector<std::string>& out) { GuiTexts().AppendKeys(out); }

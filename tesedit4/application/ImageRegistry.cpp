@@ -1,6 +1,7 @@
 #include "application/ImageRegistry.h"
 
 #include "application/EditorUiScale.h"
+#include "datalayer/DefinitionDocuments.h"
 #include "files/XmlDocument.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -143,17 +144,9 @@ const ImageListEntry* FindEntry(const std::wstring& name, const std::wstring& wh
 
 bool LoadImageLists(const std::wstring& path) {
     if (GetLogLevel() > 1) Log(2, L"Loading '%s'...", path.c_str());
-    std::unique_ptr<TXmlFileDocument> document;
-    try {
-        document.reset(LoadXmlDocument(wxString::ToUtf8FromPtr(path.c_str()).c_str()));
-    } catch (const TXmlParseError&) {
-        document.reset();
-    }
-    if (!document) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document.");
-        return false;
-    }
-    return ReadImagesDocument(*document);
+    const std::unique_ptr<TXmlFileDocument> document =
+        LoadEditorXml(wxString::ToUtf8FromPtr(path.c_str()).c_str(), L"Failed to parse document.");
+    return document && ReadImagesDocument(*document);
 }
 
 ImageList* FindImageList(const std::wstring& name, const std::wstring& which) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/store/FieldValue.h"
+#include "datalayer/DefinitionDocuments.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TTesObjFilter.h"
 #include "files/TXMLWriter.h"
@@ -123,29 +124,16 @@ bool LoadDefinitionFile(TDefinitionList& nodes, TDefinitionList& structures, con
     nodes.clear();
     structures.clear();
     if (GetLogLevel() > 1) Log(2, L"Loading '%s'...", wxString::FromCStr(path).wc_str());
-    std::unique_ptr<TXmlFileDocument> document;
-    try {
-        document.reset(LoadXmlDocument(path));
-    } catch (const TXmlParseError&) {
-        document.reset();
-    }
-    if (!document) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document.");
-        return false;
-    }
-    return ReadDefinitionDocument(nodes, structures, *document);
+    const std::unique_ptr<TXmlFileDocument> document = LoadEditorXml(path, L"Failed to parse document.");
+    return document && ReadDefinitionDocument(nodes, structures, *document);
 }
 
 bool LoadDefinitionText(TDefinitionList& nodes, TDefinitionList& structures, char* text) {
     nodes.clear();
     structures.clear();
     TXmlDocument document;
-    TXmlParseError error;
-    if (!ParseXmlText(document, text, error)) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document.");
-        return false;
-    }
-    return ReadDefinitionDocument(nodes, structures, document);
+    return ParseEditorXml(document, text, L"Failed to parse document.") &&
+           ReadDefinitionDocument(nodes, structures, document);
 }
 
 bool ReadStructureTemplate(TDefinitionNode& node, TXmlNode* element) {

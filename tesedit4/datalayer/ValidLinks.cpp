@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/store/TTesObjRef.h"
+#include "datalayer/DefinitionDocuments.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorUtilities.h"
@@ -194,27 +195,13 @@ std::vector<TTesObjFilter>& GetValidLinkTargets(const TTesObjFilter& ownerFilter
 void ValidLinkVectorPushBack(ValidLinkList& list, const ValidLink& rule) { list.push_back(rule); }
 
 bool LoadValidLinks(const char* path) {
-    std::unique_ptr<TXmlFileDocument> document;
-    try {
-        document.reset(LoadXmlDocument(path));
-    } catch (const TXmlParseError&) {
-        document.reset();
-    }
-    if (!document) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document.");
-        return false;
-    }
-    return ReadValidLinkDocument(*document);
+    const std::unique_ptr<TXmlFileDocument> document = LoadEditorXml(path, L"Failed to parse document.");
+    return document && ReadValidLinkDocument(*document);
 }
 
 bool LoadValidLinksText(char* text) {
     TXmlDocument document;
-    TXmlParseError error;
-    if (!ParseXmlText(document, text, error)) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to parse document.");
-        return false;
-    }
-    return ReadValidLinkDocument(document);
+    return ParseEditorXml(document, text, L"Failed to parse document.") && ReadValidLinkDocument(document);
 }
 
 bool ReadValidLinkPairs(TXmlNode* fieldElement, ValidLinkList& list) {
