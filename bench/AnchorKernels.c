@@ -32,12 +32,16 @@ static void BumpByTwo(struct Counter* c) { c->n = c->n + 2; }
 static const struct CounterTable kTables[] = {{BumpByOne}, {BumpByTwo}};
 
 int64_t AnchorVirtualBump(int32_t times, int32_t tableChoice) {
-    struct Counter* c = calloc(1, sizeof *c);
-    if (c == NULL) return -1;
-    c->table = &kTables[tableChoice & 1];
-    for (int32_t i = 0; i < times; ++i) c->table->bump(c);
-    const int64_t n = c->n;
-    free(c);
+    struct Counter* counters = calloc(2, sizeof *counters);
+    if (counters == NULL) return -1;
+    counters[0].table = &kTables[tableChoice & 1];
+    counters[1].table = &kTables[(tableChoice + 1) & 1];
+    for (int32_t i = 0; i < times; ++i) {
+        struct Counter* c = &counters[i & 1];
+        c->table->bump(c);
+    }
+    const int64_t n = counters[0].n + counters[1].n;
+    free(counters);
     return n;
 }
 

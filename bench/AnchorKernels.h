@@ -14,9 +14,10 @@ extern "C" {
 int64_t AnchorFib(int32_t n);
 // 100 passes over 100,000 ints holding i % 10 at i.
 int64_t AnchorIntArraySum(void);
-// A field bumped through a function pointer read from the object's table,
-// the given number of times; which table is chosen at run time, so the
-// compiler cannot call the function directly.
+// Two objects with different tables, bumped in turn the given number of
+// times through the function pointer read from each object's table (one
+// adds 1, the other 2); which object gets which table is chosen at run time,
+// so the compiler cannot call the functions directly.
 int64_t AnchorVirtualBump(int32_t times, int32_t tableChoice);
 // The length of a text of 10,000 appends of "x" and of the decimal form of
 // the count, grown by doubling.

@@ -257,25 +257,38 @@ void BM_OrlinNativeIntArraySumAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinNativeIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Two classes override Bump and the calls alternate between them through a
+// base-typed array, so that every call goes through the class's table: with
+// one class the override guard proves the callee and the loop becomes one
+// add.
 const char kVirtualBumpScript[] = "class Counter {\n"
                                   "    int n;\n"
                                   "    virtual void Bump() { n = n + 1; }\n"
                                   "}\n"
+                                  "class Doubler : Counter {\n"
+                                  "    override void Bump() { n = n + 2; }\n"
+                                  "}\n"
                                   "class BumpBench {\n"
                                   "    static int Main() {\n"
-                                  "        Counter c = new Counter();\n"
-                                  "        for (int i = 0; i < 1000000; i++) { c.Bump(); }\n"
-                                  "        return c.n;\n"
+                                  "        Counter[] counters = new Counter[](2);\n"
+                                  "        counters[0] = new Counter();\n"
+                                  "        counters[1] = new Doubler();\n"
+                                  "        for (int i = 0; i < 1000000; i++) { counters[i & 1].Bump(); }\n"
+                                  "        return counters[0].n + counters[1].n;\n"
                                   "    }\n"
                                   "}\n";
+constexpr int64_t kVirtualBumpResult = 1500000;
 
-constexpr const char kLuaVirtualBump[] = "local Counter = {} Counter.__index = Counter "
-                                        "function Counter:Bump() self.n = self.n + 1 end "
-                                        "return function() local c = setmetatable({n = 0}, Counter) "
-                                        "for i = 1, 1000000 do c:Bump() end return c.n end";
+constexpr const char kLuaVirtualBump[] =
+    "local Counter = {} Counter.__index = Counter "
+    "function Counter:Bump() self.n = self.n + 1 end "
+    "local Doubler = setmetatable({}, {__index = Counter}) Doubler.__index = Doubler "
+    "function Doubler:Bump() self.n = self.n + 2 end "
+    "return function() local counters = {setmetatable({n = 0}, Counter), setmetatable({n = 0}, Doubler)} "
+    "for i = 0, 999999 do counters[i % 2 + 1]:Bump() end return counters[1].n + counters[2].n end";
 
 void BM_OrlinVirtualFieldUpdateAgainstLua(benchmark::State& state) {
-    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
+    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, kVirtualBumpResult,
                   "virtual call and field update Orlin interpreted / Lua", true);
 }
 BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -283,7 +296,7 @@ BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::
 void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
     const TAnchor anchor{[] { return AnchorVirtualBump(1000000, anchorTable); },
                          "virtual call and field update Orlin machine code / C -O2 (reported)"};
-    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
+    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, kVirtualBumpResult,
                   "virtual call and field update Orlin machine code / Lua", false, 5,
                   "virtual call and field update Orlin machine code / LuaJIT (reported)", &anchor);
 }
@@ -478,7 +491,7 @@ void BM_OrlinPassesIntArraySum(benchmark::State& state) {
 BENCHMARK(BM_OrlinPassesIntArraySum)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinPassesVirtualFieldUpdate(benchmark::State& state) {
-    PassesOnAgainstOff(state, kVirtualBumpScript, "BumpBench", 1000000,
+    PassesOnAgainstOff(state, kVirtualBumpScript, "BumpBench", kVirtualBumpResult,
                        "virtual call and field update machine code, passes on / off");
 }
 BENCHMARK(BM_OrlinPassesVirtualFieldUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
