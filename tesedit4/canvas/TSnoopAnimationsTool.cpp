@@ -37,6 +37,7 @@ TSnoopAnimationsTool::TSnoopAnimationsTool(IPaintBox* paintBox)
 }
 
 TSnoopAnimationsTool::~TSnoopAnimationsTool() {
+    CancelDrag();
     for (SnoopAnimationRecord* record : records)
         delete record;
     records.clear();
@@ -99,6 +100,9 @@ TToolObjectData* TSnoopAnimationsTool::CreateObjectData(const TTesObjRef& listed
 void TSnoopAnimationsTool::FreeObjectData(TToolObjectData* data) {
     auto* record = static_cast<SnoopAnimationRecord*>(data);
     if (record == nullptr) return;
+    if (selected >= 0 && selected < static_cast<int32_t>(records.size()) &&
+        records[size_t(selected)] == record)
+        CancelDrag();
     ReleaseAnimation(*record);
     const auto at = std::find(records.begin(), records.end(), record);
     if (at != records.end()) {
@@ -120,6 +124,7 @@ SnoopAnimationRecord* TSnoopAnimationsTool::RecordOf(const TTesObjRef& listed) c
 }
 
 void TSnoopAnimationsTool::Refresh() {
+    CancelDrag();
     selected = -1;
     objectLink->ClearObject();
     if (object.IsEmpty()) return;
@@ -131,7 +136,12 @@ void TSnoopAnimationsTool::Refresh() {
         }
 }
 
+void TSnoopAnimationsTool::Close() {
+    CancelDrag();
+}
+
 void TSnoopAnimationsTool::Reset() {
+    CancelDrag();
     selected = -1;
     objectLink->ClearObject();
     TTool::Reset();
@@ -193,6 +203,13 @@ void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
         wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(), q.x, q.y,
                          ObjectIdText(object).wc_str());
     if (!ExecuteCommandString(text, nullptr, 0, wxString())) ignoreNextChange = false;
+}
+
+void TSnoopAnimationsTool::CancelDrag() {
+    const bool wrote = dragging && moved && selected >= 0 && selected < static_cast<int32_t>(records.size());
+    dragging = false;
+    moved = false;
+    if (wrote) ShowAt(*records[size_t(selected)], dragOrigin, animationOrigin, activeOrigin);
 }
 
 void TSnoopAnimationsTool::ShowAt(const SnoopAnimationRecord& record, const wxPoint& q,

@@ -27,6 +27,7 @@ public:
 
     bool HandleEvent(Event* event) override;
     void Refresh() override;
+    void Close() override;
     void Draw(IPaintBox* box) override;
     TToolObjectData* CreateObjectData(const TTesObjRef& listed, int32_t listedFieldId) override;
     void FreeObjectData(TToolObjectData* data) override;
@@ -57,6 +58,9 @@ private:
     bool HandlePointer(const Event& event);
     void OnDataChanged(const TesLinkEvent& event);
     SnoopAnimationRecord* RecordOf(const TTesObjRef& listed) const;
+    // A drag cut off before its release puts back the three live writes it
+    // made, so that no save holds a position no command made.
+    void CancelDrag();
     // The drag's live position written into the object and its animation.
     void ShowAt(const SnoopAnimationRecord& record, const wxPoint& q, const wxPoint& animationPosition,
                 const wxPoint& activePosition);

@@ -12,7 +12,7 @@ namespace {
 // The butterfly's snoop animation (9,20) stands at (212,92); the tree has
 // (9,21); the kite is given the butterfly's.
 class SnoopAnimationsTool : public CanvasToolsTest {
-protected:
+public: // the cut-off cases reach the tool and its records
     std::unique_ptr<TSnoopAnimationsTool> tool = std::make_unique<TSnoopAnimationsTool>(&box);
     std::vector<TToolObjectData*> records;
     std::filesystem::path oldDir;
@@ -84,6 +84,47 @@ TEST_F(SnoopAnimationsTool, ADragFollowsLiveAndTheReleaseRestoresBothBeforeOneCo
               (std::vector<std::string>{"setValue(VObjectSnoopAnimationPos,{x=300,y=200},'(6,1)')"}));
     EXPECT_EQ(animation.GetPoint(xn::AnimationPosition), animationAt) << "the shared animation is put back";
     ASSERT_TRUE(Undo());
+    EXPECT_EQ(Saved("after.ked"), original);
+}
+
+// The drag's three live writes never outlive it, whichever way it ends.
+TEST_F(SnoopAnimationsTool, ACutOffDragPutsItsLiveWritesBack) {
+    const std::string original = Saved("before.ked");
+    const struct {
+        const char* how;
+        void (*end)(SnoopAnimationsTool&);
+    } cases[] = {
+        {"reset", [](SnoopAnimationsTool& test) { test.tool->Reset(); }},
+        {"close", [](SnoopAnimationsTool& test) { test.tool->Close(); }},
+        {"records rebuilt", [](SnoopAnimationsTool& test) { test.tool->Refresh(); }},
+        {"record freed", [](SnoopAnimationsTool& test) { test.Free(0); }},
+        {"tool deleted",
+         [](SnoopAnimationsTool& test) {
+             test.tool.reset();
+             test.records.assign(test.records.size(), nullptr); // the tool deleted them
+         }},
+    };
+    const TTesObjRef butterfly = Object(eObjects, 1);
+    const TTesObjRef animation = Object(eAnimations, 20);
+    const wxPoint at = butterfly.GetPoint(xn::ObjectSnoopAnimationPos);
+    const wxPoint animationAt = animation.GetPoint(xn::AnimationPosition);
+    for (const auto& c : cases) {
+        if (tool == nullptr) tool = std::make_unique<TSnoopAnimationsTool>(&box);
+        tool->SetParameter(L"SnoopAnimationPosField", L"VObjectSnoopAnimationPos");
+        if (records[0] == nullptr) records[0] = tool->CreateObjectData(butterfly, xn::ObjectSnoopAnimation);
+        tool->SetObject(butterfly, -1);
+        tool->Refresh();
+        tool->active = true;
+        ASSERT_GE(tool->Selected(), 0) << c.how;
+        Send(*tool, Pointer(kEventLeftDown, 213, 93, true));
+        Send(*tool, Pointer(kEventMove, 301, 201, true));
+        ASSERT_EQ(butterfly.GetPoint(xn::ObjectSnoopAnimationPos), wxPoint(300, 200)) << c.how;
+        c.end(*this);
+        EXPECT_EQ(butterfly.GetPoint(xn::ObjectSnoopAnimationPos), at) << c.how;
+        EXPECT_EQ(animation.GetPoint(xn::AnimationPosition), animationAt) << c.how;
+        if (tool != nullptr) Send(*tool, Pointer(kEventLeftUp, 301, 201));
+        EXPECT_EQ(Queued(), 0u) << c.how;
+    }
     EXPECT_EQ(Saved("after.ked"), original);
 }
 
