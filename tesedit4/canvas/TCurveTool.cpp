@@ -8,7 +8,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 #include "render/math/Matrix3.h"
@@ -176,7 +175,6 @@ bool TCurveTool::UpdateCursor(const TCanvasPoint&, Component* target) {
 }
 
 void TCurveTool::Commit() {
-    ignoreNextChange = true;
     const wxString tag = wxString(L"V") + GetFieldName(fieldId);
     const wxString& id = ObjectIdText(object);
     wxString text;
@@ -188,7 +186,7 @@ void TCurveTool::Commit() {
             text += wxString::Format(i == 0 ? L"{x=%d,y=%d}" : L",{x=%d,y=%d}", points[i].x, points[i].y);
         text += wxString(L"}") + wxString::Format(L",'%s')", id.wc_str());
     }
-    if (!ExecuteCommandString(text, nullptr, 0, wxString())) ignoreNextChange = false;
+    RunOwnCommand(text);
 }
 
 void TCurveTool::Press(const wxPoint& p) {
@@ -242,9 +240,7 @@ bool TCurveTool::HandleEvent(Event* event) {
     if (event->type == kEventTesLink) {
         const auto& change = static_cast<const TesLinkEvent&>(*event);
         if (change.link != link) return false;
-        if (ignoreNextChange) {
-            ignoreNextChange = false;
-        } else if (change.kind == ON_CHANGEFIELD) {
+        if (!TakeOwnEcho() && change.kind == ON_CHANGEFIELD) {
             points.clear();
             object.GetPoints(fieldId, points);
             selectedPoint = -1;

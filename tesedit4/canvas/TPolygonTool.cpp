@@ -4,7 +4,6 @@
 #include "canvas/ObjectTransform.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Log.h"
@@ -164,8 +163,7 @@ void TPolygonTool::Commit(bool whole) {
             text = wxString::Format(L"setValue(%s,{%s},'%s')", tag.wc_str(), list.wc_str(), id.wc_str());
         }
     }
-    ignoreNextChange = true;
-    if (!ExecuteCommandString(text, nullptr, 0, wxString())) ignoreNextChange = false;
+    RunOwnCommand(text);
     moved = false;
 }
 
@@ -382,10 +380,7 @@ bool TPolygonTool::HandleKey(const Event& event) {
 bool TPolygonTool::HandleEvent(Event* event) {
     if (event == nullptr) return false;
     if (event->type == kEventTesLink) {
-        if (ignoreNextChange)
-            ignoreNextChange = false;
-        else
-            Refresh();
+        if (!TakeOwnEcho()) Refresh();
         return true;
     }
     if (event->IsPointerEvent()) return HandlePointer(*event);

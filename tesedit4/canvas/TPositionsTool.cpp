@@ -9,7 +9,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
@@ -124,15 +123,10 @@ bool TPositionsTool::StartsInteraction(Event& event) {
     return event.type == kEventLeftDown;
 }
 
-void TPositionsTool::RunCommand(const wxString& text) {
-    ignoreNextChange = true;
-    ExecuteCommandString(text, nullptr, 0, wxString());
-}
-
 void TPositionsTool::CommitPosition(const wxPoint& point) {
     if (selectedEntry < 0) return;
-    RunCommand(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(),
-                                point.x, point.y, ObjectIdText(SelectedObject()).wc_str()));
+    RunOwnCommand(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(),
+                                   point.x, point.y, ObjectIdText(SelectedObject()).wc_str()));
 }
 
 void TPositionsTool::MovePosition(int32_t dx, int32_t dy) {
@@ -143,8 +137,8 @@ void TPositionsTool::MovePosition(int32_t dx, int32_t dy) {
 
 void TPositionsTool::CommitDirection(int32_t degrees) {
     if (selectedEntry < 0) return;
-    RunCommand(wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(directionField).wc_str(), degrees,
-                                ObjectIdText(SelectedObject()).wc_str()));
+    RunOwnCommand(wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(directionField).wc_str(), degrees,
+                                   ObjectIdText(SelectedObject()).wc_str()));
 }
 
 // The live preview of a drag: the record and the object, with notice.
@@ -220,10 +214,7 @@ bool TPositionsTool::HandleKey(const Event& event) {
 void TPositionsTool::HandleLinkEvent(const Event& event) {
     const auto& change = static_cast<const TesLinkEvent&>(event);
     if (change.link != dataLink) return;
-    if (ignoreNextChange) {
-        ignoreNextChange = false;
-        return;
-    }
+    if (TakeOwnEcho()) return;
     if (change.kind != ON_CHANGEFIELD || (change.field != positionField && change.field != directionField))
         return;
     const TTesObjRef changed = GetLinkEventObject(change);

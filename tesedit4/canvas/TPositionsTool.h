@@ -66,7 +66,6 @@ private:
     wxPoint DraggedTo(const Event& event) const;
     void WritePosition(const wxPoint& position);
     void CancelDrag();
-    void RunCommand(const wxString& text);
     void DrawArrow(IPaintBox* box, const PositionEntry& entry);
     const TTesObjRef& SelectedObject() const { return entries[selectedEntry]->object; }
 

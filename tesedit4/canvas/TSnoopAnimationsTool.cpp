@@ -13,7 +13,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -198,11 +197,10 @@ bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* ta
 
 void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
     if (selected < 0) return;
-    ignoreNextChange = true;
     const wxString text =
         wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(), q.x, q.y,
                          ObjectIdText(object).wc_str());
-    if (!ExecuteCommandString(text, nullptr, 0, wxString())) ignoreNextChange = false;
+    RunOwnCommand(text);
 }
 
 void TSnoopAnimationsTool::CancelDrag() {
@@ -282,10 +280,7 @@ bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
 
 void TSnoopAnimationsTool::OnDataChanged(const TesLinkEvent& event) {
     if (event.link == objectLink) {
-        if (ignoreNextChange) {
-            ignoreNextChange = false;
-            return;
-        }
+        if (TakeOwnEcho()) return;
         if (event.kind != ON_CHANGEFIELD || event.field != secondFieldId) return;
         const TTesObjRef changed = GetLinkEventObject(event);
         SnoopAnimationRecord* record = RecordOf(changed);

@@ -1,5 +1,7 @@
 #include "canvas/TTool.h"
 
+#include "lua/CommandSystem.h"
+
 TTool::TTool(IPaintBox* paintBox) : paintBox(paintBox) {}
 
 TTool::~TTool() = default;
@@ -99,3 +101,16 @@ void TTool::UpdateObject(const TTesObjRef&, const TTesObjRef&, int32_t, int32_t,
 void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
 
 void TTool::OnObjectRenamed(const TTesObjRef&) {}
+
+bool TTool::RunOwnCommand(const wxString& text) {
+    ignoreNextChange = true;
+    if (ExecuteCommandString(text, nullptr, 0, wxString())) return true;
+    ignoreNextChange = false;
+    return false;
+}
+
+bool TTool::TakeOwnEcho() {
+    if (!ignoreNextChange) return false;
+    ignoreNextChange = false;
+    return true;
+}

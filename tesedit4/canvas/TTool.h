@@ -80,6 +80,14 @@ public:
 
     bool IsActivatable() const { return activatable; }
 
+    // Runs the tool's own command; the change it makes comes back to the
+    // tool as a link event, which the tool then takes as its own echo
+    // (TakeOwnEcho) instead of rebuilding from it. A command that fails
+    // makes no change, so it leaves no echo to wait for.
+    bool RunOwnCommand(const wxString& text);
+    // True once for the change the last own command made.
+    bool TakeOwnEcho();
+
     bool active = false;
     bool activatable = true;
     bool persistent = false;

@@ -2,6 +2,7 @@
 
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPositionsTool.h"
+#include "lua/CommandSystem.h"
 
 #include <memory>
 
@@ -123,6 +124,19 @@ TEST_F(PositionsTool, TheNudgeAndDirectionCommandsNameTheSelectedObject) {
     tool.CommitDirection(90);
     EXPECT_EQ(CommandsFrom(0), (std::vector<std::string>{"setValue(VObjectPosition,{x=203,y=116},'(6,1)')",
                                                          "setValue(VObjectDirection,90,'(6,1)')"}));
+}
+
+// A command of the tool's own that fails changes nothing, so it leaves no
+// echo to wait for: the next change made elsewhere still moves the marker.
+TEST_F(PositionsTool, AFailedCommandLeavesTheNextOutsideChangeToTheTool) {
+    EditButterfly();
+    Positions()->SetParameter(L"DirectionField", L"VNoSuchField");
+    Positions()->CommitDirection(90);
+    ASSERT_EQ(Queued(), 0u) << "the command failed";
+    ASSERT_TRUE(
+        ExecuteCommandString(L"setValue(VObjectPosition,{x=50,y=60},'(6,1)')", nullptr, 0, wxString()));
+    DispatchLinkEvents();
+    EXPECT_EQ(EntryOf(Butterfly())->position, wxPoint(50, 60));
 }
 
 // The drag's own direct writes never outlive it, whichever way it ends.
