@@ -30,9 +30,13 @@ std::atomic<int> logLevel{3};
 // Both guarded by LogLock.
 wchar_t* lineBuffer = nullptr;
 FILE* logFile = nullptr;
+bool capturingFirstError = false;
+std::string firstError;
 
-// line holds the UTF-8 bytes, then "\n".
-void WriteLine(const char* line, size_t bytes) {
+// line holds the UTF-8 bytes, then "\n"; the message starts after the time.
+void WriteLine(int level, const char* line, size_t bytes, size_t messageStart) {
+    if (level == 0 && capturingFirstError && firstError.empty() && messageStart < bytes)
+        firstError.assign(line + messageStart, bytes - messageStart);
     std::fwrite(line, 1, bytes + 1, stdout);
     TMutexLocker link(&LinkLock);
     if (TDebugLink* debugLink = GetDebugLink()) debugLink->SendData(kLogMessageTag, line, bytes);
@@ -44,7 +48,8 @@ void WriteLine(const char* line, size_t bytes) {
 // The common way: prefix and message encoded straight into a stack buffer as
 // they are formatted. False, with nothing written, when the line is too long
 // for it (or must be encoded whole).
-bool WriteUtf8Line(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format, va_list args) {
+bool WriteUtf8Line(int level, const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format,
+                   va_list args) {
     char line[kLogLineStackBytes];
     for (int64_t i = 0; i < prefixUnits; ++i)
         line[i] = static_cast<char>(prefix[i]); // digits, colons, a point and a space
@@ -54,13 +59,14 @@ bool WriteUtf8Line(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* fo
     if (message < 0) return false;
     const auto bytes = static_cast<size_t>(prefixUnits + message);
     line[bytes] = '\n';
-    WriteLine(line, bytes);
+    WriteLine(level, line, bytes, static_cast<size_t>(prefixUnits));
     return true;
 }
 
 // A long line: formatted wide into the shared buffer, then encoded once, to
 // the heap when it does not fit the stack.
-void WriteWideLine(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format, va_list args) {
+void WriteWideLine(int level, const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format,
+                   va_list args) {
     if (lineBuffer == nullptr) lineBuffer = new wchar_t[kLineCapacity];
     std::wmemcpy(lineBuffer, prefix, static_cast<size_t>(prefixUnits));
     // The formatter never places a 0 unit, so its count is the line's length.
@@ -81,12 +87,13 @@ void WriteWideLine(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* fo
         line = heapBytes.get();
     }
     line[bytes] = '\n';
-    WriteLine(line, bytes);
+    // The time is digits, colons, a point and a space: one byte a unit.
+    WriteLine(level, line, bytes, static_cast<size_t>(prefixUnits));
 }
 
 } // namespace
 
-void Log(int /*level*/, const wchar_t* format, ...) {
+void Log(int level, const wchar_t* format, ...) {
     // Our own copy of the broken-down time: localtime's shared result could be
     // overwritten by another thread before we read it.
     int ms = 0;
@@ -98,8 +105,23 @@ void Log(int /*level*/, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     // Both formatters read the arguments from copies of args.
-    if (!WriteUtf8Line(prefix, prefixUnits, format, args)) WriteWideLine(prefix, prefixUnits, format, args);
+    if (!WriteUtf8Line(level, prefix, prefixUnits, format, args))
+        WriteWideLine(level, prefix, prefixUnits, format, args);
     va_end(args);
+}
+
+void StartFirstErrorCapture() {
+    TMutexLocker lock(&LogLock);
+    capturingFirstError = true;
+    firstError.clear();
+}
+
+std::string TakeFirstError() {
+    TMutexLocker lock(&LogLock);
+    capturingFirstError = false;
+    std::string taken;
+    taken.swap(firstError);
+    return taken;
 }
 
 void SetLogLevel(int level) {

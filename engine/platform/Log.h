@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class TMutex;
 
@@ -19,6 +20,14 @@ void Log(int level, const wchar_t* format, ...);
 // A line whose UTF-8 bytes and a newline fit in this many bytes
 // is written without allocating; a longer one is copied to the heap once.
 constexpr size_t kLogLineStackBytes = 4096;
+
+// From StartFirstErrorCapture to TakeFirstError the message of the first
+// error line (level 0, without its time) is kept, so that a step that fails
+// can name its first reason as the log has it. One capture at a time, from
+// any thread.
+void StartFirstErrorCapture();
+// The kept message (empty when no error was logged); ends the capture.
+std::string TakeFirstError();
 
 // Starts at 3; a negative level suppresses everything.
 void SetLogLevel(int level);

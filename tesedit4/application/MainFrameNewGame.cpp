@@ -56,7 +56,8 @@ void TMainFrame::NewGameAsked(bool useTemplate, bool noteShown, std::function<vo
     });
 }
 
-void TMainFrame::CreateNewGame(const wxString& path, bool useTemplate, std::function<void()> continuation) {
+void TMainFrame::CreateNewGame(const wxString& chosen, bool useTemplate, std::function<void()> continuation) {
+    const wxString path = FullProjectPath(chosen);
     auto* data = dynamic_cast<TTessarlineGame*>(GetTessarline());
     if (data == nullptr || !data->ResetToNewGame()) {
         if (GetLogLevel() >= 0) Log(0, L"the new project could not be made");
@@ -64,12 +65,18 @@ void TMainFrame::CreateNewGame(const wxString& path, bool useTemplate, std::func
         return;
     }
     nextSequencePath.Clear();
+    // The new project's pictures, sounds and frames are taken relative to
+    // its own folder from the first one on, the template's among them.
+    ChangeToPathDirectory(path);
     if (useTemplate) {
         const wxString folder = EditorFilePath(L"template");
         // Without a template there is no template script to run either.
         if (CopyTemplatePictures(std::filesystem::path(folder.ToUtf8()), std::filesystem::path(path.ToUtf8())))
             RunCreateTemplate();
     }
+    // The first save writes the names the interface classes show, as every
+    // later save does: saving again unchanged must give the same bytes.
+    TranslateInterfaceClassNames();
     SaveGame(path, [this, continuation](bool saved) {
         if (saved) {
             if (TConfigFile* settings = GetEditorSettings()) AddToLastOpened(*settings, projectPath);
@@ -82,7 +89,6 @@ void TMainFrame::CreateNewGame(const wxString& path, bool useTemplate, std::func
             PrepareNextSequencePath();
             UpdateTitle(wxString(), false);
         }
-        TranslateInterfaceClassNames();
         AnnounceNewGame();
         RefreshTitle();
         if (continuation) continuation();

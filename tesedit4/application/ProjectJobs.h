@@ -28,6 +28,11 @@ struct LoadSaveJob {
 using LoadSaveJobStarter = std::function<void(LoadSaveJob job)>;
 void SetLoadSaveJobStarter(LoadSaveJobStarter starter);
 
+// The normalised path, made absolute against the working directory of the
+// moment: a load, a save and a new project move the working directory to the
+// project's folder.
+wxString FullProjectPath(const wxString& path);
+
 // Marks the data root busy until the work has returned, then runs the job
 // through the registered starter.
 void StartLoadSaveJob(BaseContainer* root, TTessarline* data, const wxString& path, bool load,

@@ -50,17 +50,6 @@ void PushQuitEvent() {
     SDL_PushEvent(&quit);
 }
 
-// The normalised path, made absolute against the working directory of the
-// moment: a load moves the working directory to the project's folder.
-wxString FullProjectPath(const wxString& path) {
-    wxString full = NormalizePathCopy(path);
-    if (full.IsEmpty() || PathIsAbsolute(full)) return full;
-    wxString absolute = GetCwd();
-    if (!absolute.EndsWith(wxString(L"/"))) absolute += L"/";
-    absolute += full;
-    return PathCollapseDots(absolute);
-}
-
 // Below the message: which file, and the reader's own words on what is wrong
 // with it, as the log has them.
 std::string LoadFailureDetail(const wxString& path, const wxString& reason) {
@@ -74,6 +63,15 @@ void Remember(const wxString& path) {
 }
 
 } // namespace
+
+wxString FullProjectPath(const wxString& path) {
+    wxString full = NormalizePathCopy(path);
+    if (full.IsEmpty() || PathIsAbsolute(full)) return full;
+    wxString absolute = GetCwd();
+    if (!absolute.EndsWith(wxString(L"/"))) absolute += L"/";
+    absolute += full;
+    return PathCollapseDots(absolute);
+}
 
 void TMainFrame::ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail) {
     SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));
@@ -178,6 +176,8 @@ void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) 
         jobRunning = false;
         if (saved) {
             projectPath = full;
+            // A project saved into another folder takes its files from there.
+            ChangeToPathDirectory(full);
             if (TTessarline* data = GetTessarline()) data->SetModified(false);
             UpdateTitle(full, false);
             WriteTreeStateFile(full, ExpandedTreeNodes());

@@ -358,9 +358,14 @@ bool Init(int argc, wxCmdLineParser& parser) {
     if (!OpenWindow(*control, working, state)) return false;
     SetPreloadSuspended(true);
     control->SetConfigPresets(working.settings);
-    if (!control->LoadGameData(projectName, password, working.settings.Language,
-                               working.settings.SpeechLanguage, true, {})) {
+    StartFirstErrorCapture();
+    const bool loaded = control->LoadGameData(projectName, password, working.settings.Language,
+                                              working.settings.SpeechLanguage, true, {});
+    const std::string reason = TakeFirstError();
+    if (!loaded) {
+        // The box says why in the load's own words; the log has the rest.
         state.startFailure = L"The game in '" + control->GetGamePath() + L"' could not be set up (see the log).";
+        if (!reason.empty()) state.startFailure += L"\n\n" + wxString::FromStdString(reason);
         return false;
     }
     SetPreloadSuspended(false);

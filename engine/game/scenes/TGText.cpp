@@ -15,6 +15,7 @@
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
 #include "orlin/codegen/ScriptFrameHooks.h"
+#include "platform/Log.h"
 #include "text/FXTag.h"
 #include "text/TFontManager.h"
 
@@ -111,12 +112,24 @@ void TGText::Setup(TGCharacter* speaker, const TTesObjRef& owner, const TTextDis
     else if (!owner.IsEmpty())
         m_activeText.SetLink(xn::TextOwner, owner, false);
     if (!IsActive()) return;
+    ReportMissingFont();
     CallWithText(textStartedHandler, L"TextStartedHook", m_activeText);
     if (speaker == nullptr) return;
     if (!speaker->IsBusy() || !display.background) {
         speaker->StopWalking();
         speaker->StartTalking(TalkTimeline(), m_speechSoundId);
     }
+}
+
+void TGText::ReportMissingFont() const {
+    TGameControl* control = GetGameControl();
+    TFontManager* fonts = control != nullptr ? control->GetFontManager() : nullptr;
+    if (fonts == nullptr || fonts->FindFont(m_activeText.GetLink(xn::TextFont)) != nullptr) return;
+    // Without a font the text is drawn nowhere: the author learns why here.
+    if (GetLogLevel() >= 1)
+        Log(1,
+            L"No font can draw the text '%s': its character or its action part names no font that is loaded",
+            m_activeText.GetStringWx(xn::TextCurrentText).wc_str());
 }
 
 void TGText::CallStoppedHandler() {

@@ -72,6 +72,8 @@ protected:
     void PrepareText();
     void DetachFromEntity();
     void CallStoppedHandler();
+    // Logs, with its words, a text that no loaded font can draw.
+    void ReportMissingFont() const;
 
     bool m_positionLocked = false;
     std::vector<int32_t> m_lineWidths;

@@ -16,6 +16,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
 #include "platform/TConfigFile.h"
 #include "platform/TUtf8String.h"
@@ -341,6 +342,51 @@ TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChanges
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_TRUE(fs::exists(folder / "copy0001.ked"));
     EXPECT_EQ(frame->GetNextSequencePath(), Path("copy0002.ked"));
+}
+
+// After File > New the project's own folder is the one its files are taken
+// relative to (a picture there was refused as outside the project while the
+// folder stayed the one loaded before), and a save into another folder moves
+// there too; a file outside the folder stays outside. Saving the new project
+// again unchanged writes the same bytes: the first save already holds the
+// names the interface classes show.
+TEST_F(ProjectLifecycleTest, ANewProjectAndASaveElsewhereTakeTheirFilesFromTheirOwnFolder) {
+    LoadDemo();
+    fs::create_directories(folder / "fresh");
+    answer = wxString::FromStdString((folder / "fresh" / "new.ked").string());
+    bool made = false;
+    frame->NewGame(false, true, [&] { made = true; });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(frame->ProjectFilePath(), answer);
+    EXPECT_EQ(fs::current_path(), folder / "fresh");
+    const std::string first = Bytes(folder / "fresh" / "new.ked");
+    EXPECT_EQ(first.find("<InterfaceClass name=\"\""), std::string::npos) << "the classes are named";
+    TEditorStartHooks hooks;
+    hooks.projectFilePath = [this] { return frame->ProjectFilePath(); };
+    std::vector<std::string> refusals;
+    hooks.showMessage = [&](const std::string& text, const std::string&) { refusals.push_back(text); };
+    SetEditorStartHooks(hooks);
+    // A background, a sound and an animation frame, as the path controls take them.
+    for (const char* file : {"gfx/room.png", "sfx/step.ogg", "gfx/walk/frame1.png"}) {
+        wxString path = wxString::FromStdString((folder / "fresh" / file).string());
+        wxFileName::MakeRelativeToCwd(path);
+        EXPECT_EQ(path.ToUtf8(), file);
+        EXPECT_TRUE(CheckProjectRelativePath(path)) << file;
+    }
+    wxString outside = wxString::FromStdString((folder / "project" / "room.png").string());
+    wxFileName::MakeRelativeToCwd(outside);
+    EXPECT_FALSE(CheckProjectRelativePath(outside)) << outside.ToUtf8();
+    EXPECT_EQ(refusals.size(), 1u) << "the file outside is refused with its message";
+    SetEditorStartHooks({});
+    std::vector<bool> results;
+    frame->SaveCurrentGame([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(Bytes(folder / "fresh" / "new.ked"), first) << "saved again unchanged";
+    fs::create_directories(folder / "elsewhere");
+    answer = wxString::FromStdString((folder / "elsewhere" / "moved.ked").string());
+    frame->SaveGameAs([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    EXPECT_EQ(fs::current_path(), folder / "elsewhere");
 }
 
 TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) {

@@ -496,6 +496,52 @@ for name, pixel in (("tree_dialog", bubble), ("tree_dialogpart", bubble_line), (
 
 
 
+# The scene's way-system tree: the way systems (three linked points), one
+# way system (two linked points), its borders (a closed outline), its points
+# (a grid of dots) and the action areas (a dashed field, one area a plain one).
+def way_points(points):
+    def pixel(x, y):
+        dots = any(_in_disc(x, y, px, py, 1.8) for px, py in points)
+        lines = any(_near_segment(x, y, a[0], a[1], b[0], b[1], 1.0) for a, b in zip(points, points[1:]))
+        return LIGHT if dots or lines else CLEAR
+    return pixel
+
+
+def way_borders(x, y):
+    return LIGHT if _near_segment(x, y, 2, 12, 7, 3, 1.2) or _near_segment(x, y, 7, 3, 13, 6, 1.2) \
+        or _near_segment(x, y, 13, 6, 12, 13, 1.2) or _near_segment(x, y, 12, 13, 2, 12, 1.2) else CLEAR
+
+
+def way_grid(x, y):
+    return LIGHT if any(_in_disc(x, y, cx, cy, 1.3) for cx in (3.5, 7.5, 11.5) for cy in (3.5, 7.5, 11.5)) else CLEAR
+
+
+def action_area(x, y):
+    return LIGHT if _on_box(x, y, 2, 3, 13, 12) or (5 <= x <= 10 and 6 <= y <= 9) else CLEAR
+
+
+def action_areas(x, y):
+    edge = _on_box(x, y, 1, 2, 14, 13) and (x + y) % 4 < 2
+    return LIGHT if edge or (4 <= x <= 11 and 5 <= y <= 10 and (x in (4, 11) or y in (5, 10))) else CLEAR
+
+
+for name, pixel in (("waysystems16", way_points([(2.5, 12.5), (7.5, 3.5), (13, 11)])),
+                    ("waysystem16", way_points([(3, 12), (12.5, 3.5)])), ("wayborders16", way_borders),
+                    ("waypoints16", way_grid), ("actionareas16", action_areas), ("actionarea16", action_area)):
+    write_png("treeview/%s.png" % name, 16, 16, pixel)
+
+
+# The new-project note's tip mark, 50 x 50: a light bulb on its screw base.
+def tip_bulb(x, y):
+    glass = _on_ring(x, y, 24.5, 19, 13, 2.6)
+    neck = 18 <= x <= 31 and 31 <= y <= 35 and (x in (18, 19, 30, 31) or y in (34, 35))
+    base = 19 <= x <= 30 and y in (38, 39, 42, 43)
+    glow = _near_segment(x, y, 24.5, 27, 24.5, 14, 1.6) or _in_disc(x, y, 24.5, 12, 2.4)
+    return (240, 200, 80, 255) if glass or glow else LIGHT if neck or base else CLEAR
+
+
+write_png("tip50.png", 50, 50, tip_bulb)
+
 # The link fields' buttons, 16 x 16: link (two chain links), clear (a
 # cross) and choose_action (a play mark); clear also as SVG for scales other
 # than 1.

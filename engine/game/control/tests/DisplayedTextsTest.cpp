@@ -203,6 +203,24 @@ TEST_F(DisplayedTexts, ABackgroundTextOfASpeakerAlreadyTalkingShowsNothing) {
     EXPECT_TRUE(control->GetRunningTexts().empty());
 }
 
+// A line whose speaker has no font is drawn nowhere: the log says so once,
+// with its words, so that the author knows why nothing shows.
+TEST_F(DisplayedTexts, ALineNoFontCanDrawIsLoggedOnceWithItsWords) {
+    const int level = GetLogLevel();
+    SetLogLevel(1);
+    LogCapture log;
+    ASSERT_NE(control->GetFontManager(), nullptr);
+    Say("Hello there");
+    control->UpdateTexts(100);
+    control->UpdateTexts(100);
+    const std::string said = "No font can draw the text 'Hello there'";
+    const std::string text = log.Text();
+    const size_t first = text.find(said);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(said, first + 1), std::string::npos) << "once for the text";
+    SetLogLevel(level);
+}
+
 TEST_F(DisplayedTexts, AnObjectTextWithAnUnknownAlignmentIsLeftAlignedAndWarned) {
     const int level = GetLogLevel();
     SetLogLevel(1);

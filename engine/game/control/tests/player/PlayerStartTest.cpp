@@ -142,6 +142,24 @@ TEST_F(PlayerStart, AFailedStartSaysWhatFailed) {
     std::filesystem::remove(work / "config.ini");
 }
 
+// A game the player cannot set up names the first error its load logged in
+// the box, not only a pointer to the log: here the game's settings name no
+// active character.
+TEST_F(PlayerStart, AGameThatCannotBeSetUpNamesTheLoadsFirstError) {
+    TTessarlineGame root;
+    playertest::DescribeSettings(root, game);
+    root.GetGameObject().SetLink(xn::GameFirstScene, playertest::MakeObject(root, eScenes, "Room"), false);
+    ASSERT_TRUE(playertest::SaveGame(root, work / "nohero.ked"));
+    PlayerRun run = Run({"-w", "nohero.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 255) << run.output;
+    EXPECT_NE(
+        run.output.find("could not be set up (see the log).\n\nThe game must have one character activated as "
+                        "first character in the game settings\nFor more info view "),
+        std::string::npos)
+        << run.output;
+}
+
 // Without a sound device (as on this machine, or with ALSA's default device
 // missing) the player says so in one line of its own; ALSA's two dozen lines
 // of its own search stay unsaid.
