@@ -1,7 +1,8 @@
 // The integrity check in the real editor on a copy of the demo whose
 // snoop picture is gone: Extras > IntegrityCheck... lists the missing file,
-// Clear Missing Files empties its references, OK and Ctrl+S save the
-// project without it, and the real player still draws the garden.
+// Clear Missing Files empties its references, Delete Orphaned Objects keeps
+// every picture and text the game uses, OK and Ctrl+S save the project
+// without the missing file, and the real player still draws the garden.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
@@ -73,7 +74,7 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
     ASSERT_TRUE(NamesSnoop(playertest::FileText(project)));
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;
-    bool done = false, listed = false, cleared = false;
+    bool done = false, listed = false, cleared = false, deleted = false;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -104,6 +105,12 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
         cleared = CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return ButtonRuns(s, box, row).size() >= 3; }, &shot);
         demotest::SaveShot(shot, "integrity-cleared");
+        ClickAt(shot, widest->first, row);
+        playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        deleted = CaptureUntil(
+            30000, [&](const playertest::TWindowShot& s) { return ButtonRuns(s, box, row).size() >= 3; },
+            &shot);
+        demotest::SaveShot(shot, "integrity-deleted");
         buttons = ButtonRuns(shot, box, row);
         if (!buttons.empty()) ClickAt(shot, buttons.front().first, row);
         SaveProject(page);
@@ -114,8 +121,14 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(listed) << "the check's first run finished";
     EXPECT_TRUE(cleared) << "the repair run finished";
+    EXPECT_TRUE(deleted) << "the run that deletes orphans finished";
     EXPECT_TRUE(FileHolds(project, [](const std::string& t) { return !t.empty() && !NamesSnoop(t); }, 15000))
         << "the saved project no longer names the missing picture";
+    // What the garden shows and what its scripts read by name stays.
+    const std::string saved = playertest::FileText(project);
+    for (const char* kept :
+         {"pictures/tree.png", "pictures/net.png", "pictures/bee.png", "name=\"Help\"", "name=\"HelpEnd\""})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     // The player on what was saved: the garden comes up and Robin stands.
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";

@@ -12,6 +12,7 @@
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "window/Toolbar.h"
 
 #include <cmath>
@@ -100,6 +101,8 @@ void EditorAnimation::DrawSkeleton(IPaintBox& box) {
 
 void EditorAnimation::DrawOn(IPaintBox& box) {
     if (animation == nullptr) return;
+    // Playback moves on with every drawing it asks for.
+    if (toolbar->IsToolChecked(toolIds[kPlay])) RequestRedraw(kAnimationFrameMs);
     TPictureIO* picture = nullptr;
     if (animation->HasModel()) {
         DrawModel(box, picture);

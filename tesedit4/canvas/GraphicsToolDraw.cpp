@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ bool TGraphicsTool::TransformPoint(const ComponentData* transform, const float p
 void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const {
     if (!GraphicsFlags().playAnimations) return;
     if (dragging && index == selectedAnimation) return;
+    RequestRedraw(kAnimationFrameMs);
     TActiveStateWrite unmarked(animation.GetActiveObject());
     animation.NextFrame(false);
 }

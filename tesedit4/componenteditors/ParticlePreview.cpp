@@ -6,6 +6,7 @@
 #include "data/store/TTesObjRef.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -122,6 +123,8 @@ void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatistic
     if (auto* canvas = dynamic_cast<TToolBox*>(box)) strip.Draw(*canvas, *system);
     box->SetFlagA(false);
     const TMatrix3 transform = box->GetTransform();
+    // The preview advances on every drawing and nothing pauses it.
+    RequestRedraw(kAnimationFrameMs);
     system->Update();
     system->Render(transform.data(), TTesObjRef(), 1.0f);
     if (system->emitter) DrawEmitterOutline(*box, *system->emitter);

@@ -114,7 +114,9 @@ DlgImportTeamFile::DlgImportTeamFile()
     grid->Resize(0, kColumns);
     const char* headers[] = {"ImportTeamFileField", "ImportTeamFileCurrentValue",
                              "ImportTeamFileImportedValue", "ImportTeamFileUsedValue"};
-    const int32_t widths[] = {260, 190, 190, 190};
+    // The field column holds a label with its field name in brackets
+    // ("Company name (GameCompanyName)").
+    const int32_t widths[] = {320, 170, 170, 170};
     for (int32_t c = 0; c < kColumns; ++c) {
         grid->SetColumnHeader(c, tr(headers[c]));
         grid->SetColumnWidth(c, widths[c]);

@@ -109,6 +109,8 @@ void DlgIntegrityCheck::StartRepairRun(bool clearMissingFiles, bool deleteOrphan
     okButton->Disable();
     cancelButton->SetEnabled(true);
     logLines.clear();
+    totalLabel->SetText(BuildTotalText(0, 1));
+    totalBar->SetValue(0);
     log->ClearSelection();
     log->ClearItemState(-1);
     Start(clearMissingFiles, deleteOrphanedObjects);
@@ -144,6 +146,9 @@ void DlgIntegrityCheck::EndRun() {
         worker->Wait();
         AnnounceIntegrityRepairs(worker->GetRepairs());
     }
+    // The worker sends no progress of its own: a finished run is all done.
+    totalLabel->SetText(BuildTotalText(1, 1));
+    totalBar->SetValue(totalBar->GetMaximum());
     stepLabel->SetText("");
     separatorLabel->SetText("");
     stepsLabel->SetText("");

@@ -172,7 +172,15 @@ bool IntegrityChecker::HasValidParent(TTessarlineObject* object) const {
     return found != nullptr && !found->IsEmpty();
 }
 
+// An object that a field still links to is used by the game however it
+// hangs: deleting it would cut what the player shows or runs.
 void IntegrityChecker::DeleteOrphan(const TTesObjRef& object) {
+    references.clear();
+    root->FindReferencesTo(object->GetRef(), references);
+    if (!references.empty()) {
+        Line(ObjectText(object.Get(), L" is still linked and is not deleted"));
+        return;
+    }
     TTable* table = root->GetTable(object->GetTableIndex());
     if (table == nullptr || !table->RemoveObject(object.Get(), true)) return;
     root->SetModified(true);

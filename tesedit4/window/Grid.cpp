@@ -3,6 +3,7 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/ColourContrast.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
@@ -265,12 +266,19 @@ bool Grid::HandleEvent(Event* event) {
     return true;
 }
 
-void Grid::DrawText(const std::string& text, GLCharBuffer* cache, float x, float y) {
+void Grid::DrawText(const std::string& text, GLCharBuffer* cache, float x, float y, int32_t background) {
     TFreetypeFont* textFont = cellStyle.font != nullptr ? cellStyle.font : font;
     if (textFont == nullptr || !textFont->IsLoaded()) return;
-    textFont->colour = cellStyle.GetTextColor() & 0xFFFFFF;
+    textFont->colour = CellTextColour(background);
     textFont->RenderString_i(x + cellStyle.paddingLeft, y + cellStyle.paddingTop, text.data(),
                              text.data() + text.size(), 1.0f, nullptr, 0, cache, true, nullptr, nullptr);
+}
+
+// A cell's own background may be light under the skin's light text: the
+// text then takes a colour that reads there.
+uint32_t Grid::CellTextColour(int32_t background) const {
+    const uint32_t text = cellStyle.GetTextColor() & 0xFFFFFF;
+    return background < 0 ? text : ReadableTextColour(text, uint32_t(background));
 }
 
 void Grid::Draw() {
@@ -313,7 +321,7 @@ void Grid::Draw() {
                     if (cell.checkState) checkStyle.DrawBackgroundAt(false, rect);
                     continue;
                 }
-                DrawText(cell.text, cell.textCache.get(), rect.x, rect.y);
+                DrawText(cell.text, cell.textCache.get(), rect.x, rect.y, selected ? -1 : cell.colour);
             }
             top += float(rowHeight);
         }

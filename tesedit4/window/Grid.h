@@ -58,6 +58,8 @@ public:
     void SetCellEditableText(int32_t row, int32_t column, const std::string& text);
     void SetCellCheck(int32_t row, int32_t column, bool checked);
     void SetCellColor(int32_t row, int32_t column, int32_t colour);
+    // The text colour of a cell on its own background (-1: the skin's).
+    uint32_t CellTextColour(int32_t background) const;
     const std::string& GetCellText(int32_t row, int32_t column) const;
     bool GetCellChecked(int32_t row, int32_t column) const;
     int32_t GetRowCount() const { return int32_t(rows.size()); }
@@ -100,5 +102,5 @@ private:
     void EndEditing(bool store);
     void ReleaseOn(int32_t row, int32_t column, const Event& event);
     void SelectRow(int32_t row, bool toggle);
-    void DrawText(const std::string& text, GLCharBuffer* cache, float x, float y);
+    void DrawText(const std::string& text, GLCharBuffer* cache, float x, float y, int32_t background = -1);
 };

@@ -229,9 +229,10 @@ TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
 void ShowPictureAt(TTessarlineGame& root, TTesObjRef object, const TDescription& d, const std::string& key) {
     const wxPoint at = d.Size(key + "Position"), size = d.Size(key + "Size");
     object.SetPoint(xn::ObjectPosition, at, 2);
-    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    // Owned by the object's link, as the editor makes it: a sprite in no
+    // parent is an orphan to the integrity check.
+    TTesObjRef sprite = root.CreateObject(eSprites, object, xn::ObjectSprite, true);
     sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get(key + "Picture"), at), 2);
-    object.SetLink(xn::ObjectSprite, sprite, false);
     object.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
 }
 
@@ -729,9 +730,8 @@ void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     tree.SetName(TUtf8String::FromCStr(d.Get("Tree").c_str()));
     const wxPoint at = d.Size("TreePosition");
     tree.SetPoint(xn::ObjectPosition, at, 2);
-    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    TTesObjRef sprite = root.CreateObject(eSprites, tree, xn::ObjectSprite, true);
     sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("TreePicture"), at), 2);
-    tree.SetLink(xn::ObjectSprite, sprite, false);
 }
 
 // A scene object showing one picture, clickable over it, whose component
@@ -851,6 +851,29 @@ void DescribeTexts(TTessarlineGame& root, const TDescription& d) {
         MakeText(root, TTesObjRef(), -1, d.Get("Text" + name)).SetName(TUtf8String::FromCStr(name.c_str()));
 }
 
+// The first part of the action "TextsShownBy" owns the texts through its
+// two links, as the editor's part links own what they hold: a text in no
+// parent is an orphan that the integrity check's repair removes.
+bool HangTexts(TTessarlineGame& root, const TDescription& d) {
+    const std::vector<std::string> names = Split(d.Get("Texts"));
+    if (names.empty()) return true;
+    TTesObjRef action;
+    TObjectVector parts;
+    if (names.size() > 2 ||
+        !root.FindObjectByName(action, eActions, wxString::FromStdString(d.Get("TextsShownBy"))) ||
+        !action.GetLinkObjects(xn::ActionActionParts, 0, parts) || parts.empty()) {
+        std::fprintf(stderr, "TextsShownBy: no action part to own the texts\n");
+        return false;
+    }
+    const int32_t links[] = {xn::ActionPartLink, xn::ActionPartAltLink};
+    for (size_t i = 0; i < names.size(); ++i) {
+        TTesObjRef text;
+        if (!root.FindObjectByName(text, eTexts, wxString::FromStdString(names[i]))) return false;
+        text->SetParent(parts.front().Get(), links[i], false);
+    }
+    return true;
+}
+
 // Game actions run by keys: "Keys" lists them, "Key<key>ActionPart1"...
 // give the parts of each.
 bool DescribeKeys(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -945,8 +968,9 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     DescribePlugin(root, d);
-    if (!DescribeOrlinScript(root, d) || !DescribeObjectClick(root, scene, d) || !DescribeItem(root, scene, d) ||
-        !DescribeStartAction(root, d, scene) || !DescribeSnoop(root, scene, d) || !DescribeKeys(root, scene, d))
+    if (!DescribeOrlinScript(root, d) || !DescribeObjectClick(root, scene, d) ||
+        !DescribeItem(root, scene, d) || !DescribeStartAction(root, d, scene) ||
+        !DescribeSnoop(root, scene, d) || !DescribeKeys(root, scene, d) || !HangTexts(root, d))
         return false;
     // Last, so that the objects before it keep their ids.
     DescribeBee(root, scene, d);

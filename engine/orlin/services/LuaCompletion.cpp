@@ -224,18 +224,12 @@ void LuaLangInterface::Indent() {
 // is parsed again and the change listeners run.
 void LuaLangInterface::ReplaceAtCaret(size_t start, const std::string& insert) {
     const size_t caret = editor->GetCaret();
-    std::string text = editor->GetText();
     start = std::min(start, caret);
-    if (start != caret) {
-        editor->NotifyEdit(int32_t(start), int32_t(start) - int32_t(caret));
-        text.erase(start, caret - start);
-    }
-    text.insert(start, insert);
-    editor->NotifyEdit(int32_t(start), int32_t(insert.size()));
+    editor->ReplaceRange(start, caret, insert);
     const uint64_t after = start + insert.size();
     TextCaret& first = editor->GetCarets().front();
     first.position = first.selectionStart = first.selectionEnd = after;
-    editor->SetText(text);
+    editor->RebuildLines();
     editor->SetNeedsLayout();
     for (const std::function<void()>& listener : editor->changeListeners)
         if (listener) listener();

@@ -447,25 +447,20 @@ void OrlinLangInterface::AcceptCompletion() {
     const int64_t selected = list->GetSelection();
     if (selected < 0 || size_t(selected) >= data->items.size()) return;
     const OrlinCompletionItem item = data->items[size_t(selected)];
-    std::string text = editor->GetText();
-    size_t caret = editor->GetCaret();
+    const std::string& text = editor->GetText();
+    const size_t caret = editor->GetCaret();
+    size_t start = caret;
     if (caret > 0 && (IsLetter(static_cast<unsigned char>(text[caret - 1])) ||
-                      IsDigit(static_cast<unsigned char>(text[caret - 1])))) {
-        const size_t start = WordStart(text, caret);
-        if (start != caret) {
-            editor->NotifyEdit(int32_t(start), int32_t(start) - int32_t(caret));
-            text.erase(start, caret - start);
-            caret = start;
-        }
-    }
+                      IsDigit(static_cast<unsigned char>(text[caret - 1]))))
+        start = WordStart(text, caret);
     std::string insert = item.name;
     size_t caretAfter = std::string::npos;
     if (item.node != nullptr) {
-        const int32_t line = editor->LogicalLineAt(caret);
+        const int32_t line = editor->LogicalLineAt(start);
         size_t indent = 0;
         if (line > 0) {
             const TextLine& current = editor->GetLines()[size_t(line)];
-            for (size_t i = size_t(current.start); i < text.size() && (text[i] == ' ' || text[i] == '\t'); ++i)
+            for (size_t i = size_t(current.start); i < start && (text[i] == ' ' || text[i] == '\t'); ++i)
                 indent += text[i] == ' ' ? 1 : 2;
         }
         if (item.node->tag == kTagFunctionDef) {
@@ -486,12 +481,11 @@ void OrlinLangInterface::AcceptCompletion() {
         prefix.clear();
     }
     ClosePopup();
-    text.insert(caret, insert);
-    editor->NotifyEdit(int32_t(caret), int32_t(insert.size()));
-    const uint64_t after = caret + (caretAfter != std::string::npos ? caretAfter : insert.size());
+    editor->ReplaceRange(start, caret, insert);
+    const uint64_t after = start + (caretAfter != std::string::npos ? caretAfter : insert.size());
     TextCaret& first = editor->GetCarets().front();
     first.position = first.selectionStart = first.selectionEnd = after;
-    editor->SetText(text);
+    editor->RebuildLines();
     editor->SetNeedsLayout();
     for (const std::function<void()>& listener : editor->changeListeners)
         if (listener) listener();
@@ -608,14 +602,12 @@ void OrlinLangInterface::Indent() {
     for (; i < end && (text[i] == ' ' || text[i] == '\t'); ++i) count += text[i] == ' ' ? 1 : 2;
     if (i < end && text[i] == '{') count += 2;
     const size_t caret = editor->GetCaret();
-    std::string changed = text;
-    changed.insert(caret, std::string(count, ' '));
-    editor->NotifyEdit(int32_t(caret), int32_t(count));
+    editor->ReplaceRange(caret, caret, std::string(count, ' '));
     TextCaret& first = editor->GetCarets().front();
     first.position += count;
     first.selectionStart += count;
     first.selectionEnd += count;
-    editor->SetText(changed);
+    editor->RebuildLines();
     Refresh();
 }
 
@@ -624,14 +616,12 @@ void OrlinLangInterface::Unindent() {
     if (editor->LogicalLineAt(caret) <= 0 || caret < 4) return;
     const std::string& text = editor->GetText();
     if (text[caret - 3] != ' ' || text[caret - 2] != ' ') return;
-    std::string changed = text;
-    changed.erase(caret - 3, 2);
-    editor->NotifyEdit(int32_t(caret - 3), -2);
+    editor->ReplaceRange(caret - 3, caret - 1, "");
     TextCaret& first = editor->GetCarets().front();
     first.position -= 2;
     first.selectionStart -= 2;
     first.selectionEnd -= 2;
-    editor->SetText(changed);
+    editor->RebuildLines();
     Refresh();
 }
 

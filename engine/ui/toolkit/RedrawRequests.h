@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// The step of a widget that plays (a preview, a canvas animation): about
+// sixty drawings a second.
+constexpr uint32_t kAnimationFrameMs = 16;
+
 // Another drawing within the milliseconds (0: the next pass).
 void RequestRedraw(uint32_t withinMs = 0);
 // The milliseconds until the soonest drawing asked for since the last call,

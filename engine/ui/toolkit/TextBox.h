@@ -68,6 +68,10 @@ public:
     Component* FindComponentAt(float px, float py) override;
     virtual void NotifyEdit(int32_t position, int32_t delta);
     virtual void RebuildLines();
+    // A language service's edit of the bytes [start, end): the listeners see
+    // the removal before the bytes go and the insert once the text holds it,
+    // as for typed keys. The lines are left for the caller to rebuild.
+    void ReplaceRange(size_t start, size_t end, const std::string& insert);
 
     void SetText(const std::string& newText);
     const std::string& GetText() const { return text; }

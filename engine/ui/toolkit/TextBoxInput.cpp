@@ -88,6 +88,18 @@ void TextBox::InsertAtCaret(const std::string& bytes) {
     caret.selectionStart = caret.selectionEnd = caret.position;
 }
 
+void TextBox::ReplaceRange(size_t start, size_t end, const std::string& insert) {
+    end = std::min(end, text.size());
+    start = std::min(start, end);
+    if (start != end) {
+        NotifyEdit(int32_t(start), int32_t(start) - int32_t(end));
+        text.erase(start, end - start);
+    }
+    if (insert.empty()) return;
+    text.insert(start, insert);
+    NotifyEdit(int32_t(start), int32_t(insert.size()));
+}
+
 bool TextBox::HandleEvent(Event* event) {
     if (RunHandlers(event)) return true;
     const uint64_t length = text.size();

@@ -1,9 +1,11 @@
 #include "ui/toolkit/Tooltip.h"
 
+#include "platform/Clock.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -55,6 +57,13 @@ void Tooltip::UpdateTooltipSize() {
 }
 
 void Tooltip::Draw() {
+    // The root draws its children before its overlays: a widget that did
+    // not draw this time is hidden or gone from the page.
+    if (!ownerDrawn && holder != nullptr) {
+        holder->OwnerGone();
+        return;
+    }
+    ownerDrawn = false;
     const UiPoint& offset = DrawOffset();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, float(boxWidth), float(boxHeight)});
     UseSkinTextColor(*this, *font);
@@ -73,6 +82,8 @@ void Tooltip::Draw() {
 
 // --- TooltipHolder ---
 
+uint64_t (*TooltipHolder::clock)() = GetTicksMs;
+
 TooltipHolder::~TooltipHolder() {
     RemoveFromRoot();
 }
@@ -87,6 +98,7 @@ void TooltipHolder::RemoveFromRoot() {
 Tooltip& TooltipHolder::GetTooltip() {
     if (!tooltip) {
         tooltip = std::make_unique<Tooltip>();
+        tooltip->holder = this;
         tooltip->SetText(tooltipText);
     }
     return *tooltip;
@@ -101,6 +113,10 @@ void TooltipHolder::SetTooltip(const std::string& newText) {
     if (tooltip) tooltip->SetText(newText);
 }
 
+void TooltipHolder::RestartRest() {
+    restStart = clock();
+}
+
 void TooltipHolder::HandleEvent(Event* event) {
     switch (event->type) {
     case kEventMove:
@@ -108,18 +124,14 @@ void TooltipHolder::HandleEvent(Event* event) {
             std::fabs(float(event->y) - lastY) > kRestTolerance) {
             lastX = float(event->x);
             lastY = float(event->y);
-            hoverTicks = 0;
+            RestartRest();
         }
         break;
     case kEventLeave:
-        if (shown) {
-            RemoveFromRoot();
-            shown = false;
-        }
-        hovered = false;
-        hoverTicks = 0;
+        HideTooltip();
         break;
     case kEventEnter:
+        if (!hovered) RestartRest();
         hovered = true;
         break;
     default:
@@ -128,9 +140,15 @@ void TooltipHolder::HandleEvent(Event* event) {
 }
 
 void TooltipHolder::Tick() {
-    if (!hovered || tooltipText.empty()) return;
-    ++hoverTicks;
-    if (hoverTicks <= kRestFrames || shown) return;
+    if (shown && tooltip) tooltip->ownerDrawn = true;
+    if (!hovered || tooltipText.empty() || shown) return;
+    const uint64_t rested = clock() - restStart;
+    // Nothing else may draw while the pointer rests: the drawing that
+    // shows the box is asked for.
+    if (rested < kRestMs) {
+        RequestRedraw(uint32_t(kRestMs - rested));
+        return;
+    }
     if (Component* owner = Owner()) Present(*owner);
 }
 
@@ -143,18 +161,29 @@ void TooltipHolder::Present(Component& owner) {
     BaseContainer* root = owner.GetBaseContainer();
     if (root == nullptr) return;
     Tooltip& box = GetTooltip();
+    RemoveFromRoot();
     root->AddOverlay(&box);
     int32_t sx = int32_t(lastX), sy = int32_t(lastY);
     owner.LocalToScreen(sx, sy, false);
     box.SetText(tooltipText);
     box.SetRect({float(sx), float(sy), 0, 0});
     box.UpdateTooltipSize();
+    box.visible = true;
+    box.ownerDrawn = true;
     shown = true;
+    RequestRedraw();
 }
 
 void TooltipHolder::HideTooltip() {
     if (shown) RemoveFromRoot();
     shown = false;
     hovered = false;
-    hoverTicks = 0;
+}
+
+// Called while the root draws its overlays: the box is only hidden there,
+// and taken off the root when it is shown again or its holder goes.
+void TooltipHolder::OwnerGone() {
+    if (tooltip) tooltip->visible = false;
+    shown = false;
+    hovered = false;
 }

@@ -2,9 +2,10 @@
 
 // Tooltips: Tooltip is the skinned box of wrapped text shown as an overlay
 // of the root; TooltipHolder is the mix-in of widgets that show one after
-// the pointer has rested over them for 30 drawn frames. The inheriting
+// the pointer has rested over them for half a second. The inheriting
 // widget passes every event to TooltipHolder::HandleEvent and calls
-// TooltipHolder::Tick once per draw.
+// TooltipHolder::Tick once per draw; a box whose widget was not drawn
+// before it (a page put away) goes with it.
 
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class GLCharBuffer;
+class TooltipHolder;
 
 class Tooltip : public Component, public CssSkinnedObject {
 public:
@@ -37,6 +39,11 @@ public:
     int32_t boxHeight = 0;
 
 private:
+    friend class TooltipHolder;
+    // The holder that owns the box, and whether its widget drew since the
+    // box last did.
+    TooltipHolder* holder = nullptr;
+    bool ownerDrawn = false;
     std::string text;
     std::vector<LabelLine> lines;
     std::vector<std::unique_ptr<GLCharBuffer>> lineCaches;
@@ -45,7 +52,9 @@ private:
 class TooltipHolder {
 public:
     static constexpr float kRestTolerance = 4.0f;
-    static constexpr int32_t kRestFrames = 30;
+    static constexpr uint64_t kRestMs = 500;
+    // The clock the rest is measured on; tests set their own.
+    static uint64_t (*clock)();
 
     TooltipHolder() = default;
     TooltipHolder(const TooltipHolder&) = delete;
@@ -65,18 +74,22 @@ public:
     Tooltip& GetTooltip();
 
 private:
+    friend class Tooltip;
     std::string tooltipText;
     // Most widgets never show their tooltip: the box, a skinned widget of
     // its own, is made when it is first shown or asked for.
     std::unique_ptr<Tooltip> tooltip;
     float lastX = 0;
     float lastY = 0;
-    int32_t hoverTicks = 0;
+    uint64_t restStart = 0;
     bool shown = false;
     bool hovered = false;
 
     Component* Owner();
     void RemoveFromRoot();
+    void RestartRest();
+    // The widget was not drawn under its shown box: the box hides.
+    void OwnerGone();
     // Adds the tooltip to the owner's root at the rest point.
     void Present(Component& owner);
 };

@@ -10,6 +10,7 @@
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "objectlists/TesObjListCtrl.h"
+#include "platform/Clock.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TextBox.h"
 
@@ -198,9 +199,15 @@ TEST_F(LinkFieldTest, APathTooltipOnlyWithTheSettingShownAfterThePointerRests) {
     move.x = 20;
     move.y = 10;
     field->HandleEvent(&move);
-    for (int frame = 0; frame < TooltipHolder::kRestFrames; ++frame) root->Draw();
-    EXPECT_FALSE(field->IsTooltipShown());
     root->Draw();
+    EXPECT_FALSE(field->IsTooltipShown());
+    // Half a second later on the holder's clock.
+    static uint64_t later = 0;
+    later = GetTicksMs() + TooltipHolder::kRestMs;
+    uint64_t (*realClock)() = TooltipHolder::clock;
+    TooltipHolder::clock = [] { return later; };
+    root->Draw();
+    TooltipHolder::clock = realClock;
     EXPECT_TRUE(field->IsTooltipShown());
     EXPECT_TRUE(root->HasOverlay(&field->GetTooltip()));
 }

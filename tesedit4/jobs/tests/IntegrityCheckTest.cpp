@@ -177,6 +177,18 @@ const CheckCase kCheckCases[] = {
                                          "4 objects deleted", "Check finished"};
      },
      [](TProject& p) { EXPECT_EQ(p.root.GetObjectCount(eObjects), 0); }},
+    {"an orphan a field still links to is kept", false, true,
+     [](TProject& p) {
+         TTesObjRef tree = p.Add(eObjects, p.scene, xn::SceneObjects, "Tree", false);
+         TTesObjRef sprite = p.Add(eSprites, TTesObjRef(), -1, "Bark", false);
+         tree.SetLink(xn::ObjectSprite, sprite, false);
+         p.last = sprite;
+         const int32_t sprites = sprite.GetRoot()->GetTable(eSprites)->GetClassId();
+         return std::vector<std::string>{ObjectLine(sprite, "Sprites", sprites, kNoParent),
+                                         ObjectLine(sprite, "Sprites", sprites, " is still linked and is not deleted"),
+                                         "Check finished"};
+     },
+     [](TProject& p) { EXPECT_EQ(p.root.GetObjectCount(eSprites), 1); }},
     {"an object of id -1 gets the id and the parent line", false, false,
      [](TProject& p) {
          TTesObjRef broken = p.Add(eScenes, p.game, xn::GameSceneLinks, "Broken", false);
@@ -314,6 +326,17 @@ INSTANTIATE_TEST_SUITE_P(Checks, IntegrityCases, ::testing::ValuesIn(kCheckCases
                              return name;
                          });
 
+// The demo's pictures, shown by its objects, and its texts, which its
+// scripts find by name, all hang in a parent: no repair may take them.
+TEST(IntegrityDemo, TheDemoHasNoOrphans) {
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    ASSERT_TRUE(LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    for (const std::string& line : Check(root))
+        EXPECT_EQ(line.find(kNoParent), std::string::npos) << line;
+}
+
 // The dialog over a project that is the editor's open one, with the test's
 // loop as the UI thread.
 class IntegrityDialog : public IntegrityFiles {
@@ -380,7 +403,7 @@ bool IsTimedLine(const std::string& line, const std::string& message) {
            std::regex_match(line.substr(0, space), std::regex("[0-9]+:[0-5][0-9]:[0-9]{3}"));
 }
 
-TEST_F(IntegrityDialog, ARunKeepsTheProgressRowsAndEndsWithTheTimedClosingLine) {
+TEST_F(IntegrityDialog, ARunEndsAtAHundredPercentWithTheTimedClosingLine) {
     dialog->Start(false, false);
     ExpectRunningButtons();
     EXPECT_EQ(dialog->GetTotalLabel()->GetText(), "0 %");
@@ -391,7 +414,7 @@ TEST_F(IntegrityDialog, ARunKeepsTheProgressRowsAndEndsWithTheTimedClosingLine) 
     ASSERT_EQ(dialog->GetLogLines().size(), 1u);
     EXPECT_TRUE(IsTimedLine(dialog->GetLogLines()[0], "Check finished")) << dialog->GetLogLines()[0];
     EXPECT_EQ(dialog->GetTaskLabel()->GetText(), "Check finished");
-    EXPECT_EQ(dialog->GetTotalLabel()->GetText(), "0 %");
+    EXPECT_EQ(dialog->GetTotalLabel()->GetText(), "100 %");
     EXPECT_EQ(dialog->GetStepLabel()->GetText(), "");
     EXPECT_EQ(dialog->GetSeparatorLabel()->GetText(), "");
     EXPECT_EQ(dialog->GetStepsLabel()->GetText(), "");

@@ -1,6 +1,7 @@
 // Completion in the Lua service: when the list opens, what it offers, how it
 // follows the caret and what accepting inserts.
 
+#include "EditRecordMirror.h"
 #include "LuaServiceTestSupport.h"
 
 #include "data/schema/GameTables.h"
@@ -242,6 +243,31 @@ TEST_F(LuaCompletion, EnterIndentsLikeThePreviousLine) {
         SetText(c.line);
         Type("\n");
         EXPECT_EQ(editor->GetText(), c.after) << c.line;
+    }
+}
+
+// The indent a Return adds reaches the edit records with its bytes, at the
+// text's end and inside it; the keys after it land where they are shown.
+TEST_F(LuaCompletion, TheIndentsEditRecordsCarryItsBytes) {
+    struct Case {
+        const char* before;
+        size_t caret;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"if true then", 12, "\n  print(1)\nprint(2)\nend", "if true then\n  print(1)\n  print(2)\n  end"},
+        {"  a = 1\nb = 2", 7, "\nc = 3", "  a = 1\n  c = 3\nb = 2"},
+    };
+    for (const Case& c : cases) {
+        editor->ResetText(c.before);
+        editor->GetCarets().assign(1, {c.caret, c.caret, c.caret, 0});
+        EditRecordMirror mirror(editor);
+        Type(c.typed);
+        EXPECT_EQ(editor->GetText(), c.after) << c.before;
+        EXPECT_EQ(mirror.text, editor->GetText()) << c.before;
+        EXPECT_EQ(mirror.faults, 0) << c.before;
+        editor->editListeners.clear();
     }
 }
 

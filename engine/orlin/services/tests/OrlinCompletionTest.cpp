@@ -2,6 +2,7 @@
 // when the list opens, what it offers, how it follows the caret and what
 // accepting inserts.
 
+#include "EditRecordMirror.h"
 #include "OrlinServiceTestSupport.h"
 
 #include "ui/toolkit/ListBox.h"
@@ -142,6 +143,44 @@ TEST_F(OrlinCompletion, TheOverrideStubIsIndentedUnderTheCaretLine) {
     EXPECT_EQ(editor->GetText(), "class B { virtual int foo(int a) { return a; } }\nclass C : B {\n    " + inserted + "\n}");
     const size_t caret = editor->GetText().find("      \n") + 6;
     EXPECT_EQ(editor->GetCaret(), caret);
+}
+
+// The service's own edits (an indent after Return, the unindent of a
+// closing brace, an override stub) reach the edit records with their bytes:
+// a copy kept only from the records equals the text shown.
+TEST_F(OrlinCompletion, TheServicesEditRecordsCarryTheirBytes) {
+    const std::string stubScript = "class B { virtual int foo(int a) { return a; } }\nclass C : B {\n    f";
+    struct Case {
+        const char* name;
+        std::string before;
+        size_t caret;
+        const char* typed;
+        bool acceptOverride;
+    };
+    const Case cases[] = {
+        {"indent", "class A {\n  {", 13, "\nint b;", false},
+        {"indent inside", "  int a;\nint c;", 8, "\nint b;", false},
+        {"unindent", "x\n    ", 6, "}", false},
+        {"override", stubScript + "\n}", stubScript.size(), "o", true},
+    };
+    for (const Case& c : cases) {
+        SetText(c.before, c.caret);
+        EditRecordMirror mirror(editor);
+        Type(c.typed);
+        if (c.acceptOverride) {
+            ASSERT_TRUE(service->IsCompletionOpen()) << c.name;
+            const auto names = ItemNames();
+            const auto stub = std::find(names.begin(), names.end(), "foo (Create Override)");
+            ASSERT_NE(stub, names.end()) << c.name;
+            service->CompletionList()->SetSelection(stub - names.begin());
+            service->AcceptCompletion();
+            EXPECT_NE(editor->GetText().find("override int foo(int a)"), std::string::npos) << c.name;
+        }
+        EXPECT_NE(editor->GetText(), c.before) << c.name;
+        EXPECT_EQ(mirror.text, editor->GetText()) << c.name;
+        EXPECT_EQ(mirror.faults, 0) << c.name;
+        editor->editListeners.clear();
+    }
 }
 
 TEST_F(OrlinCompletion, AParenthesisShowsTheOverloadsOfAMethod) {

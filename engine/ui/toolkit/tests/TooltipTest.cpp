@@ -1,40 +1,61 @@
-// Tooltips: the rest count, showing on the 31st drawn frame, the box kept
-// inside the root and its size from the lines.
+// Tooltips: the rest of half a second on the holder's clock, the drawing
+// asked for while the pointer rests, the box hidden with its widget, kept
+// inside the root and sized from its lines.
 
 #include "WidgetTestSupport.h"
 
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+uint64_t fakeNow = 0;
+uint64_t FakeClock() {
+    return fakeNow;
+}
+
 class TooltipTest : public WidgetTest {
 protected:
     Label* label = nullptr;
+    uint64_t (*realClock)() = nullptr;
 
     void SetUp() override {
         WidgetTest::SetUp();
+        realClock = TooltipHolder::clock;
+        TooltipHolder::clock = FakeClock;
+        fakeNow = 1000;
         label = Placed(new Label("text", "help", "label"), 100, 100, 200, 30);
         root->AddChild(label);
     }
+    void TearDown() override {
+        TooltipHolder::clock = realClock;
+        WidgetTest::TearDown();
+    }
 
-    // Enters the label at the point, then draws frames.
+    // Enters the label at the point.
     void RestAt(int32_t px, int32_t py) {
         Send(*label, Event(kEventEnter, nullptr));
         Send(*label, PointerEvent(kEventMove, px, py));
     }
-    void DrawFrames(int n) {
-        for (int i = 0; i < n; ++i)
-            label->Draw();
+    // Lets the milliseconds pass, then the whole root draws once.
+    void After(uint64_t ms) {
+        fakeNow += ms;
+        root->Draw();
     }
 };
 
-TEST_F(TooltipTest, ShowsOnThe31stFrameOfRest) {
+TEST_F(TooltipTest, ShowsAfterHalfASecondOfRestAndAsksForThatDrawing) {
     RestAt(10, 10);
-    DrawFrames(30);
+    TakeRedrawRequest();
+    After(100);
     EXPECT_FALSE(label->IsTooltipShown());
-    DrawFrames(1);
+    EXPECT_EQ(TakeRedrawRequest(), int64_t(TooltipHolder::kRestMs - 100))
+        << "the drawing that shows it is asked for";
+    After(TooltipHolder::kRestMs - 101);
+    EXPECT_FALSE(label->IsTooltipShown());
+    After(1);
     EXPECT_TRUE(label->IsTooltipShown());
     EXPECT_TRUE(root->HasOverlay(&label->GetTooltip()));
     // Shown at the rest point in root coordinates.
@@ -42,44 +63,65 @@ TEST_F(TooltipTest, ShowsOnThe31stFrameOfRest) {
     EXPECT_EQ(label->GetTooltip().y, 110);
     Send(*label, Event(kEventLeave, nullptr));
     EXPECT_FALSE(root->HasOverlay(&label->GetTooltip()));
+    TakeRedrawRequest();
+    After(1000);
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "nothing is asked for once the pointer left";
 }
 
-TEST_F(TooltipTest, JitterOfFourPixelsKeepsTheCountAndFiveRestartsIt) {
+TEST_F(TooltipTest, JitterOfFourPixelsKeepsTheRestAndFiveRestartsIt) {
     RestAt(10, 10);
-    DrawFrames(20);
+    After(300);
     Send(*label, PointerEvent(kEventMove, 14, 6));
-    DrawFrames(11);
-    EXPECT_TRUE(label->IsTooltipShown()) << "a 4-pixel move kept the count";
+    After(200);
+    EXPECT_TRUE(label->IsTooltipShown()) << "a 4-pixel move kept the rest";
 
     label->HideTooltip();
     RestAt(10, 10);
-    DrawFrames(20);
+    After(300);
     Send(*label, PointerEvent(kEventMove, 15, 10));
-    DrawFrames(11);
-    EXPECT_FALSE(label->IsTooltipShown()) << "a 5-pixel move restarted the count";
-    DrawFrames(20);
+    After(200);
+    EXPECT_FALSE(label->IsTooltipShown()) << "a 5-pixel move restarted the rest";
+    After(300);
     EXPECT_TRUE(label->IsTooltipShown());
 }
 
 TEST_F(TooltipTest, LeavingEarlyOrAnEmptyTextShowsNothing) {
     RestAt(10, 10);
-    DrawFrames(20);
+    After(300);
     Send(*label, Event(kEventLeave, nullptr));
-    DrawFrames(40);
+    After(1000);
     EXPECT_FALSE(label->IsTooltipShown());
 
     auto* silent = Placed(new Label("plain"), 0, 0, 50, 20);
     root->AddChild(silent);
     Send(*silent, Event(kEventEnter, nullptr));
-    for (int i = 0; i < 40; ++i)
-        silent->Draw();
+    After(1000);
     EXPECT_FALSE(silent->IsTooltipShown());
+}
+
+// A page put away takes its widgets out of the drawing, without a leave:
+// their box goes with them.
+TEST_F(TooltipTest, AHiddenWidgetsBoxHidesWithIt) {
+    RestAt(10, 10);
+    After(TooltipHolder::kRestMs);
+    ASSERT_TRUE(label->IsTooltipShown());
+    After(10);
+    EXPECT_TRUE(label->GetTooltip().IsVisible()) << "drawn while its widget is";
+    label->Hide();
+    After(10);
+    EXPECT_FALSE(label->IsTooltipShown());
+    EXPECT_FALSE(label->GetTooltip().IsVisible());
+    label->SetVisible(true);
+    RestAt(12, 12);
+    After(TooltipHolder::kRestMs);
+    EXPECT_TRUE(label->IsTooltipShown()) << "shown again after a new rest";
+    EXPECT_TRUE(label->GetTooltip().IsVisible());
 }
 
 TEST_F(TooltipTest, AtTheRightEdgeTheBoxTouchesTheRootsRightSide) {
     label->x = 1000;
     RestAt(20, 10);
-    DrawFrames(31);
+    After(TooltipHolder::kRestMs);
     const Tooltip& tip = label->GetTooltip();
     EXPECT_EQ(tip.x + float(tip.boxWidth), root->width);
     EXPECT_EQ(tip.y, 110);
@@ -91,14 +133,14 @@ TEST_F(TooltipTest, TheBoxCarriesTheTextSetBeforeAndAfterItWasFirstShown) {
     label->SetTooltip("second");
     EXPECT_EQ(label->GetTooltip().GetText(), "second");
     RestAt(10, 10);
-    DrawFrames(31);
+    After(TooltipHolder::kRestMs);
     EXPECT_TRUE(root->HasOverlay(&label->GetTooltip()));
     EXPECT_EQ(label->GetTooltip().GetText(), "second");
 }
 
 TEST_F(TooltipTest, AWidgetDeletedWhileItsTooltipShowsTakesTheBoxOffTheRoot) {
     RestAt(10, 10);
-    DrawFrames(31);
+    After(TooltipHolder::kRestMs);
     const Tooltip* box = &label->GetTooltip();
     ASSERT_TRUE(root->HasOverlay(box));
     delete label;
