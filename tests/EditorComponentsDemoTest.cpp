@@ -1,9 +1,9 @@
 // The component editors in the real editor on a copy of the demo: the Game
 // page's Components tab adds the garden clock as a behaviour of the game
 // from the "Add Component" overlay, its panel shows its kind and its class,
-// Ctrl+S stores the component, the real player runs the saved game (its
-// start action wakes the clock), and Ctrl+Z with Ctrl+S gives the original
-// bytes.
+// Ctrl+S stores the component, the real player runs the saved game (the
+// stored component wakes the clock before the start action runs, which wakes
+// one of its own), and Ctrl+Z with Ctrl+S gives the original bytes.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -30,6 +30,7 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 constexpr const char* kStored = "ComponentData=\"{'sh':'GardenClock'}\"";
 constexpr const char* kAwake = "Demo Orlin: the garden clock is awake";
+constexpr const char* kOpens = "Demo start action: the garden opens";
 // The dock's tab captions lie under the top bar.
 constexpr int kTabsTop = 38, kTabsBottom = 55, kWordSpace = 12;
 
@@ -89,7 +90,7 @@ std::string RunThePlayer(const std::string& folder) {
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000))
-        FileHolds(log, [](const std::string& t) { return Count(t, kAwake) >= 1; }, 30000);
+        FileHolds(log, [](const std::string& t) { return Count(t, kAwake) >= 2; }, 30000);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -166,7 +167,8 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
     };
     playertest::RunPlayer(run);
     EXPECT_NE(saved.find(kStored), std::string::npos);
-    EXPECT_GE(Count(played, kAwake), 1u) << "the player runs the saved game\n" << played;
+    EXPECT_GE(Count(played, kAwake), 2u) << "the component's clock and the start action's\n" << played;
+    EXPECT_LT(played.find(kAwake), played.find(kOpens)) << "the component wakes before the start action\n" << played;
     EXPECT_TRUE(!original.empty() && savedBack == original) << "Ctrl+Z and Ctrl+S give the original bytes";
 }
 

@@ -169,7 +169,7 @@ constexpr FieldRow kGameFields[] = {
     {863, "GamePlugins", LinkList, ePlugins, Project, 189, -1, -1, -1, ""},
     {877, "GameBlockContainers", LinkList, eBlockContainers, Project, 192, -1, -1, -1, ""},
     {880, "GameWaitCursor", Link, NoTable, Both, 193, -1, 193, -1, ""},
-    {890, "GameBehaviours", LinkList, eBlocks, Project, 195, -1, -1, -1, ""},
+    {890, "GameBehaviours", LinkList, eComponents, Project, 195, -1, -1, -1, ""},
     {891, "GameLeftClickBehaviour", Int, NoTable, Project, 196, -1, -1, -1, "1"},
     {914, "GameQuakeForceX", Int, NoTable, Savegame, -1, -1, 199, -1, ""},
     {915, "GameQuakeForceY", Int, NoTable, Savegame, -1, -1, 199, -1, ""},

@@ -9,16 +9,19 @@
 #include "files/TFile.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/control/TGameControl.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/THInterface.h"
+#include "game/scripting/ComponentBehaviours.h"
 #include "game/scripting/GameBehaviourAttachment.h"
 #include "game/scripting/ScriptAudioSources.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "game/scripting/ScriptPlugins.h"
-#include "orlin/codegen/ScriptObjects.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/codegen/GameScriptContainers.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -249,4 +252,21 @@ void TGameControl::LoadScripts() {
     LoadPlugins(game, m_plugins);
     LoadGameLuaScripts(game);
     LoadCompiledScripts(*m_game);
+    WakeGameBehaviours(game);
+    for (const std::unique_ptr<THInterface>& interface : m_interfaces)
+        interface->LoadComponents();
+    for (const std::unique_ptr<THCharacter>& character : m_characters)
+        character->LoadComponents();
+}
+
+// An Awake the class leaves out is not called (the adapter knows).
+void TGameControl::WakeGameBehaviours(const TTesObjRef& game) {
+    TObjectVector components;
+    game.GetLinks(xn::GameBehaviours, 0, components);
+    for (const TTesObjRef& component : components) {
+        GameBehaviour* behaviour = MakeGameComponentBehaviour(game, component);
+        if (behaviour == nullptr) continue;
+        behaviour->Awake();
+        m_gameBehaviours.push_back(behaviour);
+    }
 }

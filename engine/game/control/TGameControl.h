@@ -393,6 +393,7 @@ public:
     void ResetInteraction();
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
     void LoadScripts();
+    void WakeGameBehaviours(const TTesObjRef& game);
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
     bool UpdateVideo();

@@ -11,6 +11,7 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/backend/TShader.h"
 #include "render/pictures/TPictureIO.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ void TButton::TellOwner() {
 }
 
 void TButton::Activate() {
+    StartMovie();
     TEntityRegistry& registry = TEntityRegistry::Get();
     if (!m_activePicture->IsPathEmpty() || !m_inactivePicture->IsPathEmpty() ||
         registry.Find<RMovie>(m_entity) != nullptr)

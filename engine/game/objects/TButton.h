@@ -9,14 +9,18 @@
 
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ButtonBehaviour;
 class TCAnimation;
 class TPictureIO;
+class TSettingsReader;
+class TShader;
 
 // What a button needs of the interface that owns it.
 class TButtonOwner {
@@ -52,9 +56,14 @@ public:
     bool ShowsActiveLook() const;
     void StopAnimations();
     void RestartStandardAnimation();
-    // Components (texts, particles, shaders, behaviours, movies) attach
-    // here once the game's scripts are compiled; buttons take none yet.
-    void LoadComponents() {}
+    // The components of ButtonComponents (a transform, a text, particles,
+    // a shader, behaviours, a movie), once the game's scripts are compiled
+    // (ButtonComponents.cpp).
+    void LoadComponents();
+    // Shows the text component's text again, in the language now chosen.
+    void RefreshText();
+    // The movie component's video, unless the player switched videos off.
+    void StartMovie();
     // Script behaviours; the button holds one reference of each.
     const std::vector<ButtonBehaviour*>& GetBehaviours() const { return m_behaviours; }
     void AddBehaviour(ButtonBehaviour* behaviour);
@@ -69,6 +78,30 @@ public:
     void FixedStepHook();
 
 private:
+    struct TComponentText {
+        TTesObjRef text;
+        TTesObjRef font;
+        wxPoint offset;
+        int32_t alignment = 0;
+        bool sceneScaled = false;
+    };
+    struct TComponentMovie {
+        std::string path;
+        wxPoint offset;
+        float scale = 1.0f;
+        bool additive = false;
+        bool loop = true;
+        TTesObjRef link;
+    };
+
+    // False when the rest of the components are not read.
+    bool LoadComponent(const TTesObjRef& component);
+    void ReadTransformComponent(TSettingsReader& settings);
+    void ReadTextComponent(TSettingsReader& settings, const TObjectVector& links);
+    void AttachParticles(const TTesObjRef& container);
+    void AttachShader(TSettingsReader& settings, const TObjectVector& links);
+    bool ReadMovieComponent(TSettingsReader& settings, const TObjectVector& links);
+    void AttachBehaviourComponent(const TTesObjRef& component);
     void Activate();
     void Deactivate();
     void ReleaseStandardAnimation();
@@ -89,4 +122,7 @@ private:
     std::vector<TCAnimation*> m_animations;
     TTesObjRef m_activeSprite;
     TTesObjRef m_inactiveSprite;
+    std::unique_ptr<TShader> m_shader;
+    TComponentText m_text;
+    TComponentMovie m_movie;
 };

@@ -14,6 +14,8 @@
 #include "game/objects/TCAnimation.h"
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/THScene.h"
+#include "game/scripting/ComponentBehaviours.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
 
 #include <algorithm>
@@ -513,4 +515,15 @@ void THCharacter::HandleEvent(int32_t fieldId, TTessarlineObject* object) {
 
 int32_t OppositeDirection(int32_t direction) {
     return direction >= 180 ? direction - 180 : direction + 180;
+}
+
+void TGCharacter::LoadComponents() {
+    TObjectVector components;
+    GetLinks(xn::CharacterComponents, 0, components);
+    for (const TTesObjRef& component : components) {
+        CharacterBehaviour* behaviour = MakeCharacterComponentBehaviour(*this, component, m_entity);
+        if (behaviour == nullptr) continue;
+        behaviour->Awake();
+        m_behaviours.push_back(behaviour);
+    }
 }

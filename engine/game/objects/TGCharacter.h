@@ -115,6 +115,9 @@ public:
     void FrameUpdate() { UpdateAnimationPlacementOnScene(); }
     void SetUpInterfaces() {}
     std::vector<CharacterBehaviour*>& GetBehaviours() { return m_behaviours; }
+    // The behaviours of CharacterComponents, once the game's scripts are
+    // compiled; the other kinds of component are not read for characters.
+    void LoadComponents();
     // Re-reads the running state from the data object after a savegame load.
     void Restore();
     // 1 when the item went to the receiver; 0 for an empty handle.

@@ -4,6 +4,7 @@
 // files: a component whose settings do not parse, or hold a member of the
 // wrong type, is refused with a log line and the others still attach.
 
+#include "game/objects/ComponentReading.h"
 #include "game/objects/TObject.h"
 
 #include "animation/particles/ParticleNode.h"
@@ -41,109 +42,6 @@
 
 namespace {
 
-enum TComponentKind : int32_t {
-    TransformComponent = 0,
-    TextComponent = 1,
-    ParticleComponent = 2,
-    Box2DBodyComponent = 3,
-    ShaderComponent = 7,
-    BehaviourComponent = 8,
-    MovieComponent = 9,
-    Box2DFixtureBoxComponent = 100,
-    Box2DFixtureCircleComponent = 101,
-    Box2DFixtureEdgesComponent = 102,
-    TMXComponent = 103,
-};
-
-constexpr std::string_view kGamePathPrefix = "tespath:";
-
-std::string WithoutGamePrefix(const std::string& path) {
-    return path.starts_with(kGamePathPrefix) ? path.substr(kGamePathPrefix.size()) : path;
-}
-
-} // namespace
-
-// Members read with their defaults (0, false, (0, 0), empty); the first
-// member of the wrong type is kept in wrong.
-class TSettingsReader {
-public:
-    explicit TSettingsReader(const rapidjson::Value& value) : m_value(value) {}
-
-    bool Has(const char* key) const { return m_value.HasMember(key); }
-    double Number(const char* key) { return Number(m_value, key); }
-    bool Flag(const char* key, bool absent = false) {
-        const rapidjson::Value* member = Member(m_value, key);
-        if (member == nullptr) return absent;
-        if (!member->IsBool()) return Wrong(key, absent);
-        return member->GetBool();
-    }
-    wxPoint Point(const char* key) {
-        const rapidjson::Value* member = Member(m_value, key);
-        if (member == nullptr) return wxPoint();
-        if (!member->IsObject()) return Wrong(key, wxPoint());
-        return wxPoint(Pixel(Number(*member, "x")), Pixel(Number(*member, "y")));
-    }
-    std::string Text(const char* key) {
-        const rapidjson::Value* member = Member(m_value, key);
-        if (member == nullptr) return std::string();
-        if (!member->IsString()) return Wrong(key, std::string());
-        return std::string(member->GetString(), member->GetStringLength());
-    }
-    // An index into links; empty outside the list.
-    TTesObjRef Link(const char* key, const TObjectVector& links) {
-        const double index = Number(key);
-        if (!Has(key) || index < 0 || index >= double(links.size())) return TTesObjRef();
-        return links[size_t(index)];
-    }
-    // A flat array of numbers; empty when absent.
-    std::vector<int32_t> Numbers(const char* key) {
-        std::vector<int32_t> numbers;
-        const rapidjson::Value* member = Member(m_value, key);
-        if (member == nullptr) return numbers;
-        if (!member->IsArray()) return Wrong(key, numbers);
-        for (const rapidjson::Value& entry : member->GetArray()) {
-            if (!entry.IsNumber()) return Wrong(key, std::vector<int32_t>());
-            numbers.push_back(Pixel(entry.GetDouble()));
-        }
-        return numbers;
-    }
-    // A nested object's reader; an empty object when absent.
-    const rapidjson::Value& Object(const char* key) {
-        static const rapidjson::Value empty(rapidjson::kObjectType);
-        const rapidjson::Value* member = Member(m_value, key);
-        if (member == nullptr) return empty;
-        if (!member->IsObject()) return Wrong(key, std::cref(empty)).get();
-        return *member;
-    }
-    void Adopt(const TSettingsReader& other) {
-        if (wrong == nullptr) wrong = other.wrong;
-    }
-
-    const char* wrong = nullptr;
-
-private:
-    static const rapidjson::Value* Member(const rapidjson::Value& value, const char* key) {
-        const auto member = value.FindMember(key);
-        return member != value.MemberEnd() ? &member->value : nullptr;
-    }
-    double Number(const rapidjson::Value& value, const char* key) {
-        const rapidjson::Value* member = Member(value, key);
-        if (member == nullptr) return 0.0;
-        if (!member->IsNumber() || !std::isfinite(member->GetDouble())) return Wrong(key, 0.0);
-        return member->GetDouble();
-    }
-    // Pixels beyond 32 bits are no place in a scene.
-    static int32_t Pixel(double value) { return int32_t(std::clamp(value, -1e9, 1e9)); }
-    template <class T> T Wrong(const char* key, T fallback) {
-        if (wrong == nullptr) wrong = key;
-        return fallback;
-    }
-
-    const rapidjson::Value& m_value;
-};
-
-namespace {
-
 // A script failure inside call ends the call, not the object being built.
 void RunScriptGuarded(void (*call)(void* context), void* context) {
     if (auto guard = StoreHooks().scriptCallGuard) {
@@ -166,8 +64,8 @@ void ReadFixtureKeys(TSettingsReader& settings, TFixtureRecord& record) {
     record.definition.density = float(settings.Number("d"));
 }
 
-// Runs "return particleSystem:new(settings)" and takes the system it gives
-// over from its script value; null with a log line when there is none.
+} // namespace
+
 ParticleNode* RunParticleSettings(const TTesObjRef& container) {
     const std::string settings = container.GetString(xn::ParticleContainerSettings).c_str();
     lua_State* L = EngineLuaState();
@@ -188,7 +86,9 @@ ParticleNode* RunParticleSettings(const TTesObjRef& container) {
     return node;
 }
 
-} // namespace
+std::string WithoutGamePrefix(const std::string& path) {
+    return path.starts_with(kGamePathPrefix) ? path.substr(kGamePathPrefix.size()) : path;
+}
 
 struct TObject::TComponentState {
     wxPoint offset;
@@ -298,27 +198,33 @@ void TObject::AttachParticles(const TTesObjRef& container) {
     if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
 }
 
+bool LoadComponentShader(TShader& shader, const TTesObjRef& program, const rapidjson::Value& uniforms) {
+    const std::string text = DecodeShaderText(program.GetString(xn::ShaderCompiled).c_str());
+    const std::string name = program.GetName().c_str();
+    shader.LoadBinary(text, name.c_str());
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "hlsl4", "ps", pixel) || !ReadShaderBinary(text, name, "hlsl4", "vs", vertex))
+        return false;
+    TShader* held = &shader;
+    for (const ShaderConstant& constant : pixel.constants) {
+        if (constant.components != 1) continue;
+        if (constant.name == "time")
+            shader.SetNativeHook([held] { held->SetFloat("time", float(GetTicksMs()) / 1000.0f); });
+        const auto value = uniforms.FindMember(constant.name.c_str());
+        if (constant.name != "color" && value != uniforms.MemberEnd() && value->value.IsNumber())
+            shader.SetFloat(constant.name.c_str(), float(value->value.GetDouble()));
+    }
+    return true;
+}
+
 void TObject::AttachShader(TSettingsReader& settings, const TObjectVector& links) {
     const TTesObjRef program = settings.Link("sh", links);
     const rapidjson::Value& uniforms = settings.Object("U");
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (settings.wrong != nullptr || m_shader || program.IsEmpty() || graphics == nullptr) return;
     m_shader.reset(graphics->CreateShader());
-    const std::string text = DecodeShaderText(program.GetString(xn::ShaderCompiled).c_str());
-    const std::string name = program.GetName().c_str();
-    m_shader->LoadBinary(text, name.c_str());
-    ShaderStageLayout pixel, vertex;
-    if (!ReadShaderBinary(text, name, "hlsl4", "ps", pixel) || !ReadShaderBinary(text, name, "hlsl4", "vs", vertex))
-        return;
+    if (!LoadComponentShader(*m_shader, program, uniforms)) return;
     TShader* shader = m_shader.get();
-    for (const ShaderConstant& constant : pixel.constants) {
-        if (constant.components != 1) continue;
-        if (constant.name == "time")
-            shader->SetNativeHook([shader] { shader->SetFloat("time", float(GetTicksMs()) / 1000.0f); });
-        const auto value = uniforms.FindMember(constant.name.c_str());
-        if (constant.name != "color" && value != uniforms.MemberEnd() && value->value.IsNumber())
-            shader->SetFloat(constant.name.c_str(), float(value->value.GetDouble()));
-    }
     TEntityRegistry& registry = TEntityRegistry::Get();
     if (TShader** attached = registry.Find<TShader*>(m_entity))
         *attached = shader;

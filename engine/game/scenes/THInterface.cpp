@@ -13,6 +13,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/scripting/ComponentBehaviours.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
@@ -284,12 +285,25 @@ void TGInterface::ApplyState() {
     SetActiveCommand(m_interface.GetLink(xn::InterfaceActiveCommand), false);
 }
 
-// Text components of buttons are not built yet, so no button shows a text.
-void TGInterface::RefreshButtonTexts() {}
+void TGInterface::RefreshButtonTexts() {
+    for (TButton* button : m_buttons)
+        button->RefreshText();
+}
 
-// Interface behaviours join with the script components.
+// The editor offers components on every button, so every button loads them.
 void TGInterface::LoadComponents() {
-    for (TButton* button : m_actionAreas)
+    TObjectVector components;
+    m_interface.GetLinks(xn::InterfaceComponents, 0, components);
+    std::stable_sort(components.begin(), components.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
+        return a.GetInt(xn::ComponentType) < b.GetInt(xn::ComponentType);
+    });
+    for (const TTesObjRef& component : components) {
+        InterfaceBehaviour* behaviour = MakeInterfaceComponentBehaviour(m_interface, component, m_entity);
+        if (behaviour == nullptr) continue;
+        behaviour->Awake();
+        m_behaviours.push_back(behaviour);
+    }
+    for (TButton* button : m_buttons)
         button->LoadComponents();
 }
 

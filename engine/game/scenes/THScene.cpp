@@ -19,6 +19,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/scripting/ComponentBehaviours.h"
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -208,10 +209,23 @@ void TGScene::Enter() {
     m_snoop = TSnoopFade();
     LoadLightMap();
     if (control != nullptr) control->ResetInteraction();
+    BeginComponentBehaviours();
     LoadParticleSystems();
     UpdateAnimations(0);
     StartActionsOfType(kAtBeginningOfScene);
     ApplyPendingScroll();
+}
+
+// Each entry makes a new running scene, so its behaviours begin once here.
+void TGScene::BeginComponentBehaviours() {
+    TObjectVector components;
+    m_scene.GetLinks(xn::SceneComponents, 1, components);
+    for (const TTesObjRef& component : components) {
+        SceneBehaviour* behaviour = MakeSceneComponentBehaviour(m_scene, component, m_entity);
+        if (behaviour == nullptr) continue;
+        behaviour->BeginScene();
+        m_behaviours.push_back(behaviour);
+    }
 }
 
 // The scroll area: a rectangle of no extent (or one at -1) stands for the

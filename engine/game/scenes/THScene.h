@@ -136,6 +136,7 @@ private:
     void SwitchMenuState();
     void StartActionsOfType(int32_t executionType);
     void ApplyPendingScroll();
+    void BeginComponentBehaviours();
     void LoadParticleSystems();
     void DestroyParticleSystem();
 

@@ -1,0 +1,248 @@
+// Stored components in the real player, on a copy of the demo whose game
+// holds a script of behaviours that log their hooks and components that name
+// them: the game's clock wakes before the start action, the inventory's and
+// Robin's behaviours wake, the garden's begins at its entry, and the Take
+// button draws at twice its size under a Transform (stored as the editor
+// writes it, "scx" and "scy") with a text over it; components whose settings
+// do not parse, or that select an empty link, are passed over.
+
+#include "DemoRun.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using demotest::kTitle;
+
+constexpr const char* kHooks = R"(class GardenWatch : SceneBehaviour {
+    GardenWatch(Scene obj, int ID) : SceneBehaviour(obj, ID) {}
+
+    override void BeginScene() {
+        Debug.Print("Hooks: the garden begins");
+    }
+}
+
+class BagWatch : InterfaceBehaviour {
+    BagWatch(Interface obj, int ID) : InterfaceBehaviour(obj, ID) {}
+
+    override void Awake() {
+        Debug.Print("Hooks: the inventory is awake");
+    }
+}
+
+class RobinWatch : CharacterBehaviour {
+    RobinWatch(Character obj, int ID) : CharacterBehaviour(obj, ID) {}
+
+    override void Awake() {
+        Debug.Print("Hooks: Robin is awake");
+    }
+}
+)";
+
+constexpr const char* kAwake = "Demo Orlin: the garden clock is awake";
+constexpr const char* kOpens = "Demo start action: the garden opens";
+
+struct TComponent {
+    int id;
+    int type;
+    const char* data;
+    // "table:id" links; "-" an empty one.
+    std::vector<std::string> links;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The stored unit "tes_orlin store" makes of the source.
+std::string StoredUnit(const std::string& folder, const char* source) {
+    const std::string file = folder + "/hooks.or";
+    std::ofstream(file) << source;
+    std::string unit;
+    if (FILE* pipe =
+            popen(("'" + std::string(TES_ORLIN) + "' store '" + file + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            unit.append(buffer, n);
+        pclose(pipe);
+    }
+    while (!unit.empty() && (unit.back() == '\n' || unit.back() == '\r'))
+        unit.pop_back();
+    return unit;
+}
+
+std::string LinkElement(int id, int table) {
+    return "\t\t\t\t<Link parentLink=\"F\" id=\"" + std::to_string(id) + "\" tableId=\"" +
+           std::to_string(table) + "\" LinkAny=\"F\"/>\n";
+}
+
+bool Replace(std::string& text, const std::string& what, const std::string& with) {
+    const size_t at = text.find(what);
+    if (at == std::string::npos) return false;
+    text.replace(at, what.size(), with);
+    return true;
+}
+
+// Puts the components' links into the empty list field that follows marker.
+bool FillList(std::string& ked, const std::string& marker, const std::string& field,
+              const std::vector<int>& ids) {
+    const size_t owner = ked.find(marker);
+    if (owner == std::string::npos) return false;
+    // The lines of the stored file may end in CR LF.
+    const size_t at = ked.find("<" + field + ">", owner);
+    const size_t lineEnd = at == std::string::npos ? at : ked.find('\n', at);
+    if (lineEnd == std::string::npos) return false;
+    std::string links;
+    for (const int id : ids)
+        links += LinkElement(id, 43);
+    ked.insert(lineEnd + 1, links);
+    return true;
+}
+
+std::string ComponentElement(const TComponent& c) {
+    std::string links;
+    for (const std::string& link : c.links) {
+        if (link == "-") {
+            links += "\t\t\t\t<Link parentLink=\"F\" id=\"-1\" tableId=\"-1\" LinkAny=\"F\"/>\n";
+            continue;
+        }
+        const size_t colon = link.find(':');
+        links += LinkElement(std::stoi(link.substr(colon + 1)), std::stoi(link.substr(0, colon)));
+    }
+    return "\t\t<Component name=\"\" id=\"" + std::to_string(c.id) +
+           "\" order=\"0\" lastModified=\"-1\" ComponentType=\"" + std::to_string(c.type) +
+           "\" ComponentData=\"" + c.data + "\">\n\t\t\t<ComponentLinks>\n" + links +
+           "\t\t\t</ComponentLinks>\n\t\t\t<ComponentSubObject parentLink=\"F\" id=\"-1\" tableId=\"-1\" "
+           "LinkAny=\"F\"/>\n\t\t</Component>\n";
+}
+
+// A copy of the demo in the scratch folder with the hooks' script and the
+// components; the Take button's only when scaled. Empty when the copy could
+// not be made.
+std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
+    const std::string unit = StoredUnit(home.Path(), kHooks);
+    if (unit.empty() || unit[0] != '#') return std::string();
+    std::string ked = ReadText(folder + "/game.ked");
+    const std::vector<TComponent> components = {
+        {2, 8, "{'sh':'GardenClock'}", {}},
+        {3, 8, "{'sh':'GardenWatch'}", {}},
+        {4, 8, "{'sh':'BagWatch'}", {}},
+        {5, 8, "{'sh':'RobinWatch'}", {}},
+        {6, 0, "{'pos':{'x':0.0,'y':0.0},'scx':2.0,'scy':2.0,'rot':0.0}", {}},
+        // Settings that do not parse, and particles of an empty link.
+        {7, 8, "{'sh':", {}},
+        {8, 2, "{'pt':0}", {"-"}},
+        // "What a lovely day." in the speech font.
+        {9, 1, "{'off':{'x':40,'y':-60},'tx':0,'ft':1,'a':0,'r':false}", {"14:15", "3:1"}},
+    };
+    std::string added;
+    for (const TComponent& component : components)
+        added += ComponentElement(component);
+    const std::string container = "\t<BlockContainer name=\"hooks\" id=\"4\" order=\"3\" lastModified=\"-1\" "
+                                  "BlockContainerCode=\"" +
+                                  unit +
+                                  "\" BlockContainerSource=\"\" VBlockContainerZoom=\"-1.000000\">\n"
+                                  "\t\t\t<BlockContainerBlocks>\n\t\t\t</BlockContainerBlocks>\n"
+                                  "\t\t\t<VBlockContainerPos x=\"0\" y=\"0\"/>\n\t\t</BlockContainer>\n\t";
+    const std::vector<int> take = scaled ? std::vector<int>{6, 8, 9} : std::vector<int>{8};
+    const bool made = Replace(ked, "<BlockContainers newId=\"4\"", "<BlockContainers newId=\"5\"") &&
+                      Replace(ked, "</BlockContainers>", container + "</BlockContainers>") &&
+                      Replace(ked, "<Components newId=\"2\"", "<Components newId=\"10\"") &&
+                      Replace(ked, "\t</Components>", added + "\t</Components>") &&
+                      FillList(ked, "<GameBehaviours>", "GameBehaviours", {2}) &&
+                      FillList(ked, "<Scene name=\"Garden\"", "SceneComponents", {3, 7}) &&
+                      FillList(ked, "<Interface name=\"Inventory\"", "InterfaceComponents", {4}) &&
+                      FillList(ked, "<Character name=\"Robin\"", "CharacterComponents", {5}) &&
+                      FillList(ked, "<Button name=\"Take\"", "ButtonComponents", take);
+    if (!made) return std::string();
+    std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
+    return folder;
+}
+
+// The columns of the dark letters of the command labels, in the rows of the
+// interface below y 320.
+int InkColumns(const playertest::TWindowShot& shot, int left, int right) {
+    int columns = 0;
+    for (int x = left; x < right; ++x) {
+        bool ink = false;
+        for (int y = 320; y < shot.height && !ink; ++y)
+            ink = demotest::Near(shot.At(x, y), 60, 40, 20);
+        columns += ink ? 1 : 0;
+    }
+    return columns;
+}
+
+struct TPlayed {
+    std::string log;
+    playertest::TWindowShot shot;
+    bool shown = false;
+};
+
+// The player on the copy until the garden showed and the start action's
+// Orlin part woke the clock; the settled shot of the garden.
+TPlayed Play(const ScratchDir& home, const std::string& folder) {
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.workDir = folder;
+    TPlayed played;
+    run.stopWhen = [&] {
+        if (!demotest::WaitLogged(run, kAwake, 30000, 2)) return true;
+        played.shown = demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& shot) {
+            played.shot = shot;
+            return demotest::Near(shot.At(10, 10), 100, 159, 221);
+        });
+        return true;
+    };
+    run.timeoutMs = 60000;
+    playertest::RunPlayer(run);
+    played.log = playertest::FileText(run.logFile) + run.output;
+    return played;
+}
+
+TEST(DemoComponents, StoredComponentsComeAliveAndTakeDrawsAtTwiceItsSize) {
+    ScratchDir home, plainHome;
+    const std::string folder = ComponentsCopy(home, true);
+    ASSERT_FALSE(folder.empty()) << "the copy with the hooks' script";
+    const TPlayed played = Play(home, folder);
+    const std::string& log = played.log;
+    const size_t awake = log.find(kAwake), opens = log.find(kOpens);
+    ASSERT_NE(awake, std::string::npos) << log;
+    ASSERT_NE(opens, std::string::npos) << log;
+    EXPECT_LT(awake, opens) << "the game's behaviour wakes before the start action\n" << log;
+    for (const char* line :
+         {"Hooks: the inventory is awake", "Hooks: Robin is awake", "Hooks: the garden begins"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_LT(log.find("Hooks: the garden begins"), opens)
+        << "the garden is entered before its start action runs";
+    ASSERT_TRUE(played.shown) << log;
+    demotest::SaveShot(played.shot, "components-take-scaled");
+
+    const std::string plainFolder = ComponentsCopy(plainHome, false);
+    ASSERT_FALSE(plainFolder.empty());
+    const TPlayed plain = Play(plainHome, plainFolder);
+    ASSERT_TRUE(plain.shown) << plain.log;
+    demotest::SaveShot(plain.shot, "components-take-plain");
+    // "Take" from x 8 to 71 at its size; at twice its size its label
+    // reaches past the "Use" button's left edge at x 80.
+    const int plainInk = InkColumns(plain.shot, 8, 72), scaledInk = InkColumns(played.shot, 8, 160);
+    EXPECT_GT(scaledInk, plainInk * 3 / 2) << "plain " << plainInk << " scaled " << scaledInk;
+    // The text over the button: its light letters above the lawn.
+    int light = 0;
+    for (int y = 150; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (demotest::Near(played.shot.At(x, y), 255, 255, 255, 20) &&
+                !demotest::Near(plain.shot.At(x, y), 255, 255, 255, 20))
+                ++light;
+    EXPECT_GT(light, 30) << "the text component's words";
+}
+
+} // namespace
