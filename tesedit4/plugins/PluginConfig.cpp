@@ -110,6 +110,17 @@ TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& ed
     return LookAt(folder, &editorLua);
 }
 
+bool PluginFolderStaysInProject(const wxString& folder) {
+    wxString name = folder;
+    while (name.Len() > 1 && name.EndsWith(L"/"))
+        name = name.Left(name.Len() - 1);
+    const wxString project = RealPath(ProjectFolderOf(name));
+    const wxString target = ResolvedWritePath(name);
+    if (project.HasText() && target.HasText() && IsRealPathWithin(target, project)) return true;
+    LogLeaves(L"The plug-in folder %s leaves the project folder and is not written.", name);
+    return false;
+}
+
 bool PluginFolderPassesFileCheck(const wxString& folder) {
     return LookAtPluginFolder(folder).PassesFileCheck();
 }

@@ -49,6 +49,9 @@ struct TEditorLuaText {
 // The same look for the loader, which runs editor.lua: the file is read
 // instead of stat'ed, so that one open both proves and reads it.
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua);
+// Whether the plug-in folder (existing or to be made) resolves to a place in
+// its project's folder; logged when it does not.
+bool PluginFolderStaysInProject(const wxString& folder);
 // The folder exists, holds "config.ini" and "editor.lua" or "plugin.or".
 bool PluginFolderPassesFileCheck(const wxString& folder);
 
