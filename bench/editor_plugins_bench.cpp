@@ -103,7 +103,7 @@ struct PluginProject {
             plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(name), 0);
             plugin.SetBool(xn::PluginActive, true, 0);
         }
-        SetPluginProjectPath(wxString::FromStdString(dir + "/game.ked"));
+        SetPluginProjectPath(wxString::FromStdString(dir + "/game.ked"), true);
         InstallEditorNativesHost();
         return true;
     }

@@ -3,6 +3,7 @@
 // reader refuses writes nothing at all.
 
 #include "build/exporters/PackedObjects.h"
+#include "platform/Log.h"
 
 #include <unistd.h>
 
@@ -11,6 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+// A refused archive is logged once per input: millions of lines in a long run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetLogLevel(-1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path base =

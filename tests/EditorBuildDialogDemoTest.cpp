@@ -157,7 +157,7 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
     LoopbackServer server(service.Path());
     ASSERT_TRUE(server.IsReady());
     const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
-    WriteText(settings, "[General]\nUpdateHost=" + server.Host() + "\n");
+    std::ofstream(settings, std::ios::app) << ("[General]\nUpdateHost=" + server.Host() + "\n");
 
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;
@@ -245,7 +245,8 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
     LoopbackServer server(service.Path());
     ASSERT_TRUE(server.IsReady());
     const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
-    WriteText(settings, "[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nLinuxVersion=2026-1-2\n");
+    std::ofstream(settings, std::ios::app)
+        << ("[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nLinuxVersion=2026-1-2\n");
 
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;
@@ -313,7 +314,8 @@ TEST(EditorBuildDialogDemo, SettingsThePlatformRefusesAreShownOverTheDialogAndNo
     LoopbackServer server(service.Path());
     ASSERT_TRUE(server.IsReady());
     const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
-    WriteText(settings, "[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nAndroidVersion=2026-1-2\n");
+    std::ofstream(settings, std::ios::app)
+        << ("[General]\nUpdateHost=" + server.Host() + "\n[Platform]\nAndroidVersion=2026-1-2\n");
 
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 150000;

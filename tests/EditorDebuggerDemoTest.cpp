@@ -266,7 +266,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
-        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
+        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "a");
         ASSERT_NE(ini, nullptr);
         std::fputs("[General]\nDebug=1\n", ini);
         std::fclose(ini);

@@ -50,11 +50,22 @@ inline std::string EditorAsanOptions() {
     return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
 }
 
-// A scratch copy of the demo in the folder; its path.
+// The editor's settings in the scratch folder's "data" say yes to the
+// plug-ins of the project folder (the answer its first open asks for).
+// Roads that write settings of their own append them.
+inline void TrustProjectFolder(const ScratchDir& home, const std::string& folder, bool run = true) {
+    std::filesystem::create_directories(home / "data/Tessarline Editor");
+    std::ofstream(home / "data/Tessarline Editor/teseditor.ini", std::ios::app)
+        << "[PluginTrust]\nFolder0=" << std::filesystem::canonical(folder).string()
+        << "\nRun0=" << (run ? 1 : 0) << "\n";
+}
+
+// A scratch copy of the demo in the folder, its plug-ins trusted; its path.
 inline std::string CopyDemo(const ScratchDir& home) {
     const std::string folder = home / "demo";
     std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
                           std::filesystem::copy_options::recursive);
+    TrustProjectFolder(home, folder);
     return folder;
 }
 

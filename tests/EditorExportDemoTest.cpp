@@ -169,7 +169,7 @@ with zipfile.ZipFile(folder + '/tesplayer_android_project.zip', 'w') as z:
                          folder, work + "/player.icns"},
                         &output))
         << output;
-    std::ofstream(home / "data/Tessarline Editor/teseditor.ini")
+    std::ofstream(home / "data/Tessarline Editor/teseditor.ini", std::ios::app)
         << "[Export]\nApkSigner=/usr/bin/apksigner\nJDKJarSigner=/usr/bin/jarsigner\n"
            "KeystorePassword=secret-word\nZipAlign=/usr/bin/zipalign\n";
 }

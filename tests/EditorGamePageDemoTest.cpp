@@ -166,7 +166,7 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
     playertest::PlayerRun run = EditorRun(home, folder, {});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
-        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
+        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "a");
         ASSERT_NE(ini, nullptr);
         std::fputs(("[LastOpened]\nFile0=" + project + "\n").c_str(), ini);
         std::fclose(ini);

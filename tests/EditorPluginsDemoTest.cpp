@@ -549,7 +549,7 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
     const std::string data = home / "editor/xml";
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
-        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
+        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "a");
         ASSERT_NE(ini, nullptr);
         std::fputs("[General]\nDebug=1\n", ini);
         std::fclose(ini);

@@ -96,7 +96,7 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
         const std::string address = "http://127.0.0.1:" + std::to_string(directory.Port());
-        std::ofstream ini(run.dataHome + "/Tessarline Editor/teseditor.ini");
+        std::ofstream ini(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app);
         ini << "[General]\nDebug=1\n[Plugins]\nDirectoryAddress=" << address << "\nImageAddress=" << address
             << "\n";
     }

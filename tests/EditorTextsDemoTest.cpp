@@ -119,7 +119,7 @@ TEST(EditorTextsDemo, ATextIsTranslatedUndoneAndRedoneAndRecordedFilesAreAssigne
                            {{"{\"choices\":[{\"message\":{\"content\":\"1. Wohin der Wind weht.\"}}]}"}});
     ASSERT_TRUE(server.IsReady());
     std::filesystem::create_directories(home / "data/Tessarline Editor");
-    std::ofstream(home / "data/Tessarline Editor/teseditor.ini", std::ios::binary)
+    std::ofstream(home / "data/Tessarline Editor/teseditor.ini", std::ios::binary | std::ios::app)
         << "[Translate]\r\nEndpoint=" << server.Endpoint() << "\r\nKey=sk-road\r\n";
 
     playertest::PlayerRun run = EditorRun(home, folder, {project});

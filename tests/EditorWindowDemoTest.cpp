@@ -391,7 +391,7 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     playertest::PlayerRun run = TreePageRun(home, folder, {folder + "/game.ked"});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
-        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
+        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "a");
         ASSERT_NE(ini, nullptr);
         std::fputs("[General]\nDPI=1.5\n", ini);
         std::fclose(ini);

@@ -65,6 +65,18 @@ void RestrictModulePaths(lua_State* L) {
     lua_pop(L, 1);
 }
 
+} // namespace
+
+void KeepCModulesInProgramFolder(lua_State* L) {
+    const std::string program = TStandardPaths().GetExecutableDir().ToUtf8();
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_pushstring(L, program.empty() ? "" : (program + "?.so").c_str());
+    lua_setfield(L, -2, "cpath");
+    lua_pop(L, 1);
+}
+
+namespace {
+
 void SetFieldIdGlobals(lua_State* L) {
     for (int32_t id = kFirstFieldId; id <= kLastFieldId; ++id) {
         const char* name = GetXmlName(id);

@@ -13,6 +13,12 @@ bool SetupLuaEnvironment(TTessarline* root, const wxString& localAppDir, const w
 // Closes the state; nothing when there is none.
 void CloseLuaState();
 
+// Limits require's C modules to the program's folder. The editor's state
+// runs the plug-ins of whatever project is open, and the working folder a
+// player's scripts also load from may be a downloaded project's, whose
+// libraries would run as soon as a plug-in named them.
+void KeepCModulesInProgramFolder(lua_State* state);
+
 // Steps of the set-up, in its order.
 void SetTableIndexGlobals(lua_State* state);
 void SetEngineConstants(lua_State* state);

@@ -63,32 +63,40 @@ bool RunFile(const wxString& path, bool withHandler) {
     return status == LUA_OK;
 }
 
-// The bytes Lua's own file reader hands the parser. A partial byte-order
-// mark stays, as that reader keeps it; the newline that stands for a skipped
-// first line is left out before a precompiled chunk, as there.
-std::string FileChunkText(const std::string& text) {
+// The bytes Lua's own file reader hands the parser, cut out of the text in
+// place: a file may be large, and it is not copied once more. A partial
+// byte-order mark stays, as that reader keeps it; the newline that stands
+// for a skipped first line is left out before a precompiled chunk, as there.
+void TrimFileChunk(std::string& text) {
     static const char kMark[] = "\xEF\xBB\xBF";
     size_t matched = 0;
     while (matched < 3 && matched < text.size() && text[matched] == kMark[matched])
         ++matched;
     const size_t start = matched == 3 ? 3 : 0;
-    if (matched >= text.size() || text[matched] != '#') return text.substr(start);
+    if (matched >= text.size() || text[matched] != '#') {
+        text.erase(0, start);
+        return;
+    }
     const size_t newline = text.find('\n', matched);
     const size_t rest = newline == std::string::npos ? text.size() : newline + 1;
     const bool precompiled = rest < text.size() && text[rest] == LUA_SIGNATURE[0];
-    return text.substr(start, matched - start) + (precompiled ? "" : "\n") + text.substr(rest);
+    // The first line's own newline stands for it, unless a chunk follows.
+    const size_t keep = precompiled || newline == std::string::npos ? rest : newline;
+    text.erase(matched, keep - matched);
+    if (newline == std::string::npos && !precompiled) text.insert(matched, 1, '\n');
+    text.erase(0, start);
 }
 
 } // namespace
 
-int LoadReadLuaFile(lua_State* L, const std::string& path, const TFileRead& read, const std::string& text) {
+int LoadReadLuaFile(lua_State* L, const std::string& path, const TFileRead& read, std::string& text) {
     if (read.result != TFileRead::kRead) {
-        const char* what = read.result == TFileRead::kCannotRead ? "read" : "open";
+        const char* what = read.result == TFileRead::kCannotOpen ? "open" : "read";
         lua_pushfstring(L, "cannot %s %s: %s", what, path.c_str(), std::strerror(read.error));
         return LUA_ERRFILE;
     }
-    const std::string chunk = FileChunkText(text);
-    return luaL_loadbufferx(L, chunk.data(), chunk.size(), ("@" + path).c_str(), nullptr);
+    TrimFileChunk(text);
+    return luaL_loadbufferx(L, text.data(), text.size(), ("@" + path).c_str(), kTextOnly);
 }
 
 int PushScriptErrorHandler(lua_State* L) {

@@ -37,13 +37,14 @@ bool RunLuaScriptText(const char* text);
 // stay for the caller to clear).
 bool CallLuaReference(int32_t reference, int32_t argumentCount);
 
-// What luaL_loadfilex does with the file, for a file the caller has read
-// with ReadRegularFile: the same chunk (a byte-order mark and a first line
-// starting with '#' skipped, the line numbers kept, named "@path", a
-// precompiled chunk taken), the same status and the same message pushed
-// when the read failed ("cannot open %s: %s", "cannot read %s: %s").
-int LoadReadLuaFile(lua_State* state, const std::string& path, const TFileRead& read,
-                    const std::string& text);
+// What luaL_loadfilex in text mode ("t") does with the file, for a file the
+// caller has read with ReadRegularFile: the same chunk (a byte-order mark and
+// a first line starting with '#' skipped, the line numbers kept, named
+// "@path"), a precompiled chunk refused ("attempt to load a binary chunk
+// (mode is 't')"), the same status and the same message pushed when the read
+// failed ("cannot open %s: %s", "cannot read %s: %s"). The text is cut to the
+// chunk in place.
+int LoadReadLuaFile(lua_State* state, const std::string& path, const TFileRead& read, std::string& text);
 
 // Pushes the global "debugfunc", the script error handler, and gives its
 // index; 0 (nothing pushed) when a script has replaced it with something that

@@ -5,11 +5,13 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,19 +37,20 @@ TFileRead FailedRead(TFileRead::Result result, int fd) {
 // Asks for one byte more than the size fstat gave: a regular file reads
 // short only at its end, so one read mostly suffices, and a file that grew
 // since is still read to its end.
-bool ReadToEnd(int fd, size_t sizeHint, std::string& content) {
+TFileRead::Result ReadToEnd(int fd, size_t sizeHint, size_t maxBytes, std::string& content) {
     size_t filled = 0;
     content.resize(sizeHint + 1);
     for (;;) {
         const ssize_t got = read(fd, content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (got < 0) return TFileRead::kCannotRead;
         filled += static_cast<size_t>(got);
+        if (filled > maxBytes) return TFileRead::kTooLarge;
         if (filled < content.size()) break;
-        content.resize(content.size() * 2);
+        content.resize(std::min(content.size() * 2, maxBytes + 1));
     }
     content.resize(filled);
-    return true;
+    return TFileRead::kRead;
 }
 
 } // namespace
@@ -112,6 +115,10 @@ bool StampRegularFile(const wxString& path, TFileStamp& stamp) {
 }
 
 TFileRead ReadRegularFile(const wxString& path, std::string& content) {
+    return ReadRegularFile(path, content, std::numeric_limits<size_t>::max() - 1);
+}
+
+TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t maxBytes) {
     content.clear();
     const std::string utf8 = path.ToUtf8();
     // Non-blocking, so that a pipe of that name is looked at, not waited on.
@@ -129,12 +136,54 @@ TFileRead ReadRegularFile(const wxString& path, std::string& content) {
         close(fd);
         return {};
     }
-    if (!ReadToEnd(fd, static_cast<size_t>(st.st_size), content)) {
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        close(fd);
+        return {TFileRead::kTooLarge, EFBIG};
+    }
+    const TFileRead::Result result = ReadToEnd(fd, static_cast<size_t>(st.st_size), maxBytes, content);
+    if (result != TFileRead::kRead) {
         content.clear();
-        return FailedRead(TFileRead::kCannotRead, fd);
+        if (result == TFileRead::kTooLarge) errno = EFBIG;
+        return FailedRead(result, fd);
     }
     close(fd);
     return {TFileRead::kRead, 0};
+}
+
+wxString RealPath(const wxString& path) {
+    char* resolved = realpath(path.ToUtf8().c_str(), nullptr);
+    if (resolved == nullptr) return wxString();
+    const wxString result = wxString::FromUtf8(resolved, std::strlen(resolved));
+    free(resolved);
+    return result;
+}
+
+bool IsRealPathWithin(const wxString& realPath, const wxString& realFolder) {
+    const std::string path = realPath.ToUtf8();
+    std::string folder = realFolder.ToUtf8();
+    if (path.empty() || folder.empty()) return false;
+    if (path == folder) return true;
+    if (folder.back() != '/') folder += '/';
+    return path.compare(0, folder.size(), folder) == 0;
+}
+
+wxString ResolvedWritePath(const wxString& path) {
+    std::string existing = path.ToUtf8();
+    std::string rest;
+    struct stat st;
+    while (!existing.empty() && lstat(existing.c_str(), &st) != 0) {
+        if (errno != ENOENT) return wxString();
+        const size_t slash = existing.find_last_of('/');
+        const std::string name = slash == std::string::npos ? existing : existing.substr(slash + 1);
+        rest = rest.empty() ? name : name + "/" + rest;
+        existing = slash == std::string::npos ? std::string() : existing.substr(0, slash == 0 ? 1 : slash);
+    }
+    const wxString real =
+        RealPath(existing.empty() ? wxString(L".") : wxString::FromUtf8(existing.data(), existing.size()));
+    if (real.IsEmpty() || rest.empty()) return real;
+    const std::string base = real.ToUtf8();
+    const std::string joined = base + (base.back() == '/' ? "" : "/") + rest;
+    return wxString::FromUtf8(joined.data(), joined.size());
 }
 
 int64_t GetFileModificationTime(const wxString& path) {

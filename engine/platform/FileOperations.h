@@ -51,7 +51,7 @@ struct TFileStamp {
 bool StampRegularFile(const wxString& path, TFileStamp& stamp);
 // What reading a whole regular file came to; the failures keep errno's code.
 struct TFileRead {
-    enum Result { kRead, kNoRegularFile, kCannotOpen, kCannotRead };
+    enum Result { kRead, kNoRegularFile, kCannotOpen, kCannotRead, kTooLarge };
     Result result = kNoRegularFile;
     int error = 0;
 };
@@ -59,6 +59,20 @@ struct TFileRead {
 // its one open proves it. A path that names no regular file (missing, a
 // folder, a pipe) is never read from and leaves content empty.
 TFileRead ReadRegularFile(const wxString& path, std::string& content);
+// The same with a limit: a file of more than maxBytes is refused (kTooLarge,
+// content empty) by its size before anything is read, and one that grows
+// past the limit while it is read is refused too.
+TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t maxBytes);
+// The path with every link, "." and ".." resolved, of an existing file or
+// folder; empty when it does not exist or cannot be resolved.
+wxString RealPath(const wxString& path);
+// Whether the real path lies in the real folder or is the folder itself.
+// Both must be resolved already (RealPath): the test is on their text.
+bool IsRealPathWithin(const wxString& realPath, const wxString& realFolder);
+// Where a write to path lands once the links on its way are followed: the
+// real path of its deepest existing part with the missing rest appended.
+// Empty when a part is a link that leads nowhere or cannot be resolved.
+wxString ResolvedWritePath(const wxString& path);
 // Whether both paths name one existing file (the same device and inode),
 // whatever their spelling: "./", a link or a second name.
 bool IsSameExistingFile(const wxString& first, const wxString& second);

@@ -8,6 +8,7 @@
 #include "application/EditorStart.h"
 #include "application/FirstFrameSignal.h"
 #include "application/MainFrame.h"
+#include "application/ProjectTrust.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "orlin/library/LibraryUnits.h"
@@ -108,6 +109,9 @@ int RunEditor(int argc, char** argv) {
     wxCmdLineParser parser;
     const EditorCommandLineOutcome outcome = ParseEditorCommandLine(argc, argv, parser);
     if (outcome != EditorCommandLineOutcome::Run) return AnswerEditorCommandLine(outcome, parser);
+    // A build from the command line has nobody to ask whether a project's
+    // plug-ins may run.
+    SetCanAskAboutProjects(!parser.Found(wxString(L"b")));
     // Without a display SDL would draw off screen: an editor nobody sees.
     if (!DisplayIsNamed()) {
         const wxString text = NoDisplayText();

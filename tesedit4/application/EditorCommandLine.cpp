@@ -4,7 +4,9 @@
 #include "platform/wxFileName.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,9 @@ const BuildPlatform kPlatforms[kBuildPlatformCount] = {
 
 constexpr int kBadCommandLine = 2;
 
+constexpr const char* kAllowOutsideFiles = "--allow-outside-files";
+bool g_allowOutsideFiles = false;
+
 // The build's own data.
 constexpr int kEditorBuild = 1251;
 constexpr const char* kEditorBuildTime = "2026-08-03 12:10:45";
@@ -38,7 +43,16 @@ constexpr const char* kEditorEdition = "full";
 } // namespace
 
 EditorCommandLineOutcome ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser) {
-    parser.SetArgs(argc, argv);
+    // The parser knows no long names: this one is taken out before it reads.
+    std::vector<const char*> args;
+    g_allowOutsideFiles = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && argv[i] != nullptr && std::strcmp(argv[i], kAllowOutsideFiles) == 0)
+            g_allowOutsideFiles = true;
+        else
+            args.push_back(argv[i]);
+    }
+    parser.SetArgs(int(args.size()), args.data());
     parser.SetDesc(kEntries);
     parser.Parse();
     const wxArrayString& unknown = parser.GetUnknownOptions();
@@ -50,8 +64,13 @@ EditorCommandLineOutcome ParseEditorCommandLine(int argc, const char* const* arg
     return parser.Found(wxString(L"v")) ? EditorCommandLineOutcome::Version : EditorCommandLineOutcome::Run;
 }
 
+bool CommandLineAllowsOutsideFiles() {
+    return g_allowOutsideFiles;
+}
+
 int AnswerEditorCommandLine(EditorCommandLineOutcome outcome, const wxCmdLineParser& parser) {
-    const std::string usage = parser.Usage(wxString(L"tesedit")).ToUtf8();
+    const std::string usage = parser.Usage(wxString(L"tesedit")).ToUtf8() + "  " + kAllowOutsideFiles +
+                              "  with -b: pack files from outside the folder of a project not trusted\n";
     switch (outcome) {
     case EditorCommandLineOutcome::Run:
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 // The editor's command line: "-b" (build), "-p" platform, "-t" target,
+// "--allow-outside-files" (for the build),
 // "-dev" device (read by nobody), "-v" (version) and the project file; and
 // the fixed table of build platforms whose position is the platform number.
 
@@ -23,6 +24,10 @@ enum class EditorCommandLineOutcome {
 // The parser filled from the arguments with the editor's table, and what it
 // asks for.
 EditorCommandLineOutcome ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser);
+// Whether "--allow-outside-files" was given: a build from the command line
+// of a project whose plug-ins are not trusted then packs the files it takes
+// from outside the project folder instead of refusing them.
+bool CommandLineAllowsOutsideFiles();
 // The help on standard output, the version with a line end on standard
 // output, a refusal's word and the usage on standard error; the exit status
 // (0, or 2 for a refusal). Nothing for Run.

@@ -1,4 +1,5 @@
 #include "build/GameBuild.h"
+#include "build/OutsideFiles.h"
 
 #include "build/BuildContainers.h"
 #include "build/BuildProgress.h"
@@ -67,6 +68,7 @@ private:
     void PackPlugin(TTesObjRef& plugin, TComposedFile& main);
     void AddFolders(TComposedFile& main);
     std::vector<std::pair<std::string, TComposedFile*>> WrittenOrder(TComposedFile* main);
+    bool NameOutsideFiles(const std::vector<std::pair<std::string, TComposedFile*>>& order);
     void ListContainers(const std::vector<std::pair<std::string, TComposedFile*>>& order);
     bool StoreProject(TComposedFile& main, const wxString& reservedText);
     bool WriteContainers(const std::vector<std::pair<std::string, TComposedFile*>>& order);
@@ -264,6 +266,26 @@ std::vector<std::pair<std::string, TComposedFile*>> GameBuildRun::WrittenOrder(T
     return order;
 }
 
+// Every input from outside the project folder is named in the progress log
+// and the report; false when they may not be packed.
+bool GameBuildRun::NameOutsideFiles(const std::vector<std::pair<std::string, TComposedFile*>>& order) {
+    std::vector<TComposedFile*> written;
+    for (const auto& entry : order)
+        written.push_back(entry.second);
+    context.outsideFiles = OutsideProjectFiles(written, context.projectFolder);
+    if (context.outsideFiles.empty()) return true;
+    const wxString heading(L"Files from outside the project folder:");
+    PostBuildMessage(heading);
+    WriteBuildReportLine(L"\n" + heading + L"\n\n");
+    for (const wxString& path : context.outsideFiles) {
+        if (GetLogLevel() >= 0) Log(0, L"%ls %ls", heading.wc_str(), path.wc_str());
+        PostBuildMessage(path);
+        WriteBuildReportLine(path + L"\n");
+    }
+    context.stoppedForOutsideFiles = !context.allowOutsideFiles;
+    return context.allowOutsideFiles;
+}
+
 void GameBuildRun::ListContainers(const std::vector<std::pair<std::string, TComposedFile*>>& order) {
     TStringList names;
     for (const auto& entry : order)
@@ -382,6 +404,8 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     PackPlugins(*main);
     AddFolders(*main);
     const auto order = WrittenOrder(main);
+    if (!NameOutsideFiles(order))
+        return Stop(wxString(L"The build takes files from outside the project folder. Build stopped."));
     ListContainers(order);
     const bool stored = StoreProject(*main, reservedText);
     const bool written = WriteContainers(order);
@@ -420,6 +444,7 @@ bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& out
     BuildProgressEventTarget.store(eventTarget);
     ResetContainerNames();
     ResetBuildSubPositionTick();
+    ForgetBuildInputs();
     GameBuildRun run(context, root, outputFile, convertToWebP, keepJpeg);
     const bool ok = run.Run(exporter, reservedText, target);
     WaitForPictureConversions();

@@ -1,4 +1,5 @@
 #include "build/PictureConversion.h"
+#include "build/OutsideFiles.h"
 
 #include "build/BuildProgress.h"
 #include "data/store/TSprite.h"
@@ -177,6 +178,7 @@ void ConvertPicture(TSprite& sprite, TComposedFile& container, TComposedPathMap&
             ReportMissingFile(source);
         return;
     }
+    NoteBuildInput(source);
     const wxString target = PictureTargetPath(source);
     const wxString folder = GetPathDirectory(target);
     if (!DirExists(folder)) MakeDirectories(folder);

@@ -35,6 +35,14 @@ struct BuildContext {
     // Where the player packages are, read where the build starts: the run
     // bar changes the folder rules for a moment on the UI thread.
     wxString packageFolder;
+    // The folder of the project file, against which the inputs are
+    // checked, and whether inputs from outside it may be packed.
+    wxString projectFolder;
+    bool allowOutsideFiles = true;
+    // What the build took (or would have taken) from outside the folder;
+    // stopped says that it was not allowed and the build stopped there.
+    std::vector<wxString> outsideFiles;
+    bool stoppedForOutsideFiles = false;
 };
 
 class PlatformExporter {

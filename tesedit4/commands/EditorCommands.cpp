@@ -22,6 +22,8 @@
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
 #include "lua/CommandSystem.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaState.h"
 #include "platform/wxString.h"
 
 namespace {
@@ -52,7 +54,7 @@ std::string Conversions(const wxString& format) {
 } // namespace
 
 void InitEditorCommands(TTessarline* root) {
-    InitCommandSystem(root, wxString(), wxString());
+    if (InitCommandSystem(root, wxString(), wxString())) KeepCModulesInProgramFolder(EngineLuaState());
     RegisterDataStructCommands();
 }
 

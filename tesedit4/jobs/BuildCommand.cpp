@@ -1,6 +1,7 @@
 #include "jobs/BuildCommand.h"
 
 #include "application/MainFrame.h"
+#include "application/ProjectTrust.h"
 #include "application/UpdateCheck.h"
 #include "build/FieldSetModes.h"
 #include "build/PlayerPackages.h"
@@ -15,18 +16,61 @@
 #include "jobs/DlgBuildProgress.h"
 #include "jobs/http/DownloadDialog.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Dialog.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
+// The same build once more, allowed to pack the files from outside the
+// project folder it stopped at.
+std::shared_ptr<BuildJob> AllowedCopy(const BuildJob& job) {
+    auto copy = std::make_shared<BuildJob>();
+    copy->projectPath = job.projectPath;
+    copy->outputPath = job.outputPath;
+    copy->options = job.options;
+    copy->scale = job.scale;
+    copy->convertToWebP = job.convertToWebP;
+    copy->keepJpeg = job.keepJpeg;
+    copy->platform = job.platform;
+    copy->allowOutsideFiles = true;
+    copy->exporter.reset(CreatePlatformExporter(uint32_t(job.platform)));
+    return copy;
+}
+
+void RunBuildJob(BaseContainer* root, std::shared_ptr<BuildJob> job);
+
+// A project whose plug-ins the author has not trusted names files from
+// outside its folder: the author sees them and decides.
+void AskBuildAnyway(BaseContainer* root, const BuildThread& worker) {
+    std::string list;
+    for (const wxString& path : worker.GetOutsideFiles())
+        list += "\n" + std::string(path.ToUtf8());
+    std::shared_ptr<BuildJob> again = AllowedCopy(worker.GetJob());
+    if (!again->exporter) return;
+    SetDialogButtonTexts(tr("#OK"), tr("#ButtonYes"), tr("#ButtonNo"));
+    auto* question =
+        new MessageDialog(tr("#MsgBuildOutsideFiles") + list, tr("#TitleBuildOutsideFiles"), true);
+    question->ShowModal(root, [root, again](char result) {
+        if (result == 1) RunBuildJob(root, again);
+    });
+}
+
+void RunBuildJob(BaseContainer* root, std::shared_ptr<BuildJob> job) {
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(std::move(*job));
+    dialog->ShowModal(root, [root, dialog](char) {
+        const BuildThread* worker = dialog->GetWorker();
+        if (worker != nullptr && worker->StoppedForOutsideFiles()) AskBuildAnyway(root, *worker);
+    });
+}
+
 void StartBuild(BaseContainer* root, std::shared_ptr<BuildJob> job, bool saved) {
     if (!saved || MainFrame() == nullptr || MainFrame()->ProjectFilePath().IsEmpty()) return;
     job->projectPath = MainFrame()->ProjectFilePath();
-    auto* dialog = new DlgBuildProgress;
-    dialog->StartBuild(std::move(*job));
-    dialog->ShowModal(root, nullptr);
+    job->allowOutsideFiles = GetProjectTrust(job->projectPath) == ProjectTrust::kTrusted;
+    RunBuildJob(root, std::move(job));
 }
 
 void OnBuildDialogClosed(BaseContainer* root, DlgBuild* dialog, bool confirmed) {
@@ -81,7 +125,8 @@ bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, 
     InsertBuildSettingSorted(job.options, "company", BuildCompanyName(game));
     ApplyBuildSettings(job);
     job.outputPath = wxString::FromUtf8(output.data(), output.size());
-    job.exporter.reset(CreatePlatformExporter(uint32_t(dialog.GetSelectedPlatform())));
+    job.platform = dialog.GetSelectedPlatform();
+    job.exporter.reset(CreatePlatformExporter(uint32_t(job.platform)));
     return job.exporter != nullptr;
 }
 

@@ -36,11 +36,15 @@ void* BuildThread::Entry() {
     LoadProject(root.get(), project, wxString(), 0, kBuildLoadMode, nullptr, nullptr, nullptr);
     BuildContext context;
     context.packageFolder = packageFolder;
+    context.projectFolder = GetPathDirectory(project);
+    context.allowOutsideFiles = job.allowOutsideFiles;
     const bool ok =
         BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(), wxString(),
                       &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);
     job.exporter.reset();
     root.reset();
+    outsideFiles = std::move(context.outsideFiles);
+    stoppedForOutsideFiles = context.stoppedForOutsideFiles;
     result.store(ok);
     done.store(true);
     return nullptr;

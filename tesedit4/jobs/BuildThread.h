@@ -26,6 +26,11 @@ struct BuildJob {
     BuildTargetSize scale;
     bool convertToWebP = false;
     bool keepJpeg = false;
+    // Inputs from outside the project folder are packed (and named) rather
+    // than stopping the build: for a trusted project, or when asked.
+    bool allowOutsideFiles = false;
+    // The exporter's platform number, for a second run of the same build.
+    int32_t platform = -1;
 };
 
 class BuildThread : public wxThread {
@@ -38,12 +43,19 @@ public:
     // True once Entry has returned (set as its very last step).
     bool IsDone() const { return done.load(); }
     bool GetResult() const { return result.load(); }
+    // Once done: the inputs from outside the project folder, and whether
+    // the build stopped for them.
+    const std::vector<wxString>& GetOutsideFiles() const { return outsideFiles; }
+    bool StoppedForOutsideFiles() const { return stoppedForOutsideFiles; }
+    const BuildJob& GetJob() const { return job; }
 
 private:
     EventHandler* target;
     BuildJob job;
     // Read on the thread that sets the job, never on the worker.
     wxString packageFolder;
+    std::vector<wxString> outsideFiles;
+    bool stoppedForOutsideFiles = false;
     std::atomic<bool> done{false};
     std::atomic<bool> result{false};
 };

@@ -1,7 +1,9 @@
 #include "jobs/CommandLineBuildJob.h"
 
 #include "application/CommandLineBuild.h"
+#include "application/EditorCommandLine.h"
 #include "application/MainFrame.h"
+#include "application/ProjectTrust.h"
 #include "build/FieldSetModes.h"
 #include "build/GameBuild.h"
 #include "build/PlatformExporter.h"
@@ -13,6 +15,7 @@
 #include "jobs/DlgBuildProgress.h"
 #include "platform/Log.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -42,11 +45,26 @@ BuildJob MakeJob(const TTesObjRef& game, const wxString& projectPath, const wxSt
     return job;
 }
 
+// The inputs from outside the project folder on standard error, and why the
+// build stopped when it stopped for them.
+void PrintOutsideFiles(const BuildThread& worker) {
+    if (worker.GetOutsideFiles().empty()) return;
+    std::fputs("Files from outside the project folder:\n", stderr);
+    for (const wxString& path : worker.GetOutsideFiles())
+        std::fprintf(stderr, "  %s\n", path.ToUtf8().c_str());
+    if (worker.StoppedForOutsideFiles())
+        std::fputs("The build stopped: the project's plug-ins are not trusted. Build anyway? Give "
+                   "--allow-outside-files to pack these files.\n",
+                   stderr);
+    std::fflush(stderr);
+}
+
 void RunBuild(BuildJob job, std::function<void(bool)> done) {
     auto* dialog = new DlgBuildProgress;
     dialog->StartBuild(std::move(job));
     dialog->SetAutoClose(true);
     dialog->ShowModal(MainFrame()->GetRoot(), [dialog, done = std::move(done)](char result) {
+        if (const BuildThread* worker = dialog->GetWorker()) PrintOutsideFiles(*worker);
         done(result == 1 && dialog->GetBuildResult());
     });
 }
@@ -83,6 +101,9 @@ void StartBuildFromCommandLine(int32_t platform, const wxString& target, std::fu
     TTesObjRef game = data->GetGameObject();
     const bool changed = EnsureBuildRules(game);
     BuildJob job = MakeJob(game, MainFrame()->ProjectFilePath(), target);
+    job.platform = platform;
+    job.allowOutsideFiles =
+        GetProjectTrust(job.projectPath) == ProjectTrust::kTrusted || CommandLineAllowsOutsideFiles();
     job.exporter = std::move(exporter);
     if (!SettingsPass(job, done)) return;
     if (!changed) return RunBuild(std::move(job), std::move(done));

@@ -48,6 +48,8 @@ public:
     const std::string& GetTotalText() const;
     bool IsFinished() const { return finished; }
     bool GetBuildResult() const { return worker && worker->GetResult(); }
+    // The finished build's worker; null before one started.
+    const BuildThread* GetWorker() const { return worker.get(); }
 
 private:
     Label* totalLabel;

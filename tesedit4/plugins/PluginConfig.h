@@ -4,6 +4,7 @@
 // "config.ini": the file check, the required keys and the names of the
 // action parts the plug-in declares.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,14 +17,26 @@ class TConfigFile;
 // The "plugins" folder beside the project file (or inside the project folder
 // the path names).
 wxString PluginDirectoryOf(const wxString& projectPath);
-// What one stat of each of a plug-in folder's files finds.
+// The most a plug-in's config.ini, editor.lua or plugin.or may hold: a
+// file above it is refused before it is read.
+inline constexpr size_t kPluginFileLimit = size_t(16) << 20;
+// What one stat of each of a plug-in folder's files finds. A folder or file
+// that resolves to a place outside the project folder (through a link) is
+// not found, and said so in the log.
 struct TPluginFolderFiles {
     bool config = false;
     bool editorLua = false;
     bool pluginOr = false;
+    // One of the files found is above kPluginFileLimit (logged).
+    bool tooLarge = false;
     // Seconds, 0 without plugin.or.
     int64_t pluginOrTime = 0;
     TFileStamp configStamp;
+    // The real paths of the files found, which are read instead of the
+    // names, empty for a file not found.
+    wxString configPath;
+    wxString editorLuaPath;
+    wxString pluginOrPath;
 
     bool PassesFileCheck() const { return config && (editorLua || pluginOr); }
 };
@@ -36,6 +49,9 @@ struct TEditorLuaText {
 // The same look for the loader, which runs editor.lua: the file is read
 // instead of stat'ed, so that one open both proves and reads it.
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua);
+// Whether the plug-in folder (existing or to be made) resolves to a place in
+// its project's folder; logged when it does not.
+bool PluginFolderStaysInProject(const wxString& folder);
 // The folder exists, holds "config.ini" and "editor.lua" or "plugin.or".
 bool PluginFolderPassesFileCheck(const wxString& folder);
 

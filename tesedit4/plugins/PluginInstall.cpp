@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
+#include "plugins/PluginConfig.h"
 #include "plugins/PluginDirectoryReply.h"
 #include "plugins/PluginPictureCache.h"
 #include "plugins/PluginTransfers.h"
@@ -36,8 +37,10 @@ void StartDownload(BaseContainer* root, const std::string& idText, const wxStrin
     transfers.download(root, url, idText, archive, std::move(done));
 }
 
-// The folder (with its parents) and then the archive's safe entries in it.
+// The folder (with its parents) and then the archive's safe entries in it;
+// nothing when the folder is a link out of the project.
 bool Unpack(const wxString& archive, const wxString& pluginFolder) {
+    if (!PluginFolderStaysInProject(pluginFolder)) return false;
     if (!DirExists(pluginFolder) && !MakeDirectories(pluginFolder)) return false;
     return ExtractZipToFolder(archive, pluginFolder);
 }

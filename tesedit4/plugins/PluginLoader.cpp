@@ -65,6 +65,11 @@ wxString& ProjectPath() {
     return path;
 }
 
+// Whether the author lets the open project's plug-ins run.
+bool g_trusted = false;
+
+constexpr const char* kNotTrusted = "not run: the project is not trusted";
+
 bool g_updating = false;
 bool g_fromWatch = false;
 
@@ -145,6 +150,10 @@ public:
             error = "directory is missing / files missing";
             return false;
         }
+        if (files.tooLarge) {
+            error = "too large";
+            return false;
+        }
         const TPluginConfigKeys& config = CachedPluginConfig(folder, files);
         if (!config.complete) {
             error = "config.ini is missing/incomplete";
@@ -158,7 +167,7 @@ public:
 
 private:
     bool RunScripts(TTesObjRef& plugin, const wxString& name, const wxString& folder,
-                    const TPluginFolderFiles& files, const TEditorLuaText& editorLua,
+                    const TPluginFolderFiles& files, TEditorLuaText& editorLua,
                     const TPluginConfigKeys& config, std::string& error) {
         const std::vector<wxString>& names = config.actionPartNames;
         if (!m_claims.Claim(names)) {
@@ -169,12 +178,11 @@ private:
         bool ok = !files.editorLua || RunEditorLua(folder, editorLua, error);
         m_luaFailed = !ok;
         if (!files.pluginOr) return ok;
-        if (!LoadCompiled(plugin, name, folder, files.pluginOrTime, config.mainClass.ToUtf8(), error))
-            ok = false;
+        if (!LoadCompiled(plugin, name, folder, files, config.mainClass.ToUtf8(), error)) ok = false;
         return ok;
     }
 
-    static bool RunEditorLua(const wxString& folder, const TEditorLuaText& editorLua, std::string& error) {
+    static bool RunEditorLua(const wxString& folder, TEditorLuaText& editorLua, std::string& error) {
         const wxString path = folder + L"/editor.lua";
         lua_State* state = EngineLuaState();
         const std::string utf8 = path.ToUtf8();
@@ -190,14 +198,14 @@ private:
         return false;
     }
 
-    bool LoadCompiled(TTesObjRef& plugin, const wxString& name, const wxString& folder, int64_t time,
-                      const std::string& mainClass, std::string& error) {
+    bool LoadCompiled(TTesObjRef& plugin, const wxString& name, const wxString& folder,
+                      const TPluginFolderFiles& files, const std::string& mainClass, std::string& error) {
         LogLevel2(L"Loading %s plugin", folder);
-        const wxString path = folder + L"/plugin.or";
+        const int64_t time = files.pluginOrTime;
         LoadedPlugin* record = FindRecord(name);
         bool parseErrors = false;
         if (record == nullptr || record->compiledTime < time)
-            record = Compile(name, folder, path, time, mainClass, parseErrors);
+            record = Compile(name, folder, files.pluginOrPath, time, mainClass, parseErrors);
         ClassDef* owner = record != nullptr ? FindPluginClass(record->classes, mainClass) : nullptr;
         if (owner == nullptr) {
             error = parseErrors ? "compile failed with errors" : "main class not found";
@@ -208,7 +216,8 @@ private:
 
     static LoadedPlugin* Compile(const wxString& name, const wxString& folder, const wxString& path,
                                  int64_t time, const std::string& mainClass, bool& parseErrors) {
-        const std::string source = ReadFileToString(path.ToUtf8().c_str());
+        std::string source;
+        ReadRegularFile(path, source, kPluginFileLimit);
         LogLevel2(L"Compiling %s plugin", folder);
         TPluginCompile compiled = CompilePluginSource(source, mainClass);
         parseErrors = compiled.parseErrors;
@@ -297,6 +306,13 @@ void PublishPluginClasses() {
     SetPluginClasses(classes);
 }
 
+// An untrusted project's plug-in: nothing of it is read or run, and the
+// project is left as it is.
+void MarkNotRun(const TTesObjRef& plugin) {
+    std::string& error = PluginLoadErrors()[plugin.GetRef().objectId];
+    error = plugin.GetBool(xn::PluginActive) ? kNotTrusted : "";
+}
+
 void DropUnusedRecords() {
     auto& loaded = Loaded();
     for (auto it = loaded.begin(); it != loaded.end();) {
@@ -316,8 +332,13 @@ std::map<int32_t, std::string>& PluginLoadErrors() {
     return errors;
 }
 
-void SetPluginProjectPath(const wxString& path) {
+void SetPluginProjectPath(const wxString& path, bool trusted) {
     ProjectPath() = path;
+    g_trusted = trusted;
+}
+
+bool PluginProjectTrusted() {
+    return g_trusted;
 }
 
 size_t LoadedPluginCount() {
@@ -372,8 +393,13 @@ bool PluginsUpdate(bool full) {
         lua_register(state, "registerActionPart", RegisterEditorActionPartLua);
         lua_register(state, "translation", TranslationLua);
         TPluginRun run(game, PluginDirectoryOf(ProjectPath()));
-        for (const TTesObjRef& plugin : plugins)
-            if (!plugin.IsEmpty() && !run.Process(plugin)) ok = false;
+        for (const TTesObjRef& plugin : plugins) {
+            if (plugin.IsEmpty()) continue;
+            if (!g_trusted)
+                MarkNotRun(plugin);
+            else if (!run.Process(plugin))
+                ok = false;
+        }
     }
     DropUnusedRecords();
     PublishPluginClasses();

@@ -22,9 +22,13 @@ void UnloadPlugins(bool full);
 // The load-error text of each Plugin object (by object id) of the last
 // update; empty when it loaded.
 std::map<int32_t, std::string>& PluginLoadErrors();
-// Where the plug-ins are looked for: the open project's path. The main
-// frame gives it before every update.
-void SetPluginProjectPath(const wxString& path);
+// Where the plug-ins are looked for: the open project's path, and whether
+// the author lets them run. The main frame gives both before the first
+// update of a project. An untrusted project's active plug-ins run nothing:
+// each gets the text "not run: the project is not trusted", stays switched
+// on and counts as no failure.
+void SetPluginProjectPath(const wxString& path, bool trusted);
+bool PluginProjectTrusted();
 // The number of compiled records kept between updates.
 size_t LoadedPluginCount();
 // Forgets what the plug-ins declared without taking it out: the tables it

@@ -11,10 +11,12 @@
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "platform/FileOperations.h"
 #include "platform/TConfigFile.h"
 #include "platform/TDir.h"
 #include "plugins/PluginConfig.h"
+#include "plugins/PluginConsent.h"
 #include "plugins/PluginDirectoryReply.h"
 #include "plugins/PluginInstall.h"
 #include "plugins/PluginList.h"
@@ -294,6 +296,16 @@ PluginsPage::PluginsPage(const wxString& path) : projectPath(path) {
     search->SetSingleLine(true);
     search->SetMinSize(300, 30);
     left->Add(search);
+    // The answer kept for the project's folder, which the question at its
+    // first open gave.
+    auto* trust = new CheckBox(tr("#RunProjectPlugins"));
+    trust->checked = PluginProjectTrusted();
+    trust->changeHandlers.push_back([path](bool run) {
+        TrustProjectPlugins(path, run);
+        RebuildPluginsPage();
+    });
+    trust->SetVisible(path.HasText());
+    left->Add(trust);
     provider = new PluginProvider;
     list = new ListBox(provider);
     provider->list = list;
@@ -380,6 +392,10 @@ void AddLocalPluginToProject(const wxString& name, const std::string& folder) {
 void ReloadPluginsAndRebuildPage() {
     if (TTessarline* root = GetTessarline()) root->SetModified(true);
     PluginsUpdate(false);
+    RebuildPluginsPage();
+}
+
+void RebuildPluginsPage() {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
     frame->SwitchWorkspace(kHomeWorkspace);

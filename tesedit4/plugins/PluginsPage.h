@@ -60,3 +60,5 @@ void AddLocalPluginToProject(const wxString& name, const std::string& folder);
 // The end of every action: the plug-ins load again and the page is built
 // anew (through the home page, so the main frame switches for real).
 void ReloadPluginsAndRebuildPage();
+// The page built anew, as after an action, without a reload.
+void RebuildPluginsPage();

@@ -23,6 +23,7 @@
 #include "orlin/codegen/GameScriptContainers.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/library/LibraryUnits.h"
+#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/TDir.h"
@@ -77,6 +78,21 @@ std::string ReadContainerEntry(const wxString& name) {
     return bytes;
 }
 
+// The folder and the files the player reads of it resolve to places in the
+// game's folder: a link out of it is not followed (logged).
+bool StaysInGameFolder(const wxString& folder) {
+    const wxString game = RealPath(FolderOfGame());
+    const wxString real = RealPath(folder);
+    bool inside = game.HasText() && real.HasText() && IsRealPathWithin(real, game);
+    for (const wchar_t* name : {L"/config.ini", L"/plugin.or", L"/player.lua"}) {
+        const wxString file = RealPath(folder + name);
+        if (inside && file.HasText() && !IsRealPathWithin(file, game)) inside = false;
+    }
+    if (!inside && GetLogLevel() >= 0)
+        Log(0, L"The plug-in folder %s leaves the project folder and is not loaded.", folder.wc_str());
+    return inside;
+}
+
 bool IsValidPluginFolder(const wxString& folder) {
     return TDir::DirExists(folder) && FileExists(folder + L"/config.ini") &&
            (FileExists(folder + L"/editor.lua") || FileExists(folder + L"/plugin.or"));
@@ -98,6 +114,7 @@ public:
             if (GetLogLevel() >= 0) Log(0, L"plugin directory '%s' or files missing", dir.wc_str());
             return;
         }
+        if (!composed && !StaysInGameFolder(folder)) return;
         // A composed game keeps the configuration in the container entry of that name.
         const std::string entry = composed ? ReadContainerEntry(dir) : std::string();
         const TConfigFile config = composed ? TConfigFile::ParseText(entry.data(), entry.size(), true)

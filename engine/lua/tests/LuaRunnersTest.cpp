@@ -140,9 +140,10 @@ TEST_F(LuaRunnersTest, FileRunnersReportMissingAndBrokenFiles) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-// Lua's own file loader is the reference: for every text, the chunk from
-// the text read ahead loads with the same status, and runs to the same
-// result (its results or its message, with the line numbers in it).
+// Lua's own file loader in text mode is the reference: for every text, the
+// chunk from the text read ahead loads with the same status, and runs to
+// the same result (its results or its message, with the line numbers in
+// it); a precompiled chunk is refused as that loader refuses it.
 TEST_F(LuaRunnersTest, AReadFileLoadsAsLuaLoadsTheFile) {
     luaL_loadstring(L, "return 'precompiled'");
     size_t size = 0;
@@ -186,18 +187,26 @@ TEST_F(LuaRunnersTest, AReadFileLoadsAsLuaLoadsTheFile) {
     };
     for (const auto& c : cases) {
         dir.Write("script.lua", c.text);
-        const std::string expected = outcome(luaL_loadfilex(L, path.c_str(), nullptr));
+        const std::string expected = outcome(luaL_loadfilex(L, path.c_str(), "t"));
         std::string text;
         const TFileRead read = ReadRegularFile(wxString::FromStdString(path), text);
         ASSERT_EQ(read.result, TFileRead::kRead) << c.what;
         EXPECT_EQ(outcome(LoadReadLuaFile(L, path, read, text)), expected) << c.what;
     }
+    dir.Write("script.lua", precompiled);
+    std::string text;
+    const TFileRead read = ReadRegularFile(wxString::FromStdString(path), text);
+    ASSERT_EQ(LoadReadLuaFile(L, path, read, text), LUA_ERRSYNTAX);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("attempt to load a binary chunk (mode is 't')"),
+              std::string::npos);
+    lua_settop(L, 0);
 }
 
 TEST_F(LuaRunnersTest, AFailedReadGivesLuasFileMessage) {
-    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotOpen, EACCES}, ""), LUA_ERRFILE);
+    std::string none;
+    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotOpen, EACCES}, none), LUA_ERRFILE);
     EXPECT_STREQ(lua_tostring(L, -1), "cannot open /x/a.lua: Permission denied");
-    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotRead, EIO}, ""), LUA_ERRFILE);
+    EXPECT_EQ(LoadReadLuaFile(L, "/x/a.lua", {TFileRead::kCannotRead, EIO}, none), LUA_ERRFILE);
     EXPECT_STREQ(lua_tostring(L, -1), "cannot read /x/a.lua: Input/output error");
     EXPECT_EQ(lua_gettop(L), 2);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +146,64 @@ TEST(FileInfo, ARegularFileIsReadWholeAndNothingElseIsRead) {
         EXPECT_EQ(read.result, c.result) << c.name;
         EXPECT_EQ(content, c.content) << c.name;
     }
+}
+
+// A limit refuses a larger file by its size: a sparse gigabyte costs no
+// memory and no read.
+TEST(FileInfo, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
+    ScratchDir dir;
+    dir.Write("small", "12345");
+    const struct {
+        const char* name;
+        off_t size;
+        TFileRead::Result result;
+    } cases[] = {{"small", 5, TFileRead::kRead},
+                 {"at", 16, TFileRead::kRead},
+                 {"above", 17, TFileRead::kTooLarge},
+                 {"huge", off_t(1) << 30, TFileRead::kTooLarge}};
+    for (const auto& c : cases) {
+        if (!dir.Exists(c.name)) dir.Write(c.name, "");
+        ASSERT_EQ(truncate((dir / c.name).c_str(), c.size), 0) << c.name;
+        std::string content = "left over";
+        const TFileRead read = ReadRegularFile(W(dir / c.name), content, 16);
+        EXPECT_EQ(read.result, c.result) << c.name;
+        EXPECT_EQ(content.size(), c.result == TFileRead::kRead ? size_t(c.size) : 0u) << c.name;
+    }
+}
+
+// A path is inside a folder by what it resolves to, not by its spelling:
+// a link out of the folder leaves it, a link within stays, and a write
+// through a link lands where the link leads.
+TEST(RealPaths, ResolveLinksBeforeTheyAreCompared) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "project/plugins/Real");
+    std::filesystem::create_directories(dir / "outside");
+    dir.Write("outside/editor.lua", "x");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "project/plugins/Out");
+    std::filesystem::create_directory_symlink(dir / "project/plugins/Real", dir / "project/plugins/In");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "project/plugins/Real/dangling");
+    const wxString project = RealPath(W(dir / "project"));
+    ASSERT_TRUE(project.HasText());
+    const struct {
+        const char* path;
+        bool within;
+    } cases[] = {{"project", true},
+                 {"project/plugins/Real", true},
+                 {"project/plugins/In", true},
+                 {"project/plugins/Out", false},
+                 {"project/plugins/Out/editor.lua", false},
+                 {"project/plugins/Real/../../outside", false},
+                 {"project/../outside", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRealPathWithin(RealPath(W(dir / c.path)), project), c.within) << c.path;
+    EXPECT_TRUE(RealPath(W(dir / "missing")).IsEmpty());
+    EXPECT_FALSE(IsRealPathWithin(W(dir / "projectile"), W(dir / "project")));
+    const std::string real = RealPath(W(dir.Path())).ToUtf8();
+    EXPECT_EQ(ResolvedWritePath(W(dir / "project/plugins/Out/editor.lua")).ToUtf8(),
+              real + "/outside/editor.lua");
+    EXPECT_EQ(ResolvedWritePath(W(dir / "project/plugins/In/new/sub.txt")).ToUtf8(),
+              real + "/project/plugins/Real/new/sub.txt");
+    EXPECT_TRUE(ResolvedWritePath(W(dir / "project/plugins/Real/dangling")).IsEmpty());
 }
 
 TEST(TempFile, CreatedFreshWithUnpredictableNames) {

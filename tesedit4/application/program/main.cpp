@@ -4,26 +4,26 @@
 
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
+#include "application/FileMenuEntries.h"
+#include "application/GameLoadedHook.h"
 #include "application/MainFrame.h"
 #include "application/ObjectContextMenus.h"
-#include "build/exporters/PackedObjects.h"
 #include "application/ProjectJobs.h"
 #include "application/TeamFiles.h"
+#include "application/WorkspacePages.h"
 #include "application_dialogs/DlgLoadGraphic.h"
+#include "application_dialogs/DlgNewGameInfo.h"
+#include "application_dialogs/DlgOptions.h"
+#include "application_dialogs/DlgSplash.h"
+#include "application_dialogs/TDlgInfo.h"
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
-#include "fieldcontrols/DlgWaveformPreview.h"
-#include "application/WorkspacePages.h"
-#include "application_dialogs/DlgSplash.h"
-#include "application/GameLoadedHook.h"
 #include "blocks/BlockDeclarations.h"
 #include "blocks/BlockDialogOpeners.h"
 #include "blocks/BlocksCanvas.h"
 #include "blocks/BlocksWorkspace.h"
 #include "blocks/TesBlockCtrl.h"
-#include "application_dialogs/DlgNewGameInfo.h"
-#include "application_dialogs/DlgOptions.h"
-#include "application_dialogs/TDlgInfo.h"
+#include "build/exporters/PackedObjects.h"
 #include "componenteditors/ParticleWorkspace.h"
 #include "componenteditors/TesComponentControl.h"
 #include "datalayer/EditorData.h"
@@ -32,30 +32,31 @@
 #include "debugger/DebugSession.h"
 #include "debugger/DebugWorkspace.h"
 #include "debugger/ProfilerWorkspace.h"
-#include "window/DebuggerHooks.h"
+#include "fieldcontrols/DlgWaveformPreview.h"
 #include "files/ProjectFiles.h"
 #include "jobs/BuildCommand.h"
 #include "jobs/CommandLineBuildJob.h"
 #include "jobs/DlgImportTeamFile.h"
 #include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
+#include "objectlists/ObjectBatchDialogs.h"
 #include "panels/EditorActionPartProperties.h"
 #include "panels/EditorObjectProperties.h"
-#include "ui/toolkit/BaseContainer.h"
 #include "platform/LogFile.h"
-#include "structure_dialogs/DlgChooseTesObj.h"
-#include "structure_dialogs/ExplorerTools.h"
-#include "application/FileMenuEntries.h"
+#include "plugins/PluginConsent.h"
 #include "plugins/PluginLoader.h"
 #include "plugins/PluginServices.h"
 #include "plugins/PluginsPage.h"
 #include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
+#include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "structure_dialogs/DlgRelocate.h"
-#include "objectlists/ObjectBatchDialogs.h"
+#include "structure_dialogs/ExplorerTools.h"
 #include "texts/DlgImportSpeechFiles.h"
 #include "texts/TextDialogs.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "window/DebuggerHooks.h"
 #include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
 #include "workspaces/shaders/ShadersWorkspace.h"
@@ -140,13 +141,10 @@ int main(int argc, char** argv) {
     SetActionPartBlocksMaker([]() -> TesControl* { return new TesBlockCtrl; });
     // A click or a dropped wire on empty canvas asks for a block to add.
     BlockPaletteOpenerHook() = OpenBlockPalette;
-    // A project's plug-ins load once it is open; their scripts reach the
-    // editor through the natives' host.
+    // A project's plug-ins load once it is open, when the author lets them;
+    // their scripts reach the editor through the natives' host.
     InstallEditorNativesHost();
-    SetPluginsLoadHook([](const wxString& projectPath) {
-        SetPluginProjectPath(projectPath);
-        return PluginsUpdate(true);
-    });
+    SetPluginsLoadHook(OpenProjectPlugins);
     // The administration of the action parts writes the editor's own
     // definitions, never what plug-ins declared in them, and a Cancel that
     // reads the file back has the plug-ins declare theirs again.

@@ -2,6 +2,7 @@
 
 #include "build/BuildProgress.h"
 #include "build/exporters/ZipFunctions.h"
+#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -312,6 +313,18 @@ void CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target)
     Zip().zip_fclose(file);
 }
 
+// Where an entry lands once the links already in the folder are followed:
+// there when it lies inside the folder, else nowhere (logged). A file or
+// sub-folder of that name may be a link out of it.
+wxString InsideTarget(const wxString& named, const wxString& realFolder) {
+    const wxString resolved = ResolvedWritePath(named);
+    if (resolved.HasText() && IsRealPathWithin(resolved, realFolder)) return resolved;
+    if (GetLogLevel() >= 0)
+        Log(0, L"The archive entry %ls leads out of the folder it is unpacked into and is not written.",
+            named.wc_str());
+    return wxString();
+}
+
 } // namespace
 
 bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
@@ -319,6 +332,7 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
     zip_t* archive = OpenZip(Utf8(NormalizePathCopy(archivePath)).c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr) return false;
     const std::string base = Utf8(folder);
+    const wxString realFolder = RealPath(folder);
     const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -326,7 +340,9 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
         if (Zip().zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
         const std::string name = stat.name;
         if (!IsSafeEntryName(name) || IsLink(archive, zip_uint64_t(i))) continue;
-        const wxString target = wxString::FromUtf8((base + name).data(), base.size() + name.size());
+        const wxString named = wxString::FromUtf8((base + name).data(), base.size() + name.size());
+        const wxString target = InsideTarget(named, realFolder);
+        if (target.IsEmpty()) continue;
         MakePathDirectories(target);
         CopyEntryToFile(archive, zip_uint64_t(i), target);
     }

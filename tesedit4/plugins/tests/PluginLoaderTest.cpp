@@ -5,12 +5,15 @@
 
 #include "PluginsFixture.h"
 
+#include "lua/LuaApi.h"
+#include "lua/LuaState.h"
 #include "lua/TCommand.h"
 #include "orlin/runtime/EditorNatives.h"
 #include "plugins/PluginServices.h"
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +317,117 @@ TEST_F(PluginLoading, FolderAndConfigFailuresKeepThePluginSwitchedOn) {
         plugin.SetBool(xn::PluginActive, false, 0);
     }
     EXPECT_EQ(GuiTexts().Find("Escaped"), nullptr) << "no script outside the plugins folder runs";
+}
+
+// A folder or file that is a link out of the project is not there: the
+// outside script never runs, one log line names it, and the rest loads.
+TEST_F(PluginLoading, LinksOutOfTheProjectFolderAreNotFollowed) {
+    ScratchDir outside;
+    outside.Write("config.ini", Config(""));
+    outside.Write("editor.lua", "translation(2, 'OutsideRan', 'yes')\n");
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "plugins/Linked");
+    WritePlugin("FileLink", Config(""), "");
+    std::filesystem::create_symlink(outside / "editor.lua", dir / "plugins/FileLink/editor.lua");
+    WritePlugin("Real", Config(""), "translation(2, 'RealRan', 'yes')\n");
+    std::filesystem::create_directory_symlink(dir / "plugins/Real", dir / "plugins/Within");
+    const TTesObjRef linked = AddPlugin("Linked");
+    const TTesObjRef fileLink = AddPlugin("FileLink");
+    const TTesObjRef within = AddPlugin("Within");
+    LogCapture log;
+    EXPECT_FALSE(PluginsUpdate(true));
+    EXPECT_EQ(ErrorOf(linked), "directory is missing / files missing");
+    EXPECT_EQ(ErrorOf(fileLink), "directory is missing / files missing");
+    EXPECT_EQ(ErrorOf(within), "") << "a link that stays in the project is followed";
+    EXPECT_EQ(GuiTexts().Find("OutsideRan"), nullptr);
+    EXPECT_NE(GuiTexts().Find("RealRan"), nullptr);
+    EXPECT_EQ(Count(log.Text(), "The plug-in folder " + (dir / "plugins") +
+                                    "/Linked leaves the project folder and is not loaded."),
+              1u)
+        << log.Text();
+    EXPECT_EQ(Count(log.Text(), "/FileLink/editor.lua leaves the project folder and is not loaded."), 1u)
+        << log.Text();
+}
+
+// Each of the three files above the limit is refused before it is read: a
+// sparse gigabyte costs nothing, and the plug-in stays switched on.
+TEST_F(PluginLoading, AFileAboveTheLimitIsTooLargeAndNotRead) {
+    for (const char* name : {"config.ini", "editor.lua", "plugin.or"}) {
+        const std::string folder = std::string("Huge_") + name;
+        WritePlugin(folder, Config("") + "Class=HugePlugin\n", "translation(2, 'HugeRan', 'yes')\n",
+                    LoadingClass("HugePlugin"));
+        ASSERT_EQ(truncate((dir / ("plugins/" + folder + "/" + name)).c_str(), off_t(1) << 30), 0);
+        TTesObjRef plugin = AddPlugin(folder);
+        LogCapture log;
+        EXPECT_FALSE(PluginsUpdate(true)) << name;
+        EXPECT_EQ(ErrorOf(plugin), "too large") << name;
+        EXPECT_TRUE(plugin.GetBool(xn::PluginActive)) << name;
+        EXPECT_NE(log.Text().find("/" + std::string(name) + " is larger than 16 MiB and is not read."),
+                  std::string::npos)
+            << log.Text();
+        plugin.SetBool(xn::PluginActive, false, 0);
+    }
+    EXPECT_EQ(GuiTexts().Find("HugeRan"), nullptr);
+    EXPECT_EQ(GuiTexts().Find("HugePluginLoaded"), nullptr);
+}
+
+// editor.lua is source text: a precompiled chunk is refused by Lua itself.
+// And the editor's require finds no C library in the project.
+TEST_F(PluginLoading, APrecompiledEditorLuaAndAProjectsCModuleAreRefused) {
+    lua_State* L = EngineLuaState();
+    ASSERT_EQ(luaL_loadstring(L, "translation(2, 'ChunkRan', 'yes')"), LUA_OK);
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "dump");
+    lua_pushvalue(L, -3);
+    lua_call(L, 1, 1);
+    size_t size = 0;
+    const char* dumped = lua_tolstring(L, -1, &size);
+    WritePlugin("Chunk", Config(""), std::string(dumped, size));
+    lua_settop(L, 0);
+    WritePlugin("Module", Config(""), "require 'evil2'\n");
+    std::filesystem::copy_file(TES_PLUGIN_TEST_MODULE, dir / "evil2.so");
+    std::filesystem::copy_file(TES_PLUGIN_TEST_MODULE, dir / "plugins/Module/evil2.so");
+    const TTesObjRef chunk = AddPlugin("Chunk");
+    const TTesObjRef module = AddPlugin("Module");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_FALSE(PluginsUpdate(true));
+    std::filesystem::current_path(before);
+    EXPECT_NE(ErrorOf(chunk).find("attempt to load a binary chunk (mode is 't')"), std::string::npos)
+        << ErrorOf(chunk);
+    EXPECT_NE(ErrorOf(module).find("module 'evil2' not found"), std::string::npos) << ErrorOf(module);
+    EXPECT_EQ(GuiTexts().Find("ChunkRan"), nullptr);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "cpath");
+    const std::string cpath = lua_tostring(L, -1);
+    lua_settop(L, 0);
+    EXPECT_EQ(cpath.find("./"), std::string::npos) << cpath;
+    EXPECT_EQ(cpath.find(';'), std::string::npos) << "the program's folder only: " << cpath;
+}
+
+// Until the author says yes, an active plug-in runs nothing, is not
+// switched off, declares nothing and leaves the project unmodified.
+TEST_F(PluginLoading, AnUntrustedProjectRunsNoPluginAndChangesNothing) {
+    WritePlugin("Greeter", Config("Greet") + "Class=GreeterPlugin\n",
+                "registerActionPart('Greet', {group = 'custom'})\ntranslation(2, 'LuaRan', 'yes')\n",
+                LoadingClass("GreeterPlugin"));
+    TTesObjRef active = AddPlugin("Greeter");
+    TTesObjRef inactive = AddPlugin("Greeter", false);
+    SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"), false);
+    EXPECT_TRUE(PluginsUpdate(true)) << "not run is no failure";
+    EXPECT_EQ(ErrorOf(active), "not run: the project is not trusted");
+    EXPECT_EQ(ErrorOf(inactive), "");
+    EXPECT_TRUE(active.GetBool(xn::PluginActive));
+    EXPECT_TRUE(active.GetLink(xn::PluginComponent).IsEmpty()) << "no component made";
+    EXPECT_EQ(GuiTexts().Find("LuaRan"), nullptr);
+    EXPECT_EQ(GuiTexts().Find("GreeterPluginLoaded"), nullptr);
+    EXPECT_EQ(Part("Greet"), nullptr);
+    EXPECT_FALSE(game->IsModified());
+    TStringList custom;
+    game->GetGameObject().GetStrings(xn::GameCustomActionParts, custom);
+    EXPECT_TRUE(custom.empty());
+    SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"), true);
+    EXPECT_TRUE(PluginsUpdate(true)) << ErrorOf(active);
+    EXPECT_NE(GuiTexts().Find("LuaRan"), nullptr) << "the same plug-in runs once trusted";
 }
 
 TEST_F(PluginLoading, SettingsThatDoNotParseFailTheUpdateAndKeepThePluginOn) {

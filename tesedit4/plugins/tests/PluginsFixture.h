@@ -62,7 +62,7 @@ protected:
         game->GetGameObject().SetStrings(xn::GameCustomActionParts, TStringList(), 0);
         game->SetModified(false);
         std::filesystem::create_directories(dir / "plugins");
-        SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"));
+        SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"), true);
         ForgetPluginDeclarations();
         InstallEditorNativesHost();
         SetLogLevel(3);

@@ -503,4 +503,31 @@ TEST_F(PluginsPageTest, UpdateReplacesFilesKeepsThePluginObjectAndDropsTheCached
     EXPECT_EQ(Listing(), "Greeter:3;") << "version 2 is no update any more";
 }
 
+// An update unpacks into the folder the project has: a folder that is a
+// link out of the project takes nothing, and a link inside the folder to a
+// file elsewhere is not written through.
+TEST_F(PluginsPageTest, AnUpdateWritesNothingThroughALinkOutOfTheProject) {
+    UseDirectory();
+    ScratchDir outside;
+    outside.Write("config.ini", "theirs");
+    outside.Write("editor.lua", "theirs");
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "plugins/Linked");
+    WriteLoadable("Greeter", FullConfig("Greeter", 1));
+    std::filesystem::remove(dir / "plugins/Greeter/editor.lua");
+    std::filesystem::create_symlink(outside / "editor.lua", dir / "plugins/Greeter/editor.lua");
+    for (const char* name : {"Linked", "Greeter"}) {
+        downloads.clear();
+        UpdatePlugin(root.get(), "9", PluginInstallFolder(ProjectPath(), wxString::FromStdString(name)),
+                     PluginCacheFolder());
+        ASSERT_EQ(downloads.size(), 1u) << name;
+        WriteZip(downloads[0].file.ToUtf8(),
+                 {{"config.ini", FullConfig("Greeter", 2)}, {"editor.lua", "mine"}});
+        downloads[0].done(true);
+    }
+    EXPECT_EQ(outside.Read("config.ini"), "theirs");
+    EXPECT_EQ(outside.Read("editor.lua"), "theirs");
+    EXPECT_NE(ShownMessages().find("Extraction failed"), std::string::npos) << "the linked folder";
+    EXPECT_EQ(dir.Read("plugins/Greeter/config.ini"), FullConfig("Greeter", 2)) << "the rest is written";
+}
+
 } // namespace

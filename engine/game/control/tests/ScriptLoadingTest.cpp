@@ -212,9 +212,17 @@ TEST_F(ScriptLoadingTest, BadPluginFoldersAreRefused) {
     work.Write("outside/config.ini", std::string(kInfo) + "ActionParts=A\n");
     work.Write("outside/editor.lua", "");
     work.Write("outside/player.lua", "escaped = true");
+    // A plug-in folder that is a link out of the game's folder.
+    ScratchDir elsewhere;
+    elsewhere.Write("config.ini", std::string(kInfo) + "ActionParts=A\n");
+    elsewhere.Write("editor.lua", "");
+    elsewhere.Write("player.lua", "escaped = true");
+    std::filesystem::create_directories(work / "plugins");
+    std::filesystem::create_directory_symlink(elsewhere.Path(), work / "plugins/linked");
     const Case cases[] = {
         {{"../outside", "A", "", true, false}, "plugin directory '../outside' or files missing"},
         {{"missing", "A", "", true, false}, "plugin directory 'missing' or files missing"},
+        {{"linked", "A", "", true, false}, "/plugins/linked leaves the project folder and is not loaded."},
     };
     for (const Case& c : cases) {
         log.reset();

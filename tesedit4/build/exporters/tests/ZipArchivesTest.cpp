@@ -248,6 +248,36 @@ TEST_F(ZipTest, UnpackingCreatesSubFoldersAndStaysInsideTheFolder) {
     EXPECT_FALSE(ExtractZipToFolder(Wx(home / "none.zip"), Wx(home / "target/")));
 }
 
+// A folder unpacked into again may hold links of its own: an entry is
+// written where the link leads only when that stays inside the folder.
+TEST_F(ZipTest, UnpackingThroughALinkWritesOnlyInsideTheFolder) {
+    std::filesystem::create_directories(home / "target/kept");
+    std::filesystem::create_directories(home / "outside");
+    home.Write("outside/editor.lua", "theirs");
+    std::filesystem::create_symlink(home / "outside/editor.lua", home / "target/editor.lua");
+    std::filesystem::create_directory_symlink(home / "outside", home / "target/sub");
+    std::filesystem::create_directory_symlink(home / "target/kept", home / "target/within");
+    std::filesystem::create_symlink(home / "nowhere", home / "target/dangling");
+    WritePackage(home / "update.zip", {{"editor.lua", "written", 0100644},
+                                       {"sub/new.txt", "written", 0100644},
+                                       {"within/file.txt", "kept inside", 0100644},
+                                       {"dangling", "written", 0100644},
+                                       {"config.ini", "plain", 0100644}});
+    LogCapture log;
+    ASSERT_TRUE(ExtractZipToFolder(Wx(home / "update.zip"), Wx(home / "target/")));
+    EXPECT_EQ(home.Read("outside/editor.lua"), "theirs");
+    EXPECT_FALSE(std::filesystem::exists(home / "outside/new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home / "nowhere"));
+    EXPECT_EQ(home.Read("target/kept/file.txt"), "kept inside");
+    EXPECT_EQ(home.Read("target/config.ini"), "plain");
+    for (const char* name : {"editor.lua", "sub/new.txt", "dangling"})
+        EXPECT_NE(log.Text().find(home / "target/" + std::string(name) +
+                                  " leads out of the folder it is unpacked into and is not written."),
+                  std::string::npos)
+            << name << "\n"
+            << log.Text();
+}
+
 TEST(StartScript, TheNamingLinesAreRewrittenQuotedForTheShell) {
     const BuildSettingsList settings{{"company", "ACME"}, {"gamename", "Say \"$HOME\" `x` \\ it's"}};
     struct Case {
