@@ -22,7 +22,8 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
-#include <rapidjson/document.h>
+
+#include "platform/RapidJson.h"
 
 #include <cstring>
 #include <string>
@@ -103,7 +104,7 @@ void BM_JsonParseAgainstRapidJson(benchmark::State& state) {
                       {"RapidJSON",
                        [&] {
                            rapidjson::Document document;
-                           document.Parse(text.data(), text.size());
+                           document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
                            return !document.HasParseError() && document.MemberCount() == 2;
                        }});
 }

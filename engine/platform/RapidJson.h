@@ -8,6 +8,11 @@
 // <iterator>, which rapidjson brings, comes first: inside the attribute its
 // stream templates would take it too, and where a translation unit has
 // defined some of their operators already clang warns that it cannot.
+// Every parse is iterative unless its flags say otherwise: rapidjson's
+// recursive parser takes a stack frame per level of nesting, and a stored
+// value of a few hundred thousand '[' ends the program. Foreign text goes
+// through ParseJson (JsonParse.h), which bounds the nesting as well.
+#define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseIterativeFlag
 #include <iterator>
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)

@@ -1,19 +1,18 @@
 #include "componenteditors/ComponentSettings.h"
 
 #include "data/schema/SingleQuotedJson.h"
+#include "platform/JsonParse.h"
 
 bool ReadComponentSettings(const std::string& stored, rapidjson::Document& document) {
     const std::string text = SingleQuotedToJson(stored);
-    document.Parse(text.c_str(), text.size());
-    if (!document.HasParseError() && document.IsObject()) return true;
+    if (ParseJson(document, text).Ok() && document.IsObject()) return true;
     document.SetObject();
     return false;
 }
 
 bool ReadComponentSettingsInPlace(std::string_view stored, std::string& text, rapidjson::Document& document) {
     text = SingleQuotedToJson(stored);
-    document.ParseInsitu(text.data());
-    if (!document.HasParseError() && document.IsObject()) return true;
+    if (ParseJsonInPlace(document, text.data()).Ok() && document.IsObject()) return true;
     document.SetObject();
     return false;
 }

@@ -1,6 +1,11 @@
 #include "texts/TextImport.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <emmintrin.h>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/schema/GameTables.h"
@@ -213,10 +218,73 @@ int32_t ColumnOf(const std::string& caption) {
     return -1;
 }
 
-std::string RemovedAll(std::string text, const std::string& part) {
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-        text.erase(at, part.size());
-    return text;
+// A header may be megabytes of one quote: its pairs are found and its runs
+// measured sixteen bytes a step.
+__m128i SixteenAt(std::string_view text, size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+}
+
+// Where two c stand side by side, from from on; npos when nowhere.
+size_t FindPair(std::string_view text, size_t from, char c) {
+    const __m128i all = _mm_set1_epi8(c);
+    size_t at = from;
+    for (; at + sizeof all + 1 <= text.size(); at += sizeof all) {
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(SixteenAt(text, at), all),
+                                           _mm_cmpeq_epi8(SixteenAt(text, at + 1), all));
+        if (const int places = _mm_movemask_epi8(both); places != 0)
+            return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(places)));
+    }
+    for (; at + 1 < text.size(); ++at)
+        if (text[at] == c && text[at + 1] == c) return at;
+    return std::string_view::npos;
+}
+
+// The length of the run of c that starts at at.
+size_t RunLength(std::string_view text, size_t at, char c) {
+    const __m128i all = _mm_set1_epi8(c);
+    size_t end = at;
+    while (end + sizeof all <= text.size() &&
+           _mm_movemask_epi8(_mm_cmpeq_epi8(SixteenAt(text, end), all)) == 0xFFFF)
+        end += sizeof all;
+    while (end < text.size() && text[end] == c)
+        ++end;
+    return end - at;
+}
+
+// Appends the text without its pairs of c, read from left to right (a run of
+// n of them keeps n % 2), in one copying pass: erasing each pair in place
+// moved the rest of the line every time. False, and nothing appended, when
+// the text holds no pair.
+bool AppendWithoutPairs(std::string_view text, char c, std::string& kept) {
+    size_t at = FindPair(text, 0, c);
+    if (at == std::string_view::npos) return false;
+    size_t from = 0;
+    for (; at != std::string_view::npos; at = FindPair(text, from, c)) {
+        const size_t run = RunLength(text, at, c);
+        kept.append(text, from, at - from + run % 2);
+        from = at + run;
+    }
+    kept.append(text, from, std::string_view::npos);
+    return true;
+}
+
+std::string WithoutPairs(std::string text, char c) {
+    std::string kept;
+    if (!AppendWithoutPairs(text, c, kept)) return text;
+    return kept;
+}
+
+std::string RemovedAll(std::string text, std::string_view part) {
+    size_t at = text.find(part);
+    if (at == std::string::npos) return text;
+    std::string kept;
+    size_t from = 0;
+    for (; at != std::string::npos; at = text.find(part, from)) {
+        kept.append(text, from, at - from);
+        from = at + part.size();
+    }
+    kept.append(text, from, std::string::npos);
+    return kept;
 }
 
 // The digits right after the label; false without a digit.
@@ -281,7 +349,7 @@ bool TCsvImport::FindQuoteAndDelimiter(const std::string& line) {
 }
 
 bool TCsvImport::Header(std::string line) {
-    line = RemovedAll(RemovedAll(RemovedAll(line, "''"), "\"\""), "\xEF\xBB\xBF");
+    line = CleanedCsvHeader(line);
     if (line.empty()) {
         if (GetLogLevel() >= 0)
             Log(0, L"Import file '%s' contains invalid header row (no characters)", m_path.wc_str());
@@ -415,6 +483,14 @@ std::string DecodePoEscapes(const std::string& text) {
         ++i;
     }
     return out;
+}
+
+// Each kind in a pass of its own, as the import always did: two double quotes
+// that meet where apostrophes went are removed too, not the other way round.
+std::string CleanedCsvHeader(std::string_view line) {
+    std::string text;
+    if (!AppendWithoutPairs(line, '\'', text)) text.assign(line);
+    return RemovedAll(WithoutPairs(std::move(text), '"'), "\xEF\xBB\xBF");
 }
 
 std::string UnquoteCsvField(const std::string& field, char quote) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/wxString.h"
 
@@ -26,6 +27,9 @@ int32_t ImportTextsFromCSV(TTessarline& root, const wxString& path, bool setOrig
 int32_t ImportTexts(TTessarline& root, const wxString& path, bool setOriginalText, bool setOriginalSpeech,
                     bool setTranslatedText, bool setTranslatedSpeech);
 
+// A CSV header row without its pairs of apostrophes, then its pairs of double
+// quotes, then its byte-order marks.
+std::string CleanedCsvHeader(std::string_view line);
 // Each quote followed by another character keeps the quote and drops the next.
 std::string UnquoteCsvField(const std::string& field, char quote);
 // A PO string's content: \\ \" \n \t decoded, every other sequence kept.

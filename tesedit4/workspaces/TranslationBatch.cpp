@@ -3,7 +3,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TextRecordLiteral.h"
 #include "lua/ObjectReferences.h"
-#include "platform/RapidJson.h"
+#include "platform/JsonParse.h"
 #include "platform/TConfigFile.h"
 
 #include <bit>
@@ -310,8 +310,7 @@ std::vector<std::string> SplitNumberedResults(const std::string& content) {
 TTranslationReply ParseTranslationReply(const std::string& body, size_t expected) {
     TTranslationReply reply;
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError()) return reply;
+    if (!ParseJson(document, body).Ok()) return reply;
     if (!FirstChoiceContent(document, reply.content)) {
         reply.state = TTranslationReplyState::NoContent;
         return reply;

@@ -1,10 +1,8 @@
 #include "data/schema/SingleQuotedJson.h"
 
-#include <string_view>
+#include "platform/RapidJson.h"
 
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <string_view>
 
 std::string SingleQuotedToJson(std::string_view text) {
     // No character becomes more than two, so the result is written straight

@@ -3,7 +3,7 @@
 // The settings of a scene object's component: a JSON object stored in the
 // single-quoted form, read with RapidJSON.
 
-#include "platform/RapidJson.h"
+#include "platform/JsonParse.h"
 
 class TTesObjRef;
 

@@ -162,8 +162,7 @@ void SetInteractionPolygons(uint32_t entity, const TTesObjRef& object, const TPo
 
 bool ParseComponentSettings(const TTesObjRef& component, rapidjson::Document& settings) {
     const std::string json = SingleQuotedToJson(component.GetString(xn::ComponentData).c_str());
-    settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    return !settings.HasParseError() && settings.IsObject();
+    return ParseJson(settings, json).Ok() && settings.IsObject();
 }
 
 ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity,

@@ -23,8 +23,7 @@ void* WrapLinked(void* object) { return TesObjWrap(TTesObjRef(static_cast<TTessa
 ObjectBehaviour* Construct(ClassDef* owner, const std::string& name, const TTesObjRef& object, int64_t entity,
                            const std::string& json, const TObjectVector& links) {
     rapidjson::Document settings;
-    settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    const bool readable = !settings.HasParseError() && settings.IsObject();
+    const bool readable = ParseJson(settings, json).Ok() && settings.IsObject();
     TScriptArgumentSource source;
     source.className = name.c_str();
     source.wrap = &WrapLinked;

@@ -1,6 +1,6 @@
 // rapidjson comes first: clang ignores its sanitizer attribute on functions
 // that headers included before it already defined.
-#include "platform/RapidJson.h"
+#include "platform/JsonParse.h"
 
 #include "orlin/runtime/JsonNatives.h"
 
@@ -75,22 +75,19 @@ private:
 };
 
 // Parses into the document; logs the error and gives false for a text that
-// is not one JSON value.
+// is not one JSON value (the helper logs one nested too deeply itself).
 bool ParseInto(rapidjson::Document& document, const std::string& text) {
-    rapidjson::ParseResult result;
+    TJsonParseResult result;
     bool outOfRange = false;
     auto parse = [&](rapidjson::Document& target) {
-        rapidjson::MemoryStream bytes(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
-        rapidjson::Reader reader;
         FiniteNumbers handler(target);
-        result = reader.Parse(stream, handler);
+        result = ParseJsonEvents(std::string_view(text), handler);
         outOfRange = handler.OutOfRange();
-        return !result.IsError();
+        return result.Ok();
     };
     document.Populate(parse);
-    if (!result.IsError()) return true;
-    if (GetLogLevel() < 0) return false;
+    if (result.Ok()) return true;
+    if (GetLogLevel() < 0 || result.TooDeep()) return false;
     if (outOfRange) Log(0, L"json parse error: number out of range, at %d", static_cast<int>(result.Offset()));
     else Log(0, L"json parse error %d, at %d", static_cast<int>(result.Code()), static_cast<int>(result.Offset()));
     return false;

@@ -3,7 +3,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/bpType.h"
 
-#include "platform/RapidJson.h"
+#include "platform/JsonParse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,8 +235,7 @@ void BlockModel::ReadConfigText(const std::string& text, const std::vector<Block
     char valueBuffer[4096];
     rapidjson::MemoryPoolAllocator<> values(valueBuffer, sizeof valueBuffer);
     rapidjson::Document document(&values);
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsArray()) return;
+    if (!ParseJson(document, json).Ok() || !document.IsArray()) return;
     for (const rapidjson::Value& element : document.GetArray()) {
         if (!element.IsObject()) continue;
         ReadConfigObject(element, links);

@@ -1,8 +1,9 @@
 #include "sound/bus/SettingsDocument.h"
 
-#include "data/store/TTesObjRef.h"
 #include "data/schema/GameTables.h"
+#include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
+#include "platform/JsonParse.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "sound/bus/Automation.h"
@@ -17,8 +18,7 @@ bool ParseStoredSettings(const std::string& stored, rapidjson::Document& documen
     std::string text = stored;
     std::replace(text.begin(), text.end(), '\'', '"');
     std::replace(text.begin(), text.end(), '`', '\'');
-    document.Parse(text.c_str(), text.size());
-    return !document.HasParseError();
+    return ParseJson(document, text).Ok();
 }
 
 // One pass, so a single quote made here is never turned into a backtick.

@@ -197,12 +197,16 @@ TEST_F(ContainerTest, AnUnparsableChildLeavesItsEntryEmpty) {
     Object(kMixBus, "", parent);
     Object(kMixBus, "[{'type':", parent);
     Object(kMixBus, "", parent);
+    // A project from elsewhere may nest beyond any stack.
+    Object(kMixBus, std::string(400000, '['), parent);
     const std::unique_ptr<AudioBus> bus = CreateDefaultBus(parent);
-    ASSERT_EQ(bus->children.size(), 3u);
+    ASSERT_EQ(bus->children.size(), 4u);
     EXPECT_NE(bus->children[0], nullptr);
     EXPECT_EQ(bus->children[1], nullptr);
     EXPECT_NE(bus->children[2], nullptr);
+    EXPECT_EQ(bus->children[3], nullptr);
     EXPECT_NE(log.Text().find("\"bus\""), std::string::npos) << "the message names the object";
+    EXPECT_NE(log.Text().find("JSON nested too deeply"), std::string::npos);
 }
 
 TEST_F(ContainerTest, TheFirstElementOfAKnownKindCounts) {

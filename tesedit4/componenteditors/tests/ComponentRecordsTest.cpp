@@ -83,9 +83,14 @@ TEST(ComponentSettingsText, QuotesSwapAndAnApostropheInATextSurvives) {
     ASSERT_TRUE(ReadComponentSettings(stored, again));
     EXPECT_STREQ(again["sh"].GetString(), "Robin's");
     EXPECT_EQ(again["speed"].GetInt(), 40);
-    for (const char* bad : {"", "[1,2]", "{'a':", "7"}) {
-        EXPECT_FALSE(ReadComponentSettings(bad, document)) << bad;
-        EXPECT_TRUE(document.IsObject() && document.ObjectEmpty()) << bad;
+    const std::string deep = "{'a':" + std::string(400000, '[');
+    for (const std::string& bad :
+         {std::string(), std::string("[1,2]"), std::string("{'a':"), std::string("7"), deep}) {
+        EXPECT_FALSE(ReadComponentSettings(bad, document)) << bad.substr(0, 20);
+        EXPECT_TRUE(document.IsObject() && document.ObjectEmpty()) << bad.substr(0, 20);
+        std::string text;
+        EXPECT_FALSE(ReadComponentSettingsInPlace(bad, text, document)) << bad.substr(0, 20);
+        EXPECT_TRUE(document.IsObject() && document.ObjectEmpty()) << bad.substr(0, 20);
     }
 }
 

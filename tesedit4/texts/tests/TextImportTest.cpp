@@ -8,6 +8,8 @@
 #include "texts/TextExporterPO.h"
 #include "texts/TextImport.h"
 
+#include <chrono>
+
 using namespace texttest;
 
 namespace {
@@ -209,6 +211,48 @@ TEST_F(TextImportTest, CsvRoundTripThroughPythonsWriterKeepsQuotesAndSeparators)
     EXPECT_EQ(ImportTexts(root, Path("texts.csv"), false, false, true, false), 3);
     EXPECT_EQ(Entry(said, german), "Sag \"hallo\", dann; geh");
     EXPECT_EQ(Entry(answer, german), "Hallo");
+}
+
+// The clean-up as the import did it before it was one pass: each pair
+// erased in place, the search going on where it was.
+std::string ErasedInPlace(std::string text) {
+    for (const std::string part : {"''", "\"\"", "\xEF\xBB\xBF"})
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+            text.erase(at, part.size());
+    return text;
+}
+
+TEST(CleanedCsvHeader, RemovesWhatTheErasingInPlaceRemoved) {
+    const std::string cases[] = {"",
+                                 "''",
+                                 "'''",
+                                 "\"''\"",
+                                 "'\"\"'",
+                                 "\xEF\xBB\xEF\xBB\xBF\xBF",
+                                 "a''b\"\"\"c",
+                                 std::string(37, '\'') + "x" + std::string(20, '"') + "'"};
+    for (const std::string& text : cases)
+        EXPECT_EQ(CleanedCsvHeader(text), ErasedInPlace(text)) << text;
+    // Runs of every length across the eight-byte steps, among other bytes.
+    uint32_t seed = 161;
+    const char alphabet[] = {'\'', '\'', '\'', '"', '"', '\xEF', '\xBB', '\xBF', 'a', ';'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (size_t i = 0, size = round % 97; i < size; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        ASSERT_EQ(CleanedCsvHeader(text), ErasedInPlace(text)) << text;
+    }
+}
+
+// Erasing in place took 39 s for half a MiB of them.
+TEST_F(TextImportTest, CsvHeaderOfMegabytesOfPairsIsRefusedAtOnce) {
+    const std::string file = std::string(4 << 20, '\'') + "\n" + std::to_string(Id(said)) + ";\"Neu\";\n";
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(ImportFile("in.csv", file), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    EXPECT_TRUE(Logged("contains invalid header row (no characters)"));
 }
 
 TEST(UnquoteCsvField, EachQuoteDropsTheCharacterAfterIt) {

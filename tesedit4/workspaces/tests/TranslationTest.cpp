@@ -184,6 +184,7 @@ TEST(TranslationReplies, NumberedLinesGiveTheResults) {
         {R"({"choices":[{"message":{"content":7}}]})", 1, TTranslationReplyState::NoContent, {}},
         {R"({"choices":[]})", 1, TTranslationReplyState::NoContent, {}},
         {"[1,2]", 1, TTranslationReplyState::NoContent, {}},
+        {std::string(400000, '['), 1, TTranslationReplyState::ParseError, {}},
     };
     for (const Case& c : cases) {
         const TTranslationReply reply = ParseTranslationReply(c.body, c.expected);

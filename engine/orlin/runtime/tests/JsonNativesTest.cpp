@@ -29,6 +29,20 @@ TEST_F(Json, TextThatIsNotOneValueGivesNullAndItsCode) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A script's text may nest beyond any stack: it is refused, and a document
+// at the limit still writes (the writer recurses).
+TEST_F(Json, TextNestedTooDeeplyIsRefusedAndOneAtTheLimitWrites) {
+    const std::string before = LogText();
+    EXPECT_EQ(Parse(std::string(400000, '[')), nullptr);
+    EXPECT_NE(LogText().find("JSON nested too deeply", before.size()), std::string::npos);
+    const std::string limit = std::string(512, '[') + std::string(512, ']');
+    or_JsonDocument* document = Parse(limit);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(TextResult(JsonSerialize, static_cast<void*>(document)), limit);
+    ScriptObjectRelease(document);
+    EXPECT_TRUE(failures.empty());
+}
+
 // A number beyond a double would be read as ±inf, which the writer refuses:
 // Serialize would give a cut text.
 TEST_F(Json, NumbersBeyondADoubleAreRefusedWhereTheyStart) {

@@ -76,7 +76,11 @@ TEST(BlockModel, WithoutInputConnectionsTheConnectionsAndDefaultsStay) {
 }
 
 TEST(BlockModel, UnreadableTextChangesNothing) {
-    for (const char* text : {"", "{'count':3}", "[{'count':", "not json", "[1, 'x']", "[{'count':3}] x"}) {
+    // A project from elsewhere may nest beyond any stack.
+    const std::string deep(400000, '[');
+    for (const std::string& text :
+         {std::string(), std::string("{'count':3}"), std::string("[{'count':"), std::string("not json"),
+          std::string("[1, 'x']"), std::string("[{'count':3}] x"), deep}) {
         BlockModel model = StringBlock(2);
         model.ReadConfigText(text, {});
         EXPECT_EQ(model.count, 2) << text;
