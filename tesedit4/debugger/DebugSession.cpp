@@ -1,6 +1,7 @@
 #include "debugger/DebugSession.h"
 
 #include "application/DebugFields.h"
+#include "application/DebugRuns.h"
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
 #include "data/store/TTesObjRef.h"
@@ -108,6 +109,15 @@ void ShowPlayerSource(const std::string& payload) {
     page.source->MarkLine(state.CallStack[size_t(selected)].line);
 }
 
+// Where the debugger listens, when it is not where a player looks first.
+void ShowListening() {
+    const TDebugListening& listening = DebugListening();
+    if (listening.port == 0)
+        SetStatus("The debugger could not start: " + listening.problem, -1, true);
+    else if (listening.port != kUsualDebugPort)
+        SetStatus("The debugger listens on 127.0.0.1:" + std::to_string(listening.port), -1, true);
+}
+
 } // namespace
 
 void SendDebugTag(const char (&letters)[5]) { SendToPlayer(MakeDebugTag(letters), std::string()); }
@@ -207,6 +217,7 @@ void EndDebugSession() {
 void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     DebugSessionState& state = DebugState();
     if (tag == MakeDebugTag("INIT")) {
+        DebugRun().connected = true;
         Handshake();
     } else if (tag == MakeDebugTag("LBRK")) {
         state.Paused = true;
@@ -255,7 +266,7 @@ void ProcessDebugMessages() {
     if (frame == nullptr) return;
     // Only an editor that runs its window listens: "--version", "--help"
     // and a command-line build never take the debugger's port.
-    StartDebugServer();
+    if (StartDebugServer()) ShowListening();
     // Converted only when it changes: a pass with nothing to do allocates nothing.
     static wxString path;
     static std::string utf8Path;
