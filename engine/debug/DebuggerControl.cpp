@@ -3,13 +3,14 @@
 // commands, remote console input, the break loop's command loop and the
 // source request. LuaDebugging.cpp builds what a Lua stop sends.
 
-#include "debug/DebugLinkLock.h"
-#include "debug/LuaDebugging.h"
-#include "debug/RemoteConsole.h"
-#include "debug/TDebugClient.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "debug/DebugLinkLock.h"
+#include "debug/DebugPayload.h"
+#include "debug/LuaDebugging.h"
+#include "debug/RemoteConsole.h"
+#include "debug/TDebugClient.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
@@ -59,6 +60,14 @@ private:
     bool& m_flag;
     bool m_was;
 };
+
+// An expression of a stop that no language can evaluate: its value is empty.
+std::string UnansweredExpression(const std::string& expression) {
+    std::string answer;
+    AppendCounted(answer, expression);
+    AppendCounted(answer, "");
+    return answer;
+}
 
 } // namespace
 
@@ -230,7 +239,7 @@ void TDebugClient::RunBreakLoop(const std::string& stack, int32_t depth, lua_Sta
             AnswerSource(payload);
             break;
         case kValueTag:
-            Send(kValueTag, EvaluateLuaExpression(L, payload));
+            Send(kValueTag, L ? EvaluateLuaExpression(L, payload) : UnansweredExpression(payload));
             break;
         case kConsoleTag:
             m_deferredConsole.push_back(payload);
@@ -247,8 +256,10 @@ void TDebugClient::RunBreakLoop(const std::string& stack, int32_t depth, lua_Sta
 void TDebugClient::AnswerSource(const std::string& reference) {
     TTesObjRef object;
     if (!ParseObjectReference(wxString::FromStdString(reference), object, false) || object.IsEmpty()) return;
-    const int32_t field =
-        object.GetRef().tableIndex == eActionParts ? xn::ActionPartString : xn::ScriptScript;
+    const int32_t table = object.GetRef().tableIndex;
+    const int32_t field = table == eActionParts       ? xn::ActionPartString
+                          : table == eBlockContainers ? xn::BlockContainerSource
+                                                      : xn::ScriptScript;
     std::string source = object.GetString(field).c_str();
     ReplaceAll(source, "\n", "<br/>");
     Send(kSourceTag, source);

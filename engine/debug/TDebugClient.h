@@ -97,6 +97,8 @@ public:
     // and waits for the editor's commands (Lua breakpoints, pauses, steps,
     // errors). error is the script error's message, or null.
     void BreakLoop(lua_State* state, const char* error);
+    // Stops interpreted Orlin code with its stack message and call depth.
+    void RunOrlinBreakLoop(const std::string& stack, int32_t depth) { RunBreakLoop(stack, depth, nullptr); }
     // True while a break loop runs: the Lua hook then stands aside, so that
     // an evaluated expression neither stops nor polls.
     bool InBreakLoop() const { return m_inBreakLoop; }
@@ -141,6 +143,8 @@ private:
     void Poll(bool insideScript);
     void RunCommand(uint32_t tag, const std::string& payload, bool insideScript);
     void RunConsoleCommand(const std::string& payload);
+    // state: the Lua state that stopped, which "LVAL" evaluates in; null
+    // for Orlin, which answers it without a value.
     void RunBreakLoop(const std::string& stack, int32_t depth, lua_State* state);
     void AnswerSource(const std::string& reference);
 

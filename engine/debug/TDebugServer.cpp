@@ -53,28 +53,32 @@ TDebugServer::~TDebugServer() {
     if (m_listen >= 0) close(m_listen);
 }
 
-bool TDebugServer::Listen(const std::string& address, int port) {
+bool TDebugServer::Listen(const std::string& address, int port, std::string* problem) {
     const std::string host = address.empty() ? kLoopback : address;
+    const auto fail = [problem](const std::string& line, const std::string& reason) {
+        LogServerError(line);
+        if (problem) *problem = reason;
+        return false;
+    };
     sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(static_cast<uint16_t>(port));
-    if (!ResolveAddress(host, where.sin_addr)) {
-        LogServerError("The debugger cannot listen on '" + host + "': no such address.");
-        return false;
-    }
+    if (!ResolveAddress(host, where.sin_addr))
+        return fail("The debugger cannot listen on '" + host + "': no such address.",
+                    "no such address " + host);
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
-        LogServerError(std::string("The debugger cannot listen: ") + std::strerror(errno));
-        return false;
+        const std::string reason = std::strerror(errno);
+        return fail("The debugger cannot listen: " + reason, reason);
     }
     const int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     if (bind(s, reinterpret_cast<sockaddr*>(&where), sizeof(where)) != 0 || listen(s, kBacklog) != 0 ||
         !debugsocket::SetNonBlocking(s)) {
-        LogServerError("The debugger cannot listen on " + host + ":" + std::to_string(port) + ": " +
-                 std::strerror(errno));
+        const std::string reason = std::strerror(errno);
         close(s);
-        return false;
+        return fail("The debugger cannot listen on " + host + ":" + std::to_string(port) + ": " + reason,
+                    reason);
     }
     if (m_listen >= 0) close(m_listen);
     m_listen = s;
@@ -89,11 +93,19 @@ int TDebugServer::LocalPort() const {
 }
 
 void TDebugServer::Accept() {
+    m_readBytes = false;
     if (m_listen < 0) return;
     if (m_client >= 0) {
         std::string reason;
-        if (debugsocket::ReadOnce(m_client, m_input, reason) == debugsocket::TReadResult::Closed)
-            DropClient(L"disconnected");
+        for (int read = 0; read < kReadsPerStep; ++read) {
+            const debugsocket::TReadResult result = debugsocket::ReadOnce(m_client, m_input, reason);
+            if (result == debugsocket::TReadResult::Closed) {
+                DropClient(L"disconnected");
+                return;
+            }
+            if (result == debugsocket::TReadResult::Nothing) return;
+            m_readBytes = true;
+        }
         return;
     }
     SleepMs(kAcceptPauseMs);
@@ -107,6 +119,16 @@ void TDebugServer::Accept() {
     m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
+}
+
+void TDebugServer::WaitForInput(int milliseconds) const {
+    const int client = m_client.load();
+    const int watched = client >= 0 ? client : m_listen;
+    if (watched < 0) {
+        SleepMs(milliseconds);
+        return;
+    }
+    debugsocket::WaitReadable(watched, milliseconds);
 }
 
 void TDebugServer::DropClient(const wchar_t* why) {

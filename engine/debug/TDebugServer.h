@@ -16,6 +16,8 @@ public:
     static constexpr uint32_t kNoMessage = 0xFFFFFFFFu;
     // A partial frame that has not grown over this many reads is given up.
     static constexpr int kStaleReads = 100;
+    // Reads of at most 8 KiB one step takes while bytes keep coming.
+    static constexpr int kReadsPerStep = 32;
 
     TDebugServer();
     ~TDebugServer();
@@ -26,10 +28,18 @@ public:
     // loopback address, so only a program of this machine can attach unless
     // the caller names another. False, with a log line, on failure: the
     // server then never accepts a client.
-    bool Listen(const std::string& address, int port);
-    // One service step: with a client, one read of what it sent; without one,
-    // a 300 ms pause and an attempt to accept a client without waiting.
+    // problem, when given, receives the reason of a failure.
+    bool Listen(const std::string& address, int port, std::string* problem = nullptr);
+    // One service step: with a client, what it sent (up to kReadsPerStep
+    // reads); without one, a 300 ms pause and an attempt to accept a client
+    // without waiting.
     void Accept();
+    // Whether the last step read bytes: a frame may be on its way, which
+    // the next step reads on at once.
+    bool ReadBytesLastStep() const { return m_readBytes; }
+    // Waits until the client (or, without one, a program that connects)
+    // has something for the next step, or milliseconds pass.
+    void WaitForInput(int milliseconds) const;
     // Accept, then the next complete frame's tag and payload, or kNoMessage.
     uint32_t ReadMessage(std::string& payload);
 
@@ -56,5 +66,6 @@ private:
     // The size of the partial frame seen last, and on how many reads in a row.
     size_t m_staleSize = 0;
     int m_staleCount = 0;
+    bool m_readBytes = false;
     TMutex m_sendLock;
 };

@@ -212,6 +212,9 @@ public:
     Component* GetPage() const { return page; }
     StatusBar* GetStatusBar() const { return statusBar; }
     const wxString& ProjectFilePath() const { return projectPath; }
+    // A test run of the project under this editor's debugger (F5, the
+    // profiler): none while the debugger cannot take one.
+    void RunDebugGame();
     int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
     const std::string& GetTitleText() const { return titleText; }
     // Whether the title is drawn: the window is wider than 1280 unscaled px.

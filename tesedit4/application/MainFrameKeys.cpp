@@ -159,7 +159,7 @@ bool TMainFrame::ProcessFrameKeys(const Event& event) {
     if (k == kKeyA + ('T' - 'A') && CtrlOnly(event)) AddTabFromCurrent();
     // F5 while no player is stopped (the debugger's own keys take it while
     // one is): a test run under the debugger of the last saved file.
-    if (k == kKeyF1 + 4 && NoModifiers(event)) RunPlayerOn(projectPath, false, true);
+    if (k == kKeyF1 + 4 && NoModifiers(event)) RunDebugGame();
     if (k == kKeyA + ('Y' - 'A') && event.ctrl && event.alt) SkinInspectorEnabled() = !SkinInspectorEnabled();
     return RunShortcut(event);
 }

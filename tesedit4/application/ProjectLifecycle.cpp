@@ -2,16 +2,17 @@
 // the current, a new or the next numbered name, quitting, the title and the
 // test runs of the player.
 
+#include "application/DebugRuns.h"
 #include "application/EditorScriptWorld.h"
 #include "application/EditorUiScale.h"
 #include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
+#include "application/LuaIndexThread.h"
 #include "application/MainFrame.h"
 #include "application/PlayerRuns.h"
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
 #include "application/ScriptBreakpoints.h"
-#include "application/LuaIndexThread.h"
 #include "application/TreeStateFile.h"
 #include "application/WindowTitle.h"
 #include "data/schema/GameXmlIds.h"
@@ -31,6 +32,7 @@
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/TesWindow.h"
 #include "window/WindowList.h"
@@ -277,17 +279,30 @@ void PrepareDebugToken(const std::vector<std::string>& arguments) {
 
 } // namespace
 
+void TMainFrame::RunDebugGame() {
+    RunPlayerOn(projectPath, false, true);
+}
+
 void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene, bool debug) {
+    if (debug) {
+        const std::string refusal = DebugRunRefusal();
+        if (!refusal.empty()) {
+            extraPlayerOptions.clear();
+            if (statusBar != nullptr) statusBar->SetText(refusal);
+            return;
+        }
+    }
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
     lastRunArguments =
         BuildPlayerCommandLine(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
                                extraPlayerOptions, path.ToUtf8(), scene);
-    // The player connects to the editor's debugger.
-    if (debug) lastRunArguments.insert(lastRunArguments.end(), {"-deb", "127.0.0.1:40001"});
+    // The player connects to this editor's debugger, wherever it listens.
+    if (debug) lastRunArguments.insert(lastRunArguments.end(), {"-deb", DebugPlayerOption()});
     extraPlayerOptions.clear();
     PrepareDebugToken(lastRunArguments);
     int player = 0;
     if (StartPlayer(lastRunArguments, &player)) {
+        if (debug) DebugRun() = TDebugRun{player, false};
         // The player's window takes the focus; when it closes, nobody gives
         // it back without a window manager, and the keys would go nowhere.
         // The main window is looked up when the player ends: the frame may
@@ -295,6 +310,10 @@ void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene, bool debug) {
         GetWindowList()->AddPassWatch([player] {
             if (ProcessIsRunning(player)) return true;
             TakeWindowFocus(MainSdlWindow());
+            const std::string unconnected = EndDebugRun(player);
+            TMainFrame* frame = MainFrame();
+            if (!unconnected.empty() && frame != nullptr && frame->GetStatusBar() != nullptr)
+                frame->GetStatusBar()->SetText(unconnected);
             return false;
         });
         return;

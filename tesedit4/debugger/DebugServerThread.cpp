@@ -1,13 +1,15 @@
 #include "debugger/DebugServerThread.h"
 
+#include "application/DebugRuns.h"
 #include "application/ScriptBreakpoints.h"
+#include "debug/DebugPort.h"
 #include "debug/TDebugServer.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/PostedEvents.h"
 
-#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -29,7 +31,36 @@ void WakeUiThread() {
     PostEvent(nullptr, wake);
 }
 
+// The longest wait for the link while nothing arrives: how soon the thread
+// sees that the editor quits.
 constexpr int kIdleWaitMs = 50;
+// A test names the port its editor listens on through this variable.
+constexpr const char* kPortVariable = "TESSARLINE_DEBUG_PORT";
+
+// The port asked for: the environment's when it names one, else the given.
+int RequestedPort(int port) {
+    const char* named = std::getenv(kPortVariable);
+    if (named == nullptr) return port;
+    int32_t value = 0;
+    if (ParseDebugPort(named, value)) return value;
+    if (GetLogLevel() >= 0)
+        Log(0, L"%s='%s' is no port from 1 to 65535; the debugger listens on port %d.",
+            wxString::FromStdString(kPortVariable).wc_str(), wxString::FromStdString(named).wc_str(), port);
+    return port;
+}
+
+// The port asked for, or, when another program holds it, one the system
+// gives: every editor debugs its own player.
+void ListenOnOwnPort(TDebugServer& server, int port) {
+    TDebugListening& listening = DebugListening();
+    listening = TDebugListening();
+    std::string problem;
+    if (server.Listen("127.0.0.1", port, &problem) || server.Listen("127.0.0.1", 0, &problem)) {
+        listening.port = server.LocalPort();
+        return;
+    }
+    listening.problem = problem;
+}
 
 std::string TagText(uint32_t tag) {
     std::string text(4, ' ');
@@ -68,6 +99,13 @@ bool DebugServerLoop::Step() {
     return wasConnected != connected || tag != TDebugServer::kNoMessage;
 }
 
+void DebugServerLoop::Run(const std::atomic<bool>& stop) {
+    // Messages are drained back to back and a frame that is still arriving
+    // is read on at once; an idle link waits on its socket.
+    while (!stop)
+        if (!Step() && !server.ReadBytesLastStep()) server.WaitForInput(kIdleWaitMs);
+}
+
 void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
     if (GetLogLevel() >= 2)
         Log(2, L"%ls %ls", wxString::FromStdString(TagText(tag)).wc_str(),
@@ -87,20 +125,17 @@ void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
     WakeUiThread();
 }
 
-void StartDebugServer(int port) {
+bool StartDebugServer(int port) {
     ServerThread& running = TheThread();
-    if (running.server != nullptr) return;
+    if (running.server != nullptr) return false;
     running.server = std::make_unique<TDebugServer>();
     EditorDebugServer() = running.server.get();
     EditorQuitting() = false;
-    running.thread = std::thread([server = running.server.get(), port] {
-        server->Listen("127.0.0.1", port);
-        DebugServerLoop loop(*server);
-        // Messages are drained back to back; an idle editor looks again
-        // twenty times a second, which costs it nothing measurable.
-        while (!EditorQuitting())
-            if (!loop.Step()) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
-    });
+    // Here, not on the thread: the first debug run needs the port.
+    ListenOnOwnPort(*running.server, RequestedPort(port));
+    running.thread =
+        std::thread([server = running.server.get()] { DebugServerLoop(*server).Run(EditorQuitting()); });
+    return true;
 }
 
 void StopDebugServer() {

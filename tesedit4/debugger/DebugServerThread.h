@@ -1,11 +1,14 @@
 #pragma once
 
 // The editor's end of the debugger link: one thread that accepts a player
-// on 127.0.0.1:40001, answers its file requests itself and queues every
+// on 127.0.0.1:40001 (or the port a test names in TESSARLINE_DEBUG_PORT;
+// when another program holds it, a port the system gives, which
+// DebugListening() names), answers its file requests itself and queues every
 // other message for the UI thread, which drains the queue once a pass
 // (DebugSession.h). Lock order: the queue's mutex, then the server's; the
 // thread never holds both.
 
+#include "application/DebugRuns.h"
 #include "debugger/NetworkFiles.h"
 
 #include <atomic>
@@ -42,6 +45,8 @@ public:
     explicit DebugServerLoop(TDebugServer& server) : server(server) {}
     // One message or connection change handled; false when there was none.
     bool Step();
+    // Steps until stop is set, waiting on the link while nothing comes.
+    void Run(const std::atomic<bool>& stop);
     const NetworkFileTable& Files() const { return files; }
 
 private:
@@ -51,8 +56,9 @@ private:
     void Handle(uint32_t tag, const std::string& payload);
 };
 
-// Starts the thread once; it listens on 127.0.0.1 and the port. The server
-// becomes EditorDebugServer() for the editor's sends.
-void StartDebugServer(int port = 40001);
+// Listens on 127.0.0.1 and the port (see above) and starts the thread, once.
+// The server becomes EditorDebugServer() for the editor's sends. True when
+// this call started it.
+bool StartDebugServer(int port = kUsualDebugPort);
 // Sets EditorQuitting and waits for the thread.
 void StopDebugServer();

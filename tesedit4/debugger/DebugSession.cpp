@@ -1,6 +1,7 @@
 #include "debugger/DebugSession.h"
 
 #include "application/DebugFields.h"
+#include "application/DebugRuns.h"
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
 #include "data/store/TTesObjRef.h"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ProgressDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,7 +43,8 @@ std::vector<DebugVariable> ParseVariables(const std::string& block) {
         int32_t type = 0;
         ParseSemicolonInt(type, block, q);
         ReadCountedField(block, q, variable.value);
-        variables.push_back(std::move(variable));
+        // Lua names its own unnamed slots in parentheses: no script's names.
+        if (variable.name.empty() || variable.name[0] != '(') variables.push_back(std::move(variable));
     }
     return variables;
 }
@@ -56,6 +59,25 @@ std::string ObjectDisplayName(const std::string& key) {
     // function and line appended to the name would not show.
     if (table == kActionPartsTable) return object.GetParent().GetName().c_str();
     return object.GetName().c_str();
+}
+
+template <class T> void TrimOldest(std::vector<T>& records, size_t count = kDebugRecordTrim) {
+    if (records.size() < kKeptDebugRecords + kDebugRecordTrim) return;
+    records.erase(records.begin(), records.begin() + std::ptrdiff_t(count));
+}
+
+// The oldest frames go with their places in the slowest-first order; the
+// others' indices move down by as many.
+void DropOldestFrames(DebugSessionState& state) {
+    const size_t count = state.ProfileFrames.size() - kKeptDebugRecords;
+    TrimOldest(state.ProfileFrames, count);
+    TrimOldest(state.FrameLabels, count);
+    TrimOldest(state.FrameTimes, count);
+    std::vector<int32_t> kept;
+    kept.reserve(state.FramesBySlowest.size());
+    for (const int32_t frame : state.FramesBySlowest)
+        if (size_t(frame) >= count) kept.push_back(frame - int32_t(count));
+    state.FramesBySlowest.swap(kept);
 }
 
 void ClearListStates() {
@@ -106,6 +128,15 @@ void ShowPlayerSource(const std::string& payload) {
     page.source->ResetText(payload);
     RefreshBreakpointMarkers(*page.source);
     page.source->MarkLine(state.CallStack[size_t(selected)].line);
+}
+
+// Where the debugger listens, when it is not where a player looks first.
+void ShowListening() {
+    const TDebugListening& listening = DebugListening();
+    if (listening.port == 0)
+        SetStatus("The debugger could not start: " + listening.problem, -1, true);
+    else if (listening.port != kUsualDebugPort)
+        SetStatus("The debugger listens on 127.0.0.1:" + std::to_string(listening.port), -1, true);
 }
 
 } // namespace
@@ -163,8 +194,10 @@ void AddLogLines(const std::string& payload) {
     for (size_t feed = payload.find('\n'); feed != std::string::npos; feed = payload.find('\n', start)) {
         state.LogLines.emplace_back(payload, start, feed - start);
         start = feed + 1;
+        TrimOldest(state.LogLines);
     }
     state.LogLines.emplace_back(payload, start, std::string::npos);
+    TrimOldest(state.LogLines);
     DebugPageReferences& page = state.page;
     if (page.log != nullptr && page.logList != nullptr)
         page.logList->ScrollToItem(int64_t(state.LogLines.size()) - 1);
@@ -182,9 +215,12 @@ void AddProfileFrame(const std::string& payload) {
     state.FrameLabels.emplace_back(label);
     state.FrameTimes.push_back(time);
     const int32_t index = int32_t(state.ProfileFrames.size()) - 1;
-    auto at = state.FramesBySlowest.begin();
-    while (at != state.FramesBySlowest.end() && !(state.FrameTimes[size_t(*at)] < time)) ++at;
+    // Slowest first, an equal time after the frames before it.
+    const auto at =
+        std::upper_bound(state.FramesBySlowest.begin(), state.FramesBySlowest.end(), time,
+                         [&state](double t, int32_t frame) { return t > state.FrameTimes[size_t(frame)]; });
     state.FramesBySlowest.insert(at, index);
+    if (state.ProfileFrames.size() >= kKeptDebugRecords + kDebugRecordTrim) DropOldestFrames(state);
 }
 
 void ResumeSteps() {
@@ -207,6 +243,7 @@ void EndDebugSession() {
 void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     DebugSessionState& state = DebugState();
     if (tag == MakeDebugTag("INIT")) {
+        DebugRun().connected = true;
         Handshake();
     } else if (tag == MakeDebugTag("LBRK")) {
         state.Paused = true;
@@ -255,7 +292,7 @@ void ProcessDebugMessages() {
     if (frame == nullptr) return;
     // Only an editor that runs its window listens: "--version", "--help"
     // and a command-line build never take the debugger's port.
-    StartDebugServer();
+    if (StartDebugServer()) ShowListening();
     // Converted only when it changes: a pass with nothing to do allocates nothing.
     static wxString path;
     static std::string utf8Path;

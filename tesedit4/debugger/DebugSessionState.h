@@ -44,12 +44,22 @@ struct DebugPageReferences {
     ScriptEditorB* source = nullptr;
 };
 
+// A player's log lines and profiler frames are kept up to this many, the
+// newest; the oldest go a batch at a time, so that a player that logs on
+// for hours (or a peer that floods the link) costs a bounded amount of
+// memory and each line or frame a constant time.
+constexpr size_t kKeptDebugRecords = 100000;
+constexpr size_t kDebugRecordTrim = 1000;
+
 struct DebugSessionState {
+    // At most kKeptDebugRecords + kDebugRecordTrim - 1 lines, the newest.
     std::vector<std::string> LogLines;
     std::vector<CallStackRow> CallStack;
     int32_t SelectedFrame = 0;
     bool Paused = false;
     std::string ShownSourceKey;
+    // The newest frames as LogLines keeps its lines; their labels keep
+    // counting from the first frame of the run.
     std::vector<ProfileFrame> ProfileFrames;
     std::vector<std::string> FrameLabels;
     std::vector<double> FrameTimes;

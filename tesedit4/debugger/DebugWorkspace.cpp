@@ -224,16 +224,19 @@ bool HandleDebuggerKey(Event& event) {
     if (event.type != kEventKeyDown) return false;
     const int32_t key = event.key;
     DebugSessionState& state = DebugState();
+    // Shift+F5 ends the player, stopped or not: a Stop that let the game
+    // run on would be a Continue.
     if (state.Paused) {
         const char* tag = nullptr;
         if (key == kKeyF11) tag = event.shift ? "LRET" : "LSTP";
         if (key == kKeyF10) tag = "LSTO";
-        if (key == kKeyF5) tag = "LCON";
+        if (key == kKeyF5) tag = event.shift ? "EXIT" : "LCON";
         if (tag == nullptr) return false;
         SendToPlayer(uint32_t(uint8_t(tag[0])) << 24 | uint32_t(uint8_t(tag[1])) << 16 | uint32_t(uint8_t(tag[2])) << 8 |
                          uint32_t(uint8_t(tag[3])),
                      std::string());
         ResumeSteps();
+        if (key == kKeyF5 && event.shift) state.ShownSourceKey.clear();
         return true;
     }
     if (!PlayerConnected()) return false;

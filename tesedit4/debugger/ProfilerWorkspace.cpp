@@ -64,7 +64,7 @@ void StartRun(const char* options) {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
     frame->extraPlayerOptions = options;
-    frame->RunGame();
+    frame->RunDebugGame();
 }
 
 void DrawTimeline(Viewport* view) {

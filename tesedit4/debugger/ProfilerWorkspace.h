@@ -35,8 +35,9 @@ public:
     void OnSelectionChanged(const std::vector<uint64_t>& selection) override;
 };
 
-constexpr const char* kFrameProfilingOptions = "-deb 127.0.0.1:40001 -prof frame ";
-constexpr const char* kLuaProfilingOptions = "-deb 127.0.0.1:40001 -prof lua ";
+// Beside the debugger's option, which the debug run adds with the port.
+constexpr const char* kFrameProfilingOptions = "-prof frame ";
+constexpr const char* kLuaProfilingOptions = "-prof lua ";
 
 DockManager* CreateProfilerWorkspace();
 void StartFrameProfiling();

@@ -1,5 +1,7 @@
 #include "game/control/CommandLine.h"
 
+#include "debug/DebugPort.h"
+#include "debug/TDebugClient.h"
 #include "files/ContainerPasswords.h"
 #include "game/control/PlayerState.h"
 #include "game/control/SavegameDump.h"
@@ -72,17 +74,28 @@ void TakeLogLevel(const wxString& value, TWorkingSettings& working) {
         Log(1, L"Invalid value for command line parameter 'loglevel'.");
 }
 
-// "host:port": the editor's host; the port is always the debugger's own. An
-// empty host means this machine: the editor listens on the loopback address,
-// and a debugger is never looked for on another machine unless it is named.
-// The host is judged in the form it is used in: units its UTF-8 form drops
-// (a lone surrogate) leave it as empty as no host at all.
+// "host:port": the editor's host and the port its debugger listens on; no
+// port is the debugger's usual one, and a port that is no number from 1 to
+// 65535 is said in the log and the usual one taken. An empty host means
+// this machine: the editor listens on the loopback address, and a debugger
+// is never looked for on another machine unless it is named. The host is
+// judged in the form it is used in: units its UTF-8 form drops (a lone
+// surrogate) leave it as empty as no host at all.
 void TakeDebugger(const wxString& value, TPlayerState& state) {
     const int colon = value.Find(wxString(L":"));
     if (colon < 0) return;
     const std::string host = value.Left(colon).ToUtf8();
     state.debuggerHost = host.empty() ? std::string("127.0.0.1") : host;
     state.debuggerRequested = 1;
+    const std::string port = value.Mid(static_cast<size_t>(colon) + 1).ToUtf8();
+    state.debuggerPort = TDebugClient::kPort;
+    if (port.empty()) return;
+    if (!ParseDebugPort(port, state.debuggerPort)) {
+        state.debuggerPort = TDebugClient::kPort;
+        if (GetLogLevel() >= 0)
+            Log(0, L"The debugger's port '%s' is no number from 1 to 65535; port %d is used.",
+                wxString::FromStdString(port).wc_str(), TDebugClient::kPort);
+    }
 }
 
 void TakeSwitches(const wxCmdLineParser& parser, TWorkingSettings& working) {

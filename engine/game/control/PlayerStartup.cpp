@@ -5,10 +5,12 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/PlayerFlag.h"
+#include "debug/OrlinDebugging.h"
 #include "debug/TDebugClient.h"
 #include "debug/TTextConsole.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
+#include "game/actions/commands/PlayerCommands.h"
 #include "game/control/CommandLine.h"
 #include "game/control/ConfigFile.h"
 #include "game/control/FieldList.h"
@@ -17,10 +19,9 @@
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
-#include "game/control/TGameControl.h"
 #include "game/control/TGameClientSDK.h"
+#include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
-#include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
 #include "orlin/codegen/ScriptInterpretation.h"
@@ -95,19 +96,19 @@ void CloseLog() {
 void ConnectDebugger(TPlayerState& state) {
     TDebugClient& client = DebugClient();
     for (int attempt = 1; attempt <= kDebuggerAttempts; ++attempt) {
-        if (client.Connect(state.debuggerHost, TDebugClient::kPort)) {
+        if (client.Connect(state.debuggerHost, state.debuggerPort)) {
             SetDebugLink(&client);
             // The editor runs code in this player through the link: say whose.
             if (GetLogLevel() > 1)
-                Log(2, L"Connected to the debugger at %s:%d", wxString::FromStdString(state.debuggerHost).wc_str(),
-                    TDebugClient::kPort);
+                Log(2, L"Connected to the debugger at %s:%d",
+                    wxString::FromStdString(state.debuggerHost).wc_str(), state.debuggerPort);
             return;
         }
         if (attempt < kDebuggerAttempts) SleepMs(200);
     }
     if (GetLogLevel() >= 0)
         Log(0, L"No debugger answered at %s:%d after %d attempts; the game starts without it.",
-            wxString::FromStdString(state.debuggerHost).wc_str(), TDebugClient::kPort, kDebuggerAttempts);
+            wxString::FromStdString(state.debuggerHost).wc_str(), state.debuggerPort, kDebuggerAttempts);
     state.debuggerHost.clear();
     state.debuggerRequested = 0;
 }
@@ -333,7 +334,12 @@ bool Init(int argc, wxCmdLineParser& parser) {
     if (argc >= 2) TakeCommandLineOptions(parser, working, state);
     // Under the debugger compiled scripts run in the interpreter, which knows
     // the line of every active call.
-    if (state.debuggerRequested) SetScriptInterpretation(1);
+    // The interpreter's line checks let breakpoints, steps and pauses stop
+    // the game's Orlin code.
+    if (state.debuggerRequested) {
+        SetScriptInterpretation(1);
+        InstallOrlinLineChecks();
+    }
     FrameProfilerOn = state.frameProfiling;
     LuaProfilerOn = state.luaProfiling;
     InstallDebuggerHooks();

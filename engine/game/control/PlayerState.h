@@ -30,6 +30,7 @@ struct TPlayerState {
     wxString startSceneName;
 
     std::string debuggerHost; // not empty: a debugger is to be used
+    int32_t debuggerPort = 40001; // the port of the "deb" option
     int32_t debuggerRequested = 0;
     bool luaProfiling = false;
     bool frameProfiling = false;

@@ -6,6 +6,8 @@
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/bpType.h"
 
+#include <string>
+
 class VarNode;
 class FunctionDef;
 struct StateMachine;
@@ -211,6 +213,9 @@ public:
     std::vector<TokenPlace> tokens;
     // Borrowed: the engine object whose script text the unit came from.
     void* owner = nullptr;
+    // The name a debugger knows the unit's script by (a game script's
+    // "(40,<container id>)"); empty when none was given.
+    std::string sourceKey;
 
     explicit TokenStreamNode(const SourceSpan& span = SourceSpan()) : INode(kTagTokenStreamNode, 0, span) {}
 };

@@ -231,13 +231,22 @@ private:
         return kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV;
     }
 
+    void BindDeclared(VarDefNode* node, MIR_reg_t reg);
     bool IsObjectLocal(MIR_reg_t reg) const;
     bool IsReferenceParameter(MIR_reg_t reg) const;
     bool IsWeakLocal(MIR_reg_t reg) const;
     void EmitFallOffReturn();
 
+    // A node read from a stored unit takes its line from the unit's own
+    // token table; one parsed from source text through the line function.
     void SetLine(INode* node) {
-        if (node && m_lineOf && node->span.firstToken >= 0) m_c.function->u.func->line = m_lineOf(node->span.firstToken);
+        if (!node || node->span.firstToken < 0) return;
+        if (const auto* table = static_cast<const TokenStreamNode*>(node->span.origin)) {
+            const auto token = static_cast<size_t>(node->span.firstToken);
+            if (token < table->tokens.size()) m_c.function->u.func->line = table->tokens[token].line;
+            return;
+        }
+        if (m_lineOf) m_c.function->u.func->line = m_lineOf(node->span.firstToken);
     }
 
     // ---- constructors, destructors, structs and new objects (BodyEmitterConstruction.cpp)

@@ -41,6 +41,12 @@ bool BodyEmitter::StatementOnly(INode* node) {
     }
 }
 
+// The debugger reads a declared variable by its name from its line on.
+void BodyEmitter::BindDeclared(VarDefNode* node, MIR_reg_t reg) {
+    m_locals[node] = reg;
+    if (m_c.locals) m_c.locals->push_back({reg, node->name, node->type, m_c.function->u.func->line});
+}
+
 bool BodyEmitter::Declaration(VarDefNode* node) {
     const uint8_t kind = CodeKind(node->type);
     if (IsReferenceKind(kind)) {
@@ -49,14 +55,14 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
         place.weak = node->modifier == 2;
         place.type = node->type;
         place.reg = NewObjectLocal(place.weak);
-        m_locals[node] = place.reg;
+        BindDeclared(node, place.reg);
         return !node->init || AssignObject(place, node->init);
     }
     if (IsTextKind(kind)) {
         Place place;
         place.kind = kind;
         place.reg = NewObjectLocal(false, kind);
-        m_locals[node] = place.reg;
+        BindDeclared(node, place.reg);
         if (node->init) return AssignString(place, node->init);
         InitText(kind, m_c.Reg(place.reg));
         return true;
@@ -70,7 +76,7 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
     if (node->init && !Value(node->init, value)) return false;
     if (node->init) value = Convert(value, KindOf(node->init), kind);
     Append(MoveOf(kind), {m_c.Reg(reg), value});
-    m_locals[node] = reg;
+    BindDeclared(node, reg);
     return true;
 }
 
@@ -81,7 +87,7 @@ bool BodyEmitter::StructDeclaration(VarDefNode* node) {
     const ClassDef* layout = StructLayout(node->type);
     if (!layout) return Refuse(node, "variables of this type");
     const MIR_reg_t reg = StructLocal(layout);
-    m_locals[node] = reg;
+    BindDeclared(node, reg);
     if (StructNeedsCleanUp(layout)) EmitStructCleanUp(m_c, layout, reg, 0);
     return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);
 }

@@ -83,6 +83,15 @@ struct TVariableEntry {
     const bpType* type;
 };
 
+// A local variable for a debugger: its register from its declaration's
+// line on (a struct's register holds the address of its bytes).
+struct TLocalVariable {
+    MIR_reg_t reg;
+    int16_t name;
+    const bpType* type;
+    int32_t line;
+};
+
 // The three columns of the kind table: value type (arguments, results,
 // slots), register type, and the type and move of loads and stores.
 MIR_type_t ValueTypeOfKind(uint8_t kind);
@@ -116,6 +125,7 @@ public:
     std::vector<bool> unitMap; // one per 4-byte unit; true = free
     bpType returnType;
     std::vector<TVariableEntry>* variables = nullptr;
+    std::vector<TLocalVariable>* locals = nullptr;
     std::vector<TPooledRegister> pool;
     std::vector<TWriteBack> writeBacks;
     // With a source, every call notes what the function holds during it.

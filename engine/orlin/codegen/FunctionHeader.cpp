@@ -66,6 +66,8 @@ void BeginMirFunction(CompileUnit& unit, FunctionDef* function, const std::vecto
     context.returnType = signature.empty() ? bpType() : signature.back();
     TFunctionRuntime* runtime = FunctionRuntime(function);
     context.variables = &runtime->variables;
+    context.locals = &runtime->locals;
+    runtime->locals.clear();
     if (function->type.kind == kTypeMemFuncPtr) context.hasReceiver = 1;
     const bool receiver = !function->isStatic && signature.size() >= 2 && !allocating;
     const size_t start = receiver || allocating ? 1 : 0;
@@ -95,6 +97,8 @@ void BeginMirFunction(CompileUnit& unit, FunctionNode* node, const std::vector<b
     context.returnType = signature.empty() ? bpType() : signature.back();
     TFunctionRuntime* runtime = FunctionRuntime(node);
     context.variables = &runtime->variables;
+    context.locals = &runtime->locals;
+    runtime->locals.clear();
     const bool receiver = node->type.kind == kTypeFunc && !signature.empty();
     const Header header =
         Build(context, signature, context.returnType, receiver, receiver ? 1 : 0, node->params, runtime->variables);

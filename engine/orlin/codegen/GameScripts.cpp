@@ -78,6 +78,8 @@ public:
         }
         auto unit = std::make_unique<StoredUnit>();
         if (!LoadSerializedUnit(code, *unit)) return;
+        for (const std::unique_ptr<TokenStreamNode>& table : unit->tokenTables)
+            table->sourceKey = "(40," + name + ")";
         TakeLists(*unit, container);
         m_kept.units.push_back(std::move(unit));
     }

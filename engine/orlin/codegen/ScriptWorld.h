@@ -34,6 +34,8 @@ struct TFunctionRuntime {
     std::string sourceName;
     // The function's variables (parameters first), made by its header.
     std::vector<TVariableEntry> variables;
+    // The body's local variables in declaration order.
+    std::vector<TLocalVariable> locals;
 };
 
 // The record of a FunctionDef or FunctionNode, made on first request; null

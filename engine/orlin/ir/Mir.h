@@ -322,8 +322,20 @@ struct MIRInterpFrame {
     MIR_func* func;
     const void* pc; // the instruction being run (a call, once it calls)
     MIRInterpFrame* prev;
+    const void* regs; // the call's registers (register n at n)
 };
 MIRInterpFrame* MIR_interp_top();
 void MIR_interp_set_top(MIRInterpFrame* frame);
 // The source line of the frame's current instruction (0 before the first).
 int32_t MIR_interp_frame_line(const MIRInterpFrame* frame);
+// The 64 bits of one of the frame's registers (a float in the low half).
+MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg);
+
+// Line checks for a debugger: a function prepared for the interpreter while
+// a hook is set runs it before the first instruction of every new source
+// line (and of a line that a jump lands on), with the frame whose current
+// line it is. Functions prepared without one carry no check and cost
+// nothing; set it before the first function is prepared. Null: none.
+using MIR_line_hook_t = void (*)(MIRInterpFrame* frame);
+void MIR_interp_set_line_hook(MIR_line_hook_t hook);
+MIR_line_hook_t MIR_interp_line_hook();

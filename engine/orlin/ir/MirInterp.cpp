@@ -16,6 +16,8 @@
 namespace {
 
 thread_local MIRInterpFrame* tl_top = nullptr;
+// Read at every line check: set once before any function is prepared.
+MIR_line_hook_t g_lineHook = nullptr;
 
 int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
     switch (item->item_type) {
@@ -88,11 +90,33 @@ struct Decoder {
         if (MIR_item_t own = MIR_func_of_address(ctx, call.address)) call.direct = own->u.func;
         return call;
     }
+    // Whether a line check goes before each instruction (labels: false):
+    // at a new line, and at a line a jump may land on.
+    std::vector<bool> LineChecks() const {
+        std::vector<bool> checks(func->insns.size(), false);
+        if (!g_lineHook) return checks;
+        int32_t line = 0;
+        bool afterLabel = true;
+        for (size_t i = 0; i < func->insns.size(); ++i) {
+            const MIR_insn* insn = func->insns[i];
+            if (insn->code == MIR_LABEL) {
+                afterLabel = true;
+                continue;
+            }
+            checks[i] = insn->line > 0 && (insn->line != line || afterLabel);
+            if (insn->line > 0) line = insn->line;
+            afterLabel = false;
+        }
+        return checks;
+    }
     void Run() {
+        const std::vector<bool> checks = LineChecks();
         int64_t next = 0;
-        for (const MIR_insn* insn : func->insns) {
+        for (size_t i = 0; i < func->insns.size(); ++i) {
+            const MIR_insn* insn = func->insns[i];
             if (insn->code == MIR_LABEL) labelIndex[insn] = next;
-            else ++next;
+            else
+                next += checks[i] ? 2 : 1;
         }
         size_t calls = 0;
         for (const MIR_insn* insn : func->insns) {
@@ -108,8 +132,10 @@ struct Decoder {
         }
         code->calls.reserve(calls);
         size_t k = 0;
-        for (const MIR_insn* insn : func->insns) {
+        for (size_t i = 0; i < func->insns.size(); ++i) {
+            const MIR_insn* insn = func->insns[i];
             if (insn->code == MIR_LABEL) continue;
+            if (checks[i]) code->insns.push_back({kXLine, 0, insn->line, nullptr, nullptr});
             XInsn x{insn->code, static_cast<uint16_t>(insn->ops.size()), insn->line, code->ops.data() + opStart[k], nullptr};
             if (insn->code == MIR_CALL || insn->code == MIR_INLINE) {
                 code->calls.push_back(Call(insn));
@@ -336,7 +362,7 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
             if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = MirNormalize(type, args[i].i);
         }
     }
-    MIRInterpFrame frame{func, nullptr, tl_top};
+    MIRInterpFrame frame{func, nullptr, tl_top, r};
     tl_top = &frame;
     const XInsn* const base = code->insns.data();
     const XInsn* pc = base;
@@ -432,6 +458,10 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         ++pc;                                                                                                  \
         if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
         break;
+        case kXLine:
+            frame.pc = &in;
+            if (g_lineHook) g_lineHook(&frame);
+            break;
         case kXMovRR: XR(o, 0) = XR(o, 1); break;
         case kXMovRI: XR(o, 0) = o[1].i; break;
         case kXExt32RR: XR(o, 0) = static_cast<int32_t>(XR(o, 1)); break;
@@ -617,6 +647,21 @@ void MIR_interp_set_top(MIRInterpFrame* frame) { tl_top = frame; }
 
 int32_t MIR_interp_frame_line(const MIRInterpFrame* frame) {
     return frame->pc ? static_cast<const XInsn*>(frame->pc)->line : 0;
+}
+
+MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg) {
+    MIR_val_t value{};
+    const MIRInterpCode* code = frame->func->interp;
+    if (!frame->regs || !code || reg == 0 || reg > code->nregs) return value;
+    value.i = static_cast<const MirReg*>(frame->regs)[reg].i;
+    return value;
+}
+
+void MIR_interp_set_line_hook(MIR_line_hook_t hook) {
+    g_lineHook = hook;
+}
+MIR_line_hook_t MIR_interp_line_hook() {
+    return g_lineHook;
 }
 
 namespace {

@@ -74,6 +74,8 @@ struct MIRInterpCode {
 enum XCode : uint16_t {
     // Ends a function that falls off its end: emitted code always returns.
     kXFallOff = MIR_INSN_BOUND,
+    // A debugger's line check before the first instruction of a line.
+    kXLine,
     kXMovRR,
     kXMovRI,
     kXExt32RR,

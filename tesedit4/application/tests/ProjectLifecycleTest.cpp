@@ -4,6 +4,7 @@
 // the player started on the project with its arguments; the run tool bar,
 // its drop-down and the scene run on a copy; the window buttons.
 
+#include "application/DebugRuns.h"
 #include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
@@ -27,6 +28,7 @@
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/Toolbar.h"
 #include "window/WindowList.h"
@@ -486,6 +488,59 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
     // The run's script writes its record on its own time: waiting for it
     // keeps it from racing the folder's removal after the test.
     for (int i = 0; i < 250 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SetEditorBasePath(wxString(L"/"));
+}
+
+// A debug run's player connects to the port this editor listens on; while
+// it runs, or while the debugger cannot listen, F5 starts no other.
+TEST_F(ProjectLifecycleTest, ADebugRunNamesTheEditorsPortAndOnlyOneRunsAtATime) {
+    LoadDemo();
+    const fs::path editor = folder / "debug editor";
+    fs::create_directories(editor);
+    SetEditorBasePath(wxString::FromStdString(editor.string()));
+    const fs::path started = folder / "started.txt";
+    const fs::path release = folder / "release.txt";
+    {
+        std::ofstream script(editor / "tesplayer");
+        script << "#!/bin/sh\necho started > '" << started.string() << "'\nwhile [ ! -e '" << release.string()
+               << "' ]; do sleep 0.05; done\n";
+    }
+    ::chmod((editor / "tesplayer").c_str(), 0755);
+    DebugListening() = TDebugListening{0, "Address already in use"};
+    frame->lastRunArguments.clear();
+    frame->RunDebugGame();
+    EXPECT_TRUE(frame->lastRunArguments.empty()) << "no player without a debugger";
+    EXPECT_EQ(frame->GetStatusBar()->GetText(), "The debugger could not start: Address already in use");
+
+    DebugListening() = TDebugListening{40123, ""};
+    frame->extraPlayerOptions = "-prof frame ";
+    frame->RunDebugGame();
+    ASSERT_GE(frame->lastRunArguments.size(), 2u);
+    EXPECT_EQ(frame->lastRunArguments[frame->lastRunArguments.size() - 2], "-deb");
+    EXPECT_EQ(frame->lastRunArguments.back(), "127.0.0.1:40123");
+    for (int i = 0; i < 250 && !fs::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::vector<std::string> first = frame->lastRunArguments;
+    frame->extraPlayerOptions = "-prof frame ";
+    frame->RunDebugGame();
+    EXPECT_EQ(frame->lastRunArguments, first) << "the second run started nothing";
+    EXPECT_EQ(frame->GetStatusBar()->GetText(),
+              "A player is already running under the debugger: stop it with Shift+F5 first");
+    EXPECT_TRUE(frame->extraPlayerOptions.empty()) << "the refused run's options were for it alone";
+    // The player ends without having connected: the row says so, and the
+    // next run may start.
+    TMainFrame* const shown = MainFrame();
+    MainFrame() = frame;
+    std::ofstream(release.string()) << "go";
+    for (int i = 0; i < 250 && DebugRun().player != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        GetWindowList()->RunPass();
+    }
+    EXPECT_EQ(DebugRun().player, 0);
+    EXPECT_EQ(frame->GetStatusBar()->GetText(),
+              "The debugger could not start: the player ended before it connected to 127.0.0.1:40123");
+    MainFrame() = shown;
+    DebugListening() = TDebugListening();
     SetEditorBasePath(wxString(L"/"));
 }
 

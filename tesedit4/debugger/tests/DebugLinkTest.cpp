@@ -1,15 +1,19 @@
 // The session and the server thread's pass over a real loopback link.
 
+#include "platform/DebugLink.h"
 #include "application/ScriptBreakpoints.h"
 #include "debug/DebugPayload.h"
 #include "debug/TDebugServer.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugSession.h"
-#include "platform/DebugLink.h"
+#include "debugger/DebugSessionState.h"
+#include "debugger/DebugWorkspace.h"
+#include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
@@ -107,6 +111,60 @@ TEST_F(DebugLinkTest, TheThreadAnswersFilesQueuesTheRestAndNoticesTheEnd) {
     std::lock_guard<std::mutex> hold(DebugMessages().mutex);
     EXPECT_TRUE(DebugMessages().sessionEnded);
     EXPECT_EQ(loop.Files().SlotCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebugLinkTest, StopEndsAStoppedPlayerAndContinueResumesIt) {
+    struct Case {
+        bool shift;
+        const char* sent;
+    };
+    for (const Case& c : {Case{true, "EXIT "}, Case{false, "LCON "}}) {
+        DebugState().Paused = true;
+        DebugState().CallStack.resize(1);
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyF1 + 4;
+        key.shift = c.shift;
+        EXPECT_TRUE(HandleDebuggerKey(key));
+        EXPECT_EQ(Received(), (std::vector<std::string>{c.sent}));
+        EXPECT_FALSE(DebugState().Paused);
+        EXPECT_TRUE(DebugState().CallStack.empty());
+    }
+}
+
+// A large frame is read on at once, not a piece per idle wait.
+TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
+    std::atomic<bool> stop{false};
+    DebugServerLoop loop(server);
+    std::thread serving([&] { loop.Run(stop); });
+    std::string path;
+    AppendCounted(path, "no-such-file.txt");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread sending([&] {
+        SendFrame("LOGM", std::string(1 << 20, 'x'));
+        SendFrame("EXIS", path);
+    });
+    std::string reply;
+    char buffer[64];
+    pollfd wait{client, POLLIN, 0};
+    while (reply.size() < 8 && poll(&wait, 1, 5000) > 0) {
+        const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        reply.append(buffer, size_t(got));
+    }
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    sending.join();
+    stop = true;
+    serving.join();
+    EXPECT_EQ(reply.substr(0, 4), "EXIS");
+    EXPECT_LT(took.count(), 300) << "the reply came " << took.count() << " ms after the frame's first byte";
+    std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+    ASSERT_EQ(DebugMessages().messages.size(), 1u);
+    EXPECT_EQ(DebugMessages().messages[0].payload.size(), size_t(1) << 20);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -188,6 +189,53 @@ TEST_F(SessionTest, StackRowsAndTheirVariables) {
     // A cut payload and garbage give what was read, and never loop.
     EXPECT_EQ(ParseCallStack(payload.substr(0, payload.size() / 2)).size(), 1u);
     EXPECT_TRUE(ParseCallStack("-5;x;-3;;;;").empty());
+}
+
+// A player that logs and profiles for hours keeps the newest records only;
+// the frames stay in their slowest-first order with their labels.
+TEST_F(SessionTest, TheNewestHundredThousandLinesAndFramesAreKept) {
+    const size_t total = kKeptDebugRecords + kDebugRecordTrim;
+    for (size_t i = 0; i < total; ++i)
+        AddLogLines(std::to_string(i));
+    EXPECT_EQ(DebugState().LogLines.size(), kKeptDebugRecords);
+    EXPECT_EQ(DebugState().LogLines.front(), std::to_string(kDebugRecordTrim));
+    EXPECT_EQ(DebugState().LogLines.back(), std::to_string(total - 1));
+    // Falling times, as a flood would send them: each goes last.
+    for (size_t i = 0; i < total; ++i)
+        AddProfileFrame(std::to_string(total - i) + ";");
+    const DebugSessionState& state = DebugState();
+    ASSERT_EQ(state.ProfileFrames.size(), kKeptDebugRecords);
+    ASSERT_EQ(state.FramesBySlowest.size(), kKeptDebugRecords);
+    EXPECT_EQ(state.FrameLabels.front(), "Frame " + std::to_string(kDebugRecordTrim + 1) + " " +
+                                             std::to_string(total - kDebugRecordTrim) + ".0ms");
+    for (size_t i = 0; i < state.FramesBySlowest.size(); ++i)
+        ASSERT_EQ(state.FramesBySlowest[i], int32_t(i));
+    AddProfileFrame("5000000;");
+    EXPECT_EQ(state.FramesBySlowest.front(), int32_t(state.ProfileFrames.size()) - 1)
+        << "the slowest goes first";
+}
+
+// Lua's unnamed slots (its names in parentheses) are no variables of the
+// script's: the list shows the named ones only.
+TEST_F(SessionTest, AStopListsItsNamedLocalsOnly) {
+    std::string locals;
+    for (const auto& [name, value] : {std::pair{"(temporary)", "function"}, std::pair{"greeting", "hi"},
+                                      std::pair{"(temporary)", "Greet"}, std::pair{"(for state)", "1"}}) {
+        AppendCounted(locals, name);
+        AppendInt(locals, 4);
+        AppendCounted(locals, value);
+    }
+    std::string payload = "0;;";
+    AppendCounted(payload, "(8,3)");
+    AppendCounted(payload, "Greet");
+    AppendInt(payload, 2);
+    AppendCounted(payload, "");
+    AppendCounted(payload, locals);
+    const std::vector<CallStackRow> rows = ParseCallStack(payload);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].Locals.size(), 1u);
+    EXPECT_EQ(rows[0].Locals[0].name, "greeting");
+    EXPECT_EQ(rows[0].Locals[0].value, "hi");
 }
 
 // A stop in an action part's code: the row names the part's action, then

@@ -1,0 +1,219 @@
+#include "debug/OrlinDebugging.h"
+
+#include "debug/DebugPayload.h"
+#include "debug/TDebugClient.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptText.h"
+#include "orlin/analysis/StatementNodes.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/Mir.h"
+#include "orlin/runtime/TextForms.h"
+#include "platform/wxString.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// As the Lua hook: a script that never returns to the frame loop can still
+// be paused or given breakpoints.
+constexpr int32_t kCheckPollInterval = 10000;
+// The frames without a script of their own (the built-in library's).
+constexpr const char* kLibrarySource = "#Orlin";
+
+// Takes over a script string the text forms made.
+std::string Taken(std::string* text) {
+    if (!text) return std::string();
+    std::string copy = *text;
+    ScriptTextRelease(text);
+    return copy;
+}
+
+std::string StructText(const bpType& type, const void* bytes) {
+    if (!bytes) return "null";
+    const std::string name = type.name ? SymbolName(type.name) : "";
+    const auto* floats = static_cast<const float*>(bytes);
+    const auto* ints = static_cast<const int32_t*>(bytes);
+    if (name == "vec2") return Taken(TextForms::Vec2(floats));
+    if (name == "vec3") return Taken(TextForms::Vec3(floats));
+    if (name == "vec4") return Taken(TextForms::Vec4(floats));
+    if (name == "point") return Taken(TextForms::Point(ints));
+    if (name == "rect") return Taken(TextForms::Rect(ints));
+    if (name == "range") return Taken(TextForms::Range(ints));
+    return "{" + name + "}";
+}
+
+std::string ValueText(const bpType* type, const MIR_val_t& value) {
+    if (!type) return std::string();
+    switch (type->kind) {
+    case kTypeBool:
+        return Taken(TextForms::Bool(static_cast<uint8_t>(value.i != 0)));
+    case kTypeInt:
+    case kTypeEnum:
+        return Taken(TextForms::Int(static_cast<int32_t>(value.i)));
+    case kTypeChar:
+        return Taken(TextForms::Char(static_cast<int32_t>(value.i)));
+    case kTypeLong:
+        return Taken(TextForms::Long(value.i));
+    case kTypeByte:
+        return Taken(TextForms::Byte(static_cast<uint8_t>(value.i)));
+    case kTypeFloat:
+        return Taken(TextForms::Float(value.f));
+    case kTypeDouble:
+        return Taken(TextForms::Double(value.d));
+    case kTypeString: {
+        const auto* text = static_cast<const std::string*>(value.a);
+        return text ? *text : std::string();
+    }
+    case kTypeStruct:
+    case kTypeRange:
+        return StructText(*type, value.a);
+    case kTypeClass:
+        return Taken(TextForms::Object(value.a));
+    case kTypeArray:
+        return value.a ? "array" : "null";
+    case kTypeFuncPtr:
+    case kTypeMemFuncPtr:
+    case kTypeFunc:
+        return "function";
+    default:
+        return std::string();
+    }
+}
+
+void AppendVariable(std::string& block, const char* name, const bpType* type, const MIR_val_t& value) {
+    AppendCounted(block, name);
+    AppendInt(block, type ? type->kind : 0);
+    AppendCounted(block, ValueText(type, value));
+}
+
+TFunctionRuntime* RuntimeOf(const MIRInterpFrame* frame) {
+    return frame->func ? FunctionRuntime(frame->func->node) : nullptr;
+}
+
+// Parameters first (the hidden result aside), then each name's latest
+// local declared before the line.
+std::string LocalBlock(const MIRInterpFrame* frame, int32_t line) {
+    std::string block;
+    const TFunctionRuntime* runtime = RuntimeOf(frame);
+    if (!runtime) return block;
+    static const int16_t hiddenResult = InternSymbol("stackret");
+    for (const TVariableEntry& variable : runtime->variables) {
+        if (variable.name == hiddenResult || variable.name == 0) continue;
+        AppendVariable(block, SymbolName(variable.name), variable.type,
+                       MIR_interp_frame_reg(frame, variable.reg));
+    }
+    std::vector<const TLocalVariable*> shown;
+    std::unordered_map<int16_t, size_t> byName;
+    for (const TLocalVariable& local : runtime->locals) {
+        if (local.line >= line) continue;
+        const auto [at, added] = byName.emplace(local.name, shown.size());
+        if (added)
+            shown.push_back(&local);
+        else
+            shown[at->second] = &local;
+    }
+    for (const TLocalVariable* local : shown)
+        AppendVariable(block, SymbolName(local->name), local->type, MIR_interp_frame_reg(frame, local->reg));
+    return block;
+}
+
+std::string FunctionName(const MIRInterpFrame* frame) {
+    INode* node = frame->func ? frame->func->node : nullptr;
+    if (!node) return frame->func ? frame->func->name : std::string();
+    if (node->tag == kTagFunctionNode) return "<function>";
+    if (node->tag != kTagFunctionDef) return frame->func->name;
+    const auto* function = static_cast<const FunctionDef*>(node);
+    std::string name = function->owner && function->owner->name ? SymbolName(function->owner->name) : "";
+    if (!name.empty()) name += ".";
+    static const char* const special[] = {"ctor", "dtor", "sctor", "sdtor"};
+    if (function->functionKind >= 0 && function->functionKind <= 3)
+        return name + special[function->functionKind];
+    return name + SymbolName(function->name);
+}
+
+void Stop(MIRInterpFrame* frame) {
+    TDebugClient& client = DebugClient();
+    if (!client.IsConnected()) return;
+    client.RunOrlinBreakLoop(OrlinStackMessage(frame), OrlinCallDepth(frame));
+}
+
+} // namespace
+
+void InstallOrlinLineChecks() {
+    MIR_interp_set_line_hook(&OrlinLineCheck);
+}
+
+std::string OrlinSourceKey(const MIRInterpFrame* frame) {
+    const INode* node = frame->func ? frame->func->node : nullptr;
+    const auto* table = node ? static_cast<const TokenStreamNode*>(node->span.origin) : nullptr;
+    return table ? table->sourceKey : std::string();
+}
+
+int32_t OrlinCallDepth(const MIRInterpFrame* frame) {
+    int32_t depth = 0;
+    for (; frame; frame = frame->prev)
+        ++depth;
+    return depth;
+}
+
+std::string OrlinStackMessage(const MIRInterpFrame* frame) {
+    std::string out;
+    AppendCounted(out, "");
+    for (; frame; frame = frame->prev) {
+        const std::string source = OrlinSourceKey(frame);
+        const int32_t line = MIR_interp_frame_line(frame);
+        AppendCounted(out, source.empty() ? kLibrarySource : source);
+        AppendCounted(out, FunctionName(frame));
+        AppendInt(out, line);
+        AppendCounted(out, "");
+        AppendCounted(out, LocalBlock(frame, line));
+    }
+    const std::string context = wxString(Debugger().ScriptErrorContext).ToUtf8();
+    if (!context.empty()) {
+        AppendCounted(out, "#" + context);
+        out += "0;;-1;0;;0;;";
+    }
+    return out;
+}
+
+void OrlinLineCheck(MIRInterpFrame* frame) {
+    // Every line of every interpreted function comes here.
+    static TDebugClient& client = DebugClient();
+    static TDebuggerState& state = Debugger();
+    if (client.InBreakLoop()) return;
+    if (++state.HookEventCount > kCheckPollInterval) {
+        state.HookEventCount = 0;
+        client.PollInsideScript();
+    }
+    const int32_t line = MIR_interp_frame_line(frame);
+    state.CurrentLine = line;
+    if (state.PauseRequested) {
+        Stop(frame);
+        return;
+    }
+    if (state.StepOver) {
+        const int32_t depth = OrlinCallDepth(frame);
+        if ((depth == state.StepDepth && line != state.StepLine) || depth < state.StepDepth) Stop(frame);
+        return;
+    }
+    if (state.StepOut) {
+        if (OrlinCallDepth(frame) < state.StepDepth) Stop(frame);
+        return;
+    }
+    // Every matching breakpoint stops once, as a Lua line's do.
+    const std::vector<int32_t>* positions = state.breakpoints.OnLine(line);
+    if (!positions) return;
+    const std::vector<int32_t> candidates = *positions;
+    const std::string source = OrlinSourceKey(frame);
+    for (int32_t position : candidates) {
+        const std::vector<TBreakpoint>& entries = state.breakpoints.Entries();
+        if (static_cast<size_t>(position) >= entries.size()) break;
+        const TBreakpoint& breakpoint = entries[static_cast<size_t>(position)];
+        if (breakpoint.line == line && breakpoint.script == source) Stop(frame);
+    }
+}
