@@ -33,8 +33,11 @@ struct BuildContext {
     EventHandler* eventTarget = nullptr;
     wxString tempProjectPath;
     // Where the player packages are, read where the build starts: the run
-    // bar changes the folder rules for a moment on the UI thread.
+    // bar changes the folder rules for a moment on the UI thread. A package
+    // missing from the per-user folder is taken from the one beside the
+    // programs when it is there (PlayerPackageFile).
     wxString packageFolder;
+    wxString bundledPackageFolder;
 };
 
 class PlatformExporter {
@@ -62,3 +65,10 @@ public:
 // The folder of the player packages in the editor's per-user data, created
 // when missing; ends in '/'.
 wxString PlayerPackageFolder();
+// "platform/" beside the programs, where the build puts the packages it
+// makes itself (the Linux one); ends in '/'.
+wxString BundledPackageFolder();
+// The package file in the per-user folder; when it is not there but in the
+// bundled folder, that one. A downloaded or installed package wins over the
+// one the build made.
+wxString PlayerPackageFile(const wxString& userFolder, const wxString& bundledFolder, const wxString& file);

@@ -28,6 +28,7 @@ BuildThread::~BuildThread() = default;
 void BuildThread::SetJob(BuildJob newJob) {
     job = std::move(newJob);
     packageFolder = PlayerPackageFolder();
+    bundledPackageFolder = BundledPackageFolder();
 }
 
 void* BuildThread::Entry() {
@@ -36,6 +37,7 @@ void* BuildThread::Entry() {
     LoadProject(root.get(), project, wxString(), 0, kBuildLoadMode, nullptr, nullptr, nullptr);
     BuildContext context;
     context.packageFolder = packageFolder;
+    context.bundledPackageFolder = bundledPackageFolder;
     const bool ok =
         BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(), wxString(),
                       &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);

@@ -44,6 +44,7 @@ private:
     BuildJob job;
     // Read on the thread that sets the job, never on the worker.
     wxString packageFolder;
+    wxString bundledPackageFolder;
     std::atomic<bool> done{false};
     std::atomic<bool> result{false};
 };
