@@ -1,7 +1,8 @@
 // The real editor builds the demo from its command line behind the build
-// progress dialog and exports it for Linux; the exported archive, unpacked
-// into an empty folder and started by its own start script, plays the
-// garden.
+// progress dialog and exports it for Linux with the package the build made
+// beside it; the exported archive, unpacked into an empty folder and started
+// by its own start script, plays the garden. A platform without its package
+// makes no game, and the command line says so and fails.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -13,17 +14,12 @@ namespace {
 
 using namespace editortest;
 
-// The player package where the editor looks for it: its per-user data.
-void InstallPlayerPackage(const ScratchDir& home) {
-    const std::string folder = home / "data/Tessarline Editor/platform";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(TES_PLAYER_PACKAGE, folder + "/tesplayer_linux.zip");
-}
-
 TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
+    // A fresh data home: the package is the one the build made beside the
+    // programs.
     ScratchDir home;
     const std::string project = CopyDemo(home);
-    InstallPlayerPackage(home);
+    ASSERT_TRUE(std::filesystem::exists(TES_PLAYER_PACKAGE));
     playertest::PlayerRun build =
         EditorRun(home, project, {"-b", "-p", "Linux", "-t", "out/Demo.tes", "game.ked"});
     build.timeoutMs = 60000;
@@ -47,6 +43,20 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
     EXPECT_TRUE(play.orlin) << play.messages;
     EXPECT_TRUE(play.shown) << "the garden's sky and lawn";
     EXPECT_EQ(play.messages.find("Error reading header"), std::string::npos);
+}
+
+TEST(EditorBuildDemo, APlatformWithoutItsPackageFailsTheCommandLineBuild) {
+    ScratchDir home;
+    const std::string project = CopyDemo(home);
+    std::filesystem::create_directories(home / "data/Tessarline Editor/platform");
+    playertest::PlayerRun build =
+        EditorRun(home, project, {"-b", "-p", "Windows", "-t", "out/Demo.tes", "game.ked"});
+    build.timeoutMs = 60000;
+    playertest::RunPlayer(build);
+    EXPECT_NE(build.status, 0) << build.output;
+    const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    EXPECT_NE(log.find("The player package for Windows is not available."), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(project + "/out/Demo_win32.zip"));
 }
 
 } // namespace

@@ -40,6 +40,16 @@ void AppendXmlEscaped(TMemoryBuffer& buffer, const char* text, size_t length) {
         case '"':
             entity = "&quot;";
             break;
+        // Raw in an attribute, an XML reader reads each of them as a blank.
+        case '\n':
+            entity = "&#10;";
+            break;
+        case '\r':
+            entity = "&#13;";
+            break;
+        case '\t':
+            entity = "&#9;";
+            break;
         default:
             continue;
         }

@@ -17,7 +17,9 @@ size_t FormatXmlInt(char* out, int64_t value);
 // The "%f" form: the whole integral part and six digits after a '.'.
 size_t FormatXmlFloat(char* out, double value);
 
-// Appends text with '&', '<', '>' and '"' replaced by their entities.
+// Appends text with '&', '<', '>' and '"' replaced by their entities, and
+// line feed, carriage return and tab by character references ("&#10;",
+// "&#13;", "&#9;"), which survive an attribute; the reader takes both forms.
 void AppendXmlEscaped(TMemoryBuffer& buffer, const char* text, size_t length);
 
 // Reading: a C-locale decimal (leading text that is no number gives 0).

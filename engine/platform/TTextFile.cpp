@@ -7,6 +7,15 @@
 #include <vector>
 
 bool TTextFile::Load(const wxString& path) {
+    return ReadLines(path, false);
+}
+
+bool TTextFile::LoadUtf8(const wxString& path) {
+    return ReadLines(path, true);
+}
+
+bool TTextFile::ReadLines(const wxString& path, bool utf8Only) {
+    m_invalidUtf8Line = 0;
     errno = 0;
     if (!OpenMode(path, 1)) {
         if (errno == EISDIR && GetLogLevel() >= 0)
@@ -21,6 +30,14 @@ bool TTextFile::Load(const wxString& path) {
     // that it holds only a part of it.
     bool whole = got == static_cast<size_t>(length);
     bytes[got] = '\0';
+    // Decoding drops what is not UTF-8 without a trace: a file whose text
+    // must arrive whole is refused instead of read with holes.
+    if (utf8Only) m_invalidUtf8Line = FirstInvalidUtf8Line(bytes.data(), got);
+    if (m_invalidUtf8Line > 0) {
+        if (GetLogLevel() >= 0) Log(0, L"Invalid UTF-8 in line %d.", m_invalidUtf8Line);
+        m_lines.Clear();
+        return false;
+    }
     SplitUtf8String(m_lines, bytes.data(), '\n');
     for (wxString& line : m_lines) {
         size_t n = line.Len();

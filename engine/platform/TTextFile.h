@@ -14,6 +14,11 @@ public:
     // False when the file cannot be opened (a folder is logged as one) or
     // read to its end (the lines then hold what was read).
     bool Load(const wxString& path);
+    // Load for a file that must be UTF-8: one that is not is refused whole
+    // ("Invalid UTF-8 in line %d." logged, InvalidUtf8Line set, no lines).
+    bool LoadUtf8(const wxString& path);
+    // The line LoadUtf8 refused the file for; 0 when it did not.
+    int32_t InvalidUtf8Line() const { return m_invalidUtf8Line; }
     bool Reload() { return Load(m_path); }
     bool Exists() const;
 
@@ -35,7 +40,10 @@ public:
     void SetPath(const wxString& path) { m_path = path; }
 
 private:
+    bool ReadLines(const wxString& path, bool utf8Only);
+
     int32_t m_lineIndex = 0;
+    int32_t m_invalidUtf8Line = 0;
     wxArrayString m_lines;
     wxString m_path;
 };

@@ -255,6 +255,20 @@ int32_t DecodeUtf8Char(unsigned char lead, const char*& pos, const char* end) {
     return value < info.minimum ? -1 : static_cast<int32_t>(value);
 }
 
+int32_t FirstInvalidUtf8Line(const char* bytes, size_t count) {
+    const char* pos = bytes;
+    const char* end = bytes + count;
+    int32_t line = 1;
+    while (pos < end) {
+        const auto lead = static_cast<unsigned char>(*pos++);
+        if (lead == '\n') ++line;
+        if (lead < 0x80) continue;
+        const int32_t value = DecodeUtf8Char(lead, pos, end);
+        if (value < 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return line;
+    }
+    return 0;
+}
+
 int Utf8LeadByteLength(unsigned char byte) {
     return 1 + LeadOf(byte).continuation;
 }

@@ -22,6 +22,10 @@ int DecodeUtf8(const char* bytes, int count, wchar_t* buffer, int bufferSize);
 // One character whose lead byte was already read; pos moves past the
 // continuation bytes read. -1 for an invalid or cut-off sequence.
 int32_t DecodeUtf8Char(unsigned char lead, const char*& pos, const char* end);
+// The 1-based line (lines end at '\n') of the first byte that is no part of
+// a valid UTF-8 character (overlong forms and surrogates included); 0 when
+// every byte is.
+int32_t FirstInvalidUtf8Line(const char* bytes, size_t count);
 // Length of the sequence the byte begins; 1 for ASCII and for non-lead bytes.
 int Utf8LeadByteLength(unsigned char byte);
 

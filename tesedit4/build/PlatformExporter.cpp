@@ -14,3 +14,18 @@ wxString PlayerPackageFolder() {
     if (!DirExists(folder)) MakeDirectories(folder);
     return folder;
 }
+
+wxString BundledPackageFolder() {
+    wxString folder = TStandardPaths().GetExecutableDir();
+    if (!folder.EndsWith(L"/")) folder += L"/";
+    folder += L"platform/";
+    NormalizePath(folder);
+    return folder;
+}
+
+wxString PlayerPackageFile(const wxString& userFolder, const wxString& bundledFolder, const wxString& file) {
+    const wxString own = userFolder + file;
+    if (FileExists(own) || bundledFolder.IsEmpty()) return own;
+    const wxString bundled = bundledFolder + file;
+    return FileExists(bundled) ? bundled : own;
+}

@@ -33,7 +33,9 @@ struct BuildContext {
     EventHandler* eventTarget = nullptr;
     wxString tempProjectPath;
     // Where the player packages are, read where the build starts: the run
-    // bar changes the folder rules for a moment on the UI thread.
+    // bar changes the folder rules for a moment on the UI thread. A package
+    // missing from the per-user folder is taken from the one beside the
+    // programs when it is there (PlayerPackageFile).
     wxString packageFolder;
     // The folder of the project file, against which the inputs are
     // checked, and whether inputs from outside it may be packed.
@@ -43,6 +45,7 @@ struct BuildContext {
     // stopped says that it was not allowed and the build stopped there.
     std::vector<wxString> outsideFiles;
     bool stoppedForOutsideFiles = false;
+    wxString bundledPackageFolder;
 };
 
 class PlatformExporter {
@@ -70,3 +73,10 @@ public:
 // The folder of the player packages in the editor's per-user data, created
 // when missing; ends in '/'.
 wxString PlayerPackageFolder();
+// "platform/" beside the programs, where the build puts the packages it
+// makes itself (the Linux one); ends in '/'.
+wxString BundledPackageFolder();
+// The package file in the per-user folder; when it is not there but in the
+// bundled folder, that one. A downloaded or installed package wins over the
+// one the build made.
+wxString PlayerPackageFile(const wxString& userFolder, const wxString& bundledFolder, const wxString& file);

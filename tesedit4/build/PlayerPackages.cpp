@@ -108,12 +108,17 @@ std::string InstalledDateKey(const std::string& platformName) {
 PackageState CheckPlatformPackage(const std::string& platformName, const std::string& packageFile,
                                   std::string* localPath, std::string* expectedHash,
                                   std::string* serverDate) {
+    // A download goes to the per-user file; without a listed one, the
+    // package beside the programs serves as well.
     const std::string path = PlayerPackageFolder().ToUtf8() + packageFile;
-    if (localPath == nullptr) return LocalState(path);
+    const std::string found = PlayerPackageFile(PlayerPackageFolder(), BundledPackageFolder(),
+                                                wxString::FromUtf8(packageFile.data(), packageFile.size()))
+                                  .ToUtf8();
+    if (localPath == nullptr) return LocalState(found);
     *localPath = path;
     const std::string installed = InstalledDate(platformName);
     ListedPackage listed;
-    if (!FindListedPackage(platformName, listed)) return LocalState(path);
+    if (!FindListedPackage(platformName, listed)) return LocalState(found);
     if (expectedHash != nullptr) *expectedHash = listed.hash;
     if (serverDate != nullptr) *serverDate = listed.date;
     if (installed.empty() || LocalState(path) != PackageAvailable) return PackageWillDownload;

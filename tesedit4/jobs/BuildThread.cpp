@@ -28,6 +28,7 @@ BuildThread::~BuildThread() = default;
 void BuildThread::SetJob(BuildJob newJob) {
     job = std::move(newJob);
     packageFolder = PlayerPackageFolder();
+    bundledPackageFolder = BundledPackageFolder();
 }
 
 void* BuildThread::Entry() {
@@ -38,6 +39,7 @@ void* BuildThread::Entry() {
     context.packageFolder = packageFolder;
     context.projectFolder = GetPathDirectory(project);
     context.allowOutsideFiles = job.allowOutsideFiles;
+    context.bundledPackageFolder = bundledPackageFolder;
     const bool ok =
         BuildGameData(context, root.get(), NormalizePathCopy(job.outputPath), job.exporter.get(), wxString(),
                       &job.options, job.scale, job.convertToWebP, job.keepJpeg, target);

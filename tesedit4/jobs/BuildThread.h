@@ -56,6 +56,7 @@ private:
     wxString packageFolder;
     std::vector<wxString> outsideFiles;
     bool stoppedForOutsideFiles = false;
+    wxString bundledPackageFolder;
     std::atomic<bool> done{false};
     std::atomic<bool> result{false};
 };

@@ -12,6 +12,7 @@
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "jobs/DlgBuildProgress.h"
 #include "platform/Log.h"
 
@@ -86,6 +87,13 @@ bool SettingsPass(BuildJob& job, const std::function<void(bool)>& done) {
     return Refuse(why.wc_str(), done);
 }
 
+wxString PackageMissing(int32_t platform) {
+    std::string text = tr("#PlatformNotAvailable%s");
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, BuildPlatformName(platform));
+    return L"build: " + wxString::FromUtf8(text.data(), text.size());
+}
+
 } // namespace
 
 void RegisterBuildJobs() {
@@ -98,6 +106,11 @@ void StartBuildFromCommandLine(int32_t platform, const wxString& target, std::fu
     if (target.IsEmpty()) return void(Refuse(L"build: no target file given (-t)", done));
     std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(uint32_t(platform)));
     if (!exporter) return void(Refuse(L"build: no platform exporter is available", done));
+    // The command line cannot download a package: only one on disk serves,
+    // and a build without it would make no game for the platform.
+    const PackageState package = exporter->GetPackageState();
+    if (package != PackageAvailable && package != PackageOutOfDate)
+        return void(Refuse(PackageMissing(platform).wc_str(), done));
     TTesObjRef game = data->GetGameObject();
     const bool changed = EnsureBuildRules(game);
     BuildJob job = MakeJob(game, MainFrame()->ProjectFilePath(), target);

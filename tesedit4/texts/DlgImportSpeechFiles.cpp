@@ -339,11 +339,21 @@ void DlgImportSpeechFiles::BrowseTargetDirectory() {
     if (chooser.Show()) TakeTargetDirectory(chooser.path);
 }
 
-void DlgImportSpeechFiles::TakeTargetDirectory(const std::string& chosen) {
+bool DlgImportSpeechFiles::TakeTargetDirectory(const std::string& chosen) {
     const wxString relative = RelativeToWorkingDirectory(NormalizePathCopy(SpeechWide(chosen)), GetCwd());
-    if (!CheckProjectRelativePath(relative)) return;
+    if (!CheckProjectRelativePath(relative)) return false;
     targetDirectory->SetText(SpeechUtf8(NormalizePathCopy(relative)));
     UpdatePreview();
+    return true;
+}
+
+// A typed folder takes the chosen one's road: the project keeps its files
+// relative to itself, so that it still finds them when it is moved.
+bool DlgImportSpeechFiles::TakeTypedTargetDirectory() {
+    if (!targetDirectoryOption->IsSelected() || targetDirectory->GetText().empty()) return true;
+    if (TakeTargetDirectory(targetDirectory->GetText())) return true;
+    targetDirectory->SetFocus();
+    return false;
 }
 
 void DlgImportSpeechFiles::ShowSettingsError(const char* key, Component* focus) {
@@ -373,6 +383,7 @@ void DlgImportSpeechFiles::OnOkClick() {
         ShowSettingsError("ImportSpeechInvalidImportName", prefix);
         return;
     }
+    if (!TakeTypedTargetDirectory()) return;
     BaseContainer* root = GetBaseContainer();
     if (root == nullptr) return;
     const TSpeechImportChoices choices = GetChoices();

@@ -32,8 +32,11 @@ public:
     void BrowseImportDirectory();
     void BrowseTargetDirectory();
     // A folder named by the chooser: checked and, when it can be stored
-    // relative to the project, put into the target box.
-    void TakeTargetDirectory(const std::string& chosen);
+    // relative to the project, put into the target box; false (said in a
+    // box) for one outside it or before the project is saved.
+    bool TakeTargetDirectory(const std::string& chosen);
+    // The typed target folder the same way; true when none is used.
+    bool TakeTypedTargetDirectory();
     // The choices as they stand; the job works on this copy.
     TSpeechImportChoices GetChoices() const;
     // The scan on the worker, then its hand-over to the UI thread of the

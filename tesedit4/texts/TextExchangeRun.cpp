@@ -8,6 +8,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxFileName.h"
+#include "texts/CmdImportTexts.h"
 #include "texts/DlgExportTexts.h"
 #include "texts/DlgImportTexts.h"
 #include "texts/TextExporterCSV.h"
@@ -85,8 +86,11 @@ int32_t RunTextExport(const DlgExportTexts& dialog) {
 int32_t RunTextImport(const DlgImportTexts& dialog) {
     TTessarline* data = GetTessarline();
     if (!data) return -1;
-    return ImportTexts(*data, wxString::FromStdString(dialog.GetPath()), dialog.SetsOriginalText(),
-                       dialog.SetsOriginalSpeech(), dialog.SetsTranslatedText(), dialog.SetsTranslatedSpeech());
+    return RunImportAsCommand(*data, [&] {
+        return ImportTexts(*data, wxString::FromStdString(dialog.GetPath()), dialog.SetsOriginalText(),
+                           dialog.SetsOriginalSpeech(), dialog.SetsTranslatedText(),
+                           dialog.SetsTranslatedSpeech());
+    });
 }
 
 void OpenExportTextsDialog(BaseContainer& root, const TTesObjRef& object) {

@@ -170,28 +170,33 @@ int32_t TextExporter::WriteFile(const wxString& path, const TObjectVector& texts
 }
 
 int32_t TextExporter::ExportSingleFile(const wxString& basePath, const TObjectVector& texts) {
-    const int32_t count =
-        WriteFile(basePath, texts, TTesObjRef(), false, true, [](const TTesObjRef&) { return true; });
-    return count < 0 ? 0 : count;
+    return WriteFile(basePath, texts, TTesObjRef(), false, true, [](const TTesObjRef&) { return true; });
 }
 
 int32_t TextExporter::ExportPerScene(TTessarline& root, const wxString& basePath, const TObjectVector& texts) {
     TObjectVector scenes;
     root.GetObjects(eScenes, scenes, false);
     int32_t total = 0;
+    bool failed = false;
     for (const TTesObjRef& scene : scenes) {
-        const int32_t count = WriteFile(ReplaceFileName(basePath, FileNamePart(scene.GetName().c_str()), std::string()), texts,
-                                        root.GetEmptyObject(), false, false,
-                                        [&scene](const TTesObjRef& text) { return SceneOf(text) == scene; });
+        const int32_t count =
+            WriteFile(ReplaceFileName(basePath, FileNamePart(scene.GetName().c_str()), std::string()), texts,
+                      root.GetEmptyObject(), false, true,
+                      [&scene](const TTesObjRef& text) { return SceneOf(text) == scene; });
+        failed = failed || count < 0;
         if (count > 0) total += count;
     }
-    return total;
+    return failed ? -1 : total;
 }
 
 int32_t TextExporter::ExportPerCharacter(TTessarline& root, const wxString& basePath, const TObjectVector& texts) {
     const std::string base = FileBaseName(basePath);
     int32_t total = 0;
-    auto add = [&total](int32_t count) {
+    bool failed = false;
+    // A file that cannot be made does not stop the others, but the export
+    // as a whole failed.
+    auto add = [&total, &failed](int32_t count) {
+        failed = failed || count < 0;
         if (count > 0) total += count;
     };
     add(WriteFile(ReplaceFileName(basePath, base + "_narrator", std::string()), texts, TTesObjRef(), false, true,
@@ -206,7 +211,7 @@ int32_t TextExporter::ExportPerCharacter(TTessarline& root, const wxString& base
                       [&character](const TTesObjRef& text) { return OwnerOf(text) == character; }));
     add(WriteFile(GetCharacterFilePath(TTesObjRef(), basePath), texts, root.GetEmptyObject(), true, true,
                   [](const TTesObjRef& text) { return OwnerOf(text).IsEmpty(); }));
-    return total;
+    return failed ? -1 : total;
 }
 
 int32_t TextExporter::Export(TTessarline& root, const wxString& basePath, const TTesObjRef& activeLanguage,

@@ -24,7 +24,8 @@ public:
     virtual ~TextExporter() = default;
 
     // Writes every file of the chosen mode (single file, per scene, or else
-    // per character) and returns the number of texts handed to ExportText.
+    // per character) and returns the number of texts handed to ExportText;
+    // -1 (logged) when a file could not be written.
     int32_t Export(TTessarline& root, const wxString& basePath, const TTesObjRef& activeLanguage,
                    const TTesObjRef& translationLanguage, bool singleFile, bool perScene, int32_t speechFilter,
                    wchar_t separator);

@@ -9,6 +9,7 @@
 #include "data/store/TTypeGroup.h"
 #include "datalayer/ProjectOrder.h"
 #include "platform/FileOperations.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "texts/TextExporter.h"
 
@@ -307,6 +308,12 @@ void TextExporterRtf::WalkDialog(std::string& file, const TTesObjRef& dialog, co
     dialogPath.pop_back();
 }
 
+void TextExporterRtf::Write(const wxString& path, const std::string& rtf) {
+    if (WriteWholeFile(path, rtf)) return;
+    if (GetLogLevel() >= 0) Log(0, L"Could not create file '%s' for exporting texts.", path.wc_str());
+    m_failed = true;
+}
+
 void TextExporterRtf::ExportPerCharacter(TTessarline& root, const wxString& path, const TTesObjRef& selected) {
     TObjectVector characters;
     root.GetObjects(eCharacters, characters, false);
@@ -328,7 +335,7 @@ void TextExporterRtf::ExportPerCharacter(TTessarline& root, const wxString& path
         if (m_blockCount == before)
             RemoveFile(file);
         else
-            WriteWholeFile(file, rtf);
+            Write(file, rtf);
     }
     m_fileCharacter = TTesObjRef();
     m_fileCharacterIsFirst = false;
@@ -353,7 +360,7 @@ void TextExporterRtf::ExportPerScene(TTessarline& root, const wxString& path) {
             actions(object, xn::ObjectActions);
         }
         Line(rtf, "}");
-        WriteWholeFile(ReplaceFileName(path, FileNamePart(Name(scene)), std::string()), rtf);
+        Write(ReplaceFileName(path, FileNamePart(Name(scene)), std::string()), rtf);
     }
 }
 
@@ -371,7 +378,7 @@ void TextExporterRtf::ExportPerDialog(TTessarline& root, const wxString& path, c
             WalkDialog(rtf, dialog, dialog.GetLink(xn::DialogCharacter), dialog.GetParent(), dialogPath);
             Line(rtf, "}");
             const std::string name = FileNamePart(Name(character)) + "_" + FileNamePart(Name(dialog));
-            WriteWholeFile(ReplaceFileName(path, name, std::string()), rtf);
+            Write(ReplaceFileName(path, name, std::string()), rtf);
         }
     }
 }
@@ -385,6 +392,7 @@ int32_t TextExporterRtf::Export(TTessarline& root, const wxString& path, const T
     m_currentCharacterCaption = tr(L"ExportTextsCurrentCharacter").ToUtf8();
     m_speakerCaption = tr(L"ExportTextsSpeaker").ToUtf8();
     m_blockCount = 0;
+    m_failed = false;
     m_fileCharacterIsFirst = false;
     m_writtenActions.clear();
     m_visitedObjects.clear();
@@ -394,5 +402,5 @@ int32_t TextExporterRtf::Export(TTessarline& root, const wxString& path, const T
         ExportPerScene(root, path);
     else
         ExportPerDialog(root, path, character, dialog);
-    return m_blockCount;
+    return m_failed ? -1 : m_blockCount;
 }

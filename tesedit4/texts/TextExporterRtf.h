@@ -25,7 +25,8 @@ public:
 
     virtual ~TextExporterRtf() = default;
 
-    // The number of text blocks written into all files.
+    // The number of text blocks written into all files; -1 (logged) when a
+    // file could not be written.
     int32_t Export(TTessarline& root, const wxString& path, const TTesObjRef& activeLanguage,
                    const TTesObjRef& character, const TTesObjRef& dialog, int32_t speechFilter, bool perCharacter,
                    bool perScene);
@@ -33,6 +34,8 @@ public:
                         TBreadcrumbs* breadcrumbs, bool unfiltered);
 
 private:
+    // Puts the file in place; a failure is logged and fails the export.
+    void Write(const wxString& path, const std::string& rtf);
     void ExportPerCharacter(TTessarline& root, const wxString& path, const TTesObjRef& selected);
     void ExportPerScene(TTessarline& root, const wxString& path);
     void ExportPerDialog(TTessarline& root, const wxString& path, const TTesObjRef& selectedCharacter,
@@ -62,6 +65,7 @@ private:
     std::set<int32_t> m_writtenActions;
     std::set<std::pair<int32_t, int32_t>> m_visitedObjects;
     int32_t m_blockCount = 0;
+    bool m_failed = false;
 };
 
 // The UTF-8 text as RTF: a line feed as "\line ", { } \ escaped, a character

@@ -52,8 +52,10 @@ wxString Wide(const std::string& utf8) { return wxString::FromStdString(utf8); }
 
 bool LoadLines(const wxString& path, std::vector<std::string>& lines) {
     TTextFile file;
-    if (!file.Load(path)) {
-        if (GetLogLevel() >= 0) Log(0, L"Failed to open file %s", path.wc_str());
+    if (!file.LoadUtf8(path)) {
+        // A refused encoding is logged with its line already.
+        if (file.InvalidUtf8Line() == 0 && GetLogLevel() >= 0)
+            Log(0, L"Failed to open file %s", path.wc_str());
         return false;
     }
     const int count = file.GetLineCount();
@@ -101,6 +103,9 @@ private:
     std::string m_message;
     std::string m_speech;
     bool m_speechGiven = false;
+    // The current message is marked "#, fuzzy": a guess, not a translation.
+    bool m_fuzzy = false;
+    bool m_msgstrWithoutLanguage = false;
 };
 
 int32_t TPoImport::Run(const std::vector<std::string>& lines) {
@@ -109,6 +114,11 @@ int32_t TPoImport::Run(const std::vector<std::string>& lines) {
         ++m_line;
     }
     if (m_open) WriteOut();
+    if (!m_languageKnown && m_msgstrWithoutLanguage) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"The file has translated messages but no translation language comment.");
+        return -1;
+    }
     return m_count;
 }
 
@@ -122,7 +132,11 @@ bool TPoImport::Line(const std::string& line) {
         WriteOut();
     }
     m_open = false;
-    if (line.empty()) return true;
+    if (line.empty()) {
+        // A blank line ends an entry: its flags end with it.
+        m_fuzzy = false;
+        return true;
+    }
     if (line[0] == '#') return Comment(line);
     if (line.compare(0, 7, "msgstr ") == 0) Message(line);
     return true;
@@ -156,6 +170,10 @@ bool TPoImport::LanguageComment(const std::string& line) {
 
 bool TPoImport::Comment(const std::string& line) {
     if (!m_languageKnown) return Contains(line, "translation language:") ? LanguageComment(line) : true;
+    if (line.compare(0, 2, "#,") == 0) {
+        m_fuzzy = m_fuzzy || Contains(line, "fuzzy");
+        return true;
+    }
     // A speech path may hold "id:" itself, so its own comment is told first.
     if (line.compare(0, 26, "#: translated speech file:") != 0 && Contains(line, "id:")) {
         m_idText = Trimmed(After(line, "id:"));
@@ -184,7 +202,9 @@ bool TPoImport::Comment(const std::string& line) {
 
 void TPoImport::Message(const std::string& line) {
     if (!m_languageKnown) {
-        if (m_line >= 11 && GetLogLevel() >= 1) Log(1, L"Found msgstr in line %d before translation language.", m_line);
+        if (m_line < 11) return;
+        m_msgstrWithoutLanguage = true;
+        if (GetLogLevel() >= 1) Log(1, L"Found msgstr in line %d before translation language.", m_line);
         return;
     }
     if (Unquote(Trimmed(line.substr(7)), m_message)) {
@@ -192,15 +212,21 @@ void TPoImport::Message(const std::string& line) {
         return;
     }
     m_message.clear();
+    m_fuzzy = false;
     if (GetLogLevel() >= 1)
         Log(1, L"Invalid translated message for text id: %s (line %d).", Wide(m_idText).wc_str(), m_line);
 }
 
+// An empty message is one not translated yet, a fuzzy one a guess: as
+// gettext does, neither replaces a translation, and neither is counted.
 void TPoImport::WriteOut() {
-    for (int32_t id : m_ids)
-        ImportTextEntry(m_root, id, m_message, m_speech, m_setText, m_setSpeech && m_speechGiven, m_language,
-                        m_line);
-    ++m_count;
+    if (!m_message.empty() && !m_fuzzy) {
+        for (int32_t id : m_ids)
+            ImportTextEntry(m_root, id, m_message, m_speech, m_setText, m_setSpeech && m_speechGiven,
+                            m_language, m_line);
+        ++m_count;
+    }
+    m_fuzzy = false;
     m_ids.clear();
     m_speechGiven = false;
     m_open = false;

@@ -1,7 +1,8 @@
 // Translations read back into the project from the PO and CSV files the text
-// export writes. Each text entry is written in place (no editor command, no
-// undo); the results are the number of messages or rows read, or -1 when the
-// file is refused before anything was written. The reasons are logged.
+// export writes. Each text entry is written in place (the editor's import
+// makes one undo step of it, CmdImportTexts); the results are the number of
+// messages or rows written, or -1 when the file is refused before anything
+// was written (not UTF-8, no language). The reasons are logged.
 #pragma once
 
 #include <cstdint>

@@ -74,9 +74,9 @@ TEST_F(XmlWriterTest, HugeFloatIsWrittenInFull) {
     EXPECT_EQ(Body(), expected);
 }
 
-TEST_F(XmlWriterTest, OnlyTheFourSpecialCharactersAreEscaped) {
-    const char* raw = "a&b<c>d\"e'f\tg\xC3\xA9";
-    const char* escaped = " name=\"a&amp;b&lt;c&gt;d&quot;e'f\tg\xC3\xA9\"";
+TEST_F(XmlWriterTest, SpecialCharactersAndLineBreaksAreEscaped) {
+    const char* raw = "a&b<c>d\"e'f\tg\xC3\xA9\nh\r\n";
+    const char* escaped = " name=\"a&amp;b&lt;c&gt;d&quot;e'f&#9;g\xC3\xA9&#10;h&#13;&#10;\"";
     writer.WriteTextAttribute(12, raw);
     EXPECT_EQ(Body(), escaped);
     TXMLStringWriter wide;

@@ -1,6 +1,7 @@
 #include "FilesTestSupport.h"
 #include "ProjectTestSupport.h"
 
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "files/ProjectFiles.h"
 #include "files/TKedFile.h"
@@ -8,6 +9,7 @@
 #include "files/XmlDocument.h"
 #include "files/XmlProjectLoader.h"
 #include "platform/Log.h"
+#include "platform/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -75,6 +77,38 @@ TEST_F(XmlLoading, PlainTextWithAndWithoutByteOrderMark) {
         ASSERT_TRUE(Load(root, prefix + text, 0)) << prefix.size();
         EXPECT_EQ(version, 209);
         EXPECT_EQ(DiffRoots(source, root), "");
+    }
+}
+
+// Line breaks and tabs in an attribute as character references: an XML
+// reader (Python's ElementTree) gets them back, and the loader reads that
+// form and the raw one older files have.
+TEST_F(XmlLoading, LineBreaksInAttributesSurviveXmlReaders) {
+    const std::string name = "A\nB\tC\r\nD";
+    TObjectVector scenes;
+    source.GetObjects(eScenes, scenes, false);
+    ASSERT_FALSE(scenes.empty());
+    scenes[0].SetName(TUtf8String::FromCStr(name.c_str()));
+    const std::string saved = SaveToXmlString(&source).ToUtf8();
+    ASSERT_NE(saved.find("A&#10;B&#9;C&#13;&#10;D"), std::string::npos);
+    const std::string path = folder.Path("game.xml");
+    WriteBytes(path, saved);
+    std::string output;
+    EXPECT_TRUE(RunTool({"python3", "-c",
+                         "import sys, xml.etree.ElementTree as T\n"
+                         "names = [e.get('name') for e in T.parse(sys.argv[1]).iter() if e.get('name')]\n"
+                         "assert 'A\\nB\\tC\\r\\nD' in names, names",
+                         path},
+                        &output))
+        << output;
+    std::string raw = saved;
+    const std::string escaped = "A&#10;B&#9;C&#13;&#10;D";
+    raw.replace(raw.find(escaped), escaped.size(), name);
+    for (const std::string& bytes : {saved, raw}) {
+        TTessarlineGame root;
+        root.ClearAllObjects();
+        ASSERT_TRUE(Load(root, bytes, 0));
+        EXPECT_EQ(DiffRoots(source, root), "") << (bytes == raw ? "raw" : "escaped");
     }
 }
 

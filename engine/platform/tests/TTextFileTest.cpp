@@ -64,6 +64,38 @@ TEST(TextFileLoad, FolderFailsAndSaysSo) {
     EXPECT_FALSE(file.IsOpened());
 }
 
+// Bytes that decoding would drop: the strict load refuses the file and names
+// the line, the plain one reads what decodes.
+TEST(TextFileLoad, Utf8OnlyRefusesWhatIsNotUtf8) {
+    struct Case {
+        std::string bytes;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"ok\n\xEF\xBB\xBF\xC3\xA9 \xF0\x9F\x98\x80\n", 0},
+        {"a\n\xff\xfe b\n", 2},
+        {"a\nb\n\xc0\xaf\n", 3},
+        {"\xed\xa0\x80", 1},
+        {"cut \xC3", 1},
+        {"past the range \xF4\x90\x80\x80", 1},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("t.txt", c.bytes);
+        TTextFile file;
+        file.AddLine(W("old"));
+        LogCapture log;
+        EXPECT_EQ(file.LoadUtf8(W(dir / "t.txt")), c.line == 0) << c.bytes;
+        EXPECT_EQ(file.InvalidUtf8Line(), c.line) << c.bytes;
+        if (c.line == 0) continue;
+        EXPECT_NE(log.Text().find("Invalid UTF-8 in line " + std::to_string(c.line) + "."), std::string::npos)
+            << log.Text();
+        EXPECT_EQ(file.GetLineCount(), 0) << "nothing of a refused file is kept";
+        EXPECT_TRUE(file.Load(W(dir / "t.txt")));
+        EXPECT_EQ(file.InvalidUtf8Line(), 0);
+    }
+}
+
 TEST(TextFileLoad, ReloadUsesTheStoredPathAndReplacesLines) {
     ScratchDir dir;
     dir.Write("t.txt", "x\ny\n");

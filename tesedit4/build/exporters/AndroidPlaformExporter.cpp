@@ -120,7 +120,7 @@ bool AndroidPlaformExporter::Export(BuildContext& context) {
     const bool rendered = RenderIcons(context, temp);
     const wxString package = PlayerPackagePath(context, kPackageFile);
     const wxString output = ArchiveBesideGame(context.outputFile, L"_android.apk");
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("Android", package);
     ZipCopyJob job;
     job.packagePath = package;
     job.prefix = wxString(L"assets");
@@ -145,6 +145,5 @@ bool AndroidPlaformExporter::Export(BuildContext& context) {
     job.settings = context.settings;
     job.store = true;
     if (!CopyPackageToZip(job)) return ReportArchiveFailure(output);
-    SignAndAlignApk(context, package, output, ReadApkSigningSettings());
-    return true;
+    return SignAndAlignApk(context, package, output, ReadApkSigningSettings());
 }

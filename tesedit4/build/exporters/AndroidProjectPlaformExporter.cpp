@@ -16,7 +16,7 @@ void AndroidProjectPlaformExporter::UpdatePackage(std::function<void(bool)> done
 
 bool AndroidProjectPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("Android Project", package);
     PostBuildLogLine(nullptr, wxString(L"Creating Zip"));
     ZipCopyJob job;
     job.packagePath = package;

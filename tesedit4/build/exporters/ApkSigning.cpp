@@ -3,6 +3,7 @@
 #include "build/BuildProgress.h"
 #include "datalayer/EditorData.h"
 #include "platform/FileOperations.h"
+#include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/TConfigFile.h"
 #include "platform/TFileStream.h"
@@ -33,8 +34,9 @@ std::string WithoutLineBreaks(const std::string& text) {
 }
 
 // Runs a tool and shows its output in the report and the progress display,
-// and its exit status when it failed.
-void RunTool(const BuildContext& context, const std::vector<std::string>& args,
+// and its exit status when it failed; false when it could not start or
+// failed, which is logged too.
+bool RunTool(const BuildContext& context, const std::vector<std::string>& args,
              const std::vector<std::string>& environment) {
     std::string output;
     int status = 0;
@@ -51,6 +53,10 @@ void RunTool(const BuildContext& context, const std::vector<std::string>& args,
     WriteReportText(context.report, "\r\n\n\r\n" + output + "\n\r\n");
     const std::string shown = " " + WithoutLineBreaks(output);
     PostBuildLogLine(nullptr, wxString::FromUtf8(shown.data(), shown.size()));
+    if (status == 0) return true;
+    const std::string failed = args[0] + " failed:" + shown;
+    if (GetLogLevel() >= 0) Log(0, L"%ls", wxString::FromUtf8(failed.data(), failed.size()).wc_str());
+    return false;
 }
 
 } // namespace
@@ -80,41 +86,42 @@ wxString AlignedPackagePath(const wxString& packagePath) {
     return path;
 }
 
-void SignAndAlignApk(const BuildContext& context, const wxString& playerPackage, const wxString& packagePath,
+bool SignAndAlignApk(const BuildContext& context, const wxString& playerPackage, const wxString& packagePath,
                      const ApkSigningSettings& settings) {
-    if (settings.apkSigner.empty() || settings.jarSigner.empty()) return;
+    if (settings.apkSigner.empty() || settings.jarSigner.empty()) return true;
     // keytool refuses a password shorter than six characters, and an empty
     // one must not become a key anyone can use.
     if (settings.password.size() < 6) {
         PostBuildMessage(wxString(L"Signing skipped: set a keystore password of at least six characters"));
-        return;
+        return true;
     }
     const std::string package = packagePath.ToUtf8();
     const std::string keystore = playerPackage.ToUtf8() + ".keystore";
     const std::string fromEnvironment = std::string(":env");
     const std::vector<std::string> secret = {std::string(kPasswordVariable) + "=" + settings.password};
-    if (!FileExists(wxString::FromUtf8(keystore.data(), keystore.size())))
-        RunTool(context,
-                {KeytoolBesideJarsigner(settings.jarSigner), "-genkey", "-dname", settings.subject,
-                 "-storepass" + fromEnvironment, kPasswordVariable, "-v", "-keystore", keystore,
-                 "-keypass" + fromEnvironment, kPasswordVariable, "-alias", "apk_sign_key", "-keyalg", "RSA",
-                 "-keysize", "2048", "-validity", "10000"},
-                secret);
+    if (!FileExists(wxString::FromUtf8(keystore.data(), keystore.size())) &&
+        !RunTool(context,
+                 {KeytoolBesideJarsigner(settings.jarSigner), "-genkey", "-dname", settings.subject,
+                  "-storepass" + fromEnvironment, kPasswordVariable, "-v", "-keystore", keystore,
+                  "-keypass" + fromEnvironment, kPasswordVariable, "-alias", "apk_sign_key", "-keyalg", "RSA",
+                  "-keysize", "2048", "-validity", "10000"},
+                 secret))
+        return false;
     if (!settings.zipAlign.empty()) {
         PostBuildLogLine(nullptr, wxString(L"Aligning"));
         const wxString aligned = AlignedPackagePath(packagePath);
         // An aligned file left by an earlier export must not stand in for this one.
         if (FileExists(aligned)) RemoveFile(aligned);
-        RunTool(context, {settings.zipAlign, "4", package, aligned.ToUtf8()}, {});
-        if (FileExists(aligned)) {
-            RemoveFile(packagePath);
-            RenameFile(aligned, packagePath);
-        }
+        if (!RunTool(context, {settings.zipAlign, "4", package, aligned.ToUtf8()}, {}) ||
+            !FileExists(aligned))
+            return false;
+        RemoveFile(packagePath);
+        if (!RenameFile(aligned, packagePath)) return false;
     }
     PostBuildLogLine(nullptr, wxString(L"Signing"));
     const std::string passFromEnvironment = std::string("env:") + kPasswordVariable;
-    RunTool(context,
-            {settings.apkSigner, "sign", "--ks", keystore, "--ks-pass", passFromEnvironment, "--key-pass",
-             passFromEnvironment, package},
-            secret);
+    return RunTool(context,
+                   {settings.apkSigner, "sign", "--ks", keystore, "--ks-pass", passFromEnvironment,
+                    "--key-pass", passFromEnvironment, package},
+                   secret);
 }

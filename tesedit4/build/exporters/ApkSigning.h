@@ -24,5 +24,8 @@ ApkSigningSettings ReadApkSigningSettings();
 std::string KeytoolBesideJarsigner(const std::string& jarSigner);
 // The package path with "_aligned" before its extension.
 wxString AlignedPackagePath(const wxString& packagePath);
-void SignAndAlignApk(const BuildContext& context, const wxString& playerPackage, const wxString& packagePath,
+// True when signing is not set up (no tool paths, or no password, said in
+// the progress) or every tool succeeded; false when one failed (in the
+// report, the progress and the log).
+bool SignAndAlignApk(const BuildContext& context, const wxString& playerPackage, const wxString& packagePath,
                      const ApkSigningSettings& settings);

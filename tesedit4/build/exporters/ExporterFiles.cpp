@@ -1,13 +1,16 @@
 #include "build/exporters/ExporterFiles.h"
 
 #include "build/BuildProgress.h"
+#include "datalayer/EditorTranslation.h"
+#include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/RegexMatches.h"
 
 wxString PlayerPackagePath(const BuildContext& context, const char* packageFile) {
-    return context.packageFolder + wxString::FromCStr(packageFile);
+    return PlayerPackageFile(context.packageFolder, context.bundledPackageFolder,
+                             wxString::FromCStr(packageFile));
 }
 
 wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix) {
@@ -21,6 +24,21 @@ bool ReportArchiveFailure(const wxString& archivePath) {
     WriteBuildReportLine(failed);
     PostBuildMessage(failed);
     return false;
+}
+
+bool ReportExportFault(const wxString& text) {
+    WriteBuildReportLine(text);
+    PostBuildMessage(text);
+    if (GetLogLevel() >= 0) Log(0, L"%ls", text.wc_str());
+    return false;
+}
+
+bool ReportMissingPackage(const char* platformName, const wxString& packagePath) {
+    std::string text = tr("#PlatformNotAvailable%s");
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, platformName);
+    text += " (" + packagePath.ToUtf8() + ")";
+    return ReportExportFault(wxString::FromUtf8(text.data(), text.size()));
 }
 
 wxString ExportTempFolder(const BuildContext& context) {

@@ -10,13 +10,22 @@
 
 class TPictureIO;
 
-// The package folder followed by the package file.
+// The package file in the context's package folder, or in its bundled
+// folder when only that one has it (PlayerPackageFile).
 wxString PlayerPackagePath(const BuildContext& context, const char* packageFile);
 // The game file's folder, its name without extension, then suffix.
 wxString ArchiveBesideGame(const wxString& outputFile, const wchar_t* suffix);
 // "Failed to write <archive>" in the build's report and log, as for the
 // build's own files; false, the export's answer.
 bool ReportArchiveFailure(const wxString& archivePath);
+// "The player package for <platform> is not available." (the interface's
+// text) with the path looked at, in the build's report, its progress and the
+// log at error level; false, the export's answer: a build without its
+// player package made no game for the platform.
+bool ReportMissingPackage(const char* platformName, const wxString& packagePath);
+// A fault of the export (a file it could not read or write, a tool that
+// failed) the same three ways; false.
+bool ReportExportFault(const wxString& text);
 // The folder of the context's temporary project, without a final '/'.
 wxString ExportTempFolder(const BuildContext& context);
 // The game's icon, decoded only; false (nothing logged) when it does not load.

@@ -4,6 +4,7 @@
 #include "build/PlayerPackages.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
+#include "platform/FileReplacement.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -63,20 +64,23 @@ bool ReplacePageFileList(std::string& page, const std::vector<wxString>& files) 
 // keeps set: the build thread does not touch the process-wide flag.
 bool HTML5PlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("HTML5", package);
     PostBuildLogLine(nullptr, wxString(L"Extracting zip"));
     wxString folder = GetPathDirectory(NormalizePathCopy(context.outputFile));
     if (!folder.EndsWith(L"/")) folder += L"/";
-    ExtractZipToFolder(package, folder);
+    if (!ExtractZipToFolder(package, folder))
+        return ReportExportFault(
+            wxString::Format(L"Failed to extract %ls into %ls", package.wc_str(), folder.wc_str()));
     const wxString pagePath = folder + L"index.html";
     std::string page = ReadFileToString(pagePath.ToUtf8().c_str());
-    if (!ReplacePageFileList(page, context.producedFiles)) {
-        if (GetLogLevel() >= 0) Log(0, L"The web page %ls has no file list to fill in", pagePath.wc_str());
-        return true;
-    }
-    TFileStream file;
-    if (!file.Open(pagePath, wxString(L"wb"))) return true;
-    file.WriteLine(wxString::FromUtf8(page.data(), page.size()));
-    file.Close();
+    if (!ReplacePageFileList(page, context.producedFiles))
+        return ReportExportFault(
+            wxString::Format(L"The web page %ls has no file list to fill in", pagePath.wc_str()));
+    page += "\r\n";
+    // Put in place whole: a page cut off would still load, without its game.
+    TFileReplacement replacement;
+    if (!replacement.Begin(pagePath, kNoBackup) ||
+        replacement.Write(page.data(), page.size()) != page.size() || !replacement.Commit())
+        return ReportArchiveFailure(pagePath);
     return true;
 }

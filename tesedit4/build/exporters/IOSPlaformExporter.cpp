@@ -140,7 +140,7 @@ bool IOSPlaformExporter::Export(BuildContext& context) {
         }
     }
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("iOS", package);
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;
     const BuildSettingsList& settings = context.settings != nullptr ? *context.settings : kNoSettings;

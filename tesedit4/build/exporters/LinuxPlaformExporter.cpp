@@ -49,7 +49,7 @@ wxString LinuxArchivePath(const wxString& outputFile) {
 
 bool LinuxPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("Linux", package);
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     ZipCopyJob job;
     job.packagePath = package;

@@ -189,7 +189,7 @@ bool MacPlaformExporter::Export(BuildContext& context) {
         }
     }
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("Mac", package);
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     static const BuildSettingsList kNoSettings;
     const BuildSettingsList& settings = context.settings != nullptr ? *context.settings : kNoSettings;

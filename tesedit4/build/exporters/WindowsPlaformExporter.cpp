@@ -27,7 +27,7 @@ bool WantsResourceRewrite(const BuildSettingsList& settings, const wxString& ico
 
 bool WindowsPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
-    if (!FileExists(package)) return true;
+    if (!FileExists(package)) return ReportMissingPackage("Windows", package);
     PostBuildLogLine(nullptr, wxString(L"Creating zip"));
     wxString executable = NormalizePathCopy(context.outputFile);
     wxFileName::SetExt(executable, wxString(L"exe"));

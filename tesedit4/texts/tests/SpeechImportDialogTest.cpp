@@ -223,6 +223,26 @@ TEST_F(SpeechImportDialogTest, AChosenTargetFolderMustLieInsideASavedProject) {
     EXPECT_EQ(dialog->GetTargetDirectoryBox()->GetText(), "voices/de");
 }
 
+// A typed folder is stored as a chosen one is: relative to the project, and
+// refused outside it.
+TEST_F(SpeechImportDialogTest, ATypedTargetFolderIsStoredRelativeToTheProject) {
+    WriteBytes(project / "speech" / ("comment_" + std::to_string(Id(said)) + ".mp3"), "take");
+    auto* dialog = Open();
+    dialog->GetImportDirectoryBox()->SetText("speech");
+    dialog->GetTargetLanguageBox()->Select(1);
+    Click(dialog->GetTargetDirectoryOption());
+    dialog->GetTargetDirectoryBox()->SetText((dir / "elsewhere").string());
+    dialog->OnOkClick();
+    EXPECT_EQ(messages, (std::vector<std::string>{tr("#MsgPathIsAbsolute")}));
+    EXPECT_FALSE(HasProgress());
+    EXPECT_TRUE(dialog->GetTargetDirectoryBox()->HasFocus());
+    dialog->GetTargetDirectoryBox()->SetText((project / "speech/en").string());
+    dialog->OnOkClick();
+    EXPECT_EQ(dialog->GetTargetDirectoryBox()->GetText(), "speech/en");
+    WaitForJob();
+    EXPECT_EQ(Entry(said, german, true), "speech/en/comment_" + std::to_string(Id(said)) + ".mp3");
+}
+
 TEST_F(SpeechImportDialogTest, ARunAssignsOnTheUiThreadAndSummarises) {
     WriteBytes(project / "speech" / ("comment_" + std::to_string(Id(said)) + ".mp3"), "take");
     WriteBytes(project / "speech" / "comment_987654.mp3", "take");

@@ -6,6 +6,7 @@
 
 #include "texts/TextExporterCSV.h"
 #include "texts/TextExporterPO.h"
+#include "texts/TextExporterRtf.h"
 
 #include <vector>
 
@@ -227,12 +228,34 @@ TEST_F(TextExportTest, CsvRowsAreQuotedOnOneLineAndReadBackByPython) {
     EXPECT_EQ(Occurrences(rows, "\n7 ") + (rows.rfind("7 ", 0) == 0 ? 1 : 0), 4) << "header and three rows";
 }
 
-TEST_F(TextExportTest, AFileThatCannotBeCreatedIsLoggedAndCountsNothing) {
-    TextExporterPO po;
-    EXPECT_EQ(Export(po, "missing/texts.po"), 0);
-    EXPECT_NE(log.Text().find("Could not create file '" + File("missing/texts.po") + "' for exporting texts."),
-              std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+// A missing folder fails the export in every mode, so that the editor's box
+// says so instead of counting the texts it could not write.
+TEST_F(TextExportTest, AFileThatCannotBeCreatedFailsTheExport) {
+    struct Case {
+        bool single, perScene;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {true, false, "missing/texts.po"},
+        {false, true, "missing/Hall.po"},
+        {false, false, "missing/texts_narrator.po"},
+    };
+    for (const Case& c : cases) {
+        TextExporterPO po;
+        EXPECT_EQ(Export(po, "missing/texts.po", c.single, c.perScene), -1) << c.logged;
+        EXPECT_NE(log.Text().find("Could not create file '" + File(c.logged) + "' for exporting texts."),
+                  std::string::npos)
+            << log.Text();
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    }
+    TextExporterRtf rtf;
+    EXPECT_EQ(rtf.Export(root, Path("missing/script.rtf"), english, TTesObjRef(), TTesObjRef(), kSpeechAll,
+                         false, true),
+              -1);
+    EXPECT_NE(
+        log.Text().find("Could not create file '" + File("missing/Hall.rtf") + "' for exporting texts."),
+        std::string::npos)
+        << log.Text();
 }
 
 } // namespace

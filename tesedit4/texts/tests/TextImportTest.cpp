@@ -43,14 +43,33 @@ TEST_F(TextImportTest, PoMessageGoesToEveryListedTextAndCountsOnce) {
                            "msgstr \"Erst \"\n\"und \\\"dann\\\"\"\n   \"\\n\\tzuletzt \\q\"\n\n"
                            "#: id:" +
                            Ids({answer}) + "\nmsgstr \"\"";
-    EXPECT_EQ(ImportFile("in.po", po), 2);
+    EXPECT_EQ(ImportFile("in.po", po), 1);
     for (const TTesObjRef& text : {said, narrated, fresh}) {
         EXPECT_EQ(Entry(text, german), "Erst und \"dann\"\n\tzuletzt \\q") << Id(text);
         EXPECT_EQ(Entry(text, german, true), "de/said.ogg");
     }
-    EXPECT_EQ(Entry(answer, german), "") << "an empty message at the end of the file empties the translation";
+    EXPECT_EQ(Entry(answer, german), "Hallo")
+        << "an empty message at the end of the file is not translated yet";
     EXPECT_EQ(Entry(said, english), "It is locked.") << "the source language stays";
     EXPECT_TRUE(root.IsModified());
+}
+
+// As gettext reads a PO: a message not translated yet and a fuzzy guess keep
+// the translation the project has, and neither counts.
+TEST_F(TextImportTest, PoEmptyAndFuzzyMessagesKeepTheTranslation) {
+    SetEntry(narrated, german, "Es war einmal.");
+    const std::string po =
+        PoHeader("German", Id(german)) + "#: id:" + Ids({said}) + "\nmsgid \"x\"\nmsgstr \"\"\n\n" +
+        "#, fuzzy\n#: id:" + Ids({answer}) + "\nmsgstr \"FUZZY-GUESS\"\n\n" + "#: id:" + Ids({narrated}) +
+        "\n#, fuzzy, c-format\nmsgstr \"FUZZY-TOO\"\n\n" + "#: id:" + Ids({said}) + "\nmsgstr \"\"\n\"\"\n\n";
+    const std::string translated =
+        "#: id:" + Ids({said}) + "\nmsgstr \"Zu.\"\n\n#: id:" + Ids({answer}) + "\nmsgstr \"Tag\"\n";
+    EXPECT_EQ(ImportFile("in.po", po + translated), 2);
+    EXPECT_EQ(Entry(said, german), "Zu.");
+    EXPECT_EQ(Entry(answer, german), "Tag") << "the fuzzy flag ends with its message";
+    EXPECT_EQ(Entry(narrated, german), "Es war einmal.") << "a flag after the ids marks the message too";
+    EXPECT_EQ(ImportFile("in.po", po), 0);
+    EXPECT_EQ(Entry(said, german), "Zu.");
 }
 
 TEST_F(TextImportTest, PoSpeechFilesChangeOnlyWhenAskedAndGiven) {
@@ -87,11 +106,21 @@ TEST_F(TextImportTest, PoFilesRefusedBeforeAnythingChanges) {
         std::string logged;
     };
     const Case cases[] = {
-        {PoHeader("French", 99) + entry, -1, "Could not find translation language 'French' with id 99 in this game."},
-        {"# translation language: German\n" + entry, -1, "There is no id for translation language in line 1."},
+        {PoHeader("French", 99) + entry, -1,
+         "Could not find translation language 'French' with id 99 in this game."},
+        {"# translation language: German\n" + entry, -1,
+         "There is no id for translation language in line 1."},
         {"# translation language: German, id:2x\n" + entry, -1, "Failed to convert language id in line 1."},
         {entry, 0, ""},
         {"", 0, ""},
+        {std::string(10, '\n') + entry, -1,
+         "The file has translated messages but no translation language comment."},
+        {PoHeader("German", Id(german)) + "#: id:" + Ids({said}) + "\nmsgstr \"Zu \xff\xfe\"\n", -1,
+         "Invalid UTF-8 in line 9."},
+        {PoHeader("German", Id(german)) + "#: id:" + Ids({said}) + "\nmsgstr \"Zu.\"\n# \xc0\xaf\n", -1,
+         "Invalid UTF-8 in line 10."},
+        {PoHeader("German", Id(german)) + "\xed\xa0\x80\n#: id:" + Ids({said}) + "\nmsgstr \"Zu.\"\n", -1,
+         "Invalid UTF-8 in line 8."},
     };
     for (const Case& c : cases) {
         root.SetModified(false);

@@ -9,8 +9,11 @@
 #include "build/exporters/WindowsPlaformExporter.h"
 #include "build/exporters/tests/ExportFixture.h"
 #include "build/tests/BuildFixture.h"
+#include "datalayer/EditorTranslation.h"
 #include "platform/Clock.h"
 #include "platform/TFileStream.h"
+#include "platform/tests/LogCapture.h"
+#include "platform/tests/ScratchDir.h"
 #include "platform/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -262,19 +265,79 @@ TEST_F(PlatformExport, WindowsRenamesThePlayerAndRewritesItOnlyWhenAsked) {
     EXPECT_FALSE(WantsResourceRewrite({{"windows/changeManifest", "yes"}}, Wide("icon.png")));
 }
 
-TEST_F(PlatformExport, MissingPackagesExportNothing) {
-    std::unique_ptr<PlatformExporter> exporters[] = {
-        std::make_unique<WindowsPlaformExporter>(), std::make_unique<MacPlaformExporter>(),
-        std::make_unique<IOSPlaformExporter>(),     std::make_unique<AndroidPlaformExporter>(),
-        std::make_unique<AndroidProjectPlaformExporter>(), std::make_unique<HTML5PlaformExporter>()};
+// No package, no game for the platform: each exporter fails, names the
+// platform in the progress, the report and the log, and writes nothing.
+TEST_F(PlatformExport, MissingPackagesFailTheExport) {
+    SetTextLookup([](const std::string& key) {
+        return key == "#PlatformNotAvailable%s" ? std::string("The player package for %s is not available.")
+                                                : key;
+    });
+    buildtest::EventLog events;
+    BuildProgressEventTarget.store(&events);
+    std::FILE* report = std::fopen((home / "report.txt").c_str(), "wb");
+    SetBuildReport(report);
+    LogCapture log;
+    struct Case {
+        std::unique_ptr<PlatformExporter> exporter;
+        const char* name;
+    } cases[] = {
+        {std::make_unique<WindowsPlaformExporter>(), "Windows"},
+        {std::make_unique<LinuxPlaformExporter>(), "Linux"},
+        {std::make_unique<MacPlaformExporter>(), "Mac"},
+        {std::make_unique<IOSPlaformExporter>(), "iOS"},
+        {std::make_unique<AndroidPlaformExporter>(), "Android"},
+        {std::make_unique<AndroidProjectPlaformExporter>(), "Android Project"},
+        {std::make_unique<HTML5PlaformExporter>(), "HTML5"},
+    };
     settings = {{"android/obb", "true"}, {"android/package", "com.acme.game"}, {"android/obbVersion", "3"}};
-    for (auto& exporter : exporters) {
-        EXPECT_EQ(exporter->GetPackageState(), PackageNotAvailable);
-        exporter->Export(context);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.events.clear();
+        EXPECT_EQ(c.exporter->GetPackageState(), PackageNotAvailable);
+        EXPECT_FALSE(c.exporter->Export(context));
+        const std::string text = std::string("The player package for ") + c.name + " is not available.";
+        const auto messages = events.Messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [&](const std::string& m) { return m.rfind(text, 0) == 0; }));
+        EXPECT_NE(log.Text().find(text), std::string::npos) << log.Text();
     }
+    SetBuildReport(nullptr);
+    std::fclose(report);
+    EXPECT_NE(home.Read("report.txt").find("The player package for HTML5 is not available. ("),
+              std::string::npos);
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home / "out")) files += entry.is_regular_file();
     EXPECT_EQ(files, 3u);
+    BuildProgressEventTarget.store(nullptr);
+    DispatchPostedEvents();
+    SetTextLookup(nullptr);
+}
+
+// A package the build made beside the programs serves when the per-user
+// folder has none; the per-user one wins when both are there.
+TEST_F(PlatformExport, APackageBesideTheProgramsServesWhenTheUsersIsMissing) {
+    ScratchDir bundled;
+    context.bundledPackageFolder = Wide(bundled.Path() + "/");
+    WriteZip(bundled / LinuxPlaformExporter::kPackageFile,
+             {{"tesplayer", "bundled"}, {"start", "#!/bin/sh\n"}});
+    EXPECT_TRUE(LinuxPlaformExporter().Export(context));
+    EXPECT_EQ(ReadZip(home / "out/MyGame_linux.zip")["tesplayer"].bytes, "bundled");
+    WriteZip(Package(LinuxPlaformExporter::kPackageFile), {{"tesplayer", "own"}, {"start", "#!/bin/sh\n"}});
+    EXPECT_TRUE(LinuxPlaformExporter().Export(context));
+    EXPECT_EQ(ReadZip(home / "out/MyGame_linux.zip")["tesplayer"].bytes, "own");
+}
+
+// The page is the game: a package that does not unpack or a page without
+// the file list fails the export.
+TEST_F(PlatformExport, HTML5FailsWhenThePageCannotBeMade) {
+    LogCapture log;
+    std::ofstream(Package(HTML5PlaformExporter::kPackageFile), std::ios::binary) << "not a zip";
+    EXPECT_FALSE(HTML5PlaformExporter().Export(context));
+    EXPECT_NE(log.Text().find("Failed to extract"), std::string::npos) << log.Text();
+    WriteZip(Package(HTML5PlaformExporter::kPackageFile), {{"index.html", "<html>no list</html>"}});
+    EXPECT_FALSE(HTML5PlaformExporter().Export(context));
+    EXPECT_NE(log.Text().find("has no file list to fill in"), std::string::npos) << log.Text();
+    EXPECT_EQ(home.Read("out/config.ini"), "[config]");
 }
 
 // The build's log gets the one line of the archive that failed.
@@ -466,7 +529,8 @@ TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheAlignedFileReplacesThe
     std::FILE* report = std::fopen((home / "report.txt").c_str(), "wb");
     context.report = report;
     const wxString player = Wide(home / "platform.zip");
-    SignAndAlignApk(context, player, Wide(home / "out/MyGame_android.apk"), tools);
+    LogCapture log;
+    const bool signedOk = SignAndAlignApk(context, player, Wide(home / "out/MyGame_android.apk"), tools);
     std::fclose(report);
     // The second run below reports nowhere, not into the closed file.
     context.report = nullptr;
@@ -480,6 +544,8 @@ TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheAlignedFileReplacesThe
     EXPECT_FALSE(home.Exists("out/MyGame_android_aligned.apk"));
     EXPECT_EQ(home.Read("out/MyGame_android.apk"), "apk");
     EXPECT_NE(home.Read("report.txt").find("one\ntwo\nexit status 3"), std::string::npos);
+    EXPECT_FALSE(signedOk) << "the signer's failure fails the export";
+    EXPECT_NE(log.Text().find("apksigner failed: onetwoexit status 3"), std::string::npos) << log.Text();
 
     // The keystore is made once.
     std::filesystem::remove(home / "tools/calls");
@@ -495,7 +561,9 @@ TEST_F(FakeTools, WithoutSignerOrPasswordNothingRuns) {
     ApkSigningSettings noPassword = tools;
     noPassword.password.clear();
     for (const ApkSigningSettings& s : {noJar, noPassword})
-        SignAndAlignApk(context, Wide(home / "platform.zip"), Wide(home / "out/MyGame_android.apk"), s);
+        EXPECT_TRUE(
+            SignAndAlignApk(context, Wide(home / "platform.zip"), Wide(home / "out/MyGame_android.apk"), s))
+            << "signing not set up is no failure";
     EXPECT_FALSE(home.Exists("tools/calls"));
 }
 
