@@ -97,13 +97,22 @@ void BM_EditorIdleAgainstWaitingWindow(benchmark::State& state) {
         const double share = editorMs / idleMs;
         state.counters["tesedit_ms"] = editorMs;
         state.counters["window_ms"] = windowMs;
-        state.counters["ratio"] = windowMs > 0 ? editorMs / windowMs : 0;
         state.counters["processor_share"] = share;
         state.counters["goal_ratio"] = 2;
         state.counters["goal_share"] = 0.02;
         std::printf("tesedit idle on the demo / bare window in SDL_WaitEvent, processor time over %d ms: "
                     "%.3f ms / %.3f ms (%.2f %% of one processor)\n",
                     idleMs, editorMs, windowMs, share * 100);
+        // A window that took no measurable time leaves no ratio: a 0 would
+        // read as the goal met.
+        if (windowMs > 0) {
+            state.counters["ratio"] = editorMs / windowMs;
+            std::printf("ratio %.3f (goal 2)\n", editorMs / windowMs);
+        } else {
+            std::printf("ratio cannot be computed: the bare window took no processor time; the share goal "
+                        "(2 %%) decides: %s\n",
+                        share <= 0.02 ? "met" : "missed");
+        }
         std::fflush(stdout);
     }
     fs::remove_all(work);

@@ -20,8 +20,10 @@
 #include "orlin/services/LuaGlobals.h"
 #include "platform/TUtf8String.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,30 +75,56 @@ void BM_SearchTwoWordsAgainstPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchTwoWordsAgainstPlainLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// From a newer query's flag to the scan's return, the longest of several.
+// From a newer query's flag to the scan's return, the longest of the rounds
+// whose scan was still running when flagged (it returned fewer hits than the
+// whole scan): a round whose scan ended first measured nothing. The flag
+// comes a tenth of the whole scan's time after the start.
 void BM_NewerQueryEndsARunningScan(benchmark::State& state) {
     std::unique_ptr<TTessarlineGame> root = SearchProject(QuickSize(10000, 500));
     for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        const size_t wholeHits = RunProjectSearch("rooms", {root.get(), nullptr, nullptr, nullptr}).size();
+        const auto whole = std::chrono::steady_clock::now() - began;
+        const double wholeMs = std::chrono::duration<double, std::milli>(whole).count();
+        const auto delay = whole / 10;
         double longest = 0;
+        int counted = 0;
         for (int round = 0; round < 20; ++round) {
             std::atomic<bool> newer{false};
             std::atomic<bool> started{false};
             std::chrono::steady_clock::time_point ended;
+            size_t hits = 0;
             std::thread scan([&] {
                 started = true;
-                RunProjectSearch("rooms", {root.get(), nullptr, nullptr, &newer});
+                hits = RunProjectSearch("rooms", {root.get(), nullptr, nullptr, &newer}).size();
                 ended = std::chrono::steady_clock::now();
             });
             while (!started)
                 std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            std::this_thread::sleep_for(delay);
             const auto flagged = std::chrono::steady_clock::now();
             newer = true;
             scan.join();
+            if (hits >= wholeHits) continue;
+            ++counted;
             longest = std::max(longest, std::chrono::duration<double, std::milli>(ended - flagged).count());
         }
+        // The quick run's small project may end every scan before its flag
+        // on a loaded machine: it only shows that the benchmark runs.
+        if (counted == 0) {
+            if (QuickBench())
+                std::printf("the scan ended before the newer query\n");
+            else
+                state.SkipWithError("the scan ended before the newer query");
+            continue;
+        }
         state.counters["cancel_ms_max"] = longest;
-        std::printf("newer query ends a scan: at most %.3f ms (goal 2 ms)\n", longest);
+        state.counters["rounds_counted"] = counted;
+        state.counters["whole_scan_ms"] = wholeMs;
+        std::printf(
+            "newer query ends a scan: at most %.3f ms over %d of 20 rounds still scanning when flagged "
+            "(whole scan %.3f ms, flag after %.3f ms; goal 2 ms)\n",
+            longest, counted, wholeMs, std::chrono::duration<double, std::milli>(delay).count());
     }
 }
 BENCHMARK(BM_NewerQueryEndsARunningScan)->Iterations(1)->Unit(benchmark::kMillisecond);

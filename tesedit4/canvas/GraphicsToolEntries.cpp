@@ -19,6 +19,7 @@
 #include "ui/toolkit/Spinner.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -139,8 +140,23 @@ TToolObjectData* TGraphicsTool::CreateObjectData(const TTesObjRef& listed, int32
     return entry;
 }
 
+// The layers as a new entry of the object starts with: every sprite shown,
+// the default animation shown while the object is visible, full opacity.
+bool TGraphicsTool::HasBuiltLayers(const GraphicsEntry& entry) const {
+    if (entry.opacity != 100) return false;
+    for (const bool shown : entry.spriteShown)
+        if (!shown) return false;
+    for (size_t a = 0; a < entry.animations.size(); ++a)
+        if (entry.animationShown[a] != (entry.visible && IsDefaultAnimation(entry, entry.animations[a])))
+            return false;
+    return true;
+}
+
+// An object whose layers are as built leaves no record, unless one is there
+// already: its state is then the author's again.
 void TGraphicsTool::RememberLayers(const GraphicsEntry& entry) {
     if (entry.object.IsEmpty()) return;
+    if (graphicslayers::Find(entry.object.GetRef()) == nullptr && HasBuiltLayers(entry)) return;
     GraphicsLayerState& state = graphicslayers::Obtain(entry.object.GetRef());
     state.opacity = entry.opacity;
     state.spriteShown = entry.spriteShown;
@@ -164,7 +180,9 @@ void TGraphicsTool::FreeObjectData(TToolObjectData* data) {
     auto* entry = static_cast<GraphicsEntry*>(data);
     if (entry == nullptr) return;
     RememberLayers(*entry);
-    const auto at = std::find(entries.begin(), entries.end(), entry);
+    // Searched from the back: an owner frees its records last first.
+    const auto found = std::find(entries.rbegin(), entries.rend(), entry);
+    const auto at = found != entries.rend() ? std::prev(found.base()) : entries.end();
     const int32_t index = at != entries.end() ? static_cast<int32_t>(at - entries.begin()) : -1;
     bool selectionMoved = false;
     if (index >= 0 && selectedEntry > index) {
@@ -188,6 +206,38 @@ void TGraphicsTool::FreeObjectData(TToolObjectData* data) {
     UpdateLayerListLabel();
     RebuildLayerList();
     UpdatePositionFields();
+}
+
+// Whether the object takes part in the condition preview while shown.
+bool TGraphicsTool::IsPreviewed(const TTesObjRef& listed) const {
+    return (conditionField > 0 && !listed.GetLink(conditionField).IsEmpty()) ||
+           (conditionField == xn::ObjectCondition && !listed.GetLink(xn::ObjectValue).IsEmpty());
+}
+
+// Entries in the condition preview are freed and built again: the preview
+// lists what is shown.
+bool TGraphicsTool::SetAsideObjectData(std::vector<TToolObjectData*>& order) {
+    if (!previewList.empty()) return false;
+    for (const GraphicsEntry* entry : entries)
+        if (IsPreviewed(entry->object)) return false;
+    CancelDrag();
+    const bool selected = selectedEntry >= 0;
+    selectedEntry = selectedSprite = selectedAnimation = -1;
+    flashEntry = flashSprite = flashAnimation = -1;
+    order.assign(entries.begin(), entries.end());
+    entries.clear();
+    if (!selected) return true;
+    if (panel != nullptr) panel->objectVisibility->SetEnabled(false);
+    UpdateLayerListLabel();
+    RebuildLayerList();
+    UpdatePositionFields();
+    return true;
+}
+
+void TGraphicsTool::TakeBackObjectData(std::vector<TToolObjectData*>& order) {
+    for (TToolObjectData* data : order)
+        entries.push_back(static_cast<GraphicsEntry*>(data));
+    order.clear();
 }
 
 void TGraphicsTool::ChooseLayer(GraphicsEntry& entry) {

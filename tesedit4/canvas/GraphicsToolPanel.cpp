@@ -75,9 +75,11 @@ void TGraphicsTool::RebuildLayerList() {
     for (size_t e = 0; e < entries.size(); ++e) {
         if (selectedEntry >= 0 && int32_t(e) != selectedEntry) continue;
         const GraphicsEntry& entry = *entries[e];
-        const std::string prefix = selectedEntry < 0 ? entry.object.GetName().ToWx().ToUtf8() + ": " : std::string();
+        // Most objects of a scene have no layer rows: the name is read only
+        // for a row.
         const auto add = [&](const std::string& text, bool checked) {
-            list.AddCheckItem(prefix + text);
+            list.AddCheckItem(selectedEntry < 0 ? entry.object.GetName().ToWx().ToUtf8() + ": " + text
+                                                : text);
             list.SetChecked(int64_t(list.GetCount(false)) - 1, checked);
         };
         for (size_t s = 0; s < entry.sprites.size() && s < spriteLabels.size(); ++s)

@@ -78,6 +78,8 @@ public:
     void UpdateObjectData(TToolObjectData* data, const TTesObjRef& changed, int32_t fieldId, int32_t index,
                           int32_t kind) override;
     void FreeObjectData(TToolObjectData* data) override;
+    bool SetAsideObjectData(std::vector<TToolObjectData*>& order) override;
+    void TakeBackObjectData(std::vector<TToolObjectData*>& order) override;
     void DrawObject(IPaintBox* box, TToolObjectData* data) override;
     void DrawOverlay(IPaintBox* box) override;
     TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) override;
@@ -180,6 +182,8 @@ private:
     void BuildAnimationLayers(GraphicsEntry& entry);
     void ApplyLayerState(GraphicsEntry& entry);
     void RememberLayers(const GraphicsEntry& entry);
+    bool HasBuiltLayers(const GraphicsEntry& entry) const;
+    bool IsPreviewed(const TTesObjRef& listed) const;
     void RememberSelection(const GraphicsEntry& entry);
     void StartAnimation(TEditableAnimation* animation);
     TEditableAnimation* MakeAnimation(const TTesObjRef& animation);

@@ -29,6 +29,7 @@ TObjectsTool::~TObjectsTool() {
     activeIndex = -1;
     objects.clear();
     FreeRecords();
+    FreeKept(kept);
     if (subTool != nullptr) {
         subTool->Close();
         delete subTool;
@@ -39,9 +40,46 @@ TObjectsTool::~TObjectsTool() {
 
 void TObjectsTool::FreeRecords() {
     if (subTool == nullptr && !records.empty() && GetLogLevel() >= 0) Log(0, kRecordsWithoutTool);
-    for (TToolObjectData* record : records)
-        if (subTool != nullptr) subTool->FreeObjectData(record);
+    // Last first: the sub-tool's own list then shrinks from its end.
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        if (subTool != nullptr) subTool->FreeObjectData(*record);
     records.clear();
+}
+
+void TObjectsTool::FreeKept(TKeptList& list) {
+    if (subTool != nullptr)
+        for (auto record = list.records.rbegin(); record != list.records.rend(); ++record)
+            subTool->FreeObjectData(*record);
+    list = TKeptList();
+}
+
+// Only when nothing is on its way to the records: a notice delivered after
+// they were put aside would never reach them.
+void TObjectsTool::SetAsideRecords() {
+    if (subTool == nullptr || records.empty() || shownObject.IsEmpty() || NotificationsOnTheirWay()) return;
+    std::vector<TToolObjectData*> order;
+    if (!subTool->SetAsideObjectData(order)) return;
+    kept.object = shownObject;
+    kept.fieldId = shownFieldId;
+    kept.secondFieldId = secondFieldId;
+    kept.objects = std::move(objects);
+    kept.records = std::move(records);
+    kept.order = std::move(order);
+    kept.notices = PostedNotificationCount();
+    objects.clear();
+    records.clear();
+}
+
+bool TObjectsTool::TakeBack(TKeptList& list) {
+    if (subTool == nullptr || list.records.empty()) return false;
+    if (!(list.object == object) || list.fieldId != fieldId || list.secondFieldId != secondFieldId ||
+        list.notices != PostedNotificationCount())
+        return false;
+    objects = std::move(list.objects);
+    records = std::move(list.records);
+    subTool->TakeBackObjectData(list.order);
+    list = TKeptList();
+    return true;
 }
 
 void TObjectsTool::BuildRecords() {
@@ -71,8 +109,15 @@ void TObjectsTool::MakeSubTool() {
 
 void TObjectsTool::Refresh() {
     activeIndex = -1;
+    // Another list than the one shown: the shown one is kept for a switch
+    // back, in place of the one kept before, which may be the list wanted now.
+    TKeptList previous = std::move(kept);
+    kept = TKeptList();
+    if (!(object == shownObject) || fieldId != shownFieldId) SetAsideRecords();
     objects.clear();
     FreeRecords();
+    shownObject = TTesObjRef();
+    shownFieldId = -1;
     listLink->ClearObject();
     objectLink->ClearObject();
     if (subTool != nullptr) {
@@ -80,6 +125,8 @@ void TObjectsTool::Refresh() {
         subTool->stateChanged = true;
     }
     if (object.IsEmpty() || fieldId < 1) {
+        FreeKept(previous);
+        FreeKept(kept);
         if (subTool != nullptr) {
             subTool->Close();
             delete subTool;
@@ -88,8 +135,13 @@ void TObjectsTool::Refresh() {
         return;
     }
     MakeSubTool();
-    object.GetLinkedObjects(fieldId, objects);
-    BuildRecords();
+    if (!TakeBack(previous)) {
+        FreeKept(previous);
+        object.GetLinkedObjects(fieldId, objects);
+        BuildRecords();
+    }
+    shownObject = object;
+    shownFieldId = fieldId;
     listLink->SetObject(object, fieldId);
     objectLink->SetTable(object.GetFieldLinkTable(fieldId), nullptr);
     if (subTool != nullptr && subTool->HasObjectsReloaded()) subTool->OnObjectsReloaded();
@@ -113,6 +165,8 @@ void TObjectsTool::Draw(IPaintBox* box) {
 }
 
 void TObjectsTool::SetParameter(const wxString& parameterName, const wxString& value) {
+    // Records built under the old value would come back unlike new ones.
+    FreeKept(kept);
     if (subTool != nullptr) subTool->SetParameter(parameterName, value);
 }
 

@@ -53,8 +53,29 @@ private:
     int32_t IndexOf(const TTesObjRef& listed) const;
     void SelectInToolBox(const TTesObjRef& target, bool select);
 
+    // The list shown before this one, with the sub-tool's records of it,
+    // kept until the data changes: switching back takes them as they were.
+    struct TKeptList {
+        TTesObjRef object;
+        int32_t fieldId = -1;
+        int32_t secondFieldId = -1;
+        TObjectVector objects;
+        std::vector<TToolObjectData*> records;
+        std::vector<TToolObjectData*> order;
+        uint64_t notices = 0;
+    };
+    void SetAsideRecords();
+    // Takes the list's records when they are of the object now shown and
+    // nothing was posted since they were put aside.
+    bool TakeBack(TKeptList& list);
+    void FreeKept(TKeptList& list);
+
     TObjectVector objects;
     TTool* subTool = nullptr;
+    TKeptList kept;
+    // The object and field the records were built for.
+    TTesObjRef shownObject;
+    int32_t shownFieldId = -1;
     std::vector<TToolObjectData*> records;
     TDataLink* listLink;
     TDataLink* objectLink;

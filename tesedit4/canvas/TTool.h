@@ -48,6 +48,16 @@ public:
     virtual void UpdateObjectData(TToolObjectData* data, const TTesObjRef& changed, int32_t fieldId,
                                   int32_t index, int32_t kind);
     virtual void FreeObjectData(TToolObjectData* data);
+    // The records of the listed objects, kept by the owner while it shows
+    // another list: the tool lets go of them without freeing them and hands
+    // out its own order of them; false, changing nothing, when it cannot
+    // (the owner then frees them). TakeBackObjectData makes them its own
+    // again, in the order handed out.
+    virtual bool SetAsideObjectData(std::vector<TToolObjectData*>& order) {
+        (void)order;
+        return false;
+    }
+    virtual void TakeBackObjectData(std::vector<TToolObjectData*>& order) { (void)order; }
     virtual void DrawObject(IPaintBox* box, TToolObjectData* data);
     virtual void DrawOverlay(IPaintBox* box);
     virtual TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point);

@@ -1,5 +1,6 @@
 #include "datalayer/LinkNotifications.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,19 @@ struct TNotificationQueue {
     // Set when a handler discards the queue that is being delivered: the run
     // ends after the notice in hand, which stays whole until then.
     bool discarded = false;
+    // Notices posted, and those delivered or thrown away; delivered counts
+    // the run's delivered part of the queue.
+    uint64_t posted = 0;
+    uint64_t settled = 0;
+    size_t delivered = 0;
 };
+
+// Empties the queue: what was not delivered of it will never arrive either.
+void DropQueue(TNotificationQueue& queues) {
+    queues.settled += queues.queue.size() - std::min(queues.delivered, queues.queue.size());
+    queues.delivered = 0;
+    queues.queue.clear();
+}
 
 TNotificationQueue& Queues() {
     static TNotificationQueue queues;
@@ -336,6 +349,7 @@ TLinkWriteScope::~TLinkWriteScope() { WriteSerials().current = m_outer; }
 void PostNotification(TLinkNotification&& notification) {
     if (notification.writer == 0) notification.writer = WriteSerials().current;
     PostQueue().push_back(std::move(notification));
+    ++Queues().posted;
 }
 
 void PostRename(const TTesObjRef& object) {
@@ -405,7 +419,16 @@ void DiscardLinkNotifications() {
     if (TLinkRegistry::Get().running)
         queues.discarded = true;
     else
-        queues.queue.clear();
+        DropQueue(queues);
+}
+
+uint64_t PostedNotificationCount() {
+    return Queues().posted;
+}
+
+bool NotificationsOnTheirWay() {
+    const TNotificationQueue& queues = Queues();
+    return queues.settled != queues.posted;
 }
 
 size_t CountQueuedNotifications() {
@@ -423,8 +446,12 @@ void DispatchLinkEvents() {
     TNotificationQueue& queues = Queues();
     // Posts during the run go to the pending queue, so the queue stays where
     // it is and each notice is delivered in place.
-    for (size_t i = 0; i < queues.queue.size() && !queues.discarded; ++i) DeliverOne(queues.queue[i]);
-    queues.queue.clear();
+    for (size_t i = 0; i < queues.queue.size() && !queues.discarded; ++i) {
+        DeliverOne(queues.queue[i]);
+        ++queues.settled;
+        ++queues.delivered;
+    }
+    DropQueue(queues);
     queues.discarded = false;
     registry.FinishRun();
     // Appended, not swapped: both keep their storage, so a steady flow of

@@ -108,6 +108,13 @@ void PostNotification(TLinkNotification&& notification);
 void DiscardLinkNotifications();
 size_t CountQueuedNotifications();
 
+// A count of the notices posted so far, and whether one of them has not yet
+// reached every link: a view that keeps what it built for data it no longer
+// shows can take it back as it was while the count stands still and no
+// notice was on its way when it put it aside.
+uint64_t PostedNotificationCount();
+bool NotificationsOnTheirWay();
+
 // Delivers the queue; nested calls and calls while the data root is busy
 // (IsDataRootBusy) deliver nothing and leave the queue as it is.
 void DispatchLinkEvents();

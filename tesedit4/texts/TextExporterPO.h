@@ -4,7 +4,8 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "texts/TextExporter.h"
 
@@ -19,14 +20,19 @@ public:
                     const std::string& translatedSpeech) override;
 
 private:
-    // Wording "#" speech file → the one text with it, or -1 once shared.
-    std::unordered_map<std::string, int32_t> m_firstIds;
-    // Shared keys → every id with them, in export order ("12,57").
-    std::unordered_map<std::string, std::string> m_idLists;
-    // The key of the entry being written, kept to spare an allocation a text.
-    std::string m_key;
+    // The position of the text in the prepared list, or -1.
+    int32_t PositionOf(int32_t id);
+    void AppendGroupIds(std::string& file, int32_t first) const;
+
+    // The prepared texts' ids in export order, and for each the first text
+    // with its wording and speech file and the next one after it (-1: none).
+    std::vector<int32_t> m_ids;
+    std::vector<int32_t> m_first;
+    std::vector<int32_t> m_next;
+    // Where the search for the next written text starts.
+    size_t m_cursor = 0;
 };
 
 // The text as it stands between a PO string's quotes: \\ \" \n \t escaped,
 // a carriage return dropped (the file's lines end in CR LF, LF or nothing).
-void AppendPoEscaped(std::string& out, const std::string& text);
+void AppendPoEscaped(std::string& out, std::string_view text);

@@ -428,6 +428,52 @@ TEST_F(GraphicsToolTest, AHiddenLayerStaysHiddenAcrossObjectsAndRebuilds) {
     EXPECT_FALSE(EntryOf(Tree()).spriteShown[0]);
 }
 
+// A scene shown again after another looks as it did the first time: the
+// same drawing, the same layer rows, a hidden layer still hidden; with
+// nothing changed in between (its entries kept) and after a change (built
+// again from the remembered layers).
+TEST_F(GraphicsToolTest, ASceneShownAgainAfterAnotherLooksAsItDid) {
+    MakePanel();
+    Rebuild(SceneGraphicsParameters(), panel.get());
+    Edit(Tree());
+    Graphics()->SetLayerShown(0, false);
+    objects->OnObjectDeselected(Tree());
+    struct Showing {
+        std::vector<std::string> drawn;
+        std::vector<std::string> rows;
+        bool operator==(const Showing&) const = default;
+    };
+    const auto show = [&] {
+        box.calls.clear();
+        box.pictures.clear();
+        box.outlines.clear();
+        objects->Draw(&box);
+        Showing showing{box.calls, {}};
+        showing.drawn.insert(showing.drawn.end(), box.pictures.begin(), box.pictures.end());
+        showing.drawn.insert(showing.drawn.end(), box.outlines.begin(), box.outlines.end());
+        for (uint64_t row = 0; row < panel->entries->GetCount(false); ++row)
+            showing.rows.push_back(std::string(panel->entries->GetItemText(int64_t(row))) +
+                                   (panel->entries->IsChecked(int64_t(row)) ? " [x]" : " [ ]"));
+        return showing;
+    };
+    const Showing first = show();
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(first.drawn.empty());
+    for (const bool changed : {false, true}) {
+        objects->SetObject(Saves(), -1);
+        EXPECT_NE(show().drawn, first.drawn) << "the other scene is drawn";
+        if (changed) {
+            PostRename(Saves());
+            DispatchLinkEvents();
+        }
+        objects->SetObject(Garden(), -1);
+        const Showing again = show();
+        EXPECT_EQ(again.drawn, first.drawn) << "changed in between: " << changed;
+        EXPECT_EQ(again.rows, first.rows) << "changed in between: " << changed;
+        EXPECT_FALSE(EntryOf(Tree()).spriteShown[0]) << "changed in between: " << changed;
+    }
+}
+
 TEST_F(GraphicsToolTest, AnAddedAnimationDropsTheRememberedAnimationBitsOnly) {
     Edit(Tree());
     Graphics()->SetLayerShown(0, false);

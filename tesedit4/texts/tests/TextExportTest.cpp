@@ -259,3 +259,135 @@ TEST_F(TextExportTest, AFileThatCannotBeCreatedFailsTheExport) {
 }
 
 } // namespace
+
+// The whole PO file, byte for byte, for texts that need every escape, share a
+// wording, have only a speech file or nothing, or belong to a disabled part:
+// the file the import and translators' tools have always been given.
+TEST_F(TextExportTest, PoFileIsByteForByteTheSameForEveryKindOfText) {
+    SetEntry(said, english, "She said \"no\"\\\nthen\tleft.\r", "speech/said.ogg");
+    SetEntry(said, german, "Sie sagte \"nein\"\r\n", "speech/sagte.ogg");
+    TTesObjRef again = PartText(look, 23, anna, "Hello there", "Hallo");
+    TTesObjRef third = PartText(look, 71, TTesObjRef(), "Hello there", "");
+    TTesObjRef speechOnly = PartText(look, 71, TTesObjRef(), "", "");
+    SetEntry(speechOnly, english, "", "speech/sigh.ogg");
+    TTesObjRef translatedSpeechOnly = PartText(look, 71, TTesObjRef(), "", "");
+    SetEntry(translatedSpeechOnly, german, "", "speech/seufz.ogg");
+    TTesObjRef silent = PartText(look, 71, TTesObjRef(), "", "");
+    TTesObjRef disabled = PartText(look, 23, anna, "Never \"said\".", "Nie.");
+    disabled.GetParent().SetBool(xn::ActionPartDisabled, true, 0);
+    (void)again, (void)third, (void)silent;
+    const std::string header =
+        "msgid \"\"\n"
+        "msgstr \"\"\n"
+        "\"Project-Id-Version: \\n\"\n"
+        "\"POT-Creation-Date: \\n\"\n"
+        "\"PO-Revision-Date: \\n\"\n"
+        "\"Last-Translator: \\n\"\n"
+        "\"Language-Team: \\n\"\n"
+        "\"MIME-Version: 1.0\\n\"\n"
+        "\"Content-Type: text/plain; charset=utf-8\\n\"\n"
+        "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+        "\n"
+        "\n"
+        "# ATTENTION! do not modify the comments (lines starting with '#')\n"
+        "# because this information is needed for the text import in the Tessarline Editor.\n"
+        "# IMPORTANT: use utf-8 encoding when modifying this file.\n"
+        "# \n"
+        "# active language: English, id:1\n"
+        "\n"
+        "\n"
+        "# translation language: German, id:2\n"
+        "\n"
+        "\n";
+    struct Case {
+        int32_t filter;
+        std::string entries;
+    };
+    const Case cases[] = {
+        {kSpeechAll, "#: id:3\n"
+                     "#:   original speech file:speech/said.ogg\n"
+                     "#: translated speech file:speech/sagte.ogg\n"
+                     "msgctxt \"id:3, Hall: Door: Look: Anna\"\r\n"
+                     "msgid \"She said \\\"no\\\"\\\\\\nthen\\tleft.\"\n"
+                     "msgstr \"Sie sagte \\\"nein\\\"\\n\"\n"
+                     "\n"
+                     "#: id:9,10,8\n"
+                     "msgctxt \"id:9, Hall: Door: Look: Anna\"\r\n"
+                     "msgid \"Hello there\"\n"
+                     "msgstr \"Hallo\"\n"
+                     "\n"
+                     "#: id:11\n"
+                     "#:   original speech file:speech/sigh.ogg\n"
+                     "#: translated speech file:\n"
+                     "#: id:12,13,5,7\n"
+                     "#:   original speech file:\n"
+                     "#: translated speech file:speech/seufz.ogg\n"
+                     "#: id:4\n"
+                     "msgctxt \"id:4, Hall: Start\"\r\n"
+                     "msgid \"Long ago...\"\n"
+                     "msgstr \"\"\n"
+                     "\n"},
+        {kSpeechAllWithEmpty, "msgctxt \"id:0, Anna\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "msgctxt \"id:1, Hall\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "msgctxt \"id:2, Hall: Door\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "#: id:3\n"
+                              "#:   original speech file:speech/said.ogg\n"
+                              "#: translated speech file:speech/sagte.ogg\n"
+                              "msgctxt \"id:3, Hall: Door: Look: Anna\"\r\n"
+                              "msgid \"She said \\\"no\\\"\\\\\\nthen\\tleft.\"\n"
+                              "msgstr \"Sie sagte \\\"nein\\\"\\n\"\n"
+                              "\n"
+                              "#: id:4\n"
+                              "msgctxt \"id:4, Hall: Start\"\r\n"
+                              "msgid \"Long ago...\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "msgctxt \"id:5, Anna: Talk: Greeting\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "msgctxt \"id:7, Anna: Talk: Greeting\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "#: id:8,9,10\n"
+                              "msgctxt \"id:8, Anna: Talk: Greeting\"\r\n"
+                              "msgid \"Hello there\"\n"
+                              "msgstr \"Hallo\"\n"
+                              "\n"
+                              "#: id:11\n"
+                              "#:   original speech file:speech/sigh.ogg\n"
+                              "#: translated speech file:\n"
+                              "msgctxt \"id:11, Hall: Door: Look\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"
+                              "msgctxt \"id:13, Hall: Door: Look\"\r\n"
+                              "msgid \"\"\n"
+                              "msgstr \"\"\n"
+                              "\n"},
+        {kSpeechWith, "#: id:3\n"
+                      "#:   original speech file:speech/said.ogg\n"
+                      "#: translated speech file:speech/sagte.ogg\n"
+                      "msgctxt \"id:3, Hall: Door: Look: Anna\"\r\n"
+                      "msgid \"She said \\\"no\\\"\\\\\\nthen\\tleft.\"\n"
+                      "msgstr \"Sie sagte \\\"nein\\\"\\n\"\n"
+                      "\n"
+                      "#: id:11\n"
+                      "#:   original speech file:speech/sigh.ogg\n"
+                      "#: translated speech file:\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string po = ExportPo("texts.po", true, c.filter);
+        EXPECT_EQ(po, header + c.entries) << "filter " << c.filter;
+    }
+}
