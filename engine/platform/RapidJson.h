@@ -24,3 +24,11 @@
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif
+
+// Whether FindMember found the member. A found iterator compared with
+// MemberEnd() directly draws C++20's warning that the reversed operator is
+// ambiguous: rapidjson compares iterators of either constness through a
+// conversion. Both are const here.
+inline bool MemberFound(const rapidjson::Value& object, rapidjson::Value::ConstMemberIterator member) {
+    return member != object.MemberEnd();
+}

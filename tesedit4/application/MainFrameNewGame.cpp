@@ -49,8 +49,7 @@ void TMainFrame::NewGameAsked(bool useTemplate, bool noteShown, std::function<vo
             return;
         }
     }
-    FileChoice choice{TranslateText("#NewGameDlg"), wxString(), true};
-    choice.filter = kNewGameFilter;
+    const FileChoice choice{TranslateText("#NewGameDlg"), wxString(), true, kNewGameFilter};
     ChooseFile(root, choice, [this, useTemplate, continuation](const wxString& path) {
         CreateNewGame(path, useTemplate, continuation);
     });

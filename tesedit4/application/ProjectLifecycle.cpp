@@ -102,7 +102,7 @@ void TMainFrame::CanCloseGame(std::function<void(bool)> done) {
 void TMainFrame::LoadGame(std::function<void()> continuation) {
     CanCloseGame([this, continuation = std::move(continuation)](bool go) {
         if (!go) return;
-        ChooseFile(root, {TranslateText("#LoadGameDlg"), projectPath, false},
+        ChooseFile(root, {TranslateText("#LoadGameDlg"), projectPath, false, ""},
                    [this, continuation](const wxString& path) {
                        LoadGame(path, [continuation](bool loaded) {
                            if (loaded && continuation) continuation();
@@ -199,7 +199,7 @@ void TMainFrame::SaveCurrentGame(std::function<void(bool)> done) {
 }
 
 void TMainFrame::SaveGameAs(std::function<void(bool)> done) {
-    ChooseFile(root, {TranslateText("#SaveGameDlg"), projectPath, true},
+    ChooseFile(root, {TranslateText("#SaveGameDlg"), projectPath, true, ""},
                [this, done = std::move(done)](const wxString& chosen) {
                    SaveGame(chosen, [this, done](bool saved) {
                        if (saved) {

@@ -51,7 +51,7 @@ bool FindListedPackage(const std::string& platformName, ListedPackage& listed) {
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) return false;
     const auto platforms = document.FindMember("Platforms");
-    if (platforms == document.MemberEnd() || !platforms->value.IsArray()) return false;
+    if (!MemberFound(document, platforms) || !platforms->value.IsArray()) return false;
     for (const rapidjson::Value& entry : platforms->value.GetArray()) {
         if (!entry.IsObject() || StringMember(entry, "name") != platformName) continue;
         listed.date = StringMember(entry, "date");

@@ -66,7 +66,7 @@ ArrayEditor::~ArrayEditor() {
 
 rapidjson::Value& ArrayEditor::Array() {
     auto member = document->FindMember(key.c_str());
-    if (member == document->MemberEnd()) {
+    if (!MemberFound(*document, member)) {
         document->AddMember(rapidjson::Value(key.c_str(), document->GetAllocator()),
                             rapidjson::Value(rapidjson::kArrayType), document->GetAllocator());
         member = document->FindMember(key.c_str());

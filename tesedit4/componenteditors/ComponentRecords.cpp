@@ -43,7 +43,7 @@ int32_t IntMember(const rapidjson::Value& value, const char* name) {
 // already there comes first and wins, as lookups find the first of a name.
 void MigrateRecordScale(rapidjson::Document& document) {
     const auto old = document.FindMember("sc");
-    if (old == document.MemberEnd()) return;
+    if (!MemberFound(document, old)) return;
     const double scale = old->value.IsNumber() ? double(old->value.GetFloat()) : 0.0;
     document.RemoveMember("sc");
     auto& allocator = document.GetAllocator();
@@ -166,7 +166,7 @@ ComponentData* MakeComponentRecord(const TTesObjRef& component, IPaintBox* owner
     for (const ComponentParam& param : kind->params) {
         if (param.place == kPlaceNone) continue;
         const auto member = document.FindMember(param.key.c_str());
-        record->Take(param.place, param.type, member != document.MemberEnd() ? member->value : null, links);
+        record->Take(param.place, param.type, MemberFound(document, member) ? member->value : null, links);
     }
     return record.release();
 }

@@ -17,6 +17,8 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
 
+#include <utility>
+
 namespace {
 
 constexpr float kOpenSpacer = 32.0f;
@@ -34,7 +36,7 @@ std::string IdText(const TTesObjRef& object) {
 // text follows with the next write-back.
 void MigrateUniformScale(rapidjson::Document& settings) {
     const auto old = settings.FindMember("sc");
-    if (old == settings.MemberEnd()) return;
+    if (!MemberFound(settings, old)) return;
     const double scale = old->value.IsNumber() ? double(old->value.GetFloat()) : 0.0;
     settings.RemoveMember("sc");
     settings.AddMember("scx", scale, settings.GetAllocator());
@@ -121,9 +123,9 @@ void TesComponent::Reload() {
     ReadLinks();
     rapidjson::Document stored;
     if (ReadComponentSettings(component.GetString(xn::ComponentData).c_str(), stored)) {
-        for (auto& member : stored.GetObject()) {
+        for (const auto& member : std::as_const(stored).GetObject()) {
             const auto own = settings.FindMember(member.name);
-            if (own != settings.MemberEnd()) own->value.CopyFrom(member.value, settings.GetAllocator());
+            if (MemberFound(settings, own)) own->value.CopyFrom(member.value, settings.GetAllocator());
         }
     }
     for (const auto& refresh : refreshers)

@@ -38,7 +38,8 @@ public:
     std::vector<Component*> MenuOnlyRows() const;
 
 private:
-    bool flag = false;
+    // Stored as given; nothing reads it.
+    [[maybe_unused]] bool flag = false;
     TesPathCtrl* sprite = nullptr;
     TesLangTextCtrl* name = nullptr;
     TesPathCtrl* music = nullptr;

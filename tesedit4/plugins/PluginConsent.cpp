@@ -18,7 +18,7 @@ void ReportFailedPlugins() {
     if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
     TMainFrame* frame = MainFrame();
     if (frame == nullptr || frame->GetRoot() == nullptr) return;
-    auto* box = new MessageDialog(TranslateText("One or more plugins have failed to load."),
+    auto* box = new MessageDialog("One or more plugins have failed to load.",
                                   TranslateText("#TitleLoadFailed"), false);
     box->ShowModal(frame->GetRoot(), nullptr);
 }

@@ -109,7 +109,7 @@ TEST(FontLetterDetection, RowsAfterTheFortiethGetNoLetters) {
 
 TEST(FontLetterDetection, PathsThatLoadNothingGiveNoLetters) {
     ScratchDir dir;
-    for (const std::string path : {std::string(), dir.Path() + "/absent.png", dir.Path()}) {
+    for (const std::string& path : {std::string(), dir.Path() + "/absent.png", dir.Path()}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(DetectFontLettersInFile(wxString::FromUtf8(path.c_str(), path.size())).empty());
     }

@@ -340,7 +340,8 @@ TEST_F(AdminActionParts, OkWritesTheFileLeavingOutWhatPluginsDeclared) {
                                  Parts()->children.pop_back();
                                  write();
                                  Parts()->children.push_back(kept);
-                             }});
+                             },
+                             nullptr});
     Open();
     dialog->SelectActionPart("flow", 5);
     const std::string name = dialog->current->name;

@@ -96,7 +96,8 @@ TEST(ExporterFactory, EachNumberGivesItsExporter) {
                           {8, typeid(WindowsPlaformExporter)},        {255, typeid(WindowsPlaformExporter)}};
     for (const Case& c : cases) {
         std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(c.platform));
-        EXPECT_EQ(typeid(*exporter), c.type) << c.platform;
+        const PlatformExporter& made = *exporter;
+        EXPECT_EQ(typeid(made), c.type) << c.platform;
     }
     std::unique_ptr<PlatformExporter> android(CreatePlatformExporter(3));
     const BuildSettingDef* table = android->GetSettingsTable();
