@@ -298,14 +298,14 @@ PluginsPage::PluginsPage(const wxString& path) : projectPath(path) {
     left->Add(search);
     // The answer kept for the project's folder, which the question at its
     // first open gave.
-    auto* trust = new CheckBox(tr("#RunProjectPlugins"));
-    trust->checked = PluginProjectTrusted();
-    trust->changeHandlers.push_back([path](bool run) {
+    trustSwitch = new CheckBox(tr("#RunProjectPlugins"));
+    trustSwitch->checked = PluginProjectTrusted();
+    trustSwitch->changeHandlers.push_back([path](bool run) {
         TrustProjectPlugins(path, run);
         RebuildPluginsPage();
     });
-    trust->SetVisible(path.HasText());
-    left->Add(trust);
+    trustSwitch->SetVisible(path.HasText());
+    left->Add(trustSwitch);
     provider = new PluginProvider;
     list = new ListBox(provider);
     provider->list = list;
