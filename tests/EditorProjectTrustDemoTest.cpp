@@ -135,4 +135,75 @@ TEST(EditorProjectTrustDemo, APluginRunsOnlyOnceTrustedAndThenOnlyAsSourceText) 
     }
 }
 
+// The dialog's buttons: white captions on a strong blue.
+bool IsButton(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && r < 110 && g > 90 && g < 170;
+}
+
+// The first blue button of the question in the middle of the window, Yes;
+// false while it is not drawn.
+bool FindYes(const playertest::TWindowShot& shot, int& x, int& y) {
+    for (int row = shot.height / 4; row < shot.height * 3 / 4; ++row) {
+        int run = 0;
+        for (int col = shot.width / 4; col < shot.width * 3 / 4; ++col) {
+            run = IsButton(shot.At(col, row)) ? run + 1 : 0;
+            if (run < 20) continue;
+            x = col - run / 2;
+            y = row + 3;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Yes to the question: the plug-ins run at once (and write their proofs),
+// the answer is kept for the folder's real path, and a library in the
+// project is still not found by require.
+TEST(EditorProjectTrustDemo, YesToTheQuestionRunsThePluginsAndIsKept) {
+    ScratchDir home;
+    const TrustCase yes{"yes",   Answer::kNone, "plugin_editor_lua-runs-commands.lua",
+                        nullptr, {kQuestion},   {}};
+    const std::string folder = PrepareProject(home, yes);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {"-n", TES_PLAYER, project});
+    run.program = "/usr/bin/unshare";
+    run.timeoutMs = 120000;
+    const std::string editorLog = home / "data/Tessarline Editor/teseditor.log";
+    bool asked = false, answered = false, ran = false;
+    run.stopWhen = [&] {
+        asked = FileHolds(
+            editorLog, [](const std::string& t) { return t.find(kQuestion) != std::string::npos; }, 90000);
+        // The splash over a new window takes no click until it has ended:
+        // Yes is clicked again while it is still shown.
+        for (int attempt = 0; asked && !ran && attempt < 6; ++attempt) {
+            int x = 0, y = 0;
+            playertest::TWindowShot shot;
+            if (!CaptureUntil(
+                    10000, [&](const playertest::TWindowShot& s) { return FindYes(s, x, y); }, &shot))
+                break;
+            answered = true;
+            demotest::SaveShot(shot, "trust-question");
+            ClickAt(shot, x, y);
+            ran = FileHolds(
+                folder + "/proof-libraries.txt", [](const std::string& t) { return !t.empty(); }, 5000);
+        }
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(asked) << playertest::FileText(editorLog);
+    EXPECT_TRUE(answered) << "the question's Yes drawn";
+    EXPECT_TRUE(ran) << "editor.lua ran once the author said yes\n" << playertest::FileText(editorLog);
+    for (const char* proof :
+         {"proof-io_write.txt", "proof-os_execute.txt", "proof-popen.txt", "proof-orlin.txt"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + proof)) << proof;
+    EXPECT_NE(playertest::FileText(folder + "/proof-libraries.txt").find(" / false"), std::string::npos)
+        << "require found no library in the project: "
+        << playertest::FileText(folder + "/proof-libraries.txt");
+    const std::string settings = playertest::FileText(home / "data/Tessarline Editor/teseditor.ini");
+    EXPECT_NE(settings.find("Folder0=" + std::filesystem::canonical(folder).string() + "\r\nRun0=1\r\n"),
+              std::string::npos)
+        << settings;
+}
+
 } // namespace
