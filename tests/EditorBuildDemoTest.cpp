@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace editortest;
@@ -57,6 +62,79 @@ TEST(EditorBuildDemo, APlatformWithoutItsPackageFailsTheCommandLineBuild) {
     const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
     EXPECT_NE(log.find("The player package for Windows is not available."), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(project + "/out/Demo_win32.zip"));
+}
+
+// A copy of the demo that names files outside its folder: its second font
+// by "..", its third the system's DejaVu font, and a picture that is a link
+// out of the folder; the first font stays inside.
+std::string DemoReachingOut(const ScratchDir& home, bool trusted) {
+    const std::string project = trusted ? CopyDemo(home) : CopyDemoUntrusted(home);
+    std::filesystem::create_directories(home / "secret");
+    std::ofstream(home / "secret/id_rsa") << "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+    std::filesystem::rename(project + "/pictures/net.png", home / "secret/net.png");
+    std::filesystem::create_symlink(home / "secret/net.png", project + "/pictures/net.png");
+    std::string text = playertest::FileText(project + "/game.ked");
+    const std::string system = "FontTrueTypeFontPath=\"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\"";
+    const size_t font = text.find(system);
+    if (font != std::string::npos)
+        text.replace(font, system.size(), "FontTrueTypeFontPath=\"../secret/id_rsa\"");
+    std::ofstream(project + "/game.ked", std::ios::binary | std::ios::trunc) << text;
+    return project;
+}
+
+// Each build in a network namespace of its own: what the report lists and
+// the exit status, for a trusted project, an untrusted one, and an
+// untrusted one told to build anyway.
+TEST(EditorBuildDemo, ABuildNamesWhatItTakesFromOutsideTheProjectAndAnUntrustedOneStops) {
+    const struct {
+        const char* what;
+        bool trusted;
+        bool allow;
+        int status;
+    } builds[] = {
+        {"trusted", true, false, 0},
+        {"not trusted", false, false, 1},
+        {"not trusted, built anyway", false, true, 0},
+    };
+    const struct {
+        const char* path;
+        bool listed;
+    } inputs[] = {
+        {"fonts/console.ttf", false},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+        {"../secret/id_rsa", true},
+        {"pictures/net.png", true},
+    };
+    for (const auto& b : builds) {
+        ScratchDir home;
+        const std::string project = DemoReachingOut(home, b.trusted);
+        std::vector<std::string> args = {"-n",       TES_PLAYER, "-b",           "-p",
+                                         "TesFiles", "-t",       "out/Game.tes", "game.ked"};
+        if (b.allow) args.push_back("--allow-outside-files");
+        playertest::PlayerRun build = EditorRun(home, project, args);
+        build.program = "/usr/bin/unshare";
+        build.timeoutMs = 60000;
+        playertest::RunPlayer(build);
+        EXPECT_EQ(build.status, b.status) << b.what << "\n" << build.output;
+        const std::string report = playertest::FileText(project + "/out/report.txt");
+        const size_t heading = report.find("Files from outside the project folder:\r\n");
+        ASSERT_NE(heading, std::string::npos) << b.what << "\n" << report;
+        // The containers' listings follow it.
+        const size_t listEnd = report.find("Container", heading);
+        const std::string listed =
+            report.substr(heading, listEnd == std::string::npos ? std::string::npos : listEnd - heading);
+        for (const auto& input : inputs) {
+            EXPECT_EQ(listed.find(input.path) != std::string::npos, input.listed)
+                << b.what << ": " << input.path << "\n"
+                << listed;
+            EXPECT_EQ(build.output.find("  " + std::string(input.path) + "\n") != std::string::npos,
+                      input.listed)
+                << b.what << ": standard error lists " << input.path << "\n"
+                << build.output;
+        }
+        EXPECT_EQ(build.output.find("Build anyway?") != std::string::npos, b.status != 0) << build.output;
+        EXPECT_EQ(std::filesystem::exists(project + "/out/Game.tes"), b.status == 0) << b.what;
+    }
 }
 
 } // namespace

@@ -60,11 +60,17 @@ inline void TrustProjectFolder(const ScratchDir& home, const std::string& folder
         << "\nRun0=" << (run ? 1 : 0) << "\n";
 }
 
-// A scratch copy of the demo in the folder, its plug-ins trusted; its path.
-inline std::string CopyDemo(const ScratchDir& home) {
+// A scratch copy of the demo in the folder, as someone sent it; its path.
+inline std::string CopyDemoUntrusted(const ScratchDir& home) {
     const std::string folder = home / "demo";
     std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
                           std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+// The same copy with its plug-ins trusted.
+inline std::string CopyDemo(const ScratchDir& home) {
+    const std::string folder = CopyDemoUntrusted(home);
     TrustProjectFolder(home, folder);
     return folder;
 }

@@ -28,9 +28,9 @@ using namespace editortest;
 
 // The plug-ins button: the last workspace button of the right bar.
 constexpr int kPluginsButtonFromRight = 89;
-// The page's columns: the list from below its search box, the panels right
-// of it.
-constexpr int kListTop = 75;
+// The page's columns: the list from below its search box and the switch
+// that lets the project's plug-ins run, the panels right of it.
+constexpr int kListTop = 96;
 constexpr int kPanelLeft = 400;
 
 constexpr const char* kLoaded = "Sparkle: loaded";

@@ -276,11 +276,12 @@ bool GameBuildRun::NameOutsideFiles(const std::vector<std::pair<std::string, TCo
     if (context.outsideFiles.empty()) return true;
     const wxString heading(L"Files from outside the project folder:");
     PostBuildMessage(heading);
-    WriteBuildReportLine(L"\n" + heading + L"\n\n");
+    WriteBuildReportLine(wxString());
+    WriteBuildReportLine(heading);
     for (const wxString& path : context.outsideFiles) {
         if (GetLogLevel() >= 0) Log(0, L"%ls %ls", heading.wc_str(), path.wc_str());
         PostBuildMessage(path);
-        WriteBuildReportLine(path + L"\n");
+        WriteBuildReportLine(path);
     }
     context.stoppedForOutsideFiles = !context.allowOutsideFiles;
     return context.allowOutsideFiles;

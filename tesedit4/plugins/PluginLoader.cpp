@@ -310,7 +310,12 @@ void PublishPluginClasses() {
 // project is left as it is.
 void MarkNotRun(const TTesObjRef& plugin) {
     std::string& error = PluginLoadErrors()[plugin.GetRef().objectId];
-    error = plugin.GetBool(xn::PluginActive) ? kNotTrusted : "";
+    error.clear();
+    if (!plugin.GetBool(xn::PluginActive)) return;
+    error = kNotTrusted;
+    if (GetLogLevel() >= 0)
+        Log(0, L"The plug-in %s is %s", plugin.GetStringWx(xn::PluginDirectory).wc_str(),
+            wxString::FromCStr(kNotTrusted).wc_str());
 }
 
 void DropUnusedRecords() {

@@ -43,10 +43,13 @@ struct PluginTexts {
     int32_t pluginVersion = 0;
 };
 
+// Read as the loader reads it: not through a link out of the project, not
+// when it is too large.
 PluginTexts ReadPluginTexts(const wxString& folder) {
     PluginTexts texts;
-    if (!FileExists(folder + L"/config.ini")) return texts;
-    const TConfigFile config(folder + L"/config.ini", true);
+    const TPluginFolderFiles files = LookAtPluginFolder(folder);
+    if (!files.config || files.tooLarge) return texts;
+    const TConfigFile config(files.configPath, true);
     wxString pluginVersion;
     const std::pair<const wchar_t*, wxString*> keys[] = {{L"Name", &texts.name},
                                                          {L"Description", &texts.description},
@@ -298,14 +301,14 @@ PluginsPage::PluginsPage(const wxString& path) : projectPath(path) {
     left->Add(search);
     // The answer kept for the project's folder, which the question at its
     // first open gave.
-    auto* trust = new CheckBox(tr("#RunProjectPlugins"));
-    trust->checked = PluginProjectTrusted();
-    trust->changeHandlers.push_back([path](bool run) {
+    trustSwitch = new CheckBox(tr("#RunProjectPlugins"));
+    trustSwitch->checked = PluginProjectTrusted();
+    trustSwitch->changeHandlers.push_back([path](bool run) {
         TrustProjectPlugins(path, run);
         RebuildPluginsPage();
     });
-    trust->SetVisible(path.HasText());
-    left->Add(trust);
+    trustSwitch->SetVisible(path.HasText());
+    left->Add(trustSwitch);
     provider = new PluginProvider;
     list = new ListBox(provider);
     provider->list = list;

@@ -15,6 +15,7 @@
 #include "platform/wxString.h"
 #include "window/TesEditor.h"
 
+class CheckBox;
 class Container;
 class ListBox;
 class PluginInfo;
@@ -37,6 +38,8 @@ public:
     // The right column; its vertical sizer holds the panels.
     Container* panelColumn = nullptr;
     ScrollPane* panelPane = nullptr;
+    // "Run this project's plug-ins": the answer kept for the project's folder.
+    CheckBox* trustSwitch = nullptr;
 };
 
 // For the project open in the main window.

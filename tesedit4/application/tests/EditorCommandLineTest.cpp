@@ -54,6 +54,22 @@ TEST(ParseEditorCommandLine, ReadsTheSwitchesOptionsAndTheProjectFile) {
     EXPECT_EQ(parser.GetFirstParam().ToUtf8(), "demo/game.ked");
 }
 
+// The one long word the editor knows, anywhere among the others; without
+// it a build packs no file from outside an untrusted project.
+TEST(ParseEditorCommandLine, AllowOutsideFilesIsTakenOutBeforeTheOthersAreRead) {
+    const char* with[] = {"tesedit", "-b", "--allow-outside-files", "-p", "TesFiles", "game.ked"};
+    wxCmdLineParser parser;
+    EXPECT_EQ(ParseEditorCommandLine(6, with, parser), EditorCommandLineOutcome::Run);
+    EXPECT_TRUE(CommandLineAllowsOutsideFiles());
+    EXPECT_TRUE(parser.Found(wxString(L"b")));
+    ASSERT_EQ(parser.GetParamCount(), 1u);
+    EXPECT_EQ(parser.GetFirstParam().ToUtf8(), "game.ked");
+    const char* without[] = {"tesedit", "-b", "game.ked"};
+    wxCmdLineParser second;
+    EXPECT_EQ(ParseEditorCommandLine(3, without, second), EditorCommandLineOutcome::Run);
+    EXPECT_FALSE(CommandLineAllowsOutsideFiles());
+}
+
 TEST(CommandLineProjectPath, ARelativeProjectIsTakenFromTheDirectoryTheEditorStartedIn) {
     struct Case {
         const char* param;

@@ -332,7 +332,8 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
     zip_t* archive = OpenZip(Utf8(NormalizePathCopy(archivePath)).c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr) return false;
     const std::string base = Utf8(folder);
-    const wxString realFolder = RealPath(folder);
+    // A folder not made yet is where its existing part leads.
+    const wxString realFolder = ResolvedWritePath(folder);
     const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;

@@ -122,6 +122,57 @@ TEST_F(GameBuildTest, AMissingFileIsReportedAndTheBuildGoesOn) {
     EXPECT_TRUE(Logged("Missing: pics/gone.png"));
 }
 
+// Every input from outside the project folder is named under one heading
+// in the progress log and the report, whichever way it leaves: an absolute
+// system path, ".." or a link. Allowed, they are packed; not allowed, the
+// build stops before it writes a container.
+TEST_F(GameBuildTest, FilesFromOutsideTheProjectAreNamedAndStopABuildNotAllowedThem) {
+    ScratchDir outside;
+    outside.Write("id_rsa", "secret");
+    outside.Write("linked.txt", "secret too");
+    Put("data/readme.txt", "read me");
+    std::filesystem::create_symlink(outside / "linked.txt", home / "data/linked.txt");
+    const std::string climbed = "../" + std::filesystem::path(outside.Path()).filename().string() + "/id_rsa";
+    const struct {
+        const char* what;
+        std::string path;
+        bool named;
+    } cases[] = {
+        {"inside", "data/readme.txt", false},
+        {"an absolute system font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+        {"out of the folder by ..", climbed, true},
+        {"a link out of the folder", "data/linked.txt", true},
+    };
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    for (const bool allowed : {true, false}) {
+        // A build rewrites the paths it packs: each build gets its own.
+        for (const auto& c : cases) {
+            TTesObjRef script = root.CreateObject(eScripts, Game(), xn::GameScriptLinks, true);
+            const std::string text = "x = \"tespath:" + c.path + "\"";
+            script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), 2);
+        }
+        log.events.clear();
+        std::filesystem::remove_all(Out(""));
+        context = BuildContext();
+        context.allowOutsideFiles = allowed;
+        EXPECT_EQ(Build(), allowed);
+        // Sorted by their names as the project gives them.
+        std::string listed = "\r\nFiles from outside the project folder:\r\n";
+        for (const auto* c : {&cases[2], &cases[1], &cases[3]})
+            listed += c->path + "\r\n";
+        const std::string report = Read(Out("report.txt"));
+        EXPECT_NE(report.find(listed), std::string::npos) << report;
+        EXPECT_TRUE(Logged("Files from outside the project folder:"));
+        for (const auto& c : cases)
+            EXPECT_EQ(Logged(c.path), c.named) << c.what;
+        EXPECT_EQ(std::filesystem::exists(Out("Demo.tes")), allowed);
+        EXPECT_EQ(context.stoppedForOutsideFiles, !allowed);
+        EXPECT_EQ(context.outsideFiles.size(), 3u);
+        EXPECT_EQ(Logged("The build takes files from outside the project folder. Build stopped."), !allowed);
+    }
+}
+
 TEST_F(GameBuildTest, AContainerThatCannotBeWrittenFailsTheBuildWithoutExport) {
     WritePicture(home / "pics/a.png", 4, 4);
     AddScene("Garden", "pics/a.png");

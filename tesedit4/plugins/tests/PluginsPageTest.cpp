@@ -6,6 +6,9 @@
 
 #include "PluginsFixture.h"
 
+#include "application/ProjectTrust.h"
+#include "ui/toolkit/Buttons.h"
+
 #include "platform/TStandardPaths.h"
 #include "plugins/PluginInstall.h"
 #include "plugins/PluginList.h"
@@ -528,6 +531,27 @@ TEST_F(PluginsPageTest, AnUpdateWritesNothingThroughALinkOutOfTheProject) {
     EXPECT_EQ(outside.Read("editor.lua"), "theirs");
     EXPECT_NE(ShownMessages().find("Extraction failed"), std::string::npos) << "the linked folder";
     EXPECT_EQ(dir.Read("plugins/Greeter/config.ini"), FullConfig("Greeter", 2)) << "the rest is written";
+}
+
+// The page's switch keeps the answer for the project's folder and loads the
+// plug-ins again by it: off, the plug-in runs nothing and says why.
+TEST_F(PluginsPageTest, TheRunSwitchKeepsTheAnswerAndLoadsThePluginsByIt) {
+    WriteLoadable("Greeter", FullConfig("Greeter", 1));
+    const TTesObjRef greeter = AddPlugin("Greeter");
+    ASSERT_TRUE(PluginsUpdate(true));
+    Build();
+    ASSERT_NE(page->trustSwitch, nullptr);
+    EXPECT_TRUE(page->trustSwitch->checked);
+    page->trustSwitch->changeHandlers.front()(false);
+    EXPECT_EQ(GetProjectTrust(ProjectPath()), ProjectTrust::kRefused);
+    EXPECT_EQ(ErrorOf(greeter), "not run: the project is not trusted");
+    EXPECT_TRUE(greeter.GetBool(xn::PluginActive));
+    EXPECT_FALSE(game->IsModified()) << "the answer is the author's, not the project's";
+    Build();
+    EXPECT_FALSE(page->trustSwitch->checked);
+    page->trustSwitch->changeHandlers.front()(true);
+    EXPECT_EQ(GetProjectTrust(ProjectPath()), ProjectTrust::kTrusted);
+    EXPECT_EQ(ErrorOf(greeter), "");
 }
 
 } // namespace

@@ -276,6 +276,9 @@ TEST_F(ZipTest, UnpackingThroughALinkWritesOnlyInsideTheFolder) {
                   std::string::npos)
             << name << "\n"
             << log.Text();
+    // A folder not made yet is made, as before.
+    ASSERT_TRUE(ExtractZipToFolder(Wx(home / "update.zip"), Wx(home / "fresh/")));
+    EXPECT_EQ(home.Read("fresh/config.ini"), "plain");
 }
 
 TEST(StartScript, TheNamingLinesAreRewrittenQuotedForTheShell) {
