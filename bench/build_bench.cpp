@@ -1,5 +1,6 @@
-// The game build against the composed-file writer alone on the same files,
-// and the picture conversion's worker pool against one thread converting
+// The game build against the composed-file writer alone on the same files
+// with the project entry stored as the build stores it (saved, read back,
+// added), and the picture conversion's worker pool against one thread converting
 // the same pictures.
 
 #include "PairedBench.h"
@@ -15,6 +16,8 @@
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "files/TComposedFile.h"
+#include "files/TMemoryBuffer.h"
+#include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxThread.h"
 #include "render/pictures/TPictureIO.h"
@@ -72,6 +75,11 @@ void BM_BuildGameDataAgainstComposedWriter(benchmark::State& state) {
     FillProject(saved, files);
     SaveProject(&saved, Wx(dir / "game.ked"), nullptr);
     std::unique_ptr<TTessarlineGame> root;
+    // The baseline saves the same project, loaded as the build's is.
+    auto plainRoot = std::make_unique<TTessarlineGame>();
+    LoadProject(plainRoot.get(), Wx(dir / "game.ked"), wxString(), 0, 2, nullptr, nullptr, nullptr);
+    std::filesystem::create_directories(dir / "plain");
+    const wxString projectCopy = Wx(dir / "plain/game.kxx");
     TesPlatformExporter exporter;
     const BuildSettingsList settings;
     for (auto _ : state)
@@ -94,6 +102,14 @@ void BM_BuildGameDataAgainstComposedWriter(benchmark::State& state) {
                            wxString entry;
                            for (int i = 0; i < files; ++i)
                                if (!container.AddFile(Wx(FileName(i)), entry, paths, 0)) return false;
+                           // The project entry by the build's own steps: saved,
+                           // read back, added.
+                           if (!SaveProject(plainRoot.get(), projectCopy, nullptr)) return false;
+                           const std::string project = ReadFileToString(projectCopy.ToUtf8().c_str());
+                           if (project.empty()) return false;
+                           TMemoryBuffer buffer;
+                           buffer.Append(project.data(), project.size());
+                           if (!container.AddBuffer(&buffer, wxString(L"game.kxx"), entry, 0)) return false;
                            std::vector<TComposedFile*> parts{&container};
                            return container.Write(true, container.GetPath(), GetGameDataPassword(), nullptr,
                                                   nullptr, &parts);

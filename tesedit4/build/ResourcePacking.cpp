@@ -16,7 +16,8 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,8 @@ void PackGeneralPath(const PackingJob& job, TComposedFile& container, TTesObjRef
 }
 
 void PackPath(const PackingJob& job, TTesObjRef& object, int32_t id) {
+    // Most path fields are empty: nothing to widen.
+    if (!object.GetString(id).HasText()) return;
     const wxString path = NormalizePathCopy(object.GetPathWx(id));
     if (path.IsEmpty() || Known(*job.entries, path) || IsNeverPacked(id)) return;
     if (PackVideo(job, object, id, path)) return;
@@ -138,6 +141,11 @@ wxString PackListPath(const PackingJob& job, TComposedFile& container, int32_t i
 }
 
 void PackPathList(const PackingJob& job, TTesObjRef& object, int32_t id) {
+    const TStringList* stored = nullptr;
+    object.GetPathsRef(id, stored);
+    if (stored == nullptr ||
+        std::none_of(stored->begin(), stored->end(), [](const TUtf8String& path) { return path.HasText(); }))
+        return;
     TStringList paths;
     object.GetPaths(id, paths);
     bool changed = false;
@@ -161,7 +169,13 @@ std::string SpeechContainerName(const PackingJob& job, int32_t language) {
     return IsSafeContainerName(name) ? name : job.containerName;
 }
 
+// Most texts have no speech file: their records are not copied.
 void PackTextRecords(const PackingJob& job, TTesObjRef& object, int32_t id) {
+    const TRecordList* stored = nullptr;
+    object.GetRecordListRef(id, stored);
+    if (stored == nullptr || std::none_of(stored->begin(), stored->end(),
+                                          [](const TTextRecord& record) { return record.sound.HasText(); }))
+        return;
     TRecordList records;
     object.GetRecordList(id, records);
     bool changed = false;
@@ -188,8 +202,20 @@ bool PackedWith(const TTesObjRef& child, const TTesObjRef& object) {
 }
 
 // The objects one pack has reached: unowned objects may link back to the
-// object that reached them.
-using VisitedObjects = std::set<const TTessarlineObject*>;
+// object that reached them. Kept sorted in one block.
+class VisitedObjects {
+public:
+    // False when the object was reached before.
+    bool Add(const TTessarlineObject* object) {
+        const auto at = std::lower_bound(reached.begin(), reached.end(), object);
+        if (at != reached.end() && *at == object) return false;
+        reached.insert(at, object);
+        return true;
+    }
+
+private:
+    std::vector<const TTessarlineObject*> reached;
+};
 
 void PackTree(const PackingJob& job, const TTesObjRef& object, VisitedObjects& visited);
 
@@ -275,7 +301,7 @@ wxString ModelFolder(const wxString& path) {
 namespace {
 
 void PackTree(const PackingJob& job, const TTesObjRef& object, VisitedObjects& visited) {
-    if (object.IsEmpty() || !visited.insert(object.Get()).second) return;
+    if (object.IsEmpty() || !visited.Add(object.Get())) return;
     TTessarline* root = object.GetRoot();
     if (root == nullptr) return;
     TTypeGroup* schema = root->GetTableSchema(object->GetTableIndex());

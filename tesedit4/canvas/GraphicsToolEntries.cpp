@@ -218,8 +218,10 @@ bool TGraphicsTool::IsPreviewed(const TTesObjRef& listed) const {
 // lists what is shown.
 bool TGraphicsTool::SetAsideObjectData(std::vector<TToolObjectData*>& order) {
     if (!previewList.empty()) return false;
-    for (const GraphicsEntry* entry : entries)
-        if (IsPreviewed(entry->object)) return false;
+    // A registered object leaves a record in the shared preview map.
+    if (graphicspreview::Count() != 0)
+        for (const GraphicsEntry* entry : entries)
+            if (IsPreviewed(entry->object)) return false;
     CancelDrag();
     const bool selected = selectedEntry >= 0;
     selectedEntry = selectedSprite = selectedAnimation = -1;

@@ -240,21 +240,9 @@ void TObjectsTool::EndInteraction() {
     activeIndex = -1;
 }
 
-// Runs for every listed object on every pointer move: the sub-tool and the
-// records are read once, not again after each call of the sub-tool.
+// Runs on every pointer move: the sub-tool tests every record in one call.
 int32_t TObjectsTool::HitObject(const TCanvasPoint& point) const {
-    TTool* const tool = subTool;
-    TToolObjectData* const* const data = records.data();
-    const size_t count = std::min(objects.size(), records.size());
-    int32_t hit = -1;
-    TRect taken;
-    for (size_t i = 0; i < count; ++i) {
-        const TRect rect = tool->MouseHitObject(data[i], point);
-        if (!TakesHit(rect, taken, hit >= 0)) continue;
-        taken = rect;
-        hit = static_cast<int32_t>(i);
-    }
-    return hit;
+    return subTool->HitObjectData(records.data(), std::min(objects.size(), records.size()), point);
 }
 
 bool TObjectsTool::HandlePointer(Event& event) {

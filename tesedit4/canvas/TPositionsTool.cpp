@@ -115,6 +115,23 @@ TRect TPositionsTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& 
     return entry->marker.Contains(point.Truncated()) ? entry->marker : TRect();
 }
 
+// The markers in place: the point truncated once, no call and no rectangle
+// copied per marker.
+int32_t TPositionsTool::HitObjectData(TToolObjectData* const* data, size_t count, const TCanvasPoint& point) {
+    const wxPoint at = point.Truncated();
+    int32_t hit = -1;
+    const TRect* taken = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const PositionEntry*>(data[i]);
+        if (entry == nullptr || !entry->marker.Contains(at)) continue;
+        if (taken != nullptr && !TakesHit(entry->marker, *taken, true)) continue;
+        if (entry->marker.IsEmpty()) continue;
+        taken = &entry->marker;
+        hit = static_cast<int32_t>(i);
+    }
+    return hit;
+}
+
 TRect TPositionsTool::MouseHit(const TCanvasPoint&) {
     return TRect();
 }

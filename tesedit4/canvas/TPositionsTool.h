@@ -37,6 +37,7 @@ public:
     void FreeObjectData(TToolObjectData* data) override;
     void DrawObject(IPaintBox* box, TToolObjectData* data) override;
     TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) override;
+    int32_t HitObjectData(TToolObjectData* const* data, size_t count, const TCanvasPoint& point) override;
     bool StartsInteraction(Event& event) override;
     void SetParameter(const wxString& parameterName, const wxString& value) override;
     void Reset() override;

@@ -37,6 +37,18 @@ void TTool::DrawObject(IPaintBox*, TToolObjectData*) {}
 
 void TTool::DrawOverlay(IPaintBox*) {}
 
+int32_t TTool::HitObjectData(TToolObjectData* const* data, size_t count, const TCanvasPoint& point) {
+    int32_t hit = -1;
+    TRect taken;
+    for (size_t i = 0; i < count; ++i) {
+        const TRect rect = MouseHitObject(data[i], point);
+        if (!TakesHit(rect, taken, hit >= 0)) continue;
+        taken = rect;
+        hit = static_cast<int32_t>(i);
+    }
+    return hit;
+}
+
 TRect TTool::MouseHitObject(TToolObjectData*, const TCanvasPoint&) {
     return TRect();
 }

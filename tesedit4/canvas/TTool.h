@@ -61,6 +61,10 @@ public:
     virtual void DrawObject(IPaintBox* box, TToolObjectData* data);
     virtual void DrawOverlay(IPaintBox* box);
     virtual TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point);
+    // Which of the records is under the point by the innermost rule
+    // (TakesHit), -1 for none: by default one MouseHitObject a record; a tool
+    // whose test is cheap answers for all of them in one call.
+    virtual int32_t HitObjectData(TToolObjectData* const* data, size_t count, const TCanvasPoint& point);
 
     virtual bool StartsInteraction(Event& event);
     virtual void Configure(int32_t fieldId, int32_t secondFieldId, const wxString& toolName,

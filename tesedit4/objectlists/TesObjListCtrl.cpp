@@ -434,6 +434,12 @@ void TesObjListCtrl::OnSelectionEvent(const TesLinkEvent& event) {
         }
         std::unique_ptr<TTesObjFilter> copy(new TTesObjFilter(*filter));
         SetSource(copy.get(), 1, event.object);
+        // SetSource built the rows of a parent already; without labels to
+        // leave out, a second build would only find them again.
+        if (!event.object.IsEmpty() && Bound() && labelFunction == nullptr) {
+            SetNeedsLayout();
+            return;
+        }
         RefreshWithoutLabels();
         return;
     }

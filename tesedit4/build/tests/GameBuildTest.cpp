@@ -8,9 +8,12 @@
 #include "build/tests/BuildFixture.h"
 #include "files/ComposedFileFormat.h"
 #include "files/ContainerPasswords.h"
+#include "files/ProjectFiles.h"
 #include "files/TFile.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 using namespace buildtest;
 
@@ -361,3 +364,51 @@ TEST_F(GameBuildTest, ContainersAreWrittenWithTheGamePasswordSetting) {
 }
 
 } // namespace
+
+namespace {
+
+// A file's bytes as a 64-bit FNV-1a digest, in hex.
+std::string Digest(const std::string& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+} // namespace
+
+// The demo's build: every file of the output folder has the bytes the build
+// has always written for it (names, sizes and digests); the report, which
+// holds the build's times, by its name.
+TEST_F(GameBuildTest, TheDemoBuildsToTheSameBytes) {
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", home.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(LoadProject(&root, Wx(home / "game.ked"), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    root.SetProjectPath(Wx(home / "game.ked"));
+    // The demo keeps no rules of its own: the editor's defaults.
+    SetRules(DefaultBuildRules());
+    ASSERT_TRUE(Build());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "out"))
+        if (entry.is_regular_file()) {
+            const std::string name = std::filesystem::relative(entry.path(), home / "out").string();
+            const std::string bytes = Read(entry.path().string());
+            files.push_back(name == "report.txt"
+                                ? name
+                                : name + " " + std::to_string(bytes.size()) + " " + Digest(bytes));
+        }
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected = {"Character000.kc 222 2e08827829377d55",
+                                               "Character001.kc 3679 1718858c45782cdd",
+                                               "Demo.tes 1134101 0d446507775bb648",
+                                               "Interfaces.ki 1183 2d224c8c4c9cb4dc",
+                                               "Scene000.ks 14392 fdba2f983139dac1",
+                                               "Scene001.ks 4606 ac1809005e5533ea",
+                                               "Video000.kv 32462 4794af46bb715e48",
+                                               "config.ini 638 190a8f7edbc892bd",
+                                               "report.txt"};
+    EXPECT_EQ(files, expected);
+}

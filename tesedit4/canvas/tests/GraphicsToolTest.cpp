@@ -474,6 +474,21 @@ TEST_F(GraphicsToolTest, ASceneShownAgainAfterAnotherLooksAsItDid) {
     }
 }
 
+// Objects in the condition preview are listed while their scene is shown
+// only, and listed again when it is shown again.
+TEST_F(GraphicsToolTest, APreviewedSceneShownAgainListsItsConditionsAgain) {
+    MakePanel();
+    const TTesObjRef open = Condition("Open", true);
+    Guard(Tree(), open);
+    ASSERT_GE(RowOf(open), 0);
+    const TObjectVector first = Graphics()->PreviewList();
+    objects->SetObject(Saves(), -1);
+    EXPECT_LT(RowOf(open), 0) << "the other scene has no such condition";
+    objects->SetObject(Garden(), -1);
+    EXPECT_EQ(Graphics()->PreviewList(), first);
+    EXPECT_EQ(panel->conditions->GetCount(false), first.size());
+}
+
 TEST_F(GraphicsToolTest, AnAddedAnimationDropsTheRememberedAnimationBitsOnly) {
     Edit(Tree());
     Graphics()->SetLayerShown(0, false);
