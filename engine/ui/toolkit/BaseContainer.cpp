@@ -166,7 +166,7 @@ void BaseContainer::AddOverlay(Component* c) {
     c->SetParent(this);
     overlaysChanged = true;
     c->UpdateSize();
-    if (!RectContains(pointerPosition, c->GetRect())) return;
+    if (c->pointerTransparent || !RectContains(pointerPosition, c->GetRect())) return;
     HoverOverlay(c);
     SendMoveAtPointer(c);
 }

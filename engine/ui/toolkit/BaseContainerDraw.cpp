@@ -170,7 +170,7 @@ void BaseContainer::ReapplyScissor() {
 Component* BaseContainer::FindComponentAt(float px, float py) {
     for (size_t i = overlays.size(); i-- > 0;) {
         Component* overlay = overlays[i];
-        if (overlay->visible && RectContains({px, py}, overlay->GetRect()))
+        if (overlay->visible && !overlay->pointerTransparent && RectContains({px, py}, overlay->GetRect()))
             return overlay->FindComponentAt(px - overlay->x, py - overlay->y);
     }
     return Container::FindComponentAt(px, py);

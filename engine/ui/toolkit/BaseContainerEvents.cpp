@@ -65,6 +65,7 @@ BaseContainer::OverlayOutcome BaseContainer::PointerTurn(Event* event, size_t in
         PassTranslated(capturing, event);
         return OverlayOutcome::Handled;
     }
+    if (overlay->pointerTransparent) return OverlayOutcome::Next;
     if (RectContains(event->GetPosition(), overlay->GetRect())) {
         if (hovered != overlay) {
             HoverOverlay(overlay);

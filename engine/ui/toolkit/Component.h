@@ -204,6 +204,10 @@ public:
     bool needsLayout = false;
     bool minSizeFixed = false;
     bool wantsDoubleClicks = false;
+    // An overlay the pointer passes through to what lies under it: a
+    // tooltip stands where the pointer rests, and the press that follows is
+    // the widget's.
+    bool pointerTransparent = false;
 
 private:
     bool skinResolved = false;

@@ -14,7 +14,9 @@
 
 // --- Tooltip ---
 
-Tooltip::Tooltip() : Component("tooltip"), CssSkinnedObject(this) {}
+Tooltip::Tooltip() : Component("tooltip"), CssSkinnedObject(this) {
+    pointerTransparent = true;
+}
 
 Tooltip::~Tooltip() {
     if (auto* root = dynamic_cast<BaseContainer*>(parent)) root->RemoveOverlay(this);

@@ -19,6 +19,7 @@
 class GLCharBuffer;
 class TooltipHolder;
 
+// Pointer-transparent: it stands where the pointer rests.
 class Tooltip : public Component, public CssSkinnedObject {
 public:
     static constexpr int32_t kWrapWidth = 500;

@@ -105,6 +105,27 @@ TEST_F(RootTest, OverlayUnderThePointerBecomesHoveredAndSeesAMove) {
     delete popup;
 }
 
+// A tooltip stands where the pointer rests: the pointer passes through it to
+// the widget under it, which keeps the press, the hover and the cursor.
+TEST_F(RootTest, APointerTransparentOverlayLeavesThePointerToWhatLiesUnderIt) {
+    EventLog log;
+    auto* button = Placed(new LoggingComponent(log, "button"), 400, 300, 200, 100);
+    root->AddChild(button);
+    SendToRoot(PointerEvent(kEventMove, 450, 320));
+    auto* tip = Placed(new LoggingComponent(log, "tip"), 440, 310, 100, 30);
+    tip->pointerTransparent = true;
+    root->AddOverlay(tip);
+    EXPECT_NE(root->GetHovered(), tip);
+    EXPECT_EQ(root->FindComponentAt(450, 320), button);
+    log.clear();
+    SendToRoot(PointerEvent(kEventLeftDown, 450, 320));
+    ASSERT_FALSE(log.empty());
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.rfind("button:", 0), 0u) << entry;
+    root->RemoveOverlay(tip);
+    delete tip;
+}
+
 TEST_F(RootTest, DeleteLaterTargetLivesUntilTheNextKeyButtonOrMove) {
     const Event kinds[] = {Event(kEventKeyDown, nullptr), PointerEvent(kEventLeftDown, 1, 1),
                            PointerEvent(kEventMove, 1, 1)};
