@@ -95,8 +95,8 @@ antlrcpp::Any ParseAndBuildTree(OrlinParse& parse, OrlinUnitRule rule, CompileCo
     return BuildTreeOf(root, context, early.Creator());
 }
 
-std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule, CompileContext& context,
-                                             OnSyntaxErrors onErrors,
+std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule,
+                                             CompileContext& context, OnSyntaxErrors onErrors,
                                              std::vector<TokenStreamNode::TokenPlace>* places) {
     OrlinParse parse(text, context);
     antlrcpp::Any tree = ParseAndBuildTree(parse, rule, context, onErrors);
