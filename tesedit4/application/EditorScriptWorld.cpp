@@ -16,6 +16,8 @@ void CompileEditorScripts(TTessarline* data) {
     LoadScriptLibrary();
     BindPlayerOnlyScriptStubs();
     EmptyScriptRenderHooks();
+    // The project opened before took its batch with it.
+    ReleaseGameScripts();
     // Compiled only: the editor runs no static constructor and hands no
     // part function to an interpreter.
     CompileGameScriptBatch(GameStoredScripts(containers), std::string_view());

@@ -114,9 +114,15 @@ bool ChooseEnumerator(ForeachNode& loop, ClassDef* owner, const bpType*& declare
     loop.currentMember = nullptr;
     const bpType* enumerator = LastArgument(loop.getEnumeratorMember);
     // An engine class's enumerator type names the library's class, which
-    // comes after the engine's declarations: it is resolved on first use.
-    if (enumerator != nullptr && enumerator->classDef == nullptr && enumerator->kind == kTypeClass)
-        const_cast<bpType*>(enumerator)->Resolve(context, loop.collection);
+    // comes after the engine's declarations: it is resolved on first use, as
+    // the engine's declarations are, its instance made for the run. Made
+    // among the classes of the unit that first loops, it went with that unit
+    // and the engine class kept pointing at it.
+    if (enumerator != nullptr && enumerator->classDef == nullptr && enumerator->kind == kTypeClass) {
+        CompileContext engine;
+        engine.isLibraryUnit = true;
+        const_cast<bpType*>(enumerator)->Resolve(owner->isNative != 0 ? engine : context, loop.collection);
+    }
     if (enumerator == nullptr || enumerator->classDef == nullptr) return false;
     loop.moveNextMember = enumerator->classDef->FindMethod(kSymMoveNext, &context);
     loop.currentMember = enumerator->classDef->FindMethod(kSymCurrent, &context);

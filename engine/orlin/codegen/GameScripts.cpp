@@ -26,6 +26,7 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -41,11 +42,64 @@ struct TKeptBatch {
     std::vector<std::unique_ptr<StoredUnit>> units;
     CompileResult batch;
     std::vector<std::unique_ptr<ClassDef>> made;
+    // A game's batch (its names published), which ReleaseGameScripts frees;
+    // where its own functions start in the code ranges of traces.
+    bool game = false;
+    std::vector<uintptr_t> codeStarts;
 };
 
+// Later batches may use the classes of earlier ones: all live until the
+// game's are released together; units compiled on their own (plug-ins)
+// until exit.
 std::vector<std::unique_ptr<TKeptBatch>>& KeptBatches() {
     static std::vector<std::unique_ptr<TKeptBatch>> kept;
     return kept;
+}
+
+template <class Def> void Unpublish(SymbolMap<Def*>& table, const Def* found) {
+    if (Def* const* named = table.Find(found->name); named != nullptr && *named == found)
+        table.Remove(found->name);
+}
+
+// Before a game's batch is freed its classes and enums leave the tables that
+// name them, its coroutine classes are stepped no more, its code leaves the
+// traces' ranges and its extensions take their members back out of the
+// classes they extended, which stay.
+void Withdraw(TKeptBatch& batch) {
+    std::vector<const ClassDef*> classes(batch.batch.classes.begin(), batch.batch.classes.end());
+    for (const std::unique_ptr<ClassDef>& made : batch.made)
+        classes.push_back(made.get());
+    for (const ClassDef* found : classes) {
+        Unpublish(GameClassTable(), found);
+        ForgetResumableClass(found);
+    }
+    for (const EnumDef* found : batch.batch.enums)
+        Unpublish(GameEnumTable(), found);
+    std::sort(batch.codeStarts.begin(), batch.codeStarts.end());
+    std::erase_if(CodeRangeTable(), [&](const TCodeRange& range) {
+        return std::binary_search(batch.codeStarts.begin(), batch.codeStarts.end(), range.start);
+    });
+    if (batch.context)
+        for (ExtensionDef* extension : batch.batch.extensions)
+            if (extension != nullptr) extension->DetachMembers(*batch.context);
+}
+
+// The code ranges the compile added, but for the library classes it
+// compiled along, which stay.
+std::vector<uintptr_t> AddedCodeStarts(const std::vector<TCodeRange>& before) {
+    std::vector<uintptr_t> known;
+    for (const TCodeRange& range : before)
+        known.push_back(range.start);
+    std::sort(known.begin(), known.end());
+    std::vector<uintptr_t> added;
+    for (const TCodeRange& range : CodeRangeTable()) {
+        if (std::binary_search(known.begin(), known.end(), range.start)) continue;
+        ClassDef* const* named =
+            range.owner != nullptr ? BuiltinClassTable().Find(range.owner->name) : nullptr;
+        const bool library = named != nullptr && *named == range.owner;
+        if (!library) added.push_back(range.start);
+    }
+    return added;
 }
 
 // The suspending engine functions take the running machine first.
@@ -255,6 +309,7 @@ bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from,
     kept->context = std::make_unique<CompileContext>();
     kept->made = CheckUnitClasses(kept->batch, *kept->context);
     TKeptBatch& batch = *kept;
+    kept->game = from.publishNames;
     KeptBatches().push_back(std::move(kept));
     if (from.publishNames)
         for (const std::unique_ptr<ClassDef>& made : batch.made) GameClassTable().FindOrInsert(made->name) = made.get();
@@ -263,7 +318,10 @@ bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from,
         return false;
     }
     std::vector<ClassDef*> compiled;
-    if (!CompileBatch(batch, compiled)) return false;
+    const std::vector<TCodeRange> rangesBefore = CodeRangeTable();
+    const bool made = CompileBatch(batch, compiled);
+    batch.codeStarts = AddedCodeStarts(rangesBefore);
+    if (!made) return false;
     for (ClassDef* found : compiled) RegisterResumableClass(found);
     SortCodeRangeTable();
     LastClasses() = batch.batch.classes;
@@ -344,6 +402,19 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     }
     for (const CompileErrorRecord& error : errors) LogWithArgument(0, L"%s", error.message);
     return false;
+}
+
+void ReleaseGameScripts() {
+    ForgetLastBatch();
+    BatchClasses().clear();
+    ReleaseActionPartFunctions();
+    std::vector<std::unique_ptr<TKeptBatch>>& kept = KeptBatches();
+    // The latest first: a batch may use the classes of one before it.
+    for (size_t at = kept.size(); at-- > 0;) {
+        if (!kept[at]->game) continue;
+        Withdraw(*kept[at]);
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+    }
 }
 
 void RunGameScriptConstructors() {

@@ -38,6 +38,12 @@ void CompileGameScripts(const std::vector<TStoredScript>& containers, std::strin
 // constructors and hands the part functions to the action interpreter.
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source);
 void RunGameScriptConstructors();
+// Frees the game's batches compiled so far (a later batch may use the
+// classes of an earlier one, so they go together), their classes no longer
+// named: for a program that compiles another game's scripts next, such as
+// the editor opening a project. Nothing may hold one of their objects then.
+// Units compiled on their own (plug-ins) stay.
+void ReleaseGameScripts();
 
 class ClassDef;
 // The classes read from the units and the source of the batch compiled

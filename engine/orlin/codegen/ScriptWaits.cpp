@@ -95,6 +95,12 @@ void RegisterResumableClass(ClassDef* machineClass) {
             Steppers()[machineClass->runtimeTables.front().get() + 1] = method;
 }
 
+void ForgetResumableClass(const ClassDef* machineClass) {
+    std::unordered_map<void**, FunctionDef*>& steppers = Steppers();
+    for (auto at = steppers.begin(); at != steppers.end();)
+        at = at->second->owner == machineClass ? steppers.erase(at) : std::next(at);
+}
+
 TScriptWaiterScope::TScriptWaiterScope(const void* waiter) : m_previous(currentWaiter) { currentWaiter = waiter; }
 TScriptWaiterScope::~TScriptWaiterScope() { currentWaiter = m_previous; }
 

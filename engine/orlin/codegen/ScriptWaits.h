@@ -35,6 +35,8 @@ void ReleaseStateMachine(void* machine);
 // Machines of the class are stepped by its method "Resume" (a compiled
 // state-machine class; classes without that method are passed over).
 void RegisterResumableClass(ClassDef* machineClass);
+// The class's machines are no longer stepped: its batch is freed.
+void ForgetResumableClass(const ClassDef* machineClass);
 
 // The waiter whose entries the calls made while it lives belong to.
 class TScriptWaiterScope {

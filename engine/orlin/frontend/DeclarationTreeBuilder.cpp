@@ -116,7 +116,8 @@ DeclarationTreeBuilder::Kind DeclarationTreeBuilder::KindOf(antlr4::ParserRuleCo
 }
 
 void DeclarationTreeBuilder::enterEveryRule(antlr4::ParserRuleContext* context) {
-    if (context->parent == nullptr && context->getRuleIndex() == OrlinParser::RuleCompileUnit) {
+    // The start rule (a unit or a statement list) begins a new parse.
+    if (context->parent == nullptr) {
         Restart();
         return;
     }

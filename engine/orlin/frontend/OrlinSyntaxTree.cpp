@@ -72,34 +72,35 @@ antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context
     return BuildTreeOf(root, context, creator);
 }
 
-std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule, CompileContext& context,
-                                             OnSyntaxErrors onErrors,
+antlrcpp::Any ParseAndBuildTree(OrlinParse& parse, OrlinUnitRule rule, CompileContext& context,
+                                OnSyntaxErrors onErrors) {
+    // A unit's declarations and every statement are built while it parses:
+    // the whole parse tree beside the whole syntax tree is most of the memory
+    // a long script or statement list takes.
+    DeclarationTreeBuilder early(
+        parse.Parser(), context.generatedClassNumber, [&] { return parse.HasErrors(); },
+        onErrors == OnSyntaxErrors::BuildTree);
+    parse.Parser().addParseListener(&early);
+    antlr4::ParserRuleContext* root = nullptr;
+    if (rule == OrlinUnitRule::CompileUnit)
+        root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
+    else
+        root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
+    parse.Parser().removeParseListener(&early);
+    if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return antlrcpp::Any();
+    if (!early.Failure().empty()) {
+        ReportFailure(context, early.Failure());
+        return antlrcpp::Any();
+    }
+    return BuildTreeOf(root, context, early.Creator());
+}
+
+std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule,
+                                             CompileContext& context, OnSyntaxErrors onErrors,
                                              std::vector<TokenStreamNode::TokenPlace>* places) {
     OrlinParse parse(text, context);
-    antlr4::ParserRuleContext* root = nullptr;
-    antlrcpp::Any tree;
-    if (rule == OrlinUnitRule::CompileUnit) {
-        // A unit's declarations are built while it parses: its whole parse
-        // tree beside its whole syntax tree is most of the memory a long
-        // script takes.
-        DeclarationTreeBuilder early(parse.Parser(), context.generatedClassNumber, [&] { return parse.HasErrors(); },
-                                     onErrors == OnSyntaxErrors::BuildTree);
-        parse.Parser().addParseListener(&early);
-        root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
-        parse.Parser().removeParseListener(&early);
-        if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
-        if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
-        if (!early.Failure().empty()) {
-            ReportFailure(context, early.Failure());
-            return std::nullopt;
-        }
-        tree = BuildTreeOf(root, context, early.Creator());
-    } else {
-        root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
-        if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
-        if (parse.HasErrors() && onErrors == OnSyntaxErrors::NoTree) return std::nullopt;
-        tree = BuildTreeOf(root, context);
-    }
+    antlrcpp::Any tree = ParseAndBuildTree(parse, rule, context, onErrors);
+    if (places != nullptr) FillTokenPlaces(parse.Tokens(), *places);
     if (!tree.is<CompileResult>()) return std::nullopt;
     return std::move(tree.as<CompileResult>());
 }

@@ -2,9 +2,10 @@
 
 // The one way from script text to its syntax tree: parse with a start rule,
 // then build the tree with OrlinTreeCreator under the tree lock. A compile
-// unit's declarations are built while it parses, each as the parser closes
-// it, and their parse nodes freed (DeclarationTreeBuilder.h): a long
-// script's whole parse tree never lives beside its whole syntax tree. Syntax
+// unit's declarations and a statement list's statements are built while it
+// parses, each as the parser closes it, and their parse nodes freed
+// (DeclarationTreeBuilder.h): a long script's whole parse tree never lives
+// beside its whole syntax tree. Syntax
 // errors are kind-0 messages in the compile context. Script loading wants no
 // tree from a text with syntax errors; the editor's language services build
 // one anyway. A build that fails (a result of an unexpected kind, a symbol
@@ -29,6 +30,7 @@ class ParseTree;
 class ParseTreeVisitor;
 } // namespace antlr4::tree
 struct CompileContext;
+class OrlinParse;
 
 enum class OrlinUnitRule {
     CompileUnit, // a script: its classes, enums and extensions
@@ -46,6 +48,13 @@ enum class OnSyntaxErrors {
 std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRule rule, CompileContext& context,
                                              OnSyntaxErrors onErrors = OnSyntaxErrors::NoTree,
                                              std::vector<TokenStreamNode::TokenPlace>* places = nullptr);
+
+// Runs the parse with the rule, its declarations and statements built as the
+// parser closes them and their parse nodes freed, then the tree; the parse
+// keeps its tokens. Empty after syntax errors when onErrors says NoTree, and
+// after a failure, which is reported to the context.
+antlrcpp::Any ParseAndBuildTree(OrlinParse& parse, OrlinUnitRule rule, CompileContext& context,
+                                OnSyntaxErrors onErrors);
 
 // The tree of a parse tree already made (any start rule), built under the
 // tree lock: the visit's result, or an empty result after a failure, which

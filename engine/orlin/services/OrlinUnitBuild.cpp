@@ -19,6 +19,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// A test's builder visits the whole parse tree. One that yields something
+// else than a unit is refused as one message, unless the build reported its
+// own failure already.
+antlrcpp::Any BuildWith(OrlinParse& parse, CompileContext& context, antlr4::tree::ParseTreeVisitor& builder,
+                        OrlinUnitRule rule) {
+    antlr4::ParserRuleContext* root = nullptr;
+    if (rule == OrlinUnitRule::BlockEof)
+        root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
+    else
+        root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
+    const size_t reported = context.errors.size();
+    antlrcpp::Any built = BuildTreeOf(root, context, builder);
+    if (!built.is<CompileResult>() && context.errors.size() == reported)
+        context.errors.push_back({"The syntax tree could not be built: not a compile unit", 0, -1, -1});
+    return built;
+}
+
+} // namespace
+
 OrlinUnitBuild::OrlinUnitBuild() : context(std::make_unique<CompileContext>()) {}
 
 // The process-wide token tables may be gone already at exit; they are
@@ -52,19 +73,15 @@ void OrlinUnitBuild::Run(std::string_view text, const OrlinUnitOptions& options,
                          antlr4::tree::ParseTreeVisitor* builder) {
     Drop();
     parse = std::make_unique<OrlinParse>(text, *context);
-    antlr4::ParserRuleContext* root = nullptr;
-    if (options.blockMode)
-        root = parse->Run([](OrlinParser& p) { return p.blockEof(); });
-    else
-        root = parse->Run([](OrlinParser& p) { return p.compileUnit(); });
+    // The parse stays for its tokens; its tree is freed as it is built, and
+    // what is left of it (the emptied contexts) once the tree is made.
+    const OrlinUnitRule rule = options.blockMode ? OrlinUnitRule::BlockEof : OrlinUnitRule::CompileUnit;
+    antlrcpp::Any built = builder != nullptr
+                              ? BuildWith(*parse, *context, *builder, rule)
+                              : ParseAndBuildTree(*parse, rule, *context, OnSyntaxErrors::BuildTree);
     syntaxError = parse->HasErrors();
-    const size_t reported = context->errors.size();
-    antlrcpp::Any built = builder != nullptr ? BuildTreeOf(root, *context, *builder) : BuildTreeOf(root, *context);
+    parse->Parser().getTreeTracker().reset();
     if (!built.is<CompileResult>()) {
-        // A builder that yields something else is refused as one message,
-        // unless the build reported its own failure already.
-        if (context->errors.size() == reported)
-            context->errors.push_back({"The syntax tree could not be built: not a compile unit", 0, -1, -1});
         syntaxError = true;
         return;
     }

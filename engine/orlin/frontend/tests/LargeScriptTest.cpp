@@ -8,6 +8,7 @@
 
 #include "OrlinTestSupport.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
+#include "orlin/services/OrlinUnitBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,18 @@
 
 namespace {
 
+// One round of statements of the usual kinds.
+std::string Statements(int round) {
+    const std::string i = std::to_string(round);
+    return "        total += items[a % " + i + "] * " + i +
+           ";\n"
+           "        if total > " +
+           i +
+           " { total = total - a; } else { Log(\"total ${total|N2} of $a\"); }\n"
+           "        while total > 1000 { total /= 2; }\n"
+           "        var f = x => x * 2 + a;\n";
+}
+
 // Statements of the usual kinds, in methods of a thousand rounds each
 // unless told.
 std::string StatementsScript(size_t bytes, int roundsPerMethod = 1000) {
@@ -39,13 +52,17 @@ std::string StatementsScript(size_t bytes, int roundsPerMethod = 1000) {
             script += (round == 0 ? "" : "    }\n") + std::string("    int Method") +
                       std::to_string(round / roundsPerMethod) +
                       "(int a, List<int> items) {\n        var total = 0;\n";
-        const std::string i = std::to_string(round);
-        script += "        total += items[a % " + i + "] * " + i + ";\n"
-                  "        if total > " + i + " { total = total - a; } else { Log(\"total ${total|N2} of $a\"); }\n"
-                  "        while total > 1000 { total /= 2; }\n"
-                  "        var f = x => x * 2 + a;\n";
+        script += Statements(round);
     }
     return script + "        return total;\n    }\n}\n";
+}
+
+// The same statements as a statement list (a visual script's code).
+std::string StatementList(size_t bytes) {
+    std::string list = "var total = 0;\n";
+    for (int round = 0; list.size() < bytes; ++round)
+        list += Statements(round);
+    return list;
 }
 
 #ifdef TES_HEAP_TALLY
@@ -78,22 +95,41 @@ void NotePeak(const volatile void*, size_t) {
 
 void IgnoreFree(const volatile void*) {}
 
-// The peak of the bytes alive while the script's syntax tree is built the
-// one way from text to tree, per byte of the script.
-double PeakBytesPerByte(const std::string& script) {
+// The peak of the bytes alive while build runs, per byte of a script of
+// that many bytes.
+template <class Build> double PeakPerByte(size_t bytes, Build build) {
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NotePeak, IgnoreFree) != 0;
     EXPECT_TRUE(hooked);
     const size_t before = __sanitizer_get_current_allocated_bytes();
     peakBytes = before;
     peakTally = true;
-    {
-        CompileContext context;
-        const std::optional<CompileResult> unit = BuildSyntaxTree(script, OrlinUnitRule::CompileUnit, context);
-        EXPECT_TRUE(unit.has_value() && context.errors.empty());
-    }
+    build();
     peakTally = false;
-    return double(peakBytes.load() - before) / double(script.size());
+    return double(peakBytes.load() - before) / double(bytes);
 }
+
+// The peak while the script's syntax tree is built the one way from text to
+// tree.
+double PeakBytesPerByte(const std::string& script, OrlinUnitRule rule = OrlinUnitRule::CompileUnit) {
+    return PeakPerByte(script.size(), [&] {
+        CompileContext context;
+        const std::optional<CompileResult> unit = BuildSyntaxTree(script, rule, context);
+        EXPECT_TRUE(unit.has_value() && context.errors.empty());
+    });
+}
+
+// The peak of a whole run of the script service (parse, tree, checks) while
+// its result lives.
+double RunPeakBytesPerByte(const std::string& script, bool blockMode) {
+    return PeakPerByte(script.size(), [&] {
+        OrlinUnitBuild build;
+        OrlinUnitOptions options;
+        options.blockMode = blockMode;
+        build.Run(script, options);
+        EXPECT_FALSE(build.HadSyntaxError());
+    });
+}
+
 #endif
 
 TEST(LargeScripts, TokensParseAndTreeTakeAFixedNumberOfBytesPerByteOfText) {
@@ -133,8 +169,9 @@ TEST(LargeScripts, BuildingATreeFromTextPeaksAtAHundredBytesPerByteOfText) {
 #endif
 }
 
-// One method of all the statements, and one line of an array literal:
-// statements and elements are built, and their parse freed, one by one.
+// One method of all the statements, one line of an array literal, and a
+// statement list (a visual script's code): statements and elements are
+// built, and their parse freed, one by one.
 TEST(LargeScripts, OneLongMethodOrLineAlsoPeaksAtAHundredBytesPerByteOfText) {
 #ifndef TES_HEAP_TALLY
     GTEST_SKIP() << "needs the address sanitizer's tally of the heap";
@@ -149,14 +186,45 @@ TEST(LargeScripts, OneLongMethodOrLineAlsoPeaksAtAHundredBytesPerByteOfText) {
     const struct {
         const char* what;
         std::string small, large;
+        OrlinUnitRule rule = OrlinUnitRule::CompileUnit;
     } cases[] = {
         {"one method", StatementsScript(100 << 10, 1 << 30), StatementsScript(400 << 10, 1 << 30)},
         {"one line", arrayLine(100 << 10), arrayLine(400 << 10)},
+        {"a statement list", StatementList(100 << 10), StatementList(400 << 10), OrlinUnitRule::BlockEof},
     };
     for (const auto& c : cases) {
-        const double small = PeakBytesPerByte(c.small), large = PeakBytesPerByte(c.large);
+        const double small = PeakBytesPerByte(c.small, c.rule), large = PeakBytesPerByte(c.large, c.rule);
         EXPECT_LE(small, kMostPerByte) << c.what;
         EXPECT_LE(large, kMostPerByte) << c.what;
+        EXPECT_LE(large, small * 1.05) << c.what << ": the memory per byte grows with the script";
+    }
+#endif
+}
+
+// The script service keeps a run's tokens and results, not its parse tree:
+// a long method stays within the same bound. A statement list is held twice
+// besides, as the block the unit stores and as the checked copy its function
+// is made of (about 40 bytes per byte of these statements).
+TEST(LargeScripts, AServiceRunOfOneLongMethodOrStatementListKeepsNoParseTree) {
+#ifndef TES_HEAP_TALLY
+    GTEST_SKIP() << "needs the address sanitizer's tally of the heap";
+#else
+    RunPeakBytesPerByte(StatementsScript(20 << 10, 100), false);
+    const struct {
+        const char* what;
+        std::string small, large;
+        bool blockMode;
+        double mostPerByte;
+    } cases[] = {
+        {"one method", StatementsScript(100 << 10, 1 << 30), StatementsScript(400 << 10, 1 << 30), false,
+         100},
+        {"a statement list", StatementList(100 << 10), StatementList(400 << 10), true, 110},
+    };
+    for (const auto& c : cases) {
+        const double small = RunPeakBytesPerByte(c.small, c.blockMode);
+        const double large = RunPeakBytesPerByte(c.large, c.blockMode);
+        EXPECT_LE(small, c.mostPerByte) << c.what;
+        EXPECT_LE(large, c.mostPerByte) << c.what;
         EXPECT_LE(large, small * 1.05) << c.what << ": the memory per byte grows with the script";
     }
 #endif
