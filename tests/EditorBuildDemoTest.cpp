@@ -124,7 +124,7 @@ bundled = set(os.listdir(folder + '/lib'))
 def dynamic(path):
     return subprocess.run(['readelf', '-d', path], capture_output=True, text=True).stdout
 player = dynamic(folder + '/tesplayer')
-assert '(RPATH)' in player and '[$ORIGIN/lib' in player, player
+assert re.search(r'\(RPATH\)\s+Library rpath: \[\$ORIGIN/lib\]', player), player
 missing = []
 for name in ['tesplayer'] + ['lib/' + n for n in sorted(bundled)]:
     for needed in re.findall(r'\(NEEDED\)\s+Shared library: \[([^\]]+)\]', dynamic(folder + '/' + name)):
