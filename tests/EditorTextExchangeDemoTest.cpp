@@ -1,8 +1,9 @@
 // The text exchange in the real editor on a copy of the demo: "ExportTexts..."
 // writes the texts as a PO file and tells their count; a translator's change
 // of the butterfly's answer comes back through "ImportTexts...", which marks
-// the project changed; Ctrl+S saves the new answer, and the real player
-// shows it above the butterfly where the original showed the old one.
+// the project changed, and is one undo step (Ctrl+Z gives the saved bytes
+// back, Ctrl+Y the translation); Ctrl+S saves the new answer, and the real
+// player shows it above the butterfly where the original showed the old one.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
@@ -190,12 +191,13 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false, markedChanged = false, unmarked = false;
-    std::string exported, saved;
+    std::string exported, saved, baseline, undone;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
         playertest::TWindowShot page;
         EXPECT_TRUE(WaitForGamePage(page));
+        baseline = SaveBaseline(project);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
         Pause(500);
         Capture(page);
@@ -243,6 +245,12 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         markedChanged = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
             return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) != cleanTitle;
         });
+        // The import is one step: Ctrl+Z gives the saved bytes back, Ctrl+Y
+        // the imported answer.
+        undone = UndoUntilSaved(page, project, baseline, 1, 1);
+        ClickAt(page, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, 4);
+        Pause(300);
         SaveProject(page);
         saved = FileWhen(project, 15000, [](const std::string& t) {
             return t.find("Wherever the breeze goes.") != std::string::npos;
@@ -265,6 +273,8 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     std::string output;
     EXPECT_TRUE(RunTool({"msgfmt", "--check", "-o", "/dev/null", po}, &output)) << output;
     EXPECT_TRUE(markedChanged) << "the import marks the project changed";
+    EXPECT_FALSE(baseline.empty());
+    EXPECT_TRUE(undone == baseline) << "one Ctrl+Z undoes the whole import";
     EXPECT_NE(saved.find("Wherever the breeze goes."), std::string::npos);
     EXPECT_EQ(saved.find("Wherever the wind goes.\" path"), std::string::npos);
     EXPECT_TRUE(unmarked) << "saved";
