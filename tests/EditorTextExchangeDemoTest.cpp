@@ -281,4 +281,70 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     EXPECT_TRUE(run.stopped) << run.output;
 }
 
+// Robin's butterfly line in a long Arabic form, as the real player shows it
+// with Robin at the garden's right: the line's pixels stay inside the
+// window, clear of its right edge, as an English one does.
+TEST(EditorTextExchangeDemo, ASpeechLineNearTheEdgeStaysInsideTheWindow) {
+    const std::string arabic =
+        "\xd8\xa7\xd9\x86\xd8\xb8\xd8\xb1\xd8\x8c \xd9\x81\xd8\xb1\xd8\xa7\xd8\xb4\xd8\xa9! "
+        "\xd9\x85\xd8\xa7 \xd8\xa3\xd8\xac\xd9\x85\xd9\x84 "
+        "\xd8\xac\xd9\x86\xd8\xa7\xd8\xad\xd9\x8a\xd9\x87\xd8\xa7 "
+        "\xd8\xa7\xd9\x84\xd9\x85\xd9\x84\xd9\x88\xd9\x91\xd9\x86\xd8\xa9 "
+        "\xd9\x88\xd8\xa7\xd9\x84\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd8\xa9";
+    for (const std::string& line :
+         {arabic, std::string("Look, a butterfly! What lovely wings, so bright.")}) {
+        SCOPED_TRACE(line);
+        ScratchDir home;
+        const std::string folder = CopyDemo(home);
+        std::string project = playertest::FileText(folder + "/game.ked");
+        const std::string original = "Text=\"Look, a butterfly! What lovely wings.\"";
+        const size_t at = project.find(original);
+        ASSERT_NE(at, std::string::npos);
+        project.replace(at, original.size(), "Text=\"" + line + "\"");
+        std::ofstream(folder + "/game.ked", std::ios::binary) << project;
+        ScratchDir playerHome;
+        const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+        const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+        playertest::TWindowShot before, shot;
+        const auto white = [](uint32_t p) {
+            return (p >> 16) > 215 && ((p >> 8) & 0xFF) > 215 && (p & 0xFF) > 215;
+        };
+        int left = -1, right = -1;
+        const bool started = playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+                             FileHolds(
+                                 log,
+                                 [](const std::string& t) {
+                                     return t.find(demotest::garden::kRobinStands) != std::string::npos;
+                                 },
+                                 60000) &&
+                             playertest::CaptureWindowTitled(demotest::kTitle, before);
+        EXPECT_TRUE(started) << playertest::FileText(log);
+        if (started) {
+            demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+            // The line's new white pixels in the rows above Robin, the widest
+            // they reach in any frame while it shows.
+            int frames = 0;
+            demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+                int l = -1, r = -1;
+                for (int y = 130 * s.height / 360; y <= 214 * s.height / 360; ++y)
+                    for (int x = 0; x < s.width; ++x)
+                        if (white(s.At(x, y)) && !white(before.At(x, y))) {
+                            if (l < 0 || x < l) l = x;
+                            r = std::max(r, x);
+                        }
+                if (r - l <= 100) return frames > 0;
+                if (frames++ == 0) shot = s;
+                left = left < 0 ? l : std::min(left, l);
+                right = std::max(right, r);
+                return false;
+            });
+            demotest::SaveShot(shot, line == arabic ? "speech-arabic-edge" : "speech-english-edge");
+        }
+        StopRealPlayer(child);
+        EXPECT_GT(right - left, 100) << "the line shows: " << playertest::FileText(log);
+        EXPECT_GT(left, 0) << "clear of the left edge";
+        EXPECT_LT(right, shot.width - 1) << "clear of the right edge, width " << shot.width;
+    }
+}
+
 } // namespace
