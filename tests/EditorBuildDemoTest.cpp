@@ -89,8 +89,9 @@ TEST(EditorBuildDemo, TheCommandLineBuildExportsAGameTheLinuxPlayerPlays) {
 
     // The package runs on its own: where only a desktop's base libraries
     // are, its start script starts the game.
-    const std::string root = home / "root";
     std::string output;
+    if (!RunTool({"unshare", "-rm", "true"}, &output)) GTEST_SKIP() << "no user namespaces here: " << output;
+    const std::string root = home / "root";
     ASSERT_TRUE(MakeBaseRoot(root, out + "Demo_linux.zip", output)) << output;
     const std::string mounts = "mount --rbind /proc '" + root + "/proc' && mount --rbind /dev '" + root +
                                "/dev' && mount --bind /tmp/.X11-unix '" + root +
