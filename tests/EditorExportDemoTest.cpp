@@ -117,7 +117,9 @@ void InstallExportPackages(const ScratchDir& home) {
 import sys, zipfile
 folder, icns = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(folder + '/tesplayer_macos.zip', 'w') as z:
-    z.writestr('Tessarline Player.app/Contents/Info.plist', '<?xml version="1.0"?><plist version="1.0"><dict>'
+    z.writestr('Tessarline Player.app/Contents/Info.plist', '<?xml version="1.0"?>\n<!DOCTYPE plist PUBLIC '
+               '"-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+               '<plist version="1.0"><dict>'
                '<key>CFBundleIdentifier</key><string>x</string><key>CFBundleName</key><string>x</string></dict></plist>')
     z.writestr('Tessarline Player.app/Contents/_CodeSignature/CodeResources', 'sig')
     z.writestr('Tessarline Player.app/Contents/MacOS/tesplayer', 'player')
@@ -212,11 +214,14 @@ assert reloc.VirtualAddress % 4096 == 0, hex(reloc.VirtualAddress)
 assert pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].VirtualAddress == reloc.VirtualAddress
 last = pe.sections[-1]
 assert pe.OPTIONAL_HEADER.SizeOfImage == last.VirtualAddress + (last.Misc_VirtualSize + 4095) // 4096 * 4096
+assert pe.OPTIONAL_HEADER.CheckSum != 0 and pe.OPTIONAL_HEADER.CheckSum == pe.generate_checksum()
 m = zipfile.ZipFile(out + 'Demo_macos.zip')
 names = m.namelist()
 assert all(n.startswith('Tessarline Demo.app/') and '_CodeSignature' not in n for n in names), names
 assert 'Tessarline Demo.app/Contents/Resources/Demo.tes' in names, names
-info = plistlib.loads(m.read('Tessarline Demo.app/Contents/Info.plist'))
+plist = m.read('Tessarline Demo.app/Contents/Info.plist')
+assert plist.startswith(b'<?xml version="1.0"?>\n<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN"'), plist
+info = plistlib.loads(plist)
 assert info['CFBundleName'] == 'Tessarline Demo' and info['CFBundleIdentifier'] == 'com.tessarline.player', info
 open(out + 'tesplayer.icns', 'wb').write(m.read('Tessarline Demo.app/Contents/Resources/tesplayer.icns'))
 i = zipfile.ZipFile(out + 'Demo_iOS.zip')
@@ -231,13 +236,18 @@ assert entry.compress_type == zipfile.ZIP_STORED and 'app/build.gradle' in a.nam
         << output;
     // The rewritten executable read by the platform's own binutils and the
     // resource tool: the four icons of 16, 32, 48 and 256 pixels (32-bit
-    // pixels without a mask) and their 62-byte group.
+    // pixels and the 1-bit mask) and their 62-byte group, which the icon
+    // lister reads without a complaint.
     EXPECT_TRUE(RunTool({"x86_64-w64-mingw32-objdump", "-p", out + "Demo.exe"}, &output)) << output;
     ASSERT_TRUE(RunTool({"wrestool", "-l", "--type=3", out + "Demo.exe"}, &output)) << output;
-    for (const char* size : {"size=1064]", "size=4136]", "size=9256]", "size=262184]"})
+    for (const char* size : {"size=1128]", "size=4264]", "size=9640]", "size=270376]"})
         EXPECT_NE(output.find(size), std::string::npos) << output;
     ASSERT_TRUE(RunTool({"wrestool", "-l", "--type=14", out + "Demo.exe"}, &output)) << output;
     EXPECT_NE(output.find("size=62]"), std::string::npos) << output;
+    ASSERT_TRUE(RunTool({"wrestool", "-x", "-t", "14", "-o", out + "Demo.ico", out + "Demo.exe"}, &output))
+        << output;
+    ASSERT_TRUE(RunTool({"icotool", "-l", out + "Demo.ico"}, &output)) << output;
+    EXPECT_EQ(output.find("icotool:"), std::string::npos) << output;
     // The bundle's icon: the seven sizes from 1024 down to 16.
     ASSERT_TRUE(RunTool({"icns2png", "-l", out + "tesplayer.icns"}, &output)) << output;
     EXPECT_NE(output.find("7 elements total"), std::string::npos) << output;

@@ -1,8 +1,9 @@
 // The text exchange in the real editor on a copy of the demo: "ExportTexts..."
 // writes the texts as a PO file and tells their count; a translator's change
 // of the butterfly's answer comes back through "ImportTexts...", which marks
-// the project changed; Ctrl+S saves the new answer, and the real player
-// shows it above the butterfly where the original showed the old one.
+// the project changed, and is one undo step (Ctrl+Z gives the saved bytes
+// back, Ctrl+Y the translation); Ctrl+S saves the new answer, and the real
+// player shows it above the butterfly where the original showed the old one.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
@@ -190,12 +191,13 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false, markedChanged = false, unmarked = false;
-    std::string exported, saved;
+    std::string exported, saved, baseline, undone;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
         playertest::TWindowShot page;
         EXPECT_TRUE(WaitForGamePage(page));
+        baseline = SaveBaseline(project);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
         Pause(500);
         Capture(page);
@@ -243,6 +245,12 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         markedChanged = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
             return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) != cleanTitle;
         });
+        // The import is one step: Ctrl+Z gives the saved bytes back, Ctrl+Y
+        // the imported answer.
+        undone = UndoUntilSaved(page, project, baseline, 1, 1);
+        ClickAt(page, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, 4);
+        Pause(300);
         SaveProject(page);
         saved = FileWhen(project, 15000, [](const std::string& t) {
             return t.find("Wherever the breeze goes.") != std::string::npos;
@@ -265,10 +273,78 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
     std::string output;
     EXPECT_TRUE(RunTool({"msgfmt", "--check", "-o", "/dev/null", po}, &output)) << output;
     EXPECT_TRUE(markedChanged) << "the import marks the project changed";
+    EXPECT_FALSE(baseline.empty());
+    EXPECT_TRUE(undone == baseline) << "one Ctrl+Z undoes the whole import";
     EXPECT_NE(saved.find("Wherever the breeze goes."), std::string::npos);
     EXPECT_EQ(saved.find("Wherever the wind goes.\" path"), std::string::npos);
     EXPECT_TRUE(unmarked) << "saved";
     EXPECT_TRUE(run.stopped) << run.output;
+}
+
+// Robin's butterfly line in a long Arabic form, as the real player shows it
+// with Robin at the garden's right: the line's pixels stay inside the
+// window, clear of its right edge, as an English one does.
+TEST(EditorTextExchangeDemo, ASpeechLineNearTheEdgeStaysInsideTheWindow) {
+    const std::string arabic =
+        "\xd8\xa7\xd9\x86\xd8\xb8\xd8\xb1\xd8\x8c \xd9\x81\xd8\xb1\xd8\xa7\xd8\xb4\xd8\xa9! "
+        "\xd9\x85\xd8\xa7 \xd8\xa3\xd8\xac\xd9\x85\xd9\x84 "
+        "\xd8\xac\xd9\x86\xd8\xa7\xd8\xad\xd9\x8a\xd9\x87\xd8\xa7 "
+        "\xd8\xa7\xd9\x84\xd9\x85\xd9\x84\xd9\x88\xd9\x91\xd9\x86\xd8\xa9 "
+        "\xd9\x88\xd8\xa7\xd9\x84\xd9\x84\xd8\xa7\xd9\x85\xd8\xb9\xd8\xa9";
+    for (const std::string& line :
+         {arabic, std::string("Look, a butterfly! What lovely wings, so bright.")}) {
+        SCOPED_TRACE(line);
+        ScratchDir home;
+        const std::string folder = CopyDemo(home);
+        std::string project = playertest::FileText(folder + "/game.ked");
+        const std::string original = "Text=\"Look, a butterfly! What lovely wings.\"";
+        const size_t at = project.find(original);
+        ASSERT_NE(at, std::string::npos);
+        project.replace(at, original.size(), "Text=\"" + line + "\"");
+        std::ofstream(folder + "/game.ked", std::ios::binary) << project;
+        ScratchDir playerHome;
+        const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+        const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
+        playertest::TWindowShot before, shot;
+        const auto white = [](uint32_t p) {
+            return (p >> 16) > 215 && ((p >> 8) & 0xFF) > 215 && (p & 0xFF) > 215;
+        };
+        int left = -1, right = -1;
+        const bool started = playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+                             FileHolds(
+                                 log,
+                                 [](const std::string& t) {
+                                     return t.find(demotest::garden::kRobinStands) != std::string::npos;
+                                 },
+                                 60000) &&
+                             playertest::CaptureWindowTitled(demotest::kTitle, before);
+        EXPECT_TRUE(started) << playertest::FileText(log);
+        if (started) {
+            demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
+            // The line's new white pixels in the rows above Robin, the widest
+            // they reach in any frame while it shows.
+            int frames = 0;
+            demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+                int l = -1, r = -1;
+                for (int y = 130 * s.height / 360; y <= 214 * s.height / 360; ++y)
+                    for (int x = 0; x < s.width; ++x)
+                        if (white(s.At(x, y)) && !white(before.At(x, y))) {
+                            if (l < 0 || x < l) l = x;
+                            r = std::max(r, x);
+                        }
+                if (r - l <= 100) return frames > 0;
+                if (frames++ == 0) shot = s;
+                left = left < 0 ? l : std::min(left, l);
+                right = std::max(right, r);
+                return false;
+            });
+            demotest::SaveShot(shot, line == arabic ? "speech-arabic-edge" : "speech-english-edge");
+        }
+        StopRealPlayer(child);
+        EXPECT_GT(right - left, 100) << "the line shows: " << playertest::FileText(log);
+        EXPECT_GT(left, 0) << "clear of the left edge";
+        EXPECT_LT(right, shot.width - 1) << "clear of the right edge, width " << shot.width;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "text/TextHooks.h"
 #include "text/TextQueue.h"
 #include "text/TextRegion.h"
+#include "text/TextRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,19 @@ int32_t MaxWidth(const std::vector<int32_t>& widths) {
     for (int32_t w : widths)
         widest = std::max(widest, w);
     return widest;
+}
+
+// The line's drawn quads, not its measured width, decide whether it fits:
+// shaped text (joined Arabic letters, marks, kerning) can draw past the sum
+// of its advances. A line wider than the target keeps its start inside.
+int32_t InsideTarget(TFreetypeFont& font, int32_t x, float y, const wxString& line, int32_t targetWidth) {
+    float box[4];
+    if (targetWidth <= 0 || !TextQuadBox(font, float(x), y, line.ToUtf8(), box)) return x;
+    const float over = std::ceil(box[2]) - float(targetWidth);
+    if (over > 0) x -= int32_t(over);
+    const float left = box[0] - (over > 0 ? over : 0);
+    if (left < 0) x += int32_t(std::ceil(-left));
+    return x;
 }
 
 } // namespace
@@ -304,9 +318,14 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
     const int32_t x0 = int32_t(std::round(float(position.x)));
     float y = float(position.y);
     const int32_t vertical = VerticalSpacing();
+    // Lines in the target's own coordinates stay inside it; a transformed
+    // draw is placed by its owner.
+    const int32_t targetWidth = clamp && !useMatrix ? GetTextDrawHost().TargetWidth() : 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int32_t start = lineStarts != nullptr && i < lineStarts->size() ? (*lineStarts)[i] : 0;
-        const int32_t x = GetAlignedX(alignment, x0, i < widths.size() ? widths[i] : 0, widest);
+        const int32_t x =
+            InsideTarget(font, GetAlignedX(alignment, x0, i < widths.size() ? widths[i] : 0, widest), y,
+                         lines[i], targetWidth);
         const bool drawn = lineIndex == -1 || lineIndex == int32_t(i);
         if (record != nullptr) {
             record->positions.emplace_back(float(x), y);

@@ -11,7 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +67,55 @@ TEST_F(LogFileTest, LinesGoToTheFileUntilItIsClosed) {
     CloseLogFile();
     LogQuietly(L"after closing");
     EXPECT_EQ(m_dir.Read("TessarlineStudio/messages.log"), written);
+}
+
+// A second program beside the first (a command-line build beside an open
+// editor): neither empties nor cuts into the other's log; the second writes
+// a numbered file and says so on standard error.
+TEST_F(LogFileTest, ASecondProcessLogsToANumberedFileAndNamesIt) {
+    SetPortableFlag(true);
+    const wxString own = OpenLogFile(W("teseditor.log"));
+    ASSERT_TRUE(own.HasText());
+    constexpr int kLines = 2000;
+    const std::string stderrFile = m_dir / "second.err";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen(stderrFile.c_str(), "w", stderr);
+        const wxString path = OpenLogFile(W("teseditor.log"));
+        for (int i = 0; i < kLines; ++i)
+            Log(2, L"second process line %d of a text long enough to be cut", i);
+        CloseLogFile();
+        std::fflush(nullptr);
+        std::_Exit(path.ToUtf8() == m_dir / "Tessarline Editor/teseditor.1.log" ? 0 : 1);
+    }
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < kLines; ++i)
+        Log(2, L"first process line %d of a text long enough to be cut", i);
+    testing::internal::GetCapturedStdout();
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    CloseLogFile();
+    EXPECT_NE(m_dir.Read("second.err").find("Tessarline Editor/teseditor.1.log"), std::string::npos)
+        << m_dir.Read("second.err");
+    const std::regex whole(
+        R"(\d+:\d+:\d+\.\d+: (first|second) process line \d+ of a text long enough to be cut)");
+    for (const auto& [file, who] : {std::pair{"Tessarline Editor/teseditor.log", "first"},
+                                    std::pair{"Tessarline Editor/teseditor.1.log", "second"}}) {
+        std::istringstream lines(m_dir.Read(file));
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            std::smatch match;
+            ASSERT_TRUE(std::regex_match(line, match, whole)) << file << ": " << line;
+            EXPECT_EQ(match[1], who) << file;
+        }
+        EXPECT_EQ(count, kLines) << file;
+    }
+    // Once the first has let it go, the plain name is free again.
+    EXPECT_EQ(OpenLogFile(W("teseditor.log")), own);
 }
 
 TEST_F(LogFileTest, EveryOpenStartsAnEmptyFile) {

@@ -10,8 +10,10 @@
 #include "text/FXTag.h"
 #include "text/TCFont.h"
 #include "text/TFontManager.h"
+#include "text/TFreetypeFont.h"
 #include "text/TextHooks.h"
 #include "text/TextQueue.h"
+#include "text/TextRun.h"
 
 using namespace texttest;
 
@@ -138,4 +140,45 @@ TEST_F(TextQueueFixture, AFontThatGoesAwayTakesItsRecordsWithIt) {
     }
     EXPECT_TRUE(TextQueue().empty());
     FlushTextQueue();
+}
+
+// A line lies inside the target by the quads it draws, not by its measured
+// width: shaped Arabic can draw past the sum of its advances.
+TEST_F(TextQueueFixture, ALinesDrawnBoxStaysInsideTheTarget) {
+    host.targetWidth = 640;
+    TFontManager fonts;
+    fonts.LoadFonts({Font(24, false, 0)});
+    TCFont& font = *fonts.GetFonts()[0];
+    TFreetypeFont* truetype = font.GetTrueTypeFont();
+    ASSERT_NE(truetype, nullptr);
+    const wxString arabic =
+        wxString::FromCStr("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd9\x8a\xd8\xa7 "
+                           "\xd8\xb1\xd9\x88\xd8\xa8\xd9\x86\xd8\x8c \xd8\xa3\xd9\x8a\xd9\x86 "
+                           "\xd8\xa7\xd9\x84\xd9\x81\xd8\xb1\xd8\xa7\xd8\xb4\xd8\xa9\xd8\x9f");
+    const wxString german = wxString::FromCStr("Wohin fliegt der Schmetterling?");
+    for (const wxString& line : {arabic, german}) {
+        wxSize measured;
+        font.GetTextWidth(line, measured);
+        struct Case {
+            int32_t x;
+            bool moved;
+        };
+        // Where the measured width just fits, far past the edge, left of it.
+        for (const Case& c : {Case{640 - measured.width, false}, Case{900, true}, Case{-50, true}}) {
+            TextQueue().clear();
+            font.DrawLines(nullptr, {line}, {measured.width}, 0, wxPoint(c.x, 100), 1.0f, -1, true, false,
+                           nullptr, nullptr, -1);
+            ASSERT_EQ(TextQueue().size(), 1u);
+            const float x = TextQueue()[0].positions[0].first;
+            float box[4];
+            ASSERT_TRUE(TextQuadBox(*truetype, x, 100, line.ToUtf8(), box));
+            EXPECT_GE(box[0], 0.0f) << line.ToUtf8() << " at " << c.x;
+            EXPECT_LE(box[2], 640.0f) << line.ToUtf8() << " at " << c.x;
+            if (c.moved) EXPECT_NE(int32_t(x), c.x);
+        }
+        TextQueue().clear();
+        font.DrawLines(nullptr, {line}, {measured.width}, 0, wxPoint(900, 100), 1.0f, -1, false, false,
+                       nullptr, nullptr, -1);
+        EXPECT_EQ(int32_t(TextQueue()[0].positions[0].first), 900) << "a draw that asks for no clamp";
+    }
 }

@@ -54,9 +54,17 @@ void Dialog::SetRectScaled(float rx, float ry, float rw, float rh) {
     SetRect({rx * k, ry * k, rw * k, rh * k});
 }
 
+// A dialog taller or wider than the window is cut to it: its title and its
+// buttons stay reachable, never above or left of the window's edge.
 void Dialog::CenterIn(BaseContainer& root) {
-    x = 0.5f * root.width - 0.5f * width;
-    y = 0.5f * root.height - 0.5f * height;
+    if ((height > root.height || width > root.width) && root.height > 0 && root.width > 0) {
+        height = std::min(height, root.height);
+        width = std::min(width, root.width);
+        PlaceContent();
+        content->Layout();
+    }
+    x = std::max(0.0f, 0.5f * root.width - 0.5f * width);
+    y = std::max(0.0f, 0.5f * root.height - 0.5f * height);
 }
 
 void Dialog::Show(BaseContainer* root) {

@@ -132,8 +132,12 @@ std::string IconImage(const TPictureIO& picture, int size) {
     AppendU32(block, uint32_t(size) * 2);
     AppendU16(block, 1);
     AppendU16(block, 32);
+    // The height counts the colour rows and the mask's; the mask, one bit
+    // per pixel in rows of whole 32-bit words, is all zeros: the alpha
+    // decides, and readers that want the mask find it.
+    const uint32_t maskRow = (uint32_t(size) + 31) / 32 * 4;
     AppendU32(block, 0);
-    AppendU32(block, uint32_t(size * size * 4));
+    AppendU32(block, uint32_t(size * size * 4) + maskRow * uint32_t(size));
     block.append(16, '\0');
     for (int y = size - 1; y >= 0; --y) {
         uint8_t* p = scaled.GetRow(y);
@@ -147,7 +151,24 @@ std::string IconImage(const TPictureIO& picture, int size) {
             block += char(a);
         }
     }
+    block.append(size_t(maskRow) * size_t(size), '\0');
     return block;
+}
+
+// The image's checksum as the loader checks it: the 16-bit words of the
+// whole file (the checksum field taken as zero) summed with their carries
+// folded back, plus the file's length.
+uint32_t ImageChecksum(const std::string& image, size_t checksumAt) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < image.size(); i += 2) {
+        if (i >= checksumAt && i < checksumAt + 4) continue;
+        uint32_t word = uint8_t(image[i]);
+        if (i + 1 < image.size()) word |= uint32_t(uint8_t(image[i + 1])) << 8;
+        sum += word;
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return uint32_t(sum + image.size());
 }
 
 void AppendEntry(std::string& bytes, uint32_t nameOrId, uint32_t offset) {
@@ -216,6 +237,9 @@ std::string Relayout(const std::string& image, ImageLayout& layout, const std::s
             std::memcpy(out.data() + sections[i].PointerToRawData, moved[i - layout.resource - 1].data(),
                         moved[i - layout.resource - 1].size());
     if (overlay > 0) std::memcpy(out.data() + newEnd, image.data() + oldEnd, size_t(overlay));
+    // The old checksum no longer fits the bytes; a loader that checks it
+    // (drivers, some scanners) would refuse the program.
+    PutU32(out, layout.optional + 64, ImageChecksum(out, layout.optional + 64));
     return out;
 }
 

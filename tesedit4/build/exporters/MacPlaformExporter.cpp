@@ -164,8 +164,11 @@ std::string RewriteMacInfoPlist(const std::string& bytes, const BuildSettingsLis
         for (const auto& [key, value] : values)
             if (ElementText(node) == key) SetElementText(doc, next, value);
     }
-    std::string out;
-    for (const TXmlNode* node = doc.first_node(); node != nullptr; node = node->next_sibling()) PrintNode(node, 0, out);
+    // The declaration, the document type and any comment before the list
+    // stay as they were: the parser keeps none of them, and the system's
+    // readers want the first two.
+    std::string out = bytes.substr(0, bytes.find("<plist"));
+    PrintNode(plist, 0, out);
     return out;
 }
 

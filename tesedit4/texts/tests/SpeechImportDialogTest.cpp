@@ -21,6 +21,7 @@
 #include "window/ComboBox.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace texttest;
@@ -177,6 +178,27 @@ TEST_F(SpeechImportDialogTest, TheRememberedFolderFillsTheBoxWhileItExistsAndADr
 
     settings->SetString(L"LastOpened/SpeechFilesImportDir", L"/no/such/folder");
     EXPECT_EQ(Open()->GetImportDirectoryBox()->GetText(), "");
+}
+
+// On a 720-pixel screen the dialog lies inside the window, and so do its
+// controls, the OK row last.
+TEST_F(SpeechImportDialogTest, TheDialogAndItsControlsFitASmallScreen) {
+    ui->SetRect({0, 0, 1280, 720});
+    auto* dialog = Open();
+    ui->Draw();
+    EXPECT_GE(dialog->y, 0.0f);
+    EXPECT_LE(dialog->y + dialog->height, 720.0f);
+    float lowest = 0;
+    std::function<void(Component*, float)> walk = [&](Component* c, float top) {
+        const float y = top + c->y;
+        if (dynamic_cast<Button*>(c) != nullptr) lowest = std::max(lowest, y + c->height);
+        if (auto* container = dynamic_cast<Container*>(c))
+            for (Component* child : container->GetChildren())
+                walk(child, y);
+    };
+    walk(dialog->GetContent(), dialog->y + dialog->GetContent()->y);
+    EXPECT_GT(lowest, 0.0f);
+    EXPECT_LE(lowest, dialog->y + dialog->height) << "the OK row is inside the dialog";
 }
 
 TEST_F(SpeechImportDialogTest, OkRefusesIncompleteChoicesAndFocusesTheirBox) {

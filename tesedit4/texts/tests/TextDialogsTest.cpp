@@ -19,6 +19,15 @@ using namespace texttest;
 
 namespace {
 
+// The text of the first label inside the component.
+std::string FirstLabelText(Component* component) {
+    if (auto* label = dynamic_cast<Label*>(component)) return label->GetText();
+    if (auto* container = dynamic_cast<Container*>(component))
+        for (Component* child : container->GetChildren())
+            if (std::string text = FirstLabelText(child); !text.empty()) return text;
+    return std::string();
+}
+
 class TextDialogsTest : public TextProjectTest {
 protected:
     void SetUp() override {
@@ -145,6 +154,48 @@ TEST_F(TextDialogsTest, ImportNeedsAFileAndAChoiceTheFileCanSupply) {
     dialog->GetTranslatedText()->checked = true;
     dialog->OnOkClick();
     EXPECT_EQ(closed, 1);
+}
+
+// The import as the editor runs it, from the dialog's OK to the box that
+// says how it went: a refused file reads as a refusal, and changes nothing.
+TEST_F(TextDialogsTest, TheImportsBoxSaysWhetherTheFileWasRefused) {
+    const std::string header = "# translation language: German, id:" + std::to_string(Id(german)) + "\n";
+    const std::string entry = "#: id:" + std::to_string(Id(said)) + "\nmsgstr \"Zu.\"\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string box;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"translated.po", header + entry + "\n#: id:" + std::to_string(Id(answer)) + "\nmsgstr \"\"\n",
+         "ImportTextsFinished1", "Zu."},
+        {"utf16.po", header + "#: id:" + std::to_string(Id(said)) + "\nmsgstr \"\xff\xfeZ\"\n",
+         "ImportTextsFinishedWithError", "Es ist zu."},
+        {"overlong.po", header + "#: id:" + std::to_string(Id(said)) + "\nmsgstr \"\xc0\xaf\"\n",
+         "ImportTextsFinishedWithError", "Es ist zu."},
+        {"surrogate.po", header + "#: id:" + std::to_string(Id(said)) + "\nmsgstr \"\xed\xa0\x80\"\n",
+         "ImportTextsFinishedWithError", "Es ist zu."},
+        {"nolanguage.po", std::string(12, '\n') + entry, "ImportTextsFinishedWithError", "Es ist zu."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEntry(said, german, "Es ist zu.");
+        WriteBytes(dir / c.name, c.bytes);
+        OpenImportTextsDialog(*ui);
+        DlgImportTexts* dialog = nullptr;
+        for (Component* overlay : ui->GetOverlays())
+            if (auto* found = dynamic_cast<DlgImportTexts*>(overlay)) dialog = found;
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetPathBox()->SetText(File(c.name));
+        dialog->GetTranslatedText()->checked = true;
+        dialog->OnOkClick();
+        std::string box;
+        for (Component* overlay : ui->GetOverlays())
+            if (auto* message = dynamic_cast<MessageDialog*>(overlay)) box = FirstLabelText(message);
+        EXPECT_EQ(box, c.box);
+        EXPECT_EQ(Entry(said, german), c.german);
+    }
 }
 
 TEST(TextExchangeMessages, CountsGoIntoTheTranslatedText) {

@@ -71,7 +71,8 @@ TEST_F(ExecutableRewrite, TheIconSizesTheGroupAndTheManifestHaveTheirLengths) {
     const size_t section = 0x600;
     const uint32_t n = 4;
     const size_t entries = section + 220 + 32 * n;
-    const uint32_t expected[] = {1064, 4136, 9256, 262184, 62};
+    // Header, pixels and the mask's rows of whole 32-bit words.
+    const uint32_t expected[] = {40 + 1024 + 64, 40 + 4096 + 128, 40 + 9216 + 384, 40 + 262144 + 8192, 62};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ReadU32(out, entries + 16 * i + 4), expected[i]) << i;
     EXPECT_EQ(ReadU32(out, entries), 0x2000u + 268 + 48 * n) << "addresses are relative to the image";
     EXPECT_EQ(ReadU32(out, entries + 16 * 6 + 4), 370u);
@@ -95,27 +96,32 @@ TEST_F(ExecutableRewrite, TheRewrittenImageReadsWithPeTools) {
     PeImage pe;
     home.Write("game.exe", RewriteExecutableResources(pe.Bytes(), {{"windows/versionCode", "1.2"}, {"gamename", "G"}}));
     std::string output;
-    EXPECT_TRUE(RunTool({"/usr/bin/python3", "-c",
-                         "import pefile, sys\n"
-                         "pe = pefile.PE(sys.argv[1])\n"
-                         "types = {e.id: e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries}\n"
-                         "assert sorted(types) == [3, 14, 16, 24], sorted(types)\n"
-                         "assert len(types[3].directory.entries) == 4\n"
-                         "strings = {k.decode(): v.decode() for t in pe.FileInfo[0] if hasattr(t, 'StringTable')"
-                         " for st in t.StringTable for k, v in st.entries.items()}\n"
-                         "assert strings['FileVersion'] == '1.2' and strings['ProductName'] == 'G', strings\n"
-                         "assert pe.VS_FIXEDFILEINFO[0].FileVersionMS == 0x00010002\n"
-                         "m = types[24].directory.entries[0].directory.entries[0].data.struct\n"
-                         "assert m.Size == 370\n"
-                         "assert pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].VirtualAddress == pe.sections[2].VirtualAddress\n",
-                         home / "game.exe"},
-                        &output))
+    EXPECT_TRUE(RunTool(
+        {"/usr/bin/python3", "-c",
+         "import pefile, sys\n"
+         "pe = pefile.PE(sys.argv[1])\n"
+         "types = {e.id: e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries}\n"
+         "assert sorted(types) == [3, 14, 16, 24], sorted(types)\n"
+         "assert len(types[3].directory.entries) == 4\n"
+         "strings = {k.decode(): v.decode() for t in pe.FileInfo[0] if hasattr(t, 'StringTable')"
+         " for st in t.StringTable for k, v in st.entries.items()}\n"
+         "assert strings['FileVersion'] == '1.2' and strings['ProductName'] == 'G', strings\n"
+         "assert pe.VS_FIXEDFILEINFO[0].FileVersionMS == 0x00010002\n"
+         "m = types[24].directory.entries[0].directory.entries[0].data.struct\n"
+         "assert m.Size == 370\n"
+         "assert pe.OPTIONAL_HEADER.DATA_DIRECTORY[5].VirtualAddress == pe.sections[2].VirtualAddress\n"
+         "sum = pe.OPTIONAL_HEADER.CheckSum\n"
+         "assert sum != 0 and sum == pe.generate_checksum(), (hex(sum), hex(pe.generate_checksum()))\n",
+         home / "game.exe"},
+        &output))
         << output;
     ASSERT_TRUE(RunTool({"wrestool", "-x", "-t", "14", "-o", home / "game.ico", home / "game.exe"}, &output)) << output;
     ASSERT_TRUE(RunTool({"icotool", "-l", home / "game.ico"}, &output)) << output;
-    // The images carry no AND mask (their stated sizes leave it out), which
-    // icotool reports: the first is found whole, with its 1064 bytes.
-    EXPECT_NE(output.find("1064 specified"), std::string::npos) << output;
+    // Each image with its mask, as the reader counts it: no complaint.
+    EXPECT_EQ(output.find("icotool:"), std::string::npos) << output;
+    for (const char* size : {"--width=16 --height=16", "--width=32 --height=32", "--width=48 --height=48",
+                             "--width=256 --height=256"})
+        EXPECT_NE(output.find(size), std::string::npos) << output;
 }
 
 TEST_F(ExecutableRewrite, ThreeBytePixelsBecomeOpaque) {

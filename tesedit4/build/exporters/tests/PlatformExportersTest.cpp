@@ -127,15 +127,27 @@ TEST(MacInfoPlist, TheThreeKeysTakeTheGamesValues) {
         "</dict>\n</plist>\n";
     const std::string out =
         RewriteMacInfoPlist(plist, {{"mac/identifier", "com.acme.game"}, {"gamename", "Tom & Jerry"}});
-    EXPECT_EQ(out.find("<?xml"), std::string::npos);
-    EXPECT_EQ(out.find("DOCTYPE"), std::string::npos);
-    EXPECT_EQ(out.find("the player"), std::string::npos);
+    const size_t head = plist.find("<plist");
+    EXPECT_EQ(out.substr(0, head), plist.substr(0, head)) << "declaration, document type and comment stay";
     EXPECT_NE(out.find("<string>com.acme.game</string>"), std::string::npos) << out;
     EXPECT_NE(out.find("<string>Tom &amp; Jerry</string>"), std::string::npos);
     EXPECT_NE(out.find("<string>Copyright (c) " + Year() + "</string>"), std::string::npos);
     EXPECT_NE(out.find("<string>10.13</string>"), std::string::npos);
     EXPECT_NE(out.find("<string>inner</string>"), std::string::npos) << "nested keys are not visited";
     EXPECT_NE(out.find("<plist version=\"1.0\">"), std::string::npos);
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("tes-info-" + std::to_string(getpid()) + ".plist");
+    std::ofstream(path, std::ios::binary) << out;
+    std::string output;
+    EXPECT_TRUE(
+        RunTool({"python3", "-c",
+                 "import plistlib, sys\n"
+                 "p = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                 "assert p['CFBundleName'] == 'Tom & Jerry' and p['LSMinimumSystemVersion'] == '10.13', p",
+                 path},
+                &output))
+        << output;
+    std::filesystem::remove(path);
 }
 
 TEST(MacInfoPlist, AListThatDoesNotParseStaysUnchanged) {
