@@ -29,6 +29,14 @@ namespace {
 
 using namespace explorer;
 
+// A table reads its English name ("#TableScenes"); one without a text in
+// the language keeps its registered name rather than show a key.
+std::string TableText(const TTessarline& data, int32_t table) {
+    const std::string key = "#Table" + (table == kFirstTable ? std::string("Game") : data.GetTableNameWx(table).ToUtf8());
+    const std::string text = tr(key);
+    return text != key ? text : data.GetClassNameE(table, false);
+}
+
 constexpr int32_t kRunTimeState = 1;
 
 int32_t instances = 0;
@@ -149,7 +157,7 @@ void DlgExplorer::BuildTree() {
     for (int32_t table = kFirstTable; table <= kLastTable; ++table) {
         if (!Listed(*data, table)) continue;
         TreeItem* tableItem =
-            Append(root, data->GetClassNameE(table, false), wxTesObjFieldTreeItem::kiTable, table, 0, TTesObjRef());
+            Append(root, TableText(*data, table), wxTesObjFieldTreeItem::kiTable, table, 0, TTesObjRef());
         if (table == kFirstTable) {
             AppendObject(tableItem, data->GetGameObject());
             continue;
@@ -306,7 +314,7 @@ void DlgExplorer::OnSelChanged() {
         FieldSelected();
         return;
     case wxTesObjFieldTreeItem::kiTable:
-        caption->SetText(data->GetClassNameE(record->first, false));
+        caption->SetText(TableText(*data, record->first));
         ShowPanel<PanelTable>("PanelTable")->SetTable(record->first);
         return;
     default:

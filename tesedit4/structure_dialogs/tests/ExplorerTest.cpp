@@ -4,6 +4,8 @@
 
 #include "../../fieldcontrols/tests/FieldsFixture.h"
 
+#include "application/GuiLanguageTable.h"
+#include "data/schema/GameTables.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
@@ -86,6 +88,28 @@ protected:
         return texts;
     }
 };
+
+// The tables and the panels read in the editor's language: no registered
+// name ("eScenes") and no German caption where a text exists.
+TEST_F(ExplorerTest, TablesAndPanelsReadInTheEditorsLanguage) {
+    GuiTexts().Set("TableGame", "Game");
+    GuiTexts().Set("TableScenes", "Scenes");
+    GuiTexts().Set("ExplorerObjects", "Objects");
+    InstallLanguageLookup();
+    explorer->BuildTree();
+    ASSERT_NE(Table("Game"), nullptr);
+    EXPECT_EQ(Table("eScenes"), nullptr);
+    ASSERT_NE(Table("Scenes"), nullptr);
+    EXPECT_EQ(DlgExplorer::RecordOf(Table("Scenes"))->first, eScenes);
+    PanelTable panel;
+    std::vector<std::string> captions;
+    for (Component* child : panel.GetChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) captions.push_back(label->GetText());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Objects"), captions.end());
+    for (const std::string& caption : captions) EXPECT_EQ(caption.find("Speicher"), std::string::npos) << caption;
+    SetTextLookup(nullptr);
+    GuiTexts().Clear();
+}
 
 TEST_F(ExplorerTest, TheTreeListsTheCurrentTablesAndTheGameObjectAlone) {
     TreeItem* root = explorer->tree->GetRoot();
