@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "structure_dialogs/ActionPartAdminHooks.h"
+#include "structure_dialogs/DlgFilterPath.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -455,10 +456,56 @@ void DlgExplorer::OnEditValidLink() {
     dialog->ShowModal(base, [](char) { SaveValidLinkTable(); });
 }
 
+// The tables from the top of the object's parent chain down to its own, each
+// reached through the field by which the parent holds the child
+// ("\eGame\VGameSceneLinks\eScenes").
+std::string DlgExplorer::OwnerPathText(const TTessarline& data, const TTesObjRef& object) {
+    std::vector<TTesObjRef> chain{object};
+    while (chain.size() < 64) {
+        const TTesObjRef parent = chain.back().GetParent();
+        if (parent.IsEmpty() || parent.GetRef() == chain.back().GetRef()) break;
+        chain.push_back(parent);
+    }
+    std::string text = "\\" + data.GetClassNameE(chain.back().GetRef().tableIndex, false);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        text += "\\V" + Utf8(GetFieldName(chain[i].GetParentField())) + "\\" +
+                data.GetClassNameE(chain[i].GetRef().tableIndex, false);
+    return text;
+}
+
+// Two steps of the path editor: the owner's path (its steps fixed, their
+// constraints free), then a link path from the game, which joins the owner's
+// entry of the field. Cancel in either step ends the walk with nothing added.
 void DlgExplorer::OnAddValidLink() {
-    // Until the owner-path editor exists, the entry edits the field's rules
-    // in the same dialog as "Link to".
-    OnEditValidLink();
+    const wxTesObjFieldTreeItem* field = RecordOf(menuItem);
+    const wxTesObjFieldTreeItem* owner = menuItem != nullptr ? RecordOf(menuItem->parent) : nullptr;
+    BaseContainer* base = GetBaseContainer();
+    TTessarline* data = GetTessarline();
+    if (field == nullptr || owner == nullptr || owner->object.IsEmpty() || base == nullptr || data == nullptr)
+        return;
+    TTesObjFilter ownerPath;
+    if (!ownerPath.Parse(data, OwnerPathText(*data, owner->object)))
+        ownerPath.ResetTo(data, owner->object.GetRef().tableIndex, false);
+    auto* editor = new DlgFilterPath;
+    editor->SetTitle(tr("#ValidLinkOwnerPath"));
+    editor->okButton->SetLabel(tr("#ValidLinkNext"));
+    editor->SetFilter(ownerPath, true);
+    const int32_t fieldId = field->first;
+    editor->ShowModal(base, [editor, base, data, fieldId](char result) {
+        if (result != 1) return;
+        const TTesObjFilter chosenOwner = editor->filter;
+        auto* links = new DlgFilterPath;
+        links->SetTitle(Utf8(wxString::Format(wxString::FromStdString(tr("#ValidLinkPathFor")).wc_str(),
+                                              GetFieldName(fieldId).wc_str())));
+        TTesObjFilter start;
+        start.Parse(data, "\\eGame");
+        links->SetFilter(start, false);
+        links->ShowModal(base, [links, chosenOwner, fieldId](char linked) {
+            if (linked != 1) return;
+            GetValidLinkTargets(chosenOwner, fieldId).push_back(links->filter);
+            SaveValidLinkTable();
+        });
+    });
 }
 
 // The editor's own rules only: what a project's plug-ins declared stays out
