@@ -164,8 +164,11 @@ TEST_F(PathFieldKindsTest, ClearingDeletesOnlyASpriteTheObjectOwns) {
     Undo();
     EXPECT_EQ(Saved("undone.ked"), chosen) << "one undo brings the sprite object and its link back";
 
-    const TTesObjRef shared = SpriteOf(kTree);
-    ASSERT_FALSE(shared.IsEmpty());
+    // A sprite the tree only links to, which hangs in no object of its own.
+    TTesObjRef shared = game->CreateObject(eSprites, TTesObjRef(), -1, true);
+    shared.SetSprite(xn::SpriteSprite, TSprite(wxString(L"pictures/tree.png")), 2);
+    Object(eObjects, kTree).SetLink(xn::ObjectSprite, shared, false);
+    ASSERT_EQ(SpriteOf(kTree).GetRef(), shared.GetRef());
     field->SetObject(Object(eObjects, kTree), xn::ObjectSprite);
     field->Clear();
     DispatchLinkEvents();

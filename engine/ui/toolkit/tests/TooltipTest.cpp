@@ -101,6 +101,22 @@ TEST_F(TooltipTest, LeavingEarlyOrAnEmptyTextShowsNothing) {
     EXPECT_FALSE(silent->IsTooltipShown());
 }
 
+// A press hides the tip for as long as the pointer stays: the top bar's
+// button that opened a page keeps no tip over the new page.
+TEST_F(TooltipTest, APressHidesTheTipUntilThePointerComesBack) {
+    RestAt(10, 10);
+    After(TooltipHolder::kRestMs);
+    ASSERT_TRUE(label->IsTooltipShown());
+    Send(*label, PointerEvent(kEventLeftDown, 10, 10));
+    EXPECT_FALSE(label->IsTooltipShown());
+    After(1000);
+    EXPECT_FALSE(label->IsTooltipShown());
+    Send(*label, Event(kEventLeave, nullptr));
+    RestAt(10, 10);
+    After(TooltipHolder::kRestMs);
+    EXPECT_TRUE(label->IsTooltipShown());
+}
+
 // A page put away takes its widgets out of the drawing, without a leave:
 // their box goes with them.
 TEST_F(TooltipTest, AHiddenWidgetsBoxHidesWithIt) {
