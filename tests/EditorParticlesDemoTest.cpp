@@ -1,5 +1,6 @@
 // The Particles page in the real editor on a copy of the demo: "Garden
-// lights" runs on the canvas with its statistics strip, a centre typed into
+// lights" runs on the canvas with its statistics strip, and goes on with the
+// pointer still, a centre typed into
 // the emitter page moves the dots, Ctrl+S stores the text that the real
 // player then runs at the new place, and Ctrl+Z with Ctrl+S gives the
 // original file back.
@@ -109,7 +110,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false, canvasFound = false, statistics = false, atFirst = false, movedOnCanvas = false;
-    bool leftOld = false;
+    bool leftOld = false, atRest = false;
     PlayerOutcome played;
     std::string baseline, moved, back;
     run.stopWhen = [&] {
@@ -131,6 +132,10 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         if (!canvasFound) return true;
         statistics = StatisticsShown(shot, left);
         atFirst = Sparkles(left, top, 40, 30, 140, 110);
+        // A second with the pointer still: what the last click drew is
+        // done, and only the preview's own requests draw it on.
+        Pause(1000);
+        atRest = Sparkles(left, top, 40, 30, 140, 110);
         ClickAt(shot, kCentreXFieldX, kCentreXFieldY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
         playertest::TypeTextInWindowTitled(kTitle, "300");
@@ -162,6 +167,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     EXPECT_TRUE(canvasFound) << "the preview scene behind the canvas";
     EXPECT_TRUE(statistics) << "the statistics strip at the canvas's bottom left";
     EXPECT_TRUE(atFirst) << "Garden lights sparkle around (90, 70)";
+    EXPECT_TRUE(atRest) << "and go on with the pointer still";
     EXPECT_TRUE(movedOnCanvas) << "a centre of 300 moves them to x 250-350";
     EXPECT_TRUE(leftOld) << "and the old place rests";
     EXPECT_NE(moved.find(kMovedCentre), std::string::npos) << "Ctrl+S stored the moved centre";

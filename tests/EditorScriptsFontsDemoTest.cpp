@@ -3,7 +3,8 @@
 // Ctrl+F and "demo" marking its one occurrence, Ctrl+S saving it, the
 // player running it at the start; on the Fonts page the "Speech" font's size
 // going from 16 to 24 makes the canvas's sample line taller; Ctrl+Z back
-// over every command gives the original bytes.
+// over every command gives the original bytes. Lines typed after an
+// auto-indented one, at the end and in the middle, are saved as shown.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -33,6 +34,8 @@ constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
 // The scripts list's add button and the script editor.
 constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kEditorX = 900, kEditorY = 400;
+// The middle of the script's third line, a line being 16 pixels.
+constexpr int kThirdLineY = 111;
 // The scripts list's rows, and the accent colour of the rename box's frame.
 constexpr int kListTop = 70, kListBottom = 140, kListRight = 170;
 constexpr uint32_t kAccent = 0x3D7EEA;
@@ -48,6 +51,14 @@ constexpr int kSizeFieldX = 322, kSizeFieldY = 150;
 constexpr int kCanvasLeft = 180, kCanvasTop = 330;
 constexpr int kUndoBatch = 40, kUndoBatches = 6;
 constexpr const char* kMessage = "Demo script: written in the editor";
+// Typed after the message's line, each part ended by Return; the editor
+// indents a line like the one above it.
+const char* const kTypedLines[] = {"if true then", "  print(1)", "print(2)", "end"};
+// Then in the middle: Return at the end of "  print(1)" and a line.
+constexpr const char* kInsertedLine = "local y = 2";
+// The project's XML holds the line breaks as "<br/>".
+constexpr const char* kSavedCode =
+    "if true then&lt;br/&gt;  print(1)&lt;br/&gt;  local y = 2&lt;br/&gt;  print(2)&lt;br/&gt;  end";
 
 void Type(const std::string& text) {
     playertest::TypeTextInWindowTitled(kTitle, text);
@@ -64,6 +75,21 @@ int AccentRows(const playertest::TWindowShot& shot) {
         rows += accent > kListRight * 4 / 5;
     }
     return rows;
+}
+
+// The lines after the message's, then one inside them: a click right of
+// "  print(1)" (the third line) puts the caret at its end, and closes the
+// completion list that "end" opened; then Return and the line.
+void TypeIndentedLines(const playertest::TWindowShot& shot) {
+    for (const char* line : kTypedLines) {
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        Type(line);
+    }
+    ClickAt(shot, kEditorX, kThirdLineY);
+    Pause(300);
+    playertest::PressKeyInWindowTitled(kTitle, XK_End);
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    Type(kInsertedLine);
 }
 
 bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
@@ -98,7 +124,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
-    std::string original, saved, savedBack, played;
+    std::string original, saved, savedBack, played, editorLogText;
     int counter = 0, marked = 0, smaller = 0, larger = 0;
     run.stopWhen = [&] {
         if (done) return true;
@@ -128,6 +154,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         WindowSettles(kTitle, 10000);
         ClickAt(shot, kEditorX, kEditorY);
         Type(std::string("print('") + kMessage + "')");
+        TypeIndentedLines(shot);
         WindowSettles(kTitle, 10000);
         Capture(shot);
         demotest::SaveShot(shot, "scripts-typed");
@@ -175,8 +202,10 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         demotest::SaveShot(shot, "fonts-larger");
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        WaitForFile(project, [](const std::string& text) { return text.find(kMessage) != std::string::npos; });
+        WaitForFile(project,
+                    [](const std::string& text) { return text.find(kSavedCode) != std::string::npos; });
         saved = playertest::FileText(project);
+        editorLogText = playertest::FileText(editorLog);
         played = PlayerLogUntil(TES_REAL_PLAYER, folder, kMessage);
 
         // Away from the fields, then everything undone and saved again.
@@ -198,6 +227,9 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
     EXPECT_GT(counter, 20) << "Ctrl+F and \"demo\" show the counter (\"1/1\") in the find box";
     EXPECT_GT(marked, 100) << "the hit is marked behind \"Demo\"";
     EXPECT_NE(saved.find(kMessage), std::string::npos) << "Ctrl+S saved the script";
+    EXPECT_NE(saved.find(kSavedCode), std::string::npos) << "the indented lines are saved as shown";
+    EXPECT_EQ(editorLogText.find("textUpdate:"), std::string::npos) << "every typed key reached the script\n"
+                                                                    << editorLogText;
     EXPECT_NE(played.find(kMessage), std::string::npos) << "the player ran the definition script\n" << played;
     EXPECT_GT(smaller, 0) << "the Speech font's sample line on the canvas";
     EXPECT_GT(larger, smaller) << "size 24 draws the sample line taller";

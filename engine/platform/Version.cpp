@@ -1,5 +1,5 @@
 #include "platform/Version.h"
 
 const char* ProgramVersion() {
-    return "4.0.0";
+    return kProgramVersion;
 }

@@ -167,7 +167,8 @@ void TMainFrame::PrepareLoadedScripts(const wxString& path) {
     RunGameLoadedHook();
     if (RunPluginsLoadHook(path)) return;
     if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
-    ShowMessage("One or more plugins have failed to load.", "#TitleLoadFailed");
+    // The project did open: the box says what did not.
+    ShowMessage("One or more plugins have failed to load.", "#TitlePluginsFailed");
 }
 
 void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) {

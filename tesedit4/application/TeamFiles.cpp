@@ -18,6 +18,23 @@ TeamImportStarter& TeamImportHook() {
 // The editor's mode of the loader: one pass, parents and links repaired.
 constexpr int32_t kTeamCopyLoadMode = 2;
 
+// A copy in another folder takes the project's plug-ins along: the copy
+// names them, and opened without them it would not load them.
+bool CopyPlugins(const wxString& masterPath, const wxString& copyPath) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(masterPath.ToUtf8()).parent_path() / "plugins";
+    const fs::path to = fs::path(copyPath.ToUtf8()).parent_path() / "plugins";
+    std::error_code error;
+    if (!fs::is_directory(from, error) || fs::equivalent(from.parent_path(), to.parent_path(), error))
+        return true;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (!error) return true;
+    if (GetLogLevel() >= 0)
+        Log(0, L"the plug-ins of the team file could not be copied to %ls: %ls",
+            wxString::FromStdString(to.string()).wc_str(), wxString::FromStdString(error.message()).wc_str());
+    return false;
+}
+
 } // namespace
 
 bool WriteTeamCopy(const wxString& masterPath, const wxString& copyPath) {
@@ -32,7 +49,7 @@ bool WriteTeamCopy(const wxString& masterPath, const wxString& copyPath) {
         if (GetLogLevel() >= 0) Log(0, L"the team file %ls could not be written", copyPath.wc_str());
         return false;
     }
-    return true;
+    return CopyPlugins(masterPath, copyPath);
 }
 
 bool IsSameProjectFile(const wxString& a, const wxString& b) {

@@ -1,6 +1,7 @@
 #include "application_dialogs/TDlgInfo.h"
 
 #include "application/EditorUiScale.h"
+#include "platform/Version.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr const wchar_t* kVersion = L"5.3.7";
 constexpr int kBuild = 1251;
 constexpr const wchar_t* kScripting = L"Lua 5.4.0";
 constexpr const char* kCredits =
@@ -23,8 +23,9 @@ constexpr float kTextHeight = 100;
 } // namespace
 
 std::string AboutText() {
-    const wxString text = wxString::Format(L"Tessarline %ls (Build %d) Powered by %ls\n\n%ls", kVersion, kBuild, kScripting,
-                wxString::FromStdString(kCredits).wc_str());
+    const wxString text = wxString::Format(L"Tessarline %ls (Build %d) Powered by %ls\n\n%ls",
+                                           wxString::FromCStr(ProgramVersion()).wc_str(), kBuild, kScripting,
+                                           wxString::FromStdString(kCredits).wc_str());
     return text.ToUtf8();
 }
 

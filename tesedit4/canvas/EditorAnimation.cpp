@@ -261,9 +261,11 @@ void EditorAnimation::Refresh(int32_t changedField) {
     const TTesObjRef object = GetObject();
     // A mirrored animation plays its copy: the object shown is what counts.
     if (animation != nullptr && shownObject == object) {
-        const bool rebuild = changedField == xn::AnimationModelFile ||
-                             changedField == xn::AnimationModelName || changedField == xn::OutfitModelFiles ||
-                             changedField == xn::AnimationMirror || changedField == xn::OutfitModel;
+        // A model's animation index picks the model instance the canvas plays.
+        const bool rebuild =
+            changedField == xn::AnimationModelFile || changedField == xn::AnimationModelName ||
+            changedField == xn::AnimationModelAnimIndex || changedField == xn::OutfitModelFiles ||
+            changedField == xn::AnimationMirror || changedField == xn::OutfitModel;
         if (!rebuild) return;
     }
     if (animation != nullptr && changedField == xn::OutfitModel) animation->SetModelAnimation(nullptr);

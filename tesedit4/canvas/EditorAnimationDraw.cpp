@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kDrawPi = 3.14159265358979f;
 constexpr int32_t kCornerReach = 15;
+constexpr int32_t kDefaultModelTicksPerSecond = 15;
 
 void Line(IPaintBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c1, uint32_t c2) {
     const float from[2] = {float(x0), float(y0)};
@@ -60,9 +61,11 @@ void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
 void EditorAnimation::DrawModel(IPaintBox&, TPictureIO*& picture) {
     const TTesObjRef object = GetObject();
     const int32_t frames = animation->GetDuration();
-    const float speed = float(object.GetInt(xn::AnimationModelAnimSpeed));
-    // A speed or length of 0 leaves the model at its start: no division.
-    const int32_t duration = speed > 0 && frames > 0 ? int32_t(float(frames) / speed * 1000.0f + 0.5f) : 0;
+    // Ticks per second; a model that gives none plays at fifteen.
+    const int32_t ticks = object.GetInt(xn::AnimationModelAnimSpeed);
+    const float speed = float(ticks > 0 ? ticks : kDefaultModelTicksPerSecond);
+    // A length of 0 leaves the model at its start: no division.
+    const int32_t duration = frames > 0 ? int32_t(float(frames) / speed * 1000.0f + 0.5f) : 0;
     int32_t time = 0;
     if (toolbar->IsToolChecked(toolIds[kPlay]) && duration > 0) {
         const int32_t elapsed = animation->GetElapsed();

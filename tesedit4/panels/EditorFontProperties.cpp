@@ -123,6 +123,7 @@ TesControl* MakeFontControl(const FontRow& spec, GridSizer& grid) {
         label = new Label(tr(spec.label));
         // The fields themselves hold no tip: their row's label shows it.
         if (spec.tip != nullptr) label->SetTooltip(tr(spec.tip));
+        label->clipsText = grid.narrowsToFit;
         grid.AddAt(label, spec.row, 0, kFontCellFlag);
     }
     TesControl* control = nullptr;
@@ -157,8 +158,11 @@ EditorFontProperties::EditorFontProperties() {
     auto* top = new AlignSizer(0);
     column->AddSizer(top);
     GridSizer* grids[5] = {};
+    // Side by side in a narrow window, the grids' fields narrow to their
+    // grid rather than run under the next grid's captions.
     for (int32_t g : {0, 1, 2, 4}) {
         grids[g] = new GridSizer;
+        grids[g]->narrowsToFit = true;
         top->AddSizer(grids[g]);
     }
     grids[3] = new GridSizer;

@@ -146,6 +146,10 @@ GridSizer* NarrowingGrid() {
     return grid;
 }
 
+constexpr float kColumnMaxWidth = 500;
+constexpr float kPanelMaxWidth = 1500;
+constexpr float kUnboundedSize = 10000;
+
 // One column: a scroll pane around a skinned container whose rows stand top
 // to bottom.
 class GameColumn {
@@ -155,6 +159,8 @@ public:
         rows = new AlignSizer(1);
         content->SetSizer(rows);
         pane = new ScrollPane(content);
+        // A wide window leaves the columns readable: at most 500 wide each.
+        pane->SetMaxSize(kColumnMaxWidth, kUnboundedSize);
     }
 
     ScrollPane* Pane() const { return pane; }
@@ -247,6 +253,7 @@ char EditorGameProperties::ForbiddenNameCharacter(const std::string& text) {
 EditorGameProperties::EditorGameProperties() {
     auto* columns = new AlignSizer(0);
     SetSizer(columns);
+    SetMaxSize(kPanelMaxWidth, kUnboundedSize);
     FieldControls fields;
     TTessarline* data = GetTessarline();
     const TTesObjRef game = data != nullptr ? data->GetGameObject() : TTesObjRef();

@@ -64,7 +64,10 @@ Section AddSection(AlignSizer& column, const char* headingKey) {
     auto* heading = new Label(tr(headingKey));
     heading->SetSkinName("objectlabel");
     column.Add(heading);
+    // The panel's two columns share a narrow dock: the fields narrow to
+    // their column rather than run under the other column's captions.
     auto* grid = new GridSizer;
+    grid->narrowsToFit = true;
     column.AddSizer(grid);
     return {grid, heading};
 }
@@ -72,6 +75,8 @@ Section AddSection(AlignSizer& column, const char* headingKey) {
 Label* ObjectCaption(GridSizer& grid, int32_t row, const char* key, const char* tipKey = nullptr) {
     auto* caption = new Label(tr(key));
     if (tipKey != nullptr) caption->SetTooltip(tr(tipKey));
+    // A narrowed grid shows what fits of its captions, never over a field.
+    caption->clipsText = grid.narrowsToFit;
     grid.AddAt(caption, row, 0, kObjectCell);
     return caption;
 }

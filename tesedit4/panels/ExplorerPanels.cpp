@@ -1,5 +1,6 @@
 #include "panels/ExplorerPanels.h"
 
+#include "datalayer/EditorTranslation.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TTesObjFilter.h"
@@ -71,7 +72,7 @@ void PanelBool::SetField(const TTesObjRef& object, int32_t fieldId) { Bind(*box,
 PanelInteger::PanelInteger() {
     spinner = new TesSpinCtrl(kLowest, kHighest, 0);
     AlignSizer* row = Row(*this, 0);
-    row->Add(new Label("Integer"), -1, 0);
+    row->Add(new Label(tr("#ExplorerInteger")), -1, 0);
     row->Add(spinner, -1, 0);
 }
 
@@ -90,7 +91,7 @@ void PanelText::SetField(const TTesObjRef& object, int32_t fieldId) { Bind(*text
 PanelPath::PanelPath() {
     path = new TesPathCtrl(0);
     AlignSizer* row = Row(*this, 0);
-    row->Add(new Label("Path"), -1, 0);
+    row->Add(new Label(tr("#ExplorerPath")), -1, 0);
     row->Add(path, -1, 0);
 }
 
@@ -113,7 +114,7 @@ void PanelRect::SetField(const TTesObjRef& object, int32_t fieldId) { Bind(*rect
 PanelLink::PanelLink() {
     link = new TesLinkCtrl;
     AlignSizer* row = Row(*this, 0);
-    row->Add(new Label("Link"), -1, 0);
+    row->Add(new Label(tr("#ExplorerLink")), -1, 0);
     row->Add(link, -1, 0);
 }
 
@@ -125,7 +126,7 @@ void PanelLink::SetField(const TTesObjRef& object, int32_t fieldId) {
 PanelLinks::PanelLinks() {
     list = new TesObjListCtrl;
     AlignSizer* rows = Row(*this, 1);
-    rows->Add(new Label("Links"), -1, 0);
+    rows->Add(new Label(tr("#ExplorerLinks")), -1, 0);
     rows->Add(new ScrollPane(list), -1, 0);
 }
 
@@ -153,9 +154,9 @@ PanelObject::PanelObject() : Container("panelobject") {
     sizeLabel = new Label("0");
     auto* grid = new GridSizer;
     SetSizer(grid);
-    grid->AddAt(new Label("Name"), 0, 0, 2);
+    grid->AddAt(new Label(tr("#ExplorerName")), 0, 0, 2);
     grid->AddAt(nameBox, 0, 1, 2);
-    grid->AddAt(new Label("Speicherbedarf (ca.)"), 1, 0, 2);
+    grid->AddAt(new Label(tr("#ExplorerMemory")), 1, 0, 2);
     grid->AddAt(sizeLabel, 1, 1, 2);
 }
 
@@ -170,9 +171,9 @@ PanelTable::PanelTable() : Container("") {
     memoryLabel = new Label("0 KB");
     auto* grid = new GridSizer;
     SetSizer(grid);
-    grid->AddAt(new Label("Objekte"), 0, 0, 2);
+    grid->AddAt(new Label(tr("#ExplorerObjects")), 0, 0, 2);
     grid->AddAt(countLabel, 0, 1, 2);
-    grid->AddAt(new Label("Speicherbedarf (ca.)"), 1, 0, 2);
+    grid->AddAt(new Label(tr("#ExplorerMemory")), 1, 0, 2);
     grid->AddAt(memoryLabel, 1, 1, 2);
 }
 

@@ -11,6 +11,7 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/ValidLinks.h"
+#include "data/store/TTessarline.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -24,6 +25,7 @@
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/StaticBox.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
 #include "window/Toolbar.h"
 #include "window/TreeView.h"
 
@@ -117,6 +119,7 @@ AlignSizer* Row() { return new AlignSizer(0); }
 void OpenActionPartAdministration(BaseContainer& root) {
     auto* dialog = new DlgAdminActionParts;
     dialog->ShowModal(&root, nullptr);
+    dialog->FitIn(root);
 }
 
 bool ActionPartAdministrationOffered() {
@@ -150,12 +153,21 @@ wxLangComboBox::wxLangComboBox() {
 
 DlgAdminActionParts::DlgAdminActionParts() : Dialog("Action Part Administration") {
     SetRectScaled(0, 0, 1900, 1000);
+    if (const TTessarline* data = GetTessarline()) projectWasModified = data->IsModified();
     CreateControls();
     groups = FindDefinitionNode("Groups", ActionPartNodes(), false);
     actionParts = FindDefinitionNode("ActionParts", ActionPartNodes(), false);
     current = nullptr;
     refilling = false;
     FillLists(false);
+}
+
+void DlgAdminActionParts::FitIn(BaseContainer& root) {
+    const float margin = 16.0f * UiScale();
+    SetRect({x, y, std::min(width, root.width - 2 * margin), std::min(height, root.height - 2 * margin)});
+    UpdateSize();
+    x = 0.5f * (root.width - width);
+    y = 0.5f * (root.height - height);
 }
 
 void DlgAdminActionParts::Rule(Component* control, std::function<bool()> rule) {
@@ -190,12 +202,15 @@ void DlgAdminActionParts::CreateControls() {
     tree->SetOption(false);
     tree->onSelectionChanged.push_back([this] { OnTreeSelectionChanged(); });
     auto* treePane = new ScrollPane(tree);
-    treePane->SetMinSize(300, 600);
+    treePane->SetMinSize(300, kUnsetSize);
     partsColumn->Add(treePane, -1, 1);
     columns->Add(partsFrame);
 
+    // Taller than a small screen: the part's frames scroll.
+    auto* rightPanel = new Container("");
     auto* right = new AlignSizer(1);
-    columns->AddSizer(right);
+    rightPanel->SetSizer(right);
+    columns->Add(new ScrollPane(rightPanel));
     right->Add(PartFrame());
     right->Add(LinksFrame());
     right->Add(IntegersFrame());
@@ -660,7 +675,7 @@ void DlgAdminActionParts::OnApplyClick() { Save(); }
 void DlgAdminActionParts::OnCancelClick() {
     BaseContainer* base = Over();
     if (base == nullptr) return;
-    MessageDialog* question = EditorMessageBox("You will loose all your changes! Really cancel?", "Are you sure?", true);
+    MessageDialog* question = EditorMessageBox("You will lose all your changes! Really cancel?", "Are you sure?", true);
     question->ShowModal(base, [this](char answer) {
         if (answer != 1) return;
         // A file that cannot be read must not leave the editor without its
@@ -674,6 +689,7 @@ void DlgAdminActionParts::OnCancelClick() {
             Log(0, L"Failed to load 'xml/actionParts.xml'; the definitions stay as they are");
         }
         current = nullptr;
+        if (TTessarline* data = GetTessarline()) data->SetModified(projectWasModified);
         Close(0);
     });
 }

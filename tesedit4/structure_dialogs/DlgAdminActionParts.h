@@ -92,12 +92,17 @@ public:
 
     // Runs every enabled rule (drawing does so too).
     void UpdateEnabledStates();
+    // Shown over the root: the dialog keeps inside it, its columns scroll.
+    void FitIn(BaseContainer& root);
     void Draw() override;
 
     TDefinitionNode* groups = nullptr;
     TDefinitionNode* actionParts = nullptr;
     TDefinitionNode* current = nullptr;
     bool refilling = false;
+    // The project's unsaved state when the dialog opened: editing the
+    // definitions changes no project data, so Cancel gives it back.
+    bool projectWasModified = false;
 
     TreeView* tree = nullptr;
     Button* addButton = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "structure_dialogs/ActionPartAdminHooks.h"
+#include "structure_dialogs/DlgFilterPath.h"
 #include "structure_dialogs/DlgValidLinks.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -28,6 +29,14 @@
 namespace {
 
 using namespace explorer;
+
+// A table reads its English name ("#TableScenes"); one without a text in
+// the language keeps its registered name rather than show a key.
+std::string TableText(const TTessarline& data, int32_t table) {
+    const std::string key = "#Table" + (table == kFirstTable ? std::string("Game") : data.GetTableNameWx(table).ToUtf8());
+    const std::string text = tr(key);
+    return text != key ? text : data.GetClassNameE(table, false);
+}
 
 constexpr int32_t kRunTimeState = 1;
 
@@ -149,7 +158,7 @@ void DlgExplorer::BuildTree() {
     for (int32_t table = kFirstTable; table <= kLastTable; ++table) {
         if (!Listed(*data, table)) continue;
         TreeItem* tableItem =
-            Append(root, data->GetClassNameE(table, false), wxTesObjFieldTreeItem::kiTable, table, 0, TTesObjRef());
+            Append(root, TableText(*data, table), wxTesObjFieldTreeItem::kiTable, table, 0, TTesObjRef());
         if (table == kFirstTable) {
             AppendObject(tableItem, data->GetGameObject());
             continue;
@@ -306,7 +315,7 @@ void DlgExplorer::OnSelChanged() {
         FieldSelected();
         return;
     case wxTesObjFieldTreeItem::kiTable:
-        caption->SetText(data->GetClassNameE(record->first, false));
+        caption->SetText(TableText(*data, record->first));
         ShowPanel<PanelTable>("PanelTable")->SetTable(record->first);
         return;
     default:
@@ -447,10 +456,56 @@ void DlgExplorer::OnEditValidLink() {
     dialog->ShowModal(base, [](char) { SaveValidLinkTable(); });
 }
 
+// The tables from the top of the object's parent chain down to its own, each
+// reached through the field by which the parent holds the child
+// ("\eGame\VGameSceneLinks\eScenes").
+std::string DlgExplorer::OwnerPathText(const TTessarline& data, const TTesObjRef& object) {
+    std::vector<TTesObjRef> chain{object};
+    while (chain.size() < 64) {
+        const TTesObjRef parent = chain.back().GetParent();
+        if (parent.IsEmpty() || parent.GetRef() == chain.back().GetRef()) break;
+        chain.push_back(parent);
+    }
+    std::string text = "\\" + data.GetClassNameE(chain.back().GetRef().tableIndex, false);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        text += "\\V" + Utf8(GetFieldName(chain[i].GetParentField())) + "\\" +
+                data.GetClassNameE(chain[i].GetRef().tableIndex, false);
+    return text;
+}
+
+// Two steps of the path editor: the owner's path (its steps fixed, their
+// constraints free), then a link path from the game, which joins the owner's
+// entry of the field. Cancel in either step ends the walk with nothing added.
 void DlgExplorer::OnAddValidLink() {
-    // Until the owner-path editor exists, the entry edits the field's rules
-    // in the same dialog as "Link to".
-    OnEditValidLink();
+    const wxTesObjFieldTreeItem* field = RecordOf(menuItem);
+    const wxTesObjFieldTreeItem* owner = menuItem != nullptr ? RecordOf(menuItem->parent) : nullptr;
+    BaseContainer* base = GetBaseContainer();
+    TTessarline* data = GetTessarline();
+    if (field == nullptr || owner == nullptr || owner->object.IsEmpty() || base == nullptr || data == nullptr)
+        return;
+    TTesObjFilter ownerPath;
+    if (!ownerPath.Parse(data, OwnerPathText(*data, owner->object)))
+        ownerPath.ResetTo(data, owner->object.GetRef().tableIndex, false);
+    auto* editor = new DlgFilterPath;
+    editor->SetTitle(tr("#ValidLinkOwnerPath"));
+    editor->okButton->SetLabel(tr("#ValidLinkNext"));
+    editor->SetFilter(ownerPath, true);
+    const int32_t fieldId = field->first;
+    editor->ShowModal(base, [editor, base, data, fieldId](char result) {
+        if (result != 1) return;
+        const TTesObjFilter chosenOwner = editor->filter;
+        auto* links = new DlgFilterPath;
+        links->SetTitle(Utf8(wxString::Format(wxString::FromStdString(tr("#ValidLinkPathFor")).wc_str(),
+                                              GetFieldName(fieldId).wc_str())));
+        TTesObjFilter start;
+        start.Parse(data, "\\eGame");
+        links->SetFilter(start, false);
+        links->ShowModal(base, [links, chosenOwner, fieldId](char linked) {
+            if (linked != 1) return;
+            GetValidLinkTargets(chosenOwner, fieldId).push_back(links->filter);
+            SaveValidLinkTable();
+        });
+    });
 }
 
 // The editor's own rules only: what a project's plug-ins declared stays out

@@ -16,6 +16,7 @@
 
 class AlignSizer;
 class Container;
+class TTessarline;
 class Label;
 class Menu;
 class TDataLink;
@@ -42,6 +43,8 @@ public:
     // Renames and deletions made anywhere reach the tree.
     bool HandleEvent(Event* event) override;
 
+    // The path of tables down to the object, as a path text.
+    static std::string OwnerPathText(const TTessarline& data, const TTesObjRef& object);
     void BuildTree();
     void OnExpand(TreeItem* item);
     void OnSelChanged();

@@ -1,11 +1,16 @@
 #include "structure_dialogs/DlgRelocate.h"
 
+#include "canvas/SpriteText.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/TextRecordLiteral.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -26,7 +31,10 @@ namespace {
 using namespace explorer;
 
 constexpr int32_t kPathType = 3;
+constexpr int32_t kSpriteListType = 7;
 constexpr int32_t kPathListType = 11;
+constexpr int32_t kSpriteType = 15;
+constexpr int32_t kRecordListType = 18;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -50,6 +58,27 @@ std::vector<const TFieldDef*> FieldsOf(const TTesObjRef& object) {
     if (schema == nullptr) return out;
     for (const TFieldDef& field : schema->GetFields())
         if (field.GetProjectTo() == -1) out.push_back(&field);
+    return out;
+}
+
+// The pictures of a sprite or a sprite list and the sound files of a text's
+// records, normalised; empty for every other field.
+std::vector<std::string> PicturePaths(const TTesObjRef& object, const TFieldDef& field) {
+    std::vector<std::string> out;
+    const int32_t id = field.GetFieldId();
+    if (field.GetType() == kSpriteType) out.push_back(NormalizedPath(object.GetSprite(id).path.ToWx()));
+    if (field.GetType() == kSpriteListType) {
+        TSpriteList sprites;
+        object.GetSprites(id, sprites);
+        for (const TSprite& sprite : sprites)
+            out.push_back(NormalizedPath(sprite.path.ToWx()));
+    }
+    if (field.GetType() == kRecordListType) {
+        TRecordList records;
+        object.GetRecordList(id, records);
+        for (const TTextRecord& record : records)
+            out.push_back(NormalizedPath(record.sound.ToWx()));
+    }
     return out;
 }
 
@@ -175,8 +204,12 @@ void DlgRelocate::Collect() {
         const TTesObjRef owner = walk[at];
         for (const TFieldDef* field : FieldsOf(owner)) {
             if (field->GetType() != kLinkType && field->GetType() != kLinkListType) continue;
+            // A single owning link (an object's sprite) holds a child too.
             TObjectVector linked;
-            if (!owner.GetLinks(field->GetFieldId(), 0, linked)) continue;
+            if (field->GetType() == kLinkType)
+                linked.push_back(owner.GetLink(field->GetFieldId()));
+            else if (!owner.GetLinks(field->GetFieldId(), 0, linked))
+                continue;
             for (const TTesObjRef& child : linked)
                 if (!child.IsEmpty() && child.GetParent() == owner && seen.insert(child.Get()).second)
                     walk.push_back(child);
@@ -192,14 +225,66 @@ void DlgRelocate::Collect() {
             if (field->GetType() == kPathListType)
                 for (const std::string& path : PathList(object, field->GetFieldId()))
                     if (!path.empty()) entries.push_back(path);
+            for (const std::string& path : PicturePaths(object, *field))
+                if (!path.empty()) entries.push_back(path);
         }
     }
+}
+
+std::string DlgRelocate::Moved(const TUtf8String& path) {
+    const std::string stored = path.c_str();
+    return stored.empty() ? stored : NormalizedPath(Wide(ReplacePrefix(NormalizedPath(Wide(stored)))));
+}
+
+// A sprite, a sprite list or a text's records with their files moved, as the
+// value of a command; empty when no file moves.
+wxString DlgRelocate::MovedPictures(const TTesObjRef& object, const TFieldDef& field) {
+    const int32_t id = field.GetFieldId();
+    bool changed = false;
+    wxString value;
+    if (field.GetType() == kSpriteType) {
+        TSprite sprite = object.GetSprite(id);
+        const std::string moved = Moved(sprite.path);
+        changed = moved != sprite.path.c_str();
+        sprite.path = TUtf8String::FromCStr(moved.c_str());
+        value = QuotedSpriteText(sprite);
+    } else if (field.GetType() == kSpriteListType) {
+        TSpriteList sprites;
+        object.GetSprites(id, sprites);
+        value = L"{";
+        for (TSprite& sprite : sprites) {
+            const std::string moved = Moved(sprite.path);
+            changed = changed || moved != sprite.path.c_str();
+            sprite.path = TUtf8String::FromCStr(moved.c_str());
+            value += QuotedSpriteText(sprite) + L",";
+        }
+        value += L"}";
+    } else if (field.GetType() == kRecordListType) {
+        TRecordList records;
+        object.GetRecordList(id, records);
+        value = L"{";
+        for (TTextRecord& record : records) {
+            const std::string moved = Moved(record.sound);
+            changed = changed || moved != record.sound.c_str();
+            record.sound = TUtf8String::FromCStr(moved.c_str());
+            value += FormatTextRecord(record) + L",";
+        }
+        value += L"}";
+    }
+    return changed ? value : wxString();
 }
 
 void DlgRelocate::Write(int32_t& mark, const wxString& caption) {
     for (const TTesObjRef& object : objects) {
         for (const TFieldDef* field : FieldsOf(object)) {
             const int32_t id = field->GetFieldId();
+            const wxString pictures = MovedPictures(object, *field);
+            if (!pictures.IsEmpty()) {
+                RunCommandText(L"setValue(V" + GetFieldName(id) + L"," + pictures + L",'" +
+                                   ObjectIdText(object) + L"')",
+                               nullptr, mark, mark == kMarkGroupStart ? caption : wxString());
+                mark = kMarkNone;
+            }
             if (field->GetType() == kPathType) {
                 const std::string stored = Utf8(object.GetPathWx(id));
                 if (stored.empty()) continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ListBox;
+class TFieldDef;
 class StringVecDataProvider;
 class TextBox;
 
@@ -63,6 +64,11 @@ protected:
     void Collect() override;
     void Write(int32_t& mark, const wxString& caption) override;
     const char* CaptionKey() const override { return "Relocate"; }
+
+private:
+    // The stored path with the prefix replaced, normalised; empty stays empty.
+    std::string Moved(const TUtf8String& path);
+    wxString MovedPictures(const TTesObjRef& object, const TFieldDef& field);
 };
 
 class DlgRename : public DlgPrefixReplace {

@@ -11,7 +11,6 @@
 #include "workspaces/ItemsWorkspace.h"
 #include "workspaces/SceneWorkspace.h"
 #include "workspaces/ScriptsWorkspace.h"
-#include "workspaces/StandInPages.h"
 #include "workspaces/TextsWorkspace.h"
 
 namespace {
@@ -27,7 +26,7 @@ void ShowsNothing(const std::vector<TTesObjRef>&, const SearchInfo*, const std::
 } // namespace
 
 Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
-    // The home page, the tree and the stand-ins place no found objects.
+    // The home page and the tree place no found objects.
     if (Component* tree = MakeGamePage(workspace)) {
         search = ShowsNothing;
         return tree;
@@ -43,5 +42,5 @@ Component* BuildWorkspacePage(int32_t workspace, ShowObjectsFunction& search) {
     if (workspace == kTextsWorkspace) return CreateTextsWorkspace(search);
     search = ShowsNothing;
     if (workspace == kHomeWorkspace) return CreateHomePage();
-    return MakeStandInPage(workspace);
+    return nullptr;
 }

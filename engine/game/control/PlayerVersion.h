@@ -2,7 +2,9 @@
 
 // The player's product data: what "-v" prints and start-up logs.
 
-constexpr const char* kPlayerVersion = "5.3.7";
+#include "platform/Version.h"
+
+constexpr const char* kPlayerVersion = kProgramVersion;
 constexpr int kPlayerBuild = 1251;
 constexpr const char* kPlayerBuildTime = "2026-08-03 12:10:45";
 constexpr const char* kPlayerBuildDate = "Aug  3 2026";

@@ -136,6 +136,12 @@ void Component::SetMinSize(float minWidth, float minHeight) {
     minSize = {ScaleUnlessUnset(minWidth), ScaleUnlessUnset(minHeight)};
 }
 
+void Component::SetMaxSize(float maxWidth, float maxHeight) {
+    constexpr float kUnbounded = 10000;
+    const auto bound = [](float value) { return value >= kUnbounded ? kUnsetSize : ScaleUnlessUnset(value); };
+    maxSize = {bound(maxWidth), bound(maxHeight)};
+}
+
 void Component::SetSizeHint(float hintWidth, float hintHeight) {
     sizeHint = {ScaleUnlessUnset(hintWidth), ScaleUnlessUnset(hintHeight)};
 }

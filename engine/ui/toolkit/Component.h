@@ -119,6 +119,10 @@ public:
     void SetMinSize(float minWidth, float minHeight);
     // Scaled likewise; leaves the fixed mark alone.
     void SetSizeHint(float hintWidth, float hintHeight);
+    // The most a sizer gives the component, scaled likewise; 10000 (and
+    // kUnsetSize) is unbounded. The cell's rest stays empty.
+    void SetMaxSize(float maxWidth, float maxHeight);
+    UiSize GetMaxSize() const { return maxSize; }
 
     // --- State ---
     void SetVisible(bool show) { visible = show; }
@@ -194,6 +198,7 @@ public:
     float width = 0;
     float height = 0;
     UiSize minSize{kUnsetSize, kUnsetSize};
+    UiSize maxSize{kUnsetSize, kUnsetSize};
 
 private:
     CssSkinnedObject* skinned = nullptr;

@@ -88,6 +88,9 @@ protected:
             placed.width -= skin->marginLeft + skin->marginRight;
             placed.height -= skin->marginTop + skin->marginBottom;
         }
+        const UiSize most = c.GetMaxSize();
+        if (most.width != kUnsetSize && placed.width > most.width) placed.width = most.width;
+        if (most.height != kUnsetSize && placed.height > most.height) placed.height = most.height;
         c.SetRect(placed);
         c.UpdateSize();
     }

@@ -8,6 +8,7 @@
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/ItemStyle.h"
+#include "ui/toolkit/Tooltip.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,7 +56,9 @@ constexpr size_t kMaxDisplayLines = 100001;
 // Bytes of a display line that are drawn.
 constexpr size_t kMaxDrawnLineBytes = 300;
 
-class TextBox : public Container, public CssSkinnedObject {
+// A box carries a tip like the other controls: spinners and the editor's
+// text fields show their rows' tips on the field itself.
+class TextBox : public Container, public CssSkinnedObject, public TooltipHolder {
 public:
     TextBox();
     ~TextBox() override;

@@ -29,6 +29,7 @@ bool TextBox::CaretBlinkOn() {
 }
 
 void TextBox::Draw() {
+    Tick();
     if (enabledWhen) SetEnabled(enabledWhen());
     const UiPoint origin = DrawOffset();
     DrawBackground(IsEnabledInTree(), false, false, HasFocus(), -1, {origin.x, origin.y, width, height});

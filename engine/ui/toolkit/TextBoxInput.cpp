@@ -101,6 +101,7 @@ void TextBox::ReplaceRange(size_t start, size_t end, const std::string& insert) 
 }
 
 bool TextBox::HandleEvent(Event* event) {
+    TooltipHolder::HandleEvent(event);
     if (RunHandlers(event)) return true;
     const uint64_t length = text.size();
     for (TextCaret& caret : carets) {

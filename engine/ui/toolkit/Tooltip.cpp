@@ -129,7 +129,12 @@ void TooltipHolder::HandleEvent(Event* event) {
             RestartRest();
         }
         break;
+    // A press acts on the widget (a page opens): its tip has said its part
+    // and stays away until the pointer comes back.
     case kEventLeave:
+    case kEventLeftDown:
+    case kEventMiddleDown:
+    case kEventRightDown:
         HideTooltip();
         break;
     case kEventEnter:

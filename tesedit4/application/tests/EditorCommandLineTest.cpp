@@ -28,6 +28,8 @@ TEST(EditorVersion, VersionBuildTimeAndEditionWithoutAFinalNewline) {
     const std::string text = EditorVersionText().ToUtf8();
     EXPECT_TRUE(std::regex_match(text, std::regex(R"([^ \n]+ \d+\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\nfull)")))
         << text;
+    // The player's and the About box's version, not one of its own.
+    EXPECT_EQ(text.rfind("5.3.7 ", 0), 0u) << text;
 }
 
 TEST(EditorVersion, DashVPrintsTheVersionAndEndsBeforeAnyWindow) {

@@ -256,7 +256,8 @@ TEST_F(ProjectLifecycleTest, PluginsThatFailToLoadAreReportedInABoxAfterTheFirst
             EXPECT_TRUE(texts.empty()) << texts[0];
         } else {
             ASSERT_GE(texts.size(), 2u);
-            EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
+            EXPECT_EQ(texts[0], TranslateText("#TitlePluginsFailed"));
+            EXPECT_NE(texts[0], TranslateText("#TitleLoadFailed")) << "the project did open";
             EXPECT_EQ(texts[1], "One or more plugins have failed to load.");
         }
         CloseTop();

@@ -285,6 +285,29 @@ TEST_F(TeamFileCommands, AMasterThatCannotBeSavedIsNotMerged) {
 
 namespace {
 
+// A copy in another folder carries the project's plug-ins beside it; one
+// beside the master leaves them where they are.
+TEST(TeamCopy, ACopyElsewhereTakesThePluginsAlong) {
+    InstallProjectFormatHooks();
+    const fs::path folder = fs::temp_directory_path() / ("h-team-plugins-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "master" / "plugins" / "Greeter");
+    fs::create_directories(folder / "member");
+    fs::copy_file(kDemo, folder / "master" / "game.ked");
+    std::ofstream(folder / "master" / "plugins" / "Greeter" / "editor.lua") << "-- greets";
+    ASSERT_TRUE(WriteTeamCopy(wxString::FromStdString((folder / "master" / "game.ked").string()),
+                              wxString::FromStdString((folder / "member" / "team.ked").string())));
+    EXPECT_TRUE(fs::exists(folder / "member" / "team.ked"));
+    std::ifstream carried(folder / "member" / "plugins" / "Greeter" / "editor.lua");
+    std::string text;
+    std::getline(carried, text);
+    EXPECT_EQ(text, "-- greets");
+    ASSERT_TRUE(WriteTeamCopy(wxString::FromStdString((folder / "master" / "game.ked").string()),
+                              wxString::FromStdString((folder / "master" / "team.ked").string())));
+    EXPECT_TRUE(fs::exists(folder / "master" / "plugins" / "Greeter" / "editor.lua"));
+    fs::remove_all(folder);
+}
+
 TEST(TeamCopy, AMasterThatDoesNotLoadGivesNoCopy) {
     InstallProjectFormatHooks();
     const fs::path folder = fs::temp_directory_path() / ("h-team-copy-" + std::to_string(::getpid()));

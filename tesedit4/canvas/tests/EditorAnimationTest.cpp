@@ -17,6 +17,7 @@
 #include "filedialog/FileDialog.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/FieldNumberText.h"
 #include "window/Grid.h"
@@ -667,6 +668,22 @@ TEST_F(EditorAnimationTest, PlayStartsStopsAndResumesAndTheModesExcludeEachOther
     editor->OnWalkcycleClick();
     EXPECT_FALSE(editor->IsCentreMode());
     EXPECT_FALSE(editor->GetToolbar()->IsToolChecked(editor->ToolId(EditorAnimation::kCenter)));
+}
+
+// The editor draws only on change: playback asks for its next drawing
+// while it plays, and a stopped animation asks for none.
+TEST_F(EditorAnimationTest, PlaybackAsksForItsNextDrawingAndAStoppedOneForNone) {
+    Show(MakeAnimation(3));
+    Check(EditorAnimation::kPlay, true);
+    editor->OnPlayClick();
+    TakeRedrawRequest();
+    editor->DrawOn(box);
+    EXPECT_GE(TakeRedrawRequest(), 0) << "playing";
+    Check(EditorAnimation::kPlay, false);
+    editor->OnPlayClick();
+    TakeRedrawRequest();
+    editor->DrawOn(box);
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "stopped";
 }
 
 TEST_F(EditorAnimationTest, AMirroredAnimationLeavesOnlyViewingToolsEnabled) {

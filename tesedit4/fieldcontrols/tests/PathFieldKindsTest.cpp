@@ -164,20 +164,18 @@ TEST_F(PathFieldKindsTest, ClearingDeletesOnlyASpriteTheObjectOwns) {
     Undo();
     EXPECT_EQ(Saved("undone.ked"), chosen) << "one undo brings the sprite object and its link back";
 
-    // The tree's own sprite linked here as well: clearing drops the link and
-    // leaves the sprite to the object that owns it.
-    const TTesObjRef shared = SpriteOf(kTree);
-    ASSERT_FALSE(shared.IsEmpty());
-    TTesObjRef linking = Object(eObjects, kPathObject);
-    linking.SetLink(xn::ObjectSprite, shared, false);
-    field->SetObject(linking, xn::ObjectSprite);
+    // A sprite the tree only links to, which hangs in no object of its own.
+    TTesObjRef shared = game->CreateObject(eSprites, TTesObjRef(), -1, true);
+    shared.SetSprite(xn::SpriteSprite, TSprite(wxString(L"pictures/tree.png")), 2);
+    Object(eObjects, kTree).SetLink(xn::ObjectSprite, shared, false);
+    ASSERT_EQ(SpriteOf(kTree).GetRef(), shared.GetRef());
+    field->SetObject(Object(eObjects, kTree), xn::ObjectSprite);
     field->Clear();
     DispatchLinkEvents();
-    EXPECT_TRUE(SpriteOf(kPathObject).IsEmpty()) << "the link is cleared";
+    EXPECT_TRUE(SpriteOf(kTree).IsEmpty()) << "the link is cleared";
     TTesObjRef stillThere;
     EXPECT_TRUE(game->FindObjectById(shared.GetRef(), stillThere, false)) << "the linked sprite is kept";
     EXPECT_STREQ(stillThere.GetSprite(xn::SpriteSprite).PathRef().c_str(), "pictures/tree.png");
-    EXPECT_TRUE(SpriteOf(kTree) == shared) << "its owner still shows it";
 }
 
 TEST_F(PathFieldKindsTest, ADroppedFileIsTakenLikeAChosenOne) {

@@ -260,4 +260,24 @@ TEST_F(PanelOrderTest, EveryControlOfTheGamePagesRowsLiesInsideItsColumn) {
     }
 }
 
+// A wide window leaves the Game page's columns at most 500 wide, so that a
+// label and its value stay close.
+TEST_F(PanelOrderTest, AtNineteenTwentyTheGamePagesColumnsStayFiveHundredWide) {
+    auto* page = Place(new EditorGameProperties());
+    page->SetRect({0, 0, 1920, 540});
+    page->Layout();
+    page->UpdateSize();
+    int columns = 0;
+    for (Component* c : page->GetChildren()) {
+        auto* pane = dynamic_cast<ScrollPane*>(c);
+        if (pane == nullptr) continue;
+        ++columns;
+        EXPECT_LE(pane->GetRect().width, 500.0f);
+        EXPECT_GT(pane->GetRect().width, 300.0f);
+    }
+    EXPECT_EQ(columns, 3);
+    root->RemoveChild(page);
+    delete page;
+}
+
 } // namespace

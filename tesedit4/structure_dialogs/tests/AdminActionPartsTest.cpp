@@ -385,7 +385,7 @@ TEST_F(AdminActionParts, CancelReadsTheFileBackAndKeepsTheTableWhenItCannotBeRea
     dialog->links[0].label->ShowValue("Target");
     dialog->StoreActionPart();
     dialog->OnCancelClick();
-    EXPECT_EQ(ShownText(), "You will loose all your changes! Really cancel?");
+    EXPECT_EQ(ShownText(), "You will lose all your changes! Really cancel?");
     Answer(0);
     EXPECT_EQ(result, -1);
     dialog->OnCancelClick();
@@ -402,6 +402,32 @@ TEST_F(AdminActionParts, CancelReadsTheFileBackAndKeepsTheTableWhenItCannotBeRea
     Answer(1);
     ASSERT_NE(Parts(), nullptr);
     EXPECT_EQ(Parts()->children.size(), parts);
+}
+
+// Definitions are no project data: a cancelled dialog leaves the project
+// as saved, and one with unsaved changes as it was.
+TEST_F(AdminActionParts, CancelLeavesTheProjectsSavedStateAsItWas) {
+    for (const bool before : {false, true}) {
+        game->SetModified(before);
+        Open();
+        dialog->SelectActionPart("flow", 5);
+        dialog->links[0].label->ShowValue("Target");
+        dialog->StoreActionPart();
+        dialog->OnCancelClick();
+        Answer(1);
+        EXPECT_EQ(game->IsModified(), before);
+    }
+}
+
+// On a 1366 x 768 window the dialog keeps inside the root.
+TEST_F(AdminActionParts, TheDialogFitsASmallWindow) {
+    root->SetRect({0, 0, 1366, 768});
+    Open();
+    dialog->FitIn(*root);
+    EXPECT_GE(dialog->x, 0.0f);
+    EXPECT_GE(dialog->y, 0.0f);
+    EXPECT_LE(dialog->x + dialog->width, 1366.0f);
+    EXPECT_LE(dialog->y + dialog->height, 768.0f);
 }
 
 TEST_F(AdminActionParts, CancelHasThePluginsDeclareTheirPartsAgainAfterTheFileIsReadBack) {

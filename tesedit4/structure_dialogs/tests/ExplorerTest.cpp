@@ -4,37 +4,44 @@
 
 #include "../../fieldcontrols/tests/FieldsFixture.h"
 
+#include "application/GuiLanguageTable.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/TTessarlineGame.h"
 #include "data/store/TTypeGroup.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/ObjectReferences.h"
+#include "datalayer/ValidLinks.h"
 #include "fieldcontrols/TesLinkCtrl.h"
+#include "lua/ObjectReferences.h"
 #include "objectlists/TesObjListCtrl.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListBox.h"
-#include "ui/toolkit/TextBox.h"
-#include "window/TesCheckBox.h"
-#include "window/TesSpinCtrl.h"
-#include "window/TesTextCtrl.h"
 #include "panels/ExplorerPanels.h"
-#include "structure_dialogs/DlgCommandQueue.h"
-#include "structure_dialogs/DlgExecuteCommand.h"
-#include "window/ComboBox.h"
-#include "structure_dialogs/DlgExplorer.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
-#include "structure_dialogs/DlgEditConstraint.h"
+#include "platform/tests/ScratchDir.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
+#include "structure_dialogs/DlgCommandQueue.h"
+#include "structure_dialogs/DlgEditConstraint.h"
+#include "structure_dialogs/DlgExecuteCommand.h"
+#include "structure_dialogs/DlgExplorer.h"
 #include "structure_dialogs/DlgFilterPath.h"
-#include "ui/toolkit/TabBar.h"
-#include "window/TesComboBox.h"
 #include "structure_dialogs/DlgValidLinks.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/ComboBox.h"
 #include "window/Menu.h"
+#include "window/TesCheckBox.h"
+#include "window/TesComboBox.h"
+#include "window/TesSpinCtrl.h"
+#include "window/TesTextCtrl.h"
 #include "window/Toolbar.h"
 #include "window/TreeView.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +93,28 @@ protected:
         return texts;
     }
 };
+
+// The tables and the panels read in the editor's language: no registered
+// name ("eScenes") and no German caption where a text exists.
+TEST_F(ExplorerTest, TablesAndPanelsReadInTheEditorsLanguage) {
+    GuiTexts().Set("TableGame", "Game");
+    GuiTexts().Set("TableScenes", "Scenes");
+    GuiTexts().Set("ExplorerObjects", "Objects");
+    InstallLanguageLookup();
+    explorer->BuildTree();
+    ASSERT_NE(Table("Game"), nullptr);
+    EXPECT_EQ(Table("eScenes"), nullptr);
+    ASSERT_NE(Table("Scenes"), nullptr);
+    EXPECT_EQ(DlgExplorer::RecordOf(Table("Scenes"))->first, eScenes);
+    PanelTable panel;
+    std::vector<std::string> captions;
+    for (Component* child : panel.GetChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) captions.push_back(label->GetText());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Objects"), captions.end());
+    for (const std::string& caption : captions) EXPECT_EQ(caption.find("Speicher"), std::string::npos) << caption;
+    SetTextLookup(nullptr);
+    GuiTexts().Clear();
+}
 
 TEST_F(ExplorerTest, TheTreeListsTheCurrentTablesAndTheGameObjectAlone) {
     TreeItem* root = explorer->tree->GetRoot();
@@ -409,6 +438,58 @@ TEST_F(ValidLinksDialogTest, OkInThePathEditorAppendsOrReplacesThePath) {
     EXPECT_EQ(Lines(dialog->filterItems), (std::vector<std::string>{"\\eObjects", "\\eCharacters"}));
     EXPECT_EQ(dialog->filterList->GetSelection(), 0);
     dialog->Close(0);
+}
+
+// "Create..." on a link field: the owner's path, its steps fixed, then a
+// link path from the game that joins the owner's entry and is saved; Cancel
+// in either step ends the walk and adds nothing.
+TEST_F(ExplorerTest, CreateWalksTheOwnerPathThenALinkPathIntoTheOwnersEntry) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "xml");
+    SetEditorDataRoot(wxString::FromStdString(dir.Path() + "/"));
+    const std::string before = ValidLinksText();
+    for (const int cancelledStep : {1, 2}) {
+        SCOPED_TRACE(cancelledStep);
+        explorer->menuItem = GameField("GameFirstScene");
+        explorer->OnAddValidLink();
+        auto* owner = Shown<DlgFilterPath>();
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->filter.PathTextUtf8(), "\\eGame");
+        EXPECT_TRUE(owner->fixed);
+        owner->Close(cancelledStep == 1 ? 0 : 1);
+        auto* links = Shown<DlgFilterPath>();
+        if (cancelledStep == 1) {
+            EXPECT_EQ(links, nullptr) << "Cancel ends the walk";
+        } else {
+            ASSERT_NE(links, nullptr);
+            links->Close(0);
+        }
+        EXPECT_EQ(ValidLinksText(), before);
+    }
+    explorer->menuItem = GameField("GameFirstScene");
+    explorer->OnAddValidLink();
+    Shown<DlgFilterPath>()->Close(1);
+    auto* links = Shown<DlgFilterPath>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_FALSE(links->fixed);
+    links->OnTableChanged(eCharacters);
+    links->Close(1);
+    TTesObjFilter game;
+    ASSERT_TRUE(game.Parse(GetTessarline(), "\\eGame"));
+    const std::vector<TTesObjFilter>& targets = GetValidLinkTargets(game, xn::GameFirstScene);
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.back().PathTextUtf8(), "\\eCharacters");
+    EXPECT_TRUE(std::filesystem::exists(dir / "xml/validlinks.xml")) << "the table is saved";
+    SetEditorDataRoot(wxString());
+}
+
+TEST(ExplorerOwnerPath, TheTablesFromTheTopOfTheParentChainDownToTheObject) {
+    TTessarlineGame game;
+    const TTesObjRef scene = game.CreateObject(eScenes, game.GetGameObject(), xn::GameSceneLinks, true);
+    const TTesObjRef object = game.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    EXPECT_EQ(DlgExplorer::OwnerPathText(game, game.GetGameObject()), "\\eGame");
+    EXPECT_EQ(DlgExplorer::OwnerPathText(game, object),
+              "\\eGame\\VGameSceneLinks\\eScenes\\VSceneObjects\\eObjects");
 }
 
 class FilterPathTest : public ExplorerTest {

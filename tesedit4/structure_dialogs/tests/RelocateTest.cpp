@@ -3,11 +3,16 @@
 
 #include "../../fieldcontrols/tests/FieldsFixture.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TSprite.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorTranslation.h"
 #include "structure_dialogs/DlgRelocate.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 #include "ui/toolkit/TextBox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +125,41 @@ TEST_F(RelocateTest, RelocateRewritesThePathsOfTheObjectAndItsChildrenOnce) {
     EXPECT_TRUE(game->IsModified());
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved("after.ked"), before);
+}
+
+// The garden, its objects and what hangs in them: the scene's background,
+// the objects' sprites and animation frames all move, and one undo takes
+// every move back.
+TEST_F(RelocateTest, RelocateMovesEveryPictureOfTheScene) {
+    TTesObjRef garden;
+    ASSERT_TRUE(game->FindObjectByName(garden, eScenes, L"Garden"));
+    TTesObjRef tree;
+    ASSERT_TRUE(game->FindObjectByName(tree, eObjects, L"Tree"));
+    game->SetModified(false);
+    const std::string before = Saved("before.ked");
+    auto* dialog = new DlgRelocate;
+    dialog->ShowModal(root.get(), [](char) {});
+    dialog->SetObjects({garden});
+    std::string listed;
+    for (const std::string& entry : dialog->entries)
+        listed += entry + "\n";
+    for (const char* picture : {"pictures/garden.png", "pictures/tree.png", "pictures/net.png"})
+        EXPECT_NE(std::find(dialog->entries.begin(), dialog->entries.end(), picture), dialog->entries.end())
+            << picture << " among\n"
+            << listed;
+    Type(dialog->searchBox, "pictures/", *dialog);
+    Type(dialog->replaceBox, "art/", *dialog);
+    dialog->Apply();
+    EXPECT_STREQ(garden.GetSprite(xn::SceneSprite).path.c_str(), "art/garden.png");
+    EXPECT_STREQ(tree.GetLink(xn::ObjectSprite).GetSprite(xn::SpriteSprite).path.c_str(), "art/tree.png");
+    auto* again = new DlgRelocate;
+    again->ShowModal(root.get(), [](char) {});
+    again->SetObjects({garden});
+    for (const std::string& entry : again->entries)
+        EXPECT_NE(entry.rfind("pictures/", 0), 0u) << entry << " is left behind";
+    again->Close(0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Saved("after.ked"), before) << "one undo takes every move back";
 }
 
 } // namespace

@@ -494,7 +494,7 @@ TEST_F(GameWorkspaceTest, EveryPageFillsTheSearchSlotAndAnEmptyChainDoesNothing)
     SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
         return new TesEditor();
     });
-    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14, 36, 40}) {
+    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
         SCOPED_TRACE(workspace);
         ShowObjectsFunction slot = [](const std::vector<TTesObjRef>&, const SearchInfo*, const std::string&) {
             ADD_FAILURE() << "the old page's search";

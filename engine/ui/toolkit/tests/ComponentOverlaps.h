@@ -1,10 +1,15 @@
 #pragma once
 
-// Layout checks shared by the widget and panel tests: which visible
-// siblings of a laid-out tree cover each other.
+// Layout checks shared by the widget, panel and page tests: which visible
+// siblings of a laid-out tree cover each other, and which widgets with a
+// text cover another anywhere in the tree.
 
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TextBox.h"
 
 #include <algorithm>
 #include <string>
@@ -71,5 +76,81 @@ inline void CollectOverlaps(Container* container, const std::string& path, std::
 inline std::string OverlapsIn(Container* container, const std::string& name, bool painted = false) {
     std::string found;
     CollectOverlaps(container, name, found, painted);
+    return found;
+}
+
+// A widget that shows a text of its own: a label, a button, a check box, a
+// radio button or a text box, with what it shows ("" for none).
+inline bool ShowsText(const Component& c, std::string& shown) {
+    if (auto* label = dynamic_cast<const Label*>(&c)) return !(shown = label->GetText()).empty();
+    if (auto* button = dynamic_cast<const Button*>(&c)) return !(shown = button->GetLabel()).empty();
+    if (auto* box = dynamic_cast<const CheckBox*>(&c)) return !(shown = box->GetLabel()).empty();
+    if (auto* radio = dynamic_cast<const RadioButton*>(&c)) return !(shown = radio->GetLabel()).empty();
+    if (dynamic_cast<const TextBox*>(&c) != nullptr) return (shown = "text box"), true;
+    return false;
+}
+
+struct TextWidget {
+    UiRect rect;      // in the tree's root coordinates, cut to what its panes show
+    std::string text; // what it shows
+    std::string path;
+    bool cut = false; // a label whose text is wider than its box
+};
+
+// A label that draws its text whole but is given less than its width.
+inline bool LabelCut(const Component& c) {
+    auto* label = dynamic_cast<const Label*>(&c);
+    if (label == nullptr || label->clipsText || label->font == nullptr ||
+        label->GetText().find('\n') != std::string::npos)
+        return false;
+    const float needed =
+        float(label->font->TextWidth(label->GetText())) + label->paddingLeft + label->paddingRight;
+    return needed > c.GetRect().width + 1.0f;
+}
+
+// The visible widgets with a text, in the root's coordinates; a widget a
+// scroll pane has scrolled out of sight, or a pane has cut to nothing, is
+// left out, one partly in sight keeps its part.
+inline void CollectTextWidgets(const Container& container, float ox, float oy, UiRect clip,
+                               const std::string& path, std::vector<TextWidget>& out) {
+    const std::vector<Component*>& children = const_cast<Container&>(container).GetChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Component* c = children[i];
+        if (!DrawnComponent(c)) continue;
+        const UiRect r = c->GetRect();
+        UiRect at{ox + r.x, oy + r.y, r.width, r.height};
+        const float left = std::max(at.x, clip.x), top = std::max(at.y, clip.y);
+        const float right = std::min(at.x + at.width, clip.x + clip.width);
+        const float bottom = std::min(at.y + at.height, clip.y + clip.height);
+        if (right <= left || bottom <= top) continue;
+        const UiRect seen{left, top, right - left, bottom - top};
+        const std::string where = path + "/" + std::to_string(i);
+        std::string shown;
+        if (ShowsText(*c, shown)) {
+            out.push_back({seen, shown, where, LabelCut(*c)});
+            continue;
+        }
+        auto* inner = dynamic_cast<const Container*>(c);
+        if (inner == nullptr) continue;
+        // A scroll pane's child stands at its scrolled offset already.
+        CollectTextWidgets(*inner, at.x, at.y, seen, where, out);
+    }
+}
+
+// "a / b" for each two visible widgets with text that cover each other, and
+// each label whose text is wider than its box: "" when the tree reads well.
+inline std::string TextWidgetFaults(const Container& root) {
+    std::vector<TextWidget> widgets;
+    CollectTextWidgets(root, 0, 0, {0, 0, root.GetRect().width, root.GetRect().height}, "", widgets);
+    std::string found;
+    for (const TextWidget& widget : widgets)
+        if (widget.cut)
+            found += "\"" + widget.text + "\" is cut by its box " + DescribeRect(widget.rect) + "\n";
+    for (size_t i = 0; i < widgets.size(); ++i)
+        for (size_t j = i + 1; j < widgets.size(); ++j)
+            if (RectsOverlap(widgets[i].rect, widgets[j].rect))
+                found += "\"" + widgets[i].text + "\" " + DescribeRect(widgets[i].rect) + " covers \"" +
+                         widgets[j].text + "\" " + DescribeRect(widgets[j].rect) + " (" + widgets[i].path +
+                         ", " + widgets[j].path + ")\n";
     return found;
 }

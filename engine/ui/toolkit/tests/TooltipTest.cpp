@@ -6,6 +6,8 @@
 
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/RedrawRequests.h"
+#include "ui/toolkit/Spinner.h"
+#include "ui/toolkit/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,22 @@ TEST_F(TooltipTest, LeavingEarlyOrAnEmptyTextShowsNothing) {
     EXPECT_FALSE(silent->IsTooltipShown());
 }
 
+// A press hides the tip for as long as the pointer stays: the top bar's
+// button that opened a page keeps no tip over the new page.
+TEST_F(TooltipTest, APressHidesTheTipUntilThePointerComesBack) {
+    RestAt(10, 10);
+    After(TooltipHolder::kRestMs);
+    ASSERT_TRUE(label->IsTooltipShown());
+    Send(*label, PointerEvent(kEventLeftDown, 10, 10));
+    EXPECT_FALSE(label->IsTooltipShown());
+    After(1000);
+    EXPECT_FALSE(label->IsTooltipShown());
+    Send(*label, Event(kEventLeave, nullptr));
+    RestAt(10, 10);
+    After(TooltipHolder::kRestMs);
+    EXPECT_TRUE(label->IsTooltipShown());
+}
+
 // A page put away takes its widgets out of the drawing, without a leave:
 // their box goes with them.
 TEST_F(TooltipTest, AHiddenWidgetsBoxHidesWithIt) {
@@ -116,6 +134,24 @@ TEST_F(TooltipTest, AHiddenWidgetsBoxHidesWithIt) {
     After(TooltipHolder::kRestMs);
     EXPECT_TRUE(label->IsTooltipShown()) << "shown again after a new rest";
     EXPECT_TRUE(label->GetTooltip().IsVisible());
+}
+
+// Text boxes and spinners carry their rows' tips on the field itself.
+TEST_F(TooltipTest, ATextBoxAndASpinnerShowTheirTips) {
+    auto* box = Placed(new TextBox, 0, 200, 200, 30);
+    auto* spinner = Placed(new Spinner(0, 10, 1), 0, 300, 200, 30);
+    root->AddChild(box);
+    root->AddChild(spinner);
+    for (TextBox* field : {box, static_cast<TextBox*>(spinner)}) {
+        field->SetTooltip("the field's tip");
+        Send(*field, Event(kEventEnter, nullptr));
+        Send(*field, PointerEvent(kEventMove, 10, 10));
+        After(TooltipHolder::kRestMs);
+        EXPECT_TRUE(field->IsTooltipShown());
+        EXPECT_EQ(field->GetTooltip().GetText(), "the field's tip");
+        Send(*field, Event(kEventLeave, nullptr));
+        EXPECT_FALSE(field->IsTooltipShown());
+    }
 }
 
 TEST_F(TooltipTest, AtTheRightEdgeTheBoxTouchesTheRootsRightSide) {
