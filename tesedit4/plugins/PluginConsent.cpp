@@ -19,7 +19,7 @@ void ReportFailedPlugins() {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr || frame->GetRoot() == nullptr) return;
     auto* box = new MessageDialog("One or more plugins have failed to load.",
-                                  TranslateText("#TitleLoadFailed"), false);
+                                  TranslateText("#TitlePluginsFailed"), false);
     box->ShowModal(frame->GetRoot(), nullptr);
 }
 
