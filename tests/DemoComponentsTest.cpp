@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,90 @@ TEST(DemoComponents, StoredComponentsComeAliveAndTakeDrawsAtTwiceItsSize) {
                 !demotest::Near(plain.shot.At(x, y), 255, 255, 255, 20))
                 ++light;
     EXPECT_GT(light, 30) << "the text component's words";
+}
+
+// A copy of the demo whose Take button shows "What a lovely day." in the
+// speech font in the sky, with the game's multiresolution switch as given.
+std::string SkyTextCopy(const ScratchDir& home, bool multiresolution) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
+    std::string ked = ReadText(folder + "/game.ked");
+    const TComponent text{2, 1, "{'off':{'x':200,'y':-190},'tx':0,'ft':1,'a':0,'r':false}", {"14:15", "3:1"}};
+    const bool made = Replace(ked, "<Components newId=\"2\"", "<Components newId=\"3\"") &&
+                      Replace(ked, "\t</Components>", ComponentElement(text) + "\t</Components>") &&
+                      FillList(ked, "<Button name=\"Take\"", "ButtonComponents", {2}) &&
+                      (!multiresolution || Replace(ked, "GameActivateMultiresolution=\"F\"",
+                                                   "GameActivateMultiresolution=\"T\""));
+    if (!made) return std::string();
+    std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
+    return folder;
+}
+
+// The sky's text in a window of twice the game's size, white glyphs in a
+// black rim: the columns it takes, and the share of white among its grey
+// pixels. Enlarged from the game's size, the glyphs' strokes blur into the
+// rim and hardly a pixel stays white; drawn at the window's size they keep
+// their white cores.
+struct TSkyText {
+    int left = -1, right = -1;
+    double white = 0;
+};
+
+TSkyText SkyText(const playertest::TWindowShot& shot) {
+    TSkyText text;
+    int white = 0, black = 0;
+    for (int y = 230; y < 320; ++y)
+        for (int x = 300; x < 1000; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            const int r = int(pixel >> 16), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 40) continue;
+            const int level = (r + g + b) / 3;
+            if (level > 150) {
+                text.left = text.left < 0 ? x : std::min(text.left, x);
+                text.right = std::max(text.right, x);
+            }
+            white += level > 215 ? 1 : 0;
+            black += level < 50 ? 1 : 0;
+        }
+    text.white = white + black > 0 ? double(white) / (white + black) : 0;
+    return text;
+}
+
+TSkyText PlaySkyText(bool multiresolution) {
+    ScratchDir home;
+    const std::string folder = SkyTextCopy(home, multiresolution);
+    EXPECT_FALSE(folder.empty());
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.workDir = folder;
+    run.args.insert(run.args.end(), {"-r", "1280x720"});
+    TSkyText text;
+    playertest::TWindowShot shot;
+    run.stopWhen = [&] {
+        if (!demotest::WaitLogged(run, kOpens, 30000)) return true;
+        demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+            shot = s;
+            text = SkyText(s);
+            return s.width == 1280 && text.right - text.left > 100;
+        });
+        return true;
+    };
+    run.timeoutMs = 60000;
+    playertest::RunPlayer(run);
+    demotest::SaveShot(shot, multiresolution ? "sky-text-multiresolution" : "sky-text-enlarged");
+    return text;
+}
+
+// "Activate multiresolution" in a window of twice the game's size: the
+// text's glyphs are drawn at the window's size, sharp to the window's
+// pixel, where without it they are the game's pixels enlarged; the line
+// stays as wide.
+TEST(DemoComponents, MultiresolutionDrawsTextsAtTheWindowsSize) {
+    const TSkyText enlarged = PlaySkyText(false), sharp = PlaySkyText(true);
+    ASSERT_GT(enlarged.right - enlarged.left, 100) << "the text without the switch";
+    ASSERT_GT(sharp.right - sharp.left, 100) << "the text with the switch";
+    EXPECT_NEAR(sharp.right - sharp.left, enlarged.right - enlarged.left,
+                (enlarged.right - enlarged.left) / 10);
+    EXPECT_GT(sharp.white, 3 * enlarged.white) << "sharp " << sharp.white << " enlarged " << enlarged.white;
 }
 
 } // namespace
