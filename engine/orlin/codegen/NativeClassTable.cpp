@@ -795,6 +795,11 @@ std::vector<TClassText> ClassTexts() {
             entry.methods = Listed({"static Message(string title, string message): void",
                                     "static RegisterActionPart(string name, ActionPartConfig Action): void",
                                     "static Translation(int langid, string name, string translation): void"});
+        // A plug-in claims its action parts in the player.
+        if (std::string_view(e.name) == "Player")
+            entry.methods = {
+                {"static RegisterActionPart(string name, Func<ActiveAction,ActionPart,bool> callback): void",
+                 N(RegisterClosureActionPart)}};
         add(std::move(entry));
     }
     // The multicast lists, after the stored classes: a list value is the address of its vector, which
