@@ -22,7 +22,6 @@ constexpr const char* kLenMethod =
 
 // Declared, but the entry fails the call saying it is not built yet.
 inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
     {"string::Add(string,char)", kTextSum},
     {"string::Add(string,string)", kTextSum},
     {"wstring::Add(wstring,char)", kTextSum},
