@@ -16,9 +16,11 @@ struct TExpectedGroup {
     uint64_t rowDigest;
 };
 
-// In creation order, the game object first.
+// In creation order, the game object first. The game object's GameBehaviours
+// links components, as the editor stores them (the listing names the blocks'
+// table, whose links the readers would drop).
 inline constexpr TExpectedGroup kExpectedGroups[] = {
-    {eGameObject, 177, 165, true, true, false, 0x5984ee153dcb7dbdu},
+    {eGameObject, 177, 165, true, true, false, 0xa918db4adcd7bcbfu},
     {eLoadings, 4, 4, false, false, false, 0x9d7610203bb06a8fu},
     {eCharacters, 69, 63, true, true, false, 0x8ae68c5d6253203bu},
     {eInterfaces, 28, 25, true, true, false, 0x9b558e892e9fe6aau},
