@@ -4,6 +4,8 @@
 // census fails on an entry found but not here and on one here that is no
 // longer out, so this list is exactly today's gaps.
 
+#include <span>
+
 struct TApiGap {
     const char* entry;
     const char* reason;
@@ -12,21 +14,14 @@ struct TApiGap {
 constexpr const char* kCasts = "the basic kinds convert by the language's casts, which the class leaves to them";
 constexpr const char* kValueRoutines =
     "a value routine the code generator calls itself (release and copy of a text), no member a script names";
-constexpr const char* kTextSum =
-    "a + b of texts is emitted inline (a copy and an append); the declared entry is never reached";
 constexpr const char* kRangeFields =
     "the kind class of ranges holds no data members: member access reaches the fields of structs only";
 constexpr const char* kLenMethod =
     "the first string class declares Len as a method, which the library and scripts call as Len(); a property "
     "cannot share the name";
 
-// Declared, but the entry fails the call saying it is not built yet.
-inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"string::Add(string,char)", kTextSum},
-    {"string::Add(string,string)", kTextSum},
-    {"wstring::Add(wstring,char)", kTextSum},
-    {"wstring::Add(wstring,wstring)", kTextSum},
-};
+// Declared, but the entry fails the call saying it is not built yet: none.
+inline constexpr std::span<const TApiGap> kNotBuiltGaps;
 
 // Records of the binding tables that no declaration carries.
 inline constexpr TApiGap kUndeclaredGaps[] = {
