@@ -622,8 +622,12 @@ std::vector<TClassText> ClassTexts() {
                      {"static Random(range r): int", N(RangeRandom)},
                      {"static Contains(range _r, int i): bool", N(RangeContains)},
                      {"static Map(range r, float f): float", N(RangeMap)}},
-         .properties = {{"Upper: int", N(RangeUpper)}},
-         .fields = {{"start", "int", 0}, {"end", "int", 4}, {"stride", "int", 8}}});
+         // The kind class reaches no data members: its words are read by
+         // getters.
+         .properties = {{"Upper: int", N(RangeUpper)},
+                        {"start: int", N(RangeStart)},
+                        {"end: int", N(RangeEnd)},
+                        {"stride: int", N(RangeStride)}}});
     add({.name = "sprite", .size = 64, .sort = TClassSort::Value,
          .methods = {{"static CleanUp(sprite s): void", N(EV::SpriteCleanUp)},
                      {"static Init(sprite f): void", N(EV::SpriteInit)},

@@ -42,6 +42,11 @@ class ApiCalls@ {
         string more = string.Add(sum, 'e');
         return (sum == "abcd" ? 1 : 0) + (more == "abcde" ? 10 : 0) + (a == "ab" ? 100 : 0);
     }
+    // A range's words: 2 to 7 steps by one.
+    static int RangeWords() {
+        range r = 2...7;
+        return r.start * 100 + r.end * 10 + r.stride;
+    }
     static int WideTextSums() {
         wstring a = wstring("ab");
         wstring sum = wstring.Add(a, wstring("cd"));
@@ -57,8 +62,8 @@ struct TApiCall {
 };
 
 const TApiCall kCalls[] = {
-    {"PlatformIsLinux", 1}, {"PlatformLength", 5}, {"AddressesCompare", 11},
-    {"AddressText", 11},    {"TextSums", 111},     {"WideTextSums", 111},
+    {"PlatformIsLinux", 1}, {"PlatformLength", 5}, {"AddressesCompare", 11}, {"AddressText", 11},
+    {"TextSums", 111},      {"WideTextSums", 111}, {"RangeWords", 271},
 };
 
 class EngineApiCalls : public LibraryModeTest {};

@@ -14,8 +14,6 @@ struct TApiGap {
 constexpr const char* kCasts = "the basic kinds convert by the language's casts, which the class leaves to them";
 constexpr const char* kValueRoutines =
     "a value routine the code generator calls itself (release and copy of a text), no member a script names";
-constexpr const char* kRangeFields =
-    "the kind class of ranges holds no data members: member access reaches the fields of structs only";
 constexpr const char* kLenMethod =
     "the first string class declares Len as a method, which the library and scripts call as Len(); a property "
     "cannot share the name";
@@ -25,9 +23,6 @@ inline constexpr std::span<const TApiGap> kNotBuiltGaps;
 
 // Records of the binding tables that no declaration carries.
 inline constexpr TApiGap kUndeclaredGaps[] = {
-    {"field range::end", kRangeFields},
-    {"field range::start", kRangeFields},
-    {"field range::stride", kRangeFields},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method float::Init", kCasts},
@@ -45,9 +40,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"class ArrayEnumerator",
      "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
     {"class any", "the any kind has no members, and no class is made for it"},
-    {"field range::end", kRangeFields},
-    {"field range::start", kRangeFields},
-    {"field range::stride", kRangeFields},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method enum::Index",
