@@ -397,8 +397,6 @@ public:
     void ResetInteraction();
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
     void LoadScripts();
-    void WakeGameBehaviours(const TTesObjRef& game);
-    void SettleStartActions();
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
     bool UpdateVideo();
@@ -443,6 +441,10 @@ public:
     bool pauseOnFocusLost = true;
 
 private:
+    // The game's behaviour components wake (ScriptLoading.cpp); a scene run
+    // lets the start action's actions run out first (GameLoading.cpp).
+    void WakeGameBehaviours(const TTesObjRef& game);
+    void SettleStartActions();
     THScene* ActiveSavegameMenu() const;
     void RestoreSavedTexts();
     void Trace(const char* step) const {
