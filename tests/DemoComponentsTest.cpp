@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,6 +247,186 @@ TEST(DemoComponents, StoredComponentsComeAliveAndTakeDrawsAtTwiceItsSize) {
                 !demotest::Near(plain.shot.At(x, y), 255, 255, 255, 20))
                 ++light;
     EXPECT_GT(light, 30) << "the text component's words";
+}
+
+// A copy of the demo whose Take button has the components (ids from 2 on),
+// with the game object's attribute swapped when swap is given.
+std::string TakeCopy(const ScratchDir& home, const std::vector<TComponent>& components,
+                     const std::pair<std::string, std::string>& swap = {}) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
+    std::string ked = ReadText(folder + "/game.ked");
+    std::string added;
+    std::vector<int> ids;
+    for (const TComponent& component : components) {
+        added += ComponentElement(component);
+        ids.push_back(component.id);
+    }
+    const std::string next = std::to_string(2 + components.size());
+    const bool made = Replace(ked, "<Components newId=\"2\"", "<Components newId=\"" + next + "\"") &&
+                      Replace(ked, "\t</Components>", added + "\t</Components>") &&
+                      FillList(ked, "<Button name=\"Take\"", "ButtonComponents", ids) &&
+                      (swap.first.empty() || Replace(ked, swap.first, swap.second));
+    if (!made) return std::string();
+    std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
+    return folder;
+}
+
+// The Take button shows "What a lovely day." in the speech font in the sky.
+std::string SkyTextCopy(const ScratchDir& home, bool multiresolution) {
+    const TComponent text{2, 1, "{'off':{'x':200,'y':-190},'tx':0,'ft':1,'a':0,'r':false}", {"14:15", "3:1"}};
+    if (!multiresolution) return TakeCopy(home, {text});
+    return TakeCopy(home, {text}, {"GameActivateMultiresolution=\"F\"", "GameActivateMultiresolution=\"T\""});
+}
+
+// The sky's text in a window of twice the game's size, white glyphs in a
+// black rim: the columns it takes, and the share of white among its grey
+// pixels. Enlarged from the game's size, the glyphs' strokes blur into the
+// rim and hardly a pixel stays white; drawn at the window's size they keep
+// their white cores.
+struct TSkyText {
+    int left = -1, right = -1;
+    double white = 0;
+};
+
+TSkyText SkyText(const playertest::TWindowShot& shot) {
+    TSkyText text;
+    int white = 0, black = 0;
+    for (int y = 230; y < 320; ++y)
+        for (int x = 300; x < 1000; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            const int r = int(pixel >> 16), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 40) continue;
+            const int level = (r + g + b) / 3;
+            if (level > 150) {
+                text.left = text.left < 0 ? x : std::min(text.left, x);
+                text.right = std::max(text.right, x);
+            }
+            white += level > 215 ? 1 : 0;
+            black += level < 50 ? 1 : 0;
+        }
+    text.white = white + black > 0 ? double(white) / (white + black) : 0;
+    return text;
+}
+
+TSkyText PlaySkyText(bool multiresolution) {
+    ScratchDir home;
+    const std::string folder = SkyTextCopy(home, multiresolution);
+    EXPECT_FALSE(folder.empty());
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.workDir = folder;
+    run.args.insert(run.args.end(), {"-r", "1280x720"});
+    TSkyText text;
+    playertest::TWindowShot shot;
+    run.stopWhen = [&] {
+        if (!demotest::WaitLogged(run, kOpens, 30000)) return true;
+        demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+            shot = s;
+            text = SkyText(s);
+            return s.width == 1280 && text.right - text.left > 100;
+        });
+        return true;
+    };
+    run.timeoutMs = 60000;
+    playertest::RunPlayer(run);
+    demotest::SaveShot(shot, multiresolution ? "sky-text-multiresolution" : "sky-text-enlarged");
+    return text;
+}
+
+// "Activate multiresolution" in a window of twice the game's size: the
+// text's glyphs are drawn at the window's size, sharp to the window's
+// pixel, where without it they are the game's pixels enlarged; the line
+// stays as wide.
+TEST(DemoComponents, MultiresolutionDrawsTextsAtTheWindowsSize) {
+    const TSkyText enlarged = PlaySkyText(false), sharp = PlaySkyText(true);
+    ASSERT_GT(enlarged.right - enlarged.left, 100) << "the text without the switch";
+    ASSERT_GT(sharp.right - sharp.left, 100) << "the text with the switch";
+    EXPECT_NEAR(sharp.right - sharp.left, enlarged.right - enlarged.left,
+                (enlarged.right - enlarged.left) / 10);
+    EXPECT_GT(sharp.white, 3 * enlarged.white) << "sharp " << sharp.white << " enlarged " << enlarged.white;
+}
+
+// The pixels of the rectangle that differ between two shots.
+int Changed(const playertest::TWindowShot& a, const playertest::TWindowShot& b, int left, int top, int right,
+            int bottom) {
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (!demotest::Near(a.At(x, y), int(b.At(x, y) >> 16), int(b.At(x, y) >> 8 & 0xFF),
+                                int(b.At(x, y) & 0xFF), 16))
+                ++changed;
+    return changed;
+}
+
+// Shots of the garden once the start action opened it: the first, one 400 ms
+// later, and the player's log.
+struct TTakeShots {
+    playertest::TWindowShot first, later;
+    bool shown = false;
+    std::string log;
+};
+
+TTakeShots PlayTake(const std::string& folder, const ScratchDir& home, const std::vector<std::string>& args) {
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.workDir = folder;
+    run.args.insert(run.args.end(), args.begin(), args.end());
+    TTakeShots shots;
+    run.stopWhen = [&] {
+        if (!demotest::WaitLogged(run, kOpens, 30000)) return true;
+        shots.shown = demotest::CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            shots.first = s;
+            return demotest::Near(s.At(10, 10), 100, 159, 221);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        shots.shown = shots.shown && playertest::CaptureWindowTitled(kTitle, shots.later);
+        return true;
+    };
+    run.timeoutMs = 60000;
+    playertest::RunPlayer(run);
+    shots.log = playertest::FileText(run.logFile);
+    return shots;
+}
+
+// Take's movie component plays the demo's video (its colour bars) over the
+// button at half its size (80 x 60 from the interface's corner), and "-nv"
+// plays none; its particle component sends the garden's lights up from the
+// button, over the inventory's dark bar, which has none without it.
+TEST(DemoComponents, TakesMovieAndParticlesShowOverTheButton) {
+    ScratchDir plainHome;
+    const TTakeShots plain = PlayTake(TakeCopy(plainHome, {}), plainHome, {});
+    ASSERT_TRUE(plain.shown) << plain.log;
+    // The bar right of the item slots, which no other part of the game
+    // draws over.
+    EXPECT_LT(Changed(plain.later, plain.first, 340, 312, 640, 360), 20) << "the bar stays still";
+    const TComponent movie{2, 9, "{'m':'videos/intro.mp4','l':true,'a':false,'s':0.5,'o':{'x':0,'y':0}}", {}};
+    const TComponent lights{2, 2, "{'pt':0}", {"23:0"}};
+    struct TCase {
+        const char* name;
+        TComponent component;
+        std::vector<std::string> args;
+        // The rectangle compared with the plain game's, and whether it differs.
+        int left, top, right, bottom;
+        bool differs;
+    };
+    const TCase cases[] = {
+        {"movie", movie, {}, 4, 316, 76, 356, true},
+        {"no videos", movie, {"-nv"}, 4, 316, 76, 356, false},
+        {"particles", lights, {}, 0, 290, 640, 360, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir home;
+        const std::string folder = TakeCopy(home, {c.component});
+        ASSERT_FALSE(folder.empty());
+        const TTakeShots shots = PlayTake(folder, home, c.args);
+        ASSERT_TRUE(shots.shown) << shots.log;
+        demotest::SaveShot(shots.later, std::string("take-") + c.name);
+        const int changed = Changed(shots.later, plain.later, c.left, c.top, c.right, c.bottom);
+        if (c.differs)
+            EXPECT_GT(changed, 50) << "shown over the inventory";
+        else
+            EXPECT_LT(changed, 20) << "nothing over Take";
+    }
 }
 
 } // namespace

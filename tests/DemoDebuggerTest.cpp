@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -88,6 +89,13 @@ public:
         while (log.find(text) == std::string::npos && std::chrono::steady_clock::now() < until)
             if (Next(tag, payload, 50)) ++others;
         return log.find(text) != std::string::npos;
+    }
+    // Collects what comes for a while.
+    void ReadFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string tag, payload;
+        while (std::chrono::steady_clock::now() < until)
+            if (Next(tag, payload, 10)) ++others;
     }
     void Send(const char (&tag)[5], const std::string& payload = std::string()) {
         m_server->Send(MakeDebugTag(tag), payload);
@@ -317,6 +325,72 @@ TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {
     // Home shows the statistics overlay, its header above the console.
     editor.Send("CONS", "Down;1073741898;0");
     EXPECT_TRUE(WaitForShot(console, [](const ConsoleShot& c) { return c.Grey34(290, 4) && c.Grey34(150, 8); }));
+    editor.Send("EXIT");
+    WaitForEnd();
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The console's LOAD and SAVE with bookmark slots, typed from the editor's
+// side: SAVE B01 keeps Robin where his walk ended, the console moves him to
+// the net, LOAD B01 puts him back; LOAD B3 (one digit short) and SAVE S01
+// (no such kind for SAVE) do nothing. P logs where he stands.
+TEST_F(DemoDebugger, TheConsolesBookmarkSlotsSaveAndLoadTheGame) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Handshake(""));
+    // Once the start action's Orlin part has run to its end.
+    ASSERT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
+    ASSERT_TRUE(editor.log.find("Demo walk: Robin stands at 580,300") != std::string::npos) << editor.log;
+    ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, kWaitMs));
+    const auto type = [this](const std::string& line) {
+        editor.Send("CONS", "Console;1");
+        for (char c : line)
+            editor.Send("CONS", std::string("Char;") + c);
+        editor.Send("CONS", "Down;13;0");
+        editor.Send("CONS", "Console;0");
+    };
+    // P logs where Robin stands: the last such line after one more came
+    // (a key pressed as the console closes may go to it, so P is pressed
+    // again until the line comes).
+    const std::string state = "Demo state: Robin at ";
+    const auto count = [&] {
+        size_t found = 0;
+        for (size_t at = editor.log.find(state); at != std::string::npos; at = editor.log.find(state, at + 1))
+            ++found;
+        return found;
+    };
+    const auto stateAfter = [&]() {
+        const size_t before = count();
+        for (int press = 0; press < 10 && count() == before; ++press) {
+            playertest::PressKeyInWindowTitled(demotest::kTitle, 'p');
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (count() == before && std::chrono::steady_clock::now() < until)
+                editor.ReadFor(50);
+        }
+        const size_t at = editor.log.rfind(state);
+        if (count() == before || at == std::string::npos) return std::string();
+        const size_t from = at + state.size();
+        return editor.log.substr(from, editor.log.find(',', editor.log.find(',', from) + 1) - from);
+    };
+    // The player's savegame folder lies somewhere in its data.
+    const auto saved = [this](const std::string& name) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path(), error))
+            if (entry.path().filename() == name) return true;
+        return false;
+    };
+    type("SAVE B01");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!saved("bookmark01.dat") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(saved("bookmark01.dat")) << "SAVE B01 writes the first bookmark";
+    type("SET CHARACTERTOOBJECT Robin Net");
+    EXPECT_EQ(stateAfter(), "60,225") << editor.log;
+    type("LOAD B3");
+    type("SAVE S01");
+    EXPECT_EQ(stateAfter(), "60,225") << "LOAD B3 and SAVE S01 change nothing\n" << editor.log;
+    EXPECT_FALSE(saved("savegame01.dat"));
+    type("LOAD B01");
+    EXPECT_EQ(stateAfter(), "580,300") << "LOAD B01 puts him back\n" << editor.log;
     editor.Send("EXIT");
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;

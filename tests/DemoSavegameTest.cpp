@@ -190,3 +190,42 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene run, as the editor's F8 starts one: "-sc Saves" shows the savegame
+// menu's four framed places once the start action has run; a name no scene
+// has is logged with a warning and the game starts in the garden.
+TEST(DemoStartScene, TheSceneAskedForIsShownAndAnUnknownOneStartsTheGame) {
+    struct TCase {
+        const char* scene;
+        const char* logged;
+        std::function<bool(const playertest::TWindowShot&)> shown;
+    };
+    const TCase cases[] = {
+        {"Saves", "Demo start action: done after a pause",
+         [](const playertest::TWindowShot& shot) { return FramedPlaces(shot) == 4; }},
+        {"NoSuchScene", "There is no scene 'NoSuchScene' to start at",
+         [](const playertest::TWindowShot& shot) { return demotest::Near(shot.At(10, 10), 100, 159, 221); }},
+    };
+    for (const TCase& c : cases) {
+        ScratchDir home;
+        playertest::PlayerRun run = demotest::DemoRun(home);
+        run.args.insert(run.args.end(), {"-sc", c.scene});
+        bool logged = false, shown = false;
+        run.stopWhen = [&] {
+            logged = WaitLogged(run, c.logged, 30000);
+            shown = logged && demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& shot) {
+                        demotest::SaveShot(shot, std::string("start-scene-") + c.scene);
+                        return c.shown(shot);
+                    });
+            return true;
+        };
+        run.timeoutMs = 60000;
+        playertest::RunPlayer(run);
+        EXPECT_TRUE(logged) << c.scene << "\n" << FileText(run.logFile) << run.output;
+        EXPECT_TRUE(shown) << c.scene << "\n" << FileText(run.logFile);
+    }
+}
+
+} // namespace

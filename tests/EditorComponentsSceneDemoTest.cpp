@@ -187,3 +187,67 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
 }
 
 } // namespace
+
+namespace {
+
+// The savegame menu's places framed on its picture, in the player's 640 x 360
+// game: the frame's left edge halfway down each place.
+int FramedPlaces(const playertest::TWindowShot& shot) {
+    const int places[4][2] = {{40, 40}, {240, 40}, {40, 180}, {240, 180}};
+    int framed = 0;
+    for (const auto& [x, y] : places)
+        if (demotest::Near(shot.At(x, y + 45), 200, 160, 110, 19)) ++framed;
+    return framed;
+}
+
+// The player's window shows the menu; then it is closed as a player closes
+// it, and gone.
+bool PlayerShowsTheMenu(const char* name) {
+    if (!playertest::WaitForWindowTitled(demotest::kTitle, 30000)) return false;
+    playertest::TWindowShot last;
+    const bool menu = demotest::CaptureUntil(20000, [&](const playertest::TWindowShot& shot) {
+        last = shot;
+        return FramedPlaces(shot) == 4;
+    });
+    demotest::SaveShot(last, name);
+    playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (playertest::WaitForWindowTitled(demotest::kTitle, 50) && std::chrono::steady_clock::now() < until)
+        Pause(100);
+    return menu;
+}
+
+// F8 (saved first) and Ctrl+F8 (a copy) on the Saves scene of the Scenes
+// page: the player the editor starts shows the savegame menu's four places.
+TEST(EditorSceneRun, F8AndCtrlF8OnTheSavesSceneStartThePlayerThere) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 150000;
+    bool done = false, listed = false, saved = false, copied = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenX, kGardenY);
+        Capture(shot);
+        // Garden, then Saves, in the scenes list.
+        const std::vector<std::pair<int, int>> rows = TextRows(shot, 10, 150, kGardenY - 10, kGardenY + 80);
+        listed = rows.size() >= 2;
+        if (!listed) return true;
+        ClickAt(shot, kGardenX, (rows[1].first + rows[1].second) / 2);
+        playertest::PressKeyInWindowTitled(kTitle, XK_F8);
+        saved = PlayerShowsTheMenu("scene-run-f8");
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F8, kControlMask);
+        copied = PlayerShowsTheMenu("scene-run-ctrl-f8");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(listed) << "Garden and Saves in the scenes list";
+    EXPECT_TRUE(saved) << "F8 runs the player on the Saves scene";
+    EXPECT_TRUE(copied) << "Ctrl+F8 runs the player on the Saves scene";
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/THScene.h"
+#include "game/scenes/TMSavegame.h"
 #include "platform/Log.h"
 
 namespace {
@@ -24,12 +25,6 @@ TTesObjRef DataOf(const TGCharacter* character) {
 
 bool NameIs(const TTesObjRef& object, const wxString& name) {
     return !object.IsEmpty() && name.ToUtf8() == object.GetName().c_str();
-}
-
-// The savegame slots do not exist yet: the console's LOAD and SAVE say so in
-// the log and change nothing.
-void NoSlots(const wchar_t* what, int32_t slot) {
-    if (GetLogLevel() >= 1) Log(1, L"Console: %s %d: savegame slots are not available", what, slot);
 }
 
 } // namespace
@@ -181,15 +176,18 @@ void TDebugGameHost::DrawAnimationDetails(int32_t index, const wxPoint&, uint32_
 }
 
 void TDebugGameHost::LoadGame(int32_t slot) {
-    NoSlots(L"LOAD B", slot);
+    m_control.LoadGame(slot);
 }
 
 void TDebugGameHost::SaveGame(int32_t slot) {
-    NoSlots(L"SAVE B", slot);
+    m_control.SaveGame(slot);
 }
 
+// A savegame slot of the menu's kind, made for the load only.
 void TDebugGameHost::LoadFromSavegame(int32_t slot) {
-    NoSlots(L"LOAD S", slot);
+    TMSavegame savegame(false, slot, 0, 0, m_control.GetGameRoot());
+    savegame.Load();
+    m_control.LoadSavegame(savegame);
 }
 
 wxPoint TDebugGameHost::MousePosition() {

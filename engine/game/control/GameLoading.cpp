@@ -305,6 +305,49 @@ void TGameControl::RunStartAction() {
         UpdateActions(0, false);
 }
 
+// The start action's own scene changes come first: its actions run to their
+// end (or give up after 200 rounds of 5 s each) before the scene asked for.
+void TGameControl::SettleStartActions() {
+    constexpr int32_t kRounds = 200, kStepMs = 5000, kRestMs = 10;
+    for (int32_t round = 0; !GetRunningActions().empty(); ++round) {
+        if (round == kRounds) {
+            if (GetLogLevel() > 0)
+                Log(1, L"Change to scene took longer because the action '%s' failed to become idle.",
+                    GetRunningActions().front()->GetDataObject().GetName().ToWx().wc_str());
+            return;
+        }
+        UpdateActions(kStepMs, false);
+        DeleteFinishedActions();
+        SleepMs(kRestMs);
+    }
+}
+
+void TGameControl::SwitchToStartScene(const wxString& sceneName) {
+    if (TRenderer* renderer = GetRenderer()) {
+        renderer->BeginFrame(true, 0);
+        renderer->DrawFrame(false, true);
+    }
+    SettleStartActions();
+    TTesObjRef scene;
+    if (!m_game->FindObjectByName(scene, eScenes, sceneName) || scene.IsEmpty()) {
+        if (GetLogLevel() > 0)
+            Log(1, L"There is no scene '%s' to start at; the game starts at its first scene.",
+                sceneName.wc_str());
+        return;
+    }
+    const TTesObjRef tester = scene.GetLink(xn::SceneTestCharacter);
+    if (!tester.IsEmpty()) SetCurrentCharacter(tester, false, TTesObjRef());
+    TObjectVector objects;
+    scene.GetLinks(xn::SceneObjects, 1, objects);
+    for (const TTesObjRef& object : objects) {
+        const wxPoint position = object.GetPoint(xn::ObjectPosition);
+        if (object.IsEmpty() || position.x <= 0 || position.y <= 0) continue;
+        m_sceneControl->RequestSceneChangeToObject(TTesObjRef(), object, false, -1);
+        return;
+    }
+    m_sceneControl->RequestSceneChange(scene, false, false);
+}
+
 void TGameControl::ResetSceneAndSounds() {
     m_sound->StopAllSounds();
     const TTesObjRef& scene = GetActiveScene()->GetDataObject();

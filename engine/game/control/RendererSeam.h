@@ -1,8 +1,8 @@
 #pragma once
 
-// What the player asks of the renderer that the renderer does not offer yet:
-// the multi-resolution flag and the override screen size. Everything else
-// goes to TRenderer itself.
+// What the player asks of the renderer beyond TRenderer itself: the
+// multi-resolution switch, which the text code reads, and the override
+// screen size.
 
 #include <cstdint>
 

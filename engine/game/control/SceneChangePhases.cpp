@@ -55,6 +55,16 @@ void SetTransition(int32_t kind, float progress) {
     if (TRenderer* renderer = GetRenderer()) renderer->SetTransition(kind, progress);
 }
 
+// The tunnel's circle closes round GameFadeCenter and opens round
+// GameFadeInCenter (-1: the screen's middle), its rim GameFadeRadius wide.
+void CopyFadeCentres(const TTesObjRef& game) {
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr) return;
+    renderer->SetFadeCenter(game.GetPoint(xn::GameFadeCenter));
+    renderer->SetFadeInCenter(game.GetPoint(xn::GameFadeInCenter));
+    renderer->SetFadeRadius(game.GetInt(xn::GameFadeRadius));
+}
+
 } // namespace
 
 void TSceneControl::StartPhase(bool fadeIn) {
@@ -149,6 +159,7 @@ void TSceneControl::UpdateTransition() {
         const int32_t kind = effect == 1 || effect == 3 ? kKindFadeIn
                              : effect == kEffectCircle  ? kKindCircleIn
                                                         : effect;
+        if (effect == kEffectCircle) CopyFadeCentres(Game(m_control));
         SetTransition(kind, progress);
         if (progress >= 1.0f) FinishSceneChange();
         return;

@@ -21,6 +21,7 @@
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/codegen/GameScriptContainers.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/library/LibraryUnits.h"
 #include "platform/FileOperations.h"
@@ -258,9 +259,21 @@ int RegisterActionPartLua(lua_State* L) {
     return 0;
 }
 
+// Player.RegisterActionPart of an Orlin plug-in: only the names the plug-in
+// being loaded claims have an id.
+void RegisterPluginPart(const std::string& name, ScriptFunction* function) {
+    const auto found = PluginPartIds().find(name);
+    if (found == PluginPartIds().end()) {
+        if (GetLogLevel() >= 0) Log(0, L"%s id not found", wxString::FromStdString(name).wc_str());
+        return;
+    }
+    RegisterScriptActionPart(found->second, function);
+}
+
 void TGameControl::LoadScripts() {
     if (!EngineLuaState()) return;
     const TTesObjRef game = m_game->GetGameObject();
+    SetActionPartRegistry(&RegisterPluginPart);
     RunControllerScript();
     // The plug-ins of a game loaded before are not this game's.
     for (ScriptPlugin* plugin : m_plugins)

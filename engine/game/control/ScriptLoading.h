@@ -16,6 +16,9 @@ std::map<std::string, int32_t>& PluginPartIds();
 
 // The Lua global registerActionPart(name, function [, isIf]).
 int RegisterActionPartLua(struct lua_State* state);
+// Player.RegisterActionPart(name, function) of compiled scripts; takes its
+// own reference of the function.
+void RegisterPluginPart(const std::string& name, class ScriptFunction* function);
 
 class wxString;
 // A plug-in's folder name: one path component (no separator, not "." or

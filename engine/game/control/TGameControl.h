@@ -210,7 +210,11 @@ public:
     void PrepareSaveState();
     void RestoreRunningState();
     int64_t GetStartSavegame() const { return m_startSavegame; }
-    void SwitchToStartScene(const wxString&) {}
+    // The scene run of the editor and the "sc" option: the start action's
+    // actions settle, then the scene by name, at the first object placed
+    // inside it, with its test character; a warning and the game's own start
+    // for a name no scene has.
+    void SwitchToStartScene(const wxString& sceneName);
     // Plays a video over the whole screen (VideoPlaying.cpp). soundMode: 0
     // pauses all audio (it stays paused after), 1 pauses and resumes it,
     // 2 leaves it, 3 stops all sounds. False when videos are off or the
@@ -393,7 +397,6 @@ public:
     void ResetInteraction();
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
     void LoadScripts();
-    void WakeGameBehaviours(const TTesObjRef& game);
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
     bool UpdateVideo();
@@ -438,6 +441,10 @@ public:
     bool pauseOnFocusLost = true;
 
 private:
+    // The game's behaviour components wake (ScriptLoading.cpp); a scene run
+    // lets the start action's actions run out first (GameLoading.cpp).
+    void WakeGameBehaviours(const TTesObjRef& game);
+    void SettleStartActions();
     THScene* ActiveSavegameMenu() const;
     void RestoreSavedTexts();
     void Trace(const char* step) const {

@@ -142,6 +142,7 @@ void TGCharacter::SetDirectionQuietly(int32_t direction) {
 void TGCharacter::LoadAppearance() {
     SetOutfit(GetLink(xn::CharacterCurrentOutfit));
     SetCommentSet(GetLink(xn::CharacterCurrentCommentSet));
+    m_walkingSound = GetPathWx(xn::CharacterWalkingSound);
     ScheduleRandomAnimation();
     m_stepTimer = 0;
 }
@@ -164,11 +165,13 @@ void TGCharacter::SetScene(const TTesObjRef& scene, const wxPoint& position, int
 }
 
 void TGCharacter::Update(int32_t frameTime) {
+    UpdateWalkingSound();
     if (IsOnCurrentScene()) {
         m_followTimer += frameTime;
         m_stepTimer += frameTime;
         m_randomTimer += frameTime;
         m_modelTurnTimer += frameTime;
+        if (m_walkingSoundPlaying) UpdateWalkingSoundBalance();
         UpdateRandomAnimation();
         UpdateAnimation();
         UpdateWalking();
@@ -373,6 +376,9 @@ void SetCharacterItemsReceiver(TCharacterItemsReceiver receiver) {
 void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
     TEntityRegistry& registry = TEntityRegistry::Get();
     switch (fieldId) {
+    case xn::CharacterWalkingSound:
+        SetWalkingSound(GetPathWx(xn::CharacterWalkingSound));
+        break;
     case xn::CharacterItems:
         if (ItemsReceiver() != nullptr) ItemsReceiver()(*this);
         break;

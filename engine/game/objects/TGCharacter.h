@@ -131,8 +131,14 @@ public:
     TRect GetAnimationSize();
     void UpdateAnimationPlacementOnScene();
     void UpdateActionAreas();
-    void UpdateWalkingSound() {}
-    void StopWalkingSound() {}
+    // --- The walking sound (CharacterWalkingSound.cpp) ---
+    // Plays while the character walks on the shown scene, stops otherwise.
+    void UpdateWalkingSound();
+    void StopWalkingSound();
+    bool IsWalkingSoundPlaying() const { return m_walkingSoundPlaying; }
+    // Louder the larger the character, on the side of the screen it walks.
+    void UpdateWalkingSoundBalance();
+    void SetWalkingSound(const wxString& path);
     // A field of the character or of its outfit changed with notification.
     void OnFieldChanged(int32_t fieldId, TTessarlineObject* former);
 
@@ -224,6 +230,8 @@ private:
     int32_t m_directionAtChoice = -1;
     float m_walkX = 0.0f, m_walkY = 0.0f;
     int32_t m_state = kStateStanding;
+    wxString m_walkingSound;
+    bool m_walkingSoundPlaying = false;
     int32_t m_stateAtChoice = 0;
     int32_t m_chosenIndex = -1;
     std::vector<std::pair<int32_t, int32_t>> m_turnPairs;

@@ -171,15 +171,18 @@ const NativeClassInfo* ClassTable(size_t& count) {
     static const NativeClassInfo kClasses[] = {
         *FindNativeClass("Color"),
         *FindNativeClass("System"),
-        {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
-        {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
-         0},
-        {"TessarlineListener", 0, nullptr, nullptr, nullptr, kListenerMethods, nullptr, nullptr, nullptr, nullptr, 0,
-         0},
+        *FindNativeClass("Player"),
+        {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr,
+         0, 0},
+        {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr,
+         nullptr, 0, 0},
+        {"TessarlineListener", 0, nullptr, nullptr, nullptr, kListenerMethods, nullptr, nullptr, nullptr,
+         nullptr, 0, 0},
         // The object a listener hears of: one raw word, copied as it is; its
         // static GetObj comes with the data-object wrappers.
         {"TesObjPtr", 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
-        {"TextTextHook", 0, nullptr, nullptr, nullptr, kTextTextHookMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
+        {"TextTextHook", 0, nullptr, nullptr, nullptr, kTextTextHookMethods, nullptr, nullptr, nullptr,
+         nullptr, 0, 0},
     };
     count = std::size(kClasses);
     return kClasses;
@@ -258,13 +261,13 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
-        // class (ActionPart), the listener the fields' enumeration
+        // class (ActionPart), Player two (ActiveAction, ActionPart), the listener the fields' enumeration
         // (TesField), TesObjPtr a wrapper (TesObj) and a body its scene
         // object (Object, which the physics classes reach through b2Body),
         // and the behaviour classes derive from the tables' classes: they
         // come after them, as a class is declared once, and a base missing
         // then stays missing.
-        static constexpr const char* kLater[] = {"System", "TessarlineListener", "TesObjPtr"};
+        static constexpr const char* kLater[] = {"System", "Player", "TessarlineListener", "TesObjPtr"};
         auto later = [physics](const char* name) {
             auto named = [name](const char* other) { return std::strcmp(name, other) == 0; };
             return named("Object") || std::any_of(std::begin(kLater), std::end(kLater), named) ||

@@ -253,29 +253,32 @@ std::vector<TMethodText> TextMethods(bool wide) {
         text("static AddAssign(&, @): void", N(ScriptStringAddAssign), N(ScriptWideAddAssign)),
     };
     if (wide) methods.push_back(text("static AddAssign(@, string): void", nullptr, N(ScriptWideAddAssignString)));
-    methods.insert(methods.end(), {
-        text("static AddAssign(@, char): void", N(TS::AddAssignCode), N(TW::AddAssignCode)),
-        text("static Add(@, @): @"),
-        text("static Add(@, char): @"),
-        text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
-        text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
-        text("static Index(@ a, int i): char", N(TS::Index), N(TW::Index)),
-        text("static Newindex(& a, int i, char b): void", N(TS::Newindex), N(TW::Newindex)),
-        text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
-        text("static Newindex(& a, range _r, @ repl): void", N(TS::NewindexRange), N(TW::NewindexRange)),
-        text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
-        text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
-        text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
-        text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf), N(TW::IndexOf)),
-        text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom), N(TW::IndexOfFrom)),
-        text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf), N(TW::LastIndexOf)),
-        text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom), N(TW::LastIndexOfFrom)),
-        text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith), N(TW::StartsWith)),
-        text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith), N(TW::EndsWith)),
-        text("static Insert(@ a, int pos, @ b): void", N(TS::Insert), N(TW::Insert)),
-        text("static Remove(@ a, int pos, int count): void", N(TS::Remove), N(TW::Remove)),
-        text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace), N(TW::Replace)),
-    });
+    methods.insert(
+        methods.end(),
+        {
+            text("static AddAssign(@, char): void", N(TS::AddAssignCode), N(TW::AddAssignCode)),
+            text("static Add(@, @): @", N(TS::Add), N(TW::Add)),
+            text("static Add(@, char): @", N(TS::AddCode), N(TW::AddCode)),
+            text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
+            text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
+            text("static Index(@ a, int i): char", N(TS::Index), N(TW::Index)),
+            text("static Newindex(& a, int i, char b): void", N(TS::Newindex), N(TW::Newindex)),
+            text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
+            text("static Newindex(& a, range _r, @ repl): void", N(TS::NewindexRange), N(TW::NewindexRange)),
+            text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
+            text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
+            text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
+            text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf), N(TW::IndexOf)),
+            text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom), N(TW::IndexOfFrom)),
+            text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf), N(TW::LastIndexOf)),
+            text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom),
+                 N(TW::LastIndexOfFrom)),
+            text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith), N(TW::StartsWith)),
+            text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith), N(TW::EndsWith)),
+            text("static Insert(@ a, int pos, @ b): void", N(TS::Insert), N(TW::Insert)),
+            text("static Remove(@ a, int pos, int count): void", N(TS::Remove), N(TW::Remove)),
+            text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace), N(TW::Replace)),
+        });
     if (!wide) methods.push_back(text("static FromHexString(@ input): @", N(TS::FromHexString)));
     methods.insert(methods.end(), {
         text("static Trim(@ a): void", N(TS::Trim), N(TW::Trim)),
@@ -619,8 +622,12 @@ std::vector<TClassText> ClassTexts() {
                      {"static Random(range r): int", N(RangeRandom)},
                      {"static Contains(range _r, int i): bool", N(RangeContains)},
                      {"static Map(range r, float f): float", N(RangeMap)}},
-         .properties = {{"Upper: int", N(RangeUpper)}},
-         .fields = {{"start", "int", 0}, {"end", "int", 4}, {"stride", "int", 8}}});
+         // The kind class reaches no data members: its words are read by
+         // getters.
+         .properties = {{"Upper: int", N(RangeUpper)},
+                        {"start: int", N(RangeStart)},
+                        {"end: int", N(RangeEnd)},
+                        {"stride: int", N(RangeStride)}}});
     add({.name = "sprite", .size = 64, .sort = TClassSort::Value,
          .methods = {{"static CleanUp(sprite s): void", N(EV::SpriteCleanUp)},
                      {"static Init(sprite f): void", N(EV::SpriteInit)},
@@ -795,6 +802,11 @@ std::vector<TClassText> ClassTexts() {
             entry.methods = Listed({"static Message(string title, string message): void",
                                     "static RegisterActionPart(string name, ActionPartConfig Action): void",
                                     "static Translation(int langid, string name, string translation): void"});
+        // A plug-in claims its action parts in the player.
+        if (std::string_view(e.name) == "Player")
+            entry.methods = {
+                {"static RegisterActionPart(string name, Func<ActiveAction,ActionPart,bool> callback): void",
+                 N(RegisterClosureActionPart)}};
         add(std::move(entry));
     }
     // The multicast lists, after the stored classes: a list value is the address of its vector, which

@@ -95,6 +95,15 @@ int32_t ColorInt(const ScriptColor* c) {
 void RangeInit(RangeValue* out) { *out = RangeValue{0, 0, 1, 0}; }
 void RangeInitBounds(RangeValue* out, int32_t start, int32_t end) { *out = RangeValue{start, end, 1, 0}; }
 void RangeClone(RangeValue* out, const RangeValue* from) { *out = *from; }
+int32_t RangeStart(const RangeValue* r) {
+    return r->start;
+}
+int32_t RangeEnd(const RangeValue* r) {
+    return r->end;
+}
+int32_t RangeStride(const RangeValue* r) {
+    return r->flag;
+}
 int32_t RangeUpper(const RangeValue* r) {
     return r->mode == 0 ? r->end : static_cast<int32_t>(static_cast<uint32_t>(r->end) - 1u);
 }

@@ -35,6 +35,11 @@ int32_t ColorInt(const ScriptColor* c);
 void RangeInit(RangeValue* out);
 void RangeInitBounds(RangeValue* out, int32_t start, int32_t end);
 void RangeClone(RangeValue* out, const RangeValue* from);
+// The range's three words as scripts read them: its first value, its end as
+// written (inclusive or not) and its step.
+int32_t RangeStart(const RangeValue* r);
+int32_t RangeEnd(const RangeValue* r);
+int32_t RangeStride(const RangeValue* r);
 // The last value: end, or end - 1 for an exclusive range.
 int32_t RangeUpper(const RangeValue* r);
 uint8_t RangeContains(const RangeValue* r, int32_t i);

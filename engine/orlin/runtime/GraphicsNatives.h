@@ -30,6 +30,8 @@ void GraphicsSetEnableCulling(uint8_t enabled);
 // compressed text that does not inflate reports "decompressing shader
 // failed"; 0 without a back end.
 int32_t ShaderCompile(const std::string* text);
+// Compile() of a Shader data object: its ShaderCompiled text.
+int32_t ShaderCompileOwn(void* self);
 
 // A new frame buffer (count 1) of the size; null without a back end or
 // when the device cannot make it.

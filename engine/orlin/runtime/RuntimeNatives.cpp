@@ -181,6 +181,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Graphics::FontIndizes", Entry(&GraphicsGetFontIndizes)},
     {"Graphics::FontIndizes=", Entry(&GraphicsSetFontIndizes)},
     {"Shader::Compile(string)", Entry(&RuntimeNative<&ShaderCompile>::Entry)},
+    {"Shader::Compile()", Entry(&RuntimeNative<&ShaderCompileOwn>::Entry)},
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
     {"Picture::Draw(float,int)", Entry(&PictureDraw)},

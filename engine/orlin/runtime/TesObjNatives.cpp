@@ -2,11 +2,12 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
-#include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/ScriptText.h"
+#include "orlin/runtime/GraphicsNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TesObjRecords.h"
@@ -719,4 +720,12 @@ void TextObjectSetText(void* self, const std::string* text) { SetStandardEntries
 
 void TextObjectSetSound(void* self, const std::string* sound) {
     SetStandardEntries(self, sound, &TTextRecord::sound);
+}
+
+// A Shader data object compiles the text of its ShaderCompiled field, as the
+// static Compile would.
+int32_t ShaderCompileOwn(void* self) {
+    const TTesObjRef shader(self != nullptr ? TesObjObject(self) : nullptr);
+    const std::string text = shader.GetStringWx(xn::ShaderCompiled).ToUtf8();
+    return ShaderCompile(&text);
 }

@@ -373,6 +373,16 @@ std::string* Slice(const std::string* a, const RangeValue* range) {
     return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : std::string());
 }
 std::string* Reverse(const std::string* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
+std::string* Add(const std::string* a, const std::string* b) {
+    std::string sum(NativeText(a));
+    sum += NativeText(b);
+    return ScriptTextNew(std::move(sum));
+}
+std::string* AddCode(const std::string* a, int32_t code) {
+    std::string sum(NativeText(a));
+    StringNatives::AddAssign(sum, static_cast<char32_t>(code));
+    return ScriptTextNew(std::move(sum));
+}
 std::string* Uppercased(const std::string* s) { return ScriptTextNew(TextNatives::Uppercased(NativeText(s))); }
 std::string* Lowercased(const std::string* s) { return ScriptTextNew(TextNatives::Lowercased(NativeText(s))); }
 std::string* Trimmed(const std::string* s) { return ScriptTextNew(TextNatives::Trimmed(NativeText(s))); }
@@ -467,6 +477,16 @@ Wide* Slice(const Wide* a, const RangeValue* range) {
     return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
 }
 Wide* Reverse(const Wide* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
+Wide* Add(const Wide* a, const Wide* b) {
+    Wide sum(NativeText(a));
+    sum += NativeText(b);
+    return ScriptTextNew(std::move(sum));
+}
+Wide* AddCode(const Wide* a, int32_t code) {
+    Wide sum(NativeText(a));
+    sum += static_cast<char32_t>(code);
+    return ScriptTextNew(std::move(sum));
+}
 Wide* Uppercased(const Wide* s) { return ScriptTextNew(TextNatives::Uppercased(NativeText(s))); }
 Wide* Lowercased(const Wide* s) { return ScriptTextNew(TextNatives::Lowercased(NativeText(s))); }
 Wide* Trimmed(const Wide* s) { return ScriptTextNew(TextNatives::Trimmed(NativeText(s))); }

@@ -79,6 +79,9 @@ namespace TextNatives::Script {
 std::string* Substring(const std::string* a, int32_t from, int32_t count);
 std::string* Slice(const std::string* a, const RangeValue* range);
 std::string* Reverse(const std::string* s);
+// A new text: a with b, or with the code point's UTF-8 bytes, after it.
+std::string* Add(const std::string* a, const std::string* b);
+std::string* AddCode(const std::string* a, int32_t code);
 std::string* Uppercased(const std::string* s);
 std::string* Lowercased(const std::string* s);
 std::string* Trimmed(const std::string* s);
@@ -142,6 +145,8 @@ namespace TextNatives::WideScript {
 std::u32string* Substring(const std::u32string* a, int32_t from, int32_t count);
 std::u32string* Slice(const std::u32string* a, const RangeValue* range);
 std::u32string* Reverse(const std::u32string* s);
+std::u32string* Add(const std::u32string* a, const std::u32string* b);
+std::u32string* AddCode(const std::u32string* a, int32_t code);
 std::u32string* Uppercased(const std::u32string* s);
 std::u32string* Lowercased(const std::u32string* s);
 std::u32string* Trimmed(const std::u32string* s);

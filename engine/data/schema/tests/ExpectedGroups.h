@@ -16,7 +16,9 @@ struct TExpectedGroup {
     uint64_t rowDigest;
 };
 
-// In creation order, the game object first.
+// In creation order, the game object first. The game object's GameBehaviours
+// links components, as the editor stores them (the listing names the blocks'
+// table, whose links the readers would drop).
 inline constexpr TExpectedGroup kExpectedGroups[] = {
     {eGameObject, 177, 165, true, true, false, 0xa918db4adcd7bcbfu},
     {eLoadings, 4, 4, false, false, false, 0x9d7610203bb06a8fu},

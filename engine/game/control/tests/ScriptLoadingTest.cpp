@@ -10,6 +10,7 @@
 #include "files/ContainerPasswords.h"
 #include "files/tests/ComposedTestWriter.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/actions/RunningActions.h"
 #include "game/actions/commands/PlayerCommands.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/control/tests/LuaEval.h"
@@ -200,6 +201,37 @@ TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
         control->GetPlugins()[0]->OnFrame();
         EXPECT_TRUE(Logged("clockwork ticks")) << "the count came from the settings";
     }
+}
+
+// An Orlin plug-in claims its part with Player.RegisterActionPart while it
+// loads: an action's part of that id runs the function, which gets the
+// active action and the part; a name the plug-in does not claim gets no id.
+TEST_F(ScriptLoadingTest, AnOrlinPluginsPartRunsFromAnAction) {
+    WritePluginFolder({"parts", "A", ""});
+    work.Write("plugins/parts/config.ini", std::string(kInfo) + "ActionParts=A\nClass=Parts9613\n");
+    work.Write("plugins/parts/plugin.or",
+               "class Parts9613 : EditorPlugin { Parts9613() {} "
+               "override bool Load() { "
+               "Player.RegisterActionPart(\"A\", (ActiveAction action, ActionPart part) { "
+               "Debug.Print(\"the plug-in's part ran\"); return false; }); "
+               "Player.RegisterActionPart(\"Z\", (ActiveAction action, ActionPart part) => false); "
+               "return true; } }");
+    ASSERT_TRUE(SaveAndLoad("game.ked", [&](TTessarlineGame& root) {
+        Describe(root, {{"parts", "A", ""}}, {"A"}, "");
+        TObjectVector plugins;
+        root.GetGameObject().GetLinks(xn::GamePlugins, 0, plugins);
+        TTesObjRef component = root.CreateObject(eComponents, root.GetGameObject(), xn::GameBehaviours, true);
+        plugins[0].SetLink(xn::PluginComponent, component, false);
+    }));
+    ASSERT_EQ(control->GetPlugins().size(), 1u) << log->Text();
+    EXPECT_NE(FindScriptActionPart(1000), nullptr);
+    EXPECT_TRUE(Logged("Z id not found")) << log->Text();
+    TTesObjRef action = control->GetGame()->CreateObject(eActions, Game(), xn::GameStartAction, true);
+    TTesObjRef part = control->GetGame()->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    part.SetInt(xn::ActionPartCommand, 1000, 2);
+    StartAction(action);
+    UpdateActions(0, false);
+    EXPECT_TRUE(Logged("the plug-in's part ran")) << log->Text();
 }
 
 TEST_F(ScriptLoadingTest, BadPluginFoldersAreRefused) {

@@ -357,6 +357,14 @@ class ShaderProbe : ObjectBehaviour {
         Graphics.DrawIndexed(6, 12);
     }
 }
+class OwnShaderProbe : ObjectBehaviour {
+    OwnShaderProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        for shader in Tes.GetGame().ShaderLinks {
+            Debug.Print("own shader ${shader.Compile()|d}");
+        }
+    }
+}
 class DownloadProbe : ObjectBehaviour {
     DownloadProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -1229,6 +1237,21 @@ TEST_F(DataObjectWrappers, ScriptsDriveShadersAndTheVertexLayout) {
     EXPECT_EQ(draw.uniforms.at("color").floats, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
     ScriptGraphics::SetFontShader(fontShader);
     for (TShader* shader : RuntimeShaderList()) delete shader;
+    RuntimeShaderList().clear();
+    SetGraphicsSubSystem(nullptr);
+}
+
+// A shader object compiles its own ShaderCompiled text into the shader list.
+TEST_F(DataObjectWrappers, AShaderObjectCompilesItsOwnText) {
+    TAttributeRecording graphics;
+    SetGraphicsSubSystem(&graphics);
+    TTesObjRef shader = root.CreateObject(eShaders, root.GetGameObject(), xn::GameShaderLinks, true);
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr("textured.bin"), 2);
+    Run("OwnShaderProbe");
+    EXPECT_TRUE(Logged("own shader 1")) << log.Text();
+    ASSERT_EQ(RuntimeShaderList().size(), 1u);
+    for (TShader* made : RuntimeShaderList())
+        delete made;
     RuntimeShaderList().clear();
     SetGraphicsSubSystem(nullptr);
 }

@@ -35,6 +35,24 @@ class ApiCalls@ {
         return (p.ToString() == built ? 1 : 0) + (built.Len() > 0 ? 10 : 0);
     }
     static int PlatformLength() { string p = Tes.Platform; return p.Len(); }
+    // The sums of texts called by name: new texts, the operands kept.
+    static int TextSums() {
+        string a = "ab";
+        string sum = string.Add(a, "cd");
+        string more = string.Add(sum, 'e');
+        return (sum == "abcd" ? 1 : 0) + (more == "abcde" ? 10 : 0) + (a == "ab" ? 100 : 0);
+    }
+    // A range's words: 2 to 7 steps by one.
+    static int RangeWords() {
+        range r = 2...7;
+        return r.start * 100 + r.end * 10 + r.stride;
+    }
+    static int WideTextSums() {
+        wstring a = wstring("ab");
+        wstring sum = wstring.Add(a, wstring("cd"));
+        wstring more = wstring.Add(sum, 'e');
+        return (sum == wstring("abcd") ? 1 : 0) + (more == wstring("abcde") ? 10 : 0) + (more.Len == 5 ? 100 : 0);
+    }
 }
 )";
 
@@ -44,10 +62,8 @@ struct TApiCall {
 };
 
 const TApiCall kCalls[] = {
-    {"PlatformIsLinux", 1},
-    {"PlatformLength", 5},
-    {"AddressesCompare", 11},
-    {"AddressText", 11},
+    {"PlatformIsLinux", 1}, {"PlatformLength", 5}, {"AddressesCompare", 11}, {"AddressText", 11},
+    {"TextSums", 111},      {"WideTextSums", 111}, {"RangeWords", 271},
 };
 
 class EngineApiCalls : public LibraryModeTest {};

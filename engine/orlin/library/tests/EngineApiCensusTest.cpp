@@ -159,7 +159,7 @@ class EngineApiCensus : public LibraryModeTest {};
 
 TEST_P(EngineApiCensus, EveryDeclaredMemberHasABodyOrIsListedAsNotBuilt) {
     const std::set<std::string> holes = DeclaredHoles();
-    const std::string differences = Differences(holes, Listed(kNotBuiltGaps, std::size(kNotBuiltGaps)));
+    const std::string differences = Differences(holes, Listed(kNotBuiltGaps.data(), kNotBuiltGaps.size()));
     EXPECT_TRUE(differences.empty()) << differences;
 }
 

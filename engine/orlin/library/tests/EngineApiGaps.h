@@ -4,6 +4,8 @@
 // census fails on an entry found but not here and on one here that is no
 // longer out, so this list is exactly today's gaps.
 
+#include <span>
+
 struct TApiGap {
     const char* entry;
     const char* reason;
@@ -12,31 +14,15 @@ struct TApiGap {
 constexpr const char* kCasts = "the basic kinds convert by the language's casts, which the class leaves to them";
 constexpr const char* kValueRoutines =
     "a value routine the code generator calls itself (release and copy of a text), no member a script names";
-constexpr const char* kTextSum =
-    "a + b of texts is emitted inline (a copy and an append); the declared entry is never reached";
-constexpr const char* kPlayer =
-    "script action parts registered in the player need the action interpreter to run a part a script defines";
-constexpr const char* kRangeFields =
-    "the kind class of ranges holds no data members: member access reaches the fields of structs only";
 constexpr const char* kLenMethod =
     "the first string class declares Len as a method, which the library and scripts call as Len(); a property "
     "cannot share the name";
 
-// Declared, but the entry fails the call saying it is not built yet.
-inline constexpr TApiGap kNotBuiltGaps[] = {
-    {"Shader::Compile()", "a shader object that holds its own source is not made by anything yet"},
-    {"string::Add(string,char)", kTextSum},
-    {"string::Add(string,string)", kTextSum},
-    {"wstring::Add(wstring,char)", kTextSum},
-    {"wstring::Add(wstring,wstring)", kTextSum},
-};
+// Declared, but the entry fails the call saying it is not built yet: none.
+inline constexpr std::span<const TApiGap> kNotBuiltGaps;
 
 // Records of the binding tables that no declaration carries.
 inline constexpr TApiGap kUndeclaredGaps[] = {
-    {"class Player", kPlayer},
-    {"field range::end", kRangeFields},
-    {"field range::start", kRangeFields},
-    {"field range::stride", kRangeFields},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
     {"method float::Init", kCasts},
@@ -53,20 +39,17 @@ inline constexpr TApiGap kUndeclaredGaps[] = {
 inline constexpr TApiGap kMissingGaps[] = {
     {"class ArrayEnumerator",
      "foreach over an array is emitted as an indexed loop; no enumerator class stands behind it"},
-    {"class Player", kPlayer},
     {"class any", "the any kind has no members, and no class is made for it"},
-    {"field range::end", kRangeFields},
-    {"field range::start", kRangeFields},
-    {"field range::stride", kRangeFields},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
-    {"method enum::Index", "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
+    {"method enum::Index",
+     "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
     {"method float::Init", kCasts},
     {"method int::Init", kCasts},
     {"method long::Init", kCasts},
-    {"method object::ToString",
-     "a native ToString on object would answer in place of a script class's own ToString where the value is typed "
-     "object: it needs a virtual slot of every class"},
+    {"method object::ToString", "a native ToString on object would answer in place of a script class's own "
+                                "ToString where the value is typed "
+                                "object: it needs a virtual slot of every class"},
     {"method range::Init", "a range is made by its literal (a..b), which the class leaves to it"},
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
