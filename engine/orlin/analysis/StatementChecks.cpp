@@ -108,6 +108,17 @@ namespace {
 
 // The enumeration protocol: GetEnumerator, then MoveNext and Current of
 // what it returns. True when it applies.
+// An engine class's type made once for the whole run: the builtin table
+// only names an instance it makes, so the run keeps it as well.
+void ResolveForRun(bpType& type, INode* node) {
+    const int16_t instanceName = InternSymbol(TypeToString(type, true));
+    const bool existed = BuiltinClassTable().Find(instanceName) != nullptr;
+    CompileContext engine;
+    engine.isLibraryUnit = true;
+    type.Resolve(engine, node);
+    if (!existed && type.classDef != nullptr && type.classDef->templateOrigin != nullptr) KeepForRun(type.classDef);
+}
+
 bool ChooseEnumerator(ForeachNode& loop, ClassDef* owner, const bpType*& declared, CompileContext& context) {
     loop.getEnumeratorMember = owner != nullptr ? owner->FindMethod(kSymGetEnumerator, &context) : nullptr;
     loop.moveNextMember = nullptr;
@@ -119,9 +130,10 @@ bool ChooseEnumerator(ForeachNode& loop, ClassDef* owner, const bpType*& declare
     // among the classes of the unit that first loops, it went with that unit
     // and the engine class kept pointing at it.
     if (enumerator != nullptr && enumerator->classDef == nullptr && enumerator->kind == kTypeClass) {
-        CompileContext engine;
-        engine.isLibraryUnit = true;
-        const_cast<bpType*>(enumerator)->Resolve(owner->isNative != 0 ? engine : context, loop.collection);
+        if (owner->isNative != 0)
+            ResolveForRun(*const_cast<bpType*>(enumerator), loop.collection);
+        else
+            const_cast<bpType*>(enumerator)->Resolve(context, loop.collection);
     }
     if (enumerator == nullptr || enumerator->classDef == nullptr) return false;
     loop.moveNextMember = enumerator->classDef->FindMethod(kSymMoveNext, &context);
