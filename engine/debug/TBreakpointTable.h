@@ -23,6 +23,7 @@ public:
     void Add(const std::string& list);
     // Removes, for each pair, the first breakpoint with that script and line.
     void Remove(const std::string& list);
+    void RemoveAll();
 
     const std::vector<TBreakpoint>& Entries() const { return m_entries; }
     // Whether any breakpoint is in the script.

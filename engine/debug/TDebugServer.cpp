@@ -114,6 +114,7 @@ void TDebugServer::Accept() {
     const int on = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     TMutexLocker lock(&m_sendLock);
+    m_proven = false;
     m_client = client;
     m_input.clear();
     m_inputAt = 0;
@@ -134,6 +135,7 @@ void TDebugServer::WaitForInput(int milliseconds) const {
 void TDebugServer::DropClient(const wchar_t* why) {
     LogServerInfo(why);
     TMutexLocker lock(&m_sendLock);
+    m_proven = false;
     const int client = m_client.exchange(-1);
     if (client >= 0) close(client);
     m_input.clear();

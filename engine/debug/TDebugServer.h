@@ -48,6 +48,14 @@ public:
     void SendData(uint32_t tag, const void* data, size_t size);
 
     bool IsConnected() const { return m_client >= 0; }
+    // Whether the connected client proved its run's token: only such a
+    // client is the editor's player (its serving thread says so).
+    bool IsProven() const { return m_client >= 0 && m_proven; }
+    void SetProven() { m_proven = true; }
+    // Ends the connection to the client; the next step accepts another.
+    void DropPeer() { DropClient(L"dropped"); }
+    // The bytes received and not yet taken as frames.
+    size_t PendingBytes() const { return m_input.size() - m_inputAt; }
     // "a.b.c.d:port" of the client, or "getpeername failed".
     std::string GetPeerName() const;
     // The port listened on (a port of 0 given to Listen picks a free one).
@@ -67,5 +75,6 @@ private:
     size_t m_staleSize = 0;
     int m_staleCount = 0;
     bool m_readBytes = false;
+    std::atomic<bool> m_proven{false};
     TMutex m_sendLock;
 };

@@ -3,7 +3,9 @@
 #include "application/DebugRuns.h"
 #include "application/ScriptBreakpoints.h"
 #include "debug/DebugPort.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/TDebugServer.h"
+#include "platform/DebugLink.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/Event.h"
@@ -62,6 +64,11 @@ void ListenOnOwnPort(TDebugServer& server, int port) {
     listening.problem = problem;
 }
 
+std::string& Standing() {
+    static std::string token;
+    return token;
+}
+
 std::string TagText(uint32_t tag) {
     std::string text(4, ' ');
     for (int i = 0; i < 4; ++i) text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
@@ -87,16 +94,63 @@ bool DebugServerLoop::Step() {
     const bool connected = server.IsConnected();
     if (wasConnected && !connected) {
         files.Clear();
-        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().sessionEnded = true;
+        if (proven) {
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            DebugMessages().sessionEnded = true;
+            WakeUiThread();
+        }
+        proven = false;
     }
     if (!wasConnected && connected) {
-        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().peerText = server.GetPeerName();
+        proven = false;
+        connectedAt = std::chrono::steady_clock::now();
     }
-    if (wasConnected != connected) WakeUiThread();
+    if (connected && !proven) {
+        Prove(tag, payload);
+        return wasConnected != connected || tag != TDebugServer::kNoMessage;
+    }
     if (tag != TDebugServer::kNoMessage) Handle(tag, payload);
     return wasConnected != connected || tag != TDebugServer::kNoMessage;
+}
+
+void DebugServerLoop::Prove(uint32_t tag, const std::string& payload) {
+    if (tag == TDebugServer::kNoMessage) {
+        const auto waited = std::chrono::steady_clock::now() - connectedAt;
+        if (server.PendingBytes() > kMaxHelloBytes || waited > std::chrono::milliseconds(kProofWaitMs))
+            Refuse();
+        return;
+    }
+    if (tag != MakeDebugTag("INIT")) {
+        Refuse();
+        return;
+    }
+    for (const std::string& token : {LatestDebugToken(), StandingDebugToken()}) {
+        std::string nonce;
+        if (!CheckPlayerHello(token, payload, nonce) || usedNonces.count(nonce) != 0) continue;
+        usedNonces.insert(nonce);
+        proven = true;
+        server.SetProven();
+        {
+            // The session answers with the breakpoints and the editor's proof.
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            DebugMessages().peerText = server.GetPeerName();
+            DebugMessages().messages.push_back({tag, DebugProof(token, kEditorProofLabel, nonce)});
+        }
+        WakeUiThread();
+        return;
+    }
+    Refuse();
+}
+
+void DebugServerLoop::Refuse() {
+    if (GetLogLevel() >= 0)
+        Log(0, L"%s", L"A program without this run's token connected to the debugger; its link is dropped.");
+    server.DropPeer();
+    {
+        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+        DebugMessages().peerRefused = true;
+    }
+    WakeUiThread();
 }
 
 void DebugServerLoop::Run(const std::atomic<bool>& stop) {
@@ -133,15 +187,24 @@ bool StartDebugServer(int port) {
     EditorQuitting() = false;
     // Here, not on the thread: the first debug run needs the port.
     ListenOnOwnPort(*running.server, RequestedPort(port));
+    // Before the thread starts, which reads it unlocked.
+    Standing() = NewDebugNonce();
+    if (DebugListening().port != 0 && !Standing().empty())
+        WriteDebugTokenFile(DebugListening().port, Standing());
     running.thread =
         std::thread([server = running.server.get()] { DebugServerLoop(*server).Run(EditorQuitting()); });
     return true;
+}
+
+std::string StandingDebugToken() {
+    return Standing();
 }
 
 void StopDebugServer() {
     ServerThread& running = TheThread();
     EditorQuitting() = true;
     if (running.thread.joinable()) running.thread.join();
+    if (running.server != nullptr && DebugListening().port != 0) RemoveDebugTokenFile(DebugListening().port);
     EditorDebugServer() = nullptr;
     running.server.reset();
 }

@@ -7,6 +7,7 @@
 #include "debug/OrlinDebugging.h"
 #include "debug/TDebugClient.h"
 #include "debug/tests/DebugTestSupport.h"
+#include "debug/tests/HandshakeSupport.h"
 #include "debug/tests/StackMessageReader.h"
 #include "debug/tests/TestServer.h"
 #include "orlin/analysis/ClassDef.h"
@@ -101,12 +102,10 @@ protected:
     }
 
     void Handshake(const std::string& breakpoints) {
-        if (!breakpoints.empty()) editor.SendFrame("LSET", breakpoints);
-        editor.SendFrame("STRT");
-        ASSERT_TRUE(DebugClient().Handshake());
-        std::string tag, payload;
-        ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, payload, 2000));
-        ASSERT_EQ(tag, "INIT");
+        debugtest::UseTestToken();
+        auto started = std::async(std::launch::async, [] { return DebugClient().Handshake(); });
+        ASSERT_TRUE(debugtest::AnswerHello(editor, breakpoints));
+        ASSERT_TRUE(started.get());
     }
 
     // The garden's class and another script's (container 8) that logs Line().
