@@ -10,6 +10,7 @@
 #include "debug/DebugPayload.h"
 #include "debug/DebugTokenProof.h"
 #include "debug/LuaDebugging.h"
+#include "debug/OrlinDebugging.h"
 #include "debug/RemoteConsole.h"
 #include "debug/TDebugClient.h"
 #include "lua/LuaApi.h"
@@ -102,6 +103,7 @@ bool TDebugClient::Handshake() {
             if (!EditorProven(payload)) break;
             for (const std::string& list : breakpoints)
                 Debugger().breakpoints.Add(list);
+            WatchOrlinLines();
             return true;
         }
         // "EXIT" too waits for "STRT": the game has not started yet.
@@ -157,6 +159,7 @@ void TDebugClient::Poll(bool insideScript) {
         if (tag == kNoMessage) break;
         RunCommand(tag, payload, insideScript);
     }
+    WatchOrlinLines();
 }
 
 void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool insideScript) {
@@ -213,10 +216,21 @@ void TDebugClient::RunConsoleCommand(const std::string& payload) {
     }
 }
 
+// The interpreter's watch follows the step or the breakpoints a break loop
+// leaves behind, however it ends.
+class TLineWatchScope {
+public:
+    TLineWatchScope() = default;
+    ~TLineWatchScope() { WatchOrlinLines(); }
+    TLineWatchScope(const TLineWatchScope&) = delete;
+    TLineWatchScope& operator=(const TLineWatchScope&) = delete;
+};
+
 void TDebugClient::RunBreakLoop(const std::string& stack, int32_t depth, lua_State* L) {
     if (!IsConnected()) return;
     TDebugLinkLock lock;
     TFlagScope stopped(m_inBreakLoop);
+    TLineWatchScope watch;
     TDebuggerState& state = Debugger();
     Send(kStackTag, stack);
     state.PauseRequested = state.StepOver = state.StepOut = false;

@@ -21,7 +21,7 @@ namespace {
 
 // As the Lua hook: a script that never returns to the frame loop can still
 // be paused or given breakpoints.
-constexpr int32_t kCheckPollInterval = 10000;
+constexpr int32_t kCheckPollInterval = 10001;
 // The frames without a script of their own (the built-in library's).
 constexpr const char* kLibrarySource = "#Orlin";
 
@@ -145,7 +145,14 @@ void Stop(MIRInterpFrame* frame) {
 } // namespace
 
 void InstallOrlinLineChecks() {
-    MIR_interp_set_line_hook(&OrlinLineCheck);
+    MIR_interp_set_line_hook(&OrlinLineCheck, kCheckPollInterval);
+    WatchOrlinLines();
+}
+
+void WatchOrlinLines() {
+    const TDebuggerState& state = Debugger();
+    MIR_interp_watch_lines(state.breakpoints.LineMask(),
+                           state.PauseRequested || state.StepOver || state.StepOut);
 }
 
 std::string OrlinSourceKey(const MIRInterpFrame* frame) {
@@ -181,15 +188,11 @@ std::string OrlinStackMessage(const MIRInterpFrame* frame) {
     return out;
 }
 
-void OrlinLineCheck(MIRInterpFrame* frame) {
-    // Every line of every interpreted function comes here.
-    static TDebugClient& client = DebugClient();
-    static TDebuggerState& state = Debugger();
+void OrlinLineCheck(MIRInterpFrame* frame, bool periodic) {
+    TDebugClient& client = DebugClient();
+    TDebuggerState& state = Debugger();
     if (client.InBreakLoop()) return;
-    if (++state.HookEventCount > kCheckPollInterval) {
-        state.HookEventCount = 0;
-        client.PollInsideScript();
-    }
+    if (periodic) client.PollInsideScript();
     const int32_t line = MIR_interp_frame_line(frame);
     state.CurrentLine = line;
     if (state.PauseRequested) {

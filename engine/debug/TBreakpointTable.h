@@ -28,6 +28,8 @@ public:
     const std::vector<TBreakpoint>& Entries() const { return m_entries; }
     // Whether any breakpoint is in the script.
     bool HasScript(const std::string& script) const;
+    // A bit (line % 64) for every line that holds a breakpoint.
+    uint64_t LineMask() const { return m_lineMask; }
     // Changes with every Add and Remove, for those who keep an answer.
     uint64_t Generation() const { return m_generation; }
     // The positions in Entries() of the breakpoints on a line, ascending;

@@ -98,7 +98,8 @@ void TDebugServer::Accept() {
     if (m_client >= 0) {
         std::string reason;
         for (int read = 0; read < kReadsPerStep; ++read) {
-            const debugsocket::TReadResult result = debugsocket::ReadOnce(m_client, m_input, reason);
+            const debugsocket::TReadResult result =
+                debugsocket::ReadInto(m_client, m_input, kReadBytes, reason);
             if (result == debugsocket::TReadResult::Closed) {
                 DropClient(L"disconnected");
                 return;

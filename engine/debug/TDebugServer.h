@@ -16,8 +16,9 @@ public:
     static constexpr uint32_t kNoMessage = 0xFFFFFFFFu;
     // A partial frame that has not grown over this many reads is given up.
     static constexpr int kStaleReads = 100;
-    // Reads of at most 8 KiB one step takes while bytes keep coming.
+    // Reads of at most kReadBytes one step takes while bytes keep coming.
     static constexpr int kReadsPerStep = 32;
+    static constexpr size_t kReadBytes = 64 << 10;
 
     TDebugServer();
     ~TDebugServer();
@@ -31,7 +32,7 @@ public:
     // problem, when given, receives the reason of a failure.
     bool Listen(const std::string& address, int port, std::string* problem = nullptr);
     // One service step: with a client, what it sent (up to kReadsPerStep
-    // reads); without one, a 300 ms pause and an attempt to accept a client
+    // reads of kReadBytes); without one, a 300 ms pause and an attempt to accept a client
     // without waiting.
     void Accept();
     // Whether the last step read bytes: a frame may be on its way, which

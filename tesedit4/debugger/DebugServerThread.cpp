@@ -109,7 +109,7 @@ bool DebugServerLoop::Step() {
         Prove(tag, payload);
         return wasConnected != connected || tag != TDebugServer::kNoMessage;
     }
-    if (tag != TDebugServer::kNoMessage) Handle(tag, payload);
+    if (tag != TDebugServer::kNoMessage) Handle(tag, std::move(payload));
     return wasConnected != connected || tag != TDebugServer::kNoMessage;
 }
 
@@ -120,6 +120,9 @@ void DebugServerLoop::Prove(uint32_t tag, const std::string& payload) {
             Refuse();
         return;
     }
+    // The player's log reaches the link from its connect on, before its
+    // hello: such lines are let go unread; anything else is no player's.
+    if (tag == MakeDebugTag("LOGM")) return;
     if (tag != MakeDebugTag("INIT")) {
         Refuse();
         return;
@@ -160,7 +163,7 @@ void DebugServerLoop::Run(const std::atomic<bool>& stop) {
         if (!Step() && !server.ReadBytesLastStep()) server.WaitForInput(kIdleWaitMs);
 }
 
-void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
+void DebugServerLoop::Handle(uint32_t tag, std::string&& payload) {
     if (GetLogLevel() >= 2)
         Log(2, L"%ls %ls", wxString::FromStdString(TagText(tag)).wc_str(),
             wxString::FromStdString(payload).wc_str());
@@ -174,7 +177,7 @@ void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
     if (served) return;
     {
         std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().messages.push_back({tag, payload});
+        DebugMessages().messages.push_back({tag, std::move(payload)});
     }
     WakeUiThread();
 }

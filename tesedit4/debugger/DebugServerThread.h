@@ -44,12 +44,14 @@ std::atomic<bool>& EditorQuitting();
 // One pass of the thread over a server: accept or read, the connection's
 // notices, at most one message handled. A new connection is served only
 // once its "INIT" proves the latest run's token or the editor's standing
-// one (DebugTokenProof.h): before that, nothing is answered or queued, and
-// anything else (another frame, a long or late hello) drops it.
+// one (DebugTokenProof.h): before that, nothing is answered or queued (log
+// lines that come first are let go), and anything else (another frame, a
+// long or late hello) drops it.
 class DebugServerLoop {
 public:
-    // A hello is a nonce and a digest: nothing longer comes before it.
-    static constexpr size_t kMaxHelloBytes = 256;
+    // A hello is a nonce and a digest, a log line before it one line: no
+    // frame before the proof is longer.
+    static constexpr size_t kMaxHelloBytes = 64 << 10;
     // A connection that has not proven itself by then is dropped.
     static constexpr int kProofWaitMs = 5000;
 
@@ -68,7 +70,8 @@ private:
     // The nonces proven so far: a hello seen once proves nothing again.
     std::set<std::string> usedNonces;
 
-    void Handle(uint32_t tag, const std::string& payload);
+    // Takes the payload over: a large frame is queued without a copy.
+    void Handle(uint32_t tag, std::string&& payload);
     // The connection's first frame, or the wait for it.
     void Prove(uint32_t tag, const std::string& payload);
     void Refuse();

@@ -114,8 +114,10 @@ TEST_F(DebugLinkTest, OnlyAPlayerThatProvesTheRunsTokenIsServed) {
         {"a hello without a proof", {{"INIT", ""}, {"OPEN", project}}, false},
         {"the token itself", {{"INIT", kToken}}, false},
         {"another token's proof", {{"INIT", PlayerHello("fedcba9876543210fedcba9876543210", nonce)}}, false},
-        {"log lines first", {{"LOGM", std::string(8000, '\n')}}, false},
-        {"the run's proof", {{"INIT", PlayerHello(kToken, nonce)}, {"EXIS", project}}, true},
+        {"log lines, then a file request", {{"LOGM", "Connected"}, {"OPEN", project}}, false},
+        {"the run's proof after log lines",
+         {{"LOGM", "Connected"}, {"INIT", PlayerHello(kToken, nonce)}, {"EXIS", project}},
+         true},
         {"the same hello again", {{"INIT", PlayerHello(kToken, nonce)}}, false},
         {"a fresh nonce", {{"INIT", PlayerHello(kToken, std::string(32, 'b'))}}, true},
     };
@@ -154,7 +156,9 @@ TEST_F(DebugLinkTest, OnlyAPlayerThatProvesTheRunsTokenIsServed) {
         EXPECT_EQ(replies, answers) << "served once proven";
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0].tag, MakeDebugTag("INIT"));
-        const std::string played = c.frames[0].second.substr(0, 32);
+        std::string played;
+        for (const auto& frame : c.frames)
+            if (frame.first == "INIT") played = frame.second.substr(0, 32);
         EXPECT_EQ(queued[0].payload, DebugProof(kToken, kEditorProofLabel, played));
         close(client);
         client = -1;
