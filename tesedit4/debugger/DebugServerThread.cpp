@@ -39,8 +39,22 @@ constexpr int kIdleWaitMs = 50;
 // A test names the port its editor listens on through this variable.
 constexpr const char* kPortVariable = "TESSARLINE_DEBUG_PORT";
 
+std::string& Standing() {
+    static std::string token;
+    return token;
+}
+
+std::string TagText(uint32_t tag) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+} // namespace
+
 // The port asked for: the environment's when it names one, else the given.
-int RequestedPort(int port) {
+int RequestedDebugPort(int port) {
     const char* named = std::getenv(kPortVariable);
     if (named == nullptr) return port;
     int32_t value = 0;
@@ -63,19 +77,6 @@ void ListenOnOwnPort(TDebugServer& server, int port) {
     }
     listening.problem = problem;
 }
-
-std::string& Standing() {
-    static std::string token;
-    return token;
-}
-
-std::string TagText(uint32_t tag) {
-    std::string text(4, ' ');
-    for (int i = 0; i < 4; ++i) text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
-    return text;
-}
-
-} // namespace
 
 DebugMessageQueue& DebugMessages() {
     static DebugMessageQueue queue;
@@ -189,7 +190,7 @@ bool StartDebugServer(int port) {
     EditorDebugServer() = running.server.get();
     EditorQuitting() = false;
     // Here, not on the thread: the first debug run needs the port.
-    ListenOnOwnPort(*running.server, RequestedPort(port));
+    ListenOnOwnPort(*running.server, RequestedDebugPort(port));
     // Before the thread starts, which reads it unlocked.
     Standing() = NewDebugNonce();
     if (DebugListening().port != 0 && !Standing().empty())

@@ -81,6 +81,13 @@ private:
 // the server's start.
 std::string StandingDebugToken();
 
+// The port a test names in TESSARLINE_DEBUG_PORT (a number from 1 to 65535;
+// anything else is logged and passed over), else the given one.
+int RequestedDebugPort(int port);
+// Listens on 127.0.0.1 and the port or, when another program holds it, one
+// the system gives; DebugListening() says which, or why neither.
+void ListenOnOwnPort(TDebugServer& server, int port);
+
 // Listens on 127.0.0.1 and the port (see above) and starts the thread, once.
 // The server becomes EditorDebugServer() for the editor's sends. True when
 // this call started it.

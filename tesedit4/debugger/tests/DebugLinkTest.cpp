@@ -9,6 +9,7 @@
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
 #include "debugger/DebugWorkspace.h"
+#include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,47 @@ TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
     std::lock_guard<std::mutex> hold(DebugMessages().mutex);
     ASSERT_EQ(DebugMessages().messages.size(), 2u) << "the hello and the log lines";
     EXPECT_EQ(DebugMessages().messages[1].payload.size(), size_t(1) << 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebugPortTest, ATestNamesThePortThroughItsEnvironmentOrIsIgnoredWithALine) {
+    struct Case {
+        const char* value; // null: not set
+        int port;
+        bool logged;
+    };
+    const Case cases[] = {
+        {nullptr, 40001, false}, {"40123", 40123, false}, {"1", 1, false},     {"65535", 65535, false},
+        {"abc", 40001, true},    {"0", 40001, true},      {"-1", 40001, true}, {"65536", 40001, true},
+        {"", 40001, true},       {"12ab", 40001, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv("TESSARLINE_DEBUG_PORT", c.value, 1);
+        else
+            unsetenv("TESSARLINE_DEBUG_PORT");
+        LogCapture log;
+        EXPECT_EQ(RequestedDebugPort(40001), c.port);
+        EXPECT_EQ(log.Text().find("TESSARLINE_DEBUG_PORT") != std::string::npos, c.logged) << log.Text();
+    }
+    unsetenv("TESSARLINE_DEBUG_PORT");
+}
+
+// Another program holds the port: the editor listens on one of its own.
+TEST(DebugPortTest, ATakenPortGivesWayToOneTheSystemGives) {
+    TDebugServer holder;
+    ASSERT_TRUE(holder.Listen("127.0.0.1", 0));
+    TDebugServer server;
+    ListenOnOwnPort(server, holder.LocalPort());
+    EXPECT_NE(DebugListening().port, 0) << DebugListening().problem;
+    EXPECT_NE(DebugListening().port, holder.LocalPort());
+    EXPECT_EQ(DebugListening().port, server.LocalPort());
+    EXPECT_TRUE(DebugListening().problem.empty());
+    DebugListening() = TDebugListening();
 }
 
 } // namespace
