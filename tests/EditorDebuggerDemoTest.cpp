@@ -16,6 +16,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
@@ -28,11 +29,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -600,6 +604,95 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
     EXPECT_NE(played.find("Demo Orlin: 3 beds"), std::string::npos) << "the garden's line ran on\n" << played;
     EXPECT_TRUE(gone) << "Shift+F5 on the stopped player ends it within 2 s";
     EXPECT_TRUE(ended) << "the status row no longer shows the connection";
+}
+
+// Runs the body with the test's X calls on another display.
+void OnDisplay(const std::string& display, const std::function<void()>& body) {
+    const char* own = std::getenv("DISPLAY");
+    const std::string kept = own ? own : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    body();
+    setenv("DISPLAY", kept.c_str(), 1);
+}
+
+// Two editors on this machine, each in a window of its own, each with a
+// debug run of its own player (F5): the second one's debugger cannot take
+// the first one's port, listens on one the system gives, and its player
+// connects to it. Each stops at its own breakpoint with its own stack.
+TEST(EditorDebuggerDemo, TwoEditorsEachDebugTheirOwnPlayer) {
+    playertest::PrivateXServer second("1920x1080x24");
+    ASSERT_FALSE(second.Display().empty()) << "a second X server";
+    struct Editor {
+        ScratchDir home;
+        std::string folder, project, log, key;
+        playertest::PlayerRun run;
+    };
+    Editor editors[2];
+    // Both name the same port: the second finds it taken.
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    for (int i = 0; i < 2; ++i) {
+        Editor& e = editors[i];
+        e.folder = CopyDemo(e.home);
+        e.project = e.folder + "/game.ked";
+        e.key = ContainerKey(e.project, i == 0 ? "class Garden" : "return Garden.Visits() == 1;");
+        ASSERT_FALSE(e.key.empty());
+        std::ofstream(e.project + ".breakpoints", std::ios::binary)
+            << BreakpointField(e.key, {i == 0 ? 19 : 1}) + "\r\n";
+        e.run = EditorRun(e.home, e.folder, {e.project});
+        e.run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
+        std::filesystem::create_directories(e.run.dataHome + "/Tessarline Editor");
+        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini") << "[General]\nDebug=1\n";
+        e.run.timeoutMs = 150000;
+        e.log = e.run.dataHome + "/Tessarline Editor/teseditor.log";
+    }
+    editors[1].run.display = second.Display();
+    std::atomic<bool> over{false};
+    editors[1].run.stopWhen = [&over] { return over.load(); };
+    bool shown[2] = {false, false}, connected[2] = {false, false}, stopped[2] = {false, false};
+    StopRow stops[2];
+    std::future<void> secondRun;
+    bool done = false;
+    editors[0].run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown[0] = WaitForGamePage(shot);
+        // The first editor holds its port before the second one starts.
+        secondRun = std::async(std::launch::async, [&] { playertest::RunPlayer(editors[1].run); });
+        OnDisplay(second.Display(), [&] { shown[1] = WaitForGamePage(shot); });
+        if (!shown[0] || !shown[1]) return true;
+        const std::string displays[2] = {std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+                                         second.Display()};
+        for (int i = 0; i < 2; ++i)
+            OnDisplay(displays[i], [&] {
+                ClickAt(shot, 1000, 20);
+                playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+                connected[i] = CaptureUntil(30000, ShowsConnected, &shot);
+                demotest::SaveShot(shot, i == 0 ? "debugger-first-editor" : "debugger-second-editor");
+            });
+        for (int i = 0; i < 2; ++i) {
+            stopped[i] = LogHolds(editors[i].log, "LBRK", 60000);
+            stops[i] = LastStop(playertest::FileText(editors[i].log));
+        }
+        for (int i = 0; i < 2; ++i)
+            OnDisplay(displays[i], [&] { EndSession(shot); });
+        return true;
+    };
+    playertest::RunPlayer(editors[0].run);
+    over = true;
+    if (secondRun.valid()) secondRun.get();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the first editor" : "the second editor");
+        EXPECT_TRUE(shown[i]);
+        EXPECT_TRUE(connected[i]) << "its player connected\n" << playertest::FileText(editors[i].log);
+        EXPECT_TRUE(stopped[i]);
+        EXPECT_EQ(stops[i].key, editors[i].key) << Describe(stops[i]);
+    }
+    EXPECT_NE(playertest::FileText(editors[1].log)
+                  .find("The debugger cannot listen on 127.0.0.1:" + std::to_string(port)),
+              std::string::npos)
+        << "the second editor found the port taken";
 }
 
 } // namespace
