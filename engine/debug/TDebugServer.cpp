@@ -97,7 +97,9 @@ void TDebugServer::Accept() {
     if (m_listen < 0) return;
     if (m_client >= 0) {
         std::string reason;
-        for (int read = 0; read < kReadsPerStep; ++read) {
+        // Only while no whole frame waits: what is read stays bounded by one
+        // frame and one read, however fast a peer sends.
+        for (int read = 0; read < kReadsPerStep && !HoldsWholeFrame(); ++read) {
             const debugsocket::TReadResult result =
                 debugsocket::ReadInto(m_client, m_input, kReadBytes, reason);
             if (result == debugsocket::TReadResult::Closed) {
@@ -121,6 +123,16 @@ void TDebugServer::Accept() {
     m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
+}
+
+bool TDebugServer::HoldsWholeFrame() const {
+    const size_t pending = PendingBytes();
+    if (pending < 8) return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(m_input.data() + m_inputAt);
+    uint64_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = length << 8 | header[4 + i];
+    return pending >= 8 + length;
 }
 
 void TDebugServer::WaitForInput(int milliseconds) const {

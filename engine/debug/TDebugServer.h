@@ -63,6 +63,7 @@ public:
     int LocalPort() const;
 
 private:
+    bool HoldsWholeFrame() const;
     void WriteFrame(uint32_t tag, const void* data, size_t size);
     void DropClient(const wchar_t* why);
 

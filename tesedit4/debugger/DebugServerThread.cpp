@@ -102,10 +102,10 @@ bool DebugServerLoop::Step() {
         }
         proven = false;
     }
-    if (!wasConnected && connected) {
-        proven = false;
-        connectedAt = std::chrono::steady_clock::now();
-    }
+    if (!wasConnected && connected) proven = false;
+    // A connection's wait for its proof starts when this loop first sees it.
+    if (!connected || proven) connectedAt.reset();
+    if (connected && !proven && !connectedAt) connectedAt = std::chrono::steady_clock::now();
     if (connected && !proven) {
         Prove(tag, payload);
         return wasConnected != connected || tag != TDebugServer::kNoMessage;
@@ -115,10 +115,14 @@ bool DebugServerLoop::Step() {
 }
 
 void DebugServerLoop::Prove(uint32_t tag, const std::string& payload) {
+    // However busy, a connection proves itself in time or goes.
+    const auto waited = std::chrono::steady_clock::now() - *connectedAt;
+    if (waited > std::chrono::milliseconds(kProofWaitMs)) {
+        Refuse();
+        return;
+    }
     if (tag == TDebugServer::kNoMessage) {
-        const auto waited = std::chrono::steady_clock::now() - connectedAt;
-        if (server.PendingBytes() > kMaxHelloBytes || waited > std::chrono::milliseconds(kProofWaitMs))
-            Refuse();
+        if (server.PendingBytes() > kMaxHelloBytes) Refuse();
         return;
     }
     // The player's log reaches the link from its connect on, before its

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ private:
     TDebugServer& server;
     NetworkFileTable files;
     bool proven = false;
-    std::chrono::steady_clock::time_point connectedAt;
+    std::optional<std::chrono::steady_clock::time_point> connectedAt;
     // The nonces proven so far: a hello seen once proves nothing again.
     std::set<std::string> usedNonces;
 
