@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -102,8 +103,12 @@ std::string LocalBlock(const MIRInterpFrame* frame, int32_t line) {
     const TFunctionRuntime* runtime = RuntimeOf(frame);
     if (!runtime) return block;
     static const int16_t hiddenResult = InternSymbol("stackret");
+    // A constructor's two entries both enter their parameters: the main
+    // entry's come first.
+    std::unordered_set<int16_t> parameters;
     for (const TVariableEntry& variable : runtime->variables) {
-        if (variable.name == hiddenResult || variable.name == 0) continue;
+        if (variable.name == hiddenResult || variable.name == 0 || !parameters.insert(variable.name).second)
+            continue;
         AppendVariable(block, SymbolName(variable.name), variable.type,
                        MIR_interp_frame_reg(frame, variable.reg));
     }
