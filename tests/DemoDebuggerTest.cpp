@@ -1,20 +1,19 @@
 // The demo game played by the real player with the debugger option, the test
-// in the editor's place on the debugger's port with the real accepting end of
-// the link: a breakpoint in the start action stops the game and lets the
-// editor look at it until it runs on; the frame profiler sends every frame's
-// zones; "EXIT" ends the player, and so, with an error, does an editor that
-// goes away.
+// in the editor's place on a port of its own with the real accepting end of
+// the link, proving the token it gave the player: a breakpoint in the start action stops the game and lets
+// the editor look at it until it runs on; the frame profiler sends every frame's zones; "EXIT" ends the
+// player, and so, with an error, does an editor that goes away.
 
 #include "DemoRun.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "debug/DebugFrames.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/TDebugClient.h"
 #include "debug/TDebugServer.h"
 #include "debug/tests/PayloadReader.h"
 #include "files/ProjectFiles.h"
-#include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/DebugLink.h"
@@ -57,11 +56,12 @@ std::string GardenOpensPart() {
            ")";
 }
 
-// The editor's side of the link on the debugger's port, polled the way the
+// The editor's side of the link on a port of its own, polled the way the
 // editor's server thread polls it. Log lines are collected as they come.
 class Editor {
 public:
-    bool Listen() { return m_server->Listen("", TDebugClient::kPort); }
+    bool Listen() { return m_server->Listen("", 0); }
+    int Port() const { return m_server->LocalPort(); }
     // Gone at once: the player finds nobody to reconnect to.
     void GoAway() { m_server.reset(); }
 
@@ -109,37 +109,44 @@ private:
 };
 
 // The player on the demo with the debugger on this machine, the test being
-// the editor; the port is the test's for the whole run.
+// the editor on a port the system gave it.
 class DemoDebugger : public testing::Test {
 protected:
+    static constexpr const char* kToken = "8899aabbccddeeff0011223344556677";
+
     void SetUp() override {
-        ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
-        if (!editor.Listen()) GTEST_SKIP() << "port " << TDebugClient::kPort << " is taken";
+        ASSERT_TRUE(editor.Listen());
+        port = std::to_string(editor.Port());
         run = demotest::DemoRun(home);
-        run.args.insert(run.args.end(), {"-deb", ":"});
+        run.args.insert(run.args.end(), {"-deb", ":" + port});
         run.timeoutMs = 90000;
+        setenv(TDebugClient::kDebugTokenVariable, kToken, 1);
     }
     void TearDown() override {
         if (player.valid()) player.get();
+        unsetenv(TDebugClient::kDebugTokenVariable);
     }
 
     void Start() {
         player = std::async(std::launch::async, [this] { playertest::RunPlayer(run); });
     }
-    // "INIT" from the player, then the breakpoints and "STRT" from the editor.
+    // "INIT" from the player with its proof, then the breakpoints and "STRT"
+    // with the editor's.
     void Handshake(const std::string& breakpoints) {
-        std::string tag, payload;
-        ASSERT_TRUE(editor.Next(tag, payload)) << "the player did not connect";
+        std::string tag, hello;
+        ASSERT_TRUE(editor.Next(tag, hello)) << "the player did not connect";
         ASSERT_EQ(tag, "INIT");
+        std::string nonce;
+        ASSERT_TRUE(CheckPlayerHello(kToken, hello, nonce)) << hello;
         if (!breakpoints.empty()) editor.Send("LSET", breakpoints);
         // Ignored while the game has not started.
         editor.Send("EXIT");
-        editor.Send("STRT");
+        editor.Send("STRT", DebugProof(kToken, kEditorProofLabel, nonce));
     }
     void WaitForEnd() { player.get(); }
 
-    playertest::DebuggerPortTurn turn;
     Editor editor;
+    std::string port;
     ScratchDir home;
     playertest::PlayerRun run;
     std::future<void> player;
@@ -190,7 +197,7 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
     editor.Send("EXIT");
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:40001"), std::string::npos)
+    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:" + port), std::string::npos)
         << editor.log;
 }
 
@@ -198,14 +205,14 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
 // to nothing, so it is this machine as ":" alone is: the player finds the
 // editor listening on the loopback address.
 TEST_F(DemoDebugger, AHostThatEncodesToNothingIsThisMachine) {
-    run.args.back() = "\xED\xA6\xA4:";
+    run.args.back() = "\xED\xA6\xA4:" + port;
     Start();
     ASSERT_NO_FATAL_FAILURE(Handshake(""));
     EXPECT_TRUE(editor.WaitForLog("Demo start action: the garden opens")) << editor.log;
     editor.Send("EXIT");
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:40001"), std::string::npos)
+    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:" + port), std::string::npos)
         << editor.log;
 }
 
@@ -240,7 +247,7 @@ TEST_F(DemoDebugger, AnEditorThatGoesAwayEndsThePlayer) {
     editor.GoAway();
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:40001 is lost"), std::string::npos)
+    EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:" + port + " is lost"), std::string::npos)
         << run.output;
 }
 

@@ -11,22 +11,34 @@
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "application/DebugFields.h"
-#include "game/control/tests/player/DebuggerPortTurn.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <X11/keysym.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,19 +197,33 @@ struct StopRow {
     std::string name;
     int32_t line = -1;
     std::vector<std::string> locals;
+    std::vector<std::string> values;
+    // The rows of the whole stop.
+    size_t depth = 0;
 };
 
-std::vector<std::string> VariableNames(const std::string& block) {
-    std::vector<std::string> names;
+void ReadVariables(const std::string& block, StopRow& row) {
     size_t q = 0;
     std::string name, value;
     int32_t type = 0;
     while (q + 1 < block.size() && ReadCountedField(block, q, name)) {
         ParseSemicolonInt(type, block, q);
         ReadCountedField(block, q, value);
-        names.push_back(name);
+        row.locals.push_back(name);
+        row.values.push_back(value);
     }
-    return names;
+}
+
+// Lua's unnamed slots (in parentheses) are not listed.
+size_t NamedLocals(const StopRow& row) {
+    return size_t(std::count_if(row.locals.begin(), row.locals.end(),
+                                [](const std::string& name) { return name.empty() || name[0] != '('; }));
+}
+
+std::string ValueOf(const StopRow& row, const std::string& name) {
+    for (size_t i = 0; i < row.locals.size(); ++i)
+        if (row.locals[i] == name) return row.values[i];
+    return "(none)";
 }
 
 // The editor logs every message of the player (at its debug level): the
@@ -209,6 +235,8 @@ StopRow LastStop(const std::string& log) {
     size_t p = 0;
     std::string message;
     ReadCountedField(payload, p, message);
+    StopRow found;
+    size_t depth = 0;
     while (p + 1 < payload.size()) {
         StopRow row;
         std::string upvalues, locals;
@@ -217,11 +245,13 @@ StopRow LastStop(const std::string& log) {
         ParseSemicolonInt(row.line, payload, p);
         ReadCountedField(payload, p, upvalues);
         ReadCountedField(payload, p, locals);
-        if (row.key.empty() || row.key[0] != '(') continue;
-        row.locals = VariableNames(locals);
-        return row;
+        ++depth;
+        if (!found.key.empty() || row.key.empty() || row.key[0] != '(') continue;
+        ReadVariables(locals, row);
+        found = row;
     }
-    return {};
+    found.depth = depth;
+    return found;
 }
 
 // The lines of the first entry of a ".breakpoints" text.
@@ -258,8 +288,6 @@ std::string Describe(const StopRow& row) {
 }
 
 TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsIt) {
-    playertest::DebuggerPortTurn turn;
-    ASSERT_TRUE(turn.Held()) << "another test holds the debugger's port";
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
@@ -308,7 +336,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             demotest::SaveShot(shot, "debugger-stepped");
             if (!StopsIn(atSky, "demoDraw", 3)) return;
             // The variables dock lists the stop's locals, sky first.
-            variablesShown = DockRows(shot, kVariablesTop) == atSky.locals.size();
+            variablesShown = DockRows(shot, kVariablesTop) == NamedLocals(atSky);
             int markTop = 0, markBottom = 0, lineY = 0, skyX = 0, skyY = 0;
             if (!LineMark(shot, markTop, markBottom)) return;
             // The pointer on the line's "sky" shows its value in a tip.
@@ -418,6 +446,253 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
     EXPECT_TRUE(luaRun) << "the Lua-profiling run plays the demo\n" << playertest::FileText(playerLog);
     EXPECT_TRUE(luaSummary) << "the player's call tree names the draw function";
     EXPECT_TRUE(luaTree) << "the page's tree shows the call tree";
+}
+
+// A port no program of this machine listens on now, for an editor to name
+// through its environment.
+int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof where;
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&where), &size) == 0;
+    close(probe);
+    return bound ? ntohs(where.sin_port) : 0;
+}
+
+// The ".breakpoints" field of one key with its lines.
+std::string BreakpointField(const std::string& key, const std::vector<int32_t>& lines) {
+    std::string block = std::to_string(key.size()) + ";" + key + ";";
+    for (const int32_t line : lines)
+        block += std::to_string(line) + ";";
+    return std::to_string(block.size()) + ";" + block + ";";
+}
+
+// The key "(40,id)" of the demo's block container whose source holds the text.
+std::string ContainerKey(const std::string& project, const std::string& text) {
+    TTessarlineGame root;
+    if (!LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr))
+        return "";
+    TObjectVector containers;
+    if (!root.GetObjects(eBlockContainers, containers, false)) return "";
+    for (const TTesObjRef& container : containers)
+        if (std::string(container.GetString(xn::BlockContainerSource).c_str()).find(text) !=
+            std::string::npos)
+            return "(" + std::to_string(container.GetRef().tableIndex) + "," +
+                   std::to_string(container.GetRef().objectId) + ")";
+    return "";
+}
+
+bool WindowGone(const std::string& title, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    playertest::TWindowShot shot;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!playertest::CaptureWindowTitled(title, shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The demo's Orlin script under the debugger, on the port the test names:
+// breakpoints in the garden's Line() and in the part that asks Visits()
+// stop the interpreted game with its variables by name; F10 steps over,
+// F11 into Visits() and Shift+F11 back to the part; F6 pauses the bee's
+// behaviour; Shift+F5 on the stopped player ends it.
+TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsIt) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    const std::string garden = ContainerKey(project, "class Garden");
+    const std::string asking = ContainerKey(project, "return Garden.Visits() == 1;");
+    ASSERT_FALSE(garden.empty() || asking.empty()) << "the demo's garden script and its IfOrlin part";
+    // Line 19 of Garden.Line() (path's declaration) and the part's one line.
+    std::ofstream(project + ".breakpoints", std::ios::binary)
+        << BreakpointField(garden, {19}) + BreakpointField(asking, {1}) + "\r\n";
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
+    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
+    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini") << "[General]\nDebug=1\n";
+    run.timeoutMs = 150000;
+    const std::string editorLog = run.dataHome + "/Tessarline Editor/teseditor.log";
+    const std::string playerLog = run.dataHome + "/Tessarline/Tessarline Demo/messages.log";
+    bool done = false, shown = false, stopped = false, bedsBefore = true, marked = false, listed = false;
+    bool stepped = false, reachedPart = false, paused = false, ended = false, gone = false;
+    StopRow atLine, atNext, atPart, inCallee, backOut, inBee;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown = WaitForGamePage(shot);
+        if (!shown) return true;
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        stopped = LogHolds(editorLog, "LBRK", 60000);
+        atLine = LastStop(playertest::FileText(editorLog));
+        bedsBefore = playertest::FileText(playerLog).find("3 beds") != std::string::npos;
+        int top = 0, bottom = 0;
+        marked = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return LineMark(s, top, bottom); }, &shot);
+        listed = DockRows(shot, kVariablesTop) == NamedLocals(atLine);
+        demotest::SaveShot(shot, "debugger-orlin-breakpoint");
+        if (!stopped || !StopsIn(atLine, "Garden.Line", 19)) return true;
+        stepped = StopAgain(editorLog, XK_F10);
+        atNext = LastStop(playertest::FileText(editorLog));
+        // On to the part that asks Visits(), past Line()'s other callers.
+        for (int stop = 0; stop < 4 && !reachedPart; ++stop) {
+            if (!StopAgain(editorLog, XK_F5)) break;
+            atPart = LastStop(playertest::FileText(editorLog));
+            reachedPart = atPart.key == asking;
+        }
+        if (!reachedPart) return true;
+        // Into the call on the part's line, and out again to the part.
+        if (StopAgain(editorLog, XK_F11)) inCallee = LastStop(playertest::FileText(editorLog));
+        const size_t breaks = Occurrences(playertest::FileText(editorLog), "LBRK");
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F11, 1);
+        if (FileHolds(
+                editorLog, [&](const std::string& log) { return Occurrences(log, "LBRK") > breaks; }, 15000))
+            backOut = LastStop(playertest::FileText(editorLog));
+        Capture(shot);
+        demotest::SaveShot(shot, "debugger-orlin-stepped");
+        // The bee's behaviour runs every frame: a pause, then steps, reach
+        // it wherever the pause stops first (the demo's Lua drawing and
+        // Line()'s last caller run too).
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        paused = StopAgain(editorLog, XK_F6);
+        for (int step = 0; paused && step < kMaxSteps; ++step) {
+            inBee = LastStop(playertest::FileText(editorLog));
+            if (inBee.name == "BeeFlight.Update" || !StopAgain(editorLog, XK_F11)) break;
+        }
+        inBee = LastStop(playertest::FileText(editorLog));
+        Capture(shot);
+        demotest::SaveShot(shot, "debugger-orlin-paused");
+        // Stop on the stopped player ends it.
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
+        gone = WindowGone(demotest::kTitle, 2000);
+        ended = CaptureUntil(
+            10000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+        demotest::SaveShot(shot, "debugger-orlin-ended");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    const std::string log = playertest::FileText(editorLog);
+    const std::string played = playertest::FileText(playerLog);
+    if (const char* dir = std::getenv("TES_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/debugger-orlin-editor.log") << log;
+    EXPECT_TRUE(shown) << "the Game page under the top bar";
+    ASSERT_TRUE(stopped) << "F5 ran the player to the breakpoint\n" << log << "\n" << played;
+    EXPECT_TRUE(StopsIn(atLine, "Garden.Line", 19)) << Describe(atLine);
+    EXPECT_EQ(atLine.key, garden);
+    EXPECT_FALSE(bedsBefore) << "the stop comes before the garden's line is logged";
+    EXPECT_NE(ValueOf(atLine, "beds"), "(none)") << "the stop's locals hold beds";
+    EXPECT_EQ(ValueOf(atLine, "path"), "(none)") << "path is declared on the line not yet run";
+    EXPECT_TRUE(marked) << "the current line's arrow";
+    EXPECT_TRUE(listed) << "the variables dock lists the stop's locals";
+    EXPECT_TRUE(stepped && StopsIn(atNext, "Garden.Line", 20)) << Describe(atNext);
+    EXPECT_EQ(ValueOf(atNext, "path"), "(3,4)");
+    ASSERT_TRUE(reachedPart) << "F5 ran on to the part's breakpoint: " << Describe(atPart);
+    EXPECT_EQ(atPart.line, 1);
+    EXPECT_TRUE(StopsIn(inCallee, "Garden.Visits", 12)) << "F11 goes into the callee: " << Describe(inCallee);
+    EXPECT_EQ(inCallee.depth, atPart.depth + 1);
+    EXPECT_EQ(backOut.key, asking) << "Shift+F11 comes back to the caller's row: " << Describe(backOut);
+    EXPECT_EQ(backOut.depth, atPart.depth);
+    EXPECT_TRUE(paused) << "F6 paused the running player";
+    EXPECT_EQ(inBee.name, "BeeFlight.Update") << Describe(inBee);
+    EXPECT_NE(played.find("Demo Orlin: 3 beds"), std::string::npos) << "the garden's line ran on\n" << played;
+    EXPECT_TRUE(gone) << "Shift+F5 on the stopped player ends it within 2 s";
+    EXPECT_TRUE(ended) << "the status row no longer shows the connection";
+}
+
+// Runs the body with the test's X calls on another display.
+void OnDisplay(const std::string& display, const std::function<void()>& body) {
+    const char* own = std::getenv("DISPLAY");
+    const std::string kept = own ? own : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    body();
+    setenv("DISPLAY", kept.c_str(), 1);
+}
+
+// Two editors on this machine, each in a window of its own, each with a
+// debug run of its own player (F5): the second one's debugger cannot take
+// the first one's port, listens on one the system gives, and its player
+// connects to it. Each stops at its own breakpoint with its own stack.
+TEST(EditorDebuggerDemo, TwoEditorsEachDebugTheirOwnPlayer) {
+    playertest::PrivateXServer second("1920x1080x24");
+    ASSERT_FALSE(second.Display().empty()) << "a second X server";
+    struct Editor {
+        ScratchDir home;
+        std::string folder, project, log, key;
+        playertest::PlayerRun run;
+    };
+    Editor editors[2];
+    // Both name the same port: the second finds it taken.
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    for (int i = 0; i < 2; ++i) {
+        Editor& e = editors[i];
+        e.folder = CopyDemo(e.home);
+        e.project = e.folder + "/game.ked";
+        e.key = ContainerKey(e.project, i == 0 ? "class Garden" : "return Garden.Visits() == 1;");
+        ASSERT_FALSE(e.key.empty());
+        std::ofstream(e.project + ".breakpoints", std::ios::binary)
+            << BreakpointField(e.key, {i == 0 ? 19 : 1}) + "\r\n";
+        e.run = EditorRun(e.home, e.folder, {e.project});
+        e.run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
+        std::filesystem::create_directories(e.run.dataHome + "/Tessarline Editor");
+        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini") << "[General]\nDebug=1\n";
+        e.run.timeoutMs = 150000;
+        e.log = e.run.dataHome + "/Tessarline Editor/teseditor.log";
+    }
+    editors[1].run.display = second.Display();
+    std::atomic<bool> over{false};
+    editors[1].run.stopWhen = [&over] { return over.load(); };
+    bool shown[2] = {false, false}, connected[2] = {false, false}, stopped[2] = {false, false};
+    StopRow stops[2];
+    std::future<void> secondRun;
+    bool done = false;
+    editors[0].run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown[0] = WaitForGamePage(shot);
+        // The first editor holds its port before the second one starts.
+        secondRun = std::async(std::launch::async, [&] { playertest::RunPlayer(editors[1].run); });
+        OnDisplay(second.Display(), [&] { shown[1] = WaitForGamePage(shot); });
+        if (!shown[0] || !shown[1]) return true;
+        const std::string displays[2] = {std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "",
+                                         second.Display()};
+        for (int i = 0; i < 2; ++i)
+            OnDisplay(displays[i], [&] {
+                ClickAt(shot, 1000, 20);
+                playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+                connected[i] = CaptureUntil(30000, ShowsConnected, &shot);
+                demotest::SaveShot(shot, i == 0 ? "debugger-first-editor" : "debugger-second-editor");
+            });
+        for (int i = 0; i < 2; ++i) {
+            stopped[i] = LogHolds(editors[i].log, "LBRK", 60000);
+            stops[i] = LastStop(playertest::FileText(editors[i].log));
+        }
+        for (int i = 0; i < 2; ++i)
+            OnDisplay(displays[i], [&] { EndSession(shot); });
+        return true;
+    };
+    playertest::RunPlayer(editors[0].run);
+    over = true;
+    if (secondRun.valid()) secondRun.get();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the first editor" : "the second editor");
+        EXPECT_TRUE(shown[i]);
+        EXPECT_TRUE(connected[i]) << "its player connected\n" << playertest::FileText(editors[i].log);
+        EXPECT_TRUE(stopped[i]);
+        EXPECT_EQ(stops[i].key, editors[i].key) << Describe(stops[i]);
+    }
+    EXPECT_NE(playertest::FileText(editors[1].log)
+                  .find("The debugger cannot listen on 127.0.0.1:" + std::to_string(port)),
+              std::string::npos)
+        << "the second editor found the port taken";
 }
 
 } // namespace

@@ -31,6 +31,23 @@ TReadResult ReadOnce(int socket, std::string& input, std::string& errorText) {
     }
 }
 
+TReadResult ReadInto(int socket, std::string& input, size_t most, std::string& errorText) {
+    const size_t before = input.size();
+    input.resize(before + most);
+    for (;;) {
+        const ssize_t got = recv(socket, &input[before], most, MSG_DONTWAIT);
+        if (got > 0) {
+            input.resize(before + static_cast<size_t>(got));
+            return TReadResult::Data;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        input.resize(before);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return TReadResult::Nothing;
+        errorText = got == 0 ? "closed" : std::strerror(errno);
+        return TReadResult::Closed;
+    }
+}
+
 bool WriteAll(int socket, const void* data, size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {

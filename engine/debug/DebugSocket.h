@@ -19,6 +19,8 @@ bool SetNonBlocking(int socket);
 // One read of at most kChunk bytes, appended to input. Closed covers the
 // peer's end of stream and every error but "no data"; errorText says which.
 TReadResult ReadOnce(int socket, std::string& input, std::string& errorText);
+// As ReadOnce, of at most most bytes, received straight into input's end.
+TReadResult ReadInto(int socket, std::string& input, size_t most, std::string& errorText);
 // Writes all bytes, waiting while the socket's buffer is full; false with
 // errno set when the connection failed.
 bool WriteAll(int socket, const void* data, size_t size);

@@ -8,7 +8,9 @@
 #include "data/store/TTesObjRef.h"
 #include "debug/DebugLinkLock.h"
 #include "debug/DebugPayload.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/LuaDebugging.h"
+#include "debug/OrlinDebugging.h"
 #include "debug/RemoteConsole.h"
 #include "debug/TDebugClient.h"
 #include "lua/LuaApi.h"
@@ -76,38 +78,32 @@ TDebuggerState& Debugger() {
     return state;
 }
 
-namespace {
-
-// Compares every byte whatever the first difference, so that the time
-// taken tells a peer nothing about how much of the token it guessed.
-bool SameToken(const std::string& expected, const std::string& given) {
-    if (expected.size() != given.size()) return false;
-    unsigned char difference = 0;
-    for (size_t i = 0; i < given.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-    return difference == 0;
-}
-
-} // namespace
-
 bool TDebugClient::Handshake() {
     if (lua_State* L = EngineLuaState()) {
         lua_settop(L, 0);
         if (!FrameProfilerOn) InstallLuaDebugHook(L);
     }
-    // Whatever holds the port may connect; only the editor that started
-    // this player knows the token it put into the environment, and sends it
-    // with "STRT". The player never sends it.
-    const char* token = std::getenv(kDebugTokenVariable);
-    SendTag(kInitTag);
+    // Whatever holds the port may connect: the player proves the token of
+    // its run (from its environment, or the file its editor wrote for a
+    // player started by hand) and asks the editor to prove it too.
+    const char* given = std::getenv(kDebugTokenVariable);
+    m_token = given != nullptr ? std::string(given) : ReadDebugTokenFile(m_port);
+    SendHello();
     std::string payload;
     std::vector<std::string> breakpoints;
+    uint64_t connection = m_connection;
     while (IsConnected()) {
         const uint32_t tag = ReadMessage(payload);
+        // A link made again sent its hello anew: the editor's answer starts over.
+        if (m_connection != connection) {
+            breakpoints.clear();
+            connection = m_connection;
+        }
         if (tag == kStartTag) {
-            if (token != nullptr && !SameToken(token, payload)) break;
+            if (!EditorProven(payload)) break;
             for (const std::string& list : breakpoints)
                 Debugger().breakpoints.Add(list);
+            WatchOrlinLines();
             return true;
         }
         // "EXIT" too waits for "STRT": the game has not started yet.
@@ -119,10 +115,25 @@ bool TDebugClient::Handshake() {
         if (GetLogLevel() >= 0) Log(0, L"The debugger closed the connection before the game could start.");
         return false;
     }
-    if (GetLogLevel() >= 0)
-        Log(0, L"The debugger did not give the token this player was started with; its link is dropped.");
-    Disconnect();
+    DropUnprovenEditor();
     return false;
+}
+
+void TDebugClient::SendHello() {
+    m_helloSent = true;
+    m_nonce = NewDebugNonce();
+    Send(kInitTag, m_token.empty() || m_nonce.empty() ? std::string() : PlayerHello(m_token, m_nonce));
+}
+
+bool TDebugClient::EditorProven(const std::string& payload) const {
+    return !m_token.empty() && !m_nonce.empty() &&
+           SameDebugProof(DebugProof(m_token, kEditorProofLabel, m_nonce), payload);
+}
+
+void TDebugClient::DropUnprovenEditor() {
+    if (GetLogLevel() >= 0)
+        Log(0, L"The debugger did not prove the token this player was started with; its link is dropped.");
+    Disconnect();
 }
 
 void TDebugClient::Poll() {
@@ -148,6 +159,7 @@ void TDebugClient::Poll(bool insideScript) {
         if (tag == kNoMessage) break;
         RunCommand(tag, payload, insideScript);
     }
+    WatchOrlinLines();
 }
 
 void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool insideScript) {
@@ -172,6 +184,10 @@ void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool ins
         break;
     case kSetTag:
         state.breakpoints.Add(payload);
+        break;
+    case kStartTag:
+        // The answer to the hello of a link made again.
+        if (!EditorProven(payload)) DropUnprovenEditor();
         break;
     default:
         break;
@@ -200,10 +216,21 @@ void TDebugClient::RunConsoleCommand(const std::string& payload) {
     }
 }
 
+// The interpreter's watch follows the step or the breakpoints a break loop
+// leaves behind, however it ends.
+class TLineWatchScope {
+public:
+    TLineWatchScope() = default;
+    ~TLineWatchScope() { WatchOrlinLines(); }
+    TLineWatchScope(const TLineWatchScope&) = delete;
+    TLineWatchScope& operator=(const TLineWatchScope&) = delete;
+};
+
 void TDebugClient::RunBreakLoop(const std::string& stack, int32_t depth, lua_State* L) {
     if (!IsConnected()) return;
     TDebugLinkLock lock;
     TFlagScope stopped(m_inBreakLoop);
+    TLineWatchScope watch;
     TDebuggerState& state = Debugger();
     Send(kStackTag, stack);
     state.PauseRequested = state.StepOver = state.StepOut = false;

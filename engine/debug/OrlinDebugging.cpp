@@ -15,13 +15,14 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 // As the Lua hook: a script that never returns to the frame loop can still
 // be paused or given breakpoints.
-constexpr int32_t kCheckPollInterval = 10000;
+constexpr int32_t kCheckPollInterval = 10001;
 // The frames without a script of their own (the built-in library's).
 constexpr const char* kLibrarySource = "#Orlin";
 
@@ -102,8 +103,12 @@ std::string LocalBlock(const MIRInterpFrame* frame, int32_t line) {
     const TFunctionRuntime* runtime = RuntimeOf(frame);
     if (!runtime) return block;
     static const int16_t hiddenResult = InternSymbol("stackret");
+    // A constructor's two entries both enter their parameters: the main
+    // entry's come first.
+    std::unordered_set<int16_t> parameters;
     for (const TVariableEntry& variable : runtime->variables) {
-        if (variable.name == hiddenResult || variable.name == 0) continue;
+        if (variable.name == hiddenResult || variable.name == 0 || !parameters.insert(variable.name).second)
+            continue;
         AppendVariable(block, SymbolName(variable.name), variable.type,
                        MIR_interp_frame_reg(frame, variable.reg));
     }
@@ -145,7 +150,14 @@ void Stop(MIRInterpFrame* frame) {
 } // namespace
 
 void InstallOrlinLineChecks() {
-    MIR_interp_set_line_hook(&OrlinLineCheck);
+    MIR_interp_set_line_hook(&OrlinLineCheck, kCheckPollInterval);
+    WatchOrlinLines();
+}
+
+void WatchOrlinLines() {
+    const TDebuggerState& state = Debugger();
+    MIR_interp_watch_lines(state.breakpoints.LineMask(),
+                           state.PauseRequested || state.StepOver || state.StepOut);
 }
 
 std::string OrlinSourceKey(const MIRInterpFrame* frame) {
@@ -181,15 +193,11 @@ std::string OrlinStackMessage(const MIRInterpFrame* frame) {
     return out;
 }
 
-void OrlinLineCheck(MIRInterpFrame* frame) {
-    // Every line of every interpreted function comes here.
-    static TDebugClient& client = DebugClient();
-    static TDebuggerState& state = Debugger();
+void OrlinLineCheck(MIRInterpFrame* frame, bool periodic) {
+    TDebugClient& client = DebugClient();
+    TDebuggerState& state = Debugger();
     if (client.InBreakLoop()) return;
-    if (++state.HookEventCount > kCheckPollInterval) {
-        state.HookEventCount = 0;
-        client.PollInsideScript();
-    }
+    if (periodic) client.PollInsideScript();
     const int32_t line = MIR_interp_frame_line(frame);
     state.CurrentLine = line;
     if (state.PauseRequested) {

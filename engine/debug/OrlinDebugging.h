@@ -14,10 +14,15 @@ struct MIRInterpFrame;
 // check. Call before the game's scripts are compiled.
 void InstallOrlinLineChecks();
 
-// The hook: polls the link every few thousand checks and makes the stop and
-// step decisions for the frame's line, with the depth its interpreted calls
-// give.
-void OrlinLineCheck(MIRInterpFrame* frame);
+// Tells the interpreter which lines may stop now: every line while a pause
+// or step is pending, else the lines of the breakpoints. The poll and the
+// break loop call it after the editor's commands.
+void WatchOrlinLines();
+
+// The hook: polls the link when periodic (every 10001 checks) and makes the
+// stop and step decisions for the frame's line, with the depth its
+// interpreted calls give.
+void OrlinLineCheck(MIRInterpFrame* frame, bool periodic);
 
 // The name of the script the frame's function is in: "(40,<id>)" for a game
 // script's block container, empty when it has none (the built-in library).

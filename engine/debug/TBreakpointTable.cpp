@@ -68,3 +68,9 @@ void TBreakpointTable::RebuildIndex() {
     for (size_t i = 0; i < m_entries.size(); ++i)
         IndexEntry(i);
 }
+
+void TBreakpointTable::RemoveAll() {
+    m_entries.clear();
+    RebuildIndex();
+    ++m_generation;
+}

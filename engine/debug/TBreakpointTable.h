@@ -23,10 +23,13 @@ public:
     void Add(const std::string& list);
     // Removes, for each pair, the first breakpoint with that script and line.
     void Remove(const std::string& list);
+    void RemoveAll();
 
     const std::vector<TBreakpoint>& Entries() const { return m_entries; }
     // Whether any breakpoint is in the script.
     bool HasScript(const std::string& script) const;
+    // A bit (line % 64) for every line that holds a breakpoint.
+    uint64_t LineMask() const { return m_lineMask; }
     // Changes with every Add and Remove, for those who keep an answer.
     uint64_t Generation() const { return m_generation; }
     // The positions in Entries() of the breakpoints on a line, ascending;

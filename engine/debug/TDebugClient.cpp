@@ -180,6 +180,12 @@ void TDebugClient::LinkLost(const std::string& reason) {
         if (GetLogLevel() >= 2)
             Log(2, L"The debugger link to %s:%d was lost (%s) and is made again.", Wide(host).wc_str(), port,
                 Wide(reason).wc_str());
+        // The editor serves a link only once it is proven, and sends its
+        // breakpoints anew with its answer.
+        if (m_helloSent) {
+            Debugger().breakpoints.RemoveAll();
+            SendHello();
+        }
         return;
     }
     if (GetLogLevel() >= 0)

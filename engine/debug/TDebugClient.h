@@ -81,10 +81,11 @@ public:
 
     // --- Debugger control ---
     // Installs the Lua hook on the game's state (not with the frame
-    // profiler), sends "INIT" and takes breakpoints until "STRT". When the
-    // environment holds a debugger token, the payload of "STRT" must be that
-    // token, else the peer is dropped with a log line and its breakpoints
-    // are not taken. False when the link closed first or was dropped.
+    // profiler), sends "INIT" with the proof of the run's token (from the
+    // environment, else the editor's token file for the port) and takes
+    // breakpoints until "STRT", which must hold the editor's proof, else the
+    // peer is dropped with a log line and its breakpoints are not taken
+    // (DebugTokenProof.h). False when the link closed first or was dropped.
     bool Handshake();
     // The frame's poll: the commands that have arrived, remote console input
     // included, at most kMaxPollCommands of them; the rest wait for the next
@@ -140,6 +141,11 @@ private:
     void WaitForInput(int milliseconds) const;
     void EndProcess(int status);
 
+    // "INIT" with a fresh nonce and the proof of the token.
+    void SendHello();
+    bool EditorProven(const std::string& payload) const;
+    void DropUnprovenEditor();
+
     void Poll(bool insideScript);
     void RunCommand(uint32_t tag, const std::string& payload, bool insideScript);
     void RunConsoleCommand(const std::string& payload);
@@ -161,6 +167,11 @@ private:
     int m_port = 0;
     // Counts connections, so that a reply wait notices a reconnect.
     uint64_t m_connection = 0;
+    // The run's token and the nonce of the last hello; a link made again
+    // after a hello sends one anew.
+    std::string m_token;
+    std::string m_nonce;
+    bool m_helloSent = false;
     // Frames a reply wait took off the link; the next readers get them first.
     std::deque<TFrame> m_setAside;
     // Console input that arrived inside a running script, for the next frame.

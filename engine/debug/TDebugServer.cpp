@@ -97,8 +97,11 @@ void TDebugServer::Accept() {
     if (m_listen < 0) return;
     if (m_client >= 0) {
         std::string reason;
-        for (int read = 0; read < kReadsPerStep; ++read) {
-            const debugsocket::TReadResult result = debugsocket::ReadOnce(m_client, m_input, reason);
+        // Only while no whole frame waits: what is read stays bounded by one
+        // frame and one read, however fast a peer sends.
+        for (int read = 0; read < kReadsPerStep && !HoldsWholeFrame(); ++read) {
+            const debugsocket::TReadResult result =
+                debugsocket::ReadInto(m_client, m_input, kReadBytes, reason);
             if (result == debugsocket::TReadResult::Closed) {
                 DropClient(L"disconnected");
                 return;
@@ -114,11 +117,22 @@ void TDebugServer::Accept() {
     const int on = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     TMutexLocker lock(&m_sendLock);
+    m_proven = false;
     m_client = client;
     m_input.clear();
     m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
+}
+
+bool TDebugServer::HoldsWholeFrame() const {
+    const size_t pending = PendingBytes();
+    if (pending < 8) return false;
+    const auto* header = reinterpret_cast<const unsigned char*>(m_input.data() + m_inputAt);
+    uint64_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = length << 8 | header[4 + i];
+    return pending >= 8 + length;
 }
 
 void TDebugServer::WaitForInput(int milliseconds) const {
@@ -134,6 +148,7 @@ void TDebugServer::WaitForInput(int milliseconds) const {
 void TDebugServer::DropClient(const wchar_t* why) {
     LogServerInfo(why);
     TMutexLocker lock(&m_sendLock);
+    m_proven = false;
     const int client = m_client.exchange(-1);
     if (client >= 0) close(client);
     m_input.clear();

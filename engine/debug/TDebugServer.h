@@ -16,8 +16,9 @@ public:
     static constexpr uint32_t kNoMessage = 0xFFFFFFFFu;
     // A partial frame that has not grown over this many reads is given up.
     static constexpr int kStaleReads = 100;
-    // Reads of at most 8 KiB one step takes while bytes keep coming.
+    // Reads of at most kReadBytes one step takes while bytes keep coming.
     static constexpr int kReadsPerStep = 32;
+    static constexpr size_t kReadBytes = 64 << 10;
 
     TDebugServer();
     ~TDebugServer();
@@ -31,7 +32,7 @@ public:
     // problem, when given, receives the reason of a failure.
     bool Listen(const std::string& address, int port, std::string* problem = nullptr);
     // One service step: with a client, what it sent (up to kReadsPerStep
-    // reads); without one, a 300 ms pause and an attempt to accept a client
+    // reads of kReadBytes); without one, a 300 ms pause and an attempt to accept a client
     // without waiting.
     void Accept();
     // Whether the last step read bytes: a frame may be on its way, which
@@ -48,12 +49,21 @@ public:
     void SendData(uint32_t tag, const void* data, size_t size);
 
     bool IsConnected() const { return m_client >= 0; }
+    // Whether the connected client proved its run's token: only such a
+    // client is the editor's player (its serving thread says so).
+    bool IsProven() const { return m_client >= 0 && m_proven; }
+    void SetProven() { m_proven = true; }
+    // Ends the connection to the client; the next step accepts another.
+    void DropPeer() { DropClient(L"dropped"); }
+    // The bytes received and not yet taken as frames.
+    size_t PendingBytes() const { return m_input.size() - m_inputAt; }
     // "a.b.c.d:port" of the client, or "getpeername failed".
     std::string GetPeerName() const;
     // The port listened on (a port of 0 given to Listen picks a free one).
     int LocalPort() const;
 
 private:
+    bool HoldsWholeFrame() const;
     void WriteFrame(uint32_t tag, const void* data, size_t size);
     void DropClient(const wchar_t* why);
 
@@ -67,5 +77,6 @@ private:
     size_t m_staleSize = 0;
     int m_staleCount = 0;
     bool m_readBytes = false;
+    std::atomic<bool> m_proven{false};
     TMutex m_sendLock;
 };

@@ -189,3 +189,29 @@ void Sha1(const void* bytes, int32_t length, uint8_t digest[20]) {
 void DigestToHex(const uint8_t digest[20], char text[41]) {
     DigestWriteHex(digest, 20, text);
 }
+
+void HmacSha1(const std::string& key, const std::string& message, uint8_t digest[20]) {
+    constexpr size_t kBlock = 64;
+    uint8_t block[kBlock] = {};
+    if (key.size() > kBlock) {
+        TSha1 shortened;
+        shortened.Update(key.data(), key.size());
+        shortened.Final(block);
+    } else {
+        std::memcpy(block, key.data(), key.size());
+    }
+    uint8_t inner[kBlock], outer[kBlock];
+    for (size_t i = 0; i < kBlock; ++i) {
+        inner[i] = static_cast<uint8_t>(block[i] ^ 0x36);
+        outer[i] = static_cast<uint8_t>(block[i] ^ 0x5c);
+    }
+    uint8_t innerDigest[20];
+    TSha1 first;
+    first.Update(inner, kBlock);
+    first.Update(message.data(), message.size());
+    first.Final(innerDigest);
+    TSha1 second;
+    second.Update(outer, kBlock);
+    second.Update(innerDigest, sizeof innerDigest);
+    second.Final(digest);
+}

@@ -41,3 +41,5 @@ std::string Md5HexString(const void* bytes, uint32_t length);
 void Sha1(const void* bytes, int32_t length, uint8_t digest[20]);
 // 40 lower-case hexadecimal characters and a terminating zero.
 void DigestToHex(const uint8_t digest[20], char text[41]);
+// HMAC-SHA1 (RFC 2104) of the message under the key.
+void HmacSha1(const std::string& key, const std::string& message, uint8_t digest[20]);

@@ -268,14 +268,16 @@ void TMainFrame::RunGame(bool fromScene) {
 namespace {
 
 // A debug run's player hears the token through its environment, which
-// other users of the machine cannot read; the debugger's "STRT" carries it.
+// other users of the machine cannot read; it and the debugger prove it to
+// each other without sending it.
 // The player's name for it (its debug client reads the same variable).
 constexpr const char* kDebugTokenVariable = "TESSARLINE_DEBUG_TOKEN";
 
 void PrepareDebugToken(const std::vector<std::string>& arguments) {
     if (std::find(arguments.begin(), arguments.end(), "-deb") == arguments.end()) return;
-    LatestDebugToken() = MakeDebugToken();
-    setenv(kDebugTokenVariable, LatestDebugToken().c_str(), 1);
+    const std::string token = MakeDebugToken();
+    SetLatestDebugToken(token);
+    setenv(kDebugTokenVariable, token.c_str(), 1);
 }
 
 } // namespace

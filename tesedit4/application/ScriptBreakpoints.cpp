@@ -9,6 +9,7 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <mutex>
 #include <sys/random.h>
 
 namespace {
@@ -93,17 +94,36 @@ TDebugServer*& EditorDebugServer() {
 
 void SendToPlayer(uint32_t tag, const std::string& payload) {
     TDebugServer* server = EditorDebugServer();
-    if (server != nullptr && server->IsConnected()) server->Send(tag, payload);
+    if (server != nullptr && server->IsProven()) server->Send(tag, payload);
 }
 
 bool PlayerConnected() {
     TDebugServer* server = EditorDebugServer();
-    return server != nullptr && server->IsConnected();
+    return server != nullptr && server->IsProven();
 }
 
-std::string& LatestDebugToken() {
-    static std::string token;
-    return token;
+namespace {
+
+struct TLatestToken {
+    std::mutex mutex;
+    std::string token;
+};
+
+TLatestToken& LatestToken() {
+    static TLatestToken latest;
+    return latest;
+}
+
+} // namespace
+
+std::string LatestDebugToken() {
+    std::lock_guard<std::mutex> hold(LatestToken().mutex);
+    return LatestToken().token;
+}
+
+void SetLatestDebugToken(const std::string& token) {
+    std::lock_guard<std::mutex> hold(LatestToken().mutex);
+    LatestToken().token = token;
 }
 
 std::string MakeDebugToken() {

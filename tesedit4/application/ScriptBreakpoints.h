@@ -57,13 +57,16 @@ void LoadBreakpoints();
 
 // The server a player is connected to; null while the editor runs none.
 TDebugServer*& EditorDebugServer();
-// Sends the tag and payload when a player is connected; nothing otherwise.
+// Sends the tag and payload when a player that proved its token is
+// connected; nothing otherwise.
 void SendToPlayer(uint32_t tag, const std::string& payload);
 bool PlayerConnected();
 
 // The token of the latest debug run, which the player finds in its
-// environment and the editor's "STRT" must carry; empty before the first.
-std::string& LatestDebugToken();
+// environment and proves in its "INIT" (DebugTokenProof.h); empty before
+// the first. Any thread: the debugger's thread checks the proofs.
+std::string LatestDebugToken();
+void SetLatestDebugToken(const std::string& token);
 // A fresh token of 32 random hex digits from the system's random source;
 // empty when it gives none.
 std::string MakeDebugToken();

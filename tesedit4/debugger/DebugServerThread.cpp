@@ -3,7 +3,9 @@
 #include "application/DebugRuns.h"
 #include "application/ScriptBreakpoints.h"
 #include "debug/DebugPort.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/TDebugServer.h"
+#include "platform/DebugLink.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/Event.h"
@@ -37,8 +39,22 @@ constexpr int kIdleWaitMs = 50;
 // A test names the port its editor listens on through this variable.
 constexpr const char* kPortVariable = "TESSARLINE_DEBUG_PORT";
 
+std::string& Standing() {
+    static std::string token;
+    return token;
+}
+
+std::string TagText(uint32_t tag) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+} // namespace
+
 // The port asked for: the environment's when it names one, else the given.
-int RequestedPort(int port) {
+int RequestedDebugPort(int port) {
     const char* named = std::getenv(kPortVariable);
     if (named == nullptr) return port;
     int32_t value = 0;
@@ -62,14 +78,6 @@ void ListenOnOwnPort(TDebugServer& server, int port) {
     listening.problem = problem;
 }
 
-std::string TagText(uint32_t tag) {
-    std::string text(4, ' ');
-    for (int i = 0; i < 4; ++i) text[size_t(i)] = char((tag >> (24 - 8 * i)) & 0xFF);
-    return text;
-}
-
-} // namespace
-
 DebugMessageQueue& DebugMessages() {
     static DebugMessageQueue queue;
     return queue;
@@ -87,16 +95,70 @@ bool DebugServerLoop::Step() {
     const bool connected = server.IsConnected();
     if (wasConnected && !connected) {
         files.Clear();
-        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().sessionEnded = true;
+        if (proven) {
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            DebugMessages().sessionEnded = true;
+            WakeUiThread();
+        }
+        proven = false;
     }
-    if (!wasConnected && connected) {
-        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().peerText = server.GetPeerName();
+    if (!wasConnected && connected) proven = false;
+    // A connection's wait for its proof starts when this loop first sees it.
+    if (!connected || proven) connectedAt.reset();
+    if (connected && !proven && !connectedAt) connectedAt = std::chrono::steady_clock::now();
+    if (connected && !proven) {
+        Prove(tag, payload);
+        return wasConnected != connected || tag != TDebugServer::kNoMessage;
     }
-    if (wasConnected != connected) WakeUiThread();
-    if (tag != TDebugServer::kNoMessage) Handle(tag, payload);
+    if (tag != TDebugServer::kNoMessage) Handle(tag, std::move(payload));
     return wasConnected != connected || tag != TDebugServer::kNoMessage;
+}
+
+void DebugServerLoop::Prove(uint32_t tag, const std::string& payload) {
+    // However busy, a connection proves itself in time or goes.
+    const auto waited = std::chrono::steady_clock::now() - *connectedAt;
+    if (waited > std::chrono::milliseconds(kProofWaitMs)) {
+        Refuse();
+        return;
+    }
+    if (tag == TDebugServer::kNoMessage) {
+        if (server.PendingBytes() > kMaxHelloBytes) Refuse();
+        return;
+    }
+    // The player's log reaches the link from its connect on, before its
+    // hello: such lines are let go unread; anything else is no player's.
+    if (tag == MakeDebugTag("LOGM")) return;
+    if (tag != MakeDebugTag("INIT")) {
+        Refuse();
+        return;
+    }
+    for (const std::string& token : {LatestDebugToken(), StandingDebugToken()}) {
+        std::string nonce;
+        if (!CheckPlayerHello(token, payload, nonce) || usedNonces.count(nonce) != 0) continue;
+        usedNonces.insert(nonce);
+        proven = true;
+        server.SetProven();
+        {
+            // The session answers with the breakpoints and the editor's proof.
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            DebugMessages().peerText = server.GetPeerName();
+            DebugMessages().messages.push_back({tag, DebugProof(token, kEditorProofLabel, nonce)});
+        }
+        WakeUiThread();
+        return;
+    }
+    Refuse();
+}
+
+void DebugServerLoop::Refuse() {
+    if (GetLogLevel() >= 0)
+        Log(0, L"%s", L"A program without this run's token connected to the debugger; its link is dropped.");
+    server.DropPeer();
+    {
+        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+        DebugMessages().peerRefused = true;
+    }
+    WakeUiThread();
 }
 
 void DebugServerLoop::Run(const std::atomic<bool>& stop) {
@@ -106,7 +168,7 @@ void DebugServerLoop::Run(const std::atomic<bool>& stop) {
         if (!Step() && !server.ReadBytesLastStep()) server.WaitForInput(kIdleWaitMs);
 }
 
-void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
+void DebugServerLoop::Handle(uint32_t tag, std::string&& payload) {
     if (GetLogLevel() >= 2)
         Log(2, L"%ls %ls", wxString::FromStdString(TagText(tag)).wc_str(),
             wxString::FromStdString(payload).wc_str());
@@ -120,7 +182,7 @@ void DebugServerLoop::Handle(uint32_t tag, const std::string& payload) {
     if (served) return;
     {
         std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        DebugMessages().messages.push_back({tag, payload});
+        DebugMessages().messages.push_back({tag, std::move(payload)});
     }
     WakeUiThread();
 }
@@ -132,16 +194,25 @@ bool StartDebugServer(int port) {
     EditorDebugServer() = running.server.get();
     EditorQuitting() = false;
     // Here, not on the thread: the first debug run needs the port.
-    ListenOnOwnPort(*running.server, RequestedPort(port));
+    ListenOnOwnPort(*running.server, RequestedDebugPort(port));
+    // Before the thread starts, which reads it unlocked.
+    Standing() = NewDebugNonce();
+    if (DebugListening().port != 0 && !Standing().empty())
+        WriteDebugTokenFile(DebugListening().port, Standing());
     running.thread =
         std::thread([server = running.server.get()] { DebugServerLoop(*server).Run(EditorQuitting()); });
     return true;
+}
+
+std::string StandingDebugToken() {
+    return Standing();
 }
 
 void StopDebugServer() {
     ServerThread& running = TheThread();
     EditorQuitting() = true;
     if (running.thread.joinable()) running.thread.join();
+    if (running.server != nullptr && DebugListening().port != 0) RemoveDebugTokenFile(DebugListening().port);
     EditorDebugServer() = nullptr;
     running.server.reset();
 }

@@ -86,14 +86,14 @@ void ClearListStates() {
     if (page.variables != nullptr && page.variablesList != nullptr) page.variablesList->ClearItemState(-1);
 }
 
-void Handshake() {
+void Handshake(const std::string& editorProof) {
     DebugSessionState& state = DebugState();
     state.LogLines.clear();
     DebugPageReferences& page = state.page;
     if (page.log != nullptr && page.logList != nullptr) page.logList->ClearItemState(-1);
     for (const TBreakpointTable::Entry& entry : BreakpointTable().Entries())
         for (const int32_t line : entry.second) SendDebug("LSET", entry.first + ";" + std::to_string(line));
-    SendDebug("STRT", LatestDebugToken());
+    SendDebug("STRT", editorProof);
     state.ProfileFrames.clear();
     state.FrameLabels.clear();
     state.FrameTimes.clear();
@@ -244,7 +244,7 @@ void HandleDebugMessage(uint32_t tag, const std::string& payload) {
     DebugSessionState& state = DebugState();
     if (tag == MakeDebugTag("INIT")) {
         DebugRun().connected = true;
-        Handshake();
+        Handshake(payload);
     } else if (tag == MakeDebugTag("LBRK")) {
         state.Paused = true;
     } else if (tag == MakeDebugTag("LOGM")) {
@@ -274,6 +274,11 @@ bool ProcessDebugQueue(const std::string& projectFile) {
         queue.sessionEnded = false;
         SetStatus("Debug session ended", -1, true);
         EndDebugSession();
+    }
+    if (queue.peerRefused) {
+        queue.peerRefused = false;
+        SetStatus("A program without this run's token connected to the debugger; its link is dropped.", -1,
+                  true);
     }
     if (!queue.peerText.empty()) {
         SetStatus("Client from " + queue.peerText + " connected", kConnectedColour, true);

@@ -12,6 +12,7 @@
 #include "debug/LuaExceptions.h"
 #include "debug/TDebugClient.h"
 #include "debug/tests/DebugTestSupport.h"
+#include "debug/tests/HandshakeSupport.h"
 #include "debug/tests/StackMessageReader.h"
 #include "debug/tests/TestServer.h"
 #include "lua/CommandTable.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,12 +63,10 @@ protected:
 
     // The start-up exchange with these breakpoints; the hook is in place after it.
     void Handshake(const std::string& breakpoints = std::string()) {
-        if (!breakpoints.empty()) editor.SendFrame("LSET", breakpoints);
-        editor.SendFrame("STRT");
-        ASSERT_TRUE(DebugClient().Handshake());
-        std::string tag, payload;
-        ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, payload, 2000));
-        ASSERT_EQ(tag, "INIT");
+        UseTestToken();
+        auto started = std::async(std::launch::async, [] { return DebugClient().Handshake(); });
+        ASSERT_TRUE(AnswerHello(editor, breakpoints));
+        ASSERT_TRUE(started.get());
     }
 
     TTesObjRef Part(const char* name, const std::string& code) {

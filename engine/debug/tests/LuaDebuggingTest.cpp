@@ -315,11 +315,17 @@ TEST_F(LuaDebugTest, SourcesAreSentWithLineBreaksMarkedAndUnknownOnesNotAtAll) {
     editor.SendFrame("LSRC", "(8,999999)");
     editor.SendFrame("LSRC", "nonsense");
     editor.SendFrame("LSRC", Ref(part));
+    // An Orlin script's block container answers with its source.
+    TTesObjRef container =
+        root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr("class A {\n}"), 2);
+    editor.SendFrame("LSRC", Ref(container));
     editor.SendFrame("LCON");
     ASSERT_TRUE(Run(part));
     const Frames frames = Sent();
-    ASSERT_EQ(Tags(frames), (std::vector<std::string>{"LSTA", "LBRK", "LSRC"}));
+    ASSERT_EQ(Tags(frames), (std::vector<std::string>{"LSTA", "LBRK", "LSRC", "LSRC"}));
     EXPECT_EQ(frames[2].second, "local a = 1<br/>local b = 2<br/>");
+    EXPECT_EQ(frames[3].second, "class A {<br/>}");
 }
 
 TEST_F(LuaDebugTest, BreakpointsChangeWhileStopped) {

@@ -7,6 +7,7 @@
 #include "debug/OrlinDebugging.h"
 #include "debug/TDebugClient.h"
 #include "debug/tests/DebugTestSupport.h"
+#include "debug/tests/HandshakeSupport.h"
 #include "debug/tests/StackMessageReader.h"
 #include "debug/tests/TestServer.h"
 #include "orlin/analysis/ClassDef.h"
@@ -101,12 +102,10 @@ protected:
     }
 
     void Handshake(const std::string& breakpoints) {
-        if (!breakpoints.empty()) editor.SendFrame("LSET", breakpoints);
-        editor.SendFrame("STRT");
-        ASSERT_TRUE(DebugClient().Handshake());
-        std::string tag, payload;
-        ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, payload, 2000));
-        ASSERT_EQ(tag, "INIT");
+        debugtest::UseTestToken();
+        auto started = std::async(std::launch::async, [] { return DebugClient().Handshake(); });
+        ASSERT_TRUE(debugtest::AnswerHello(editor, breakpoints));
+        ASSERT_TRUE(started.get());
     }
 
     // The garden's class and another script's (container 8) that logs Line().
@@ -174,8 +173,8 @@ TEST_F(OrlinDebugTest, ABreakpointStopsBeforeItsLineWithTheCallsAndTheirVariable
 
 TEST_F(OrlinDebugTest, StepsFollowTheInterpretedCalls) {
     Handshake(std::string(kGardenKey) + ";4");
-    // Over to 5 (path now holds its value), into Count, out to the caller's
-    // next line.
+    // Over to 5 (path now holds its value), into Count, out to the call in
+    // the caller.
     for (const char* command : {"LSTO", "LSTP", "LRET", "LCON"})
         editor.SendFrame(command);
     Compile();
@@ -188,7 +187,7 @@ TEST_F(OrlinDebugTest, StepsFollowTheInterpretedCalls) {
     EXPECT_EQ(where, (std::vector<std::pair<std::string, int>>{{"DebugGarden.Line", 4},
                                                                {"DebugGarden.Line", 5},
                                                                {"DebugGarden.Count", 9},
-                                                               {"DebugGarden.Line", 6}}));
+                                                               {"DebugGarden.Line", 5}}));
     const debugtest::StackVariable* path = Find(stops[1].levels[0].locals, "path");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->value, "(3,4)");
@@ -228,6 +227,7 @@ TEST_F(OrlinDebugTest, LinesOfAStoredUnitReachItsInstructions) {
     Compile();
     // A breakpoint set while running holds at the next pass.
     Debugger().breakpoints.Add(std::string(kGardenKey) + ";9");
+    WatchOrlinLines();
     editor.SendFrame("LCON");
     ASSERT_TRUE(Run("DebugPath", "Walk"));
     const std::vector<debugtest::StackMessage> stops = Stops(Sent());

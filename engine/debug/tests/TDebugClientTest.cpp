@@ -4,7 +4,9 @@
 // lost or garbled link does.
 
 #include "debug/TDebugClient.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/tests/DebugTestSupport.h"
+#include "debug/tests/HandshakeSupport.h"
 #include "debug/tests/TestServer.h"
 #include "platform/tests/LogCapture.h"
 
@@ -12,9 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,57 +42,66 @@ struct DebugClientTest : testing::Test {
 };
 
 TEST_F(DebugClientTest, HandshakeSendsInitTakesBreakpointsAndEndsAtStart) {
+    debugtest::UseTestToken();
     auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
     std::string tag, payload;
     ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
     EXPECT_EQ(tag, "INIT");
-    EXPECT_EQ(payload, "");
     editor.SendFrame("LSET", "s;5;s;9");
     editor.SendFrame("EXIT");
     EXPECT_EQ(handshake.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
         << "only STRT ends the handshake";
-    editor.SendFrame("STRT");
+    editor.SendFrame("STRT", debugtest::EditorAnswer(payload));
     EXPECT_TRUE(handshake.get());
     EXPECT_TRUE(Ends().empty()) << "EXIT is no command before the game starts";
     EXPECT_EQ(Debugger().breakpoints.Entries().size(), 2u);
 }
 
-// The editor's side goes away and comes back: the one reconnect finds it.
+// The editor's side goes away and comes back: the one reconnect finds it,
+// and the player proves itself anew on the new link.
 TEST_F(DebugClientTest, ALostLinkIsMadeOnceMoreToTheSameEditor) {
+    debugtest::UseTestToken();
     auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
     std::string tag, payload;
     ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
     editor.CloseClient();
     ASSERT_TRUE(editor.Accept(5000));
-    editor.SendFrame("STRT");
+    ASSERT_TRUE(debugtest::AnswerHello(editor));
     ASSERT_EQ(handshake.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_TRUE(handshake.get());
     EXPECT_TRUE(client.IsConnected());
     EXPECT_TRUE(Ends().empty());
 }
 
-// Whatever process holds the port can connect; only the editor that started
-// the player knows the token in its environment and sends it with "STRT".
-TEST_F(DebugClientTest, WithATokenOnlyAPeerThatSendsItIsTheDebugger) {
+// Whatever process holds the port can connect: the player proves its
+// run's token without sending it, and starts only for a peer that proves
+// it back for the hello's nonce.
+TEST_F(DebugClientTest, OnlyAPeerThatProvesTheTokenIsTheDebugger) {
+    const std::string token = debugtest::kTestToken;
     struct Case {
-        const char* token; // null: none in the environment
-        std::string start;
+        const char* name;
+        bool withToken;
+        std::function<std::string(const std::string& hello)> start;
         bool started;
     };
     const Case cases[] = {
-        {nullptr, "", true},
-        {nullptr, "anything", true},
-        {"k7Qw9z", "k7Qw9z", true},
-        {"k7Qw9z", "", false},
-        {"k7Qw9z", "k7Qw9", false},
-        {"k7Qw9z", "k7Qw9zz", false},
-        {"k7Qw9z", "K7Qw9z", false},
+        {"the editor's proof", true, [](const std::string& hello) { return debugtest::EditorAnswer(hello); },
+         true},
+        {"the token itself", true, [&](const std::string&) { return token; }, false},
+        {"nothing", true, [](const std::string&) { return std::string(); }, false},
+        {"the player's own proof", true,
+         [](const std::string& hello) { return hello.substr(hello.find(';') + 1); }, false},
+        {"a proof of another nonce", true,
+         [&](const std::string&) { return DebugProof(token, kEditorProofLabel, std::string(32, '0')); },
+         false},
+        {"any answer without a token", false, [](const std::string&) { return std::string("anything"); },
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.token ? c.token : "no token") + " / " + c.start);
+        SCOPED_TRACE(c.name);
         debugtest::ResetDebugger();
-        if (c.token)
-            setenv(TDebugClient::kDebugTokenVariable, c.token, 1);
+        if (c.withToken)
+            debugtest::UseTestToken();
         else
             unsetenv(TDebugClient::kDebugTokenVariable);
         if (!client.IsConnected()) {
@@ -97,19 +110,45 @@ TEST_F(DebugClientTest, WithATokenOnlyAPeerThatSendsItIsTheDebugger) {
         }
         LogCapture log;
         auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
-        std::string tag, payload;
-        ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
-        EXPECT_EQ(payload, "") << "the player never sends the token";
+        std::string tag, hello;
+        ASSERT_TRUE(editor.ReadFrame(tag, hello, 2000));
+        EXPECT_EQ(hello.find(token), std::string::npos) << "the player never sends the token";
+        std::string nonce;
+        EXPECT_EQ(CheckPlayerHello(token, hello, nonce), c.withToken) << hello;
         editor.SendFrame("LSET", "s;5");
-        editor.SendFrame("STRT", c.start);
+        editor.SendFrame("STRT", c.start(hello));
         ASSERT_EQ(handshake.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         EXPECT_EQ(handshake.get(), c.started);
         EXPECT_EQ(client.IsConnected(), c.started);
         EXPECT_EQ(Debugger().breakpoints.Entries().size(), c.started ? 1u : 0u);
-        EXPECT_EQ(log.Text().find("did not give the token") != std::string::npos, !c.started) << log.Text();
-        EXPECT_EQ(log.Text().find("k7Qw9z"), std::string::npos) << "the token is never logged";
+        EXPECT_EQ(log.Text().find("did not prove the token") != std::string::npos, !c.started) << log.Text();
+        EXPECT_EQ(log.Text().find(token), std::string::npos) << "the token is never logged";
     }
     unsetenv(TDebugClient::kDebugTokenVariable);
+}
+
+// A player started by hand reads the token its editor wrote for the port,
+// which only the user may read; a hello seen once proves nothing of the next.
+TEST_F(DebugClientTest, APlayerStartedByHandProvesTheTokenFileOfItsPort) {
+    const char* home = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(home, nullptr) << "the tests run with a data home of their own";
+    unsetenv(TDebugClient::kDebugTokenVariable);
+    const std::string token = "fedcba9876543210fedcba9876543210";
+    ASSERT_TRUE(WriteDebugTokenFile(editor.Port(), token));
+    struct stat info {};
+    ASSERT_EQ(stat(DebugTokenFilePath(editor.Port()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadDebugTokenFile(editor.Port()), token);
+    auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
+    std::string tag, hello;
+    ASSERT_TRUE(editor.ReadFrame(tag, hello, 2000));
+    std::string nonce;
+    ASSERT_TRUE(CheckPlayerHello(token, hello, nonce)) << hello;
+    editor.SendFrame("STRT", debugtest::EditorAnswer(hello, token));
+    EXPECT_TRUE(handshake.get());
+    EXPECT_NE(PlayerHello(token, NewDebugNonce()), hello) << "every hello has a nonce of its own";
+    RemoveDebugTokenFile(editor.Port());
+    EXPECT_EQ(ReadDebugTokenFile(editor.Port()), "");
 }
 
 TEST_F(DebugClientTest, ALinkLostForGoodEndsThePlayerWithStatusZero) {

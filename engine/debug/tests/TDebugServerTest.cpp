@@ -4,8 +4,11 @@
 #include "debug/DebugFrames.h"
 #include "debug/TDebugServer.h"
 #include "debug/tests/TestServer.h"
+
 #include "platform/DebugLink.h"
 #include "platform/tests/LogCapture.h"
+#include <algorithm>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,35 @@ TEST(DebugServer, AnAddressThatIsNoneFailsWithALogLine) {
     TDebugServer server;
     EXPECT_FALSE(server.Listen("no.such.host.invalid", 0));
     EXPECT_NE(log.Text().find("cannot listen"), std::string::npos) << log.Text();
+}
+
+} // namespace
+
+namespace {
+
+// A peer that sends faster than the frames are taken fills no memory: a step
+// reads only while no whole frame waits, and a large frame still arrives in
+// the steps it needs.
+TEST_F(DebugServerTest, WhatIsReadStaysWithinOneFrameAndOneRead) {
+    RawClient client(server.LocalPort());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(AcceptClient());
+    std::string burst;
+    for (int i = 0; i < 200; ++i)
+        burst += TestServer::Frame("LOGM", std::string(8000, '\n'));
+    burst += TestServer::Frame("LOGM", std::string(1 << 20, 'x'));
+    std::thread sending([&] { client.Send(burst); });
+    size_t most = 0, frames = 0;
+    std::string payload;
+    for (int step = 0; step < 20000 && frames < 201; ++step) {
+        if (server.ReadMessage(payload) != TDebugServer::kNoMessage) ++frames;
+        most = std::max(most, server.PendingBytes());
+        if (!server.ReadBytesLastStep()) server.WaitForInput(20);
+    }
+    sending.join();
+    EXPECT_EQ(frames, 201u);
+    EXPECT_EQ(payload.size(), size_t(1) << 20) << "the large frame came whole";
+    EXPECT_LE(most, (size_t(1) << 20) + 8 + TDebugServer::kReadBytes * TDebugServer::kReadsPerStep);
 }
 
 } // namespace

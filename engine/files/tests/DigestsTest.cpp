@@ -52,6 +52,27 @@ TEST(DigestsTest, Sha1MatchesTheStandardVectors) {
         EXPECT_EQ(Sha1Hex(c.input), c.hex) << c.input.substr(0, 20);
 }
 
+// RFC 2202's cases: short and long keys (a key over a block is digested first).
+TEST(DigestsTest, HmacSha1MatchesTheStandardVectors) {
+    struct Case {
+        std::string key, message, hex;
+    };
+    const std::vector<Case> cases = {
+        {std::string(20, '\x0b'), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
+        {"Jefe", "what do ya want for nothing?", "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+        {std::string(20, '\xaa'), std::string(50, '\xdd'), "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+    };
+    for (const Case& c : cases) {
+        uint8_t digest[20];
+        HmacSha1(c.key, c.message, digest);
+        char text[41];
+        DigestToHex(digest, text);
+        EXPECT_EQ(std::string(text), c.hex) << c.message;
+    }
+}
+
 TEST(DigestsTest, StreamedDigestsEqualOneCall) {
     const std::string input =
         "The quick brown fox jumps over the lazy dog, then some more text past one block.";

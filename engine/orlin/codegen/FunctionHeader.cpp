@@ -66,8 +66,11 @@ void BeginMirFunction(CompileUnit& unit, FunctionDef* function, const std::vecto
     context.returnType = signature.empty() ? bpType() : signature.back();
     TFunctionRuntime* runtime = FunctionRuntime(function);
     context.variables = &runtime->variables;
-    context.locals = &runtime->locals;
-    runtime->locals.clear();
+    // A constructor's allocating entry declares none of the body's locals.
+    if (!allocating) {
+        context.locals = &runtime->locals;
+        runtime->locals.clear();
+    }
     if (function->type.kind == kTypeMemFuncPtr) context.hasReceiver = 1;
     const bool receiver = !function->isStatic && signature.size() >= 2 && !allocating;
     const size_t start = receiver || allocating ? 1 : 0;

@@ -332,10 +332,15 @@ int32_t MIR_interp_frame_line(const MIRInterpFrame* frame);
 MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg);
 
 // Line checks for a debugger: a function prepared for the interpreter while
-// a hook is set runs it before the first instruction of every new source
-// line (and of a line that a jump lands on), with the frame whose current
-// line it is. Functions prepared without one carry no check and cost
-// nothing; set it before the first function is prepared. Null: none.
-using MIR_line_hook_t = void (*)(MIRInterpFrame* frame);
-void MIR_interp_set_line_hook(MIR_line_hook_t hook);
+// a hook is set checks before the first instruction of every new source
+// line (and of a line that a jump lands on) and calls the hook with the
+// frame whose current line it is: at every line while the watch says so,
+// at a line whose bit (line % 64) the watch's mask holds, and, periodic,
+// once every interval checks. Functions prepared without a hook carry no
+// check and cost nothing; set it before the first function is prepared.
+// Null: none.
+using MIR_line_hook_t = void (*)(MIRInterpFrame* frame, bool periodic);
+void MIR_interp_set_line_hook(MIR_line_hook_t hook, int32_t interval = 10000);
 MIR_line_hook_t MIR_interp_line_hook();
+// Which lines call the hook (main thread; read at every check).
+void MIR_interp_watch_lines(uint64_t lineMask, bool everyLine);

@@ -12,12 +12,26 @@
 #include <cstdarg>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
 thread_local MIRInterpFrame* tl_top = nullptr;
-// Read at every line check: set once before any function is prepared.
+// Read at every line check: the hook is set once before any function is
+// prepared, the watch whenever the debugger's breakpoints or steps change.
 MIR_line_hook_t g_lineHook = nullptr;
+int32_t g_lineInterval = 10000;
+int32_t g_linesToPeriodic = 10000;
+uint64_t g_watchedLines = 0;
+bool g_everyLine = false;
+
+inline void LineCheck(MIRInterpFrame& frame, int32_t line) {
+    const bool periodic = --g_linesToPeriodic <= 0;
+    if (!periodic && !g_everyLine && ((g_watchedLines >> (static_cast<uint32_t>(line) & 63u)) & 1u) == 0)
+        return;
+    if (periodic) g_linesToPeriodic = g_lineInterval;
+    if (g_lineHook) g_lineHook(&frame, periodic);
+}
 
 int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
     switch (item->item_type) {
@@ -90,22 +104,33 @@ struct Decoder {
         if (MIR_item_t own = MIR_func_of_address(ctx, call.address)) call.direct = own->u.func;
         return call;
     }
+    // The labels that a jump after them goes back to: a loop's head.
+    std::unordered_set<const MIR_insn*> BackwardTargets() const {
+        std::unordered_set<const MIR_insn*> seen, targets;
+        for (const MIR_insn* insn : func->insns) {
+            if (insn->code == MIR_LABEL) seen.insert(insn);
+            for (const MIR_op_t& op : insn->ops)
+                if (op.mode == MIR_OP_LABEL && seen.count(op.u.label) != 0) targets.insert(op.u.label);
+        }
+        return targets;
+    }
     // Whether a line check goes before each instruction (labels: false):
-    // at a new line, and at a line a jump may land on.
+    // at a new line, and where a loop comes round again to its head.
     std::vector<bool> LineChecks() const {
         std::vector<bool> checks(func->insns.size(), false);
         if (!g_lineHook) return checks;
+        const std::unordered_set<const MIR_insn*> loopHeads = BackwardTargets();
         int32_t line = 0;
-        bool afterLabel = true;
+        bool atLoopHead = true;
         for (size_t i = 0; i < func->insns.size(); ++i) {
             const MIR_insn* insn = func->insns[i];
             if (insn->code == MIR_LABEL) {
-                afterLabel = true;
+                atLoopHead = atLoopHead || loopHeads.count(insn) != 0;
                 continue;
             }
-            checks[i] = insn->line > 0 && (insn->line != line || afterLabel);
+            checks[i] = insn->line > 0 && (insn->line != line || atLoopHead);
             if (insn->line > 0) line = insn->line;
-            afterLabel = false;
+            atLoopHead = false;
         }
         return checks;
     }
@@ -292,7 +317,8 @@ inline uint8_t* BasedAddress(const XOp& m, const MirReg* r) {
     return reinterpret_cast<uint8_t*>(static_cast<uint64_t>(m.i) + r[m.reg].u);
 }
 
-__attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
+// True when the callee was interpreted.
+__attribute__((noinline)) bool DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
     const XCall& call = *insn.call;
     const MIR_proto* proto = call.proto;
     const size_t nres = proto->res_types.size();
@@ -303,7 +329,7 @@ __attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_
         for (size_t i = 0; i < nargs; ++i) args[i].i = GetI(insn.ops[2 + nres + i], r);
         MirRun(call.direct, results, args);
         for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
-        return;
+        return true;
     }
     for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
     MIR_func* target = call.direct;
@@ -315,6 +341,7 @@ __attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_
     if (target) MirRun(target, results, args);
     else MirNativeCall(call.proto, address, results, args);
     for (size_t i = 0; i < nres && i < 4; ++i) SetTyped(proto->res_types[i], insn.ops[2 + i], r, results[i]);
+    return target != nullptr;
 }
 
 } // namespace
@@ -460,7 +487,7 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         break;
         case kXLine:
             frame.pc = &in;
-            if (g_lineHook) g_lineHook(&frame);
+            LineCheck(frame, in.line);
             break;
         case kXMovRR: XR(o, 0) = XR(o, 1); break;
         case kXMovRI: XR(o, 0) = o[1].i; break;
@@ -617,7 +644,9 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         case MIR_CALL:
         case MIR_INLINE:
             frame.pc = &in;
-            DoCall(in, r, code->ctx);
+            // A return from interpreted code is a step a debugger may stop
+            // at while it steps (out of the callee, back on the call's line).
+            if (DoCall(in, r, code->ctx) && g_everyLine && g_lineHook) g_lineHook(&frame, false);
             break;
         case MIR_SWITCH: {
             const int64_t index = GetI(o[0], r);
@@ -657,11 +686,18 @@ MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg) {
     return value;
 }
 
-void MIR_interp_set_line_hook(MIR_line_hook_t hook) {
+void MIR_interp_set_line_hook(MIR_line_hook_t hook, int32_t interval) {
     g_lineHook = hook;
+    g_lineInterval = g_linesToPeriodic = interval > 0 ? interval : 1;
 }
+
 MIR_line_hook_t MIR_interp_line_hook() {
     return g_lineHook;
+}
+
+void MIR_interp_watch_lines(uint64_t lineMask, bool everyLine) {
+    g_watchedLines = lineMask;
+    g_everyLine = everyLine;
 }
 
 namespace {

@@ -3,11 +3,13 @@
 #include "platform/DebugLink.h"
 #include "application/ScriptBreakpoints.h"
 #include "debug/DebugPayload.h"
+#include "debug/DebugTokenProof.h"
 #include "debug/TDebugServer.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
 #include "debugger/DebugWorkspace.h"
+#include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +27,10 @@ namespace {
 
 class DebugLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Listen("127.0.0.1", 0));
+    static constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+    void Reconnect() {
+        if (client >= 0) close(client);
         client = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -35,7 +39,13 @@ protected:
         ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         for (int i = 0; i < 10 && !server.IsConnected(); ++i) server.Accept();
         ASSERT_TRUE(server.IsConnected());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server.Listen("127.0.0.1", 0));
+        Reconnect();
         EditorDebugServer() = &server;
+        SetLatestDebugToken(kToken);
         BreakpointTable().Clear();
         std::lock_guard<std::mutex> hold(DebugMessages().mutex);
         DebugMessages().messages.clear();
@@ -45,7 +55,7 @@ protected:
     void TearDown() override {
         EditorDebugServer() = nullptr;
         BreakpointTable().Clear();
-        LatestDebugToken().clear();
+        SetLatestDebugToken("");
         if (client >= 0) close(client);
     }
 
@@ -80,17 +90,87 @@ protected:
     int client = -1;
 };
 
-TEST_F(DebugLinkTest, HelloGetsEveryBreakpointThenTheStartWithTheToken) {
+TEST_F(DebugLinkTest, HelloGetsEveryBreakpointThenTheStartWithTheEditorsProof) {
     BreakpointTable().Get("(30,5)") = {12, 40};
     BreakpointTable().Get("@main.lua") = {3};
-    LatestDebugToken() = "0123456789abcdef0123456789abcdef";
-    HandleDebugMessage(MakeDebugTag("INIT"), "");
+    server.SetProven();
+    HandleDebugMessage(MakeDebugTag("INIT"), "proof");
     EXPECT_EQ(Received(), (std::vector<std::string>{"LSET (30,5);12", "LSET (30,5);40", "LSET @main.lua;3",
-                                                    "STRT 0123456789abcdef0123456789abcdef"}));
+                                                    "STRT proof"}));
+}
+
+// Until its hello proves the run's token, a connection is served nothing,
+// queues nothing, and anything else drops it; a proven one is answered.
+TEST_F(DebugLinkTest, OnlyAPlayerThatProvesTheRunsTokenIsServed) {
+    const std::string nonce(32, 'a');
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> frames;
+        bool served;
+    };
+    std::string project;
+    AppendCounted(project, "<tes>");
+    const Case cases[] = {
+        {"a file request first", {{"OPEN", project}}, false},
+        {"a hello without a proof", {{"INIT", ""}, {"OPEN", project}}, false},
+        {"the token itself", {{"INIT", kToken}}, false},
+        {"another token's proof", {{"INIT", PlayerHello("fedcba9876543210fedcba9876543210", nonce)}}, false},
+        {"log lines, then a file request", {{"LOGM", "Connected"}, {"OPEN", project}}, false},
+        {"the run's proof after log lines",
+         {{"LOGM", "Connected"}, {"INIT", PlayerHello(kToken, nonce)}, {"EXIS", project}},
+         true},
+        {"the same hello again", {{"INIT", PlayerHello(kToken, nonce)}}, false},
+        {"a fresh nonce", {{"INIT", PlayerHello(kToken, std::string(32, 'b'))}}, true},
+    };
+    DebugServerLoop loop(server);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!server.IsConnected()) Reconnect();
+        {
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            DebugMessages().messages.clear();
+            DebugMessages().peerRefused = false;
+        }
+        for (const auto& [tag, payload] : c.frames)
+            SendFrame(tag, payload);
+        for (int i = 0; i < 20 && server.IsConnected(); ++i)
+            loop.Step();
+        EXPECT_EQ(server.IsConnected(), c.served);
+        EXPECT_EQ(server.IsProven(), c.served);
+        const std::vector<std::string> replies = Received();
+        std::vector<DebugMessage> queued;
+        bool refused = false;
+        {
+            std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+            queued = DebugMessages().messages;
+            refused = DebugMessages().peerRefused;
+        }
+        EXPECT_EQ(refused, !c.served);
+        if (!c.served) {
+            EXPECT_TRUE(replies.empty()) << replies.front();
+            EXPECT_TRUE(queued.empty());
+            continue;
+        }
+        std::vector<std::string> answers;
+        for (const auto& frame : c.frames)
+            if (frame.first == "EXIS") answers.push_back("EXIS ");
+        EXPECT_EQ(replies, answers) << "served once proven";
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].tag, MakeDebugTag("INIT"));
+        std::string played;
+        for (const auto& frame : c.frames)
+            if (frame.first == "INIT") played = frame.second.substr(0, 32);
+        EXPECT_EQ(queued[0].payload, DebugProof(kToken, kEditorProofLabel, played));
+        close(client);
+        client = -1;
+        for (int i = 0; i < 20 && server.IsConnected(); ++i)
+            loop.Step();
+    }
 }
 
 TEST_F(DebugLinkTest, TheThreadAnswersFilesQueuesTheRestAndNoticesTheEnd) {
     DebugServerLoop loop(server);
+    SendFrame("INIT", PlayerHello(kToken, std::string(32, 'c')));
     std::string path;
     AppendCounted(path, "no-such-file.txt");
     SendFrame("OPEN", path);
@@ -100,8 +180,8 @@ TEST_F(DebugLinkTest, TheThreadAnswersFilesQueuesTheRestAndNoticesTheEnd) {
     EXPECT_EQ(Received(), (std::vector<std::string>{"OPEN ", "READ "}));
     {
         std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-        ASSERT_EQ(DebugMessages().messages.size(), 1u);
-        EXPECT_EQ(DebugMessages().messages[0].payload, "a\nb");
+        ASSERT_EQ(DebugMessages().messages.size(), 2u) << "the hello and the log lines";
+        EXPECT_EQ(DebugMessages().messages[1].payload, "a\nb");
     }
     // A frame that claims more than a peer may send is no stall either.
     SendFrame("LSTA", std::string(3, ';'));
@@ -122,6 +202,7 @@ TEST_F(DebugLinkTest, StopEndsAStoppedPlayerAndContinueResumesIt) {
         bool shift;
         const char* sent;
     };
+    server.SetProven();
     for (const Case& c : {Case{true, "EXIT "}, Case{false, "LCON "}}) {
         DebugState().Paused = true;
         DebugState().CallStack.resize(1);
@@ -139,6 +220,7 @@ TEST_F(DebugLinkTest, StopEndsAStoppedPlayerAndContinueResumesIt) {
 TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
     std::atomic<bool> stop{false};
     DebugServerLoop loop(server);
+    SendFrame("INIT", PlayerHello(kToken, std::string(32, 'd')));
     std::thread serving([&] { loop.Run(stop); });
     std::string path;
     AppendCounted(path, "no-such-file.txt");
@@ -163,8 +245,49 @@ TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
     EXPECT_EQ(reply.substr(0, 4), "EXIS");
     EXPECT_LT(took.count(), 300) << "the reply came " << took.count() << " ms after the frame's first byte";
     std::lock_guard<std::mutex> hold(DebugMessages().mutex);
-    ASSERT_EQ(DebugMessages().messages.size(), 1u);
-    EXPECT_EQ(DebugMessages().messages[0].payload.size(), size_t(1) << 20);
+    ASSERT_EQ(DebugMessages().messages.size(), 2u) << "the hello and the log lines";
+    EXPECT_EQ(DebugMessages().messages[1].payload.size(), size_t(1) << 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebugPortTest, ATestNamesThePortThroughItsEnvironmentOrIsIgnoredWithALine) {
+    struct Case {
+        const char* value; // null: not set
+        int port;
+        bool logged;
+    };
+    const Case cases[] = {
+        {nullptr, 40001, false}, {"40123", 40123, false}, {"1", 1, false},     {"65535", 65535, false},
+        {"abc", 40001, true},    {"0", 40001, true},      {"-1", 40001, true}, {"65536", 40001, true},
+        {"", 40001, true},       {"12ab", 40001, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv("TESSARLINE_DEBUG_PORT", c.value, 1);
+        else
+            unsetenv("TESSARLINE_DEBUG_PORT");
+        LogCapture log;
+        EXPECT_EQ(RequestedDebugPort(40001), c.port);
+        EXPECT_EQ(log.Text().find("TESSARLINE_DEBUG_PORT") != std::string::npos, c.logged) << log.Text();
+    }
+    unsetenv("TESSARLINE_DEBUG_PORT");
+}
+
+// Another program holds the port: the editor listens on one of its own.
+TEST(DebugPortTest, ATakenPortGivesWayToOneTheSystemGives) {
+    TDebugServer holder;
+    ASSERT_TRUE(holder.Listen("127.0.0.1", 0));
+    TDebugServer server;
+    ListenOnOwnPort(server, holder.LocalPort());
+    EXPECT_NE(DebugListening().port, 0) << DebugListening().problem;
+    EXPECT_NE(DebugListening().port, holder.LocalPort());
+    EXPECT_EQ(DebugListening().port, server.LocalPort());
+    EXPECT_TRUE(DebugListening().problem.empty());
+    DebugListening() = TDebugListening();
 }
 
 } // namespace

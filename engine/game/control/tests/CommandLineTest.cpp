@@ -108,9 +108,24 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
              EXPECT_EQ(p.state.debuggerHost, "127.0.0.1");
              EXPECT_EQ(p.state.debuggerRequested, 1);
          }},
-        {"-deb with a host takes the host, never the port",
+        {"-deb with a host takes the host and the port",
          {"-deb", "10.0.0.5:1234"},
-         [](const Parsed& p) { EXPECT_EQ(p.state.debuggerHost, "10.0.0.5"); }},
+         [](const Parsed& p) {
+             EXPECT_EQ(p.state.debuggerHost, "10.0.0.5");
+             EXPECT_EQ(p.state.debuggerPort, 1234);
+         }},
+        {"-deb without a port takes the debugger's usual one",
+         {"-deb", "127.0.0.1:"},
+         [](const Parsed& p) { EXPECT_EQ(p.state.debuggerPort, 40001); }},
+        {"-deb with a port that is none takes the usual one",
+         {"-deb", ":65536"},
+         [](const Parsed& p) {
+             EXPECT_EQ(p.state.debuggerRequested, 1);
+             EXPECT_EQ(p.state.debuggerPort, 40001);
+         }},
+        {"-deb with a port of letters takes the usual one",
+         {"-deb", ":12ab"},
+         [](const Parsed& p) { EXPECT_EQ(p.state.debuggerPort, 40001); }},
         {"-deb without a colon connects to nothing",
          {"-deb", "editor"},
          [](const Parsed& p) {

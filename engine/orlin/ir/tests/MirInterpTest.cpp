@@ -541,3 +541,97 @@ TEST_F(MirInterpTest, AnArrayCallSpreadsTheValuesIntoANativeCall) {
     MIR_call_arr(ctx, proto, reinterpret_cast<void*>(&AddNative), &result, 2, args);
     EXPECT_EQ(result.i, 1005);
 }
+
+namespace {
+
+struct LineRecord {
+    std::vector<int32_t> lines;
+    std::vector<bool> periodic;
+    std::vector<int64_t> counters;
+    MIR_reg_t counter = 0;
+};
+LineRecord linesSeen;
+
+void RecordLine(MIRInterpFrame* frame, bool periodic) {
+    linesSeen.lines.push_back(MIR_interp_frame_line(frame));
+    linesSeen.periodic.push_back(periodic);
+    linesSeen.counters.push_back(MIR_interp_frame_reg(frame, linesSeen.counter).i);
+}
+
+} // namespace
+
+// A debugger's line checks: prepared with a hook, a function checks at each
+// new line and where its loop comes round, and calls the hook at the lines
+// the watch names, at every line, or once every interval checks; the frame
+// gives its registers. Without a hook at its preparation it has no checks.
+TEST_F(MirInterpTest, LineChecksCallTheHookWhereTheWatchSays) {
+    // Interpreted in either run of the suite: prepared at the link.
+    linkInterface = nullptr;
+    const auto run = [this](MIR_item_t f) {
+        MIR_val_t result{};
+        MIR_interp(ctx, f, &result, 0);
+        return result.i;
+    };
+    // i = 0 (line 1); head: i < 3 (line 2) or out; i += 1 (line 3); back; return i (line 4).
+    const auto build = [this](const char* name) {
+        Module(name);
+        MIR_item_t f = Func("main", {MIR_T_I64}, {});
+        const MIR_reg_t i = Reg(f, "i");
+        linesSeen.counter = i;
+        MIR_label_t head = MIR_new_label(ctx), out = MIR_new_label(ctx);
+        f->u.func->line = 1;
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Place(f, head);
+        f->u.func->line = 2;
+        Emit(f, MIR_BGE, {L(out), R(i), I(3)});
+        f->u.func->line = 3;
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_JMP, {L(head)});
+        Place(f, out);
+        f->u.func->line = 4;
+        Ret(f, {R(i)});
+        End();
+        Link();
+        return f;
+    };
+    MIR_item_t plain = build("unchecked");
+    MIR_interp_set_line_hook(&RecordLine, 4);
+    MIR_item_t checked = build("checked");
+    struct Case {
+        const char* name;
+        MIR_item_t function;
+        uint64_t mask;
+        bool every;
+        std::vector<int32_t> lines;
+    };
+    const Case cases[] = {
+        {"every line", checked, 0, true, {1, 2, 3, 2, 3, 2, 3, 2, 4}},
+        // The checks are on lines 1 2 3 2 3 2 3 2 4: the fourth and the
+        // eighth are periodic.
+        {"line 3 watched, every fourth check periodic", checked, uint64_t{1} << 3, false, {3, 2, 3, 3, 2}},
+        {"prepared without a hook", plain, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linesSeen = LineRecord{{}, {}, {}, linesSeen.counter};
+        MIR_interp_set_line_hook(&RecordLine, 4);
+        MIR_interp_watch_lines(c.mask, c.every);
+        EXPECT_EQ(run(c.function), 3);
+        EXPECT_EQ(linesSeen.lines, c.lines);
+    }
+    // Every line: the counter as each check after its first value sees it.
+    linesSeen = LineRecord{{}, {}, {}, linesSeen.counter};
+    MIR_interp_watch_lines(0, true);
+    run(checked);
+    ASSERT_EQ(linesSeen.counters.size(), 9u);
+    EXPECT_EQ(std::vector<int64_t>(linesSeen.counters.begin() + 1, linesSeen.counters.end()),
+              (std::vector<int64_t>{0, 0, 1, 1, 2, 2, 3, 3}));
+    // The watched line and the periodic calls, told apart.
+    linesSeen = LineRecord{{}, {}, {}, linesSeen.counter};
+    MIR_interp_set_line_hook(&RecordLine, 4);
+    MIR_interp_watch_lines(uint64_t{1} << 3, false);
+    run(checked);
+    EXPECT_EQ(linesSeen.periodic, (std::vector<bool>{false, true, false, false, true}));
+    MIR_interp_watch_lines(0, false);
+    MIR_interp_set_line_hook(nullptr);
+}

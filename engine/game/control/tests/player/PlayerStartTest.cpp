@@ -1,9 +1,10 @@
 // The player as its users start it: the real binary under a virtual display,
 // in a scratch working directory with a data home of its own.
 
+#include "debug/DebugTokenProof.h"
+#include "debug/TDebugClient.h"
 #include "debug/tests/TestServer.h"
 #include "game/control/tests/GameFixture.h"
-#include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -417,32 +418,32 @@ TEST_F(PlayerStart, FieldListGoesToTheWorkingDirectoryAndNothingIsSaved) {
     EXPECT_FALSE(AnyConfigWritten());
 }
 
+// The player connects to the port of its option, where only this test
+// listens, and proves the token it was given.
 TEST_F(PlayerStart, ADebuggerOnThisMachineGetsTheHandshake) {
     SaveGame("game.ked");
-    playertest::DebuggerPortTurn turn;
-    ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
-    TestServer editor(40001);
-    if (!editor.IsListening()) GTEST_SKIP() << "port 40001 is taken";
-    PlayerRun run = Run({"-deb", ":5555", "-doc", "-w", "game.ked"});
+    TestServer editor;
+    ASSERT_TRUE(editor.IsListening());
+    const std::string token = "00112233445566778899aabbccddeeff";
+    setenv(TDebugClient::kDebugTokenVariable, token.c_str(), 1);
+    PlayerRun run = Run({"-deb", ":" + std::to_string(editor.Port()), "-doc", "-w", "game.ked"});
     auto player = std::async(std::launch::async, [&run] { RunPlayer(run); });
     ASSERT_TRUE(editor.Accept(20000));
-    std::string tag, payload;
-    do
-        ASSERT_TRUE(editor.ReadFrame(tag, payload, 20000));
-    while (tag == "LOGM");
+    unsetenv(TDebugClient::kDebugTokenVariable);
+    std::string tag, hello;
+    ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, hello, 20000));
     EXPECT_EQ(tag, "INIT");
+    std::string nonce;
+    EXPECT_TRUE(CheckPlayerHello(token, hello, nonce)) << hello;
     editor.SendFrame("LSET", "(30,1);5;");
-    editor.SendFrame("STRT");
+    editor.SendFrame("STRT", DebugProof(token, kEditorProofLabel, nonce));
     player.get();
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(PlayerStart, AnAbsentDebuggerIsGivenUpOn) {
     SaveGame("game.ked");
-    playertest::DebuggerPortTurn turn;
-    ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
-    // An editor started by another test listens on 127.0.0.1 at any time;
-    // nothing listens on this other loopback address.
+    // Nothing listens on this other loopback address.
     PlayerRun run = Run({"-deb", "127.0.0.2:5555", "-doc", "-w", "game.ked"});
     RunPlayer(run);
     EXPECT_EQ(run.status, 0) << run.output;
