@@ -6,12 +6,12 @@
 #include "application/EditorUiScale.h"
 #include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
+#include "application/LuaIndexThread.h"
 #include "application/MainFrame.h"
 #include "application/PlayerRuns.h"
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
 #include "application/ScriptBreakpoints.h"
-#include "application/LuaIndexThread.h"
 #include "application/TreeStateFile.h"
 #include "application/WindowTitle.h"
 #include "data/schema/GameXmlIds.h"
@@ -19,6 +19,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/NotifyingOperations.h"
+#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/TConfigFile.h"
@@ -179,6 +180,7 @@ void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) 
             // A project saved into another folder takes its files from there.
             ChangeToPathDirectory(full);
             if (TTessarline* data = GetTessarline()) data->SetModified(false);
+            if (TCommandQueue* queue = CommandQueue()) queue->MarkSaved();
             UpdateTitle(full, false);
             WriteTreeStateFile(full, ExpandedTreeNodes());
         } else {

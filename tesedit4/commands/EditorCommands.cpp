@@ -22,6 +22,7 @@
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
 #include "lua/CommandSystem.h"
+#include "lua/TCommandQueue.h"
 #include "platform/wxString.h"
 
 namespace {
@@ -53,6 +54,11 @@ std::string Conversions(const wxString& format) {
 
 void InitEditorCommands(TTessarline* root) {
     InitCommandSystem(root, wxString(), wxString());
+    // Undone or redone back to the saved state, the project is as saved.
+    if (TCommandQueue* queue = CommandQueue())
+        queue->SetSavedStateHook([] {
+            if (TTessarline* data = GetTessarline()) data->SetModified(false);
+        });
     RegisterDataStructCommands();
 }
 
