@@ -284,6 +284,9 @@ TesLangTextCtrl::TesLangTextCtrl(bool scrolled) : TesLangTextBase("teslangctrl")
         pane->SetMinSize(10000.0f, 50.0f * UiScale());
         sizer->Add(pane, 0);
     } else {
+        // A one-line row holds a name: Return and Tab end the entry (every
+        // typed edit is written already) instead of breaking the name.
+        box->SetSingleLine(true);
         sizer->Add(box, 0);
     }
     sizer->Add(flag, 1);

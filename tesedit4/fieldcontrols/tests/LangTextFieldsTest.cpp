@@ -115,6 +115,36 @@ TEST_F(LangTextFieldsTest, EachTypedEditIsOneTextUpdateAndUndoAndRedoPlaceTheCar
     EXPECT_EQ(box->GetCaret(), 4u) << "redoing it puts the caret after it";
 }
 
+// Return in a one-line name row ends the entry: no line break reaches the
+// name, no command is made; the scrolled text field takes it as a new line.
+TEST_F(LangTextFieldsTest, ReturnInANameRowEndsTheEntryAndBreaksALineInAText) {
+    for (bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled text" : "name row");
+        auto* control = Placed(new TesLangTextCtrl(scrolled));
+        control->SetObject(button, xn::ButtonName);
+        control->Draw();
+        TextBox* box = control->GetTextBox();
+        const size_t before = Queued();
+        const std::string record = Record(text, 1);
+        Caret(box, 4);
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyEnter;
+        box->ProcessEvent(&key);
+        Type(box, U'\r');
+        DispatchLinkEvents();
+        if (scrolled) {
+            EXPECT_EQ(Record(text, 1), record.substr(0, 4) + "<br/>" + record.substr(4));
+            ASSERT_TRUE(CommandQueue()->Undo());
+            DispatchLinkEvents();
+        } else {
+            EXPECT_EQ(Record(text, 1), record);
+            EXPECT_EQ(Queued(), before);
+        }
+        root->RemoveChild(control);
+        delete control;
+    }
+}
+
 // Opening a panel must not change the project: the text object and its
 // record come with the first edit, by commands of its one undo step.
 TEST_F(LangTextFieldsTest, ShowingCreatesNothingAndTheFirstEditCreatesTextAndRecordInOneStep) {
