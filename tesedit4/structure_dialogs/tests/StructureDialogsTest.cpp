@@ -13,18 +13,19 @@
 #include "datalayer/ValidLinks.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
+#include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgChooseTesObjAdv.h"
 #include "structure_dialogs/DlgEditAction.h"
-#include "panels/EditorActionPartProperties.h"
-#include "panels/EditorActionProperties.h"
+#include "text/TextLanguages.h"
 #include "ui/toolkit/Bitmap.h"
-#include "window/TesEditor.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
+#include "window/TesEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,27 @@ TEST_F(ChooserTest, OneStepTargetIsOneSearchableListThatADoubleClickChoosesFrom)
     DoubleClick(chooser->GetParentList());
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(chooser->GetChosenObject() == saves);
+}
+
+// A text's name is its bare id: a chooser of texts shows each one's first
+// line in the edited language.
+TEST_F(ChooserTest, TextsAreListedByTheirFirstLine) {
+    const TTesObjRef language = Make(eLanguages, TTesObjRef(), -1, "English");
+    SetCurrentLanguage(language);
+    TTesObjRef text = Make(eTexts, TTesObjRef(), -1, "1");
+    TTextRecord record;
+    record.text = TUtf8String::FromCStr("Hello there<br/>and welcome");
+    record.language = language.GetRef().objectId;
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+    DlgChooseTesObjAdv* chooser = Open({"\\eTexts"});
+    TesObjListCtrl* list = chooser->GetParentList();
+    int64_t row = 0;
+    while (row < list->RowCount() && list->GetObjectAt(row) != text)
+        ++row;
+    ASSERT_LT(row, list->RowCount());
+    EXPECT_STREQ(list->GetItemText(row), "Hello there");
+    chooser->Close(0);
+    SetCurrentLanguage(TTesObjRef());
 }
 
 TEST_F(ChooserTest, TwoStepTargetListsParentsAndTheSelectedParentsTargets) {
