@@ -242,6 +242,30 @@ TEST_F(ChooserTest, AudioBusTargetsShowTheBusTreeEachWithItsOwnModel) {
     chooser->Close(0);
 }
 
+// With the shipped rules the fields that said "Can't choose a link-target"
+// offer their targets: the active character, the conditions saved to the
+// settings, and a character's start object and start scene.
+TEST_F(ChooserTest, TheShippedRulesGiveEveryLinkFieldItsTargets) {
+    ClearValidLinks();
+    ASSERT_TRUE(LoadValidLinks((std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml").c_str()));
+    const TTesObjRef hero = Make(eCharacters, TTesObjRef(), -1, "Hero");
+    game->GetGameObject().SetLink(xn::GameSceneLinks, garden, false);
+    Make(eConditions, TTesObjRef(), -1, "Raining");
+    const std::pair<int32_t, TTesObjRef> fields[] = {{xn::GameFirstCharacter, game->GetGameObject()},
+                                                     {xn::GameConfigConditions, game->GetGameObject()},
+                                                     {xn::CharacterStartObject, hero},
+                                                     {xn::CharacterStartScene, hero}};
+    for (const auto& [field, owner] : fields) {
+        SCOPED_TRACE(GetXmlNameString(field).ToUtf8());
+        auto* chooser = new DlgChooseTesObjAdv;
+        chooser->ShowModal(root.get(), {});
+        EXPECT_TRUE(chooser->InitForLink(field, owner));
+        for (Component* child : root->GetOverlays())
+            EXPECT_EQ(dynamic_cast<MessageDialog*>(child), nullptr) << "no internal error";
+        chooser->Close(0);
+    }
+}
+
 TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {
     auto* chooser = new DlgChooseTesObjAdv;
     chooser->SetValidLinks(std::make_unique<ValidLinkList>());
