@@ -99,8 +99,9 @@ bool RecentEntry(const playertest::TWindowShot& shot, int& x, int& y) {
 }
 
 // The game properties' first column holds the values of the first scene,
-// the company and the game, in that order, right of their captions and
-// below the tab row.
+// the active character, the company and the game, in that order, right of
+// their captions and below the tab row; the company's and the game's are the
+// last two (an empty link's "<none>" is too dim to count).
 constexpr int kValuesLeft = 135, kValuesRight = 320, kValuesTop = 75, kValuesBottom = 260;
 struct NameBoxes {
     Row company;
@@ -111,8 +112,8 @@ struct NameBoxes {
 bool FindNameBoxes(const playertest::TWindowShot& shot, NameBoxes& boxes) {
     const std::vector<Row> rows = TextRows(shot, kValuesLeft, kValuesRight, kValuesTop, kValuesBottom);
     if (rows.size() < 3) return false;
-    boxes.company = rows[1];
-    boxes.game = rows[2];
+    boxes.company = rows[rows.size() - 2];
+    boxes.game = rows.back();
     boxes.companyEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.company, false);
     boxes.gameEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.game, false);
     return boxes.companyEnd > 0 && boxes.gameEnd > 0;
@@ -190,8 +191,13 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         const bool pageShown = CaptureUntil(
             30000, [&](const playertest::TWindowShot& s) { return FindNameBoxes(s, boxes); }, &shot);
         EXPECT_TRUE(pageShown) << "the Game page with the company's and the game's names";
-        demotest::SaveShot(shot, "gamepage-opened");
         if (!pageShown) return true;
+        // The link boxes fill after the page shows: the names' rows are read
+        // from the page as it stays.
+        WindowSettles(kTitle, 10000);
+        EXPECT_TRUE(CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindNameBoxes(s, boxes); }, &shot));
+        demotest::SaveShot(shot, "gamepage-opened");
         EXPECT_GE(CaptionGaps(shot), 4) << "the five tabs' captions stand apart";
         // Right of the name's end the click leaves the caret there.
         const int gameEnd = boxes.gameEnd;
