@@ -52,6 +52,11 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
         EXPECT_FALSE(fresh.empty());
         EXPECT_TRUE(fresh == FileText(kDemo + "/" + file)) << "write the demo anew, as demo.txt says";
     }
+    // The editor's template draws on the same pictures.
+    const std::string editor = std::string(TES_SOURCE_DIR) + "/data/editor/template/";
+    for (const auto& [shipped, drawn] :
+         {std::pair{"room.png", "pictures/garden.png"}, {"hero.png", "pictures/robin.png"}})
+        EXPECT_TRUE(FileText(editor + shipped) == FileText(made / drawn)) << shipped;
 }
 
 // A description without a key the tool needs is refused with the key's

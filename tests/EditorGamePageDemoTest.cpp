@@ -99,8 +99,10 @@ bool RecentEntry(const playertest::TWindowShot& shot, int& x, int& y) {
 }
 
 // The game properties' first column holds the values of the first scene,
-// the company and the game, in that order, right of their captions and
-// below the tab row.
+// the active character, the language, the company and the game, in that
+// order, right of their captions and below the tab row: the company's and
+// the game's stand on the lines of the fourth and fifth captions (a link box
+// shows its value or a dim "<none>", so the values alone cannot be counted).
 constexpr int kValuesLeft = 135, kValuesRight = 320, kValuesTop = 75, kValuesBottom = 260;
 struct NameBoxes {
     Row company;
@@ -109,10 +111,10 @@ struct NameBoxes {
     int gameEnd = -1;
 };
 bool FindNameBoxes(const playertest::TWindowShot& shot, NameBoxes& boxes) {
-    const std::vector<Row> rows = TextRows(shot, kValuesLeft, kValuesRight, kValuesTop, kValuesBottom);
-    if (rows.size() < 3) return false;
-    boxes.company = rows[1];
-    boxes.game = rows[2];
+    const std::vector<Row> captions = TextRows(shot, 0, kValuesLeft - 10, kValuesTop, kValuesBottom);
+    if (captions.size() < 5) return false;
+    boxes.company = captions[3];
+    boxes.game = captions[4];
     boxes.companyEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.company, false);
     boxes.gameEnd = TextEnd(shot, kValuesLeft, kValuesRight, boxes.game, false);
     return boxes.companyEnd > 0 && boxes.gameEnd > 0;
@@ -141,17 +143,6 @@ PlayerOutcome RunThePlayer(const std::string& folder) {
     waitpid(child, &status, 0);
     outcome.log = playertest::FileText(log);
     return outcome;
-}
-
-// The demo's file leaves its interface classes unnamed; the editor names
-// them on load.
-std::string WithoutInterfaceClassNames(std::string text) {
-    const std::string head = "<InterfaceClass name=\"";
-    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
-        const size_t name = at + head.size();
-        text.erase(name, text.find('"', name) - name);
-    }
-    return text;
 }
 
 void KeepText(const std::string& name, const std::string& text) {
@@ -259,15 +250,14 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
     EXPECT_NE(saved.find("GameCompanyName=\"Tessarline\""), std::string::npos) << "the \"?\" was taken back";
     EXPECT_TRUE(played.titled) << "the player's window titled \"Tessarline Demo 2\"";
     EXPECT_TRUE(played.logged) << "the start action in the new name's messages.log\n" << played.log;
-    // The editor names the demo's interface classes as it loads it, so the
-    // original is the first save with the game's name as it was.
+    // The original is the first save with the game's name as it was.
     std::string unedited = saved;
     const std::string renamed = "GameGameName=\"Tessarline Demo 2\"";
     const size_t at = unedited.find(renamed);
     ASSERT_NE(at, std::string::npos);
     unedited.replace(at, renamed.size(), "GameGameName=\"Tessarline Demo\"");
     EXPECT_TRUE(undone == unedited) << "Ctrl+Z over every command and Ctrl+S give the original bytes";
-    EXPECT_TRUE(WithoutInterfaceClassNames(undone) == original) << "and only the classes' names differ from the file";
+    EXPECT_TRUE(undone == original) << "which are the file's own";
 }
 
 } // namespace

@@ -67,4 +67,67 @@ TEST(EditorNewProjectDemo, ANewProjectNamedInTheChooserIsSavedAndThePlayerOpensI
     StopRealPlayer(child);
 }
 
+// File > New into an empty folder named by its whole path: the first save
+// already holds the names of the interface classes, so Ctrl+S on the
+// unchanged project writes the same bytes again; and the real player, which
+// cannot start a game without an active character, says so in its box, in
+// the words of the load's first error, instead of only pointing at its log.
+TEST(EditorNewProjectDemo, ANewProjectInAnEmptyFolderSavesItsOwnBytesAgainAndThePlayerSaysWhyItStops) {
+    constexpr unsigned kControlMask = 4;
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string empty = home / "adv";
+    std::filesystem::create_directories(empty);
+    const std::string fresh = empty + "/adv.ked";
+    const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    std::ofstream(settings) << "[General]\nHideNewGameInfo=1\n";
+
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 120000;
+    bool done = false, chosen = false;
+    std::string first, again;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot page, open;
+        EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
+        EXPECT_TRUE(ClickMenuRow(page, 0, kNewRow, open)) << "File > New project";
+        chosen = TypeInDesktopChooser(kSaveChooser, fresh);
+        EXPECT_TRUE(chosen) << "the desktop's save chooser";
+        EXPECT_TRUE(FileHolds(
+            fresh, [](const std::string& t) { return !t.empty(); }, 20000))
+            << "the new project";
+        first = playertest::FileText(fresh);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        // A save keeps the file it replaces as ".bak".
+        EXPECT_TRUE(FileHolds(
+            fresh + ".bak", [](const std::string& t) { return !t.empty(); }, 20000))
+            << "Ctrl+S saved again";
+        again = playertest::FileText(fresh);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    if (!chosen) return;
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == again) << "the unchanged new project saves to its own bytes";
+    EXPECT_EQ(first.find("<InterfaceClass name=\"\""), std::string::npos)
+        << "its interface classes are named";
+
+    ScratchDir playerHome;
+    playertest::PlayerRun player;
+    player.args = {"-w", fresh};
+    player.workDir = empty;
+    player.dataHome = playerHome.Path();
+    player.program = TES_REAL_PLAYER;
+    playertest::RunPlayer(player);
+    EXPECT_EQ(player.status, 255) << player.output;
+    EXPECT_NE(
+        player.output.find(
+            "could not be set up (see the log).\n\nThere must be at least one character for a valid game."),
+        std::string::npos)
+        << player.output;
+}
+
 } // namespace

@@ -543,7 +543,6 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.program = EditorWithDataCopy(home);
     const std::string data = home / "editor/xml";
@@ -571,8 +570,11 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
         Capture(shot);
         Administer(shot, data);
         SaveProject(shot);
-        saved = FileWhen(project, 15000, [&](const std::string& text) { return text != demo; });
-        if (saved != demo) played = RunGreet(folder);
+        // The unchanged demo saves to its own bytes: the save shows in the
+        // backup it keeps of the file it replaces.
+        if (!FileWhen(project + ".bak", 15000, [](const std::string& text) { return !text.empty(); }).empty())
+            saved = playertest::FileText(project);
+        if (!saved.empty()) played = RunGreet(folder);
         return true;
     };
     playertest::RunPlayer(run);
@@ -581,7 +583,7 @@ TEST(EditorPluginsDemo, TheGreeterLoadsWithTheProjectAndThePlayerRunsItsPartFrom
     EXPECT_EQ(log.find(kFailed), std::string::npos) << log;
     EXPECT_EQ(log.find("Failed to load and run file"), std::string::npos) << log;
     EXPECT_TRUE(greeted) << "\"Welcome\" shows its custom part as \"Greet Robin\": " << greetRow;
-    EXPECT_TRUE(saved != demo) << "Ctrl+S wrote the project";
+    EXPECT_FALSE(saved.empty()) << "Ctrl+S wrote the project";
     EXPECT_NE(saved.find("PluginActive=\"T\" PluginDirectory=\"Greeter\""), std::string::npos)
         << "the Greeter stays switched on";
     EXPECT_NE(played.find(kGreeted), std::string::npos) << played;

@@ -21,6 +21,7 @@ TCommandQueue::~TCommandQueue() {
 }
 
 void TCommandQueue::Discard(size_t index) {
+    if (static_cast<int32_t>(index) <= m_saved) m_savedKnown = false;
     m_commands[index]->OnDiscard();
     m_commands.erase(m_commands.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -53,6 +54,7 @@ bool TCommandQueue::Undo() {
         --index;
     }
     m_current = index - 1;
+    ReportSavedState();
     return true;
 }
 
@@ -75,7 +77,17 @@ bool TCommandQueue::Redo() {
         ++index;
     }
     m_current = index;
+    ReportSavedState();
     return true;
+}
+
+void TCommandQueue::MarkSaved() {
+    m_saved = m_current;
+    m_savedKnown = true;
+}
+
+void TCommandQueue::ReportSavedState() const {
+    if (AtSavedState() && m_savedStateHook) m_savedStateHook();
 }
 
 bool TCommandQueue::Remove(size_t index) {
@@ -89,6 +101,8 @@ void TCommandQueue::Clear() {
     while (!m_commands.empty())
         Discard(m_commands.size() - 1);
     m_current = -1;
+    m_saved = -1;
+    m_savedKnown = false;
 }
 
 int32_t TCommandQueue::DropRedoTail() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
     // The command string at the index, "NA" (logged) out of range.
     wxString At(int32_t index) const;
 
+    // The position the project was last saved (or loaded) at. An undo or a
+    // redo that arrives there runs the hook: the project is as saved again.
+    // Dropping a command done before that position loses it for good.
+    void MarkSaved();
+    bool AtSavedState() const { return m_savedKnown && m_current == m_saved; }
+    void SetSavedStateHook(std::function<void()> hook) { m_savedStateHook = std::move(hook); }
+
     int32_t CurrentIndex() const { return m_current; }
     size_t Count() const { return m_commands.size(); }
     TCommand* CommandAt(size_t index) const {
@@ -46,8 +54,13 @@ private:
     // OnDiscard, then deletes the command and takes it out.
     void Discard(size_t index);
 
+    void ReportSavedState() const;
+
     int32_t m_current = -1;
     std::vector<std::unique_ptr<TCommand>> m_commands;
+    int32_t m_saved = -1;
+    bool m_savedKnown = true;
+    std::function<void()> m_savedStateHook;
 };
 
 // The queue between InitCommandSystem and ShutdownCommandSystem, else null.

@@ -20,6 +20,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/NotifyingOperations.h"
+#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/TConfigFile.h"
@@ -182,6 +183,7 @@ void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) 
             // A project saved into another folder takes its files from there.
             ChangeToPathDirectory(full);
             if (TTessarline* data = GetTessarline()) data->SetModified(false);
+            if (TCommandQueue* queue = CommandQueue()) queue->MarkSaved();
             UpdateTitle(full, false);
             WriteTreeStateFile(full, ExpandedTreeNodes());
         } else {

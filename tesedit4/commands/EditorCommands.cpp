@@ -24,6 +24,7 @@
 #include "lua/CommandSystem.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
+#include "lua/TCommandQueue.h"
 #include "platform/wxString.h"
 
 namespace {
@@ -55,6 +56,11 @@ std::string Conversions(const wxString& format) {
 
 void InitEditorCommands(TTessarline* root) {
     if (InitCommandSystem(root, wxString(), wxString())) KeepCModulesInProgramFolder(EngineLuaState());
+    // Undone or redone back to the saved state, the project is as saved.
+    if (TCommandQueue* queue = CommandQueue())
+        queue->SetSavedStateHook([] {
+            if (TTessarline* data = GetTessarline()) data->SetModified(false);
+        });
     RegisterDataStructCommands();
 }
 

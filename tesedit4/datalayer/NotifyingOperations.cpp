@@ -114,7 +114,10 @@ void AnnounceNewGame() {
     newGame.kind = ON_NEWGAME;
     PostNotification(std::move(newGame));
     // The old project's commands would undo into the new one.
-    if (TCommandQueue* queue = CommandQueue()) queue->Clear();
+    if (TCommandQueue* queue = CommandQueue()) {
+        queue->Clear();
+        queue->MarkSaved();
+    }
     DispatchLinkEvents();
     if (TTessarline* root = GetTessarline()) root->SetModified(false);
 }

@@ -17,6 +17,7 @@
 #include "fieldcontrols/TextRecordLiteral.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
 #include "text/TSText.h"
@@ -110,6 +111,11 @@ TesLangTextBase::TesLangTextBase(const char* skinName) : TesPanelCtrlBase(skinNa
     box = new TextBox;
     box->SetMultiLine(true);
     box->editListeners.push_back([this](TextEdit* edit) { OnEdit(edit); });
+    box->commitListeners.push_back([this] { EndTypedEntry(); });
+    box->AddHandler(kEventFocusLost, [this](Event*) {
+        EndTypedEntry();
+        return false;
+    });
     box->enabledWhen = [this] { return HasBinding() && !EditedLanguage().IsEmpty(); };
     flag = new Bitmap(SkinImagePath() + "languages/lang_none.png", "");
     flag->SetTooltip(tr("SelLanguage"));
@@ -211,6 +217,9 @@ bool TesLangTextBase::ApplyToData() {
     const bool create = text.IsEmpty() && !IsUnbound() && link->field >= 0;
     if (text.IsEmpty() && !create) return true;
     const bool append = create || FindRecord(text, language, nullptr) == nullptr;
+    TCommandQueue* queue = CommandQueue();
+    // A write drops the undone commands first: its own start where the current one ends.
+    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
     // One undo step: the created object, the appended record and the edit;
     // the after-write callback's commands close it when there is one.
     const size_t count = 1 + (create ? 1 : 0) + (append ? 1 : 0);
@@ -247,6 +256,9 @@ bool TesLangTextBase::ApplyToData() {
     if (textLink->object != text) textLink->SetObject(text, -1);
     writing = false;
     if (afterWrite) afterWrite(link->object);
+    // Typed edits of one entry are one step, with the text object and the
+    // record its first edit made.
+    if (pending != nullptr) JoinTypedStep(before);
     return true;
 }
 
@@ -284,6 +296,9 @@ TesLangTextCtrl::TesLangTextCtrl(bool scrolled) : TesLangTextBase("teslangctrl")
         pane->SetMinSize(10000.0f, 50.0f * UiScale());
         sizer->Add(pane, 0);
     } else {
+        // A one-line row holds a name: Return and Tab end the entry (every
+        // typed edit is written already) instead of breaking the name.
+        box->SetSingleLine(true);
         sizer->Add(box, 0);
     }
     sizer->Add(flag, 1);

@@ -98,9 +98,18 @@ void TesPointCtrl::Draw() {
 bool TesPointCtrl::UpdateFromData() {
     return RefreshFrame([this] {
         point = link->object.GetPoint(link->field);
-        x->SetValue(point.x);
-        y->SetValue(point.y);
+        ShowPoint();
     });
+}
+
+// The unset point (-1, -1), as Clear leaves it, shows as two empty boxes,
+// not as "X -1 Y -1".
+void TesPointCtrl::ShowPoint() {
+    x->SetValue(point.x);
+    y->SetValue(point.y);
+    if (point.x != -1 || point.y != -1) return;
+    x->SetText("");
+    y->SetText("");
 }
 
 bool TesPointCtrl::ApplyToData() {
@@ -119,8 +128,7 @@ void TesPointCtrl::Clear() {
     point = wxPoint{-1, -1};
     if (flags & kWriteOnChange) ApplyToData();
     updating = true;
-    x->SetValue(-1);
-    y->SetValue(-1);
+    ShowPoint();
     updating = false;
 }
 

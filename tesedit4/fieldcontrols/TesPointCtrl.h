@@ -54,6 +54,7 @@ public:
 private:
     void CreateControls();
     void OnSpin();
+    void ShowPoint();
 
     wxPoint point{0, 0};
     KeySpinner* x = nullptr;

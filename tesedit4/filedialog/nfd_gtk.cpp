@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,16 +18,21 @@ namespace {
 constexpr size_t kBufferSize = 256;
 char errorText[kBufferSize];
 
-#define TES_GTK_FUNCTIONS(X)                                                                                   \
-    X(gtk_disable_setlocale) X(gtk_init_check) X(gtk_file_chooser_dialog_new)                                \
-    X(gtk_file_chooser_set_do_overwrite_confirmation) X(gtk_file_chooser_set_select_multiple)                \
-    X(gtk_file_filter_new) X(gtk_file_filter_add_pattern) X(gtk_file_filter_set_name)                        \
-    X(gtk_file_chooser_add_filter) X(gtk_file_chooser_set_filename) X(gtk_file_chooser_set_current_folder)   \
-    X(gtk_file_chooser_set_current_name) X(gtk_file_chooser_get_filename) X(gtk_file_chooser_get_filenames)  \
-    X(gtk_widget_realize) X(gtk_widget_show) X(gtk_widget_get_window) X(gtk_widget_destroy) X(gtk_dialog_run) \
-    X(gtk_events_pending) X(gtk_main_iteration) X(gdk_display_get_default) X(gdk_x11_display_get_type)        \
-    X(gdk_x11_display_get_xdisplay) X(gdk_x11_window_get_xid) X(g_free) X(g_slist_free) X(g_slist_length)     \
-    X(g_type_check_instance_is_a) X(XSetTransientForHint)
+#define TES_GTK_FUNCTIONS(X)                                                                                 \
+    X(gtk_disable_setlocale)                                                                                 \
+    X(gtk_init_check) X(gtk_file_chooser_dialog_new) X(gtk_file_chooser_set_do_overwrite_confirmation)       \
+        X(gtk_file_chooser_set_select_multiple) X(gtk_file_filter_new) X(gtk_file_filter_add_pattern)        \
+            X(gtk_file_filter_set_name) X(gtk_file_chooser_add_filter) X(gtk_file_chooser_set_filename)      \
+                X(gtk_file_chooser_set_current_folder) X(gtk_file_chooser_set_current_name)                  \
+                    X(gtk_file_chooser_get_filename) X(gtk_file_chooser_get_filenames) X(gtk_widget_realize) \
+                        X(gtk_widget_show) X(gtk_widget_get_window) X(gtk_widget_destroy) X(gtk_dialog_run)  \
+                            X(gtk_events_pending) X(gtk_main_iteration) X(gdk_display_get_default)           \
+                                X(gdk_x11_display_get_type) X(gdk_x11_display_get_xdisplay)                  \
+                                    X(gdk_x11_window_get_xid) X(g_free) X(g_slist_free) X(g_slist_length)    \
+                                        X(g_type_check_instance_is_a) X(XSetTransientForHint)                \
+                                            X(gtk_window_get_size) X(gtk_window_resize) X(gtk_window_move)   \
+                                                X(gdk_display_get_monitor_at_window)                         \
+                                                    X(gdk_monitor_get_workarea) X(gdk_window_focus)
 
 struct TGtkFunctions {
     TES_GTK_FUNCTIONS(TES_FUNCTION_POINTER)
@@ -98,6 +104,40 @@ void SetOpenStart(const TGtkFunctions& gtk, GtkWidget* dialog, const char* defau
     gtk.gtk_file_chooser_set_current_folder(Chooser(dialog), defaultPath);
 }
 
+void DrainEvents(const TGtkFunctions& gtk) {
+    while (gtk.gtk_events_pending())
+        gtk.gtk_main_iteration();
+}
+
+// Without a window manager nothing keeps the chooser on the screen or gives
+// it the keys: its own default size was taller than a 768-pixel screen, and
+// typed keys went to the editor behind it. Shown, it is fitted inside the
+// screen with a margin, centred when it had to shrink, and given the focus.
+void FitAndFocus(const TGtkFunctions& gtk, GtkWidget* dialog) {
+    constexpr int kMargin = 40;
+    auto* window = reinterpret_cast<GtkWindow*>(dialog);
+    DrainEvents(gtk);
+    GdkWindow* shown = gtk.gtk_widget_get_window(dialog);
+    GdkDisplay* display = gtk.gdk_display_get_default();
+    GdkMonitor* monitor = shown != nullptr && display != nullptr
+                              ? gtk.gdk_display_get_monitor_at_window(display, shown)
+                              : nullptr;
+    if (monitor == nullptr) return;
+    GdkRectangle area{};
+    gtk.gdk_monitor_get_workarea(monitor, &area);
+    int width = 0, height = 0;
+    gtk.gtk_window_get_size(window, &width, &height);
+    const int fitWidth = std::min(width, area.width - kMargin),
+              fitHeight = std::min(height, area.height - kMargin);
+    if (fitWidth > 0 && fitHeight > 0 && (fitWidth < width || fitHeight < height)) {
+        gtk.gtk_window_resize(window, fitWidth, fitHeight);
+        gtk.gtk_window_move(window, area.x + (area.width - fitWidth) / 2,
+                            area.y + (area.height - fitHeight) / 2);
+    }
+    DrainEvents(gtk);
+    gtk.gdk_window_focus(shown, GDK_CURRENT_TIME);
+}
+
 void ShowOver(const TGtkFunctions& gtk, GtkWidget* dialog, SDL_Window* window) {
     gtk.gtk_widget_realize(dialog);
     GdkDisplay* display = gtk.gdk_display_get_default();
@@ -109,10 +149,7 @@ void ShowOver(const TGtkFunctions& gtk, GtkWidget* dialog, SDL_Window* window) {
                                  gtk.gdk_x11_window_get_xid(gtk.gtk_widget_get_window(dialog)), parent);
     }
     gtk.gtk_widget_show(dialog);
-}
-
-void DrainEvents(const TGtkFunctions& gtk) {
-    while (gtk.gtk_events_pending()) gtk.gtk_main_iteration();
+    FitAndFocus(gtk, dialog);
 }
 
 void Close(const TGtkFunctions& gtk, GtkWidget* dialog) {

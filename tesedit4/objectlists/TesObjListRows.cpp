@@ -94,8 +94,10 @@ const char* TesObjListCtrl::GetItemText(int64_t index) {
         const auto marked = matchedInCompareLanguage.find(index);
         itemTextBuffer = marked != matchedInCompareLanguage.end() && marked->second ? CompareLanguageText(index)
                                                                                   : CurrentLanguageText(index);
-        // A row has room for one line: the text's first.
-        itemTextBuffer = itemTextBuffer.substr(0, itemTextBuffer.find_first_of("\r\n"));
+        // A row has room for one line: the text's first (a stored text
+        // breaks its lines with "<br/>").
+        itemTextBuffer = itemTextBuffer.substr(
+            0, std::min(itemTextBuffer.find_first_of("\r\n"), itemTextBuffer.find("<br/>")));
         return itemTextBuffer.c_str();
     }
     if (!rowLabels.empty()) return rowLabels[size_t(index)].c_str();

@@ -74,10 +74,32 @@ bool IsOnBuildPath(const TTesObjRef& object) {
     return std::find(path.begin(), path.end(), object) != path.end();
 }
 
-bool IsRecordedOpen(const TObjectId& id) {
+// An item that opens by itself and that the author closed is kept under a
+// table number of its own below the game object's -1, so that it stays
+// closed in the next build and after the project is opened again.
+int32_t ClosedKey(int32_t tableIndex) {
+    return -2 - tableIndex;
+}
+
+bool IsRecorded(int32_t key, int32_t objectId) {
     const TreeNodeSets& sets = ExpandedTreeNodes();
-    const auto table = sets.find(id.tableIndex);
-    return table != sets.end() && table->second.count(id.objectId) != 0;
+    const auto table = sets.find(key);
+    return table != sets.end() && table->second.count(objectId) != 0;
+}
+
+bool IsRecordedOpen(const TObjectId& id) {
+    return IsRecorded(id.tableIndex, id.objectId);
+}
+
+bool IsRecordedClosed(const TObjectId& id) {
+    return IsRecorded(ClosedKey(id.tableIndex), id.objectId);
+}
+
+// Only an object's own row is recorded: a captioned group row below it
+// ("Walk animations") carries the same object, and its folding must not
+// stand for the object's.
+bool IsObjectRow(const TesObjTreeItemData* data) {
+    return data != nullptr && data->link != nullptr && data->link->caption.empty();
 }
 
 } // namespace
@@ -90,12 +112,18 @@ TesObjTreeCtrl::TesObjTreeCtrl() {
     // object lists' folded rows stay apart in the fold registry, where an id
     // means the opposite.
     onExpand.push_back([this](TreeItem* item) {
-        if (TesObjTreeItemData* data = DataOf(item))
-            ExpandedTreeNodes()[data->object.GetRef().tableIndex].insert(data->object.GetRef().objectId);
+        const TesObjTreeItemData* data = DataOf(item);
+        if (!IsObjectRow(data)) return;
+        const TObjectId id = data->object.GetRef();
+        ExpandedTreeNodes()[id.tableIndex].insert(id.objectId);
+        if (IsRecordedClosed(id)) ExpandedTreeNodes()[ClosedKey(id.tableIndex)].erase(id.objectId);
     });
     onCollapse.push_back([this](TreeItem* item) {
-        if (TesObjTreeItemData* data = DataOf(item))
-            ExpandedTreeNodes()[data->object.GetRef().tableIndex].erase(data->object.GetRef().objectId);
+        const TesObjTreeItemData* data = DataOf(item);
+        if (!IsObjectRow(data)) return;
+        const TObjectId id = data->object.GetRef();
+        if (IsRecordedOpen(id)) ExpandedTreeNodes()[id.tableIndex].erase(id.objectId);
+        if (data->link->expand) ExpandedTreeNodes()[ClosedKey(id.tableIndex)].insert(id.objectId);
     });
     onFileDropped.push_back([this](TreeItem* item, const wxString& path) {
         TesObjTreeItemData* data = DataOf(item);
@@ -241,7 +269,10 @@ void TesObjTreeCtrl::BuildRoot(TesObjTreeLink* link, const TTesObjRef& object) {
 
 void TesObjTreeCtrl::Build(TesObjTreeLink* link, const TTesObjRef& object, TreeItem* item) {
     if (link == nullptr) return;
-    if (link->expand) SetExpanded(item, true);
+    const TesObjTreeItemData* own = DataOf(item);
+    const bool closedByAuthor =
+        IsObjectRow(own) && own->object == object && IsRecordedClosed(object.GetRef());
+    if (link->expand && !closedByAuthor) SetExpanded(item, true);
     BuildPath().push_back(object);
     if (link->field == -1) {
         for (TesObjTreeLink* group : link->children) {
@@ -377,7 +408,7 @@ void TesObjTreeCtrl::MoveObjectItem(const TTesObjRef& object, int32_t count) {
 void TesObjTreeCtrl::OpenRecorded(TreeItem* item) {
     for (TreeItem* child : item->children) {
         TesObjTreeItemData* data = DataOf(child);
-        if (data != nullptr && !child->children.empty() && IsRecordedOpen(data->object.GetRef()))
+        if (IsObjectRow(data) && !child->children.empty() && IsRecordedOpen(data->object.GetRef()))
             SetExpanded(child, true);
         OpenRecorded(child);
     }

@@ -23,10 +23,12 @@ namespace {
 
 constexpr int32_t kDialogCellFlag = 2;
 
-// "<text> (ID:<id>)" of the object a field links.
+// "<text> (ID:<id>)" of the object a field links; the text alone while the
+// field links none.
 std::string WithId(const char* key, const TTesObjRef& owner, int32_t field) {
     const TTesObjRef linked = owner.GetLink(field);
-    return tr(key) + " (ID:" + std::to_string(linked.IsEmpty() ? -1 : linked.GetRef().objectId) + ")";
+    if (linked.IsEmpty()) return tr(key);
+    return tr(key) + " (ID:" + std::to_string(linked.GetRef().objectId) + ")";
 }
 
 TesRadioButton* TippedRadio(const char* key, const char* tip, int32_t value, bool boolMode) {

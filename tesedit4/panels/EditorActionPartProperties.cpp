@@ -421,12 +421,11 @@ void EditorActionPartProperties::ShowParameters(const TTesObjRef& part) {
     const bool use1 = link1->GetBool("use", false);
     const int32_t kind1 = link1->GetInt("control", 0);
     std::string label1 = Tr(link1, "label");
-    if (use1 && kind1 == 2) {
-        const TTesObjRef linked = part.GetLink(xn::ActionPartLink);
+    // A part whose text is not made yet has no id to show.
+    if (const TTesObjRef linked = part.GetLink(xn::ActionPartLink); use1 && kind1 == 2 && !linked.IsEmpty())
         label1 = wxString::Format(L"%ls\nID:%d", wxString::FromStdString(label1).wc_str(),
-                                  linked.IsEmpty() ? -1 : linked.GetRef().objectId)
+                                  linked.GetRef().objectId)
                      .ToUtf8();
-    }
     link1Label->SetText(label1);
     link1TextLabel->SetText(label1);
     link1Label->SetVisible(use1 && kind1 != 2);

@@ -11,7 +11,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -52,9 +52,8 @@ EditorTranslator::EditorTranslator() {
 
 void EditorTranslator::UpdateControls() {
     const TTesObjRef text = GetObject();
-    char id[24];
-    std::snprintf(id, sizeof id, "ID %d", text.IsEmpty() ? -1 : text.GetRef().objectId);
-    idLabel->SetText(id);
+    // No text chosen yet: no id, not "ID -1".
+    idLabel->SetText(text.IsEmpty() ? std::string() : "ID " + std::to_string(text.GetRef().objectId));
     nameLabel->SetText(text.IsEmpty() ? std::string() : std::string(text.GetName().c_str()));
 }
 

@@ -322,6 +322,8 @@ void DlgChooseTesObjAdv::ShowLists(const TTesObjFilter& target) {
         parents = Truncated(target, leading + 1);
         shown = parents.get();
     }
+    // A text's name is its id: its rows show its first line instead.
+    parentList->textMode = shown->TargetTable() == eTexts;
     if (shown->Root()->relative)
         parentList->SetSource(shown, 1, owner);
     else
@@ -381,6 +383,7 @@ void DlgChooseTesObjAdv::FillTargetsOfParent() {
     if (last->recursion < 1) ancestors = copy.TargetTable() == eActions ? downstream - 1 : 1 - downstream;
     targetList->SetPathDepth(ancestors);
     copy.relative = true;
+    targetList->textMode = copy.TargetTable() == eTexts;
     if (copy.TargetTable() == eActions)
         targetList->SetLabelFunction(ObjectDisplayName);
     else

@@ -4,6 +4,8 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
@@ -93,6 +95,29 @@ bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int3
     writing = false;
     if (afterWrite) afterWrite(GetObject());
     return true;
+}
+
+void TesControl::JoinTypedStep(size_t firstNew) {
+    TCommandQueue* queue = CommandQueue();
+    if (queue == nullptr || queue->Count() <= firstNew ||
+        queue->CurrentIndex() + 1 != int32_t(queue->Count()))
+        return;
+    const size_t last = queue->Count() - 1;
+    const bool joins =
+        typedEntry && entryLast + 1 == firstNew && queue->CommandAt(entryLast) == entryLastCommand;
+    if (!joins) {
+        entryFirst = firstNew;
+    } else {
+        // The commands between lose their own group marks: undo and redo
+        // take the whole entry from its first command to its last.
+        for (size_t i = entryFirst; i <= last; ++i)
+            queue->CommandAt(i)->SetMark(i == entryFirst ? kMarkGroupStart
+                                         : i == last     ? kMarkGroupEnd
+                                                         : kMarkNone);
+    }
+    typedEntry = true;
+    entryLast = last;
+    entryLastCommand = queue->CommandAt(last);
 }
 
 bool TesControl::RefreshFrame(const std::function<void()>& set) {

@@ -3,6 +3,7 @@
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
+#include "lua/TCommandQueue.h"
 #include "window/FieldNumberText.h"
 #include "window/TesTextCtrl.h"
 
@@ -35,6 +36,7 @@ TesSpinCtrl::TesSpinCtrl(int32_t a, int32_t b, int32_t initial) : Spinner(a, b, 
     commitListeners.assign(1, [this] {
         if (showsError) SetError(nullptr);
         ShowField();
+        EndTypedEntry();
     });
 }
 
@@ -68,8 +70,18 @@ bool TesSpinCtrl::HandleEvent(Event* event) {
     if (event->type == kEventFocusLost) {
         if (showsError) SetError(nullptr);
         UpdateFromData();
+        EndTypedEntry();
     }
-    return Spinner::HandleEvent(event);
+    // Characters and the keys that delete them edit the typed entry; an
+    // arrow step is a step of its own.
+    const bool edits =
+        event->type == kEventText ||
+        (event->type == kEventKeyDown && (event->key == kKeyBackspace || event->key == kKeyDelete));
+    if (!edits) return Spinner::HandleEvent(event);
+    typing = true;
+    const bool handled = Spinner::HandleEvent(event);
+    typing = false;
+    return handled;
 }
 
 void TesSpinCtrl::Draw() {
@@ -85,12 +97,17 @@ bool TesSpinCtrl::ApplyToData() {
     if (type == kTypeInt && link->object.GetInt(link->field) == GetValue()) return true;
     if (type == kTypeFloat && SpinValueOfField(link->object.GetFloat(link->field), GetDecimals()) == GetValue())
         return true;
-    return WriteFrame([this, type](const TDataLink& bound, int32_t mark) {
+    TCommandQueue* queue = CommandQueue();
+    // A write drops the undone commands first: its own start where the current one ends.
+    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
+    WriteFrame([this, type](const TDataLink& bound, int32_t mark) {
         if (type == kTypeInt)
             bound.SetIntValue(GetValue(), mark, L"");
         else if (type == kTypeFloat)
             bound.SetFloatValue(FieldValueOfSpin(GetValue(), GetDecimals()), mark, L"");
     });
+    if (typing) JoinTypedStep(before);
+    return true;
 }
 
 bool TesSpinCtrl::UpdateFromData() {

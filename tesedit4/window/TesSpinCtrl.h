@@ -34,6 +34,9 @@ public:
 
 private:
     bool showsError = false;
+    // While a typed character or deletion is handled: its write joins the
+    // typed entry.
+    bool typing = false;
 
     // The typed text as a value within the range; false (with the error
     // look and its message) when it is none.

@@ -56,6 +56,8 @@ Label* DescriptionLabel(const char* key) {
 
 std::string HomePage::FileTypeLine(int32_t type, int32_t revision) {
     const char* word = type == 0 ? "[master]" : type == 1 ? "[team]" : "[default]";
+    // A project never saved as a revision has none to show.
+    if (revision < 0) return std::string("filetype: ") + word;
     char line[96];
     std::snprintf(line, sizeof line, "filetype: %s revision: %d", word, revision);
     return line;

@@ -923,8 +923,27 @@ bool CopyFontFile(const TDescription& d, const std::filesystem::path& folder) {
     return !bytes.empty() && WriteFile(folder / d.Get("ConsoleFontFile"), bytes);
 }
 
+// The names the editor's English texts give the built-in interface classes,
+// which the editor writes on every save: the demo's file holds them too, so
+// that a save of the unchanged demo gives its bytes.
+void NameInterfaceClasses(TTessarlineGame& root) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"MainInterface", "Main interface"},
+        {"Inventory", "Inventory"},
+        {"SecondaryInterface", "Secondary interface"},
+        {"OptionsInterface", "Options"},
+        {"Miscellaneous", "Miscellaneous"}};
+    TObjectVector classes;
+    root.GetObjects(eInterfaceClasses, classes, false);
+    for (TTesObjRef& item : classes)
+        for (const auto& [key, name] : kNames)
+            if (std::string(item.GetString(xn::InterfaceClassName).c_str()) == key)
+                item.SetName(TUtf8String::FromCStr(name));
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
+    NameInterfaceClasses(root);
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
     game.SetStringWx(xn::GameGameName, wxString::FromStdString(d.Get("Name")), 2);
     game.SetStringWx(xn::GameId, wxString::FromStdString(d.Get("GameId")), 2);

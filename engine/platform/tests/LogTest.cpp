@@ -87,6 +87,21 @@ protected:
 
 const std::regex kPrefix(R"(^(\d{1,2}):(\d\d):(\d\d)\.(\d\d\d): )");
 
+// The capture keeps the first error's words, long ones too, and nothing of
+// warnings; taking it ends the capture.
+TEST_F(LogTest, TheCaptureKeepsTheFirstErrorsMessageUntilItIsTaken) {
+    const std::wstring longWords(5000, L'x');
+    CaptureStdout([&] {
+        StartFirstErrorCapture();
+        Log(1, L"only a warning");
+        Log(0, L"first %d: %s", 1, longWords.c_str());
+        Log(0, L"second");
+    });
+    EXPECT_EQ(TakeFirstError(), "first 1: " + std::string(5000, 'x'));
+    CaptureStdout([] { Log(0, L"after the capture"); });
+    EXPECT_EQ(TakeFirstError(), "");
+}
+
 TEST_F(LogTest, LineGoesToStdoutLinkAndFileWithTimePrefix) {
     const time_t before = time(nullptr);
     const std::string out =

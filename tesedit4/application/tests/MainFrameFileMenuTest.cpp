@@ -56,6 +56,8 @@ protected:
     TConfigFile settings = TConfigFile::ParseText("", 0, false);
     std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
     fs::path dir = fs::temp_directory_path() / ("tes-file-menu-" + std::to_string(getpid()));
+    // A save moves the working folder into dir: it must not stay in a removed folder.
+    fs::path cwd = fs::current_path();
 
     void SetUp() override {
         fs::create_directories(dir);
@@ -80,6 +82,7 @@ protected:
         SDL_Quit();
         SetFileChooser(nullptr);
         SetFileDialogBackend(GtkFileDialogBackend());
+        fs::current_path(cwd);
         fs::remove_all(dir);
     }
 

@@ -173,6 +173,8 @@ protected:
     TConfigFile settings = TConfigFile::ParseText("", 0, false);
     TTessarlineGame data;
     fs::path dir = fs::temp_directory_path() / ("tes-menus-" + std::to_string(::getpid()));
+    // A save moves the working folder into dir: it must not stay in a removed folder.
+    fs::path cwd = fs::current_path();
     std::vector<FileChoice> choices;
     std::vector<bool> menuShownAtChoice;
     wxString answer;
@@ -208,6 +210,7 @@ protected:
         SetEditorSettings(nullptr);
         SDL_Quit();
         GuiTexts().Clear();
+        fs::current_path(cwd);
         fs::remove_all(dir);
     }
 

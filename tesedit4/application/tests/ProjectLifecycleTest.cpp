@@ -14,11 +14,14 @@
 #include "application/RecentFiles.h"
 #include "application/WindowTitle.h"
 #include "application/WorkspacePages.h"
+#include "commands/EditorCommands.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
+#include "lua/LuaRunners.h"
 #include "platform/TConfigFile.h"
 #include "platform/TUtf8String.h"
 #include "platform/wxFileName.h"
@@ -639,16 +642,12 @@ pid_t FindPlayer(const std::string& program, const std::string& project) {
     return 0;
 }
 
-// Loads a copy of the demo, runs Save and Run with the runtime folder as the
-// editor's, waits for the player's start-action lines and ends it; empty when
-// all went as it should, else what did not.
-std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
-    fs::copy(kDemo.parent_path(), folder / "demo", fs::copy_options::recursive);
-    bool loaded = false;
-    frame.LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()),
-                   [&](bool ok) { loaded = ok; });
-    if (!loaded) return "the demo did not load";
-    const fs::path home = folder / "home";
+// Runs Save and Run on the open project with the runtime folder as the
+// editor's, with home as the data home, waits for the lines in the game's log
+// (log, below home) and ends the player; empty when all went as it should,
+// else what did not.
+std::string PlayUntilLogged(TMainFrame& frame, const fs::path& home, const fs::path& log,
+                            const std::vector<std::string>& lines) {
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ::setenv("TESSARLINE_NO_MESSAGE_BOX", "1", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -659,20 +658,22 @@ std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
     frame.OnMSaveAndRunGameClick();
     const std::string program = frame.lastRunArguments.front();
     const std::string project = frame.ProjectFilePath().ToUtf8();
-    if (frame.lastRunArguments != std::vector<std::string>{program, "-w", project}) return "unexpected arguments";
-    const fs::path log = home / "Tessarline" / "Tessarline Demo" / "messages.log";
+    if (frame.lastRunArguments != std::vector<std::string>{program, "-w", project})
+        return "unexpected arguments";
     pid_t player = 0;
     std::string text;
-    for (int i = 0; i < 600 && text.find("Demo start action: done after a pause") == std::string::npos; ++i) {
+    const auto allLogged = [&] {
+        for (const std::string& line : lines)
+            if (text.find(line) == std::string::npos) return false;
+        return true;
+    };
+    for (int i = 0; i < 600 && !allLogged(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         text = Bytes(log);
         if (player == 0) player = FindPlayer(program, project);
     }
-    if (player == 0) return "no player process on " + project;
-    std::string why;
-    if (text.find("Demo start action: the garden opens") == std::string::npos ||
-        text.find("Demo start action: done after a pause") == std::string::npos)
-        why = "the player's log lacks the start actions:\n" + text;
+    if (player == 0) return "no player process on " + project + ":\n" + text;
+    const std::string why = allLogged() ? std::string() : "the player's log lacks a line:\n" + text;
     ::kill(player, SIGTERM);
     for (int i = 0; i < 300 && FindPlayer(program, project) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -680,6 +681,18 @@ std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
     // Nothing a test starts stays behind.
     ::kill(player, SIGKILL);
     return why + "the player did not end on SIGTERM";
+}
+
+// Loads a copy of the demo and plays it until its start action has run.
+std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
+    fs::copy(kDemo.parent_path(), folder / "demo", fs::copy_options::recursive);
+    bool loaded = false;
+    frame.LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()),
+                   [&](bool ok) { loaded = ok; });
+    if (!loaded) return "the demo did not load";
+    const fs::path home = folder / "home";
+    return PlayUntilLogged(frame, home, home / "Tessarline" / "Tessarline Demo" / "messages.log",
+                           {"Demo start action: the garden opens", "Demo start action: done after a pause"});
 }
 
 TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
@@ -694,6 +707,57 @@ TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysU
             if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
             std::fflush(stderr);
             std::_Exit(why.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// "New game from a template" with the shipped template: its pictures land
+// in the new project's "graphics", its script makes a scene with a background
+// and a walkable area and an active character who walks, and the new project
+// plays in the real player (an empty one stops there for want of a character).
+TEST_F(ProjectLifecycleTest, ANewGameFromTheShippedTemplatePlays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto fail = [](const std::string& why) {
+                std::fprintf(stderr, "%s\n", why.c_str());
+                std::fflush(stderr);
+                std::_Exit(1);
+            };
+            RegisterXmlNames();
+            InitEditorCommands(&data);
+            if (!RunLuaFileUtf8(TES_EDITOR_DATA "/lua/createTemplate.lua"))
+                fail("the template script did not run");
+            SetEditorDataRoot(wxString::FromCStr(TES_EDITOR_DATA));
+            fs::create_directories(folder / "made");
+            answer = wxString::FromStdString((folder / "made" / "game.ked").string());
+            bool made = false;
+            frame->NewGame(true, true, [&] { made = true; });
+            if (!made) fail("no new project");
+            for (const char* picture : {"room.png", "hero.png"})
+                if (!fs::exists(folder / "made" / "graphics" / picture))
+                    fail(std::string("no picture ") + picture);
+            TTesObjRef game = data.GetGameObject();
+            const TTesObjRef hero = game.GetLink(xn::GameFirstCharacter);
+            const TTesObjRef scene = game.GetLink(xn::GameFirstScene);
+            if (hero.IsEmpty() || scene.IsEmpty()) fail("no active character or first scene");
+            if (scene.GetSprite(xn::SceneSprite).GetPath().ToUtf8() != "graphics/room.png")
+                fail("no background");
+            if (hero.GetLink(xn::CharacterStartScene) != scene) fail("the character starts elsewhere");
+            TObjectVector walks;
+            hero.GetLink(xn::CharacterCurrentOutfit).GetLinkObjects(xn::OutfitWalkAnimations, 0, walks);
+            TSpriteList frames;
+            if (!walks.empty()) walks.front().GetSprites(xn::AnimationSprites, frames);
+            if (frames.empty()) fail("no walk animation");
+            // The player's log folder is named after the game.
+            game.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Tessarline"), 0);
+            game.SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Template"), 0);
+            const fs::path home = folder / "home";
+            const std::string why =
+                PlayUntilLogged(*frame, home, home / "Tessarline" / "Template" / "messages.log",
+                                {"Time needed for loading game"});
+            if (!why.empty()) fail(why);
+            std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -104,3 +104,34 @@ TEST_F(UndoBytes, ARedoneSceneIsSavedWithTheIdOfItsFirstRun) {
 } // namespace created
 
 } // namespace
+
+namespace {
+
+// Undone or redone back to where the project was saved, it is as saved: the
+// title's "*" goes; one step away from there it comes back, and a step done
+// after undoing past the save loses that state.
+TEST_F(UndoBytes, UndoAndRedoBackToTheSavedStateClearTheModifiedMark) {
+    root->SetModified(false);
+    CommandQueue()->MarkSaved();
+    ASSERT_TRUE(Run("setValue(VGameGameName,'One','')"));
+    EXPECT_TRUE(root->IsModified());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_FALSE(root->IsModified()) << "back at the loaded state";
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_TRUE(root->IsModified());
+    Saved("saved.ked");
+    CommandQueue()->MarkSaved();
+    ASSERT_TRUE(Run("setValue(VGameGameName,'Two','')"));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_FALSE(root->IsModified()) << "back at the saved state";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(root->IsModified());
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_FALSE(root->IsModified());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(Run("setValue(VGameGameName,'Three','')"));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(root->IsModified()) << "the saved state is gone with its command";
+}
+
+} // namespace

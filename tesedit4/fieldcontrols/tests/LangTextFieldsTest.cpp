@@ -97,6 +97,9 @@ TEST_F(LangTextFieldsTest, EachTypedEditIsOneTextUpdateAndUndoAndRedoPlaceTheCar
     EXPECT_EQ(Record(text, 1), "Wha!t a lovely day.");
     EXPECT_EQ(Record(text, 0), "Schoen.") << "other languages keep their record";
 
+    // Left and come back to: a second entry, a step of its own.
+    Event left(kEventFocusLost, nullptr);
+    box->ProcessEvent(&left);
     Caret(box, 3);
     Backspace(box);
     DispatchLinkEvents();
@@ -113,6 +116,73 @@ TEST_F(LangTextFieldsTest, EachTypedEditIsOneTextUpdateAndUndoAndRedoPlaceTheCar
     DispatchLinkEvents();
     EXPECT_EQ(box->GetText(), "Wha!t a lovely day.");
     EXPECT_EQ(box->GetCaret(), 4u) << "redoing it puts the caret after it";
+}
+
+// One typed entry is one undo step, however many keys it took: a name typed
+// letter by letter goes back whole, the text object its first letter made
+// with it; after the focus left, the next letters are an entry of their own.
+TEST_F(LangTextFieldsTest, ANameTypedLetterByLetterIsOneUndoStep) {
+    TTesObjRef empty = Make(eButtons, "Unnamed");
+    TTesObjRef made = empty.GetLink(xn::ButtonName);
+    empty.SetLink(xn::ButtonName, TTesObjRef(), false);
+    if (!made.IsEmpty()) made.DeleteObject();
+    auto* control = Placed(new TesLangTextCtrl(false));
+    control->SetObject(empty, xn::ButtonName);
+    control->Draw();
+    TextBox* box = control->GetTextBox();
+    Caret(box, 0);
+    for (char32_t c : std::u32string(U"Hero"))
+        Type(box, c);
+    DispatchLinkEvents();
+    const TTesObjRef name = empty.GetLink(xn::ButtonName);
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_EQ(Record(name, 0), "Hero");
+    Event left(kEventFocusLost, nullptr);
+    box->ProcessEvent(&left);
+    Caret(box, 4);
+    for (char32_t c : std::u32string(U"es"))
+        Type(box, c);
+    DispatchLinkEvents();
+    EXPECT_EQ(Record(name, 0), "Heroes");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Record(name, 0), "Hero") << "the second entry goes back whole";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_TRUE(empty.GetLink(xn::ButtonName).IsEmpty()) << "the first entry, its text object with it";
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Record(empty.GetLink(xn::ButtonName), 0), "Hero");
+}
+
+// Return in a one-line name row ends the entry: no line break reaches the
+// name, no command is made; the scrolled text field takes it as a new line.
+TEST_F(LangTextFieldsTest, ReturnInANameRowEndsTheEntryAndBreaksALineInAText) {
+    for (bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled text" : "name row");
+        auto* control = Placed(new TesLangTextCtrl(scrolled));
+        control->SetObject(button, xn::ButtonName);
+        control->Draw();
+        TextBox* box = control->GetTextBox();
+        const size_t before = Queued();
+        const std::string record = Record(text, 1);
+        Caret(box, 4);
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyEnter;
+        box->ProcessEvent(&key);
+        Type(box, U'\r');
+        DispatchLinkEvents();
+        if (scrolled) {
+            EXPECT_EQ(Record(text, 1), record.substr(0, 4) + "<br/>" + record.substr(4));
+            ASSERT_TRUE(CommandQueue()->Undo());
+            DispatchLinkEvents();
+        } else {
+            EXPECT_EQ(Record(text, 1), record);
+            EXPECT_EQ(Queued(), before);
+        }
+        root->RemoveChild(control);
+        delete control;
+    }
 }
 
 // Opening a panel must not change the project: the text object and its

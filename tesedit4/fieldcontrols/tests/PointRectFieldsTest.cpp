@@ -103,6 +103,10 @@ TEST_F(PointRectFieldsTest, APointEditWritesOnlyAChangeAndClearWritesTheUnsetPoi
     EXPECT_EQ(Game().GetPoint(xn::GameWindowResolution).x, -1);
     EXPECT_EQ(Game().GetPoint(xn::GameWindowResolution).y, -1);
     EXPECT_EQ(point->GetY()->GetValue(), -1);
+    EXPECT_EQ(point->GetX()->GetText(), "") << "the unset point shows no numbers";
+    EXPECT_EQ(point->GetY()->GetText(), "");
+    point->SetObject(Game(), xn::GameWindowResolution);
+    EXPECT_EQ(point->GetY()->GetText(), "") << "nor when it is read from the data";
 
     // Without writing on change the edits stay in the control.
     point->SetFlags(TesControl::kWatch);

@@ -119,6 +119,56 @@ TEST_F(ObjectTreeTest, AnItemTheAuthorOpenedOpensAgainInEveryRebuild) {
     EXPECT_FALSE(outfit()->expanded);
 }
 
+// A way system opens by itself; closed by the author it stays closed, also
+// through the tree-state file. Closing an outfit's "Walk animations" group
+// leaves the outfit open (the group carries the outfit too, and closing it
+// used to forget the opened outfit), and the group opens as it would.
+TEST_F(ObjectTreeTest, TheTreeComesBackAsTheAuthorLeftIt) {
+    ExpandedTreeNodes().clear();
+    ASSERT_TRUE(tree->SetModel("SceneWaySystems"));
+    tree->SetExpandAll(false);
+    tree->SetObject(Object(eScenes, 0));
+    const auto system = [this] { return Find("WaySystems")->children.at(0); };
+    ASSERT_TRUE(system()->expanded) << "a way system opens by itself";
+    system()->expanded = false;
+    for (const auto& closed : tree->onCollapse)
+        closed(system());
+    tree->Rebuild();
+    EXPECT_FALSE(system()->expanded) << "closed by the author";
+
+    auto* outfits = new TesObjTreeCtrl;
+    outfits->SetRect({0, 0, 300, 500});
+    root->AddChild(outfits);
+    ASSERT_TRUE(outfits->SetModel("OutfitAnimations"));
+    outfits->SetExpandAll(false);
+    outfits->SetObject(Object(eCharacters, 0));
+    const auto outfit = [&] { return Find(outfits->GetRoot(), "VCharacterOutfits")->children.at(0); };
+    outfit()->expanded = true;
+    for (const auto& opened : outfits->onExpand)
+        opened(outfit());
+    TreeItem* walks = outfit()->children.at(0);
+    const bool walksOpenByItself = walks->expanded;
+    walks->expanded = false;
+    for (const auto& closed : outfits->onCollapse)
+        closed(walks);
+
+    // Saved and read back as the project's next opening does.
+    const std::string saved = FormatTreeState(ExpandedTreeNodes());
+    ParseTreeState(saved, ExpandedTreeNodes());
+    tree->Rebuild();
+    outfits->Rebuild();
+    EXPECT_FALSE(system()->expanded) << saved;
+    EXPECT_TRUE(outfit()->expanded) << saved;
+    EXPECT_EQ(outfit()->children.at(0)->expanded, walksOpenByItself) << "a group row is not recorded";
+    // Opened again, it is no longer kept closed.
+    system()->expanded = true;
+    for (const auto& opened : tree->onExpand)
+        opened(system());
+    tree->Rebuild();
+    EXPECT_TRUE(system()->expanded);
+    ExpandedTreeNodes().clear();
+}
+
 TEST_F(ObjectTreeTest, DeletedObjectsLoseEveryItemAndTheSelection) {
     ShowButterflyDialog();
     // Two parts leading to one dialog show its part twice.

@@ -215,7 +215,7 @@ TEST_F(ActionPartPanelTest, TheDefinitionDecidesWhichRowsShowAndWhichControlsAre
     EXPECT_TRUE(panel->GetLink1Text()->IsVisible());
     EXPECT_TRUE(panel->IsRegistered(panel->GetLink1Text()));
     EXPECT_FALSE(panel->IsRegistered(panel->GetLink1Field()));
-    EXPECT_EQ(panel->GetLink1TextLabel()->GetText(), tr("#Say") + "\nID:-1");
+    EXPECT_EQ(panel->GetLink1TextLabel()->GetText(), tr("#Say")) << "no text yet, no id";
 
     Bind(24);
     EXPECT_TRUE(panel->GetPath()->IsVisible());

@@ -13,18 +13,19 @@
 #include "datalayer/ValidLinks.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
+#include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgChooseTesObjAdv.h"
 #include "structure_dialogs/DlgEditAction.h"
-#include "panels/EditorActionPartProperties.h"
-#include "panels/EditorActionProperties.h"
+#include "text/TextLanguages.h"
 #include "ui/toolkit/Bitmap.h"
-#include "window/TesEditor.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
+#include "window/TesEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,27 @@ TEST_F(ChooserTest, OneStepTargetIsOneSearchableListThatADoubleClickChoosesFrom)
     EXPECT_TRUE(chooser->GetChosenObject() == saves);
 }
 
+// A text's name is its bare id: a chooser of texts shows each one's first
+// line in the edited language.
+TEST_F(ChooserTest, TextsAreListedByTheirFirstLine) {
+    const TTesObjRef language = Make(eLanguages, TTesObjRef(), -1, "English");
+    SetCurrentLanguage(language);
+    TTesObjRef text = Make(eTexts, TTesObjRef(), -1, "1");
+    TTextRecord record;
+    record.text = TUtf8String::FromCStr("Hello there<br/>and welcome");
+    record.language = language.GetRef().objectId;
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+    DlgChooseTesObjAdv* chooser = Open({"\\eTexts"});
+    TesObjListCtrl* list = chooser->GetParentList();
+    int64_t row = 0;
+    while (row < list->RowCount() && list->GetObjectAt(row) != text)
+        ++row;
+    ASSERT_LT(row, list->RowCount());
+    EXPECT_STREQ(list->GetItemText(row), "Hello there");
+    chooser->Close(0);
+    SetCurrentLanguage(TTesObjRef());
+}
+
 TEST_F(ChooserTest, TwoStepTargetListsParentsAndTheSelectedParentsTargets) {
     DlgChooseTesObjAdv* chooser = Open({"\\eScenes\\VSceneObjects\\eObjects"});
     EXPECT_FALSE(chooser->GetParentSearch()->IsVisible());
@@ -218,6 +240,30 @@ TEST_F(ChooserTest, AudioBusTargetsShowTheBusTreeEachWithItsOwnModel) {
     EXPECT_EQ(chooser->GetBusModel(), "AudioBussesMixOnly");
     EXPECT_NE(chooser->GetBusTree(), first) << "the second model gets a tree of its own";
     chooser->Close(0);
+}
+
+// With the shipped rules the fields that said "Can't choose a link-target"
+// offer their targets: the active character, the conditions saved to the
+// settings, and a character's start object and start scene.
+TEST_F(ChooserTest, TheShippedRulesGiveEveryLinkFieldItsTargets) {
+    ClearValidLinks();
+    ASSERT_TRUE(LoadValidLinks((std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml").c_str()));
+    const TTesObjRef hero = Make(eCharacters, TTesObjRef(), -1, "Hero");
+    game->GetGameObject().SetLink(xn::GameSceneLinks, garden, false);
+    Make(eConditions, TTesObjRef(), -1, "Raining");
+    const std::pair<int32_t, TTesObjRef> fields[] = {{xn::GameFirstCharacter, game->GetGameObject()},
+                                                     {xn::GameConfigConditions, game->GetGameObject()},
+                                                     {xn::CharacterStartObject, hero},
+                                                     {xn::CharacterStartScene, hero}};
+    for (const auto& [field, owner] : fields) {
+        SCOPED_TRACE(GetXmlNameString(field).ToUtf8());
+        auto* chooser = new DlgChooseTesObjAdv;
+        chooser->ShowModal(root.get(), {});
+        EXPECT_TRUE(chooser->InitForLink(field, owner));
+        for (Component* child : root->GetOverlays())
+            EXPECT_EQ(dynamic_cast<MessageDialog*>(child), nullptr) << "no internal error";
+        chooser->Close(0);
+    }
 }
 
 TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {

@@ -246,6 +246,35 @@ TEST_F(FieldControlsTest, AFocusedSpinnerShowsTheFieldOnlyAfterTheFocusLeaves) {
     EXPECT_EQ(Queued(), queued) << "showing the field again writes nothing";
 }
 
+// A number typed into a spinner is one undo step (select all, "750",
+// Return), though each digit that fits was written on its way; an arrow step
+// after it, and a second entry after the focus left, are steps of their own.
+TEST_F(FieldControlsTest, ANumberTypedIntoASpinnerIsOneUndoStep) {
+    auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
+    const int32_t before = Game().GetInt(xn::GameScrollSpeed);
+    SelectAllAndType(*spin, "750");
+    Event enter(kEventKeyDown, nullptr);
+    enter.key = kKeyEnter;
+    spin->ProcessEvent(&enter);
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 750);
+    Event up(kEventKeyDown, nullptr);
+    up.key = kKeyUp;
+    spin->ProcessEvent(&up);
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 751);
+    LoseFocus(*spin);
+    SelectAllAndType(*spin, "20");
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 20);
+    const std::vector<int32_t> expected = {751, 750, before};
+    for (int32_t value : expected) {
+        ASSERT_TRUE(CommandQueue()->Undo());
+        DispatchLinkEvents();
+        EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), value);
+    }
+    EXPECT_FALSE(CommandQueue()->Undo()) << "nothing before the first entry";
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 750) << "the entry comes back whole";
+}
+
 TEST_F(FieldControlsTest, ATypedSpinnerValueOutsideTheRangeWritesNothing) {
     auto* spin = Add(new TesSpinCtrl(0, 500, 0), Game(), xn::GameScrollSpeed);
     struct Case {

@@ -62,6 +62,7 @@ TEST_F(HomePageTest, NamesTimesAndTheFileTypeLine) {
     EXPECT_EQ(HomePage::FileTypeLine(0, 7), "filetype: [master] revision: 7");
     EXPECT_EQ(HomePage::FileTypeLine(1, 3), "filetype: [team] revision: 3");
     EXPECT_EQ(HomePage::FileTypeLine(2, 0), "filetype: [default] revision: 0");
+    EXPECT_EQ(HomePage::FileTypeLine(0, -1), "filetype: [master]") << "no revision yet";
     data->SetProjectType(1);
     data->SetRevision(12);
     HomePage page;

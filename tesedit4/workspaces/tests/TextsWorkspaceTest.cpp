@@ -155,6 +155,7 @@ TEST_F(TextsWorkspaceTest, TheLabelsCountTheFoundAndTheUntranslatedTexts) {
 
 TEST_F(TextsWorkspaceTest, AFoundTextIsChosenAndShownInTheTranslatorPanel) {
     Show();
+    EXPECT_EQ(parts.translator->GetIdLabel()->GetText(), "") << "no text chosen, no id";
     const TObjectVector rows = Listed();
     ASSERT_GE(rows.size(), 2u);
     const TTesObjRef text = rows[1];

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -172,6 +174,89 @@ TEST_F(NfdGtkChooser, TheDialogIsTransientForTheEditorsWindow) {
     EXPECT_EQ(driver.transientFor, editor);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The top-level window of that name on the display; 0 when none shows.
+Window TopLevelNamed(Display* display, const std::string& name) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            continue;
+        if (XFetchName(display, children[i], &title) != 0 && title != nullptr && name == title)
+            found = children[i];
+        if (title != nullptr) XFree(title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// On a display without a window manager (as the tests' own) the chooser
+// lies inside the screen and has the keyboard by itself: its default size was
+// taller than a 768-pixel screen, and keys went to the window behind it. The
+// Escape typed through the X server's keyboard reaches it and cancels it.
+TEST(NfdGtkBareDisplay, TheChooserFitsTheScreenAndHasTheKeys) {
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    struct Seen {
+        bool shown = false, focused = false;
+        int x = 0, y = 0, width = 0, height = 0, screenWidth = 0, screenHeight = 0;
+    } seen;
+    std::thread driver([&seen] {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        seen.screenWidth = DisplayWidth(display, DefaultScreen(display));
+        seen.screenHeight = DisplayHeight(display, DefaultScreen(display));
+        Window chooser = 0;
+        for (int i = 0; i < 600 && chooser == 0; ++i) {
+            chooser = TopLevelNamed(display, "Fitted");
+            if (chooser == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        seen.shown = chooser != 0;
+        // It is fitted and focused just after it maps.
+        for (int i = 0; chooser != 0 && i < 200; ++i) {
+            Window focus = 0, child = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, chooser, &attributes);
+            XTranslateCoordinates(display, chooser, DefaultRootWindow(display), 0, 0, &seen.x, &seen.y,
+                                  &child);
+            seen.width = attributes.width;
+            seen.height = attributes.height;
+            seen.focused = focus == chooser;
+            if (seen.focused && seen.y + seen.height <= seen.screenHeight) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // The chooser fills its list after it shows; keys before that can be lost.
+        for (int i = 0; chooser != 0 && i < 10 && TopLevelNamed(display, "Fitted") != 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Not focused, the keys would reach nothing: the test fails, the chooser still closes.
+            if (i == 6) XSetInputFocus(display, chooser, RevertToParent, CurrentTime);
+            const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+            XTestFakeKeyEvent(display, escape, True, CurrentTime);
+            XTestFakeKeyEvent(display, escape, False, CurrentTime);
+            XSync(display, False);
+        }
+        XCloseDisplay(display);
+    });
+    const fs::path dir = fs::temp_directory_path();
+    char* path = nullptr;
+    const nfd_result result = nfd_open_dialog(nullptr, dir.c_str(), nullptr, "Fitted", nullptr, &path);
+    driver.join();
+    ASSERT_TRUE(seen.shown) << "the chooser did not show";
+    EXPECT_EQ(result, NFD_CANCEL);
+    EXPECT_TRUE(seen.focused) << "the chooser has the keyboard";
+    EXPECT_GE(seen.x, 0);
+    EXPECT_GE(seen.y, 0);
+    EXPECT_LE(seen.x + seen.width, seen.screenWidth) << seen.width << " wide";
+    EXPECT_LE(seen.y + seen.height, seen.screenHeight) << seen.height << " high on " << seen.screenHeight;
 }
 
 // 0 when "%g" writes what it should: "0.5" after a chooser, "0,5" after the
