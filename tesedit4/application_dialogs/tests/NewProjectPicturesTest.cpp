@@ -33,7 +33,9 @@ TEST_F(NewProjectPicturesTest, TheNoteAndEveryPageFindTheirPictures) {
     auto* ways = new TesObjTreeCtrl;
     ASSERT_TRUE(ways->SetModel("SceneWaySystems"));
     delete ways;
-    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14, 36, 40}) {
+    // The Shaders and Block pages come from libraries above these, each with
+    // roads of their own.
+    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
         SCOPED_TRACE(workspace);
         ShowObjectsFunction slot;
         Component* page = BuildWorkspacePage(workspace, slot);

@@ -226,6 +226,9 @@ TEST_F(ScriptFieldTest, MarginClicksToggleBreakpointsAndTellThePlayer) {
     ASSERT_TRUE(player.connected);
     for (int i = 0; i < 20 && !server.IsConnected(); ++i) server.Accept();
     ASSERT_TRUE(server.IsConnected());
+    // The token's proof is the debug session's part (its own tests): the
+    // field only tells a player the link counts as proven.
+    server.SetProven();
 
     const std::vector<TextDisplayLine>& rows = field->GetDisplayLines();
     ASSERT_GE(rows.size(), 3u);
