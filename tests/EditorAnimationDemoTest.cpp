@@ -114,7 +114,6 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
@@ -129,9 +128,9 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must
-        // give back (it names the interface classes as it loads).
+        // give back.
         SaveProject(shot);
-        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        baseline = FirstSave(project, 5000);
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kGardenRowX, kGardenRowY);
         ClickAt(shot, kButterflyRowX, kButterflyRowY);

@@ -298,7 +298,6 @@ struct PageEdits {
 // fader and the Echo's delay, saves, undoes both and saves again.
 PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, const std::string& project) {
     PageEdits edits;
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.environment.emplace_back("SDL_AUDIODRIVER", "disk");
     run.environment.emplace_back("SDL_DISKAUDIOFILE", home / "editor-sound.raw");
@@ -310,7 +309,7 @@ PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, co
         playertest::TWindowShot shot;
         if (!WaitForGamePage(shot)) return true;
         SaveProject(shot);
-        edits.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        edits.baseline = FirstSave(project, 5000);
         if (!ShowAudioPage(shot)) return true;
         edits.shown = true;
         ClickAt(shot, kRowX, kClickRowY);

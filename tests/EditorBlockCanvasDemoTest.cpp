@@ -82,7 +82,6 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
@@ -94,7 +93,7 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
         road.shown = WaitForGamePage(shot);
         if (!road.shown) return true;
         SaveProject(shot);
-        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        road.baseline = FirstSave(project, 5000);
         // The save runs behind a dimmed window: the button is pressed again
         // until the page shows.
         road.page = ShowBlocksPage(shot, road.rows);

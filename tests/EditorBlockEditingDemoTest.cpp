@@ -97,7 +97,6 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 240000;
     bool done = false;
@@ -109,7 +108,7 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
         road.shown = WaitForGamePage(shot);
         if (!road.shown) return true;
         SaveProject(shot);
-        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        road.baseline = FirstSave(project, 5000);
         std::vector<std::pair<int, int>> rows;
         road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;
@@ -250,7 +249,6 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 300000;
     bool done = false;
@@ -262,7 +260,7 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         road.shown = WaitForGamePage(shot);
         if (!road.shown) return true;
         SaveProject(shot);
-        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        road.baseline = FirstSave(project, 5000);
         std::vector<std::pair<int, int>> rows;
         road.page = ShowBlocksPage(shot, rows);
         if (!road.page) return true;

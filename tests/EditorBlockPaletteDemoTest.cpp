@@ -73,7 +73,6 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false;
@@ -85,7 +84,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         road.shown = WaitForGamePage(shot);
         if (!road.shown) return true;
         SaveProject(shot);
-        road.baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        road.baseline = FirstSave(project, 5000);
         std::vector<std::pair<int, int>> rows;
         road.page = ShowBlocksPage(shot, rows);
         if (rows.size() < 3) return true;

@@ -101,7 +101,6 @@ TEST(EditorCharactersDemo, TheInventoryDockedToTheTopAndRobinRenamedUndoToTheOri
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     demotest::TRgb strip{};
     ASSERT_TRUE(PngPixel(folder + "/pictures/inventory.png", kStripX, kStripY, strip));
     playertest::PlayerRun run = EditorRun(home, folder, {project});
@@ -118,9 +117,9 @@ TEST(EditorCharactersDemo, TheInventoryDockedToTheTopAndRobinRenamedUndoToTheOri
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must
-        // give back (it names the interface classes as it loads).
+        // give back.
         SaveProject(shot);
-        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        baseline = FirstSave(project, 5000);
         ClickAt(shot, kInterfacesButtonX, kTopButtonY);
         ClickAt(shot, kFirstRowX, kFirstRowY);
         const std::vector<uint8_t> closed = Area(shot, 200, 60, 640, 280);

@@ -120,7 +120,6 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
     bool done = false, panelShown = false, transformShown = false;
@@ -132,7 +131,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
         playertest::TWindowShot shot;
         if (!WaitForGamePage(shot)) return true;
         SaveProject(shot);
-        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        baseline = FirstSave(project, 5000);
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kGardenX, kGardenY);
         ClickAt(shot, kBeeX, kBeeY);

@@ -501,6 +501,14 @@ inline std::string FileWhen(const std::string& path, int timeoutMs,
     return text;
 }
 
+// The project as the editor's first save wrote it, the unchanged demo's own
+// bytes among them: the save shows in the backup it keeps of the file it
+// replaces.
+inline std::string FirstSave(const std::string& project, int timeoutMs) {
+    FileWhen(project + ".bak", timeoutMs, [](const std::string& text) { return !text.empty(); });
+    return FileWhen(project, timeoutMs, [](const std::string& text) { return !text.empty(); });
+}
+
 // The player program on the folder's game until its log holds the text
 // (at most 30 s); the log as it stood then.
 inline std::string PlayerLogUntil(const char* program, const std::string& folder, const std::string& text) {

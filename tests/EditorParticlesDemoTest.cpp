@@ -106,7 +106,6 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    const std::string demo = playertest::FileText(project);
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
     bool done = false, canvasFound = false, statistics = false, atFirst = false, movedOnCanvas = false;
@@ -122,7 +121,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         if (!shown) return true;
         // The editor's own save of the untouched demo is what undo must give back.
         SaveProject(shot);
-        baseline = FileWhen(project, 5000, [&](const std::string& text) { return text != demo; });
+        baseline = FirstSave(project, 5000);
         ClickAt(shot, kParticlesButtonX, kTopButtonY);
         ClickAt(shot, kGardenRowX, kGardenRowY);
         int left = 0, top = 0;
