@@ -515,7 +515,7 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
-    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini") << "[General]\nDebug=1\n";
+    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
     run.timeoutMs = 150000;
     const std::string editorLog = run.dataHome + "/Tessarline Editor/teseditor.log";
     const std::string playerLog = run.dataHome + "/Tessarline/Tessarline Demo/messages.log";
@@ -642,7 +642,7 @@ TEST(EditorDebuggerDemo, TwoEditorsEachDebugTheirOwnPlayer) {
         e.run = EditorRun(e.home, e.folder, {e.project});
         e.run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
         std::filesystem::create_directories(e.run.dataHome + "/Tessarline Editor");
-        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini") << "[General]\nDebug=1\n";
+        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
         e.run.timeoutMs = 150000;
         e.log = e.run.dataHome + "/Tessarline Editor/teseditor.log";
     }

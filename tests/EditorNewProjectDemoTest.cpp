@@ -81,7 +81,7 @@ TEST(EditorNewProjectDemo, ANewProjectInAnEmptyFolderSavesItsOwnBytesAgainAndThe
     const std::string fresh = empty + "/adv.ked";
     const std::string settings = home / "data/Tessarline Editor/teseditor.ini";
     std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
-    std::ofstream(settings) << "[General]\nHideNewGameInfo=1\n";
+    std::ofstream(settings, std::ios::app) << "[General]\nHideNewGameInfo=1\n";
 
     playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
     run.timeoutMs = 120000;
