@@ -3,10 +3,10 @@
 // scratch home, logging at Info into the game's own folder there.
 #pragma once
 
-#include "platform/tests/TestDeadline.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <chrono>
 #include <cstdint>

@@ -90,7 +90,8 @@ std::string RunThePlayer(const std::string& folder) {
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000))
-        FileHolds(log, [](const std::string& t) { return Count(t, kAwake) >= 2; }, 30000);
+        FileHolds(
+            log, [](const std::string& t) { return Count(t, kAwake) >= 2; }, 30000);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -168,7 +169,8 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
     playertest::RunPlayer(run);
     EXPECT_NE(saved.find(kStored), std::string::npos);
     EXPECT_GE(Count(played, kAwake), 2u) << "the component's clock and the start action's\n" << played;
-    EXPECT_LT(played.find(kAwake), played.find(kOpens)) << "the component wakes before the start action\n" << played;
+    EXPECT_LT(played.find(kAwake), played.find(kOpens)) << "the component wakes before the start action\n"
+                                                        << played;
     EXPECT_TRUE(!original.empty() && savedBack == original) << "Ctrl+Z and Ctrl+S give the original bytes";
 }
 

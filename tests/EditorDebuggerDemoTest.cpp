@@ -642,7 +642,8 @@ TEST(EditorDebuggerDemo, TwoEditorsEachDebugTheirOwnPlayer) {
         e.run = EditorRun(e.home, e.folder, {e.project});
         e.run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
         std::filesystem::create_directories(e.run.dataHome + "/Tessarline Editor");
-        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
+        std::ofstream(e.run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app)
+            << "[General]\nDebug=1\n";
         e.run.timeoutMs = 150000;
         e.log = e.run.dataHome + "/Tessarline Editor/teseditor.log";
     }

@@ -6,13 +6,13 @@
 // the Game page tree's rows in the file and on the capture, and the real
 // player started on what the editor saved.
 
-#include "platform/tests/TestDeadline.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestDeadline.h"
 #include "workspaces/GamePage.h"
 
 #include <X11/keysym.h>

@@ -4,9 +4,9 @@
 // by its own start script: it plays the demo's garden as the demo played
 // from its project does.
 
-#include "platform/tests/TestDeadline.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "data/store/TTesObjRef.h"
+#include "data/store/XmlNames.h"
 #include "datalayer/DefinitionDocuments.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/SchemaQueries.h"
-#include "data/store/XmlNames.h"
 #include "platform/FileReplacement.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"

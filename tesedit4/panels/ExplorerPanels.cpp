@@ -1,8 +1,8 @@
 #include "panels/ExplorerPanels.h"
 
-#include "datalayer/EditorTranslation.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"

@@ -4,6 +4,7 @@
 #include "application/GuiLanguageTable.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
@@ -11,7 +12,6 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/ValidLinks.h"
-#include "data/store/TTessarline.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -675,7 +675,8 @@ void DlgAdminActionParts::OnApplyClick() { Save(); }
 void DlgAdminActionParts::OnCancelClick() {
     BaseContainer* base = Over();
     if (base == nullptr) return;
-    MessageDialog* question = EditorMessageBox("You will lose all your changes! Really cancel?", "Are you sure?", true);
+    MessageDialog* question =
+        EditorMessageBox("You will lose all your changes! Really cancel?", "Are you sure?", true);
     question->ShowModal(base, [this](char answer) {
         if (answer != 1) return;
         // A file that cannot be read must not leave the editor without its

@@ -33,7 +33,8 @@ using namespace explorer;
 // A table reads its English name ("#TableScenes"); one without a text in
 // the language keeps its registered name rather than show a key.
 std::string TableText(const TTessarline& data, int32_t table) {
-    const std::string key = "#Table" + (table == kFirstTable ? std::string("Game") : data.GetTableNameWx(table).ToUtf8());
+    const std::string key =
+        "#Table" + (table == kFirstTable ? std::string("Game") : data.GetTableNameWx(table).ToUtf8());
     const std::string text = tr(key);
     return text != key ? text : data.GetClassNameE(table, false);
 }

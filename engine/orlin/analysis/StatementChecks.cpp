@@ -116,7 +116,8 @@ void ResolveForRun(bpType& type, INode* node) {
     CompileContext engine;
     engine.isLibraryUnit = true;
     type.Resolve(engine, node);
-    if (!existed && type.classDef != nullptr && type.classDef->templateOrigin != nullptr) KeepForRun(type.classDef);
+    if (!existed && type.classDef != nullptr && type.classDef->templateOrigin != nullptr)
+        KeepForRun(type.classDef);
 }
 
 bool ChooseEnumerator(ForeachNode& loop, ClassDef* owner, const bpType*& declared, CompileContext& context) {

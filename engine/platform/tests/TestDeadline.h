@@ -43,7 +43,8 @@ inline double TimeFactorFor(int processors, const char* variable, std::string* n
 inline int ProcessorsOfThisProcess() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return static_cast<int>(std::thread::hardware_concurrency());
     return CPU_COUNT(&set);
 }
 

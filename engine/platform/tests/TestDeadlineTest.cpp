@@ -26,8 +26,9 @@ TEST(TestDeadline, TheFactorFollowsTheProcessorsOrTheVariable) {
     };
     for (const FactorCase& c : cases) {
         std::string note;
-        const std::string name = std::to_string(c.processors) + " processors, " +
-                                 (c.variable != nullptr ? "\"" + std::string(c.variable) + "\"" : "no variable");
+        const std::string name =
+            std::to_string(c.processors) + " processors, " +
+            (c.variable != nullptr ? "\"" + std::string(c.variable) + "\"" : "no variable");
         EXPECT_DOUBLE_EQ(testdeadline::TimeFactorFor(c.processors, c.variable, &note), c.factor) << name;
         EXPECT_EQ(!note.empty(), c.noted) << name;
         if (c.noted) EXPECT_NE(note.find(testdeadline::kFactorVariable), std::string::npos) << note;

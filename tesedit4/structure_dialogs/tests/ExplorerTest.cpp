@@ -111,7 +111,8 @@ TEST_F(ExplorerTest, TablesAndPanelsReadInTheEditorsLanguage) {
     for (Component* child : panel.GetChildren())
         if (auto* label = dynamic_cast<Label*>(child)) captions.push_back(label->GetText());
     EXPECT_NE(std::find(captions.begin(), captions.end(), "Objects"), captions.end());
-    for (const std::string& caption : captions) EXPECT_EQ(caption.find("Speicher"), std::string::npos) << caption;
+    for (const std::string& caption : captions)
+        EXPECT_EQ(caption.find("Speicher"), std::string::npos) << caption;
     SetTextLookup(nullptr);
     GuiTexts().Clear();
 }

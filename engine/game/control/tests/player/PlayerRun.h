@@ -7,9 +7,9 @@
 // Nothing a test starts may wait for a person: a player that shows its error
 // box all the same is ended at once and the test fails saying why.
 
-#include "platform/tests/TestDeadline.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/MessageBox.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +225,8 @@ inline void RunPlayer(PlayerRun& run) {
     close(pipeEnds[0]);
     // A test that checks the status shows the output, and this with it.
     if (timedOut)
-        run.output += "\n[tesplayer did not end within " + std::to_string(testdeadline::ScaledMs(run.timeoutMs)) + " ms: killed]\n";
+        run.output += "\n[tesplayer did not end within " +
+                      std::to_string(testdeadline::ScaledMs(run.timeoutMs)) + " ms: killed]\n";
     run.milliseconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
     if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
