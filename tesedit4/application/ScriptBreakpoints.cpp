@@ -18,25 +18,25 @@ std::string Counted(const std::string& text) { return std::to_string(text.size()
 
 } // namespace
 
-std::vector<int32_t>* TBreakpointTable::Find(const std::string& key) {
+std::vector<int32_t>* TScriptBreakpoints::Find(const std::string& key) {
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; });
     return found != entries.end() ? &found->second : nullptr;
 }
 
-std::vector<int32_t>& TBreakpointTable::Get(const std::string& key) {
+std::vector<int32_t>& TScriptBreakpoints::Get(const std::string& key) {
     if (std::vector<int32_t>* lines = Find(key)) return *lines;
     entries.emplace_back(key, std::vector<int32_t>());
     return entries.back().second;
 }
 
-TBreakpointTable& BreakpointTable() {
-    static TBreakpointTable table;
+TScriptBreakpoints& BreakpointTable() {
+    static TScriptBreakpoints table;
     return table;
 }
 
-std::string FormatBreakpoints(const TBreakpointTable& table) {
+std::string FormatBreakpoints(const TScriptBreakpoints& table) {
     std::string text;
-    for (const TBreakpointTable::Entry& entry : table.Entries()) {
+    for (const TScriptBreakpoints::Entry& entry : table.Entries()) {
         std::string block = Counted(entry.first);
         for (const int32_t line : entry.second) block += std::to_string(line) + ";";
         text += Counted(block);
@@ -44,7 +44,7 @@ std::string FormatBreakpoints(const TBreakpointTable& table) {
     return text + "\r\n";
 }
 
-void ParseBreakpoints(const std::string& text, TBreakpointTable& table) {
+void ParseBreakpoints(const std::string& text, TScriptBreakpoints& table) {
     size_t position = 0;
     std::string block;
     while (ReadCountedField(text, position, block)) {

@@ -15,7 +15,10 @@
 class TDebugServer;
 class wxString;
 
-class TBreakpointTable {
+// Named apart from the player's breakpoint table (debug/TBreakpointTable.h),
+// which the editor links too: two classes of one name in one program break
+// the one-definition rule.
+class TScriptBreakpoints {
 public:
     using Entry = std::pair<std::string, std::vector<int32_t>>;
 
@@ -30,17 +33,17 @@ private:
     std::vector<Entry> entries;
 };
 
-TBreakpointTable& BreakpointTable();
+TScriptBreakpoints& BreakpointTable();
 
 // The file's text of the table: a counted field ("%d;%s;", byte length and
 // text) per entry, whose text is the key's counted field and "%d;" per line;
 // then "\r\n".
-std::string FormatBreakpoints(const TBreakpointTable& table);
+std::string FormatBreakpoints(const TScriptBreakpoints& table);
 
 // Adds the file text's entries to the table: a key that occurs twice
 // gathers the lines of both blocks. Reading stops at the first field that
 // cannot be read; what was read before stays.
-void ParseBreakpoints(const std::string& text, TBreakpointTable& table);
+void ParseBreakpoints(const std::string& text, TScriptBreakpoints& table);
 
 // The file of a project: its path with ".breakpoints" appended.
 wxString BreakpointsPath(const wxString& projectPath);

@@ -91,7 +91,7 @@ void Handshake(const std::string& editorProof) {
     state.LogLines.clear();
     DebugPageReferences& page = state.page;
     if (page.log != nullptr && page.logList != nullptr) page.logList->ClearItemState(-1);
-    for (const TBreakpointTable::Entry& entry : BreakpointTable().Entries())
+    for (const TScriptBreakpoints::Entry& entry : BreakpointTable().Entries())
         for (const int32_t line : entry.second) SendDebug("LSET", entry.first + ";" + std::to_string(line));
     SendDebug("STRT", editorProof);
     state.ProfileFrames.clear();

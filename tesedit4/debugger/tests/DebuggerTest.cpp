@@ -72,15 +72,15 @@ TEST(DebugFieldsTest, DoublesFailOnNoNumberButMoveOn) {
 }
 
 TEST(BreakpointFileTest, KeysTwiceMergeAndBadFieldsStopReading) {
-    TBreakpointTable table;
+    TScriptBreakpoints table;
     ParseBreakpoints("15;6;(30,5);12;40;;11;6;(30,5);7;;\r\n", table);
     ASSERT_NE(table.Find("(30,5)"), nullptr);
     EXPECT_EQ(*table.Find("(30,5)"), (std::vector<int32_t>{12, 40, 7}));
     EXPECT_EQ(FormatBreakpoints(table), "17;6;(30,5);12;40;7;;\r\n");
-    TBreakpointTable broken;
+    TScriptBreakpoints broken;
     ParseBreakpoints("9;6;(30,5);;-5;zz;", broken);
     EXPECT_EQ(broken.Entries().size(), 1u);
-    TBreakpointTable off;
+    TScriptBreakpoints off;
     off.Get("(30,5)");
     EXPECT_EQ(FormatBreakpoints(off), "9;6;(30,5);;\r\n");
 }
