@@ -100,8 +100,11 @@ MIR_op_t EmitContext::Prototype(MIR_type_t resultType, int32_t count, const MIR_
         }
         for (int32_t i = 0; i < count; ++i) vars[i] = {args[i], ArgumentName(i)};
         const size_t results = resultType == MIR_T_UNDEF ? 0 : 1;
-        cached = reinterpret_cast<uintptr_t>(
-            MIR_new_proto_arr(ctx, name.c_str(), results, &resultType, vars.size(), vars.data()));
+        MIR_item_t made =
+            MIR_new_proto_arr(ctx, name.c_str(), results, &resultType, vars.size(), vars.data());
+        // Later batches call through it after this one's module is freed.
+        MIR_keep_item(ctx, made);
+        cached = reinterpret_cast<uintptr_t>(made);
     }
     return MIR_new_ref_op(ctx, reinterpret_cast<MIR_item_t>(cached));
 }

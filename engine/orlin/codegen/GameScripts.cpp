@@ -46,6 +46,10 @@ struct TKeptBatch {
     // where its own functions start in the code ranges of traces.
     bool game = false;
     std::vector<uintptr_t> codeStarts;
+    // The code layer's module of the batch when it holds nothing but the
+    // batch's own functions (library classes first used by the batch are
+    // compiled into it, and stay): freed with the batch.
+    MIR_module_t module = nullptr;
 };
 
 // Later batches may use the classes of earlier ones: all live until the
@@ -82,6 +86,14 @@ void Withdraw(TKeptBatch& batch) {
     if (batch.context)
         for (ExtensionDef* extension : batch.batch.extensions)
             if (extension != nullptr) extension->DetachMembers(*batch.context);
+    ReleaseCodeModule(batch.module);
+    batch.module = nullptr;
+}
+
+size_t FunctionItems(MIR_module_t module) {
+    return static_cast<size_t>(std::count_if(module->items.begin(), module->items.end(), [](MIR_item_t item) {
+        return item->item_type == MIR_func_item;
+    }));
 }
 
 // The code ranges the compile added, but for the library classes it
@@ -215,10 +227,14 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     for (ClassDef* found : compiled)
         if (found->typeParams.empty()) NoteOverrides(*found);
     for (ClassDef* found : compiled) found->EmitFunctions(emitter);
+    const size_t own = unit.functions.size() + unit.functionNodes.size();
     // The classes whose functions the code calls (the library's) join the
     // unit, and what they call in turn; their tokens are not the batch's.
     CompileUnitClassEmitter uses(unit, [](int32_t) { return 0; });
     EmitUses(uses, unit, 0, 0, compiled);
+    MIR_module_t module = CurrentMirModule();
+    const bool alone =
+        unit.functions.size() + unit.functionNodes.size() == own && FunctionItems(module) == own;
     for (const CompileUnitClassEmitter* part : {&emitter, &uses})
         if (!part->Refused().empty()) {
             LogWithArgument(0, L"%s",
@@ -227,6 +243,7 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
             return false;
         }
     unit.FinishAndLink();
+    if (alone && own > 0) kept.module = module;
     // The engine calls behaviours and scripts call virtual methods through
     // the tables; they hold the linked entries only from now on.
     for (ClassDef* found : compiled) BuildDispatchTables(*found);

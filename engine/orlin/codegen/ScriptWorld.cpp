@@ -33,6 +33,16 @@ std::deque<TFunctionRuntime>& Runtimes() {
     return runtimes;
 }
 
+// The records of functions whose module was freed, for the next ones.
+std::vector<TFunctionRuntime*>& SpareRuntimes() {
+    static std::vector<TFunctionRuntime*> spare;
+    return spare;
+}
+
+bool InModule(MIR_item_t item, MIR_module_t module) {
+    return item != nullptr && item->module == module;
+}
+
 void OpenModule(const char* name) { currentModule = MIR_new_module(context, name); }
 
 // Generated code's range for native traces; a range entered before (by the
@@ -73,8 +83,25 @@ TFunctionRuntime* FunctionRuntime(INode* function) {
     if (function && function->tag == kTagFunctionDef) slot = &static_cast<FunctionDef*>(function)->compiledCode;
     if (function && function->tag == kTagFunctionNode) slot = &static_cast<FunctionNode*>(function)->compiledCode;
     if (!slot) return nullptr;
-    if (!*slot) *slot = &Runtimes().emplace_back();
+    if (*slot) return static_cast<TFunctionRuntime*>(*slot);
+    std::vector<TFunctionRuntime*>& spare = SpareRuntimes();
+    if (spare.empty()) {
+        *slot = &Runtimes().emplace_back();
+    } else {
+        *slot = spare.back();
+        spare.pop_back();
+    }
     return static_cast<TFunctionRuntime*>(*slot);
+}
+
+void ReleaseCodeModule(MIR_module_t module) {
+    if (!context || !module || module == currentModule) return;
+    for (TFunctionRuntime& runtime : Runtimes()) {
+        if (!InModule(runtime.mainItem, module) && !InModule(runtime.allocItem, module)) continue;
+        runtime = TFunctionRuntime();
+        SpareRuntimes().push_back(&runtime);
+    }
+    MIR_release_module(context, module);
 }
 
 void CheckMirApiVersion(double libraryVersion) {

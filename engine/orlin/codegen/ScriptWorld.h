@@ -66,6 +66,11 @@ public:
     void FinishAndLink();
 };
 
+// Frees a finished module of nothing but one batch's own functions, their
+// records made ready for the functions of later batches. Nothing may run,
+// call or hold an entry of its code any more.
+void ReleaseCodeModule(MIR_module_t module);
+
 // A function the unit's code calls that has no code yet joins the unit: its
 // class among the used classes, or, for an extension of an engine class, the
 // function on its own.

@@ -235,6 +235,13 @@ void MIR_finish(MIR_context_t ctx);
 MIR_module_t MIR_new_module(MIR_context_t ctx, const char* name);
 void MIR_finish_module(MIR_context_t ctx);
 void MIR_load_module(MIR_context_t ctx, MIR_module_t module);
+// Frees a finished module: its items, instructions, the interpreter's forms,
+// closures and machine code of its functions. Nothing may run or name them
+// any more: no other module's code may call them, no entry of theirs may be
+// held. A prototype kept (MIR_keep_item) stays.
+void MIR_release_module(MIR_context_t ctx, MIR_module_t module);
+// The prototype outlives its module: later modules may name it.
+void MIR_keep_item(MIR_context_t ctx, MIR_item_t proto_item);
 // Links every loaded module not linked yet: imports through the resolver
 // (an import it cannot name is an error), forwards to the function of their
 // name in their module or in a module loaded before.
@@ -289,7 +296,8 @@ const char* MIR_insn_name(MIR_insn_code_t code);
 // generated yet as one batch, so the functions of a batch call each other
 // directly; later calls hand back the entries made. A function with more
 // than 16 arguments keeps the interpreter's closure as its entry (code size
-// 0). Machine code lives until MIR_finish and is never written again.
+// 0). Machine code lives until its module is released or MIR_finish, and is
+// never written again.
 void MIR_gen_init(MIR_context_t ctx, int gen_num);
 void MIR_gen_set_optimize_level(MIR_context_t ctx, int gen_num, unsigned level);
 void* MIR_gen(MIR_context_t ctx, int gen_num, MIR_item_t func_item);

@@ -21,7 +21,7 @@ MIR_item_t NewItem(MIR_context_t ctx, MIR_item_type_t type, const char* name) {
     item->module = ctx->current;
     item->name = name;
     MIR_item_t raw = item.get();
-    ctx->items.push_back(std::move(item));
+    MirHome(ctx).items.push_back(std::move(item));
     ctx->current->items.push_back(raw);
     return raw;
 }
@@ -72,22 +72,33 @@ void MIR_error(const char* format, ...) {
 MIR_context_t MIR_init() { return new MIR_context; }
 
 void MIR_finish(MIR_context_t ctx) {
-    for (auto& func : ctx->funcs) {
-        MirFreeInterp(func.get());
-        MirFreeClosure(func.get());
+    for (auto& entry : ctx->stores) {
+        for (auto& func : entry.second.funcs) {
+            MirFreeInterp(func.get());
+            MirFreeClosure(func.get());
+        }
+        for (auto& proto : entry.second.protos)
+            MirFreeCif(proto.get());
     }
-    for (auto& proto : ctx->protos) MirFreeCif(proto.get());
     MirFreeGen(ctx);
     delete ctx;
 }
 
-const char* MirStoreName(MIR_context_t ctx, const char* name) { return ctx->names.emplace_back(name ? name : "").c_str(); }
+MIRModuleStore& MirHome(MIR_context_t ctx) {
+    if (!ctx->home) ctx->home = &ctx->stores[nullptr];
+    return *ctx->home;
+}
+
+const char* MirStoreName(MIR_context_t ctx, const char* name) {
+    return MirHome(ctx).names.emplace_back(name ? name : "").c_str();
+}
 
 MIR_module_t MIR_new_module(MIR_context_t ctx, const char* name) {
     if (ctx->current) MIR_error("module %s made while %s is open", name, ctx->current->name.c_str());
     auto module = std::make_unique<MIR_module>();
     module->name = name;
     ctx->current = module.get();
+    ctx->home = &ctx->stores[module.get()];
     ctx->modules.push_back(std::move(module));
     return ctx->current;
 }
@@ -99,6 +110,64 @@ void MIR_finish_module(MIR_context_t ctx) {
     ctx->current->finished = true;
     ctx->current = nullptr;
     ctx->currentImports.clear();
+}
+
+namespace {
+
+// Moves the owner of an object made lately from one store's list to another.
+template <class T>
+void MoveOwner(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to, const T* object) {
+    for (size_t at = from.size(); at-- > 0;) {
+        if (from[at].get() != object) continue;
+        to.push_back(std::move(from[at]));
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
+}
+
+} // namespace
+
+void MIR_keep_item(MIR_context_t ctx, MIR_item_t proto_item) {
+    if (proto_item->item_type != MIR_proto_item)
+        MIR_error("%s kept, which is no prototype", proto_item->name.c_str());
+    const auto found = ctx->stores.find(proto_item->module);
+    if (found == ctx->stores.end() || found->first == nullptr) return;
+    MIRModuleStore& kept = ctx->stores[nullptr];
+    if (ctx->home == nullptr) ctx->home = &kept;
+    MoveOwner(found->second.items, kept.items, static_cast<const MIR_item*>(proto_item));
+    MoveOwner(found->second.protos, kept.protos, static_cast<const MIR_proto*>(proto_item->u.proto));
+    for (MIR_var_t& arg : proto_item->u.proto->args)
+        arg.name = kept.names.emplace_back(arg.name).c_str();
+    // The module's list still names it until the module goes; nothing asks a
+    // prototype for its module.
+    proto_item->module = nullptr;
+}
+
+void MIR_release_module(MIR_context_t ctx, MIR_module_t module) {
+    if (module == ctx->current) MIR_error("module %s released while it is open", module->name.c_str());
+    const auto place =
+        std::find_if(ctx->modules.begin(), ctx->modules.end(),
+                     [module](const std::unique_ptr<MIR_module>& each) { return each.get() == module; });
+    if (place == ctx->modules.end()) MIR_error("release of a module the context does not hold");
+    for (MIR_item_t item : module->items) {
+        if (item->module != module || item->item_type != MIR_func_item) continue;
+        const auto named = ctx->loadedFuncs.find(item->name);
+        if (named != ctx->loadedFuncs.end() && named->second == item) ctx->loadedFuncs.erase(named);
+        MirForgetClosure(ctx, item->u.func);
+        MirFreeInterp(item->u.func);
+    }
+    const auto found = ctx->stores.find(module);
+    if (found != ctx->stores.end()) {
+        for (auto& proto : found->second.protos)
+            MirFreeCif(proto.get());
+        for (void* code : found->second.code)
+            MirReleaseCode(ctx, code);
+        if (ctx->home == &found->second) ctx->home = nullptr;
+        ctx->stores.erase(found);
+    }
+    const auto index = static_cast<size_t>(place - ctx->modules.begin());
+    if (index < ctx->generatedModules) --ctx->generatedModules;
+    ctx->modules.erase(place);
 }
 
 void MIR_load_module(MIR_context_t ctx, MIR_module_t module) {
@@ -139,7 +208,7 @@ MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, co
         if (type == MIR_T_UNDEF || type >= MIR_T_BLK) MIR_error("function %s: result of no type", name);
     item->u.func = func.get();
     ctx->currentFunc = func.get();
-    ctx->funcs.push_back(std::move(func));
+    MirHome(ctx).funcs.push_back(std::move(func));
     for (const MIR_var_t& var : item->u.func->vars) {
         if (var.type >= MIR_T_BLK) MIR_error("function %s: argument %s of no type", name, var.name);
         MIR_new_func_reg(ctx, item->u.func, MirRegTypeOf(var.type), var.name);
@@ -183,7 +252,7 @@ MIR_item_t MIR_new_proto_arr(MIR_context_t ctx, const char* name, size_t nres, c
     proto->res_types.assign(res_types, res_types + nres);
     proto->args = StoreVars(ctx, nargs, vars);
     item->u.proto = proto.get();
-    ctx->protos.push_back(std::move(proto));
+    MirHome(ctx).protos.push_back(std::move(proto));
     return item;
 }
 
@@ -199,8 +268,9 @@ MIR_item_t MIR_new_forward(MIR_context_t ctx, const char* name) { return NewItem
 
 MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size) {
     MIR_item_t item = NewItem(ctx, MIR_bss_item, name);
-    ctx->blocks.push_back(std::make_unique<uint8_t[]>(std::max<size_t>(size, 1)));
-    item->u.address = ctx->blocks.back().get();
+    std::vector<std::unique_ptr<uint8_t[]>>& blocks = MirHome(ctx).blocks;
+    blocks.push_back(std::make_unique<uint8_t[]>(std::max<size_t>(size, 1)));
+    item->u.address = blocks.back().get();
     item->size = size;
     return item;
 }
@@ -209,17 +279,17 @@ namespace {
 
 constexpr size_t kMirOpBlock = 4096;
 
-// Room for n operands that stay where they are until the context ends.
-MIR_op_t* NewOps(MIR_context_t ctx, size_t n) {
-    if (n > ctx->opFree) {
+// Room for n operands that stay where they are until their module goes.
+MIR_op_t* NewOps(MIRModuleStore& store, size_t n) {
+    if (n > store.opFree) {
         const size_t size = std::max(n, kMirOpBlock);
-        ctx->opBlocks.push_back(std::make_unique<MIR_op_t[]>(size));
-        ctx->opNext = ctx->opBlocks.back().get();
-        ctx->opFree = size;
+        store.opBlocks.push_back(std::make_unique<MIR_op_t[]>(size));
+        store.opNext = store.opBlocks.back().get();
+        store.opFree = size;
     }
-    MIR_op_t* ops = ctx->opNext;
-    ctx->opNext += n;
-    ctx->opFree -= n;
+    MIR_op_t* ops = store.opNext;
+    store.opNext += n;
+    store.opFree -= n;
     return ops;
 }
 
@@ -227,9 +297,10 @@ MIR_op_t* NewOps(MIR_context_t ctx, size_t n) {
 
 MIR_insn_t MIR_new_insn_arr(MIR_context_t ctx, MIR_insn_code_t code, size_t nops, const MIR_op_t* ops) {
     if (code >= MIR_INSN_BOUND) MIR_error("instruction code %d out of range", static_cast<int>(code));
-    MIR_insn& insn = ctx->insns.emplace_back();
+    MIRModuleStore& store = MirHome(ctx);
+    MIR_insn& insn = store.insns.emplace_back();
     insn.code = code;
-    insn.ops.first = nops ? NewOps(ctx, nops) : nullptr;
+    insn.ops.first = nops ? NewOps(store, nops) : nullptr;
     insn.ops.count = nops;
     std::copy(ops, ops + nops, insn.ops.first);
     return &insn;

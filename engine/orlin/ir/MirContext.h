@@ -16,8 +16,11 @@
 
 struct MIRGenState;
 
-struct MIR_context {
-    std::vector<std::unique_ptr<MIR_module>> modules;
+// What a module's building made: its items, functions, instructions,
+// operands, blocks and names, and the machine code written for it. Freed
+// with the module (MIR_release_module); a prototype a later module may name
+// moves to the context's own store (MIR_keep_item).
+struct MIRModuleStore {
     std::vector<std::unique_ptr<MIR_item>> items;
     std::vector<std::unique_ptr<MIR_func>> funcs;
     std::vector<std::unique_ptr<MIR_proto>> protos;
@@ -29,6 +32,19 @@ struct MIR_context {
     size_t opFree = 0;          // and how many are free
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
     std::deque<std::string> names; // argument names the items point at
+    // The starts of the generated code that holds only this module's
+    // functions.
+    std::vector<void*> code;
+};
+
+struct MIR_context {
+    std::vector<std::unique_ptr<MIR_module>> modules;
+    // By module; the context's own (null key) keeps what outlives modules.
+    std::unordered_map<const MIR_module*, MIRModuleStore> stores;
+    // Where new items, instructions and names go: the open module's store,
+    // or after it is finished the last module's, whose functions the
+    // optimizer and the inliner work on next.
+    MIRModuleStore* home = nullptr;
     MIR_module_t current = nullptr;
     MIR_func* currentFunc = nullptr;
     // Functions of loaded modules by name, for forwards.
@@ -51,11 +67,14 @@ struct MIR_context {
 };
 
 const char* MirStoreName(MIR_context_t ctx, const char* name);
+MIRModuleStore& MirHome(MIR_context_t ctx);
 void MirVerifyFunc(const MIR_func* func);
 // Turns a linked function into the interpreter's form.
 void MirPrepareInterp(MIR_context_t ctx, MIR_func* func);
 void MirFreeInterp(MIR_func* func);
 void MirFreeClosure(MIR_func* func);
+// Frees the function's closure and takes its address out of the context's.
+void MirForgetClosure(MIR_context_t ctx, MIR_func* func);
 void MirFreeCif(MIR_proto* proto);
 bool MirIsIntType(MIR_type_t type);
 // Register type that holds a value of the type: I64, F or D.
@@ -95,3 +114,5 @@ bool MirCanGenerate(const MIR_func* func);
 void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
 // Releases the generated code with the context.
 void MirFreeGen(MIR_context_t ctx);
+// Gives the generated code at the start back to the runtime.
+void MirReleaseCode(MIR_context_t ctx, void* code);

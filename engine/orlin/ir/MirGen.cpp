@@ -4,8 +4,8 @@
 // into memory of asmjit's runtime in one write. The runtime maps its code
 // twice (dual mapping): the executable view is never writable, so code that
 // may be running on another thread is never touched, and memory once handed
-// out is never handed out again (nothing is released before the context
-// ends). Here: the walk over a function's instructions and the batch.
+// out is never handed out again before its module is released (when nothing
+// may run it any more). Here: the walk over a function's instructions and the batch.
 
 #include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirLowering.h"
@@ -506,6 +506,16 @@ FuncSignatureBuilder SignatureOf(const MIR_func* func) {
     MIR_error("function %s: no machine code: %s", name.c_str(), errors.message.c_str());
 }
 
+// Code that holds the functions of one module only goes with that module;
+// code shared by modules stays until the context ends.
+void NoteCodeOwner(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, void* base) {
+    const MIR_module* module = funcs.front()->item->module;
+    for (const MIR_func* func : funcs)
+        if (func->item->module != module) return;
+    const auto found = ctx->stores.find(module);
+    if (found != ctx->stores.end()) found->second.code.push_back(base);
+}
+
 } // namespace
 
 bool MirCanGenerate(const MIR_func* func) {
@@ -556,6 +566,7 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
         errors.message = DebugUtils::errorAsString(added);
         BatchFailure(errors, funcs);
     }
+    NoteCodeOwner(ctx, funcs, base);
     for (size_t i = 0; i < funcs.size(); ++i) {
         const uint64_t start = code.labelOffsetFromBase(batch[funcs[i]]->label());
         const uint64_t end = code.labelOffsetFromBase(ends[i]);
@@ -579,6 +590,10 @@ void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32
     if (added != kErrorOk)
         MIR_error("interface entry: no machine code: %s", DebugUtils::errorAsString(added));
     return entry;
+}
+
+void MirReleaseCode(MIR_context_t ctx, void* code) {
+    if (ctx->gen) ctx->gen->runtime.release(code);
 }
 
 void MirFreeGen(MIR_context_t ctx) {

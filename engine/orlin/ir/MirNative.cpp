@@ -147,6 +147,12 @@ void MirFreeClosure(MIR_func* func) {
     func->closure = nullptr;
 }
 
+void MirForgetClosure(MIR_context_t ctx, MIR_func* func) {
+    std::lock_guard<std::mutex> lock(ctx->closureLock);
+    if (func->closure) ctx->closures.erase(func->closure->code);
+    MirFreeClosure(func);
+}
+
 void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
                   const MIR_val_t* vals) {
     if (proto_item->item_type != MIR_proto_item) MIR_error("array call through %s, which is no prototype", proto_item->name.c_str());

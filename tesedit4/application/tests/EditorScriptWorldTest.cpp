@@ -1,7 +1,6 @@
 // The editor compiles the project's scripts at every open: each compile frees
-// the batch of the project opened before, its classes no longer named. The
-// code layer still keeps every batch's code (the instructions and machine
-// code of its module), so an open's memory is not all given back yet.
+// the batch of the project opened before, its classes no longer named, and
+// its code (the code layer's module, its instructions and machine code).
 
 #include "application/EditorScriptWorld.h"
 
@@ -81,12 +80,11 @@ TEST(EditorScriptWorld, EveryOpenFreesTheScriptsOfTheOneBefore) {
     }
     const size_t afterTen = MemoryInUse();
     // Kept whole, each batch took more than half the first open's growth
-    // again (16 of 30 MB here); freed, an open adds the code layer's part of
-    // it (9 MB).
-    const double firstOpen = double(afterOne) - double(before);
-    const double perOpen = (double(afterTen) - double(afterTwo)) / 8;
-    EXPECT_LT(perOpen, firstOpen * 0.4)
-        << size_t(perOpen) << " bytes an open, " << size_t(firstOpen) << " the first";
+    // again (16 of 30 MB here); with its module kept, the code layer's part
+    // of it (9 MB).
+    EXPECT_LT(double(afterTen), double(afterTwo) * 1.1)
+        << afterTwo << " bytes in use after two opens, " << afterTen << " after ten, " << before << " before";
+    EXPECT_GT(afterOne, before);
     ReleaseGameScripts();
     EXPECT_EQ(walker(), nullptr) << "a freed class is named no more";
 }
