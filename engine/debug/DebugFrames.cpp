@@ -1,12 +1,8 @@
 #include "debug/DebugFrames.h"
 
-namespace {
-
 bool IsTagLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-
-} // namespace
 
 std::string DebugFrameHeader(uint32_t tag, uint64_t length) {
     std::string header(8, '\0');

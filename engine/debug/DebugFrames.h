@@ -19,6 +19,9 @@ enum class TFrameTake {
     Malformed,  // a length beyond kMaxDebugPayload or a tag that is no four letters
 };
 
+// Whether the byte may be one of a tag's four letters (A-Z, a-z).
+bool IsTagLetter(unsigned char c);
+
 // The 8 header bytes of a frame; the length must fit 32 bits.
 std::string DebugFrameHeader(uint32_t tag, uint64_t length);
 

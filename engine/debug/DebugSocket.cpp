@@ -48,6 +48,21 @@ TReadResult ReadInto(int socket, std::string& input, size_t most, std::string& e
     }
 }
 
+TReadResult ReadAt(int socket, char* into, size_t most, size_t& got, std::string& errorText) {
+    got = 0;
+    for (;;) {
+        const ssize_t read = recv(socket, into, most, MSG_DONTWAIT);
+        if (read > 0) {
+            got = static_cast<size_t>(read);
+            return TReadResult::Data;
+        }
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return TReadResult::Nothing;
+        errorText = read == 0 ? "closed" : std::strerror(errno);
+        return TReadResult::Closed;
+    }
+}
+
 bool WriteAll(int socket, const void* data, size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {

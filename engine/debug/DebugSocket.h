@@ -21,6 +21,8 @@ bool SetNonBlocking(int socket);
 TReadResult ReadOnce(int socket, std::string& input, std::string& errorText);
 // As ReadOnce, of at most most bytes, received straight into input's end.
 TReadResult ReadInto(int socket, std::string& input, size_t most, std::string& errorText);
+// As ReadInto, into the given bytes; got says how many came.
+TReadResult ReadAt(int socket, char* into, size_t most, size_t& got, std::string& errorText);
 // Writes all bytes, waiting while the socket's buffer is full; false with
 // errno set when the connection failed.
 bool WriteAll(int socket, const void* data, size_t size);

@@ -100,6 +100,14 @@ void TDebugServer::Accept() {
         // Only while no whole frame waits: what is read stays bounded by one
         // frame and one read, however fast a peer sends.
         for (int read = 0; read < kReadsPerStep && !HoldsWholeFrame(); ++read) {
+            if (!m_inFrame) BeginDirectFrame();
+            if (m_inFrame) {
+                bool got = false;
+                if (!ReadFrameBytes(got)) return;
+                if (!got) return;
+                m_readBytes = true;
+                continue;
+            }
             const debugsocket::TReadResult result =
                 debugsocket::ReadInto(m_client, m_input, kReadBytes, reason);
             if (result == debugsocket::TReadResult::Closed) {
@@ -119,13 +127,61 @@ void TDebugServer::Accept() {
     TMutexLocker lock(&m_sendLock);
     m_proven = false;
     m_client = client;
+    ForgetInput();
+}
+
+void TDebugServer::ForgetInput() {
     m_input.clear();
     m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
+    m_inFrame = false;
+    m_frame = std::string();
+    m_frameFilled = 0;
+}
+
+void TDebugServer::BeginDirectFrame() {
+    // Only for a proven client: another's declared length must not make
+    // the server take that much memory before it is refused.
+    const size_t pending = m_input.size() - m_inputAt;
+    if (!m_proven || pending < 8) return;
+    const auto* header = reinterpret_cast<const unsigned char*>(m_input.data() + m_inputAt);
+    uint32_t tag = 0;
+    uint64_t length = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!IsTagLetter(header[i])) return;
+        tag = tag << 8 | header[i];
+    }
+    for (int i = 3; i >= 0; --i)
+        length = length << 8 | header[4 + i];
+    // A malformed length is TakeDebugFrame's to report.
+    if (length <= kDirectFrameBytes || length > kMaxDebugPayload || pending - 8 >= length) return;
+    const size_t arrived = pending - 8;
+    m_frame.resize(static_cast<size_t>(length));
+    m_input.copy(m_frame.data(), arrived, m_inputAt + 8);
+    m_frameFilled = arrived;
+    m_frameTag = tag;
+    m_inFrame = true;
+    m_input.clear();
+    m_inputAt = 0;
+}
+
+bool TDebugServer::ReadFrameBytes(bool& gotBytes) {
+    std::string reason;
+    size_t got = 0;
+    const debugsocket::TReadResult result = debugsocket::ReadAt(m_client, m_frame.data() + m_frameFilled,
+                                                                m_frame.size() - m_frameFilled, got, reason);
+    if (result == debugsocket::TReadResult::Closed) {
+        DropClient(L"disconnected");
+        return false;
+    }
+    m_frameFilled += got;
+    gotBytes = got > 0;
+    return true;
 }
 
 bool TDebugServer::HoldsWholeFrame() const {
+    if (m_inFrame) return m_frameFilled == m_frame.size();
     const size_t pending = PendingBytes();
     if (pending < 8) return false;
     const auto* header = reinterpret_cast<const unsigned char*>(m_input.data() + m_inputAt);
@@ -151,14 +207,19 @@ void TDebugServer::DropClient(const wchar_t* why) {
     m_proven = false;
     const int client = m_client.exchange(-1);
     if (client >= 0) close(client);
-    m_input.clear();
-    m_inputAt = 0;
-    m_staleSize = 0;
-    m_staleCount = 0;
+    ForgetInput();
 }
 
 uint32_t TDebugServer::ReadMessage(std::string& payload) {
     Accept();
+    if (m_inFrame && m_frameFilled == m_frame.size()) {
+        payload = std::move(m_frame);
+        m_frame = std::string();
+        m_inFrame = false;
+        m_frameFilled = 0;
+        m_staleCount = 0;
+        return m_frameTag;
+    }
     uint32_t tag = kNoMessage;
     uint64_t length = 0;
     switch (TakeDebugFrame(m_input, m_inputAt, tag, payload, &length)) {
@@ -173,7 +234,7 @@ uint32_t TDebugServer::ReadMessage(std::string& payload) {
     case TFrameTake::Incomplete:
         break;
     }
-    const size_t pending = m_input.size() - m_inputAt;
+    const size_t pending = PendingBytes();
     if (pending == 0) return kNoMessage;
     if (pending != m_staleSize) {
         m_staleSize = pending;

@@ -19,6 +19,9 @@ public:
     // Reads of at most kReadBytes one step takes while bytes keep coming.
     static constexpr int kReadsPerStep = 32;
     static constexpr size_t kReadBytes = 64 << 10;
+    // A proven client's frame longer than one read is received straight
+    // into its own payload: no copy of it is made.
+    static constexpr size_t kDirectFrameBytes = kReadBytes;
 
     TDebugServer();
     ~TDebugServer();
@@ -56,7 +59,7 @@ public:
     // Ends the connection to the client; the next step accepts another.
     void DropPeer() { DropClient(L"dropped"); }
     // The bytes received and not yet taken as frames.
-    size_t PendingBytes() const { return m_input.size() - m_inputAt; }
+    size_t PendingBytes() const { return m_input.size() - m_inputAt + (m_inFrame ? 8 + m_frameFilled : 0); }
     // "a.b.c.d:port" of the client, or "getpeername failed".
     std::string GetPeerName() const;
     // The port listened on (a port of 0 given to Listen picks a free one).
@@ -64,6 +67,12 @@ public:
 
 private:
     bool HoldsWholeFrame() const;
+    // Moves a long frame's header and first bytes out of m_input into the
+    // frame received straight.
+    void BeginDirectFrame();
+    // One read of the frame received straight; false when the link closed.
+    bool ReadFrameBytes(bool& gotBytes);
+    void ForgetInput();
     void WriteFrame(uint32_t tag, const void* data, size_t size);
     void DropClient(const wchar_t* why);
 
@@ -77,6 +86,12 @@ private:
     size_t m_staleSize = 0;
     int m_staleCount = 0;
     bool m_readBytes = false;
+    // The long frame being received straight: its tag, payload and how much
+    // of it has come.
+    bool m_inFrame = false;
+    uint32_t m_frameTag = 0;
+    std::string m_frame;
+    size_t m_frameFilled = 0;
     std::atomic<bool> m_proven{false};
     TMutex m_sendLock;
 };

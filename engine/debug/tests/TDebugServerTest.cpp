@@ -234,3 +234,102 @@ TEST_F(DebugServerTest, WhatIsReadStaysWithinOneFrameAndOneRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Bytes that differ along the frame, so one copied to the wrong place shows.
+std::string Patterned(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 23);
+    return bytes;
+}
+
+// A proven player's long frame is received straight into its payload: it
+// arrives whole and in order with what comes around it, however it is cut.
+TEST_F(DebugServerTest, AProvenPlayersLongFramesArriveWholeHoweverTheyAreCut) {
+    const std::string longPayload = Patterned(TDebugServer::kDirectFrameBytes * 5 + 17);
+    const std::string stream = TestServer::Frame("LOGM", "before") + TestServer::Frame("PFFR", longPayload) +
+                               TestServer::Frame("LOGM", "after") + TestServer::Frame("PFFR", longPayload);
+    const struct {
+        const char* name;
+        std::vector<size_t> cuts; // where the stream is sent apart
+    } kCases[] = {
+        {"in one piece", {}},
+        {"the header of the long frame cut", {14 + 3}},
+        {"cut right after the header", {14 + 8}},
+        {"cut into the long frame and at its end", {14 + 8 + 1000, 14 + 8 + longPayload.size()}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.LocalPort());
+        ASSERT_TRUE(AcceptClient());
+        server.SetProven();
+        std::thread sending([&] {
+            size_t from = 0;
+            for (const size_t cut : c.cuts) {
+                client.Send(stream.substr(from, cut - from));
+                from = cut;
+                usleep(5000);
+            }
+            client.Send(stream.substr(from));
+        });
+        std::vector<std::pair<uint32_t, std::string>> got;
+        std::string payload;
+        for (int step = 0; step < 20000 && got.size() < 4 && server.IsConnected(); ++step) {
+            const uint32_t tag = server.ReadMessage(payload);
+            if (tag != TDebugServer::kNoMessage) got.emplace_back(tag, payload);
+            if (!server.ReadBytesLastStep()) server.WaitForInput(20);
+        }
+        sending.join();
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[0], std::make_pair(MakeDebugTag("LOGM"), std::string("before")));
+        EXPECT_EQ(got[1].first, MakeDebugTag("PFFR"));
+        EXPECT_TRUE(got[1].second == longPayload) << got[1].second.size() << " bytes";
+        EXPECT_EQ(got[2], std::make_pair(MakeDebugTag("LOGM"), std::string("after")));
+        EXPECT_TRUE(got[3].second == longPayload) << got[3].second.size() << " bytes";
+        server.DropPeer();
+    }
+}
+
+// A long frame that stops halfway drops its player as a short one does, and
+// what was received of it does not reach the next player's first frame.
+TEST_F(DebugServerTest, AProvenPlayersLongFrameThatStopsHalfwayDropsItCleanly) {
+    const std::string frame = TestServer::Frame("PFFR", Patterned(TDebugServer::kDirectFrameBytes * 3));
+    const struct {
+        const char* name;
+        bool leaves; // the player goes away, or stays silent
+    } kCases[] = {{"the player leaves", true}, {"the player stays silent", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        {
+            RawClient client(server.LocalPort());
+            ASSERT_TRUE(AcceptClient());
+            server.SetProven();
+            client.Send(frame.substr(0, frame.size() / 2));
+            std::string payload;
+            for (int step = 0; step < 400 && server.PendingBytes() < frame.size() / 2; ++step)
+                if (server.ReadMessage(payload) == TDebugServer::kNoMessage) server.WaitForInput(20);
+            ASSERT_EQ(server.PendingBytes(), frame.size() / 2) << "what arrived counts as pending";
+            if (!c.leaves) {
+                for (int reads = 0; reads < 2 * TDebugServer::kStaleReads && server.IsConnected(); ++reads)
+                    EXPECT_EQ(server.ReadMessage(payload), TDebugServer::kNoMessage);
+                EXPECT_NE(log.Text().find("stopped arriving"), std::string::npos) << log.Text();
+            }
+        }
+        std::string payload;
+        for (int step = 0; step < 200 && server.IsConnected(); ++step)
+            server.ReadMessage(payload);
+        EXPECT_FALSE(server.IsConnected());
+        EXPECT_EQ(server.PendingBytes(), 0u);
+        RawClient next(server.LocalPort());
+        ASSERT_TRUE(AcceptClient());
+        next.Send(TestServer::Frame("LOGM", "first"));
+        EXPECT_EQ(NextMessage(payload), MakeDebugTag("LOGM"));
+        EXPECT_EQ(payload, "first");
+        server.DropPeer();
+    }
+}
+
+} // namespace
