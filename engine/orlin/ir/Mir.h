@@ -341,7 +341,9 @@ MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg);
 
 // Line checks for a debugger: a function prepared for the interpreter while
 // a hook is set checks before the first instruction of every new source
-// line (and of a line that a jump lands on) and calls the hook with the
+// line (and of a line that a jump lands on; a line whose plain run goes
+// straight on to a loop head's check of the same line is checked there
+// only, once a turn) and calls the hook with the
 // frame whose current line it is: at every line while the watch says so,
 // at a line whose bit (line % 64) the watch's mask holds, and, periodic,
 // once every interval checks. Functions prepared without a hook carry no

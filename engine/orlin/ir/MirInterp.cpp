@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -24,13 +25,19 @@ int32_t g_lineInterval = 10000;
 int32_t g_linesToPeriodic = 10000;
 uint64_t g_watchedLines = 0;
 bool g_everyLine = false;
+// The lines whose check calls the hook: all of them while every line is
+// watched, so that a check asks one mask.
+uint64_t g_hookedLines = 0;
 
-inline void LineCheck(MIRInterpFrame& frame, int32_t line) {
-    const bool periodic = --g_linesToPeriodic <= 0;
-    if (!periodic && !g_everyLine && ((g_watchedLines >> (static_cast<uint32_t>(line) & 63u)) & 1u) == 0)
-        return;
+__attribute__((noinline)) void CallLineHook(MIRInterpFrame& frame) {
+    const bool periodic = g_linesToPeriodic <= 0;
     if (periodic) g_linesToPeriodic = g_lineInterval;
     if (g_lineHook) g_lineHook(&frame, periodic);
+}
+
+inline void LineCheck(MIRInterpFrame& frame, int32_t line) {
+    if (--g_linesToPeriodic > 0 && ((g_hookedLines >> (static_cast<uint32_t>(line) & 63u)) & 1u) == 0) return;
+    CallLineHook(frame);
 }
 
 int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
@@ -117,7 +124,7 @@ struct Decoder {
     // Whether a line check goes before each instruction (labels: false):
     // at a new line, and where a loop comes round again to its head.
     std::vector<bool> LineChecks() const {
-        std::vector<bool> checks(func->insns.size(), false);
+        std::vector<bool> checks(func->insns.size(), false), heads(func->insns.size(), false);
         if (!g_lineHook) return checks;
         const std::unordered_set<const MIR_insn*> loopHeads = BackwardTargets();
         int32_t line = 0;
@@ -129,10 +136,50 @@ struct Decoder {
                 continue;
             }
             checks[i] = insn->line > 0 && (insn->line != line || atLoopHead);
+            heads[i] = checks[i] && atLoopHead;
             if (insn->line > 0) line = insn->line;
             atLoopHead = false;
         }
+        LeaveOutChecksBeforeTheirHead(checks, heads);
         return checks;
+    }
+    // The instruction a run of plain instructions from i on reaches by its
+    // jump or by falling through a label, or none (a call, a branch or
+    // another line comes first).
+    std::optional<size_t> PlainRunTarget(size_t i, int32_t line) const {
+        for (; i < func->insns.size(); ++i) {
+            const MIR_insn* insn = func->insns[i];
+            if (insn->code == MIR_LABEL) return i;
+            if (insn->code == MIR_JMP) return LabelPlace(insn->ops[0].u.label);
+            if (insn->line != line || insn->code == MIR_CALL || insn->code == MIR_INLINE ||
+                IsBranch(insn->code))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    std::optional<size_t> LabelPlace(const MIR_insn* label) const {
+        const auto found = std::find(func->insns.begin(), func->insns.end(), label);
+        if (found == func->insns.end()) return std::nullopt;
+        return static_cast<size_t>(found - func->insns.begin());
+    }
+    static bool IsBranch(MIR_insn_code_t code) {
+        return (code >= MIR_JMP && code <= MIR_LDBGE) || code == MIR_SWITCH || code == MIR_RET;
+    }
+    // A check whose line's plain run goes straight on to a loop head's
+    // check of the same line is left out: a for loop's step and its
+    // condition, on one line, are checked once a turn, at the head. Heads
+    // (and the function's start) keep theirs, so every turn of every loop
+    // still passes one.
+    void LeaveOutChecksBeforeTheirHead(std::vector<bool>& checks, const std::vector<bool>& heads) const {
+        for (size_t i = 0; i < checks.size(); ++i) {
+            if (!checks[i] || heads[i]) continue;
+            const int32_t line = func->insns[i]->line;
+            std::optional<size_t> target = PlainRunTarget(i + 1, line);
+            while (target && *target < checks.size() && func->insns[*target]->code == MIR_LABEL)
+                ++*target;
+            if (target && *target < checks.size() && heads[*target] && func->insns[*target]->line == line)
+                checks[i] = false;
+        }
     }
     void Run() {
         const std::vector<bool> checks = LineChecks();
@@ -698,6 +745,7 @@ MIR_line_hook_t MIR_interp_line_hook() {
 void MIR_interp_watch_lines(uint64_t lineMask, bool everyLine) {
     g_watchedLines = lineMask;
     g_everyLine = everyLine;
+    g_hookedLines = everyLine ? ~uint64_t(0) : lineMask;
 }
 
 namespace {

@@ -635,3 +635,61 @@ TEST_F(MirInterpTest, LineChecksCallTheHookWhereTheWatchSays) {
     MIR_interp_watch_lines(0, false);
     MIR_interp_set_line_hook(nullptr);
 }
+
+// Where a loop's step and its condition share a line (a for loop), that
+// line is checked once a turn, at the head; a loop all on one line still
+// checks at every turn.
+TEST_F(MirInterpTest, ALineOfStepAndConditionIsCheckedOnceATurn) {
+    linkInterface = nullptr;
+    // i = 0 (line 1); head: i < 3 (line 2) or out; body (line 3, or none);
+    // i += 1 (the step's line); back; return i (line 4).
+    const auto build = [this](const std::string& name, bool body, int32_t stepLine) {
+        Module(name.c_str());
+        MIR_item_t f = Func("main", {MIR_T_I64}, {});
+        const MIR_reg_t i = Reg(f, "i");
+        const MIR_reg_t n = Reg(f, "n");
+        MIR_label_t head = MIR_new_label(ctx), out = MIR_new_label(ctx);
+        f->u.func->line = 1;
+        Emit(f, MIR_MOV, {R(i), I(0)});
+        Emit(f, MIR_MOV, {R(n), I(0)});
+        Place(f, head);
+        f->u.func->line = 2;
+        Emit(f, MIR_BGE, {L(out), R(i), I(3)});
+        if (body) {
+            f->u.func->line = 3;
+            Emit(f, MIR_ADD, {R(n), R(n), R(i)});
+        }
+        f->u.func->line = stepLine;
+        Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+        Emit(f, MIR_JMP, {L(head)});
+        Place(f, out);
+        f->u.func->line = 4;
+        Ret(f, {R(i)});
+        End();
+        Link();
+        return f;
+    };
+    const struct {
+        const char* name;
+        bool body;
+        int32_t stepLine;
+        std::vector<int32_t> lines;
+    } cases[] = {
+        {"step on the condition's line", true, 2, {1, 2, 3, 2, 3, 2, 3, 2, 4}},
+        {"step on a line of its own", true, 5, {1, 2, 3, 5, 2, 3, 5, 2, 3, 5, 2, 4}},
+        {"the whole loop on one line", false, 2, {1, 2, 2, 2, 2, 4}},
+    };
+    MIR_interp_set_line_hook(&RecordLine, 1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIR_item_t f = build(std::string("loop") + std::to_string(&c - cases), c.body, c.stepLine);
+        linesSeen = LineRecord{};
+        MIR_interp_watch_lines(0, true);
+        MIR_val_t result{};
+        MIR_interp(ctx, f, &result, 0);
+        EXPECT_EQ(result.i, 3);
+        EXPECT_EQ(linesSeen.lines, c.lines);
+    }
+    MIR_interp_watch_lines(0, false);
+    MIR_interp_set_line_hook(nullptr);
+}
