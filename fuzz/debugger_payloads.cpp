@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseLuaSummary(CountItem, nullptr, text, position);
     DebugState() = DebugSessionState();
 
-    TBreakpointTable table;
+    TScriptBreakpoints table;
     ParseBreakpoints(text, table);
-    TBreakpointTable again;
+    TScriptBreakpoints again;
     ParseBreakpoints(FormatBreakpoints(table), again);
     if (FormatBreakpoints(again) != FormatBreakpoints(table)) std::abort();
     return 0;
