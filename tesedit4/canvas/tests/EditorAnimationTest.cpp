@@ -776,7 +776,15 @@ TEST_F(EditorModelAnimationTest, ChoosingTheSecondAnimationChangesTheCanvasAndCl
     ASSERT_TRUE(editor->GetAnimation()->HasModel());
     EXPECT_EQ(editor->GetAnimation()->GetModelAnimation()->GetAnimationName(), wxString(L"bow"));
     EXPECT_EQ(Timeline().GetFrameCount(), 2000);
-    EXPECT_NE(DrawnHalfASecondIn(), wave) << "the arm turns the other way";
+    const std::vector<uint8_t> bow = DrawnHalfASecondIn();
+    EXPECT_NE(bow, wave) << "the arm turns the other way";
+    // Stopped, the canvas holds the frame it reached however long it waits.
+    Check(EditorAnimation::kPlay, false);
+    editor->OnPlayClick();
+    const int32_t reached = editor->GetAnimation()->GetModelFrame();
+    const std::vector<uint8_t> held = DrawnHalfASecondIn();
+    EXPECT_EQ(editor->GetAnimation()->GetModelFrame(), reached);
+    EXPECT_EQ(DrawnHalfASecondIn(), held);
 
     ASSERT_TRUE(T3DModelCache::Get().Contains(model));
     root->RemoveChild(editor);
