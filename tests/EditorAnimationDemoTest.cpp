@@ -4,7 +4,8 @@
 // remove it by one command, Ctrl+S saves a butterfly that no longer flaps in
 // the real player, Ctrl+Z with Ctrl+S gives the original file, and playing
 // and stopping, or opening the animation studio and cancelling it, leaves
-// the project unmodified.
+// the project unmodified. On the Characters page the 3D character's
+// standing animation shows its model on the canvas, and Play turns it.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -218,6 +219,72 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
     EXPECT_TRUE(titleKept) << "playing and stopping leave the project unmodified";
     EXPECT_TRUE(studioShown) << "the animation studio opens";
     EXPECT_TRUE(studioKept) << "the cancelled studio leaves the project unmodified";
+}
+
+// The Characters page: the Cube row, its outfit's expander and its
+// standing animations' expander, their first row, and the animation
+// editor's Play button; the canvas's middle, where the model stands.
+constexpr int kCharactersButtonX = 182;
+constexpr int kCubeRowX = 24, kCubeRowY = 116;
+constexpr int kOutfitsRowX = 230, kOutfitsRowY = 95;
+constexpr int kOutfitExpanderX = 196, kOutfitExpanderY = 104;
+constexpr int kStandingExpanderX = 212, kStandingExpanderY = 150;
+constexpr int kStandingRowX = 280, kStandingRowY = 173;
+constexpr int kModelPlayX = 505, kModelPlayY = 63;
+constexpr int kModelLeft = 860, kModelTop = 540, kModelRight = 1010, kModelBottom = 700;
+
+// The cube's gold texture on the canvas.
+int GoldPixels(const playertest::TWindowShot& shot) {
+    int gold = 0;
+    for (int y = kModelTop; y < kModelBottom; ++y)
+        for (int x = kModelLeft; x < kModelRight; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            gold += r > 170 && g > 120 && b < 100 ? 1 : 0;
+        }
+    return gold;
+}
+
+TEST(EditorAnimationDemo, AModelsAnimationShowsTheModelOnTheCanvasAndPlayTurnsIt) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 120000;
+    bool done = false, shown = false, turned = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{kCharactersButtonX, kTopButtonY},
+                                                                   {kCubeRowX, kCubeRowY},
+                                                                   {kOutfitsRowX, kOutfitsRowY},
+                                                                   {kOutfitExpanderX, kOutfitExpanderY},
+                                                                   {kStandingExpanderX, kStandingExpanderY},
+                                                                   {kStandingRowX, kStandingRowY}}) {
+            ClickAt(shot, x, y);
+            WindowSettles(kTitle, 5000);
+        }
+        shown = CaptureUntil(
+            10000, [](const playertest::TWindowShot& s) { return GoldPixels(s) > 100; }, &shot);
+        demotest::SaveShot(shot, "anim-model");
+        if (!shown) return true;
+        // The click leaves the pointer on the button, off the canvas; what
+        // changes then the editor drew by itself.
+        ClickAt(shot, kModelPlayX, kModelPlayY);
+        playertest::TWindowShot first, later;
+        if (!playertest::CaptureWindowTitled(kTitle, first)) return true;
+        const std::vector<uint8_t> standing = Area(first, kModelLeft, kModelTop, kModelRight, kModelBottom);
+        const auto until = testdeadline::DeadlineIn(8000);
+        while (!turned && std::chrono::steady_clock::now() < until)
+            turned = playertest::CaptureWindowTitled(kTitle, later) &&
+                     Area(later, kModelLeft, kModelTop, kModelRight, kModelBottom) != standing;
+        demotest::SaveShot(later, "anim-model-turned");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(shown) << "the cube's gold on the animation canvas";
+    EXPECT_TRUE(turned) << "Play turns the cube on the canvas";
 }
 
 } // namespace

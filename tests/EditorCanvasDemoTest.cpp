@@ -2,7 +2,8 @@
 // page shows a scene chosen in its list, Ctrl+wheel zooms it by the
 // wheel rule, a drag moves the savegame menu's first area by one command,
 // Ctrl+S saves it, the real player saves a game into the moved area, and
-// Ctrl+Z with Ctrl+S gives the original file.
+// Ctrl+Z with Ctrl+S gives the original file. With its play button down
+// the Garden's canvas plays the butterfly by itself, the pointer still.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -186,6 +187,56 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
     if (at != std::string::npos)
         unmoved.replace(at, kMovedArea.size(), "<rect top=\"40\" left=\"40\" bottom=\"129\" right=\"199\"/>");
     EXPECT_TRUE(savedBack == unmoved) << "Ctrl+Z and Ctrl+S give the original bytes";
+}
+
+// The page toolbar's button that plays the scene's animations.
+constexpr int kPlayAnimationsX = 1276;
+
+// The window as the editor last drew it, without asking it to draw: what
+// changes between two of these the editor drew by itself.
+bool RawCapture(playertest::TWindowShot& shot) {
+    return playertest::CaptureWindowTitled(kTitle, shot);
+}
+
+TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.timeoutMs = 120000;
+    bool done = false, garden = false, flapped = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kRowX, kGardenRowY);
+        int left = 0, top = 0;
+        garden = CaptureUntil(
+            5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); },
+            &shot);
+        if (!garden) return true;
+        const auto butterfly = [&](const playertest::TWindowShot& s) {
+            return Area(s, left + kButterflyLeft, top + kButterflyTop, left + kButterflyRight,
+                        top + kButterflyBottom);
+        };
+        // The click leaves the pointer on the button, off the canvas.
+        ClickAt(shot, kPlayAnimationsX, kCanvasButtonY);
+        playertest::TWindowShot first, later;
+        if (!RawCapture(first)) return true;
+        demotest::SaveShot(first, "canvas-playing");
+        // The wings open and close every 250 ms while the button is down:
+        // the canvas draws on by itself.
+        const std::vector<uint8_t> opened = butterfly(first);
+        const auto until = testdeadline::DeadlineIn(8000);
+        while (!flapped && std::chrono::steady_clock::now() < until)
+            flapped = RawCapture(later) && butterfly(later) != opened;
+        demotest::SaveShot(later, "canvas-flapped");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(garden) << "the garden on the canvas";
+    EXPECT_TRUE(flapped) << "the butterfly's wings move on the canvas with the pointer still";
 }
 
 } // namespace

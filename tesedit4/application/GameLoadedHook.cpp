@@ -32,6 +32,7 @@ void SetPluginsLoadHook(PluginsLoadHook hook) {
     PluginsHook() = std::move(hook);
 }
 
-bool RunPluginsLoadHook(const wxString& projectPath) {
-    return !PluginsHook() || PluginsHook()(projectPath);
+std::optional<std::string> RunPluginsLoadHook(const wxString& projectPath) {
+    if (!PluginsHook()) return std::nullopt;
+    return PluginsHook()(projectPath);
 }

@@ -5,6 +5,8 @@
 // above the application and register themselves here at start-up.
 
 #include <functional>
+#include <optional>
+#include <string>
 
 using GameLoadedHook = std::function<void()>;
 
@@ -12,9 +14,10 @@ using GameLoadedHook = std::function<void()>;
 void SetGameLoadedHook(GameLoadedHook hook);
 void RunGameLoadedHook();
 
-// The open project's plug-ins brought in line once it has loaded: false when
-// one of them failed. No hook: a project has no plug-ins to load.
+// The open project's plug-ins brought in line once it has loaded: nothing
+// when all loaded, else which failed and why ("folder: why", one a line).
+// No hook: a project has no plug-ins to load.
 class wxString;
-using PluginsLoadHook = std::function<bool(const wxString& projectPath)>;
+using PluginsLoadHook = std::function<std::optional<std::string>(const wxString& projectPath)>;
 void SetPluginsLoadHook(PluginsLoadHook hook);
-bool RunPluginsLoadHook(const wxString& projectPath);
+std::optional<std::string> RunPluginsLoadHook(const wxString& projectPath);

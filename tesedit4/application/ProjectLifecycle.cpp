@@ -166,10 +166,12 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
 void TMainFrame::PrepareLoadedScripts(const wxString& path) {
     CompileEditorScripts(GetTessarline());
     RunGameLoadedHook();
-    if (RunPluginsLoadHook(path)) return;
+    const std::optional<std::string> failed = RunPluginsLoadHook(path);
+    if (!failed) return;
     if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
-    // The project did open: the box says what did not.
-    ShowMessage("One or more plugins have failed to load.", "#TitlePluginsFailed");
+    // The project did open: the box says what did not, and why.
+    ShowMessage("One or more plugins have failed to load.", "#TitlePluginsFailed",
+                failed->empty() ? std::string() : "\n\n" + *failed);
 }
 
 void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) {

@@ -5,6 +5,7 @@
 
 #include "animation/BonesSystem.h"
 #include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelCache.h"
 #include "animation/model/T3DModelInstance.h"
 #include "application/EditorUiScale.h"
 #include "canvas/AnimationDialogs.h"
@@ -107,6 +108,10 @@ EditorAnimation::EditorAnimation() {
 
 EditorAnimation::~EditorAnimation() {
     CloseFrameDialog();
+    // The models the editor showed go with it: a use of every cached model
+    // is given back, and the one only the editor's animation held is freed
+    // once that animation lets go of its instance.
+    T3DModelCache::Get().ReleaseAll();
     delete animation;
     animation = nullptr;
     TDataLink::Delete(frameWatchLink);

@@ -4,6 +4,9 @@
 #include "canvas/EditorAnimation.h"
 
 #include "animation/BonesSystem.h"
+#include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelCache.h"
+#include "animation/model/T3DModelInstance.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/paintbox/IPaintBox.h"
 #include "canvas/paintbox/TPaintBox.h"
@@ -21,7 +24,8 @@ namespace {
 
 constexpr float kDrawPi = 3.14159265358979f;
 constexpr int32_t kCornerReach = 15;
-constexpr int32_t kDefaultModelTicksPerSecond = 15;
+// The one facing angle the canvas renders every model at.
+constexpr int32_t kModelFacingAngle = -90;
 
 void Line(IPaintBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t c1, uint32_t c2) {
     const float from[2] = {float(x0), float(y0)};
@@ -58,21 +62,41 @@ void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
     Line(box, x, 0, x, h, options.ActiveColor1, options.ActiveColor2);
 }
 
+// The model renders the pose of the shown time into its own picture, as the
+// player's animation does; stopped, it holds the current model frame.
 void EditorAnimation::DrawModel(IPaintBox&, TPictureIO*& picture) {
-    const TTesObjRef object = GetObject();
-    const int32_t frames = animation->GetDuration();
-    // Ticks per second; a model that gives none plays at fifteen.
-    const int32_t ticks = object.GetInt(xn::AnimationModelAnimSpeed);
-    const float speed = float(ticks > 0 ? ticks : kDefaultModelTicksPerSecond);
-    // A length of 0 leaves the model at its start: no division.
-    const int32_t duration = frames > 0 ? int32_t(float(frames) / speed * 1000.0f + 0.5f) : 0;
-    int32_t time = 0;
-    if (toolbar->IsToolChecked(toolIds[kPlay]) && duration > 0) {
-        const int32_t elapsed = animation->GetElapsed();
-        time = object.GetInt(xn::AnimationReplay) == 1 ? duration - elapsed % duration : elapsed;
-        animation->SetModelFrame(int32_t(int64_t(time) * frames / duration) % frames);
+    T3DModelInstance* instance = animation->GetModelAnimation();
+    T3DModel* model = instance->GetModel();
+    if (model == nullptr) return;
+    // The GPU side is built by the first drawing of the model; one whose
+    // set-up fails has nothing to show.
+    T3DModelCache::Get().SetUp(instance->GetModelName());
+    if (!model->IsSetUp()) return;
+    // The model plays one animation at a time: the index chosen last.
+    if (!instance->IsCurrent()) {
+        instance->MakeCurrent();
+        animation->SetModelFrame(0);
     }
-    picture = animation->GetPicture();
+    const TTesObjRef object = GetObject();
+    // Ticks per second; at 0 or below the model's own, else fifteen.
+    const double speed = double(object.GetInt(xn::AnimationModelAnimSpeed));
+    instance->Update(kModelFacingAngle);
+    const int64_t duration = instance->GetDurationMs(speed);
+    int32_t frame = animation->GetModelFrame();
+    if (toolbar->IsToolChecked(toolIds[kPlay])) {
+        const int64_t elapsed = animation->GetElapsed();
+        const int64_t time =
+            object.GetInt(xn::AnimationReplay) == 1 && duration > 0 ? duration - elapsed % duration : elapsed;
+        instance->Draw(time, &frame, speed);
+        animation->SetModelFrame(frame);
+    } else {
+        const int64_t frames = instance->GetDuration();
+        const int32_t held = frame;
+        const int64_t time = frames > 0 ? int64_t(double(duration) * (double(held) / double(frames))) : 0;
+        instance->Draw(time, &frame, speed);
+        animation->SetModelFrame(held);
+    }
+    picture = instance->GetPicture();
 }
 
 void EditorAnimation::DrawSkeleton(IPaintBox& box) {

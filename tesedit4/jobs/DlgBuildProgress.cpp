@@ -147,6 +147,10 @@ void DlgBuildProgress::OnProgress(const BuildProgressEvent& progress) {
 
 bool DlgBuildProgress::HandleEvent(Event* event) {
     if (event == nullptr || event->type != BuildJobEvent::kType) return Dialog::HandleEvent(event);
+    // The rows' labels take the widths of their new texts by the next frame,
+    // however many events come before it; asked first, as the last event may
+    // close the dialog.
+    SetNeedsLayout();
     OnProgress(static_cast<const BuildJobEvent&>(*event).progress);
     return true;
 }

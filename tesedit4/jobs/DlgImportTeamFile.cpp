@@ -354,6 +354,8 @@ void DlgImportTeamFile::ShowConflict(const ImportTeamFileProgressEvent& event) {
     rows = event.rows;
     importedIsNewer = event.importedIsNewer;
     objectLabel->SetText(ObjectLabelText(currentObject));
+    // The object's name row takes the width of its new text.
+    UpdateSize();
     grid->Clear();
     choices.clear();
     grid->AddRows(int32_t(rows.size()));

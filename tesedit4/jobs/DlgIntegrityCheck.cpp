@@ -203,6 +203,10 @@ bool DlgIntegrityCheck::HandleEvent(Event* event) {
     if (event == nullptr) return Dialog::HandleEvent(event);
     if (event->type == BuildJobEvent::kType) {
         const BuildProgressEvent& progress = static_cast<const BuildJobEvent&>(*event).progress;
+        // The rows' labels take the widths of their new texts by the next
+        // frame, however many events come before it; asked first, as the
+        // last event may close the dialog.
+        SetNeedsLayout();
         OnProgress(progress.step, progress.text, progress.position, progress.extra);
         return true;
     }

@@ -14,11 +14,19 @@
 
 namespace {
 
+// The box's text names each plug-in that failed and why.
+std::string FailedPluginsMessage(const std::string& lines) {
+    std::string message = "One or more plugins have failed to load.";
+    if (!lines.empty()) message += "\n\n" + lines;
+    return message;
+}
+
 void ReportFailedPlugins() {
     if (GetLogLevel() >= 0) Log(0, L"One or more plugins have failed to load.");
     TMainFrame* frame = MainFrame();
     if (frame == nullptr || frame->GetRoot() == nullptr) return;
-    auto* box = new MessageDialog("One or more plugins have failed to load.",
+    SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));
+    auto* box = new MessageDialog(FailedPluginsMessage(FailedPluginLines()),
                                   TranslateText("#TitlePluginsFailed"), false);
     box->ShowModal(frame->GetRoot(), nullptr);
 }
@@ -61,14 +69,15 @@ std::string RunPluginsQuestion() {
     return question;
 }
 
-bool OpenProjectPlugins(const wxString& projectPath) {
+std::optional<std::string> OpenProjectPlugins(const wxString& projectPath) {
     const ProjectTrust trust = GetProjectTrust(projectPath);
     SetPluginProjectPath(projectPath, trust == ProjectTrust::kTrusted);
-    const bool ok = PluginsUpdate(true);
-    if (trust != ProjectTrust::kUnknown || !CanAskAboutProjects()) return ok;
+    std::optional<std::string> failed;
+    if (!PluginsUpdate(true)) failed = FailedPluginLines();
+    if (trust != ProjectTrust::kUnknown || !CanAskAboutProjects()) return failed;
     const std::string question = RunPluginsQuestion();
     if (!question.empty()) Ask(projectPath, question);
-    return ok;
+    return failed;
 }
 
 void TrustProjectPlugins(const wxString& projectPath, bool trusted) {

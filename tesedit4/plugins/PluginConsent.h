@@ -8,10 +8,13 @@
 
 #include "platform/wxString.h"
 
+#include <optional>
+#include <string>
+
 // The plug-ins of the project just opened, as far as the answer kept for
-// its folder allows; asks when there is none. False when a plug-in that
-// ran failed.
-bool OpenProjectPlugins(const wxString& projectPath);
+// its folder allows; asks when there is none. Nothing when all that ran
+// loaded, else FailedPluginLines.
+std::optional<std::string> OpenProjectPlugins(const wxString& projectPath);
 // The Plug-ins page's switch: keeps the answer and loads the plug-ins again.
 void TrustProjectPlugins(const wxString& projectPath, bool trusted);
 // The question: "This project's plug-ins run code on this computer: %s. Run

@@ -189,8 +189,9 @@ private:
         if (LoadReadLuaFile(state, utf8, editorLua.read, editorLua.text) == LUA_OK &&
             lua_pcall(state, 0, 0, 0) == LUA_OK)
             return true;
+        // An error raised with a value that is not a text still names a cause.
         const char* message = lua_tostring(state, -1);
-        error = message != nullptr ? message : "";
+        error = message != nullptr ? message : "editor.lua raised an error";
         if (GetLogLevel() >= 0)
             Log(0, L"Failed to load and run file '%s' in Lua: %s", path.wc_str(),
                 wxString::FromStdString(error).wc_str());
@@ -335,6 +336,23 @@ void DropUnusedRecords() {
 std::map<int32_t, std::string>& PluginLoadErrors() {
     static std::map<int32_t, std::string> errors;
     return errors;
+}
+
+std::string FailedPluginLines() {
+    TTessarline* root = GetTessarline();
+    if (root == nullptr) return std::string();
+    TObjectVector plugins;
+    root->GetGameObject().GetLinks(xn::GamePlugins, 1, plugins);
+    std::string lines;
+    for (const TTesObjRef& plugin : plugins) {
+        if (plugin.IsEmpty()) continue;
+        const auto found = PluginLoadErrors().find(plugin.GetRef().objectId);
+        if (found == PluginLoadErrors().end() || found->second.empty() || found->second == kNotTrusted)
+            continue;
+        lines += (lines.empty() ? "" : "\n") + std::string(plugin.GetStringWx(xn::PluginDirectory).ToUtf8()) +
+                 ": " + found->second;
+    }
+    return lines;
 }
 
 void SetPluginProjectPath(const wxString& path, bool trusted) {

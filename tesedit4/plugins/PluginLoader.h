@@ -22,6 +22,10 @@ void UnloadPlugins(bool full);
 // The load-error text of each Plugin object (by object id) of the last
 // update; empty when it loaded.
 std::map<int32_t, std::string>& PluginLoadErrors();
+// "folder: why" for each plug-in of the open project that failed in the last
+// update, one a line in the project's order; empty when none failed. A
+// plug-in of an untrusted project was not run and did not fail.
+std::string FailedPluginLines();
 // Where the plug-ins are looked for: the open project's path, and whether
 // the author lets them run. The main frame gives both before the first
 // update of a project. An untrusted project's active plug-ins run nothing:

@@ -61,7 +61,9 @@ namespace {
 
 // uri null: the buffer inline as a data URI; else named so (or unnamed when
 // empty) and its bytes into buffer.
-std::string TwoBone(bool scaleKeys, const std::string* uri, std::string* bufferBytes) {
+// With bow, a second animation "bow" turns "Arm" a quarter the other way,
+// over two seconds.
+std::string TwoBone(bool scaleKeys, bool bow, const std::string* uri, std::string* bufferBytes) {
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> joints;
@@ -96,6 +98,10 @@ std::string TwoBone(bool scaleKeys, const std::string* uri, std::string* bufferB
     const int output = buffer.Add(rotations, kFloat, "VEC4", 3);
     const std::vector<float> scaling = {1, 1, 1, 1.01f, 1.01f, 1.01f, 1, 1, 1};
     const int scales = scaleKeys ? buffer.Add(scaling, kFloat, "VEC3", 3) : -1;
+    const std::vector<float> bowTimes = {0.0f, 1.0f, 2.0f};
+    const std::vector<float> bowRotations = {0, 0, 0, 1, 0, 0, -h, h, 0, 0, 0, 1};
+    const int bowInput = bow ? buffer.Add(bowTimes, kFloat, "SCALAR", 3, ",\"min\":[0],\"max\":[2]") : -1;
+    const int bowOutput = bow ? buffer.Add(bowRotations, kFloat, "VEC4", 3) : -1;
     std::ostringstream json;
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
          << "\"nodes\":[{\"name\":\"Body\",\"mesh\":0,\"skin\":0},{\"name\":\"Root\",\"children\":[2]},"
@@ -111,7 +117,12 @@ std::string TwoBone(bool scaleKeys, const std::string* uri, std::string* bufferB
          << (scaleKeys
                  ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}"
                  : "")
-         << "]}]," << (uri == nullptr ? buffer.Members() : buffer.MembersNamed(*uri)) << "}";
+         << "]}"
+         << (bow ? ",{\"name\":\"bow\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":"
+                   "\"rotation\"}}],\"samplers\":[{\"input\":" +
+                       std::to_string(bowInput) + ",\"output\":" + std::to_string(bowOutput) + "}]}"
+                 : "")
+         << "]," << (uri == nullptr ? buffer.Members() : buffer.MembersNamed(*uri)) << "}";
     if (bufferBytes != nullptr) bufferBytes->assign(buffer.bytes.begin(), buffer.bytes.end());
     return json.str();
 }
@@ -133,12 +144,16 @@ std::string GlbChunk(std::string body, const char* type, char pad) {
 } // namespace
 
 std::string TwoBoneGltf(bool scaleKeys) {
-    return TwoBone(scaleKeys, nullptr, nullptr);
+    return TwoBone(scaleKeys, false, nullptr, nullptr);
+}
+
+std::string TwoAnimationGltf() {
+    return TwoBone(false, true, nullptr, nullptr);
 }
 
 TGltfFiles TwoBoneGltfFiles(const std::string& uri) {
     TGltfFiles files;
-    files.json = TwoBone(false, &uri, &files.buffer);
+    files.json = TwoBone(false, false, &uri, &files.buffer);
     return files;
 }
 

@@ -21,6 +21,9 @@ std::string CubeObj();
 // import drops keys equal to their neighbours), so that the frame an animator
 // reports is the key reached: 0, 1, 2.
 std::string TwoBoneGltf(bool scaleKeys = false);
+// The same model with a second animation, "bow", that turns "Arm" a quarter
+// the other way over two seconds.
+std::string TwoAnimationGltf();
 // The same model with its buffer apart: as the file the JSON names by uri,
 // or, with no uri, as the BIN chunk of a binary glTF.
 struct TGltfFiles {

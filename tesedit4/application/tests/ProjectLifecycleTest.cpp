@@ -238,15 +238,26 @@ TEST_F(ProjectLifecycleTest, AFileThatCannotBeOpenedIsNamedWithItsReasonAndChang
 }
 
 // The plug-ins load once the opened project has drawn its first frame; only
-// a failure among them shows its box, and the project stays open either way.
+// a failure among them shows its box, which names each failed plug-in and
+// why, and the project stays open either way.
 TEST_F(ProjectLifecycleTest, PluginsThatFailToLoadAreReportedInABoxAfterTheFirstFrame) {
-    const bool outcomes[] = {true, false};
-    for (const bool loaded : outcomes) {
-        SCOPED_TRACE(loaded ? "loaded" : "failed");
+    const struct {
+        const char* name;
+        std::optional<std::string> failed;
+        const char* text;
+    } cases[] = {
+        {"loaded", std::nullopt, nullptr},
+        {"two failed", "Greeter: config.ini is missing/incomplete\nMover: main class not found",
+         "One or more plugins have failed to load.\n\nGreeter: config.ini is missing/incomplete\n"
+         "Mover: main class not found"},
+        {"failed without a cause", "", "One or more plugins have failed to load."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<std::string> asked;
         SetPluginsLoadHook([&](const wxString& projectPath) {
             asked.push_back(projectPath.ToUtf8());
-            return loaded;
+            return c.failed;
         });
         LoadDemo();
         EXPECT_TRUE(asked.empty()) << "before the first frame";
@@ -255,13 +266,13 @@ TEST_F(ProjectLifecycleTest, PluginsThatFailToLoadAreReportedInABoxAfterTheFirst
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(fs::path(asked[0]), folder / "project" / "game.ked");
         const std::vector<std::string> texts = TopTexts();
-        if (loaded) {
+        if (c.text == nullptr) {
             EXPECT_TRUE(texts.empty()) << texts[0];
         } else {
             ASSERT_GE(texts.size(), 2u);
             EXPECT_EQ(texts[0], TranslateText("#TitlePluginsFailed"));
             EXPECT_NE(texts[0], TranslateText("#TitleLoadFailed")) << "the project did open";
-            EXPECT_EQ(texts[1], "One or more plugins have failed to load.");
+            EXPECT_EQ(texts[1], c.text);
         }
         CloseTop();
         EXPECT_EQ(fs::path(frame->ProjectFilePath().ToUtf8()), folder / "project" / "game.ked");

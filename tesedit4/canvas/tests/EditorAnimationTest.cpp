@@ -4,6 +4,12 @@
 // data changes it follows and the dialogs' close paths.
 
 #include "CanvasToolsFixture.h"
+#include "render/tests/RendererTestSupport.h"
+
+#include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelCache.h"
+#include "animation/model/T3DModelInstance.h"
+#include "animation/tests/ModelFixtures.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/EditorAnimation.h"
@@ -15,12 +21,14 @@
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "filedialog/FileDialog.h"
+#include "panels/EditorAnimationProperties.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Spinner.h"
 #include "window/FieldNumberText.h"
 #include "window/Grid.h"
+#include "window/TesComboBox.h"
 #include "window/Toolbar.h"
 
 #include <cstring>
@@ -684,6 +692,105 @@ TEST_F(EditorAnimationTest, PlaybackAsksForItsNextDrawingAndAStoppedOneForNone) 
     TakeRedrawRequest();
     editor->DrawOn(box);
     EXPECT_EQ(TakeRedrawRequest(), -1) << "stopped";
+}
+
+// A 3D outfit's animation on the canvas over OpenGL: the model of two
+// animations, "wave" (the arm turns one way in a second) and "bow" (the
+// other way in two).
+class EditorModelAnimationTest : public EditorAnimationTest {
+protected:
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    wxString model;
+
+    void SetUp() override {
+        EditorAnimationTest::SetUp();
+        ResetRenderOptions();
+        context = std::make_unique<GLTestContext>(64, 64);
+        ASSERT_TRUE(context->IsReady()) << context->GetError();
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(64, 64));
+        renderer->SetOwnsGraphicsSubSystem(false);
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(64, 64), wxSize(64, 64), viewport));
+        dir.Write("two.gltf", modeltest::TwoAnimationGltf());
+        model = wxString::FromStdString(dir / "two.gltf");
+    }
+    void TearDown() override {
+        // The editor and its models go while the context lives.
+        root->RemoveChild(editor);
+        delete editor;
+        editor = nullptr;
+        ClearModelCache();
+        renderer.reset();
+        context.reset();
+        ResetRenderOptions();
+        EditorAnimationTest::TearDown();
+    }
+
+    TTesObjRef MakeModelAnimation() {
+        TTesObjRef outfit = modeltest::PlainOutfit(*game);
+        outfit.SetStringWx(xn::OutfitModel, model, kQuietWrite);
+        TTesObjRef animation = game->CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, true);
+        animation.SetName(TUtf8String::FromCStr("Model animation"));
+        animation.SetInt(xn::AnimationModelAnimIndex, 0, kQuietWrite);
+        animation.SetInt(xn::AnimationModelAnimSpeed, 0, kQuietWrite);
+        game->SetModified(false);
+        return animation;
+    }
+
+    // The canvas drawn half a second into playback: the model's picture.
+    std::vector<uint8_t> DrawnHalfASecondIn() {
+        editor->GetAnimation()->AddElapsed(500.0f);
+        box.pictureObjects.clear();
+        editor->DrawOn(box);
+        T3DModelInstance* instance = editor->GetAnimation()->GetModelAnimation();
+        EXPECT_EQ(box.pictureObjects, std::vector<TPictureIO*>{instance->GetPicture()})
+            << "the model's picture";
+        std::vector<uint8_t> pixels(size_t(T3DModel::kPictureSize) * T3DModel::kPictureSize * 4);
+        instance->GetModel()->GetPictureTarget()->ReadPixels(pixels.data());
+        return pixels;
+    }
+};
+
+TEST_F(EditorModelAnimationTest, ChoosingTheSecondAnimationChangesTheCanvasAndClosingFreesTheModel) {
+    const TTesObjRef animation = MakeModelAnimation();
+    Show(animation);
+    ASSERT_TRUE(editor->GetAnimation()->HasModel());
+    TesComboBox& names = *editor->GetProperties()->modelAnimIndex;
+    ASSERT_EQ(names.GetCount(), 2) << "wave and bow";
+    Check(EditorAnimation::kPlay, true);
+    editor->OnPlayClick();
+    const std::vector<uint8_t> wave = DrawnHalfASecondIn();
+    EXPECT_EQ(editor->GetAnimation()->GetModelAnimation()->GetAnimationName(), wxString(L"wave"));
+    // The import counts a glTF's keys in milliseconds.
+    EXPECT_EQ(Timeline().GetFrameCount(), 1000);
+    size_t covered = 0;
+    for (size_t i = 3; i < wave.size(); i += 4)
+        covered += wave[i] != 0;
+    EXPECT_GT(covered, 1000u) << "the strip is rendered";
+
+    names.SetSelection(1);
+    ASSERT_TRUE(names.ApplyToData());
+    DispatchLinkEvents();
+    EXPECT_EQ(animation.GetInt(xn::AnimationModelAnimIndex), 1);
+    ASSERT_TRUE(editor->GetAnimation()->HasModel());
+    EXPECT_EQ(editor->GetAnimation()->GetModelAnimation()->GetAnimationName(), wxString(L"bow"));
+    EXPECT_EQ(Timeline().GetFrameCount(), 2000);
+    const std::vector<uint8_t> bow = DrawnHalfASecondIn();
+    EXPECT_NE(bow, wave) << "the arm turns the other way";
+    // Stopped, the canvas holds the frame it reached however long it waits.
+    Check(EditorAnimation::kPlay, false);
+    editor->OnPlayClick();
+    const int32_t reached = editor->GetAnimation()->GetModelFrame();
+    const std::vector<uint8_t> held = DrawnHalfASecondIn();
+    EXPECT_EQ(editor->GetAnimation()->GetModelFrame(), reached);
+    EXPECT_EQ(DrawnHalfASecondIn(), held);
+
+    ASSERT_TRUE(T3DModelCache::Get().Contains(model));
+    root->RemoveChild(editor);
+    delete editor;
+    editor = nullptr;
+    EXPECT_FALSE(T3DModelCache::Get().Contains(model)) << "the model goes with the editor that showed it";
 }
 
 TEST_F(EditorAnimationTest, AMirroredAnimationLeavesOnlyViewingToolsEnabled) {

@@ -186,6 +186,25 @@ TEST_F(PluginLoading, AFailingEditorLuaGivesItsMessageAndPluginOrStillRuns) {
     EXPECT_FALSE(plugin.GetBool(xn::PluginActive));
 }
 
+// The failure box's lines: each failed plug-in by its folder with its cause,
+// in the project's order, the one switched off by its failure too; one that
+// loaded, one switched off beforehand and one never run are not named.
+TEST_F(PluginLoading, TheFailedLinesNameEachFailedPluginAndWhy) {
+    WritePlugin("Good", Config(""), "translation(2, 'GoodRan', 'yes')\n");
+    WritePlugin("Raiser", Config(""), "error({})\n");
+    AddPlugin("Good");
+    AddPlugin("Missing");
+    const TTesObjRef raiser = AddPlugin("Raiser");
+    AddPlugin("Off", false);
+    EXPECT_FALSE(PluginsUpdate(true));
+    EXPECT_FALSE(raiser.GetBool(xn::PluginActive)) << "its editor.lua failed";
+    EXPECT_EQ(FailedPluginLines(), "Missing: directory is missing / files missing\n"
+                                   "Raiser: editor.lua raised an error");
+    SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"), false);
+    EXPECT_TRUE(PluginsUpdate(true));
+    EXPECT_EQ(FailedPluginLines(), "") << "not run is no failure";
+}
+
 // editor.lua is read ahead of its run: what is no regular file is left
 // out as before, and what is one runs as Lua runs a file, its line numbers
 // and path in its messages.

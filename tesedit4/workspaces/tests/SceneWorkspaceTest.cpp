@@ -9,7 +9,9 @@
 
 #include "application/WorkspaceLayouts.h"
 #include "canvas/EditorAnimation.h"
+#include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
+#include "canvas/TObjectsTool.h"
 #include "canvas/TToolBox.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -31,10 +33,11 @@
 #include "platform/wxFileName.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "window/DockManager.h"
 #include "window/Toolbar.h"
-#include "workspaces/SceneCanvasTools.h"
 #include "workspaces/FastLayout.h"
+#include "workspaces/SceneCanvasTools.h"
 #include "workspaces/SceneObjectDrop.h"
 
 #include "DemoProjectTest.h"
@@ -377,6 +380,52 @@ TEST_F(SceneWorkspaceTest, ADroppedPictureMakesAnObjectInTwoUndoSteps) {
     EXPECT_TRUE(CreateObjectFromDroppedFile(Garden(), door).IsEmpty());
     EXPECT_EQ(CommandQueue()->Count(), before);
     EXPECT_EQ(messages.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The Garden's canvas plays the scene's animations as the player does once
+// its play button is down: the butterfly's default animation flaps between
+// its two frames, every drawing asks for the next, and with the button up
+// it holds its frame and asks for none.
+TEST_F(SceneWorkspaceTest, TheGardenCanvasPlaysTheButterflyOnlyWhilePlayIsDown) {
+    const GraphicsToolFlags kept = GraphicsFlags();
+    GraphicsFlags().playAnimations = false;
+    Build();
+    SelectScene(Garden());
+    auto* objects = dynamic_cast<TObjectsTool*>(Canvas().Tools().at(0));
+    ASSERT_NE(objects, nullptr);
+    auto* graphics = dynamic_cast<TGraphicsTool*>(objects->SubTool());
+    ASSERT_NE(graphics, nullptr);
+    GraphicsEntry* butterfly = nullptr;
+    for (GraphicsEntry* entry : graphics->Entries())
+        if (std::string(entry->object.GetName().c_str()) == "Butterfly") butterfly = entry;
+    ASSERT_NE(butterfly, nullptr);
+    ASSERT_FALSE(butterfly->animations.empty());
+    ASSERT_TRUE(butterfly->animationShown[0]) << "its default animation";
+    const TEditableAnimation& flying = *butterfly->animations[0];
+    EXPECT_TRUE(flying.GetActiveObject().GetBool(xn::AnimationActive));
+    // A quarter of a second more than the frames' pause between drawings.
+    const auto frames = [&] {
+        std::vector<int32_t> shown;
+        for (int step = 0; step < 4; ++step) {
+            AdvanceEditableAnimations(300);
+            TakeRedrawRequest();
+            graphics->DrawObject(&Canvas(), butterfly);
+            shown.push_back(flying.GetFrameIndex());
+        }
+        return shown;
+    };
+    const std::vector<int32_t> still = frames();
+    EXPECT_EQ(still, std::vector<int32_t>(4, still[0])) << "play is up";
+    EXPECT_EQ(TakeRedrawRequest(), -1);
+    Click(kScenePlayAnimations);
+    ASSERT_TRUE(GraphicsFlags().playAnimations);
+    EXPECT_EQ(frames(), (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_GE(TakeRedrawRequest(), 0) << "the next drawing is asked for";
+    GraphicsFlags() = kept;
 }
 
 } // namespace

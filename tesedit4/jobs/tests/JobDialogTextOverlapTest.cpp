@@ -1,0 +1,188 @@
+// The job dialogs as an author meets them on the demo, in the shipped skin
+// and in English, over the window of a 1366 x 768 screen and of a
+// 1024 x 600 one: the build dialog, the build's progress, the integrity
+// check after a run and the team-file merge on its lists and on a conflict
+// each keep inside the window, and no two widgets with a text cover each
+// other anywhere in them, nor is a caption cut by its box.
+
+#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+#include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
+#include "../../objectlists/tests/ObjectListFixture.h"
+
+#include "application/GuiLanguageTable.h"
+#include "application/UpdateCheck.h"
+#include "build/BuildProgress.h"
+#include "data/schema/GameXmlIds.h"
+#include "datalayer/EditorTranslation.h"
+#include "jobs/DlgBuild.h"
+#include "jobs/DlgBuildProgress.h"
+#include "jobs/DlgImportTeamFile.h"
+#include "jobs/DlgIntegrityCheck.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/PostedEvents.h"
+#include "ui/toolkit/Skin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class JobDialogTextOverlapTest : public ObjectListTest {
+protected:
+    Skin skin;
+    fs::path cwd = fs::current_path();
+
+    void SetUp() override {
+        ObjectListTest::SetUp();
+        ServerPlatformList().clear();
+        skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
+        LoadSkin(skin);
+        const std::string english = std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml";
+        ASSERT_TRUE(LoadLanguageFile(english.c_str()));
+        InstallLanguageLookup();
+        WriteTeamCopy();
+    }
+    void TearDown() override {
+        DispatchPostedEvents();
+        SetTextLookup(nullptr);
+        GuiTexts().Clear();
+        LoadEmptySkin(skin);
+        ObjectListTest::TearDown();
+        fs::current_path(cwd);
+    }
+
+    wxString Master() const { return wxString::FromStdString(dir / "game.ked"); }
+    wxString Team() const { return wxString::FromStdString(dir / "team.ked"); }
+
+    // The demo as a team's master and a member's copy, both of which renamed
+    // the company: the merge stops on the game with the company's row.
+    void WriteTeamCopy() {
+        ASSERT_TRUE(game->MarkTeamMain());
+        game->NextRevision();
+        ASSERT_TRUE(SaveProject(game.get(), Master(), nullptr));
+        TTessarlineGame team;
+        ASSERT_TRUE(LoadProject(&team, Master(), wxString(), 0, 2, nullptr, nullptr, nullptr));
+        team.MarkTeamMember();
+        TTesObjRef member = team.GetGameObject();
+        member.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Member Studio"), 0);
+        member.Touch();
+        ASSERT_TRUE(SaveProject(&team, Team(), nullptr));
+        TTesObjRef own = game->GetGameObject();
+        own.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Master Studio"), 0);
+        own.Touch();
+        ASSERT_TRUE(SaveProject(game.get(), Master(), nullptr));
+    }
+
+    // Until the condition holds, as the window loop delivers the workers'
+    // events; false when it never came.
+    static bool Until(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!IsDataRootBusy()) DispatchPostedEvents();
+        }
+        DispatchPostedEvents();
+        return done();
+    }
+
+    // As the editor's frame does: a layout when something asked for one,
+    // then the drawing.
+    void Frame() {
+        if (root->IsLayoutNeeded()) {
+            root->Layout();
+            root->UpdateSize();
+        }
+        root->Draw();
+    }
+
+    void ExpectReadable(Dialog& dialog, UiSize window) {
+        Frame();
+        const UiRect r = dialog.GetRect();
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, window.width);
+        EXPECT_LE(r.y + r.height, window.height);
+        std::vector<TextWidget> shown;
+        CollectTextWidgets(dialog, 0, 0, {0, 0, r.width, r.height}, "", shown);
+        EXPECT_FALSE(shown.empty()) << "the dialog's captions and buttons are seen";
+        EXPECT_EQ(TextWidgetFaults(dialog), "");
+    }
+};
+
+TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEachOther) {
+    for (const UiSize window : {UiSize{1366, 768}, UiSize{1024, 600}}) {
+        root->SetRect({0, 0, window.width, window.height});
+        const std::string at = " at " + std::to_string(int(window.width));
+        {
+            SCOPED_TRACE("Build" + at);
+            auto* dialog = new DlgBuild;
+            dialog->ShowModal(root.get(), nullptr);
+            ExpectReadable(*dialog, window);
+            dialog->Close(0);
+        }
+        {
+            SCOPED_TRACE("Build progress" + at);
+            auto* dialog = new DlgBuildProgress;
+            dialog->ShowModal(root.get(), nullptr);
+            ExpectReadable(*dialog, window);
+            // A build well under way: its rows hold wider texts than at the start.
+            const BuildProgressEvent steps[] = {
+                {kBuildMainRange, wxString(), 0, 0, 250},
+                {kBuildMainPosition, wxString(), 0, 125, 250},
+                {kBuildSubRange, wxString(), 0, 0, 1200},
+                {kBuildSubPosition, wxString(), 0, 998, 0},
+                {kBuildMessage, L"Writing the scenes' pictures", 0, 0, 0},
+            };
+            for (const BuildProgressEvent& step : steps) {
+                BuildJobEvent event(step);
+                dialog->HandleEvent(&event);
+            }
+            ASSERT_EQ(dialog->GetTotalText(), "50 %");
+            ExpectReadable(*dialog, window);
+            dialog->Close(0);
+        }
+        {
+            SCOPED_TRACE("Integrity check" + at);
+            auto* dialog = new DlgIntegrityCheck;
+            bool closed = false;
+            dialog->ShowModal(root.get(), [&closed](char) { closed = true; });
+            dialog->Start(false, false);
+            ASSERT_TRUE(Until([dialog] { return !dialog->IsRunning(); }));
+            EXPECT_FALSE(dialog->GetLogLines().empty());
+            ExpectReadable(*dialog, window);
+            dialog->Close(0);
+        }
+        {
+            SCOPED_TRACE("Team file" + at);
+            auto* dialog = new DlgImportTeamFile;
+            bool closed = false;
+            dialog->ShowModal(root.get(), [&closed](char) { closed = true; });
+            dialog->Start(game.get(), Team());
+            ASSERT_TRUE(Until([&] { return closed || !dialog->IsWorkerRunning(); }));
+            ASSERT_FALSE(closed);
+            ASSERT_TRUE(dialog->GetListsPage()->IsVisible());
+            ExpectReadable(*dialog, window);
+            for (const auto& handler : dialog->GetNextButton()->clickHandlers)
+                handler();
+            ASSERT_TRUE(Until([&] { return closed || !dialog->IsWorkerRunning(); }));
+            ASSERT_FALSE(closed);
+            ASSERT_TRUE(dialog->GetConflictPage()->IsVisible()) << "the company's conflict";
+            ExpectReadable(*dialog, window);
+            // A confirmed cancel reads the saved master back for the next size.
+            for (const auto& handler : dialog->GetCancelButton()->clickHandlers)
+                handler();
+            auto* ask = dynamic_cast<MessageDialog*>(root->GetOverlays().back());
+            ASSERT_NE(ask, nullptr);
+            ask->Close(1);
+            ASSERT_TRUE(Until([&] { return closed; }));
+        }
+        root->Draw();
+    }
+}
+
+} // namespace
