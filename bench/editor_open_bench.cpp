@@ -30,13 +30,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -122,16 +123,52 @@ int ExpectedObjects(const TShape& shape) {
     return shape.table == eTexts ? shape.objects : shape.objects / 2;
 }
 
+// The editor's loop sleeps while the worker loads and wakes when the worker
+// posts (its waker), then delivers the posted events: so does the editor's
+// side here. Polling the queue every 0.1 ms took the worker's processor
+// time on a pinned core, which the editor does not.
+struct TPostWaker {
+    std::mutex lock;
+    std::condition_variable woken;
+    bool posted = false;
+};
+
+TPostWaker& OpenWaker() {
+    static TPostWaker waker;
+    return waker;
+}
+
+void WakeOnPost() {
+    TPostWaker& waker = OpenWaker();
+    {
+        const std::lock_guard<std::mutex> hold(waker.lock);
+        waker.posted = true;
+    }
+    waker.woken.notify_one();
+}
+
+void WaitForPost() {
+    TPostWaker& waker = OpenWaker();
+    std::unique_lock<std::mutex> hold(waker.lock);
+    waker.woken.wait(hold, [&] { return waker.posted; });
+    waker.posted = false;
+}
+
 bool EditorOpen(TTessarlineGame& root, const std::string& path, const TShape& shape, TCounting& handler) {
     TFinalEvent final;
+    SetPostedEventWaker(WakeOnPost);
     LoadSaveThread worker(&final);
     worker.SetJob(&root, wxString::FromStdString(path), true);
-    if (!worker.Run()) return false;
+    if (!worker.Run()) {
+        SetPostedEventWaker(nullptr);
+        return false;
+    }
     while (final.finished < 0) {
+        WaitForPost();
         DispatchPostedEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     worker.Wait();
+    SetPostedEventWaker(nullptr);
     const int64_t before = handler.count;
     AnnounceNewGame();
     return final.finished == 1 && handler.count - before == kTableLinks &&

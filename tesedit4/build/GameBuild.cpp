@@ -23,9 +23,7 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -367,9 +365,10 @@ bool GameBuildRun::Finish(PlatformExporter* exporter) {
     PostBuildMessage(wxString(L"Platform Export"));
     if (exporter != nullptr && !exporter->Export(context)) return false;
     PostBuildMessage(wxString(L"Finished"));
+    // The bar's last two steps pass the throttle without waiting it out.
     ResetBuildSubPositionTick();
     PostBuildSubPosition(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(17));
+    ResetBuildSubPositionTick();
     PostBuildSubPosition(2);
     PostBuildMessage(wxString(L"#ProgressFinished"));
     PostBuildMainPosition(kBuildMainRangeTotal);

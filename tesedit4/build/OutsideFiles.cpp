@@ -2,6 +2,7 @@
 
 #include "files/TComposedFile.h"
 #include "platform/FileOperations.h"
+#include "platform/RealPathCache.h"
 
 #include <mutex>
 #include <set>
@@ -47,9 +48,10 @@ std::vector<wxString> OutsideProjectFiles(const std::vector<TComposedFile*>& con
             if (entry.data == nullptr && entry.name.HasText()) inputs.insert(Key(entry.name));
     const wxString project = RealPath(projectFolder.HasText() ? projectFolder : wxString(L"."));
     std::vector<wxString> outside;
+    TRealPathCache realPaths;
     for (const std::wstring& input : inputs) {
         const wxString path(input.c_str());
-        const wxString real = RealPath(path);
+        const wxString real = realPaths.Resolve(path);
         if (real.HasText() && !IsRealPathWithin(real, project)) outside.push_back(path);
     }
     return outside;

@@ -4,6 +4,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
 #include "render/renderer/TRenderer.h"
+#include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/ScrollBar.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/Menu.h"
@@ -51,13 +53,15 @@ void DrawImageAt(Bitmap& image, int32_t x, int32_t y) {
     image.Draw();
 }
 
-void DrawText(const std::string& text, int32_t x, int32_t y, uint32_t colour) {
+// A text kept laid out in buffer when one is given.
+void DrawText(const std::string& text, int32_t x, int32_t y, uint32_t colour,
+              GLCharBuffer* buffer = nullptr) {
     TFreetypeFont* font = UIFont();
     if (font == nullptr || GetRenderer() == nullptr) return;
     const UiPoint& origin = DrawOffset();
     const uint32_t saved = font->colour;
     font->colour = colour;
-    font->RenderString(origin.x + float(x), origin.y + float(y), text, 1.0f, nullptr, true, nullptr, nullptr,
+    font->RenderString(origin.x + float(x), origin.y + float(y), text, 1.0f, buffer, true, nullptr, nullptr,
                        0, nullptr);
     font->colour = saved;
 }
@@ -102,6 +106,8 @@ TimelineFramesCtrl::TimelineFramesCtrl()
 }
 
 TimelineFramesCtrl::~TimelineFramesCtrl() {
+    for (std::unique_ptr<GLCharBuffer>& number : numbers)
+        if (number) ReleaseTrackedBuffer(number);
     Menu*& menu = OpenFrameMenu();
     if (menu != nullptr) {
         menu->Close();
@@ -407,8 +413,15 @@ void TimelineFramesCtrl::DrawCell(int32_t i, int32_t top, int32_t inner, int32_t
     Line(xs, top, xs, bottom + 1, 0);
     if (draggingFrame && dropPosition == i) DrawCaret(x, top, bottom);
     if (look.marker) DrawImageAt(*marker, x, top);
-    if (major) DrawText(std::to_string(i + 1), x, top + 6, 0);
+    if (major) DrawNumber(i, x, top + 6);
     if (onionSkin && i == onionFrame) DrawImageAt(*onionMarker, x, top + int32_t(18 * s));
+}
+
+void TimelineFramesCtrl::DrawNumber(int32_t i, int32_t x, int32_t y) {
+    if (numbers.size() <= size_t(i)) numbers.resize(size_t(i) + 1);
+    std::unique_ptr<GLCharBuffer>& number = numbers[size_t(i)];
+    if (!number) number = NewTrackedBuffer();
+    DrawText(std::to_string(i + 1), x, y, 0, number.get());
 }
 
 void TimelineFramesCtrl::DrawCaret(int32_t x, int32_t top, int32_t bottom) {

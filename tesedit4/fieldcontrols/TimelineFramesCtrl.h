@@ -18,6 +18,7 @@
 class Bitmap;
 class ScrollBar;
 struct StripPalette;
+class GLCharBuffer;
 
 // Events the strip raises; the payload stands in x, a command in amount.
 constexpr int32_t kEventFrameDragged = 39;
@@ -92,6 +93,9 @@ private:
     bool onionSkin = false;
     int32_t dropPosition = -1;
     std::vector<int32_t> actionFrames;
+    // The laid-out number of each numbered frame drawn so far, by frame:
+    // a strip of many frames draws them all on every frame.
+    std::vector<std::unique_ptr<GLCharBuffer>> numbers;
 
     void UpdateScrollBar();
     void Raise(int32_t type, int32_t x, int32_t amount = 0);
@@ -104,6 +108,7 @@ private:
     void OnKeyUp(const Event& event);
     void DrawCell(int32_t i, int32_t top, int32_t inner, int32_t bottom, int32_t half,
                   const StripPalette& palette);
+    void DrawNumber(int32_t i, int32_t x, int32_t y);
     void DrawCaret(int32_t x, int32_t top, int32_t bottom);
     void DrawMirroredLabel(int32_t top, int32_t half);
 };

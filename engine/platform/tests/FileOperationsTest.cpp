@@ -1,6 +1,7 @@
 #include "platform/FileOperations.h"
 #include "WxText.h"
 #include "platform/FileReplacement.h"
+#include "platform/RealPathCache.h"
 
 #include "ScratchDir.h"
 
@@ -204,6 +205,35 @@ TEST(RealPaths, ResolveLinksBeforeTheyAreCompared) {
     EXPECT_EQ(ResolvedWritePath(W(dir / "project/plugins/In/new/sub.txt")).ToUtf8(),
               real + "/project/plugins/Real/new/sub.txt");
     EXPECT_TRUE(ResolvedWritePath(W(dir / "project/plugins/Real/dangling")).IsEmpty());
+}
+
+// The cache resolves a folder once, yet every path gives what RealPath
+// gives: through a linked folder, a linked file, dots, a bare name and
+// entries that do not resolve.
+TEST(RealPaths, TheCacheGivesWhatRealPathGives) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "project/files");
+    std::filesystem::create_directories(dir / "outside");
+    dir.Write("project/files/a.ogg", "a");
+    dir.Write("project/files/b.ogg", "b");
+    dir.Write("project/top.txt", "t");
+    dir.Write("outside/c.ogg", "c");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "project/files/out");
+    std::filesystem::create_symlink(dir / "outside/c.ogg", dir / "project/files/c.ogg");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "project/files/dangling.ogg");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "project");
+    const char* paths[] = {"files/a.ogg",      "files/b.ogg",        "files/c.ogg",       "files/out/c.ogg",
+                           "files/../top.txt", "files/./a.ogg",      "files/out/..",      "files/.",
+                           "top.txt",          "files/dangling.ogg", "files/missing.ogg", "missing/a.ogg",
+                           "files/",           "files/a.ogg/x"};
+    TRealPathCache cache;
+    for (const char* path : paths)
+        EXPECT_EQ(cache.Resolve(W(path)).ToUtf8(), RealPath(W(path)).ToUtf8()) << path;
+    const std::string absolute = dir / "project/files/b.ogg";
+    EXPECT_EQ(cache.Resolve(W(absolute)).ToUtf8(), RealPath(W(absolute)).ToUtf8());
+    EXPECT_EQ(cache.Resolve(W("/")).ToUtf8(), "/");
+    std::filesystem::current_path(before);
 }
 
 TEST(TempFile, CreatedFreshWithUnpredictableNames) {

@@ -81,6 +81,12 @@ TEST_F(GameBuildTest, WritesTheContainersTheRulesChooseWithReportAndConfig) {
     EXPECT_TRUE(log.Has(kBuildFinished));
     EXPECT_TRUE(std::filesystem::exists(home / "tmp/game.kxx"))
         << "the project data is saved beside the project";
+    // The bar's last steps pass the throttle at once: the build does not wait it out.
+    std::vector<int32_t> steps;
+    for (const BuildProgressEvent& e : log.events)
+        if (e.step == kBuildSubPosition) steps.push_back(e.position);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(steps.end() - 2, steps.end()), (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(GameBuildTest, RulesCountCommentLinesAndReplaceOnlyTheWholeMainField) {
