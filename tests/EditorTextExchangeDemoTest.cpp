@@ -322,20 +322,32 @@ TEST(EditorTextExchangeDemo, ASpeechLineNearTheEdgeStaysInsideTheWindow) {
         if (started) {
             demotest::ClickInGame(demotest::garden::kButterflyX, demotest::garden::kButterflyY);
             // The line's new white pixels in the rows above Robin, the widest
-            // they reach in any frame while it shows.
+            // they reach while it shows. A pixel counts once it is new in two
+            // frames: the line stands still while it shows, and a capture
+            // that caught the window between two frames of a loaded machine
+            // is not the line.
             int frames = 0;
+            std::vector<uint8_t> seen;
             demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
                 int l = -1, r = -1;
+                seen.resize(size_t(s.width) * s.height);
+                std::vector<int> fresh;
                 for (int y = 130 * s.height / 360; y <= 214 * s.height / 360; ++y)
                     for (int x = 0; x < s.width; ++x)
                         if (white(s.At(x, y)) && !white(before.At(x, y))) {
                             if (l < 0 || x < l) l = x;
                             r = std::max(r, x);
+                            fresh.push_back(y * s.width + x);
                         }
                 if (r - l <= 100) return frames > 0;
                 if (frames++ == 0) shot = s;
-                left = left < 0 ? l : std::min(left, l);
-                right = std::max(right, r);
+                for (const int at : fresh) {
+                    if (seen[at] < 2) ++seen[at];
+                    if (seen[at] < 2) continue;
+                    const int x = at % s.width;
+                    left = left < 0 ? x : std::min(left, x);
+                    right = std::max(right, x);
+                }
                 return false;
             });
             demotest::SaveShot(shot, line == arabic ? "speech-arabic-edge" : "speech-english-edge");
