@@ -2,7 +2,8 @@
 // a small laptop: the home page's "New game from a template" into an empty
 // folder named in the desktop's chooser, the Game page showing the game's
 // active character, an object added on the Scene page with its picture from
-// the desktop's chooser, Ctrl+S, and F5 playing it in the real player.
+// the desktop's chooser and a click action that shows a typed line, Ctrl+S,
+// and F5 playing it in the real player.
 
 #include "DemoRun.h"
 #include "DesktopChooser.h"
@@ -15,11 +16,14 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,7 @@ using namespace editortest;
 
 constexpr const char* kSaveChooser = "Save File";
 constexpr const char* kOpenChooser = "Open File";
+constexpr const char* kLine = "Hello there";
 constexpr unsigned kControlMask = 4;
 // In the player's window, the figure's shirt of an object at (0, 0).
 constexpr int kShirtX = 20, kShirtY = 40;
@@ -84,6 +89,7 @@ constexpr int kSceneListRight = 170, kSceneRowsTop = 85, kSceneRowsBottom = 110;
 constexpr int kObjectToolsLeft = 180, kObjectToolsRight = 260, kObjectToolsTop = 70, kObjectToolsBottom = 86;
 constexpr int kObjectRowsLeft = 182, kObjectRowsRight = 400, kObjectRowsTop = 100, kObjectRowsBottom = 125;
 constexpr int kPictureRowTop = 508, kPictureRowBottom = 526, kBrowseLeft = 930, kBrowseRight = 950;
+constexpr int kPictureNameLeft = 830;
 
 // The Scenes button of the top bar: the one after the Game button, which
 // follows home, back and forward (dark while there is nowhere to go back).
@@ -128,27 +134,185 @@ bool AddObjectWithPicture(playertest::TWindowShot shot, const std::string& pictu
     const int browse = FirstLit(shot, kBrowseLeft, kBrowseRight, kPictureRowTop, kPictureRowBottom);
     if (browse < 0) return false;
     ClickAt(shot, browse + 5, (kPictureRowTop + kPictureRowBottom) / 2);
-    return TypeInDesktopChooser(kOpenChooser, picture);
+    if (!TypeInDesktopChooser(kOpenChooser, picture)) return false;
+    // The picture's name in its field.
+    return CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return !TextRows(s, kPictureNameLeft, kBrowseLeft - 4, kPictureRowTop, kPictureRowBottom).empty();
+    });
+}
+
+// The action-part chooser: its column of group buttons in the window's
+// middle half, each about 30 pixels high, and the menu a button opens left
+// of the column on the overlays' background.
+constexpr uint32_t kGroupButton = 0x3D7EEA;
+constexpr uint32_t kGroupButtonHovered = 0x5A94F0;
+constexpr uint32_t kMenuBackground = 0x2B2D31;
+constexpr int kGroupButtonHeight = 30;
+// "Texts", whose first part is "Show text".
+constexpr int kTextsGroup = 3;
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+int CountIn(const playertest::TWindowShot& shot, const Box& box, const std::function<bool(uint32_t)>& test) {
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            count += test(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+Box GroupButtons(const playertest::TWindowShot& shot) {
+    const auto blue = [](uint32_t p) { return p == kGroupButton || p == kGroupButtonHovered; };
+    Box box;
+    for (int y = 0; y < shot.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x)
+            if (blue(shot.At(x, y))) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        const bool row = last - first > 150;
+        if (row && box.Empty()) box = {first, y, last + 1, y + 1};
+        if (row) box.bottom = y + 1;
+        if (!row && box.bottom - box.top >= 4 * kGroupButtonHeight) return box;
+        if (!row) box = Box();
+    }
+    return Box();
+}
+
+double ButtonPitch(const Box& buttons) {
+    const int height = buttons.bottom - buttons.top;
+    const int count = std::max(1, int(std::lround(height / double(kGroupButtonHeight))));
+    return height / double(count);
+}
+
+Box MenuArea(const Box& buttons, int group) {
+    const int top = buttons.top + int(group * ButtonPitch(buttons));
+    return {buttons.left - 200, top, buttons.left, top + 8 * 25};
+}
+
+bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
+    const Box area = MenuArea(buttons, group);
+    return CountIn(shot, {area.left, area.top, area.right, area.top + 4},
+                   [](uint32_t p) { return p == kMenuBackground; }) > 150 &&
+           CountIn(shot, area, IsText) > 100;
+}
+
+// Where the Object actions tab of the Scene page has its parts: the tab,
+// the list's tool row (add first) and its rows, and the action's part list
+// with its own tool row.
+constexpr int kObjectActionsTabX = 574, kObjectActionsTabY = 469;
+constexpr int kActionToolsLeft = 400, kActionToolsRight = 420, kActionToolsTop = 495,
+              kActionToolsBottom = 510;
+constexpr int kActionRowsLeft = 402, kActionRowsRight = 600, kActionRowsTop = 528, kActionRowsBottom = 552;
+constexpr int kRunsLeft = 604, kRunsRight = 680, kNameRight = 470;
+// The part's panel right of its list: the values of its "Character" row and
+// its text field below.
+constexpr int kPartValuesLeft = 864, kPartValuesRight = 960, kCharacterRowTop = 518,
+              kCharacterRowBottom = 536;
+constexpr int kLineX = 912, kLineY = 556, kLineTop = 540, kLineBottom = 600;
+constexpr int kPartToolsLeft = 604, kPartToolsRight = 620, kPartToolsTop = 563, kPartToolsBottom = 579;
+
+// The object's actions: a new one (a left click runs it at once) and in it
+// a "Show text" part chosen from the chooser's Texts group, its line typed
+// into the part's text field.
+bool AddShowTextOnClick(playertest::TWindowShot shot, const std::string& line) {
+    // The tab shows the action's "Runs" caption where the Object tab has its
+    // picture's caption, and no "Name" caption at the left.
+    const auto tab = [](const playertest::TWindowShot& s) {
+        return !TextRows(s, kRunsLeft, kRunsRight, kActionToolsTop, kActionToolsBottom).empty() &&
+               TextRows(s, kActionRowsLeft, kNameRight, kPictureRowTop, kPictureRowBottom).empty();
+    };
+    // The window the desktop's chooser closed over may take the first click
+    // for itself: the tab is clicked again until it shows.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ClickAt(shot, kObjectActionsTabX, kObjectActionsTabY);
+        playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
+        shown = CaptureUntil(5000, tab, &shot);
+    }
+    demotest::SaveShot(shot, "newproject-actions-tab");
+    if (!shown) return false;
+    const int add = FirstLit(shot, kActionToolsLeft, kActionToolsRight, kActionToolsTop, kActionToolsBottom);
+    ClickAt(shot, add + 4, (kActionToolsTop + kActionToolsBottom) / 2);
+    playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
+    const auto listed = [](const playertest::TWindowShot& s) {
+        return !TextRows(s, kActionRowsLeft, kActionRowsRight, kActionRowsTop, kActionRowsBottom).empty();
+    };
+    const bool made = CaptureUntil(10000, listed, &shot);
+    demotest::SaveShot(shot, "newproject-action");
+    if (!made) return false;
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    const int part = FirstLit(shot, kPartToolsLeft, kPartToolsRight, kPartToolsTop, kPartToolsBottom);
+    if (part < 0) return false;
+    Box buttons;
+    ClickAt(shot, part + 4, (kPartToolsTop + kPartToolsBottom) / 2);
+    Settling<std::array<int, 3>> place;
+    const bool chooser = CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            buttons = GroupButtons(s);
+            return !buttons.Empty() && place.Settled({buttons.left, buttons.top, buttons.bottom});
+        },
+        &shot);
+    demotest::SaveShot(shot, "newproject-chooser");
+    if (!chooser) return false;
+    ClickAt(shot, (buttons.left + buttons.right) / 2,
+            buttons.top + int((kTextsGroup + 0.5) * ButtonPitch(buttons)));
+    const bool menu = CaptureUntil(
+        5000, [&](const playertest::TWindowShot& s) { return MenuShown(s, buttons, kTextsGroup); }, &shot);
+    demotest::SaveShot(shot, "newproject-texts-menu");
+    if (!menu) return false;
+    const Box area = MenuArea(buttons, kTextsGroup);
+    const std::vector<std::pair<int, int>> entries =
+        TextRows(shot, area.left, area.right, area.top, area.bottom);
+    if (entries.empty()) return false;
+    ClickAt(shot, area.left + 60, (entries[0].first + entries[0].second) / 2);
+    const bool chosen = CaptureUntil(
+        5000, [&](const playertest::TWindowShot& s) { return GroupButtons(s).Empty(); }, &shot);
+    if (!chosen) return false;
+    // The part's panel: its "Character" row names the active character.
+    const bool panel = CaptureUntil(
+        10000,
+        [](const playertest::TWindowShot& s) {
+            return !TextRows(s, kPartValuesLeft, kPartValuesRight, kCharacterRowTop, kCharacterRowBottom)
+                        .empty();
+        },
+        &shot);
+    demotest::SaveShot(shot, "newproject-part");
+    if (!panel) return false;
+    ClickAt(shot, kLineX, kLineY);
+    playertest::TypeTextInWindowTitled(kTitle, line);
+    const bool typed = CaptureUntil(
+        5000,
+        [](const playertest::TWindowShot& s) {
+            return !TextRows(s, kPartValuesLeft, kPartValuesRight, kLineTop, kLineBottom).empty();
+        },
+        &shot);
+    demotest::SaveShot(shot, "newproject-line");
+    return typed;
 }
 
 // Captures the player's window until its scene's picture fills most of it.
 bool RoomShown(const char* title, int timeoutMs, playertest::TWindowShot& shot) {
     const auto until = testdeadline::DeadlineIn(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        if (playertest::CaptureWindowTitled(title, shot) && Lit(shot) > 0.6) break;
-        shot = {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
+    bool lit = false;
+    while (!lit && std::chrono::steady_clock::now() < until)
+        lit = WindowSettles(title, 2000) && playertest::CaptureWindowTitled(title, shot) && Lit(shot) > 0.6;
     demotest::SaveShot(shot, "newproject-template-played");
-    return Lit(shot) > 0.6;
+    return lit;
 }
 
 // A new author's first game on the screen of a small laptop: the home page's
 // "New game from a template" into an empty folder named in the desktop's
 // chooser gives a game with a scene, its background and walkable area and an
 // active character; an object added on the Scene page takes its picture from
-// the new folder; Ctrl+S saves it and F5 plays it in the real player, which
-// loads it and shows the room with the object.
+// the new folder, and a left click on it a "Show text" part whose line is
+// typed in the part's field; Ctrl+S saves them and F5 plays the game in the
+// real player, which loads it and shows the room with the object.
 TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     ScratchDir home;
     const std::string empty = home / "adv";
@@ -162,7 +326,7 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     run.timeoutMs = 180000;
     const std::string log = run.dataHome + "/TessarlineStudio/" + kFreshGame + "/messages.log";
     bool done = false, chosen = false, loaded = false, shown = false, objectMade = false, objectSaved = false,
-         objectPlayed = false;
+         objectPlayed = false, partMade = false;
     std::string saved;
     run.stopWhen = [&] {
         if (done) return true;
@@ -186,10 +350,12 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
             << "the new game opens on the Game page, its active character named";
         demotest::SaveShot(shot, "newproject-template-game");
         objectMade = AddObjectWithPicture(shot, empty + "/graphics/hero.png");
+        if (objectMade) partMade = AddShowTextOnClick(shot, kLine);
         const size_t heroes = Count(saved, "graphics/hero.png");
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        saved = FileWhen(fresh, 20000,
-                         [&](const std::string& t) { return Count(t, "graphics/hero.png") > heroes; });
+        saved = FileWhen(fresh, 20000, [&](const std::string& t) {
+            return Count(t, "graphics/hero.png") > heroes && t.find(kLine) != std::string::npos;
+        });
         objectSaved =
             Count(saved, "graphics/hero.png") > heroes && saved.find("Object0") != std::string::npos;
         ClickAt(shot, 1000, 20);
@@ -212,6 +378,9 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     EXPECT_TRUE(objectMade)
         << "an object added on the scene page, its picture chosen in the desktop's chooser";
     EXPECT_TRUE(objectSaved) << "Ctrl+S saved the object with its picture relative to the new folder";
+    EXPECT_TRUE(partMade) << "a Show text part in the object's click action, its line typed";
+    EXPECT_NE(saved.find(std::string("Text=\"") + kLine + "\""), std::string::npos)
+        << "the typed line saved as the part's text";
     EXPECT_TRUE(loaded) << "the player loaded the new game: " << playertest::FileText(log);
     EXPECT_TRUE(shown) << "the player's window shows the template's room";
     EXPECT_TRUE(objectPlayed) << "and the new object's figure in its corner";
