@@ -16,6 +16,8 @@ PACKAGES=(
   # headless display for tests that open a window; Xlib for the tests that find and close it;
   # X core fonts, as any desktop has them: the player's error box can show there
   xvfb xauth libx11-dev xfonts-base
+  # the desktop's file chooser found by its title and answered with keys in its own test
+  xdotool
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev libpcre2-dev
   # closures and native calls of the script code layer; its machine-code generator

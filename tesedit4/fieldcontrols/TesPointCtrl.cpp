@@ -220,6 +220,11 @@ void TesRectCtrl::ShowRect() {
     spin[kHeight]->SetValue(rect.height);
     spin[kRight]->SetValue(rect.x + rect.width - 1);
     spin[kBottom]->SetValue(rect.y + rect.height - 1);
+    // The unset rectangle, at (-1, -1) without an extent as a new object
+    // or Clear leaves it, shows as empty boxes, not as a row of -1 and -3.
+    if (rect.x == -1 && rect.y == -1 && rect.width <= 0 && rect.height <= 0)
+        for (Spinner* box : spin)
+            box->SetText("");
     updating = was;
 }
 

@@ -95,6 +95,7 @@ void TimelineCtrl::CreateControls() {
     centerY =
         AddSpinner(-kPositionLimit, kPositionLimit, 0, kPositionWidth, "AnimationFramePosYTip", 8, false);
     pause = AddSpinner(-1, 99999999, -1, kNumberWidth, "AnimationFramePauseTip", 9, true);
+    SetPause(-1);
     walkStep =
         AddSpinner(-kPositionLimit, kPositionLimit, 0, kNumberWidth, "AnimationWalkStepTip", 10, false);
     const std::string ext = UiScale() == 1.0f ? ".png" : ".svg";
@@ -182,6 +183,9 @@ void TimelineCtrl::ShowCenter(bool show) {
 void TimelineCtrl::SetPause(int32_t value) {
     updatingPause = true;
     pause->SetValue(value);
+    // -1, the animation's own pause (and no frame at all), leaves the box
+    // empty: a lone "-1" beside the frames read as a broken number.
+    if (value == -1) pause->SetText("");
     updatingPause = false;
 }
 

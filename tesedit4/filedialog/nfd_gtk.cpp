@@ -280,7 +280,11 @@ nfd_result nfd_open_dialog(const char* filterList, const char* defaultPath, cons
                            SDL_Window* window, char** outPath) {
     const TGtkFunctions* gtk = InitGtk();
     if (gtk == nullptr) return NFD_ERROR;
-    GtkWidget* dialog = NewDialog(*gtk, Given(title) ? title : nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open");
+    // Untitled, the chooser a picture or sound field opens was a nameless
+    // window: on a bare display nothing told what it was, and nothing could
+    // find it by its name.
+    GtkWidget* dialog =
+        NewDialog(*gtk, Given(title) ? title : "Open File", GTK_FILE_CHOOSER_ACTION_OPEN, "_Open");
     AddFilters(*gtk, dialog, filterList);
     SetOpenStart(*gtk, dialog, defaultPath, defaultName);
     return RunForOnePath(*gtk, dialog, window, outPath);

@@ -56,7 +56,7 @@ EditorInterfaceProperties::EditorInterfaceProperties() {
     for (const char* key : kDisplacements) displacement->Append(tr(key));
     offset = AddPanelRow(*second, 7, "InterfaceOffset", new TesPointCtrl, "InterfaceOffsetTip");
     SetControlTip(offset, "InterfaceOffsetTip");
-    size = AddPanelRow(*second, 8, "InterfaceSize", new TesSpinCtrl(-1, 2000, 0), "InterfaceSizeTip");
+    size = AddPanelRow(*second, 8, "InterfaceSize", new TesSpinCtrl(0, 2000, 0), "InterfaceSizeTip");
     SetControlTip(size, "InterfaceSizeTip");
     auto* scrollRow = new AlignSizer(0);
     second->AddAt(new Label(tr("InterfaceItemScroll")), 9, 0, kPanelGridCell);

@@ -8,7 +8,8 @@
 // While the spinner has the focus the field's changes are not shown (the
 // author's typing stays); losing the focus shows the field again. A typed
 // value outside the range, or a text that is no number, writes nothing:
-// the box takes the error look and the status line says why. Return and
+// the box takes the error look and the status line says why. An int field's
+// unset -1 shows as an empty box where the range admits no -1. Return and
 // Tab show the field's value as leaving the box does.
 
 #include "ui/toolkit/Spinner.h"

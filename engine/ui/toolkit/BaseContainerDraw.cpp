@@ -33,12 +33,17 @@ bool SamePicture(const CursorPicture& a, const CursorPicture& b) {
 } // namespace
 
 void BaseContainer::DrawListed(const std::vector<Component*>& list) {
-    // Re-read after every component: drawing may change the list.
-    for (size_t i = 0; i < list.size(); ++i) {
+    // Re-read after every component: drawing may change the list. One that
+    // took itself off (the splash ending in its last frame) leaves its place
+    // to the next, which is drawn in this frame too: skipped, a box shown
+    // over the splash stayed undrawn until the next input.
+    for (size_t i = 0; i < list.size();) {
         Component* c = list[i];
-        if (!c->visible) continue;
-        DrawOffsetShift shift(c->x, c->y);
-        c->Draw();
+        if (c->visible) {
+            DrawOffsetShift shift(c->x, c->y);
+            c->Draw();
+        }
+        if (i < list.size() && list[i] == c) ++i;
     }
 }
 

@@ -82,6 +82,19 @@ TEST_F(PointRectFieldsTest, TheRectangleShowsBothViewsAndEveryEditWrites) {
         EXPECT_EQ(cleared.width, 0);
         EXPECT_EQ(rect->Get(TesRectCtrl::kRight)->GetValue(), -2);
         EXPECT_EQ(rect->Get(TesRectCtrl::kBottom)->GetValue(), -2);
+        for (int which = TesRectCtrl::kLeft; which <= TesRectCtrl::kBottom; ++which)
+            EXPECT_EQ(rect->Get(TesRectCtrl::Which(which))->GetText(), "")
+                << "the cleared rectangle shows no numbers";
+        // A new game's rectangle, never set, is (-1, -1) without an extent too.
+        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, -1, -1), 0);
+        rect->SetObject(Game(), xn::GameActionTextRect);
+        for (int which = TesRectCtrl::kLeft; which <= TesRectCtrl::kBottom; ++which)
+            EXPECT_EQ(rect->Get(TesRectCtrl::Which(which))->GetText(), "") << "nor the unset one " << which;
+        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, 5, 5), 0);
+        rect->SetObject(Game(), xn::GameActionTextRect);
+        EXPECT_EQ(rect->Get(TesRectCtrl::kLeft)->GetText(), "-1")
+            << "a rectangle with an extent shows its corner";
+        EXPECT_EQ(rect->Get(TesRectCtrl::kRight)->GetText(), "3");
         root->RemoveChild(rect);
         delete rect;
     }

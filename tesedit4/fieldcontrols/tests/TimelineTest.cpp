@@ -114,6 +114,20 @@ TEST_F(TimelineTest, ALoneMinusRaisesNothingAndTheCompletedNumberRaisesThePause)
     EXPECT_EQ(Of(kEventWalkStepChanged)[0].x, 12);
 }
 
+// -1 is the animation's own pause, and what a timeline without a frame
+// shows: the box beside the frames stays empty instead of a lone "-1".
+TEST_F(TimelineTest, TheAnimationsOwnPauseShowsAnEmptyBox) {
+    EXPECT_EQ(timeline->PauseField()->GetText(), "") << "a new timeline";
+    timeline->SetPause(120);
+    EXPECT_EQ(timeline->PauseField()->GetText(), "120");
+    timeline->SetPause(-1);
+    EXPECT_EQ(timeline->PauseField()->GetText(), "");
+    EXPECT_TRUE(raised.empty());
+    Type(*timeline->PauseField(), "80");
+    ASSERT_EQ(Of(kEventPauseChanged).size(), 1u);
+    EXPECT_EQ(Of(kEventPauseChanged)[0].x, 80);
+}
+
 TEST_F(TimelineTest, TheOwnersSettersRaiseNothingAndAUserEditRaisesBothValues) {
     timeline->SetFramePosition(3, 4);
     timeline->SetCenter(5, 6);

@@ -162,10 +162,14 @@ TEST_F(CharacterInterfacePanelsTest, TheInterfacePlacementEnablesSizeOrOffsetAnd
     EXPECT_EQ(panel->GetInterfaceClass()->GetItem(0)->text, tr("InterfaceInterfaceClassTip"));
     EXPECT_EQ(panel->GetScrollStep()->GetMinimum(), -100);
     EXPECT_EQ(panel->GetScrollStep()->GetMaximum(), 100);
-    EXPECT_EQ(panel->GetSize()->GetMinimum(), -1);
+    // Below 1 the interface keeps its picture's size: a new interface's
+    // unset -1 shows as an empty box, not as "Size -1".
+    EXPECT_EQ(panel->GetSize()->GetMinimum(), 0);
     EXPECT_EQ(panel->GetSize()->GetMaximum(), 2000);
     const TTesObjRef inventory = Make(eInterfaces, "Inventory");
     panel->SetObject(inventory);
+    EXPECT_EQ(inventory.GetInt(xn::InterfaceSize), -1);
+    EXPECT_EQ(panel->GetSize()->GetText(), "");
     for (int32_t placement = 0; placement <= 5; ++placement) {
         Set(inventory, "InterfaceDisplacement", std::to_string(placement));
         EXPECT_EQ(panel->GetSize()->enabledWanted, placement <= 3) << placement;

@@ -230,6 +230,34 @@ TEST_F(FieldControlsTest, ASpinnerScalesAFloatFieldByItsDecimals) {
     EXPECT_EQ(fine->GetValue(), 53) << "rounded, not truncated";
 }
 
+// A new object's int field holds -1 until it is set. A box whose range
+// admits no -1 shows it empty (the Game page's "Min delay between text
+// skips" read "-1"); where -1 lies in the range it is a value and shows.
+TEST_F(FieldControlsTest, AnUnsetIntShowsAnEmptySpinnerWhereItsRangeAdmitsNoMinusOne) {
+    struct Case {
+        int32_t low, stored;
+        const char* shown;
+    };
+    const Case cases[] = {{0, -1, ""}, {0, 0, "0"}, {0, 250, "250"}, {-100, -1, "-1"}, {1, -1, ""}};
+    for (const Case& c : cases) {
+        Game().SetInt(xn::GameMinDelayBetweenTextSkips, c.stored, 0);
+        auto* spin = Add(new TesSpinCtrl(c.low, 99999, 0), Game(), xn::GameMinDelayBetweenTextSkips);
+        EXPECT_EQ(spin->GetText(), c.shown) << c.low << " " << c.stored;
+        root->RemoveChild(spin);
+        delete spin;
+    }
+    Game().SetInt(xn::GameMinDelayBetweenTextSkips, -1, 0);
+    auto* spin = Add(new TesSpinCtrl(0, 99999, 0), Game(), xn::GameMinDelayBetweenTextSkips);
+    const size_t queued = Queued();
+    LoseFocus(*spin);
+    EXPECT_EQ(spin->GetText(), "") << "leaving the empty box keeps it empty";
+    EXPECT_EQ(Queued(), queued) << "and writes nothing";
+    EXPECT_FALSE(spin->ShowsError());
+    spin->RequestFocus();
+    Type(*spin, "40");
+    EXPECT_EQ(Game().GetInt(xn::GameMinDelayBetweenTextSkips), 40) << "a number typed into it is written";
+}
+
 TEST_F(FieldControlsTest, AFocusedSpinnerShowsTheFieldOnlyAfterTheFocusLeaves) {
     auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
     EXPECT_EQ(spin->GetValue(), 300);

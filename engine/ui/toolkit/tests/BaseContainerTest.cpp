@@ -289,6 +289,43 @@ TEST_F(RootTest, DrawRunsDrawCallbacksInOrderThenRunOnceCallbacksLatestFirst) {
     EXPECT_EQ(calls, (std::vector<std::string>{"draw1"}));
 }
 
+// Notes its drawings; the first one may take it off the root, as the
+// editor's splash does in its last frame.
+class DrawCounted : public Component {
+public:
+    explicit DrawCounted(bool leaves) : Component("counted"), leaves(leaves) {}
+    void Draw() override {
+        ++drawn;
+        if (leaves && drawn == 1) GetBaseContainer()->RemoveOverlay(this);
+    }
+    int drawn = 0;
+
+private:
+    bool leaves;
+};
+
+// A box opened over the splash, in the frame the splash ends, is drawn in
+// that frame: the editor draws only on change, and a skipped box stayed off
+// the screen until the next input.
+TEST_F(RootTest, AnOverlayThatLeavesAsItDrawsLetsTheNextOneDrawInTheSameFrame) {
+    auto* leaving = new DrawCounted(true);
+    leaving->AddRef();
+    auto* box = new DrawCounted(false);
+    auto* last = new DrawCounted(false);
+    root->AddModalOverlay(leaving);
+    root->AddModalOverlay(box);
+    root->AddModalOverlay(last);
+    root->Draw();
+    EXPECT_EQ(leaving->drawn, 1);
+    EXPECT_EQ(box->drawn, 1) << "the box that took the leaving overlay's place";
+    EXPECT_EQ(last->drawn, 1);
+    EXPECT_EQ(root->GetOverlays().size(), 2u);
+    root->Draw();
+    EXPECT_EQ(leaving->drawn, 1);
+    EXPECT_EQ(box->drawn, 2);
+    leaving->Release();
+}
+
 TEST_F(RootTest, CursorFollowsTheDeepestHoveredRequest) {
     auto* panel = Placed(new Container("panel"), 0, 0, 200, 200);
     panel->SetCursor(kCursorHand);

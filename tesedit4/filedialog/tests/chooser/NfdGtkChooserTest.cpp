@@ -140,6 +140,14 @@ TEST_F(NfdGtkChooser, ATypedPathIsChosenAndEscapeCancels) {
     EXPECT_EQ(std::string(path), typed);
     nfd_free(path);
 
+    // Without a title of its caller's the chooser is named for what it does.
+    ChooserDriver untitled("Open File", {"key Escape"});
+    untitled.Start();
+    path = nullptr;
+    EXPECT_EQ(nfd_open_dialog("png", dir.c_str(), nullptr, nullptr, nullptr, &path), NFD_CANCEL);
+    untitled.Join();
+    EXPECT_NE(untitled.window, 0u) << "the untitled chooser found by its name";
+
     ChooserDriver cancel("Open Files", {"key Escape"});
     cancel.Start();
     nfd_path_set set;
