@@ -403,4 +403,27 @@ TEST_F(DemoDebugger, TheConsolesBookmarkSlotsSaveAndLoadTheGame) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// A console save while the start action's Orlin part waits in its Delay: the
+// save goes through and the part goes on after its half second.
+TEST_F(DemoDebugger, AConsoleSaveDuringAnOrlinDelayLetsThePartGoOn) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Handshake(""));
+    ASSERT_TRUE(editor.WaitForLog("Demo Orlin: the garden waits")) << editor.log;
+    editor.Send("CONS", "Console;1");
+    for (char c : std::string("SAVE B02"))
+        editor.Send("CONS", std::string("Char;") + c);
+    editor.Send("CONS", "Down;13;0");
+    editor.Send("CONS", "Console;0");
+    EXPECT_TRUE(editor.WaitForLog("Demo Orlin: half a second later")) << editor.log;
+    EXPECT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
+    std::error_code error;
+    bool saved = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path(), error))
+        saved = saved || entry.path().filename() == "bookmark02.dat";
+    EXPECT_TRUE(saved) << "SAVE B02 writes the second bookmark";
+    editor.Send("EXIT");
+    WaitForEnd();
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 } // namespace
