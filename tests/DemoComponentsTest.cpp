@@ -1,7 +1,8 @@
 // Stored components in the real player, on a copy of the demo whose game
 // holds a script of behaviours that log their hooks and components that name
 // them: the game's clock wakes before the start action, the inventory's and
-// Robin's behaviours wake, the garden's begins at its entry, and the Take
+// Robin's behaviours wake, the inventory's and Take's draw with the frames,
+// the garden's begins at its entry, and the Take
 // button draws at twice its size under a Transform (stored as the editor
 // writes it, "scx" and "scy") with a text over it; components whose settings
 // do not parse, or that select an empty link, are passed over.
@@ -34,10 +35,32 @@ constexpr const char* kHooks = R"(class GardenWatch : SceneBehaviour {
 }
 
 class BagWatch : InterfaceBehaviour {
+    bool drawn = false;
+
     BagWatch(Interface obj, int ID) : InterfaceBehaviour(obj, ID) {}
 
     override void Awake() {
         Debug.Print("Hooks: the inventory is awake");
+    }
+
+    override void Render() {
+        if (!drawn) {
+            drawn = true;
+            Debug.Print("Hooks: the inventory draws");
+        }
+    }
+}
+
+class TakeWatch : ButtonBehaviour {
+    bool drawn = false;
+
+    TakeWatch(Button obj, int ID) : ButtonBehaviour(obj, ID) {}
+
+    override void Render() {
+        if (!drawn) {
+            drawn = true;
+            Debug.Print("Hooks: Take draws");
+        }
     }
 }
 
@@ -148,6 +171,7 @@ std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
         {8, 2, "{'pt':0}", {"-"}},
         // "What a lovely day." in the speech font.
         {9, 1, "{'off':{'x':40,'y':-60},'tx':0,'ft':1,'a':0,'r':false}", {"14:15", "3:1"}},
+        {10, 8, "{'sh':'TakeWatch'}", {}},
     };
     std::string added;
     for (const TComponent& component : components)
@@ -158,10 +182,10 @@ std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
                                   "\" BlockContainerSource=\"\" VBlockContainerZoom=\"-1.000000\">\n"
                                   "\t\t\t<BlockContainerBlocks>\n\t\t\t</BlockContainerBlocks>\n"
                                   "\t\t\t<VBlockContainerPos x=\"0\" y=\"0\"/>\n\t\t</BlockContainer>\n\t";
-    const std::vector<int> take = scaled ? std::vector<int>{6, 8, 9} : std::vector<int>{8};
+    const std::vector<int> take = scaled ? std::vector<int>{6, 8, 9, 10} : std::vector<int>{8};
     const bool made = Replace(ked, "<BlockContainers newId=\"4\"", "<BlockContainers newId=\"5\"") &&
                       Replace(ked, "</BlockContainers>", container + "</BlockContainers>") &&
-                      Replace(ked, "<Components newId=\"2\"", "<Components newId=\"10\"") &&
+                      Replace(ked, "<Components newId=\"2\"", "<Components newId=\"11\"") &&
                       Replace(ked, "\t</Components>", added + "\t</Components>") &&
                       FillList(ked, "<GameBehaviours>", "GameBehaviours", {2}) &&
                       FillList(ked, "<Scene name=\"Garden\"", "SceneComponents", {3, 7}) &&
@@ -222,8 +246,8 @@ TEST(DemoComponents, StoredComponentsComeAliveAndTakeDrawsAtTwiceItsSize) {
     ASSERT_NE(awake, std::string::npos) << log;
     ASSERT_NE(opens, std::string::npos) << log;
     EXPECT_LT(awake, opens) << "the game's behaviour wakes before the start action\n" << log;
-    for (const char* line :
-         {"Hooks: the inventory is awake", "Hooks: Robin is awake", "Hooks: the garden begins"})
+    for (const char* line : {"Hooks: the inventory is awake", "Hooks: Robin is awake",
+                             "Hooks: the garden begins", "Hooks: the inventory draws", "Hooks: Take draws"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_LT(log.find("Hooks: the garden begins"), opens)
         << "the garden is entered before its start action runs";

@@ -271,7 +271,11 @@ void TButton::OnAnimationStopped(TCAnimation* animation) {
 }
 
 void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
-    if (behaviour != nullptr) m_behaviours.push_back(behaviour);
+    if (behaviour == nullptr) return;
+    m_behaviours.push_back(behaviour);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (behaviour->DrawsItself() && registry.Find<RObjBehRender>(m_entity) == nullptr)
+        registry.Emplace(m_entity, RObjBehRender());
 }
 
 void TButton::RemoveBehaviour(ButtonBehaviour* behaviour) {
