@@ -323,10 +323,16 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
     }
     access.resultType = *type;
     // The enums' shared members take any enum; called on a value of one,
-    // they take that one (a comparison of two enums' values is refused).
-    if (objectType->kind == kTypeEnum && objectType->name != 0 && owner == ClassOfType(&AnyEnumType))
+    // or through its type (Mood.Index("Calm")), they take that one (a
+    // comparison of two enums' values is refused).
+    const bool namedEnum = objectType->name != 0 &&
+                           (objectType->kind == kTypeEnum || (typeValue && objectType->enumDef != nullptr));
+    if (namedEnum && owner == ClassOfType(&AnyEnumType)) {
+        bpType named = *objectType;
+        named.kind = kTypeEnum;
         for (bpType& arg : access.resultType.args)
-            if (arg.kind == kTypeEnum && arg.name == 0) arg = *objectType;
+            if (arg.kind == kTypeEnum && arg.name == 0) arg = named;
+    }
     if (access.wantsRef != 0) {
         if (member->tag == kTagVariableDef) {
             access.resultType.isRef = 1;

@@ -14,6 +14,7 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/EnumNames.h"
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
@@ -1036,6 +1037,15 @@ void RegisterEnumMembers() {
             break;
         }
     }
+    // Index(name) takes the enumeration the call names, which the call
+    // passes first (EnumNames.h); a name it lacks gives -1.
+    auto* index = new FunctionDef(kSymIndex, reinterpret_cast<void*>(&ScriptEnumIndex), bpType(kTypeEnum));
+    index->type = bpType(kTypeFuncPtr);
+    index->type.args = {StringType, bpType(kTypeEnum)};
+    index->returnType = bpType();
+    index->isStatic = 1;
+    index->owner = *enums;
+    (*enums)->methods.push_back(index);
 }
 
 } // namespace
