@@ -242,6 +242,19 @@ FunctionDef* ChooseOverload(IndexNode& access, OverloadNode& set, const bpType& 
     return nullptr;
 }
 
+// object's ToString, for a script class that writes none: it stays out of
+// object's member table, so that a class's own ToString is its own method
+// and not an overload of the native's.
+INode* ObjectTextOf(const ClassDef& owner) {
+    if (IsArrayClass(&owner) || (owner.isNative != 0 && owner.name != kSymObject)) return nullptr;
+    if (owner.isStruct != 0 || owner.isInterface != 0) return nullptr;
+    ClassDef* const* objects = BuiltinClassTable().Find(kSymObject);
+    if (objects == nullptr || *objects == nullptr) return nullptr;
+    for (FunctionDef* method : (*objects)->methods)
+        if (method != nullptr && method->name == kSymToString) return method;
+    return nullptr;
+}
+
 bool CheckMember(IndexNode& access, CompileContext& context) {
     INode* object = access.object;
     bpType* objectType = object->GetType();
@@ -274,6 +287,7 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
         return true;
     }
     INode* member = owner->FindMethod(name, &context);
+    if (member == nullptr && name == kSymToString) member = ObjectTextOf(*owner);
     if (member == nullptr) {
         context.AddError(&access, FormatMessage("%s has no field %s", TypeToString(*objectType), NameText(name)));
         return false;

@@ -45,10 +45,6 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"method float::Init", kCasts},
     {"method int::Init", kCasts},
     {"method long::Init", kCasts},
-    {"method object::ToString",
-     "with a native ToString on object, a script class's own ToString is compiled to a function that no "
-     "longer "
-     "takes the receiver alone, so the run-time lookup that a value typed object needs cannot call it"},
     {"method range::Init", "a range is made by its literal (a..b), which the class leaves to it"},
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
