@@ -1,13 +1,16 @@
 // Stored components in the real player, on a copy of the demo whose game
 // holds a script of behaviours that log their hooks and components that name
 // them: the game's clock wakes before the start action, the inventory's and
-// Robin's behaviours wake, the garden's begins at its entry, and the Take
+// Robin's behaviours wake, the inventory's and Take's draw with the frames,
+// the garden's begins at its entry, and the Take
 // button draws at twice its size under a Transform (stored as the editor
 // writes it, "scx" and "scy") with a text over it; components whose settings
 // do not parse, or that select an empty link, are passed over.
 
 #include "DemoRun.h"
+#include "files/Base64.h"
 #include "platform/tests/ScratchDir.h"
+#include "render/tests/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -34,10 +38,32 @@ constexpr const char* kHooks = R"(class GardenWatch : SceneBehaviour {
 }
 
 class BagWatch : InterfaceBehaviour {
+    bool drawn = false;
+
     BagWatch(Interface obj, int ID) : InterfaceBehaviour(obj, ID) {}
 
     override void Awake() {
         Debug.Print("Hooks: the inventory is awake");
+    }
+
+    override void Render() {
+        if (!drawn) {
+            drawn = true;
+            Debug.Print("Hooks: the inventory draws");
+        }
+    }
+}
+
+class TakeWatch : ButtonBehaviour {
+    bool drawn = false;
+
+    TakeWatch(Button obj, int ID) : ButtonBehaviour(obj, ID) {}
+
+    override void Render() {
+        if (!drawn) {
+            drawn = true;
+            Debug.Print("Hooks: Take draws");
+        }
     }
 }
 
@@ -148,6 +174,7 @@ std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
         {8, 2, "{'pt':0}", {"-"}},
         // "What a lovely day." in the speech font.
         {9, 1, "{'off':{'x':40,'y':-60},'tx':0,'ft':1,'a':0,'r':false}", {"14:15", "3:1"}},
+        {10, 8, "{'sh':'TakeWatch'}", {}},
     };
     std::string added;
     for (const TComponent& component : components)
@@ -158,10 +185,10 @@ std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
                                   "\" BlockContainerSource=\"\" VBlockContainerZoom=\"-1.000000\">\n"
                                   "\t\t\t<BlockContainerBlocks>\n\t\t\t</BlockContainerBlocks>\n"
                                   "\t\t\t<VBlockContainerPos x=\"0\" y=\"0\"/>\n\t\t</BlockContainer>\n\t";
-    const std::vector<int> take = scaled ? std::vector<int>{6, 8, 9} : std::vector<int>{8};
+    const std::vector<int> take = scaled ? std::vector<int>{6, 8, 9, 10} : std::vector<int>{8};
     const bool made = Replace(ked, "<BlockContainers newId=\"4\"", "<BlockContainers newId=\"5\"") &&
                       Replace(ked, "</BlockContainers>", container + "</BlockContainers>") &&
-                      Replace(ked, "<Components newId=\"2\"", "<Components newId=\"10\"") &&
+                      Replace(ked, "<Components newId=\"2\"", "<Components newId=\"11\"") &&
                       Replace(ked, "\t</Components>", added + "\t</Components>") &&
                       FillList(ked, "<GameBehaviours>", "GameBehaviours", {2}) &&
                       FillList(ked, "<Scene name=\"Garden\"", "SceneComponents", {3, 7}) &&
@@ -222,8 +249,8 @@ TEST(DemoComponents, StoredComponentsComeAliveAndTakeDrawsAtTwiceItsSize) {
     ASSERT_NE(awake, std::string::npos) << log;
     ASSERT_NE(opens, std::string::npos) << log;
     EXPECT_LT(awake, opens) << "the game's behaviour wakes before the start action\n" << log;
-    for (const char* line :
-         {"Hooks: the inventory is awake", "Hooks: Robin is awake", "Hooks: the garden begins"})
+    for (const char* line : {"Hooks: the inventory is awake", "Hooks: Robin is awake",
+                             "Hooks: the garden begins", "Hooks: the inventory draws", "Hooks: Take draws"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_LT(log.find("Hooks: the garden begins"), opens)
         << "the garden is entered before its start action runs";
@@ -426,6 +453,73 @@ TEST(DemoComponents, TakesMovieAndParticlesShowOverTheButton) {
             EXPECT_GT(changed, 50) << "shown over the inventory";
         else
             EXPECT_LT(changed, 20) << "nothing over Take";
+    }
+}
+
+// A shader text stored compressed, as the editor writes it.
+std::string CompressedShaderText(const std::string& plain) {
+    uLongf size = compressBound(uLong(plain.size()));
+    std::string block(4 + size, '\0');
+    for (int i = 0; i < 4; ++i)
+        block[size_t(i)] = char((plain.size() >> (8 * i)) & 0xFF);
+    compress(reinterpret_cast<Bytef*>(&block[4]), &size, reinterpret_cast<const Bytef*>(plain.data()),
+             uLong(plain.size()));
+    block.resize(4 + size);
+    return "KSCBIN" + Base64Encode(block.data(), uint32_t(block.size()));
+}
+
+// A compiled shader that paints whatever its picture covers magenta: the
+// sprite's own attributes and matrix, the picture's coverage times the
+// drawing's alpha, premultiplied.
+std::string TintShaderElement() {
+    const std::string vertex =
+        "attribute vec2 position; attribute vec2 uv; uniform mat4 mvp_mat; varying vec2 at; "
+        "void main() { at = uv; gl_Position = mvp_mat * vec4(position, 0.0, 1.0); }";
+    const std::string pixel =
+        "uniform sampler2D texel; uniform vec4 color; varying vec2 at; void main() { "
+        "float a = texture2D(texel, at).a * color.a; gl_FragColor = vec4(a, 0.0, a, a); }";
+    const std::string text = GlslShaderText(vertex, pixel) + ShaderEntry("hlsl4", "ps", "", "x") +
+                             ShaderEntry("hlsl4", "vs", "", "x");
+    return "<Shaders newId=\"1\" versionedId=\"-1\" tableId=\"36\">\n\t\t<Shader name=\"Tint\" id=\"0\" "
+           "order=\"0\" lastModified=\"-1\" ShaderFS=\"\" ShaderVS=\"\" ShaderCompiled=\"" +
+           CompressedShaderText(text) + "\">\n\t\t</Shader>";
+}
+
+int MagentaPixels(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += demotest::Near(shot.At(x, y), 255, 0, 255, 40) ? 1 : 0;
+    return count;
+}
+
+// Take's shader component draws the button through the compiled shader
+// that the component links: the button turns magenta where its picture
+// covers, and nothing else in the inventory does. A shader link that names
+// no shader leaves the button as it is.
+TEST(DemoComponents, TakesShaderTintsTheButton) {
+    struct TCase {
+        const char* name;
+        const char* link;
+        bool tinted;
+    };
+    const TCase cases[] = {{"the tint shader", "36:0", true}, {"an empty link", "-", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir home;
+        const TComponent shader{2, 7, "{'sh':0,'U':{}}", {c.link}};
+        const std::string folder = TakeCopy(
+            home, {shader}, {"<Shaders newId=\"0\" versionedId=\"-1\" tableId=\"36\">", TintShaderElement()});
+        ASSERT_FALSE(folder.empty());
+        const TTakeShots shots = PlayTake(folder, home, {});
+        ASSERT_TRUE(shots.shown) << shots.log;
+        demotest::SaveShot(shots.later, std::string("take-shader-") + (c.tinted ? "tinted" : "plain"));
+        const int take = MagentaPixels(shots.later, 4, 316, 76, 356);
+        if (c.tinted)
+            EXPECT_GT(take, 200) << "Take drawn magenta\n" << shots.log;
+        else
+            EXPECT_EQ(take, 0) << shots.log;
+        EXPECT_EQ(MagentaPixels(shots.later, 80, 312, 640, 360), 0) << "only Take is tinted";
     }
 }
 

@@ -337,67 +337,134 @@ TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
-// The console's LOAD and SAVE with bookmark slots, typed from the editor's
-// side: SAVE B01 keeps Robin where his walk ended, the console moves him to
-// the net, LOAD B01 puts him back; LOAD B3 (one digit short) and SAVE S01
-// (no such kind for SAVE) do nothing. P logs where he stands.
-TEST_F(DemoDebugger, TheConsolesBookmarkSlotsSaveAndLoadTheGame) {
-    Start();
-    ASSERT_NO_FATAL_FAILURE(Handshake(""));
-    // Once the start action's Orlin part has run to its end.
-    ASSERT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
-    ASSERT_TRUE(editor.log.find("Demo walk: Robin stands at 580,300") != std::string::npos) << editor.log;
-    ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, kWaitMs));
-    const auto type = [this](const std::string& line) {
+// The demo played with the console typed from the editor's side, once the
+// start action's Orlin part has run to its end.
+class DemoConsole : public DemoDebugger {
+protected:
+    void SetUp() override {
+        DemoDebugger::SetUp();
+        Start();
+        ASSERT_NO_FATAL_FAILURE(Handshake(""));
+        ASSERT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
+        ASSERT_TRUE(editor.log.find("Demo walk: Robin stands at 580,300") != std::string::npos) << editor.log;
+        ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, kWaitMs));
+    }
+    void Type(const std::string& line) {
         editor.Send("CONS", "Console;1");
         for (char c : line)
             editor.Send("CONS", std::string("Char;") + c);
         editor.Send("CONS", "Down;13;0");
         editor.Send("CONS", "Console;0");
-    };
+    }
+    size_t Count(const std::string& text) const {
+        size_t found = 0;
+        for (size_t at = editor.log.find(text); at != std::string::npos; at = editor.log.find(text, at + 1))
+            ++found;
+        return found;
+    }
     // P logs where Robin stands: the last such line after one more came
     // (a key pressed as the console closes may go to it, so P is pressed
     // again until the line comes).
-    const std::string state = "Demo state: Robin at ";
-    const auto count = [&] {
-        size_t found = 0;
-        for (size_t at = editor.log.find(state); at != std::string::npos; at = editor.log.find(state, at + 1))
-            ++found;
-        return found;
-    };
-    const auto stateAfter = [&]() {
-        const size_t before = count();
-        for (int press = 0; press < 10 && count() == before; ++press) {
+    std::string RobinAfterP() {
+        const std::string state = "Demo state: Robin at ";
+        const size_t before = Count(state);
+        for (int press = 0; press < 10 && Count(state) == before; ++press) {
             playertest::PressKeyInWindowTitled(demotest::kTitle, 'p');
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (count() == before && std::chrono::steady_clock::now() < until)
+            while (Count(state) == before && std::chrono::steady_clock::now() < until)
                 editor.ReadFor(50);
         }
         const size_t at = editor.log.rfind(state);
-        if (count() == before || at == std::string::npos) return std::string();
+        if (Count(state) == before || at == std::string::npos) return std::string();
         const size_t from = at + state.size();
         return editor.log.substr(from, editor.log.find(',', editor.log.find(',', from) + 1) - from);
-    };
+    }
     // The player's savegame folder lies somewhere in its data.
-    const auto saved = [this](const std::string& name) {
+    bool Saved(const std::string& name) const {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path(), error))
             if (entry.path().filename() == name) return true;
         return false;
-    };
-    type("SAVE B01");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!saved("bookmark01.dat") && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(saved("bookmark01.dat")) << "SAVE B01 writes the first bookmark";
-    type("SET CHARACTERTOOBJECT Robin Net");
-    EXPECT_EQ(stateAfter(), "60,225") << editor.log;
-    type("LOAD B3");
-    type("SAVE S01");
-    EXPECT_EQ(stateAfter(), "60,225") << "LOAD B3 and SAVE S01 change nothing\n" << editor.log;
-    EXPECT_FALSE(saved("savegame01.dat"));
-    type("LOAD B01");
-    EXPECT_EQ(stateAfter(), "580,300") << "LOAD B01 puts him back\n" << editor.log;
+    }
+    bool SavedWithin(const std::string& name, int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!Saved(name) && std::chrono::steady_clock::now() < until)
+            editor.ReadFor(50);
+        return Saved(name);
+    }
+    void End() {
+        editor.Send("EXIT");
+        WaitForEnd();
+        EXPECT_EQ(run.status, 0) << run.output;
+    }
+};
+
+// The console's LOAD and SAVE with bookmark slots: SAVE B01 keeps Robin
+// where his walk ended, the console moves him to the net, LOAD B01 puts him
+// back; LOAD B3 (one digit short) and SAVE S01 (no such kind for SAVE) do
+// nothing.
+TEST_F(DemoConsole, TheBookmarkSlotsSaveAndLoadTheGame) {
+    Type("SAVE B01");
+    EXPECT_TRUE(SavedWithin("bookmark01.dat", kWaitMs)) << "SAVE B01 writes the first bookmark";
+    Type("SET CHARACTERTOOBJECT Robin Net");
+    EXPECT_EQ(RobinAfterP(), "60,225") << editor.log;
+    Type("LOAD B3");
+    Type("SAVE S01");
+    EXPECT_EQ(RobinAfterP(), "60,225") << "LOAD B3 and SAVE S01 change nothing\n" << editor.log;
+    EXPECT_FALSE(Saved("savegame01.dat"));
+    Type("LOAD B01");
+    EXPECT_EQ(RobinAfterP(), "580,300") << "LOAD B01 puts him back\n" << editor.log;
+    End();
+}
+
+// LOAD Snn loads the savegame the menu saved into its place nn: the game
+// saved in the menu's first place (M, a click on it, V) with Robin where his
+// walk ended; back in the garden (G) the console moves him to the net;
+// LOAD S07 (no savegame there) leaves him, LOAD S00 puts him back, and the
+// saving action goes on after its save part in the loaded game.
+TEST_F(DemoConsole, TheSavegameSlotLoadsTheMenusSavegame) {
+    constexpr int kFirstPlaceX = 120, kFirstPlaceY = 85;
+    const std::string saved = "Demo: the game was saved";
+    playertest::PressKeyInWindowTitled(demotest::kTitle, 'm');
+    // The menu shows after the scene change: until then a click picks no
+    // place and V saves nowhere.
+    for (int tries = 0; tries < 10 && !Saved("savegame00.dat"); ++tries) {
+        demotest::ClickInGame(kFirstPlaceX, kFirstPlaceY);
+        playertest::PressKeyInWindowTitled(demotest::kTitle, 'v');
+        SavedWithin("savegame00.dat", 3000);
+    }
+    ASSERT_TRUE(Saved("savegame00.dat")) << editor.log;
+    ASSERT_TRUE(editor.WaitForLog(saved)) << editor.log;
+    const size_t savedLines = Count(saved);
+    playertest::PressKeyInWindowTitled(demotest::kTitle, 'g');
+    Type("SET CHARACTERTOOBJECT Robin Net");
+    EXPECT_EQ(RobinAfterP(), "60,225") << editor.log;
+    Type("LOAD S07");
+    EXPECT_EQ(RobinAfterP(), "60,225") << "LOAD S07 finds no savegame and changes nothing\n" << editor.log;
+    Type("LOAD S00");
+    EXPECT_EQ(RobinAfterP(), "580,300") << "LOAD S00 puts him back\n" << editor.log;
+    EXPECT_EQ(Count(saved), savedLines + 1) << "the loaded game goes on after its save part\n" << editor.log;
+    End();
+}
+
+// A console save while the start action's Orlin part waits in its Delay: the
+// save goes through and the part goes on after its half second.
+TEST_F(DemoDebugger, AConsoleSaveDuringAnOrlinDelayLetsThePartGoOn) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Handshake(""));
+    ASSERT_TRUE(editor.WaitForLog("Demo Orlin: the garden waits")) << editor.log;
+    editor.Send("CONS", "Console;1");
+    for (char c : std::string("SAVE B02"))
+        editor.Send("CONS", std::string("Char;") + c);
+    editor.Send("CONS", "Down;13;0");
+    editor.Send("CONS", "Console;0");
+    EXPECT_TRUE(editor.WaitForLog("Demo Orlin: half a second later")) << editor.log;
+    EXPECT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
+    std::error_code error;
+    bool saved = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path(), error))
+        saved = saved || entry.path().filename() == "bookmark02.dat";
+    EXPECT_TRUE(saved) << "SAVE B02 writes the second bookmark";
     editor.Send("EXIT");
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;

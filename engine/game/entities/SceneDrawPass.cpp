@@ -15,6 +15,7 @@
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/entities/TMXRenderer.h"
+#include "game/objects/TButton.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
@@ -77,11 +78,12 @@ uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRe
     return scene.GetLightColorAt(object, walk != nullptr ? wxPoint(walk->x, walk->y) : wxPoint());
 }
 
+// A hook may detach behaviours, its own too.
 void RenderBehaviours(TEntityRegistry& registry, uint32_t entity) {
-    TObject** object = registry.Find<TObject*>(entity);
-    if (object == nullptr || *object == nullptr) return;
-    // A hook may detach behaviours, its own too.
-    CallEachBehaviour((*object)->GetBehaviours(), [](ObjectBehaviour& behaviour) { behaviour.Render(); });
+    if (TObject** object = registry.Find<TObject*>(entity); object != nullptr && *object != nullptr)
+        CallEachBehaviour((*object)->GetBehaviours(), [](ObjectBehaviour& behaviour) { behaviour.Render(); });
+    if (TButton** button = registry.Find<TButton*>(entity); button != nullptr && *button != nullptr)
+        CallEachBehaviour((*button)->GetBehaviours(), [](ButtonBehaviour& behaviour) { behaviour.Render(); });
 }
 
 // Consecutive entities whose pictures go through the renderer's sprite path

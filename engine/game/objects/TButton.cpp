@@ -117,7 +117,7 @@ void TButton::Activate() {
     StartMovie();
     TEntityRegistry& registry = TEntityRegistry::Get();
     if (!m_activePicture->IsPathEmpty() || !m_inactivePicture->IsPathEmpty() ||
-        registry.Find<RMovie>(m_entity) != nullptr)
+        registry.Find<RMovie>(m_entity) != nullptr || registry.Find<RObjBehRender>(m_entity) != nullptr)
         registry.Emplace(m_entity, ERenderable());
     registry.Emplace(m_entity, EActive());
     const TTesObjRef animation = GetLink(xn::ButtonAnimation);
@@ -271,7 +271,14 @@ void TButton::OnAnimationStopped(TCAnimation* animation) {
 }
 
 void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
-    if (behaviour != nullptr) m_behaviours.push_back(behaviour);
+    if (behaviour == nullptr) return;
+    m_behaviours.push_back(behaviour);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (!behaviour->DrawsItself()) return;
+    if (registry.Find<RObjBehRender>(m_entity) == nullptr) registry.Emplace(m_entity, RObjBehRender());
+    // A button without pictures is drawn for its behaviours all the same.
+    if (registry.Find<EActive>(m_entity) != nullptr && registry.Find<ERenderable>(m_entity) == nullptr)
+        registry.Emplace(m_entity, ERenderable());
 }
 
 void TButton::RemoveBehaviour(ButtonBehaviour* behaviour) {

@@ -66,6 +66,8 @@ public:
     void StartMovie();
     // Script behaviours; the button holds one reference of each.
     const std::vector<ButtonBehaviour*>& GetBehaviours() const { return m_behaviours; }
+    // The list takes the caller's reference; a behaviour with its own
+    // Render marks the button's entity for the draw pass.
     void AddBehaviour(ButtonBehaviour* behaviour);
     // Every occurrence: OnDestroy, then the list's reference goes.
     void RemoveBehaviour(ButtonBehaviour* behaviour);

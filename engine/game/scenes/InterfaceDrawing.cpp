@@ -95,6 +95,7 @@ void TGInterface::Draw() {
     Matrix3Translation(matrix, float(m_position.x), float(m_position.y));
     if (const RTransform* own = registry.Find<RTransform>(m_entity)) std::copy_n(own->matrix.data(), 9, matrix);
     if (!m_background->IsPathEmpty()) m_background->Draw(matrix, -1, nullptr, m_alpha, 1.0f);
+    RenderHook();
     PlaceItemsInSlots();
     DrawSceneEntities(m_entity);
     if (m_interface.GetBool(xn::InterfaceDrawActionText)) DrawActionText();

@@ -301,10 +301,23 @@ void TGInterface::LoadComponents() {
         InterfaceBehaviour* behaviour = MakeInterfaceComponentBehaviour(m_interface, component, m_entity);
         if (behaviour == nullptr) continue;
         behaviour->Awake();
-        m_behaviours.push_back(behaviour);
+        AddBehaviour(behaviour);
     }
     for (TButton* button : m_buttons)
         button->LoadComponents();
+}
+
+void TGInterface::AddBehaviour(InterfaceBehaviour* behaviour) {
+    if (behaviour == nullptr) return;
+    m_behaviours.push_back(behaviour);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (behaviour->DrawsItself() && registry.Find<RObjBehRender>(m_entity) == nullptr)
+        registry.Emplace(m_entity, RObjBehRender());
+}
+
+void TGInterface::RenderHook() {
+    if (TEntityRegistry::Get().Find<RObjBehRender>(m_entity) == nullptr) return;
+    CallEachBehaviour(m_behaviours, [](InterfaceBehaviour& behaviour) { behaviour.Render(); });
 }
 
 // A behaviour's hook may attach or detach behaviours, itself included.

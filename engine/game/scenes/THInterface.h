@@ -81,8 +81,13 @@ public:
     const std::vector<TItem*>& GetItems() const { return m_items; }
     TButton* GetActiveCommandButton() const { return m_activeCommandButton; }
     std::vector<InterfaceBehaviour*>& GetBehaviours() { return m_behaviours; }
+    // The list takes the caller's reference; a behaviour with its own
+    // Render marks the interface's entity for the draw.
+    void AddBehaviour(InterfaceBehaviour* behaviour);
     void UpdateHook(float seconds);
     void FixedStepHook();
+    // The behaviours' own Render, over the background and under the buttons.
+    void RenderHook();
 
 protected:
     void SynchroniseButtons();

@@ -87,8 +87,11 @@ void AttachSceneBehaviour(const TTesObjRef& target, void* script) {
 }
 
 void AttachInterfaceBehaviour(const TTesObjRef& target, void* script) {
-    if (THInterface* interface = RunningInterface(target))
-        AwakeAndAppend(interface->GetBehaviours(), InterfaceBehaviourAdapter(script));
+    if (THInterface* interface = RunningInterface(target)) {
+        InterfaceBehaviour* behaviour = InterfaceBehaviourAdapter(script);
+        behaviour->Awake();
+        interface->AddBehaviour(behaviour);
+    }
 }
 
 void AttachButtonBehaviour(const TTesObjRef& target, void* script) {

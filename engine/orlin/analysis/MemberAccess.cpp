@@ -242,6 +242,19 @@ FunctionDef* ChooseOverload(IndexNode& access, OverloadNode& set, const bpType& 
     return nullptr;
 }
 
+// object's ToString, for a script class that writes none: it stays out of
+// object's member table, so that a class's own ToString is its own method
+// and not an overload of the native's.
+INode* ObjectTextOf(const ClassDef& owner) {
+    if (IsArrayClass(&owner) || (owner.isNative != 0 && owner.name != kSymObject)) return nullptr;
+    if (owner.isStruct != 0 || owner.isInterface != 0) return nullptr;
+    ClassDef* const* objects = BuiltinClassTable().Find(kSymObject);
+    if (objects == nullptr || *objects == nullptr) return nullptr;
+    for (FunctionDef* method : (*objects)->methods)
+        if (method != nullptr && method->name == kSymToString) return method;
+    return nullptr;
+}
+
 bool CheckMember(IndexNode& access, CompileContext& context) {
     INode* object = access.object;
     bpType* objectType = object->GetType();
@@ -274,6 +287,7 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
         return true;
     }
     INode* member = owner->FindMethod(name, &context);
+    if (member == nullptr && name == kSymToString) member = ObjectTextOf(*owner);
     if (member == nullptr) {
         context.AddError(&access, FormatMessage("%s has no field %s", TypeToString(*objectType), NameText(name)));
         return false;
@@ -323,10 +337,16 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
     }
     access.resultType = *type;
     // The enums' shared members take any enum; called on a value of one,
-    // they take that one (a comparison of two enums' values is refused).
-    if (objectType->kind == kTypeEnum && objectType->name != 0 && owner == ClassOfType(&AnyEnumType))
+    // or through its type (Mood.Index("Calm")), they take that one (a
+    // comparison of two enums' values is refused).
+    const bool namedEnum = objectType->name != 0 &&
+                           (objectType->kind == kTypeEnum || (typeValue && objectType->enumDef != nullptr));
+    if (namedEnum && owner == ClassOfType(&AnyEnumType)) {
+        bpType named = *objectType;
+        named.kind = kTypeEnum;
         for (bpType& arg : access.resultType.args)
-            if (arg.kind == kTypeEnum && arg.name == 0) arg = *objectType;
+            if (arg.kind == kTypeEnum && arg.name == 0) arg = named;
+    }
     if (access.wantsRef != 0) {
         if (member->tag == kTagVariableDef) {
             access.resultType.isRef = 1;

@@ -221,6 +221,7 @@ public:
     void Awake() override { this->Plain(slot::kAwake); }
     void OnDestroy() override { this->Plain(slot::kOnDestroy); }
     void MouseEvent(const ::MouseEvent& event) override { this->WithAddress(slot::kPanelMouseEvent, &event); }
+    bool DrawsItself() const override { return this->Has(slot::kPanelRender); }
     void Render() override { this->Plain(slot::kPanelRender); }
     void Update(float delta) override { this->WithFloat(slot::kPanelUpdate, delta); }
     void FixedUpdate() override { this->Plain(slot::kPanelFixedUpdate); }

@@ -6,6 +6,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DevirtualisedCalls.h"
 #include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/EnumNames.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/runtime/RuntimeNatives.h"
@@ -37,6 +38,8 @@ bool BodyEmitter::Call(FunctionCallNode* call, MIR_op_t* out) {
         if (access->isMember && !target && KindOf(callee) == kTypeFunc) return ClosureCall(call, callee, out);
         if (access->isMember && !target && KindOf(callee) == kTypeFuncPtr) return PointerCall(call, callee, out);
         if (!access->isMember || !target) return Refuse(call, "this call");
+        if (target->nativeEntry == reinterpret_cast<void*>(&ScriptEnumIndex))
+            return EnumIndexCall(call, access, target, out);
         // A wide string's natives take it first, whether the records
         // make them methods or statics of a reference.
         if (KindOf(access->object) == kTypeWideText && access->GetReceiver())
@@ -484,6 +487,27 @@ bool BodyEmitter::NativeCall(FunctionCallNode* call, const std::string& name, vo
         return NativeArgument(call->args[i - extra], type, value);
     };
     return CallByAddress(call, name.c_str(), address, signature.back(), argument, out, extra);
+}
+
+// An enum's Index through its type: the enumeration's registered names
+// go first.
+bool BodyEmitter::EnumIndexCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target,
+                                MIR_op_t* out) {
+    const bpType* type = access->object != nullptr ? access->object->GetType() : nullptr;
+    if (type == nullptr || type->enumDef == nullptr || call->args.size() != 1)
+        return Refuse(call, "Index without the enumeration's name");
+    const int32_t names = RegisterEnumNames(*type->enumDef);
+    const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
+        if (i == 0) {
+            value = Int(names);
+            passed = MIR_T_I32;
+            return true;
+        }
+        passed = MIR_T_P;
+        return NativeArgument(call->args[0], target->type.args.front(), value);
+    };
+    return CallByAddress(call, "enum::Index", target->nativeEntry, target->type.args.back(), argument, out,
+                         1);
 }
 
 // File.Read fills its string argument's text in place.

@@ -558,6 +558,7 @@ private:
     static bool FillsTextArgument(void* address);
     bool OwnTextArgument(INode* arg, MIR_op_t& out);
     bool StructNativeCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out);
+    bool EnumIndexCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out);
     bool StructAddressOf(INode* value, MIR_op_t& address);
     bool NativeAccessor(IndexNode* access, FieldDef* property, const MIR_op_t* receiver, const MIR_op_t* assigned,
                         MIR_op_t* out);

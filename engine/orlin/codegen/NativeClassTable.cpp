@@ -14,6 +14,8 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/EnumNames.h"
+#include "orlin/codegen/ObjectTexts.h"
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
@@ -1036,6 +1038,15 @@ void RegisterEnumMembers() {
             break;
         }
     }
+    // Index(name) takes the enumeration the call names, which the call
+    // passes first (EnumNames.h); a name it lacks gives -1.
+    auto* index = new FunctionDef(kSymIndex, reinterpret_cast<void*>(&ScriptEnumIndex), bpType(kTypeEnum));
+    index->type = bpType(kTypeFuncPtr);
+    index->type.args = {StringType, bpType(kTypeEnum)};
+    index->returnType = bpType();
+    index->isStatic = 1;
+    index->owner = *enums;
+    (*enums)->methods.push_back(index);
 }
 
 } // namespace
@@ -1089,6 +1100,27 @@ void DeclareObjectRefcount() {
     (*objects)->fields.push_back(property);
 }
 
+// object's ToString, listed with object's methods but kept out of its
+// member table (the checker reaches it for a class that writes none): a
+// class's own ToString stays a method of its own, which the native finds
+// when it runs.
+void DeclareObjectText() {
+    ClassDef* const* objects = BuiltinClassTable().Find(kSymObject);
+    if (objects == nullptr || *objects == nullptr) return;
+    for (const FunctionDef* method : (*objects)->methods)
+        if (method != nullptr && method->name == kSymToString) return;
+    auto* text = new FunctionDef(kSymToString, reinterpret_cast<void*>(&ScriptObjectToString), StringType);
+    text->type = bpType(kTypeFuncPtr);
+    text->type.args = {StringType};
+    text->returnType = bpType();
+    text->functionKind = kFunctionNativeMethod;
+    text->owner = *objects;
+    CompileContext context;
+    context.isLibraryUnit = true;
+    text->ResolveSignature(context);
+    (*objects)->methods.push_back(text);
+}
+
 // IntPtr's ToString: the same text a string built with the address gives.
 // The first stage has declared the class already, so its members are
 // collected again with the new one.
@@ -1113,6 +1145,7 @@ void RegisterScriptApi() {
         engine_api_standin::DebugStackReader() = reinterpret_cast<void*>(&DebugGetStack);
         RegisterEngineApi();
         DeclareObjectRefcount();
+        DeclareObjectText();
         const struct {
             const char* name;
             uint8_t kind;

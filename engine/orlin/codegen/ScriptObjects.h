@@ -81,6 +81,8 @@ public:
     virtual void Awake() {}
     virtual void OnDestroy() {}
     virtual void MouseEvent(const ::MouseEvent&) {}
+    // Whether Render is the behaviour's own: the draw pass calls only those.
+    virtual bool DrawsItself() const { return false; }
     virtual void Render() {}
     virtual void Update(float) {}
     virtual void FixedUpdate() {}
@@ -91,6 +93,7 @@ public:
     virtual void Awake() {}
     virtual void OnDestroy() {}
     virtual void MouseEvent(const ::MouseEvent&) {}
+    virtual bool DrawsItself() const { return false; }
     virtual void Render() {}
     virtual void Update(float) {}
     virtual void FixedUpdate() {}

@@ -448,4 +448,41 @@ TEST_F(RunningInterfaces, BehavioursDetachedOrAttachedDuringTheUpdateWalkAreWalk
     EXPECT_EQ(calls, "a+");
 }
 
+// Behaviours that count their Render calls; draws tells whether Render is
+// their own, as a script class's adapter tells it.
+template <class Behaviour> class Drawing : public Behaviour {
+public:
+    explicit Drawing(bool draws) : m_draws(draws) {}
+    bool DrawsItself() const override { return m_draws; }
+    void Render() override { ++renders; }
+    int renders = 0;
+
+private:
+    bool m_draws;
+};
+
+// The interface's and a button's behaviours with a Render of their own are
+// called as the interface draws, the button's though it has no pictures;
+// one that keeps the default leaves its owner's entity unmarked.
+TEST_F(RunningInterfaces, BehavioursWithTheirOwnRenderDrawWithTheInterface) {
+    AddButton(6, Box(0, 0, 10, 10));
+    THInterface interface(bar);
+    ASSERT_EQ(interface.GetButtons().size(), 1u);
+    TButton& button = *interface.GetButtons()[0];
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    auto* quiet = new Drawing<InterfaceBehaviour>(false);
+    interface.AddBehaviour(quiet);
+    EXPECT_EQ(registry.Find<RObjBehRender>(interface.GetEntity()), nullptr) << "no Render of its own";
+    auto* panel = new Drawing<InterfaceBehaviour>(true);
+    interface.AddBehaviour(panel);
+    auto* own = new Drawing<ButtonBehaviour>(true);
+    button.AddBehaviour(own);
+    EXPECT_NE(registry.Find<RObjBehRender>(interface.GetEntity()), nullptr);
+    EXPECT_NE(registry.Find<RObjBehRender>(button.GetEntity()), nullptr);
+    ASSERT_NE(registry.Find<EActive>(button.GetEntity()), nullptr);
+    interface.Draw();
+    EXPECT_EQ(panel->renders, 1);
+    EXPECT_EQ(own->renders, 1) << "the button's, in the draw pass";
+}
+
 } // namespace

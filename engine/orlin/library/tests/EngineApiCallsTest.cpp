@@ -17,6 +17,12 @@ namespace {
 
 // "@" becomes the mode, so each mode compiles a class of its own.
 const char kApiCallsSource[] = R"(
+enum Shade@ { Light, Dark = 5 }
+class Named@ {
+    string label = "named";
+    string ToString() { return label + "!"; }
+}
+class Plain@ {}
 class ApiCalls@ {
     static int PlatformIsLinux() { return Tes.Platform == "linux" ? 1 : 0; }
     // Two texts' addresses: equal to themselves, unequal to each other.
@@ -47,6 +53,28 @@ class ApiCalls@ {
         range r = 2...7;
         return r.start * 100 + r.end * 10 + r.stride;
     }
+    // Values looked up by name, in an enumeration of the script and in one
+    // of the engine's; a name the enumeration lacks gives -1.
+    static int EnumsByName() {
+        Shade@ dark = Shade@.Index("Dark");
+        EventType up = EventType.Index("MouseUp");
+        string name = "Pale";
+        Shade@ none = Shade@.Index(name);
+        return (dark == Shade@.Dark ? 1 : 0) + (up == EventType.MouseUp ? 10 : 0) + (none.ToString() == "-1" ? 100 : 0);
+    }
+    // A value typed object prints as its class does: the class's own
+    // ToString (which reads its object's field), or "{Class:hex}" for a
+    // class without one, typed by it too, and in a string built with it.
+    static int ObjectTexts() {
+        object named = new Named@();
+        object plain = new Plain@();
+        Plain@ typed = new Plain@();
+        Named@ own = new Named@();
+        string text = plain.ToString();
+        string form = typed.ToString();
+        return (named.ToString() == "named!" ? 1 : 0) + (text.StartsWith("{Plain@:") ? 10 : 0) +
+               (form.StartsWith("{Plain@:") && form.EndsWith("}") ? 100 : 0) + ("${named} ${own}" == "named! named!" ? 1000 : 0);
+    }
     static int WideTextSums() {
         wstring a = wstring("ab");
         wstring sum = wstring.Add(a, wstring("cd"));
@@ -62,8 +90,9 @@ struct TApiCall {
 };
 
 const TApiCall kCalls[] = {
-    {"PlatformIsLinux", 1}, {"PlatformLength", 5}, {"AddressesCompare", 11}, {"AddressText", 11},
-    {"TextSums", 111},      {"WideTextSums", 111}, {"RangeWords", 271},
+    {"PlatformIsLinux", 1}, {"PlatformLength", 5}, {"AddressesCompare", 11},
+    {"AddressText", 11},    {"TextSums", 111},     {"WideTextSums", 111},
+    {"RangeWords", 271},    {"EnumsByName", 111},  {"ObjectTexts", 1111},
 };
 
 class EngineApiCalls : public LibraryModeTest {};

@@ -42,14 +42,9 @@ inline constexpr TApiGap kMissingGaps[] = {
     {"class any", "the any kind has no members, and no class is made for it"},
     {"method char::Init", kCasts},
     {"method double::Init", kCasts},
-    {"method enum::Index",
-     "looking a value up by name needs the enumeration at the call, which the shared class lacks"},
     {"method float::Init", kCasts},
     {"method int::Init", kCasts},
     {"method long::Init", kCasts},
-    {"method object::ToString", "a native ToString on object would answer in place of a script class's own "
-                                "ToString where the value is typed "
-                                "object: it needs a virtual slot of every class"},
     {"method range::Init", "a range is made by its literal (a..b), which the class leaves to it"},
     {"method string::CleanUp", kValueRoutines},
     {"method string::Clone", kValueRoutines},
