@@ -835,6 +835,35 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "-333333333333333\n-47619047619047\n-47619047619047\n333333333333333\n1000000000000000\n-3\n0\n", {}},
+    // References through an interface's table count at the object's start:
+    // the last one, dropped through the second interface, runs the
+    // destructor once, and a weak reference then reads null.
+    {"InterfaceReferencesCountAtTheObjectsStart",
+     "interface IA { int A(); }\n"
+     "interface IB { int B(); }\n"
+     "class Two : IA, IB {\n"
+     "    int v;\n"
+     "    Two(int x) { v = x; }\n"
+     "    int A() { return v; }\n"
+     "    int B() { return v * 10; }\n"
+     "    ~Two { Print(\"gone ${v}\"); }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Two t = new Two(1);\n"
+     "        IB b = t;\n"
+     "        IA a = t;\n"
+     "        weak Two w = t;\n"
+     "        t = null;\n"
+     "        Print(\"a ${a.A()} b ${b.B()}\");\n"
+     "        a = null;\n"
+     "        Print(\"b only\");\n"
+     "        b = null;\n"
+     "        Print(w == null ? \"end\" : \"still there\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "a 1 b 10\nb only\ngone 1\nend\n0\n", {}},
     // Locals that name an element of an array parameter borrow it with the
     // passes on where nothing in the function can let go of an object; the
     // others hold their element until the function returns, whatever the
