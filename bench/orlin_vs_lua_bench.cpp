@@ -24,6 +24,10 @@
 // that no part of the compiler was tuned for, as machine code against Lua
 // and LuaJIT: n-body in float (5 bodies, 100,000 steps) and a word count
 // of 1 MiB of text in a Map<string,int>.
+// Six more of plain game logic, as machine code against Lua and LuaJIT (goal
+// a ratio of at most 1): n-body over Body objects, a quicksort, binary trees,
+// a 2 MiB word count by counts[w] += 1, a matrix multiply, and three virtual
+// methods of four subclasses called through a base-typed array.
 
 #include <benchmark/benchmark.h>
 
@@ -595,6 +599,155 @@ void BM_OrlinNativeShapesAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinNativeShapesAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The rest of the untuned kernels, as machine code against Lua and LuaJIT:
+// a quicksort of 10^6 ints from a Park-Miller generator, binary trees of
+// depth 16 (one kept, eight made, checked and dropped), a 2 MiB word count
+// over a 4,096-word vocabulary by counts[w] += 1, and a 200 x 200 double[]
+// matrix multiply done 10 times.
+const char kQuicksortScript[] =
+    "class QuicksortBench {\n"
+    "    static void Sort(int[] a, int low, int high) {\n"
+    "        int lo = low;\n"
+    "        int hi = high;\n"
+    "        while (lo < hi) {\n"
+    "            int p = a[(lo + hi) / 2];\n"
+    "            int i = lo;\n"
+    "            int j = hi;\n"
+    "            while (i <= j) {\n"
+    "                while (a[i] < p) { i++; }\n"
+    "                while (a[j] > p) { j--; }\n"
+    "                if (i <= j) { int t = a[i]; a[i] = a[j]; a[j] = t; i++; j--; }\n"
+    "            }\n"
+    "            if (j - lo < hi - i) { Sort(a, lo, j); lo = i; } else { Sort(a, i, hi); hi = j; }\n"
+    "        }\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        int n = 1000000;\n"
+    "        int[] a = new int[](n);\n"
+    "        long seed = 42L;\n"
+    "        for (int i = 0; i < n; i++) { seed = seed * 16807L % 2147483647L; a[i] = int(seed % 1000000L); "
+    "}\n"
+    "        Sort(a, 0, n - 1);\n"
+    "        for (int i = 1; i < n; i++) { if (a[i - 1] > a[i]) { return -1; } }\n"
+    "        return a[0] + a[n / 2] + a[n - 1];\n"
+    "    }\n"
+    "}\n";
+const char kLuaQuicksort[] =
+    "local floor = math.floor "
+    "local function sort(a, lo, hi) "
+    "  while lo < hi do "
+    "    local p = a[floor((lo + hi) / 2)] "
+    "    local i, j = lo, hi "
+    "    while i <= j do "
+    "      while a[i] < p do i = i + 1 end "
+    "      while a[j] > p do j = j - 1 end "
+    "      if i <= j then a[i], a[j] = a[j], a[i] i = i + 1 j = j - 1 end "
+    "    end "
+    "    if j - lo < hi - i then sort(a, lo, j) lo = i else sort(a, i, hi) hi = j end "
+    "  end "
+    "end "
+    "return function() "
+    "  local n = 1000000 local a = {} local seed = 42 "
+    "  for i = 0, n - 1 do seed = seed * 16807 % 2147483647 a[i] = seed % 1000000 end "
+    "  sort(a, 0, n - 1) "
+    "  for i = 1, n - 1 do if a[i - 1] > a[i] then return -1 end end "
+    "  return a[0] + a[floor(n / 2)] + a[n - 1] "
+    "end ";
+
+void BM_OrlinNativeQuicksortAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kQuicksortScript, "QuicksortBench", kLuaQuicksort, 1499097,
+                  "quicksort of 10^6 ints Orlin machine code / Lua", false, 5,
+                  "quicksort of 10^6 ints Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeQuicksortAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kBinaryTreesScript[] =
+    "class TreeNode { TreeNode left; TreeNode right; }\n"
+    "class BinaryTreesBench {\n"
+    "    static TreeNode Make(int depth) {\n"
+    "        TreeNode node = new TreeNode();\n"
+    "        if (depth > 0) { node.left = Make(depth - 1); node.right = Make(depth - 1); }\n"
+    "        return node;\n"
+    "    }\n"
+    "    static int Check(TreeNode node) {\n"
+    "        if (node.left == null) { return 1; }\n"
+    "        return 1 + Check(node.left) + Check(node.right);\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        TreeNode kept = Make(16);\n"
+    "        int total = 0;\n"
+    "        for (int i = 0; i < 8; i++) { total += Check(Make(16)); }\n"
+    "        return total + Check(kept);\n"
+    "    }\n"
+    "}\n";
+const char kLuaBinaryTrees[] =
+    "local function make(d) if d > 0 then return {make(d - 1), make(d - 1)} end return {} end "
+    "local function check(node) if node[1] == nil then return 1 end return 1 + check(node[1]) + "
+    "check(node[2]) end "
+    "return function() "
+    "  local kept = make(16) local total = 0 "
+    "  for i = 0, 7 do total = total + check(make(16)) end "
+    "  return total + check(kept) "
+    "end ";
+
+void BM_OrlinNativeBinaryTreesAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071,
+                  "binary trees of depth 16 Orlin machine code / Lua", false, 5,
+                  "binary trees of depth 16 Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeBinaryTreesAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kMatrixScript[] =
+    "class MatrixBench {\n"
+    "    static int Main() {\n"
+    "        int n = 200;\n"
+    "        double[] a = new double[](n * n);\n"
+    "        double[] b = new double[](n * n);\n"
+    "        double[] c = new double[](n * n);\n"
+    "        for (int i = 0; i < n; i++) {\n"
+    "            for (int j = 0; j < n; j++) { a[i * n + j] = double((i + j) % 7); b[i * n + j] = double((i "
+    "* j) % 5); }\n"
+    "        }\n"
+    "        double total = 0.0d;\n"
+    "        for (int round = 0; round < 10; round++) {\n"
+    "            for (int i = 0; i < n; i++) {\n"
+    "                for (int j = 0; j < n; j++) {\n"
+    "                    double s = 0.0d;\n"
+    "                    for (int k = 0; k < n; k++) { s += a[i * n + k] * b[k * n + j]; }\n"
+    "                    c[i * n + j] = s;\n"
+    "                }\n"
+    "            }\n"
+    "            total += c[round * 7 * n + round * 3];\n"
+    "            a[round] = a[round] + 1.0d;\n"
+    "        }\n"
+    "        double sum = 0.0d;\n"
+    "        for (int i = 0; i < n * n; i++) { sum += c[i]; }\n"
+    "        return int(sum) + int(total);\n"
+    "    }\n"
+    "}\n";
+const char kLuaMatrix[] =
+    "return function() "
+    "  local n = 200 local a, b, c = {}, {}, {} "
+    "  for i = 0, n - 1 do for j = 0, n - 1 do a[i * n + j] = (i + j) % 7 + 0.0 b[i * n + j] = (i * j) % 5 + "
+    "0.0 end end "
+    "  local total = 0.0 "
+    "  for round = 0, 9 do "
+    "    for i = 0, n - 1 do for j = 0, n - 1 do local s = 0.0 "
+    "      for k = 0, n - 1 do s = s + a[i * n + k] * b[k * n + j] end c[i * n + j] = s end end "
+    "    total = total + c[round * 7 * n + round * 3] "
+    "    a[round] = a[round] + 1.0 "
+    "  end "
+    "  local sum = 0.0 for i = 0, n * n - 1 do sum = sum + c[i] end "
+    "  return math.floor(sum) + math.floor(total) "
+    "end ";
+
+void BM_OrlinNativeMatrixMultiplyAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kMatrixScript, "MatrixBench", kLuaMatrix, 38414280,
+                  "200 x 200 matrix multiply 10 times Orlin machine code / Lua", false, 5,
+                  "200 x 200 matrix multiply 10 times Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeMatrixMultiplyAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A text of at least 1 MiB: words "w0" to "w999" in a scattered order, each
 // followed by a space; the words are counted in a map. The result is the
 // number of different words times 1,000,000 plus the count of "w7".
@@ -635,27 +788,62 @@ int64_t WordCountResult() {
 
 // The map is the built-in library's: the script is compiled as a game's
 // stored unit, which brings the instances it uses.
-void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+void RunLibraryAgainstLua(benchmark::State& state, const char* script, const char* lua, int64_t expected,
+                          const char* label, const char* jitLabel) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(0);
     LoadScriptLibrary();
     TStoredScript container;
     container.containerId = 991;
-    container.code = StoreOrlinText(kWordCountScript).text;
+    container.code = StoreOrlinText(script).text;
     CompileGameScripts({container}, "");
     FunctionDef* main = nullptr;
     for (ClassDef* owner : LastCompiledGameClasses())
         for (FunctionDef* method : owner->methods)
             if (method->name == InternSymbol("Main")) main = method;
-    const int64_t expected = WordCountResult();
     if (!main) state.SkipWithError("the script was refused");
     else
-        PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, kLuaWordCount, expected,
-                    "1 MiB word count Map<string,int> Orlin machine code / Lua", 5,
-                    "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
+        PairWithLua(
+            state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, 5, jitLabel);
     SetScriptInterpretation(interpretation);
 }
+
+void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+    RunLibraryAgainstLua(state, kWordCountScript, kLuaWordCount, WordCountResult(),
+                         "1 MiB word count Map<string,int> Orlin machine code / Lua",
+                         "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
+}
 BENCHMARK(BM_OrlinNativeWordCountAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kWordCount2MiBScript[] =
+    "class WordCount2MiBBench {\n"
+    "    static int Main() {\n"
+    "        string text = \"\";\n"
+    "        int i = 0;\n"
+    "        while (text.Len() < 2097152) { text += \"w${((i % 65536) * 7919) % 4096} \"; i++; }\n"
+    "        string[] words = text.Split(\" \");\n"
+    "        Map<string, int> counts = new Map<string, int>();\n"
+    "        for w in words { if (w.Len() > 0) { counts[w] += 1; } }\n"
+    "        return counts.Len * 100000 + counts[\"w7\"];\n"
+    "    }\n"
+    "}\n";
+const char kLuaWordCount2MiB[] =
+    "return function() "
+    "  local parts = {} local length = 0 local i = 0 "
+    "  while length < 2097152 do local w = 'w' .. (((i % 65536) * 7919) % 4096) .. ' ' parts[#parts + 1] = w "
+    "    length = length + #w i = i + 1 end "
+    "  local text = table.concat(parts) local counts = {} local different = 0 "
+    "  for w in text:gmatch('%S+') do local c = counts[w] if c then counts[w] = c + 1 "
+    "    else counts[w] = 1 different = different + 1 end end "
+    "  return different * 100000 + counts['w7'] "
+    "end ";
+
+void BM_OrlinNativeWordCount2MiBAgainstLua(benchmark::State& state) {
+    RunLibraryAgainstLua(state, kWordCount2MiBScript, kLuaWordCount2MiB, 409600090,
+                         "2 MiB word count counts[w] += 1 Orlin machine code / Lua",
+                         "2 MiB word count counts[w] += 1 Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeWordCount2MiBAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The passes before machine code: each machine-code kernel compiled once
 // with them off (level 0) and once on (level 2), the two timed interleaved
