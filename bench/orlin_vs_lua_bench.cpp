@@ -789,9 +789,9 @@ int64_t WordCountResult() {
 // The map is the built-in library's: the script is compiled as a game's
 // stored unit, which brings the instances it uses.
 void RunLibraryAgainstLua(benchmark::State& state, const char* script, const char* lua, int64_t expected,
-                          const char* label, const char* jitLabel) {
+                          const char* label, const char* jitLabel, bool interpret = false) {
     const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(0);
+    SetScriptInterpretation(interpret ? 1 : 0);
     LoadScriptLibrary();
     TStoredScript container;
     container.containerId = 991;
@@ -844,6 +844,40 @@ void BM_OrlinNativeWordCount2MiBAgainstLua(benchmark::State& state) {
                          "2 MiB word count counts[w] += 1 Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeWordCount2MiBAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The six kernels interpreted, against Lua 5.4 alone (reported).
+void BM_OrlinInterpretedKernelsAgainstLua(benchmark::State& state) {
+    const struct {
+        const char* script;
+        const char* className;
+        const char* lua;
+        int64_t expected;
+        const char* label;
+    } kKernels[] = {
+        {kNBodyObjectsScript, "NBodyObjectsBench", kLuaNBodyObjects, kNBodyObjectsResult,
+         "n-body Body objects Orlin interpreted / Lua"},
+        {kQuicksortScript, "QuicksortBench", kLuaQuicksort, 1499097,
+         "quicksort of 10^6 ints Orlin interpreted / Lua"},
+        {kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071,
+         "binary trees of depth 16 Orlin interpreted / Lua"},
+        {kMatrixScript, "MatrixBench", kLuaMatrix, 38414280,
+         "200 x 200 matrix multiply 10 times Orlin interpreted / Lua"},
+        {kShapesScript, "ShapesBench", kLuaShapes, kShapesResult,
+         "3 virtual methods of 4 subclasses Orlin interpreted / Lua"},
+    };
+    const int64_t kernel = state.range(0);
+    if (kernel == 5) {
+        RunLibraryAgainstLua(state, kWordCount2MiBScript, kLuaWordCount2MiB, 409600090,
+                             "2 MiB word count counts[w] += 1 Orlin interpreted / Lua", nullptr, true);
+        return;
+    }
+    const auto& entry = kKernels[kernel];
+    RunAgainstLua(state, entry.script, entry.className, entry.lua, entry.expected, entry.label, true);
+}
+BENCHMARK(BM_OrlinInterpretedKernelsAgainstLua)
+    ->DenseRange(0, 5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The passes before machine code: each machine-code kernel compiled once
 // with them off (level 0) and once on (level 2), the two timed interleaved
