@@ -24,6 +24,10 @@
 // that no part of the compiler was tuned for, as machine code against Lua
 // and LuaJIT: n-body in float (5 bodies, 100,000 steps) and a word count
 // of 1 MiB of text in a Map<string,int>.
+// Six more of plain game logic, as machine code against Lua and LuaJIT (goal
+// a ratio of at most 1): n-body over Body objects, a quicksort, binary trees,
+// a 2 MiB word count by counts[w] += 1, a matrix multiply, and three virtual
+// methods of four subclasses called through a base-typed array.
 
 #include <benchmark/benchmark.h>
 
@@ -392,6 +396,358 @@ void BM_OrlinNativeNBodyAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinNativeNBodyAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Game logic written the plain way: n-body over five Body objects of seven
+// doubles, read through locals that name the array's elements (200,000
+// steps; the result is the energy after them times -10^6, rounded), and
+// four subclasses overriding three virtual methods, sixteen objects called
+// through a base-typed array 10^7 times. Both as machine code against Lua
+// and LuaJIT, whose peers use tables and metatables alike.
+const char kNBodyObjectsScript[] =
+    "class Body {\n"
+    "    double x; double y; double z; double vx; double vy; double vz; double mass;\n"
+    "    Body(double px, double py, double pz, double qx, double qy, double qz, double m) {\n"
+    "        x = px; y = py; z = pz; vx = qx; vy = qy; vz = qz; mass = m;\n"
+    "    }\n"
+    "}\n"
+    "class NBodyObjectsBench {\n"
+    "    static void Advance(Body[] bodies, double dt) {\n"
+    "        int n = bodies.Len;\n"
+    "        for (int i = 0; i < n; i++) {\n"
+    "            Body b = bodies[i];\n"
+    "            for (int j = i + 1; j < n; j++) {\n"
+    "                Body c = bodies[j];\n"
+    "                double dx = b.x - c.x; double dy = b.y - c.y; double dz = b.z - c.z;\n"
+    "                double d2 = dx * dx + dy * dy + dz * dz;\n"
+    "                double mag = dt / (d2 * Math.Sqrt(d2));\n"
+    "                double bm = b.mass * mag; double cm = c.mass * mag;\n"
+    "                b.vx -= dx * cm; b.vy -= dy * cm; b.vz -= dz * cm;\n"
+    "                c.vx += dx * bm; c.vy += dy * bm; c.vz += dz * bm;\n"
+    "            }\n"
+    "        }\n"
+    "        for (int i = 0; i < n; i++) {\n"
+    "            Body b = bodies[i];\n"
+    "            b.x += dt * b.vx; b.y += dt * b.vy; b.z += dt * b.vz;\n"
+    "        }\n"
+    "    }\n"
+    "    static double Energy(Body[] bodies) {\n"
+    "        double e = 0.0d;\n"
+    "        int n = bodies.Len;\n"
+    "        for (int i = 0; i < n; i++) {\n"
+    "            Body b = bodies[i];\n"
+    "            e += 0.5d * b.mass * (b.vx * b.vx + b.vy * b.vy + b.vz * b.vz);\n"
+    "            for (int j = i + 1; j < n; j++) {\n"
+    "                Body c = bodies[j];\n"
+    "                double dx = b.x - c.x; double dy = b.y - c.y; double dz = b.z - c.z;\n"
+    "                e -= b.mass * c.mass / Math.Sqrt(dx * dx + dy * dy + dz * dz);\n"
+    "            }\n"
+    "        }\n"
+    "        return e;\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        double pi = 3.141592653589793d;\n"
+    "        double solar = 4.0d * pi * pi;\n"
+    "        double days = 365.24d;\n"
+    "        Body[] bodies = new Body[](5);\n"
+    "        bodies[0] = new Body(0.0d, 0.0d, 0.0d, 0.0d, 0.0d, 0.0d, solar);\n"
+    "        bodies[1] = new Body(4.84143144246472090d, -1.16032004402742839d, -0.103622044471123109d, "
+    "0.00166007664274403694d * days, 0.00769901118419740425d * days, -0.0000690460016972063023d * days, "
+    "0.000954791938424326609d * solar);\n"
+    "        bodies[2] = new Body(8.34336671824457987d, 4.12479856412430479d, -0.403523417114321381d, "
+    "-0.00276742510726862411d * days, 0.00499852801234917238d * days, 0.0000230417297573763929d * days, "
+    "0.000285885980666130812d * solar);\n"
+    "        bodies[3] = new Body(12.8943695621391310d, -15.1111514016986312d, -0.223307578892655734d, "
+    "0.00296460137564761618d * days, 0.00237847173959480950d * days, -0.0000296589568540237556d * days, "
+    "0.0000436624404335156298d * solar);\n"
+    "        bodies[4] = new Body(15.3796971148509165d, -25.9193146099879641d, 0.179258772950371181d, "
+    "0.00268067772490389322d * days, 0.00162824170038242295d * days, -0.0000951592254519715870d * days, "
+    "0.0000515138902046611451d * solar);\n"
+    "        double px = 0.0d; double py = 0.0d; double pz = 0.0d;\n"
+    "        for (int i = 0; i < 5; i++) { Body b = bodies[i]; px += b.vx * b.mass; py += b.vy * b.mass; pz "
+    "+= b.vz * b.mass; }\n"
+    "        Body sun = bodies[0];\n"
+    "        sun.vx = -px / solar; sun.vy = -py / solar; sun.vz = -pz / solar;\n"
+    "        for (int step = 0; step < 200000; step++) { Advance(bodies, 0.01d); }\n"
+    "        return int(-Energy(bodies) * 1000000.0d + 0.5d);\n"
+    "    }\n"
+    "}\n";
+constexpr int64_t kNBodyObjectsResult = 169084;
+
+const char kLuaNBodyObjects[] =
+    "local sqrt = math.sqrt "
+    "local function advance(bodies, n, dt) "
+    "  for i = 1, n do local b = bodies[i] "
+    "    for j = i + 1, n do local c = bodies[j] "
+    "      local dx, dy, dz = b.x - c.x, b.y - c.y, b.z - c.z "
+    "      local d2 = dx * dx + dy * dy + dz * dz local mag = dt / (d2 * sqrt(d2)) "
+    "      local bm, cm = b.mass * mag, c.mass * mag "
+    "      b.vx = b.vx - dx * cm b.vy = b.vy - dy * cm b.vz = b.vz - dz * cm "
+    "      c.vx = c.vx + dx * bm c.vy = c.vy + dy * bm c.vz = c.vz + dz * bm "
+    "    end end "
+    "  for i = 1, n do local b = bodies[i] b.x = b.x + dt * b.vx b.y = b.y + dt * b.vy b.z = b.z + dt * b.vz "
+    "end "
+    "end "
+    "local function energy(bodies, n) "
+    "  local e = 0 "
+    "  for i = 1, n do local b = bodies[i] "
+    "    e = e + 0.5 * b.mass * (b.vx * b.vx + b.vy * b.vy + b.vz * b.vz) "
+    "    for j = i + 1, n do local c = bodies[j] "
+    "      local dx, dy, dz = b.x - c.x, b.y - c.y, b.z - c.z "
+    "      e = e - b.mass * c.mass / sqrt(dx * dx + dy * dy + dz * dz) end end "
+    "  return e "
+    "end "
+    "local function body(x, y, z, vx, vy, vz, mass) return {x = x, y = y, z = z, vx = vx, vy = vy, vz = vz, "
+    "mass = mass} end "
+    "return function() "
+    "  local pi = 3.141592653589793 local solar = 4 * pi * pi local days = 365.24 "
+    "  local bodies = { "
+    "    body(0, 0, 0, 0, 0, 0, solar), "
+    "    body(4.84143144246472090, -1.16032004402742839, -0.103622044471123109, 0.00166007664274403694 * "
+    "days, 0.00769901118419740425 * days, -0.0000690460016972063023 * days, 0.000954791938424326609 * "
+    "solar), "
+    "    body(8.34336671824457987, 4.12479856412430479, -0.403523417114321381, -0.00276742510726862411 * "
+    "days, 0.00499852801234917238 * days, 0.0000230417297573763929 * days, 0.000285885980666130812 * solar), "
+    "    body(12.8943695621391310, -15.1111514016986312, -0.223307578892655734, 0.00296460137564761618 * "
+    "days, 0.00237847173959480950 * days, -0.0000296589568540237556 * days, 0.0000436624404335156298 * "
+    "solar), "
+    "    body(15.3796971148509165, -25.9193146099879641, 0.179258772950371181, 0.00268067772490389322 * "
+    "days, 0.00162824170038242295 * days, -0.0000951592254519715870 * days, 0.0000515138902046611451 * "
+    "solar)} "
+    "  local px, py, pz = 0, 0, 0 "
+    "  for i = 1, 5 do local b = bodies[i] px = px + b.vx * b.mass py = py + b.vy * b.mass pz = pz + b.vz * "
+    "b.mass end "
+    "  local sun = bodies[1] sun.vx = -px / solar sun.vy = -py / solar sun.vz = -pz / solar "
+    "  for step = 1, 200000 do advance(bodies, #bodies, 0.01) end "
+    "  return math.floor(-energy(bodies, #bodies) * 1000000 + 0.5) "
+    "end ";
+
+void BM_OrlinNativeNBodyObjectsAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kNBodyObjectsScript, "NBodyObjectsBench", kLuaNBodyObjects, kNBodyObjectsResult,
+                  "n-body Body objects Orlin machine code / Lua", false, 5,
+                  "n-body Body objects Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeNBodyObjectsAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kShapesScript[] =
+    "class Shape {\n"
+    "    int w; int h;\n"
+    "    Shape(int a, int b) { w = a; h = b; }\n"
+    "    virtual int Area() { return 0; }\n"
+    "    virtual int Edge() { return 0; }\n"
+    "    virtual int Grow(int by) { return 0; }\n"
+    "}\n"
+    "class Rect : Shape { Rect(int a, int b) : Shape(a, b) {} override int Area() { return w * h; } override "
+    "int Edge() { return 2 * (w + h); } override int Grow(int by) { w += by; return w; } }\n"
+    "class Square : Shape { Square(int a) : Shape(a, a) {} override int Area() { return w * w; } override "
+    "int Edge() { return 4 * w; } override int Grow(int by) { w += by; h = w; return w; } }\n"
+    "class Tri : Shape { Tri(int a, int b) : Shape(a, b) {} override int Area() { return w * h * 2; } "
+    "override int Edge() { return w + h + w; } override int Grow(int by) { h += by; return h; } }\n"
+    "class Line : Shape { Line(int a) : Shape(a, 0) {} override int Area() { return 0; } override int Edge() "
+    "{ return w; } override int Grow(int by) { w -= by; return -w; } }\n"
+    "class ShapesBench {\n"
+    "    static int Main() {\n"
+    "        Shape[] shapes = new Shape[](16);\n"
+    "        for (int i = 0; i < 16; i++) {\n"
+    "            int k = i % 4;\n"
+    "            if (k == 0) { shapes[i] = new Rect(i + 1, i + 2); }\n"
+    "            else if (k == 1) { shapes[i] = new Square(i + 1); }\n"
+    "            else if (k == 2) { shapes[i] = new Tri(i + 2, i + 3); }\n"
+    "            else { shapes[i] = new Line(i + 5); }\n"
+    "        }\n"
+    "        int total = 0;\n"
+    "        for (int i = 0; i < 10000000; i++) {\n"
+    "            Shape s = shapes[i % 16];\n"
+    "            total += s.Area() + s.Edge();\n"
+    "            total += s.Grow(i % 8 == 0 ? 1 : 0);\n"
+    "            total = total % 1073741824;\n"
+    "        }\n"
+    "        return total;\n"
+    "    }\n"
+    "}\n";
+constexpr int64_t kShapesResult = 463651400;
+
+const char kLuaShapes[] = "local Shape = {} Shape.__index = Shape "
+                          "local function class(area, edge, grow) local c = setmetatable({Area = area, Edge "
+                          "= edge, Grow = grow}, Shape) c.__index = c return c end "
+                          "local Rect = class(function(s) return s.w * s.h end, function(s) return 2 * (s.w "
+                          "+ s.h) end, function(s, by) s.w = s.w + by return s.w end) "
+                          "local Square = class(function(s) return s.w * s.w end, function(s) return 4 * s.w "
+                          "end, function(s, by) s.w = s.w + by s.h = s.w return s.w end) "
+                          "local Tri = class(function(s) return s.w * s.h * 2 end, function(s) return s.w + "
+                          "s.h + s.w end, function(s, by) s.h = s.h + by return s.h end) "
+                          "local Line = class(function(s) return 0 end, function(s) return s.w end, "
+                          "function(s, by) s.w = s.w - by return -s.w end) "
+                          "return function() "
+                          "  local shapes = {} "
+                          "  for i = 0, 15 do local k = i % 4 local s "
+                          "    if k == 0 then s = setmetatable({w = i + 1, h = i + 2}, Rect) "
+                          "    elseif k == 1 then s = setmetatable({w = i + 1, h = i + 1}, Square) "
+                          "    elseif k == 2 then s = setmetatable({w = i + 2, h = i + 3}, Tri) "
+                          "    else s = setmetatable({w = i + 5, h = 0}, Line) end "
+                          "    shapes[i + 1] = s end "
+                          "  local total = 0 "
+                          "  for i = 0, 9999999 do local s = shapes[i % 16 + 1] "
+                          "    total = total + s:Area() + s:Edge() "
+                          "    total = total + s:Grow(i % 8 == 0 and 1 or 0) "
+                          "    total = total % 1073741824 end "
+                          "  return total "
+                          "end ";
+
+void BM_OrlinNativeShapesAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kShapesScript, "ShapesBench", kLuaShapes, kShapesResult,
+                  "3 virtual methods of 4 subclasses Orlin machine code / Lua", false, 5,
+                  "3 virtual methods of 4 subclasses Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeShapesAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The rest of the untuned kernels, as machine code against Lua and LuaJIT:
+// a quicksort of 10^6 ints from a Park-Miller generator, binary trees of
+// depth 16 (one kept, eight made, checked and dropped), a 2 MiB word count
+// over a 4,096-word vocabulary by counts[w] += 1, and a 200 x 200 double[]
+// matrix multiply done 10 times.
+const char kQuicksortScript[] =
+    "class QuicksortBench {\n"
+    "    static void Sort(int[] a, int low, int high) {\n"
+    "        int lo = low;\n"
+    "        int hi = high;\n"
+    "        while (lo < hi) {\n"
+    "            int p = a[(lo + hi) / 2];\n"
+    "            int i = lo;\n"
+    "            int j = hi;\n"
+    "            while (i <= j) {\n"
+    "                while (a[i] < p) { i++; }\n"
+    "                while (a[j] > p) { j--; }\n"
+    "                if (i <= j) { int t = a[i]; a[i] = a[j]; a[j] = t; i++; j--; }\n"
+    "            }\n"
+    "            if (j - lo < hi - i) { Sort(a, lo, j); lo = i; } else { Sort(a, i, hi); hi = j; }\n"
+    "        }\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        int n = 1000000;\n"
+    "        int[] a = new int[](n);\n"
+    "        long seed = 42L;\n"
+    "        for (int i = 0; i < n; i++) { seed = seed * 16807L % 2147483647L; a[i] = int(seed % 1000000L); "
+    "}\n"
+    "        Sort(a, 0, n - 1);\n"
+    "        for (int i = 1; i < n; i++) { if (a[i - 1] > a[i]) { return -1; } }\n"
+    "        return a[0] + a[n / 2] + a[n - 1];\n"
+    "    }\n"
+    "}\n";
+const char kLuaQuicksort[] =
+    "local floor = math.floor "
+    "local function sort(a, lo, hi) "
+    "  while lo < hi do "
+    "    local p = a[floor((lo + hi) / 2)] "
+    "    local i, j = lo, hi "
+    "    while i <= j do "
+    "      while a[i] < p do i = i + 1 end "
+    "      while a[j] > p do j = j - 1 end "
+    "      if i <= j then a[i], a[j] = a[j], a[i] i = i + 1 j = j - 1 end "
+    "    end "
+    "    if j - lo < hi - i then sort(a, lo, j) lo = i else sort(a, i, hi) hi = j end "
+    "  end "
+    "end "
+    "return function() "
+    "  local n = 1000000 local a = {} local seed = 42 "
+    "  for i = 0, n - 1 do seed = seed * 16807 % 2147483647 a[i] = seed % 1000000 end "
+    "  sort(a, 0, n - 1) "
+    "  for i = 1, n - 1 do if a[i - 1] > a[i] then return -1 end end "
+    "  return a[0] + a[floor(n / 2)] + a[n - 1] "
+    "end ";
+
+void BM_OrlinNativeQuicksortAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kQuicksortScript, "QuicksortBench", kLuaQuicksort, 1499097,
+                  "quicksort of 10^6 ints Orlin machine code / Lua", false, 5,
+                  "quicksort of 10^6 ints Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeQuicksortAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kBinaryTreesScript[] =
+    "class TreeNode { TreeNode left; TreeNode right; }\n"
+    "class BinaryTreesBench {\n"
+    "    static TreeNode Make(int depth) {\n"
+    "        TreeNode node = new TreeNode();\n"
+    "        if (depth > 0) { node.left = Make(depth - 1); node.right = Make(depth - 1); }\n"
+    "        return node;\n"
+    "    }\n"
+    "    static int Check(TreeNode node) {\n"
+    "        if (node.left == null) { return 1; }\n"
+    "        return 1 + Check(node.left) + Check(node.right);\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        TreeNode kept = Make(16);\n"
+    "        int total = 0;\n"
+    "        for (int i = 0; i < 8; i++) { total += Check(Make(16)); }\n"
+    "        return total + Check(kept);\n"
+    "    }\n"
+    "}\n";
+const char kLuaBinaryTrees[] =
+    "local function make(d) if d > 0 then return {make(d - 1), make(d - 1)} end return {} end "
+    "local function check(node) if node[1] == nil then return 1 end return 1 + check(node[1]) + "
+    "check(node[2]) end "
+    "return function() "
+    "  local kept = make(16) local total = 0 "
+    "  for i = 0, 7 do total = total + check(make(16)) end "
+    "  return total + check(kept) "
+    "end ";
+
+void BM_OrlinNativeBinaryTreesAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071,
+                  "binary trees of depth 16 Orlin machine code / Lua", false, 5,
+                  "binary trees of depth 16 Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeBinaryTreesAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kMatrixScript[] =
+    "class MatrixBench {\n"
+    "    static int Main() {\n"
+    "        int n = 200;\n"
+    "        double[] a = new double[](n * n);\n"
+    "        double[] b = new double[](n * n);\n"
+    "        double[] c = new double[](n * n);\n"
+    "        for (int i = 0; i < n; i++) {\n"
+    "            for (int j = 0; j < n; j++) { a[i * n + j] = double((i + j) % 7); b[i * n + j] = double((i "
+    "* j) % 5); }\n"
+    "        }\n"
+    "        double total = 0.0d;\n"
+    "        for (int round = 0; round < 10; round++) {\n"
+    "            for (int i = 0; i < n; i++) {\n"
+    "                for (int j = 0; j < n; j++) {\n"
+    "                    double s = 0.0d;\n"
+    "                    for (int k = 0; k < n; k++) { s += a[i * n + k] * b[k * n + j]; }\n"
+    "                    c[i * n + j] = s;\n"
+    "                }\n"
+    "            }\n"
+    "            total += c[round * 7 * n + round * 3];\n"
+    "            a[round] = a[round] + 1.0d;\n"
+    "        }\n"
+    "        double sum = 0.0d;\n"
+    "        for (int i = 0; i < n * n; i++) { sum += c[i]; }\n"
+    "        return int(sum) + int(total);\n"
+    "    }\n"
+    "}\n";
+const char kLuaMatrix[] =
+    "return function() "
+    "  local n = 200 local a, b, c = {}, {}, {} "
+    "  for i = 0, n - 1 do for j = 0, n - 1 do a[i * n + j] = (i + j) % 7 + 0.0 b[i * n + j] = (i * j) % 5 + "
+    "0.0 end end "
+    "  local total = 0.0 "
+    "  for round = 0, 9 do "
+    "    for i = 0, n - 1 do for j = 0, n - 1 do local s = 0.0 "
+    "      for k = 0, n - 1 do s = s + a[i * n + k] * b[k * n + j] end c[i * n + j] = s end end "
+    "    total = total + c[round * 7 * n + round * 3] "
+    "    a[round] = a[round] + 1.0 "
+    "  end "
+    "  local sum = 0.0 for i = 0, n * n - 1 do sum = sum + c[i] end "
+    "  return math.floor(sum) + math.floor(total) "
+    "end ";
+
+void BM_OrlinNativeMatrixMultiplyAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kMatrixScript, "MatrixBench", kLuaMatrix, 38414280,
+                  "200 x 200 matrix multiply 10 times Orlin machine code / Lua", false, 5,
+                  "200 x 200 matrix multiply 10 times Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeMatrixMultiplyAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A text of at least 1 MiB: words "w0" to "w999" in a scattered order, each
 // followed by a space; the words are counted in a map. The result is the
 // number of different words times 1,000,000 plus the count of "w7".
@@ -432,27 +788,96 @@ int64_t WordCountResult() {
 
 // The map is the built-in library's: the script is compiled as a game's
 // stored unit, which brings the instances it uses.
-void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+void RunLibraryAgainstLua(benchmark::State& state, const char* script, const char* lua, int64_t expected,
+                          const char* label, const char* jitLabel, bool interpret = false) {
     const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(0);
+    SetScriptInterpretation(interpret ? 1 : 0);
     LoadScriptLibrary();
     TStoredScript container;
     container.containerId = 991;
-    container.code = StoreOrlinText(kWordCountScript).text;
+    container.code = StoreOrlinText(script).text;
     CompileGameScripts({container}, "");
     FunctionDef* main = nullptr;
     for (ClassDef* owner : LastCompiledGameClasses())
         for (FunctionDef* method : owner->methods)
             if (method->name == InternSymbol("Main")) main = method;
-    const int64_t expected = WordCountResult();
     if (!main) state.SkipWithError("the script was refused");
     else
-        PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, kLuaWordCount, expected,
-                    "1 MiB word count Map<string,int> Orlin machine code / Lua", 5,
-                    "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
+        PairWithLua(
+            state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, 5, jitLabel);
     SetScriptInterpretation(interpretation);
 }
+
+void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+    RunLibraryAgainstLua(state, kWordCountScript, kLuaWordCount, WordCountResult(),
+                         "1 MiB word count Map<string,int> Orlin machine code / Lua",
+                         "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
+}
 BENCHMARK(BM_OrlinNativeWordCountAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kWordCount2MiBScript[] =
+    "class WordCount2MiBBench {\n"
+    "    static int Main() {\n"
+    "        string text = \"\";\n"
+    "        int i = 0;\n"
+    "        while (text.Len() < 2097152) { text += \"w${((i % 65536) * 7919) % 4096} \"; i++; }\n"
+    "        string[] words = text.Split(\" \");\n"
+    "        Map<string, int> counts = new Map<string, int>();\n"
+    "        for w in words { if (w.Len() > 0) { counts[w] += 1; } }\n"
+    "        return counts.Len * 100000 + counts[\"w7\"];\n"
+    "    }\n"
+    "}\n";
+const char kLuaWordCount2MiB[] =
+    "return function() "
+    "  local parts = {} local length = 0 local i = 0 "
+    "  while length < 2097152 do local w = 'w' .. (((i % 65536) * 7919) % 4096) .. ' ' parts[#parts + 1] = w "
+    "    length = length + #w i = i + 1 end "
+    "  local text = table.concat(parts) local counts = {} local different = 0 "
+    "  for w in text:gmatch('%S+') do local c = counts[w] if c then counts[w] = c + 1 "
+    "    else counts[w] = 1 different = different + 1 end end "
+    "  return different * 100000 + counts['w7'] "
+    "end ";
+
+void BM_OrlinNativeWordCount2MiBAgainstLua(benchmark::State& state) {
+    RunLibraryAgainstLua(state, kWordCount2MiBScript, kLuaWordCount2MiB, 409600090,
+                         "2 MiB word count counts[w] += 1 Orlin machine code / Lua",
+                         "2 MiB word count counts[w] += 1 Orlin machine code / LuaJIT (goal <= 1)");
+}
+BENCHMARK(BM_OrlinNativeWordCount2MiBAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The six kernels interpreted, against Lua 5.4 alone (reported).
+void BM_OrlinInterpretedKernelsAgainstLua(benchmark::State& state) {
+    const struct {
+        const char* script;
+        const char* className;
+        const char* lua;
+        int64_t expected;
+        const char* label;
+    } kKernels[] = {
+        {kNBodyObjectsScript, "NBodyObjectsBench", kLuaNBodyObjects, kNBodyObjectsResult,
+         "n-body Body objects Orlin interpreted / Lua"},
+        {kQuicksortScript, "QuicksortBench", kLuaQuicksort, 1499097,
+         "quicksort of 10^6 ints Orlin interpreted / Lua"},
+        {kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071,
+         "binary trees of depth 16 Orlin interpreted / Lua"},
+        {kMatrixScript, "MatrixBench", kLuaMatrix, 38414280,
+         "200 x 200 matrix multiply 10 times Orlin interpreted / Lua"},
+        {kShapesScript, "ShapesBench", kLuaShapes, kShapesResult,
+         "3 virtual methods of 4 subclasses Orlin interpreted / Lua"},
+    };
+    const int64_t kernel = state.range(0);
+    if (kernel == 5) {
+        RunLibraryAgainstLua(state, kWordCount2MiBScript, kLuaWordCount2MiB, 409600090,
+                             "2 MiB word count counts[w] += 1 Orlin interpreted / Lua", nullptr, true);
+        return;
+    }
+    const auto& entry = kKernels[kernel];
+    RunAgainstLua(state, entry.script, entry.className, entry.lua, entry.expected, entry.label, true);
+}
+BENCHMARK(BM_OrlinInterpretedKernelsAgainstLua)
+    ->DenseRange(0, 5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The passes before machine code: each machine-code kernel compiled once
 // with them off (level 0) and once on (level 2), the two timed interleaved

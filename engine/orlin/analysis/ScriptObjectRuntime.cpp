@@ -139,7 +139,7 @@ void NativeEmptyDestructor(void*) {}
 void* ScriptObjectStart(void* pointer) {
     const RTObjectLocator* locator = LocatorOf(pointer);
     const uint32_t offset = locator != nullptr ? locator->offset : 0;
-    return offset < 100 ? static_cast<char*>(pointer) - offset : pointer;
+    return offset < kScriptObjectOffsetLimit ? static_cast<char*>(pointer) - offset : pointer;
 }
 
 void ScriptObjectAddRef(void* object) {
@@ -161,9 +161,13 @@ void ScriptObjectAddWeakRef(void* object) {
 void ScriptObjectRelease(void* object) {
     if (object == nullptr) return;
     void* start = ScriptObjectStart(object);
+    if ((HeaderOf(start).count.fetch_sub(1, std::memory_order_acq_rel) & kScriptStrongMask) != 1) return;
+    ScriptObjectReleaseLast(start);
+}
+
+void ScriptObjectReleaseLast(void* start) {
     std::atomic<uint64_t>& count = HeaderOf(start).count;
-    if ((count.fetch_sub(1, std::memory_order_acq_rel) & kScriptStrongMask) != 1) return;
-    // The last strong reference: the count holds it again during the
+    // The count holds the last strong reference again during the
     // destructor, so what the destructor adds and releases does not end the
     // object a second time.
     count.fetch_add(1, std::memory_order_relaxed);

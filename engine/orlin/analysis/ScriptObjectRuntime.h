@@ -35,7 +35,8 @@ void ScriptEmptyDestructor(void* object);
 void NativeEmptyDestructor(void* object);
 
 // The start of the object that pointer (its own or an interface table
-// pointer) lies in: the locator's offset below 100 leads back to it.
+// pointer) lies in: the locator's offset below the limit leads back to it.
+constexpr uint32_t kScriptObjectOffsetLimit = 100;
 void* ScriptObjectStart(void* pointer);
 
 // All of them accept null.
@@ -44,6 +45,10 @@ void ScriptObjectAddWeakRef(void* object);
 // The last strong reference runs the destructor (the count still held
 // during it); the memory goes with the last reference of either kind.
 void ScriptObjectRelease(void* object);
+// The rest of a release whose count went from one strong reference to none:
+// the destructor, then the memory unless a weak reference is left. Given
+// the object's start.
+void ScriptObjectReleaseLast(void* start);
 void ScriptObjectReleaseWeak(void* object);
 // A native reference-counted object: table pointer, then a 64-bit count.
 void ScriptNativeRelease(void* object);

@@ -62,6 +62,7 @@ bool BodyEmitter::Run() {
         return RunStructConstructor();
     if (m_function && m_function->functionKind == kFunctionConstructor) return RunConstructor();
     if (m_function && m_function->functionKind == kFunctionDestructor) return RunDestructor();
+    m_borrowing = BorrowingLocals(m_body, *m_signature);
     if (!Statement(m_body)) return false;
     if (!m_body || !m_body->AlwaysReturns()) EmitFallOffReturn();
     return true;

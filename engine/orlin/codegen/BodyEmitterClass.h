@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // A named namespace, not an anonymous one: the members are defined across
@@ -77,6 +78,11 @@ inline FunctionDef* Chosen(INode* member) {
     if (set->selected) return set->selected;
     return set->functions.size() == 1 ? set->functions[0] : nullptr;
 }
+
+// The object locals of the body that borrow an array's element instead of
+// holding a reference (BodyEmitterBorrows.cpp); none below optimisation
+// level 2.
+std::unordered_set<const VarDefNode*> BorrowingLocals(INode* body, const std::vector<bpType>& signature);
 
 class BodyEmitter : public TBodyHost, public TCallHoldSource {
 public:
@@ -137,6 +143,7 @@ private:
     std::string m_name;
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
+    std::unordered_set<const VarDefNode*> m_borrowing;
     std::vector<Loop> m_loops;
     // Object locals live in registers cleared at the function's start and
     // are released at every return, so a path that never reached a
@@ -568,6 +575,7 @@ private:
     bool Statement(INode* node) override;
     bool StatementOnly(INode* node);
     bool Declaration(VarDefNode* node);
+    bool BorrowingDeclaration(VarDefNode* node);
     bool StructDeclaration(VarDefNode* node);
 
     // x.P.m = v (and m op= v, m++) of a struct-valued property: the getter's

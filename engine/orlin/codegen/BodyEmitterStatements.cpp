@@ -49,6 +49,7 @@ void BodyEmitter::BindDeclared(VarDefNode* node, MIR_reg_t reg) {
 
 bool BodyEmitter::Declaration(VarDefNode* node) {
     const uint8_t kind = CodeKind(node->type);
+    if (m_borrowing.count(node)) return BorrowingDeclaration(node);
     if (IsReferenceKind(kind)) {
         Place place;
         place.kind = kind;
@@ -76,6 +77,19 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
     if (node->init && !Value(node->init, value)) return false;
     if (node->init) value = Convert(value, KindOf(node->init), kind);
     Append(MoveOf(kind), {m_c.Reg(reg), value});
+    BindDeclared(node, reg);
+    return true;
+}
+
+// A local that borrows an array's element: a plain register, neither held
+// nor released (BodyEmitterBorrows.cpp says why nothing can let go of it).
+bool BodyEmitter::BorrowingDeclaration(VarDefNode* node) {
+    MIR_op_t object;
+    bool owned;
+    if (!ObjectValue(node->init, object, owned)) return false;
+    if (owned) return Refuse(node, "a borrowed element that is a new object");
+    const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "b", false);
+    Append(MIR_MOV, {m_c.Reg(reg), object});
     BindDeclared(node, reg);
     return true;
 }

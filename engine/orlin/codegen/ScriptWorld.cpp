@@ -5,16 +5,19 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/codegen/NameTable.h"
-#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirInline.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/runtime/RuntimeFailure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -126,6 +129,16 @@ void InitMirContext() {
     failures.raisePending = &RaisePendingScriptFailure;
     failures.guardedCall = &TryCallGuardedBody;
     SetRuntimeFailures(failures);
+    // Machine code updates the counts of script objects inline.
+    TMirCountedObjects objects;
+    objects.addRef = reinterpret_cast<void*>(&ScriptObjectAddRef);
+    objects.release = reinterpret_cast<void*>(&ScriptObjectRelease);
+    objects.releaseLast = reinterpret_cast<void*>(&ScriptObjectReleaseLast);
+    objects.countOffset = offsetof(ScriptObjectHeader, count);
+    objects.recordOffsetField = offsetof(RTObjectLocator, offset);
+    objects.offsetLimit = kScriptObjectOffsetLimit;
+    objects.strongMask = kScriptStrongMask;
+    MirSetCountedObjects(objects);
 }
 
 MIR_context_t ScriptMirContext() { return context; }

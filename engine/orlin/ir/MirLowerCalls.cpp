@@ -102,6 +102,14 @@ void Lowering::Call(const MIR_insn* insn) {
         SquareRoot(insn);
         return;
     }
+    if (optimizing && CallsEntry(insn, MirCountedObjects().addRef)) {
+        InlineAddRef(insn);
+        return;
+    }
+    if (optimizing && CallsEntry(insn, MirCountedObjects().release) && MirCountedObjects().releaseLast) {
+        InlineRelease(insn);
+        return;
+    }
     MIR_proto* proto = insn->ops[0].u.ref->u.proto;
     const size_t nres = proto->res_types.size(), nargs = proto->args.size();
     if (nres > 1) Fail("call with more than one result");

@@ -78,18 +78,18 @@ void Lowering::FloatBinary(const MIR_insn* insn, InstId single, InstId dbl) {
     FOut(insn->ops[0], t, isDouble);
 }
 
+// The sign bit flipped by a mask of it alone (-0.0), which keeps the
+// negation of zeros and NaNs exact.
 void Lowering::Negate(const MIR_insn* insn, bool dbl) {
-    x86::Xmm v = FIn(insn->ops[1], dbl);
     x86::Xmm t = FResult(insn, dbl);
-    x86::Gp bits = NewGp();
+    FInto(t, insn->ops[1], dbl);
+    x86::Xmm mask = NewXmm(dbl);
     if (dbl) {
-        cc.movq(bits, v);
-        cc.btc(bits, 63);
-        cc.movq(t, bits);
+        cc.movsd(mask, cc.newDoubleConst(ConstPoolScope::kLocal, -0.0));
+        cc.xorpd(t, mask);
     } else {
-        cc.movd(bits.r32(), v);
-        cc.xor_(bits.r32(), 0x80000000u);
-        cc.movd(t, bits.r32());
+        cc.movss(mask, cc.newFloatConst(ConstPoolScope::kLocal, -0.0f));
+        cc.xorps(t, mask);
     }
     FOut(insn->ops[0], t, dbl);
 }

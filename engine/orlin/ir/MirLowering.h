@@ -4,7 +4,7 @@
 // of the lowering and its parts, which live in the files named after what
 // they lower (MirLowerFacts: what the walk knows of the registers and
 // labels; MirLowerOperands: operands into and out of registers;
-// MirLowerIntegers: integer arithmetic and division by constants;
+// MirLowerCounts: reference counts; MirLowerIntegers: integer arithmetic and division by constants;
 // MirLowerBranches: integer compares and jumps; MirLowerFloats: floating
 // point; MirLowerCalls: calls, returns and the stack; MirLowerSumLoops: the
 // vector form of summing loops). MirGen.cpp walks the function and drives
@@ -15,6 +15,7 @@
 // narrow arguments and results are extended as their types say.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
@@ -249,6 +250,10 @@ private:
     void CallSpread(const MIR_insn* insn, MIR_proto* proto);
 
     void SquareRoot(const MIR_insn* insn);
+    static bool CallsEntry(const MIR_insn* insn, const void* entry);
+    x86::Gp ObjectStart(const x86::Gp& v);
+    void InlineAddRef(const MIR_insn* insn);
+    void InlineRelease(const MIR_insn* insn);
 
     void Call(const MIR_insn* insn);
 

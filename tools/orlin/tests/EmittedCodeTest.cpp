@@ -9,6 +9,7 @@
 #include "orlin/codegen/BodyEmitter.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/MirOptimizationLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,49 @@ const SpecialCase kSpecials[] = {
 TEST(EmittedCode, SpecialFunctionsHaveTheirShapes) {
     for (const SpecialCase& special : kSpecials)
         EXPECT_EQ(EmittedSpecial(special.source, special.className, special.which), special.code) << special.name;
+}
+
+struct BorrowCase {
+    const char* name;
+    const char* body;
+    int level;
+    bool borrows;
+};
+
+// A local naming an element of an array parameter takes and gives back no
+// reference only where nothing in the function can let go of an object,
+// and only with the passes on.
+const BorrowCase kBorrows[] = {
+    {"QuietLoopsOverAParameter",
+     "static int F(Box[] a, float dt) { int n = a.Len; int t = 0;\n"
+     "  for (int i = 0; i < n; i++) { Box b = a[i]; for (int j = i + 1; j < n; j++) { Box c = a[j];\n"
+     "    b.f += dt * Math.Sqrt(c.f); t += b.v * c.v; c.v -= 1; } }\n"
+     "  return t; }",
+     2, true},
+    {"PassesOff", "static int F(Box[] a) { Box b = a[0]; return b.v; }", 0, false},
+    {"ACall", "static int F(Box[] a) { Box b = a[0]; return b.Get(); }", 2, false},
+    {"AReferenceStore", "static int F(Box[] a) { Box b = a[0]; a[1] = null; return b.v; }", 2, false},
+    {"AReferenceField", "static int F(Box[] a) { Box b = a[0]; b.next = null; return b.v; }", 2, false},
+    {"ATextLocal", "static int F(Box[] a) { Box b = a[0]; string s = \"x\"; return b.v; }", 2, false},
+    {"TheElementReturned", "static Box F(Box[] a) { Box b = a[0]; return b; }", 2, false},
+    {"AnArrayOfTheFunctionsOwn", "static int F() { Box[] a = new Box[](1); Box b = a[0]; return b.v; }", 2,
+     false},
+    {"AnArrayByReference", "static int F(ref Box[] a) { Box b = a[0]; return b.v; }", 2, false},
+    {"AWeakLocal", "static int F(Box[] a) { weak Box b = a[0]; return 1; }", 2, false},
+};
+
+TEST(EmittedCode, ElementLocalsBorrowOnlyWhereNothingLetsGo) {
+    const int level = MirOptimizationLevel();
+    for (const BorrowCase& entry : kBorrows) {
+        MirSetOptimizationLevel(entry.level);
+        const std::string code = EmittedCode(
+            std::string("class Box { int v; float f; Box next; int Get() { return v; } }\nclass Use { ") +
+            entry.body + " }");
+        EXPECT_EQ(code.find("message:"), std::string::npos) << entry.name << "\n" << code;
+        const bool counts = code.find("AddRef") != std::string::npos ||
+                            code.find("AddWeakRef") != std::string::npos ||
+                            code.find("Deref") != std::string::npos;
+        EXPECT_EQ(counts, !entry.borrows) << entry.name << "\n" << code;
+    }
+    MirSetOptimizationLevel(level);
 }

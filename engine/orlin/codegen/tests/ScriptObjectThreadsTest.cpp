@@ -2,8 +2,11 @@
 // run on the audio thread while the main thread holds the same objects.
 // The test build runs it under ThreadSanitizer too.
 
+#include "CodegenTestSupport.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/ScriptText.h"
+#include "orlin/codegen/NameTable.h"
+#include "orlin/codegen/ScriptGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,50 @@ TEST(ScriptObjectThreads, CountsStayExactWhenTwoThreadsShareAnObjectAndAText) {
     EXPECT_EQ(sharedDestructions.load(), 1);
     EXPECT_EQ(ScriptTextShares(source), 1) << "every share of the text was given back";
     ScriptTextRelease(source);
+}
+
+// The same with the add-references and releases that machine code makes
+// inline (the interpreter calls the routines): a function adds two
+// references to the object and drops them, 200,000 times, on two threads
+// that start together.
+class InlineCountThreads : public codegentest::WorldTest {};
+
+TEST_F(InlineCountThreads, CountsStayExactWhenTwoThreadsRunCodeOnOneObject) {
+    sharedDestructions = 0;
+    void* shared = NewSharedObject();
+    ImportTable().FindOrInsert("ScriptObjectAddRef") = reinterpret_cast<uintptr_t>(&ScriptObjectAddRef);
+    ImportTable().FindOrInsert("StructDeref") = reinterpret_cast<uintptr_t>(&ScriptObjectRelease);
+    CompileUnit unit;
+    FunctionDef* churn = Define(unit, "churn_counts", [shared](MIR_context_t ctx, MIR_item_t f) {
+        const MIR_reg_t object = MIR_new_func_reg(ctx, f->u.func, MIR_T_I64, "o");
+        const MIR_reg_t turn = MIR_new_func_reg(ctx, f->u.func, MIR_T_I64, "i");
+        Emit(f, MIR_MOV, {R(object), I(reinterpret_cast<int64_t>(shared))});
+        Emit(f, MIR_MOV, {R(turn), I(0)});
+        const MIR_label_t top = MIR_new_label(ctx);
+        MIR_append_insn(ctx, f, top);
+        MIR_item_t proto = Proto("count_p", {}, {{MIR_T_P, "p"}});
+        for (const char* entry : {"ScriptObjectAddRef", "ScriptObjectAddRef", "StructDeref", "StructDeref"})
+            Emit(f, MIR_CALL, {Ref(proto), Ref(Import(entry)), R(object)});
+        Emit(f, MIR_ADD, {R(turn), R(turn), I(1)});
+        Emit(f, MIR_BLT, {MIR_new_label_op(ctx, top), R(turn), I(200000)});
+        Ret(f, {I(1)});
+    });
+    unit.FinishAndLink();
+    std::atomic<int> wrong{0}, ready{0};
+    auto work = [&] {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        if (CallCompiledFunction(churn) != 1) ++wrong;
+    };
+    std::thread first(work), second(work);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(SharedCountOf(shared), 1u) << "every reference taken was given back";
+    EXPECT_EQ(sharedDestructions.load(), 0);
+    ScriptObjectRelease(shared);
+    EXPECT_EQ(sharedDestructions.load(), 1);
 }
 
 // Two threads copy one text and change their copies: each change goes to a
