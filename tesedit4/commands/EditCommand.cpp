@@ -1,0 +1,198 @@
+#include "commands/EditCommand.h"
+
+#include <cstdio>
+
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommandQueue.h"
+#include "lua/TScriptValue.h"
+#include "platform/Geometry.h"
+
+namespace {
+
+// The C library's printf forms, whatever the locale's decimal mark.
+wxString Printed(const char* format, double value) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, format, value);
+    return wxString::FromCStr(digits);
+}
+
+wxString Field(int32_t field) {
+    return L"V" + GetFieldName(field);
+}
+
+wxString Id(const TTesObjRef& object) {
+    return L"'" + ObjectIdText(object) + L"'";
+}
+
+wxString Table(int32_t table) {
+    const TTessarline* root = GetTessarline();
+    return wxString::FromStdString(root ? root->GetClassNameE(table, true) : std::string());
+}
+
+wxString Index(int32_t index) {
+    return wxString::Format(L"{flags=1,index=%d}", index);
+}
+
+wxString Amount(int32_t amount) {
+    return wxString::Format(L"{flags=1,amount=%d}", amount);
+}
+
+// A text record's quoting: control characters as decimal escapes, since a
+// raw line break inside the quotes would end the literal.
+wxString EscapedInQuotes(wxString text) {
+    text.Replace(L"\\", L"\\\\");
+    text.Replace(L"'", L"\\'");
+    wxString out;
+    for (size_t i = 0; i < text.Len(); ++i) {
+        const wchar_t unit = text.wc_str()[i];
+        if (unit < 32 || unit == 127)
+            out += wxString::Format(L"\\%03d", int(unit));
+        else
+            out += unit;
+    }
+    return L"'" + out + L"'";
+}
+
+} // namespace
+
+TCommandValue TCommandValue::Int(int32_t value) {
+    return TCommandValue(wxString::Format(L"%d", value));
+}
+
+TCommandValue TCommandValue::Float(double value) {
+    return TCommandValue(Printed("%g", value));
+}
+
+TCommandValue TCommandValue::Fixed(double value) {
+    return TCommandValue(Printed("%f", value));
+}
+
+TCommandValue TCommandValue::Bool(bool value) {
+    return TCommandValue(value ? L"true" : L"false");
+}
+
+TCommandValue TCommandValue::Text(const wxString& value) {
+    return TCommandValue(QuoteLuaString(value));
+}
+
+TCommandValue TCommandValue::Link(const TTesObjRef& value) {
+    return TCommandValue(Id(value));
+}
+
+TCommandValue TCommandValue::Point(const wxPoint& value) {
+    return TCommandValue(wxString::Format(L"{x=%d,y=%d}", value.x, value.y));
+}
+
+TCommandValue TCommandValue::Rect(const TRect& value) {
+    return TCommandValue(
+        wxString::Format(L"{x=%d,y=%d,width=%d,height=%d}", value.x, value.y, value.width, value.height));
+}
+
+TCommandValue TCommandValue::Sprite(const TSprite& value) {
+    return TCommandValue(wxString::Format(L"{path=%ls,position={x=%d,y=%d},pause=%d}",
+                                          QuoteLuaString(value.path.ToWx()).wc_str(), value.position.x,
+                                          value.position.y, value.pause));
+}
+
+TCommandValue TCommandValue::Record(const TTextRecord& value) {
+    wxString sound = value.sound.ToWx();
+    sound.Replace(L"\\", L"/");
+    return TCommandValue(wxString::Format(L"{text=%ls,sound=%ls,language=%d}",
+                                          EscapedInQuotes(value.text.ToWx()).wc_str(),
+                                          EscapedInQuotes(sound).wc_str(), value.language));
+}
+
+TCommandValue TCommandValue::List(const std::vector<TCommandValue>& values) {
+    wxString text = L"{";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += L",";
+        text += values[i].literal;
+    }
+    return TCommandValue(text + L"}");
+}
+
+TEditCommand TEditCommand::SetValue(const TTesObjRef& object, int32_t field, const TCommandValue& value) {
+    return TEditCommand(L"setValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L")");
+}
+
+TEditCommand TEditCommand::SetElement(const TTesObjRef& object, int32_t field, const TCommandValue& value,
+                                      int32_t index) {
+    return TEditCommand(L"setValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L"," +
+                        Index(index) + L")");
+}
+
+TEditCommand TEditCommand::ClearValue(const TTesObjRef& object, int32_t field) {
+    return TEditCommand(L"clearValue(" + Field(field) + L"," + Id(object) + L")");
+}
+
+TEditCommand TEditCommand::InsertValue(const TTesObjRef& object, int32_t field, const TCommandValue& value,
+                                       int32_t index) {
+    return TEditCommand(L"insertValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L"," +
+                        Index(index) + L")");
+}
+
+TEditCommand TEditCommand::RemoveValue(const TTesObjRef& object, int32_t field, int32_t index, bool flush) {
+    const wxString flags = flush ? wxString::Format(L"{flags=1,index=%d,flush=true}", index) : Index(index);
+    return TEditCommand(L"removeValue(" + Field(field) + L"," + Id(object) + L"," + flags + L")");
+}
+
+TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent, int32_t field) {
+    return TEditCommand(L"createObject(" + Table(table) + L"," + Id(parent) + L"," + Field(field) + L")");
+}
+
+TEditCommand TEditCommand::PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field) {
+    return TEditCommand(L"pasteObjects(" + Table(table) + L"," + Id(parent) + L"," + Field(field) + L")");
+}
+
+TEditCommand TEditCommand::DeleteObject(const TTesObjRef& object) {
+    return TEditCommand(L"deleteObject(" + Id(object) + L")");
+}
+
+TEditCommand TEditCommand::SetName(const TTesObjRef& object, const wxString& name) {
+    return TEditCommand(L"setName(" + Id(object) + L"," + QuoteLuaString(name) + L")");
+}
+
+TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up) {
+    return TEditCommand(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L")");
+}
+
+TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up, int32_t amount) {
+    return TEditCommand(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L"," +
+                        Amount(amount) + L")");
+}
+
+TEditCommand TEditCommand::MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
+                                      const TTesObjRef& before) {
+    wxString text = L"moveObject(" + Id(object) + L"," + Id(owner) + wxString::Format(L",%d", field);
+    if (!before.IsEmpty()) text += L"," + Id(before);
+    return TEditCommand(text + L")");
+}
+
+bool TEditCommand::Run(int32_t mark, const wxString& caption, TScriptValue** result) const {
+    return RunCommandText(text, result, mark, caption);
+}
+
+TTesObjRef TEditCommand::RunForObject(int32_t mark, const wxString& caption) const {
+    TScriptValue* result = nullptr;
+    if (!Run(mark, caption, &result) || !result || result->Kind() != kScriptObject) return TTesObjRef();
+    return result->GetObject();
+}
+
+TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
+                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
+                            const wxString& caption) {
+    const int32_t mark = values.empty() ? kMarkNone : kMarkGroupStart;
+    const TTesObjRef created = TEditCommand::CreateObject(table, parent, field).RunForObject(mark, caption);
+    if (created.IsEmpty()) return created;
+    for (const auto& [valueField, value] : values)
+        TEditCommand::SetValue(created, valueField, value).Run();
+    if (mark == kMarkGroupStart) CloseCommandGroup();
+    return created;
+}
