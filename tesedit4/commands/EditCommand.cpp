@@ -1,6 +1,7 @@
 #include "commands/EditCommand.h"
 
 #include <cstdio>
+#include <string>
 
 #include "data/store/FieldValue.h"
 #include "data/store/TSprite.h"
@@ -109,6 +110,17 @@ TCommandValue TCommandValue::Record(const TTextRecord& value) {
                                           EscapedInQuotes(sound).wc_str(), value.language));
 }
 
+TCommandValue TCommandValue::LongText(const wxString& value) {
+    std::wstring body(value.wc_str());
+    for (size_t at = body.find(L"]]"); at != std::wstring::npos; at = body.find(L"]]", at + 6))
+        body.replace(at, 2, L"_\\]\\]_");
+    // A closing bracket at the end would join the text's own "]".
+    std::wstring level = !body.empty() && body.back() == L']' ? L"=" : L"";
+    while (body.find(L"]" + level + L"]") != std::wstring::npos)
+        level += L'=';
+    return TCommandValue(wxString((L"[" + level + L"[" + body + L"]" + level + L"]").c_str()));
+}
+
 TCommandValue TCommandValue::List(const std::vector<TCommandValue>& values) {
     wxString text = L"{";
     for (size_t i = 0; i < values.size(); ++i) {
@@ -149,6 +161,22 @@ TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent,
 
 TEditCommand TEditCommand::PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field) {
     return TEditCommand(L"pasteObjects(" + Table(table) + L"," + Id(parent) + L"," + Field(field) + L")");
+}
+
+TEditCommand TEditCommand::PasteObjectsFromString(int32_t table, const wxString& text,
+                                                  const TTesObjRef& parent, int32_t field) {
+    return TEditCommand(L"pasteObjectsFromString(" + Table(table) + L"," +
+                        TCommandValue::LongText(text).Literal() + L"," + Id(parent) + L"," + Field(field) +
+                        L")");
+}
+
+TEditCommand TEditCommand::CopyObjects(const std::vector<TTesObjRef>& objects) {
+    return TEditCommand(L"copyObjects(" + TCommandValue::ListOf(objects, TCommandValue::Link).Literal() +
+                        L")");
+}
+
+TEditCommand TEditCommand::DuplicateObject(const TTesObjRef& object, const wxString& name) {
+    return TEditCommand(L"duplicateObject(" + Id(object) + L", " + QuoteLuaString(name) + L")");
 }
 
 TEditCommand TEditCommand::DeleteObject(const TTesObjRef& object) {

@@ -35,6 +35,10 @@ public:
     static TCommandValue Rect(const TRect& value);
     static TCommandValue Sprite(const TSprite& value);
     static TCommandValue Record(const TTextRecord& value);
+    // A serialised object text as the paste commands take it: every "]]"
+    // written "_\]\]_", in a Lua long bracket whose level the text cannot
+    // close, so a text ending in "]" arrives whole too.
+    static TCommandValue LongText(const wxString& value);
     static TCommandValue List(const std::vector<TCommandValue>& values);
     template <typename T, typename F> static TCommandValue ListOf(const std::vector<T>& values, F make) {
         std::vector<TCommandValue> items;
@@ -66,6 +70,11 @@ public:
                                     bool flush = false);
     static TEditCommand CreateObject(int32_t table, const TTesObjRef& parent, int32_t field);
     static TEditCommand PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field);
+    static TEditCommand PasteObjectsFromString(int32_t table, const wxString& text, const TTesObjRef& parent,
+                                               int32_t field);
+    static TEditCommand CopyObjects(const std::vector<TTesObjRef>& objects);
+    // The copy is named after name (made unique by the command).
+    static TEditCommand DuplicateObject(const TTesObjRef& object, const wxString& name);
     static TEditCommand DeleteObject(const TTesObjRef& object);
     static TEditCommand SetName(const TTesObjRef& object, const wxString& name);
     // Up or down among its siblings, by one or by amount places.

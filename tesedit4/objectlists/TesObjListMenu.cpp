@@ -5,14 +5,13 @@
 #include "objectlists/TesObjListCtrl.h"
 
 #include "application/MainFrame.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
-#include "data/schema/GameXmlIds.h"
 
 namespace {
 
@@ -20,10 +19,8 @@ namespace {
 void SetActionsDisabled(const std::vector<TTesObjRef>& actions, bool disabled) {
     const bool grouped = actions.size() > 1;
     for (size_t i = 0; i < actions.size(); ++i) {
-        const wxString command = wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(xn::ActionDisabled).wc_str(),
-                                                  disabled ? L"true" : L"false",
-                                                  FormatIdPair(actions[i].GetRef()).wc_str());
-        ExecuteCommandString(command, nullptr, grouped && i == 0 ? kMarkGroupStart : kMarkNone, wxString());
+        TEditCommand::SetValue(actions[i], xn::ActionDisabled, TCommandValue::Bool(disabled))
+            .Run(grouped && i == 0 ? kMarkGroupStart : kMarkNone);
     }
     if (grouped) CloseCommandGroup();
     DispatchLinkEvents();
