@@ -79,6 +79,10 @@ TCommandValue TCommandValue::Bool(bool value) {
     return TCommandValue(value ? L"true" : L"false");
 }
 
+TCommandValue TCommandValue::Colour(int32_t value) {
+    return TCommandValue(wxString::Format(L"0x%06X", unsigned(value)));
+}
+
 TCommandValue TCommandValue::Text(const wxString& value) {
     return TCommandValue(QuoteLuaString(value));
 }

@@ -29,6 +29,8 @@ public:
     // "%f": six decimals, as the walk steps are written.
     static TCommandValue Fixed(double value);
     static TCommandValue Bool(bool value);
+    // "0xRRGGBB", as the author reads a colour.
+    static TCommandValue Colour(int32_t value);
     static TCommandValue Text(const wxString& value);
     static TCommandValue Link(const TTesObjRef& value);
     static TCommandValue Point(const wxPoint& value);

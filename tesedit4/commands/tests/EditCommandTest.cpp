@@ -50,6 +50,8 @@ TEST_F(EditCommand, TypedCallsWriteTheTextsTheViewsWrote) {
         {"bool", C::SetValue(door, xn::ObjectIsItem, V::Bool(true)), "setValue(VObjectIsItem,true,'(6,0)')"},
         {"negative int", C::SetValue(door, xn::ObjectCenter, V::Int(-12)),
          "setValue(VObjectCenter,-12,'(6,0)')"},
+        {"colour", C::SetValue(door, xn::OutfitLightColor, V::Colour(0x0A0B0C)),
+         "setValue(VOutfitLightColor,0x0A0B0C,'(6,0)')"},
         {"point", C::SetValue(door, xn::ObjectPosition, V::Point(wxPoint(-3, 40))),
          "setValue(VObjectPosition,{x=-3,y=40},'(6,0)')"},
         {"float, shortest", C::SetValue(door, xn::ObjectScale, V::Float(0.5)),
