@@ -1,4 +1,5 @@
 #include "workspaces/TranslateViaOpenAiDialog.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
@@ -136,8 +137,7 @@ void TranslateViaOpenAiDialog::WriteResults(const std::vector<std::string>& resu
             text.GetRecordList(xn::TextTextLanguages, records);
             entry = records[size_t(index)];
         }
-        ExecuteCommandString(TranslationCommand(text, entry, index, TranslationEntryText(results[i])),
-                             nullptr, 0, L"");
+        TranslationCommand(text, entry, index, TranslationEntryText(results[i])).Run();
     }
 }
 
