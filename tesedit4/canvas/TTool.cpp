@@ -1,4 +1,5 @@
 #include "canvas/TTool.h"
+#include "commands/EditCommand.h"
 
 #include "lua/CommandSystem.h"
 
@@ -114,9 +115,9 @@ void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
 
 void TTool::OnObjectRenamed(const TTesObjRef&) {}
 
-bool TTool::RunOwnCommand(const wxString& text) {
+bool TTool::RunOwnCommand(const TEditCommand& command) {
     ignoreNextChange = true;
-    if (ExecuteCommandString(text, nullptr, 0, wxString())) return true;
+    if (command.Run()) return true;
     ignoreNextChange = false;
     return false;
 }
