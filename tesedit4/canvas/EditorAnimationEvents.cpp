@@ -3,6 +3,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
 #include "data/schema/GameXmlIds.h"
@@ -171,15 +172,13 @@ void EditorAnimation::OnFileDropped(const wxString& dropped) {
         played.GetListCount(xn::AnimationWalkSteps) > 0 && i < played.GetListCount(xn::AnimationWalkSteps);
     bool opened = false;
     if (step)
-        opened = RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%d,'%s',{flags=1,index=%d})",
-                                                 played.GetParent().GetInt(xn::OutfitCharacterSpeed),
-                                                 ObjectIdText(object).wc_str(), i),
-                                nullptr, kMarkGroupStart, wxString());
+        opened = TEditCommand::SetElement(
+                     object, xn::AnimationWalkSteps,
+                     TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)), i)
+                     .Run(kMarkGroupStart);
     TSprite sprite(NormalizePathCopy(path));
     sprite.SetPause(-1);
-    RunCommandText(wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                                    QuotedSpriteText(sprite).wc_str(), ObjectIdText(object).wc_str(), i),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), i).Run();
     if (opened) CloseCommandGroup();
     DispatchLinkEvents();
     timeline->SetCurrentFrame(i);

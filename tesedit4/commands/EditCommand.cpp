@@ -200,6 +200,15 @@ TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up, int32_
                         Amount(amount) + L")");
 }
 
+TEditCommand TEditCommand::CopyValue(const TTesObjRef& object, const std::vector<int32_t>& indices) {
+    return TEditCommand(L"copyValue(" + Id(object) + L"," +
+                        TCommandValue::ListOf(indices, TCommandValue::Int).Literal() + L")");
+}
+
+TEditCommand TEditCommand::PasteValue(const TTesObjRef& object, int32_t index) {
+    return TEditCommand(L"pasteValue(" + Id(object) + wxString::Format(L",%d)", index));
+}
+
 TEditCommand TEditCommand::MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
                                       const TTesObjRef& before) {
     wxString text = L"moveObject(" + Id(object) + L"," + Id(owner) + wxString::Format(L",%d", field);

@@ -82,6 +82,10 @@ public:
     // Up or down among its siblings, by one or by amount places.
     static TEditCommand ChangeOrder(const TTesObjRef& object, bool up);
     static TEditCommand ChangeOrder(const TTesObjRef& object, bool up, int32_t amount);
+    // The frames at the indices of the animation to the frame clipboard, and
+    // the clipboard's frames in at index.
+    static TEditCommand CopyValue(const TTesObjRef& object, const std::vector<int32_t>& indices);
+    static TEditCommand PasteValue(const TTesObjRef& object, int32_t index);
     // Into owner's field, at its end or before the sibling before.
     static TEditCommand MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
                                    const TTesObjRef& before = TTesObjRef());

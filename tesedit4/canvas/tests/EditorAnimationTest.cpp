@@ -291,7 +291,7 @@ TEST_F(EditorAnimationTest, ADragMovesTheFrameByOneCommandAndAPressWhilePlayingT
     EXPECT_EQ(CommandsFrom(from)[0],
               "setValue(VAnimationSprites,{path=\"pictures/frame0.png\",position={x=5,y=-3},"
               "pause=40},'" +
-                  Id(animation) + "',{flags=1,i=0})");
+                  Id(animation) + "',{flags=1,index=0})");
     editor->OnMouseDown(PointerAt(kEventLeftDown, 20, 20));
     editor->OnMouseUp(PointerAt(kEventLeftUp, 20, 20));
     EXPECT_EQ(CommandsFrom(from).size(), 1u) << "a click without moving sends nothing";
