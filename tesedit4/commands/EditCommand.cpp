@@ -14,6 +14,7 @@
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "platform/Geometry.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ wxString Field(int32_t field) {
 
 wxString Id(const TTesObjRef& object) {
     return L"'" + ObjectIdText(object) + L"'";
+}
+
+// A new object with no owner belongs to the game, as the command layer
+// reads a missing owner.
+wxString Owner(const TTesObjRef& parent) {
+    const TTessarline* root = GetTessarline();
+    return Id(parent.IsNull() && root != nullptr ? root->GetGameObject() : parent);
 }
 
 wxString Table(int32_t table) {
@@ -135,88 +143,99 @@ TCommandValue TCommandValue::List(const std::vector<TCommandValue>& values) {
 }
 
 TEditCommand TEditCommand::SetValue(const TTesObjRef& object, int32_t field, const TCommandValue& value) {
-    return TEditCommand(L"setValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L")");
+    return TEditCommand(object.IsNull(),
+                        L"setValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L")");
 }
 
 TEditCommand TEditCommand::SetElement(const TTesObjRef& object, int32_t field, const TCommandValue& value,
                                       int32_t index) {
-    return TEditCommand(L"setValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L"," +
-                        Index(index) + L")");
+    return TEditCommand(object.IsNull(), L"setValue(" + Field(field) + L"," + value.Literal() + L"," +
+                                             Id(object) + L"," + Index(index) + L")");
 }
 
 TEditCommand TEditCommand::ClearValue(const TTesObjRef& object, int32_t field) {
-    return TEditCommand(L"clearValue(" + Field(field) + L"," + Id(object) + L")");
+    return TEditCommand(object.IsNull(), L"clearValue(" + Field(field) + L"," + Id(object) + L")");
 }
 
 TEditCommand TEditCommand::InsertValue(const TTesObjRef& object, int32_t field, const TCommandValue& value,
                                        int32_t index) {
-    return TEditCommand(L"insertValue(" + Field(field) + L"," + value.Literal() + L"," + Id(object) + L"," +
-                        Index(index) + L")");
+    return TEditCommand(object.IsNull(), L"insertValue(" + Field(field) + L"," + value.Literal() + L"," +
+                                             Id(object) + L"," + Index(index) + L")");
 }
 
 TEditCommand TEditCommand::RemoveValue(const TTesObjRef& object, int32_t field, int32_t index, bool flush) {
     const wxString flags = flush ? wxString::Format(L"{flags=1,index=%d,flush=true}", index) : Index(index);
-    return TEditCommand(L"removeValue(" + Field(field) + L"," + Id(object) + L"," + flags + L")");
+    return TEditCommand(object.IsNull(),
+                        L"removeValue(" + Field(field) + L"," + Id(object) + L"," + flags + L")");
 }
 
 TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent, int32_t field) {
-    return TEditCommand(L"createObject(" + Table(table) + L"," + Id(parent) + L"," + Field(field) + L")");
+    return TEditCommand(false,
+                        L"createObject(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) + L")");
 }
 
 TEditCommand TEditCommand::PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field) {
-    return TEditCommand(L"pasteObjects(" + Table(table) + L"," + Id(parent) + L"," + Field(field) + L")");
+    return TEditCommand(false,
+                        L"pasteObjects(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) + L")");
 }
 
 TEditCommand TEditCommand::PasteObjectsFromString(int32_t table, const wxString& text,
                                                   const TTesObjRef& parent, int32_t field) {
-    return TEditCommand(L"pasteObjectsFromString(" + Table(table) + L"," +
-                        TCommandValue::LongText(text).Literal() + L"," + Id(parent) + L"," + Field(field) +
-                        L")");
+    return TEditCommand(false, L"pasteObjectsFromString(" + Table(table) + L"," +
+                                   TCommandValue::LongText(text).Literal() + L"," + Owner(parent) + L"," +
+                                   Field(field) + L")");
 }
 
 TEditCommand TEditCommand::CopyObjects(const std::vector<TTesObjRef>& objects) {
-    return TEditCommand(L"copyObjects(" + TCommandValue::ListOf(objects, TCommandValue::Link).Literal() +
-                        L")");
+    return TEditCommand(false, L"copyObjects(" +
+                                   TCommandValue::ListOf(objects, TCommandValue::Link).Literal() + L")");
 }
 
 TEditCommand TEditCommand::DuplicateObject(const TTesObjRef& object, const wxString& name) {
-    return TEditCommand(L"duplicateObject(" + Id(object) + L", " + QuoteLuaString(name) + L")");
+    return TEditCommand(object.IsNull(),
+                        L"duplicateObject(" + Id(object) + L", " + QuoteLuaString(name) + L")");
 }
 
 TEditCommand TEditCommand::DeleteObject(const TTesObjRef& object) {
-    return TEditCommand(L"deleteObject(" + Id(object) + L")");
+    return TEditCommand(object.IsNull(), L"deleteObject(" + Id(object) + L")");
 }
 
 TEditCommand TEditCommand::SetName(const TTesObjRef& object, const wxString& name) {
-    return TEditCommand(L"setName(" + Id(object) + L"," + QuoteLuaString(name) + L")");
+    return TEditCommand(object.IsNull(), L"setName(" + Id(object) + L"," + QuoteLuaString(name) + L")");
 }
 
 TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up) {
-    return TEditCommand(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L")");
+    return TEditCommand(object.IsNull(),
+                        wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L")");
 }
 
 TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up, int32_t amount) {
-    return TEditCommand(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L"," +
-                        Amount(amount) + L")");
+    return TEditCommand(object.IsNull(), wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," +
+                                             Id(object) + L"," + Amount(amount) + L")");
 }
 
 TEditCommand TEditCommand::CopyValue(const TTesObjRef& object, const std::vector<int32_t>& indices) {
-    return TEditCommand(L"copyValue(" + Id(object) + L"," +
-                        TCommandValue::ListOf(indices, TCommandValue::Int).Literal() + L")");
+    return TEditCommand(object.IsNull(), L"copyValue(" + Id(object) + L"," +
+                                             TCommandValue::ListOf(indices, TCommandValue::Int).Literal() +
+                                             L")");
 }
 
 TEditCommand TEditCommand::PasteValue(const TTesObjRef& object, int32_t index) {
-    return TEditCommand(L"pasteValue(" + Id(object) + wxString::Format(L",%d)", index));
+    return TEditCommand(object.IsNull(), L"pasteValue(" + Id(object) + wxString::Format(L",%d)", index));
 }
 
 TEditCommand TEditCommand::MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
                                       const TTesObjRef& before) {
     wxString text = L"moveObject(" + Id(object) + L"," + Id(owner) + wxString::Format(L",%d", field);
     if (!before.IsEmpty()) text += L"," + Id(before);
-    return TEditCommand(text + L")");
+    return TEditCommand(object.IsNull() || owner.IsNull(), text + L")");
 }
 
 bool TEditCommand::Run(int32_t mark, const wxString& caption, TScriptValue** result) const {
+    if (refused) {
+        Log(1, L"The command names no object and was not run: %s", text.wc_str());
+        return false;
+    }
     return RunCommandText(text, result, mark, caption);
 }
 

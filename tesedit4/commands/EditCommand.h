@@ -99,8 +99,11 @@ public:
     TTesObjRef RunForObject(int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
 
 private:
-    explicit TEditCommand(wxString command) : text(std::move(command)) {}
+    // A command whose target is a null handle is refused: its id, "(-1,-1)",
+    // would not name "no object" to the command layer.
+    TEditCommand(bool noTarget, wxString command) : text(std::move(command)), refused(noTarget) {}
     wxString text;
+    bool refused = false;
 };
 
 // A new object with its first field values, as one undo step: the values go

@@ -26,12 +26,6 @@
 
 namespace {
 
-// A list of every object of a table has no owner: the game holds them.
-TTesObjRef OwnerOrGame(const TTesObjRef& parent) {
-    if (!parent.IsEmpty() || GetTessarline() == nullptr) return parent;
-    return GetTessarline()->GetGameObject();
-}
-
 // A creating, pasting or duplicating command: opens a group and names its
 // own undo step. The result is null unless the command queued itself.
 bool RunOpeningCommand(const TEditCommand& command, TScriptValue*& result) {
@@ -138,9 +132,8 @@ void TesObjListCtrl::CreateObject(const TTesObjFilter* templateFilter) {
     if (!Bound()) return;
     const TTesObjRef mark = InsertionMark();
     TScriptValue* result = nullptr;
-    if (!RunOpeningCommand(
-            TEditCommand::CreateObject(filter->TargetTable(), OwnerOrGame(parentObject), parentField),
-            result))
+    if (!RunOpeningCommand(TEditCommand::CreateObject(filter->TargetTable(), parentObject, parentField),
+                           result))
         return;
     const TTesObjRef created = result != nullptr ? result->GetObject() : TTesObjRef();
     if (templateFilter != nullptr) {
@@ -360,13 +353,13 @@ bool TesObjListCtrl::RunPaste(const TEditCommand& command) {
 
 void TesObjListCtrl::Paste() {
     if (!Bound()) return;
-    RunPaste(TEditCommand::PasteObjects(filter->TargetTable(), OwnerOrGame(parentObject), parentField));
+    RunPaste(TEditCommand::PasteObjects(filter->TargetTable(), parentObject, parentField));
 }
 
 bool TesObjListCtrl::PasteFromString(const wxString& text) {
     if (!Bound()) return false;
-    return RunPaste(TEditCommand::PasteObjectsFromString(filter->TargetTable(), text,
-                                                         OwnerOrGame(parentObject), parentField));
+    return RunPaste(
+        TEditCommand::PasteObjectsFromString(filter->TargetTable(), text, parentObject, parentField));
 }
 
 void TesObjListCtrl::Duplicate() {

@@ -97,6 +97,8 @@ TEST_F(EditCommand, TypedCallsWriteTheTextsTheViewsWrote) {
          "createObject(eObjects,'(4,0)',VSceneObjects)"},
         {"create under the game", C::CreateObject(eScenes, Game(), xn::GameSceneLinks),
          "createObject(eScenes,'(-1,1)',VGameSceneLinks)"},
+        {"create without an owner: the game's", C::CreateObject(eScenes, TTesObjRef(), xn::GameSceneLinks),
+         "createObject(eScenes,'(-1,1)',VGameSceneLinks)"},
         {"paste", C::PasteObjects(eObjects, scene, xn::SceneObjects),
          "pasteObjects(eObjects,'(4,0)',VSceneObjects)"},
         {"paste from a text holding brackets",
@@ -136,6 +138,20 @@ TEST_F(EditCommand, QuotedTextsArriveAsTheSameBytes) {
         ASSERT_TRUE(C::SetName(scene, typed).Run()) << text;
         EXPECT_EQ(std::string(scene.GetName().c_str()), text);
     }
+}
+
+// A null handle's id would name the game to the command layer: an edit of
+// a row whose object is gone must not land there.
+TEST_F(EditCommand, ACommandOnANullObjectIsRefusedAndLogged) {
+    const std::string name = Game().GetName().c_str();
+    EXPECT_FALSE(C::SetName(TTesObjRef(), L"Lost").Run());
+    EXPECT_FALSE(C::SetValue(TTesObjRef(), xn::GameGameName, V::Text(L"Lost")).Run());
+    EXPECT_FALSE(C::DeleteObject(TTesObjRef()).Run());
+    EXPECT_FALSE(C::MoveObject(TTesObjRef(), Game(), xn::GameSceneLinks).Run());
+    EXPECT_FALSE(C::CreateObject(eScenes, TTesObjRef(), xn::GameSceneLinks).RunForObject().IsEmpty());
+    EXPECT_EQ(Queued(), 1u) << "only the creation ran";
+    EXPECT_EQ(std::string(Game().GetName().c_str()), name);
+    EXPECT_TRUE(Logged("The command names no object and was not run: setName('(-1,-1)',\"Lost\")"));
 }
 
 TEST_F(EditCommand, ANewObjectWithItsValuesIsOneUndoStep) {
