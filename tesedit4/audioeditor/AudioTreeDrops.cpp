@@ -1,4 +1,5 @@
 #include "audioeditor/AudioTreeDrops.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "audioeditor/AudioWorkspace.h"
@@ -7,7 +8,6 @@
 #include "datalayer/EditorStartup.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"
@@ -96,8 +96,8 @@ TTesObjRef CreateSoundFromFile(const TTesObjRef& parent, const wxString& path) {
     if (!CheckProjectRelativePath(relative)) return TTesObjRef();
     const int32_t field =
         parent.GetRef().tableIndex < 0 ? int32_t(xn::GameAudioContainerLinks) : int32_t(xn::AudioBusLinks);
-    const TTesObjRef sound =
-        TEditCommand::CreateObject(eAudioBusses, parent, field).RunForObject(kMarkGroupStart);
+    CommandGroup group;
+    const TTesObjRef sound = TEditCommand::CreateObject(eAudioBusses, parent, field).RunForObject();
     if (sound.IsEmpty()) return TTesObjRef();
     // The sound's first values are commands of its creation's undo step:
     // written straight into the store, a redo would bring back a bare bus.
@@ -113,6 +113,5 @@ TTesObjRef CreateSoundFromFile(const TTesObjRef& parent, const wxString& path) {
                 .Run();
     }
     TEditCommand::SetName(sound, wxFileName::GetNameOnly(relative)).Run();
-    CloseCommandGroup();
     return sound;
 }

@@ -4,6 +4,7 @@
 
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
+#include "commands/CommandGroup.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
@@ -76,7 +77,7 @@ void BlocksEditor::FollowPointer(BlockPoint mouse) {
 }
 
 void BlocksEditor::StoreMovedPositions() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     for (const BlockEditor* block : blocks) {
         if (!block->selected) continue;
         RunCommandText(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", block->position.x,

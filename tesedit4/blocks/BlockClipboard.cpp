@@ -2,6 +2,7 @@
 // canvas builds their texts and repairs its records afterwards.
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -46,7 +47,7 @@ void BlocksEditor::CopySelection() {
 void BlocksEditor::PasteAt(int32_t x, int32_t y) {
     // The moves are commands of the paste's own step: set straight on the
     // objects, a redo would bring the blocks back at their copied places.
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     TScriptValue* result = nullptr;
     const wxString text =
         wxString::Format(L"pasteObjects(%s,'%s',VBlockContainerBlocks)", BlockClassName().wc_str(),
@@ -82,7 +83,7 @@ void BlocksEditor::DeleteBlock(const BlockEditor& block) {
 }
 
 void BlocksEditor::DeleteSelected() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     size_t i = 0;
     while (i < blocks.size()) {
         BlockEditor* block = blocks[i];

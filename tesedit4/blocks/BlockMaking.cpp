@@ -2,6 +2,7 @@
 // then its record at the end of the block list.
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -11,7 +12,7 @@
 #include "platform/Log.h"
 
 BlockEditor* BlocksEditor::MakeBlock(int32_t kind, BlockPoint at) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     const TTesObjRef owner(container.Get());
     if (owner.IsEmpty()) return nullptr;
     const TTesObjRef made = RunCreateObjectCommand(owner, xn::BlockContainerBlocks, eBlocks, 0);

@@ -3,6 +3,7 @@
 // commands (or, for the direct writes, straight on the object).
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
 
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -130,32 +131,12 @@ BlockEditor* BlocksEditor::FindBlock(const BlockObjectHandle& handle) const {
     return handle.Get() != nullptr ? FindBlockById(handle.Get()->GetRef().objectId) : nullptr;
 }
 
-BlockUndoGroup::BlockUndoGroup() {
-    bool& open = BlockUndoGroupOpen();
-    if (open) return;
-    TCommandQueue* queue = CommandQueue();
-    first = queue != nullptr ? queue->CurrentIndex() + 1 : 0;
-    open = true;
-    opened = true;
-}
-
-BlockUndoGroup::~BlockUndoGroup() {
-    if (!opened) return;
-    BlockUndoGroupOpen() = false;
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    const int32_t last = queue->CurrentIndex();
-    if (last <= first) return;
-    TCommand* opening = queue->CommandAt(static_cast<size_t>(first));
-    TCommand* closing = queue->CommandAt(static_cast<size_t>(last));
-    if (opening == nullptr || closing == nullptr) return;
-    opening->SetMark(kMarkGroupStart);
-    closing->SetMark(kMarkGroupEnd);
-    closing->SetCallerCaption(Caption());
+wxString BlockGroupCaption() {
+    return Caption();
 }
 
 void BlocksEditor::StoreGrouped(BlockEditor& block) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     block.Store();
 }
 

@@ -1,4 +1,5 @@
 #include "commands/EditCommand.h"
+#include "commands/CommandGroup.h"
 
 #include <cstdio>
 #include <string>
@@ -11,7 +12,6 @@
 #include "datalayer/ValueWriters.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
@@ -248,11 +248,10 @@ TTesObjRef TEditCommand::RunForObject(int32_t mark, const wxString& caption) con
 TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
                             const std::vector<std::pair<int32_t, TCommandValue>>& values,
                             const wxString& caption) {
-    const int32_t mark = values.empty() ? kMarkNone : kMarkGroupStart;
-    const TTesObjRef created = TEditCommand::CreateObject(table, parent, field).RunForObject(mark, caption);
+    CommandGroup group(caption);
+    const TTesObjRef created = TEditCommand::CreateObject(table, parent, field).RunForObject();
     if (created.IsEmpty()) return created;
     for (const auto& [valueField, value] : values)
         TEditCommand::SetValue(created, valueField, value).Run();
-    if (mark == kMarkGroupStart) CloseCommandGroup();
     return created;
 }

@@ -3,6 +3,7 @@
 
 #include "objectlists/TesObjListCtrl.h"
 
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameXmlIds.h"
@@ -192,19 +193,15 @@ void TesObjListCtrl::DeleteRows(std::vector<int64_t> rows) {
         caption = wxString::Format(CaptionFormat(L"CmdDeleteObjects%d%s").wc_str(), int32_t(doomed.size()),
                                    wxString::FromStdString(tr(table)).wc_str());
     }
-    // The group opens with the first delete that ran, so a failing one can
-    // never leave a stray mark that joins older history to the next undo.
-    bool opened = false;
-    for (const TTesObjRef& object : doomed) {
-        const int32_t mark = doomed.size() >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran =
-            TEditCommand::DeleteObject(object).Run(mark, mark == kMarkGroupStart ? caption : wxString());
-        if (ran && mark == kMarkGroupStart) opened = true;
-        // Each delete leaves the data before the next one records its place,
-        // so that undo puts every object back where it was.
-        DispatchLinkEvents();
+    {
+        CommandGroup group(caption);
+        for (const TTesObjRef& object : doomed) {
+            TEditCommand::DeleteObject(object).Run();
+            // Each delete leaves the data before the next one records its
+            // place, so that undo puts every object back where it was.
+            DispatchLinkEvents();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
     Refresh(true, 0);
     const int64_t k = std::min(previous, int64_t(items.size()) - 1);
@@ -300,7 +297,8 @@ void TesObjListCtrl::SortSceneObjects() {
     if (parentObject.IsEmpty()) return;
     TObjectVector work;
     parentObject.GetLinkObjects(xn::SceneObjects, 1, work);
-    bool opened = false;
+    CommandGroup group(wxString::Format(CaptionFormat(L"CmdSortSceneObjects%s").wc_str(),
+                                        parentObject.GetName().ToWx().wc_str()));
     for (size_t c = 0; c + 1 < work.size(); ++c) {
         size_t e = c;
         for (size_t i = c + 1; i < work.size(); ++i)
@@ -309,14 +307,8 @@ void TesObjListCtrl::SortSceneObjects() {
         const TTesObjRef moved = work[e];
         for (size_t i = e; i > c; --i)
             std::swap(work[i], work[i - 1]);
-        const wxString caption =
-            opened ? wxString()
-                   : wxString::Format(CaptionFormat(L"CmdSortSceneObjects%s").wc_str(), parentObject.GetName().ToWx().wc_str());
-        if (TEditCommand::ChangeOrder(moved, true, int32_t(e - c))
-                .Run(opened ? kMarkNone : kMarkGroupStart, caption))
-            opened = true;
+        TEditCommand::ChangeOrder(moved, true, int32_t(e - c)).Run();
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 

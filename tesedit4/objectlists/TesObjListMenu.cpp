@@ -5,6 +5,7 @@
 #include "objectlists/TesObjListCtrl.h"
 
 #include "application/MainFrame.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -17,12 +18,11 @@ namespace {
 
 // One undo step for the whole selection.
 void SetActionsDisabled(const std::vector<TTesObjRef>& actions, bool disabled) {
-    const bool grouped = actions.size() > 1;
-    for (size_t i = 0; i < actions.size(); ++i) {
-        TEditCommand::SetValue(actions[i], xn::ActionDisabled, TCommandValue::Bool(disabled))
-            .Run(grouped && i == 0 ? kMarkGroupStart : kMarkNone);
+    {
+        CommandGroup group;
+        for (const TTesObjRef& action : actions)
+            TEditCommand::SetValue(action, xn::ActionDisabled, TCommandValue::Bool(disabled)).Run();
     }
-    if (grouped) CloseCommandGroup();
     DispatchLinkEvents();
 }
 

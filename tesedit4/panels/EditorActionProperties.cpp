@@ -1,4 +1,5 @@
 #include "panels/EditorActionProperties.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
@@ -490,17 +491,13 @@ void EditorActionProperties::DeleteSelected() {
         if (name != std::string::npos) text.replace(name, 2, tr("ActionParts"));
         caption = wxString::FromStdString(text);
     }
-    // The group opens with the first delete that ran, so a failing one
-    // never leaves a stray end mark that would join older history.
-    bool opened = false;
-    for (const TTesObjRef& part : doomed) {
-        const int32_t mark = n >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = RunListCommand(TEditCommand::DeleteObject(part), mark,
-                                        mark == kMarkGroupStart ? caption : wxString());
-        if (ran && mark == kMarkGroupStart) opened = true;
-        DispatchLinkEvents();
+    {
+        CommandGroup group(caption);
+        for (const TTesObjRef& part : doomed) {
+            TEditCommand::DeleteObject(part).Run();
+            DispatchLinkEvents();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 
