@@ -3,6 +3,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
@@ -170,16 +171,17 @@ void EditorAnimation::OnFileDropped(const wxString& dropped) {
     const TTesObjRef played = animation->GetAnimationRef();
     const bool step =
         played.GetListCount(xn::AnimationWalkSteps) > 0 && i < played.GetListCount(xn::AnimationWalkSteps);
-    bool opened = false;
-    if (step)
-        opened = TEditCommand::SetElement(
-                     object, xn::AnimationWalkSteps,
-                     TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)), i)
-                     .Run(kMarkGroupStart);
-    TSprite sprite(NormalizePathCopy(path));
-    sprite.SetPause(-1);
-    TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), i).Run();
-    if (opened) CloseCommandGroup();
+    {
+        CommandGroup group;
+        if (step)
+            TEditCommand::SetElement(object, xn::AnimationWalkSteps,
+                                     TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)),
+                                     i)
+                .Run();
+        TSprite sprite(NormalizePathCopy(path));
+        sprite.SetPause(-1);
+        TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), i).Run();
+    }
     DispatchLinkEvents();
     timeline->SetCurrentFrame(i);
     GotoFrame(i);

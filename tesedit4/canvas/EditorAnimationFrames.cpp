@@ -3,6 +3,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
@@ -218,33 +219,27 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
     const int32_t n = object.GetSprites(xn::AnimationSprites, sprites);
     if (c < 0 || (c >= n && !model) || t < 0 || (t > n && !model)) return;
     const wxString caption = wxString::FromStdString(tr("CmdMoveAnimationSprite%s"));
-    bool opened = false;
-    if (!model)
-        opened =
+    {
+        CommandGroup group(wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+        if (!model)
             TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprites[size_t(c)]),
                                       t)
-                .Run(kMarkGroupStart, wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
-    TObjectVector frames;
-    object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
-    for (const TTesObjRef& frame : frames) {
-        const int32_t e = frame.GetInt(xn::AnimationFrameIndex);
-        int32_t moved = e;
-        if (e == c)
-            moved = c < t ? t - 1 : t;
-        else if (c < e && e < t)
-            moved = e - 1;
-        else if (t <= e && e < c)
-            moved = e + 1;
-        if (moved == e) continue;
-        const bool ran = SetFrameIndex(
-            frame, moved, opened ? kMarkNone : kMarkGroupStart,
-            opened ? wxString() : wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
-        opened = opened || ran;
+                .Run();
+        TObjectVector frames;
+        object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+        for (const TTesObjRef& frame : frames) {
+            const int32_t e = frame.GetInt(xn::AnimationFrameIndex);
+            int32_t moved = e;
+            if (e == c)
+                moved = c < t ? t - 1 : t;
+            else if (c < e && e < t)
+                moved = e - 1;
+            else if (t <= e && e < c)
+                moved = e + 1;
+            if (moved != e) SetFrameIndex(frame, moved, kMarkNone, wxString());
+        }
+        if (!model) TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true).Run();
     }
-    if (!model)
-        TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true)
-            .Run(opened ? kMarkNone : kMarkGroupStart);
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
     timeline->SetCurrentFrame(t);
     GotoFrame(t);

@@ -4,6 +4,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
@@ -153,16 +154,10 @@ void EditorAnimation::OnTimesDialogOk(Grid& grid) {
         sprite.SetPosition(wxPoint(x, y));
         commands.push_back(SpriteSet(sprite, object, i));
     }
-    bool opened = false;
-    for (const TEditCommand& command : commands) {
-        const int32_t mark = commands.size() >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = command.Run(mark);
-        opened = opened || (ran && mark == kMarkGroupStart);
-    }
-    if (!opened) return;
-    CloseCommandGroup();
-    if (TCommand* last = CommandQueue()->CommandAt(size_t(CommandQueue()->CurrentIndex())))
-        last->SetCallerCaption(wxString::FromStdString(tr("AnimationSpriteEdited")));
+    CommandGroup group(commands.size() >= 2 ? wxString::FromStdString(tr("AnimationSpriteEdited"))
+                                            : wxString());
+    for (const TEditCommand& command : commands)
+        command.Run();
 }
 
 // --- The timeline's pause and position ---
@@ -333,17 +328,14 @@ void EditorAnimation::OnLoadSequenceClosed(bool ok,
     if (!ok || sequence.empty() || animation == nullptr) return;
     const TTesObjRef object = GetObject();
     int32_t at = std::max(0, timeline->GetCurrentFrame() + 1);
-    bool opened = false;
-    for (const auto& entry : sequence) {
-        TSprite sprite(entry.first);
-        sprite.SetPause(-1);
-        const bool ran = SpriteInsert(sprite, object, at)
-                             .Run(opened ? kMarkNone : kMarkGroupStart,
-                                  opened ? wxString() : Captioned("CmdLoadSequence%s", object));
-        opened = opened || ran;
-        ++at;
+    {
+        CommandGroup group(Captioned("CmdLoadSequence%s", object));
+        for (const auto& entry : sequence) {
+            TSprite sprite(entry.first);
+            sprite.SetPause(-1);
+            SpriteInsert(sprite, object, at++).Run();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 

@@ -538,8 +538,9 @@ TEST_F(EditorAnimationTest, GridRowsAreOneStepOrOneCaptionedGroupAndNoNumberLeav
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"200", ""}, {"300", ""}}));
     EXPECT_EQ(MarksFrom(from), (std::vector<int32_t>{1, 0, 2}));
-    EXPECT_EQ(CommandQueue()->CommandAt(Queued() - 1)->CallerCaption(),
-              wxString::FromStdString(tr("AnimationSpriteEdited")));
+    EXPECT_EQ(CommandQueue()->CommandAt(from)->CallerCaption(),
+              wxString::FromStdString(tr("AnimationSpriteEdited")))
+        << "the group's caption";
     DispatchLinkEvents();
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"abc", ""}, {"301", ""}}));
