@@ -204,6 +204,14 @@ TEditCommand TEditCommand::SetName(const TTesObjRef& object, const wxString& nam
     return TEditCommand(object.IsNull(), L"setName(" + Id(object) + L"," + QuoteLuaString(name) + L")");
 }
 
+TEditCommand TEditCommand::TextUpdate(const TTesObjRef& object, int32_t field, const wxString& typed,
+                                      bool removed, int32_t position, int32_t delta, int32_t index) {
+    return TEditCommand(object.IsNull(), L"textUpdate(" + Field(field) + L"," + Id(object) + L"," +
+                                             QuoteLuaString(typed) + (removed ? L",true" : L",false") +
+                                             wxString::Format(L",%d,%d,", position, delta) + Index(index) +
+                                             L")");
+}
+
 TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up) {
     return TEditCommand(object.IsNull(),
                         wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"'," + Id(object) + L")");

@@ -79,6 +79,10 @@ public:
     static TEditCommand DuplicateObject(const TTesObjRef& object, const wxString& name);
     static TEditCommand DeleteObject(const TTesObjRef& object);
     static TEditCommand SetName(const TTesObjRef& object, const wxString& name);
+    // A typed change of one language's text: typed inserted (or removed)
+    // at position, moving the caret by delta.
+    static TEditCommand TextUpdate(const TTesObjRef& object, int32_t field, const wxString& typed,
+                                   bool removed, int32_t position, int32_t delta, int32_t index);
     // Up or down among its siblings, by one or by amount places.
     static TEditCommand ChangeOrder(const TTesObjRef& object, bool up);
     static TEditCommand ChangeOrder(const TTesObjRef& object, bool up, int32_t amount);
