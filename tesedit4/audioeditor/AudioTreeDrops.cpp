@@ -6,7 +6,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorStartup.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TesObjTreeCtrl.h"

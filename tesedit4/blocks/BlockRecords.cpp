@@ -4,6 +4,7 @@
 
 #include "blocks/BlockEditor.h"
 #include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -12,8 +13,6 @@
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -44,17 +43,13 @@ wxString Caption() {
     return tr(L"BlockGroupLabel");
 }
 
-void Run(const wxString& text) {
-    RunCommandText(text, nullptr, 0, Caption());
+void Run(const TEditCommand& command) {
+    command.Run(kMarkNone, Caption());
 }
 
-wxString LinksText(const std::vector<BlockObjectHandle>& links) {
-    wxString text;
-    for (size_t i = 0; i < links.size(); ++i) {
-        if (i > 0) text += L",";
-        text += L"'" + ObjectIdText(RefOf(links[i])) + L"'";
-    }
-    return text;
+TCommandValue LinksValue(const std::vector<BlockObjectHandle>& links) {
+    return TCommandValue::ListOf(
+        links, [](const BlockObjectHandle& link) { return TCommandValue::Link(RefOf(link)); });
 }
 
 bool SameLinks(const std::vector<BlockObjectHandle>& a, const std::vector<BlockObjectHandle>& b) {
@@ -99,13 +94,14 @@ void BlockEditor::Store() {
     std::string text;
     std::vector<BlockObjectHandle> links;
     config.WriteConfigText(text, links);
-    const wxString target = ObjectIdText(RefOf(object));
+    const TTesObjRef target = RefOf(object);
     // The configuration is user text (comments, string defaults): quoted as a
     // Lua literal it arrives as the same bytes whatever it holds.
-    Run(L"setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.data(), text.size())) + L",'" + target +
-        L"')");
-    Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y, target.wc_str()));
-    Run(L"setValue(VBlockLinks,{" + LinksText(links) + L"},'" + target + L"')");
+    Run(TEditCommand::SetValue(target, xn::BlockConfig,
+                               TCommandValue::Text(wxString::FromUtf8(text.data(), text.size()))));
+    Run(TEditCommand::SetValue(target, xn::BlockPosition,
+                               TCommandValue::Point(wxPoint(position.x, position.y))));
+    Run(TEditCommand::SetValue(target, xn::BlockLinks, LinksValue(links)));
     if (editor != nullptr) editor->regeneratePending = true;
 }
 

@@ -5,9 +5,10 @@
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
 #include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
+#include "data/schema/GameXmlIds.h"
 
 #include "data/store/TTesObjRef.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 
 #include <algorithm>
@@ -44,9 +45,8 @@ void TurnIntoStatement(BlocksEditor& canvas, BlockEditor& from, int32_t dragPin,
     CommandGroup group(BlockGroupCaption());
     BlockModel& c = call.config;
     c.blockType = c.blockType == BlockKindCall ? BlockKindExecCall : BlockKindExecInvoke;
-    RunCommandText(wxString::Format(L"setValue(VBlockType,%d,'%s')", c.blockType,
-                                    ObjectIdText(TTesObjRef(call.object.Get())).wc_str()),
-                   nullptr, 0, wxString());
+    TEditCommand::SetValue(TTesObjRef(call.object.Get()), xn::BlockType, TCommandValue::Int(c.blockType))
+        .Run();
     c.BuildPins();
     for (auto& record : c.defaults) ++record->pin;
     for (BlockConnection& record : c.inConnections) {

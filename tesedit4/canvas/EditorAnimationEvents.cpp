@@ -12,7 +12,6 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"

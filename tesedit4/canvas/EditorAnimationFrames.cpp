@@ -14,7 +14,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TimelineCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -8,7 +8,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "ui/toolkit/Component.h"

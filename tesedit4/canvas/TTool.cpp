@@ -1,8 +1,6 @@
 #include "canvas/TTool.h"
 #include "commands/EditCommand.h"
 
-#include "lua/CommandSystem.h"
-
 TTool::TTool(IPaintBox* paintBox) : paintBox(paintBox) {}
 
 TTool::~TTool() = default;

@@ -15,7 +15,6 @@
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"

@@ -15,7 +15,6 @@
 #include "fieldcontrols/DlgWaveformPreview.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "filedialog/FileDialog.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"

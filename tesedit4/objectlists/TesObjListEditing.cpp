@@ -13,7 +13,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TTesObjFilter.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -12,7 +12,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/AudioAddMenu.h"

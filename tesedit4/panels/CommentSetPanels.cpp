@@ -7,7 +7,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "objectlists/TesObjListCtrl.h"

@@ -7,7 +7,6 @@
 #include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "panels/TextWriteFolding.h"

@@ -6,7 +6,6 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/GridSizer.h"

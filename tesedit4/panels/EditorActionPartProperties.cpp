@@ -2,6 +2,7 @@
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
+#include "application/LuaIndexThread.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -13,7 +14,6 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/TTesObjFilter.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
@@ -22,7 +22,6 @@
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/services/LuaLangInterface.h"
-#include "application/LuaIndexThread.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"

@@ -17,7 +17,6 @@
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -4,7 +4,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TesLinkCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "panels/PanelRows.h"
 #include "ui/toolkit/AlignSizer.h"

@@ -8,7 +8,6 @@
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPointCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "panels/EditorActionPartProperties.h"
 #include "panels/PanelRows.h"

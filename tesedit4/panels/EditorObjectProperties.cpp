@@ -6,7 +6,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"

@@ -8,7 +8,6 @@
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -6,7 +6,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

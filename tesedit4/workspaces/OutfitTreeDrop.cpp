@@ -3,7 +3,6 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"

@@ -10,7 +10,6 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -5,7 +5,6 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorLanguages.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/CommandSystem.h"
 #include "platform/Log.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"

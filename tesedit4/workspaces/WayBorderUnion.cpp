@@ -3,7 +3,6 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
 #include "game/objects/WalkableArea.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
