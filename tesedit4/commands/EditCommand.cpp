@@ -208,8 +208,8 @@ TEditCommand TEditCommand::TextUpdate(const TTesObjRef& object, int32_t field, c
                                       bool removed, int32_t position, int32_t delta, int32_t index) {
     return TEditCommand(object.IsNull(), L"textUpdate(" + Field(field) + L"," + Id(object) + L"," +
                                              QuoteLuaString(typed) + (removed ? L",true" : L",false") +
-                                             wxString::Format(L",%d,%d,", position, delta) + Index(index) +
-                                             L")");
+                                             wxString::Format(L",%d,%d", position, delta) +
+                                             (index < 0 ? wxString() : L"," + Index(index)) + L")");
 }
 
 TEditCommand TEditCommand::ChangeOrder(const TTesObjRef& object, bool up) {

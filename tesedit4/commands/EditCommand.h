@@ -79,8 +79,9 @@ public:
     static TEditCommand DuplicateObject(const TTesObjRef& object, const wxString& name);
     static TEditCommand DeleteObject(const TTesObjRef& object);
     static TEditCommand SetName(const TTesObjRef& object, const wxString& name);
-    // A typed change of one language's text: typed inserted (or removed)
-    // at position, moving the caret by delta.
+    // A typed change of a text: typed inserted (or removed) at position,
+    // moving the caret by delta; of one language's entry at index, or of a
+    // plain text field for a negative index.
     static TEditCommand TextUpdate(const TTesObjRef& object, int32_t field, const wxString& typed,
                                    bool removed, int32_t position, int32_t delta, int32_t index);
     // Up or down among its siblings, by one or by amount places.

@@ -116,6 +116,8 @@ TEST_F(EditCommand, TypedCallsWriteTheTextsTheViewsWrote) {
          "textUpdate(VTextTextLanguages,'(6,0)',\"it's \\\"x\\\"\",false,3,6,{flags=1,index=1})"},
         {"removed text", C::TextUpdate(door, xn::TextTextLanguages, L"", true, 0, -2, 0),
          "textUpdate(VTextTextLanguages,'(6,0)',\"\",true,0,-2,{flags=1,index=0})"},
+        {"typed text of a plain field", C::TextUpdate(door, xn::ObjectName, L"a\\b", false, 1, 3, -1),
+         "textUpdate(VObjectName,'(6,0)',\"a\\\\b\",false,1,3)"},
         {"order up", C::ChangeOrder(bell, true), "changeOrder('up','(6,1)')"},
         {"order down", C::ChangeOrder(door, false), "changeOrder('down','(6,0)')"},
         {"order by amount", C::ChangeOrder(bell, false, 3), "changeOrder('down','(6,1)',{flags=1,amount=3})"},
