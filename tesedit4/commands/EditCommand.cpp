@@ -99,6 +99,10 @@ TCommandValue TCommandValue::Link(const TTesObjRef& value) {
     return TCommandValue(Id(value));
 }
 
+TCommandValue TCommandValue::LinkId(const TObjectId& value) {
+    return TCommandValue(L"'" + FormatIdPair(value) + L"'");
+}
+
 TCommandValue TCommandValue::Point(const wxPoint& value) {
     return TCommandValue(wxString::Format(L"{x=%d,y=%d}", value.x, value.y));
 }

@@ -33,6 +33,8 @@ public:
     static TCommandValue Colour(int32_t value);
     static TCommandValue Text(const wxString& value);
     static TCommandValue Link(const TTesObjRef& value);
+    // An object named by its id alone.
+    static TCommandValue LinkId(const TObjectId& value);
     static TCommandValue Point(const wxPoint& value);
     static TCommandValue Rect(const TRect& value);
     static TCommandValue Sprite(const TSprite& value);
