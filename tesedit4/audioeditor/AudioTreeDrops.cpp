@@ -1,9 +1,11 @@
 #include "audioeditor/AudioTreeDrops.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "audioeditor/AudioWorkspace.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorStartup.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TesObjTreeCtrl.h"
@@ -41,22 +43,8 @@ int32_t IndexAmong(TreeItem* parent, TreeItem* item) {
     return found != parent->children.end() ? int32_t(found - parent->children.begin()) : -1;
 }
 
-const wxString& Id(const TTesObjRef& object) { return ObjectIdText(object); }
-
-wxString Move(const TTesObjRef& moved, const TTesObjRef& parent, int32_t field) {
-    return wxString::Format(L"moveObject('%s','%s',%d)", Id(moved).wc_str(), Id(parent).wc_str(), field);
-}
-
-wxString MoveBefore(const TTesObjRef& moved, const TTesObjRef& parent, int32_t field, const TTesObjRef& before) {
-    const wxString next = before.IsEmpty() ? wxString() : Id(before);
-    return wxString::Format(L"moveObject('%s','%s',%d,'%s')", Id(moved).wc_str(), Id(parent).wc_str(), field,
-                            next.wc_str());
-}
-
-wxString Reorder(const TTesObjRef& moved, int32_t by) {
-    const wchar_t* direction = by > 0 ? L"up" : L"down";
-    return wxString::Format(L"changeOrder('%s','%s',{flags=1,amount=%d})", direction, Id(moved).wc_str(),
-                            by > 0 ? by : -by);
+TEditCommand Reorder(const TTesObjRef& moved, int32_t by) {
+    return TEditCommand::ChangeOrder(moved, by > 0, by > 0 ? by : -by);
 }
 
 TTesObjRef FirstLinked(const TTesObjRef& parent, int32_t field) {
@@ -67,11 +55,12 @@ TTesObjRef FirstLinked(const TTesObjRef& parent, int32_t field) {
 
 } // namespace
 
-wxString BusTreeDropCommand(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged, bool insert) {
-    if (!tree.canDrop || !tree.canDrop(target, dragged, insert)) return wxString();
+std::optional<TEditCommand> BusTreeDropCommand(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged,
+                                               bool insert) {
+    if (!tree.canDrop || !tree.canDrop(target, dragged, insert)) return std::nullopt;
     TesObjTreeItemData* over = Data(tree, target);
     TesObjTreeItemData* moved = Data(tree, dragged);
-    if (over == nullptr || moved == nullptr) return wxString();
+    if (over == nullptr || moved == nullptr) return std::nullopt;
     const TTesObjRef& t = over->object;
     const TTesObjRef& d = moved->object;
     const bool siblings = d.GetParent() == t.GetParent() && d.GetParentField() == t.GetParentField();
@@ -80,23 +69,23 @@ wxString BusTreeDropCommand(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dr
         const int32_t from = IndexAmong(dragged->parent, dragged);
         return Reorder(d, from - to);
     }
-    if (!insert) return Move(d, t, ChildField(*over, d));
+    if (!insert) return TEditCommand::MoveObject(d, t, ChildField(*over, d));
     if (d.GetParent() == t) {
         const int32_t from = IndexAmong(dragged->parent, dragged);
         return from > 0 ? Reorder(d, from) : Reorder(d, 0);
     }
     if (t.GetRef().tableIndex < 0 || (!target->children.empty() && target->expanded)) {
         const int32_t field = ChildField(*over, d);
-        return MoveBefore(d, t, field, FirstLinked(t, field));
+        return TEditCommand::MoveObject(d, t, field, FirstLinked(t, field));
     }
     TesObjTreeItemData* parent = Data(tree, target->parent);
-    if (parent == nullptr) return wxString();
-    return MoveBefore(d, parent->object, t.GetParentField(), t);
+    if (parent == nullptr) return std::nullopt;
+    return TEditCommand::MoveObject(d, parent->object, t.GetParentField(), t);
 }
 
 void OnBusTreeDrop(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged, bool insert) {
-    const wxString command = BusTreeDropCommand(tree, target, dragged, insert);
-    if (!command.IsEmpty()) ExecuteCommandString(command, nullptr, 0, wxString());
+    if (const std::optional<TEditCommand> command = BusTreeDropCommand(tree, target, dragged, insert))
+        command->Run();
 }
 
 TTesObjRef CreateSoundFromFile(const TTesObjRef& parent, const wxString& path) {
@@ -104,23 +93,24 @@ TTesObjRef CreateSoundFromFile(const TTesObjRef& parent, const wxString& path) {
     NormalizePath(relative);
     wxFileName::MakeRelativeToCwd(relative);
     if (!CheckProjectRelativePath(relative)) return TTesObjRef();
-    const wchar_t* field = parent.GetRef().tableIndex < 0 ? L"VGameAudioContainerLinks" : L"VAudioBusLinks";
-    TScriptValue* result = nullptr;
-    const wxString command =
-        wxString::Format(L"createObject(eAudioBusses,'%s',%s)", Id(parent).wc_str(), field);
-    if (!ExecuteCommandString(command, &result, 0, wxString()) || result == nullptr) return TTesObjRef();
-    TTesObjRef sound = result->GetObject();
+    const int32_t field =
+        parent.GetRef().tableIndex < 0 ? int32_t(xn::GameAudioContainerLinks) : int32_t(xn::AudioBusLinks);
+    CommandGroup group;
+    const TTesObjRef sound = TEditCommand::CreateObject(eAudioBusses, parent, field).RunForObject();
     if (sound.IsEmpty()) return TTesObjRef();
-    // A new container's defaults go straight into it, as its template does.
-    sound.SetInt(xn::AudioBusType, kSoundKind, 0);
+    // The sound's first values are commands of its creation's undo step:
+    // written straight into the store, a redo would bring back a bare bus.
+    TEditCommand::SetValue(sound, xn::AudioBusType, TCommandValue::Int(kSoundKind)).Run();
     std::unique_ptr<soundengine::AudioBus> live = soundengine::CreateDefaultBus(sound);
     if (auto* source = dynamic_cast<soundengine::AudioSourceBus*>(live.get())) {
         source->path = relative.ToUtf8();
         std::string settings;
         std::vector<TObjectId> ids;
         if (soundengine::SerializeBusSettings(*source, settings, ids))
-            sound.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), 0);
+            TEditCommand::SetValue(sound, xn::AudioBusSettings,
+                                   TCommandValue::Text(wxString::FromStdString(settings)))
+                .Run();
     }
-    sound.SetName(TUtf8String::FromCStr(wxFileName::GetNameOnly(relative).ToUtf8().c_str()));
+    TEditCommand::SetName(sound, wxFileName::GetNameOnly(relative)).Run();
     return sound;
 }

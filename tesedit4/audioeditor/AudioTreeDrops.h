@@ -5,15 +5,19 @@
 // by one command each; a dropped sound file becomes a Sound object under
 // the item it was dropped on.
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
+
+#include <optional>
 
 class TesObjTreeCtrl;
 class TreeItem;
 
 // The command of a drop the tree's check allows; empty when it refuses.
 // insert: the item goes before the target among its siblings.
-wxString BusTreeDropCommand(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged, bool insert);
+std::optional<TEditCommand> BusTreeDropCommand(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged,
+                                               bool insert);
 // Runs the drop's command as a step of its own.
 void OnBusTreeDrop(TesObjTreeCtrl& tree, TreeItem* target, TreeItem* dragged, bool insert);
 

@@ -1,4 +1,5 @@
 #include "audioeditor/AudioWorkspace.h"
+#include "commands/EditCommand.h"
 
 #include "application/MainFrame.h"
 #include "audioeditor/AudioTreeDrops.h"
@@ -129,8 +130,7 @@ const char* const kAudioWorkspaceLayout = "280:busses,<center},200:[values,event
 void OnEventSelected(const AudioEventEditor& editor, const TTesObjRef& event) {
     if (event.IsEmpty()) return;
     if (event.GetLink(xn::EventAction).IsEmpty())
-        ExecuteCommandString(L"createObject(eActions,'" + ObjectIdText(event) + L"',VEventAction)", nullptr, 0,
-                             wxString());
+        TEditCommand::CreateObject(eActions, event, xn::EventAction).Run();
     if (editor.action != nullptr) editor.action->SetObject(event.GetLink(xn::EventAction));
     if (editor.startBus != nullptr) editor.startBus->SetObject(event, xn::EventStartBus);
     if (editor.stopBus != nullptr) editor.stopBus->SetObject(event, xn::EventStopBus);

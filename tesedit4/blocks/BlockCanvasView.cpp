@@ -4,10 +4,11 @@
 
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Geometry.h"
 
@@ -76,12 +77,12 @@ void BlocksEditor::FollowPointer(BlockPoint mouse) {
 }
 
 void BlocksEditor::StoreMovedPositions() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     for (const BlockEditor* block : blocks) {
         if (!block->selected) continue;
-        RunCommandText(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", block->position.x,
-                                        block->position.y, ObjectIdText(TTesObjRef(block->object.Get())).wc_str()),
-                       nullptr, 0, wxString());
+        TEditCommand::SetValue(TTesObjRef(block->object.Get()), xn::BlockPosition,
+                               TCommandValue::Point(wxPoint(block->position.x, block->position.y)))
+            .Run();
     }
     regeneratePending = true;
 }

@@ -2,6 +2,8 @@
 // canvas builds their texts and repairs its records afterwards.
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -9,22 +11,12 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 
 #include <algorithm>
 
 namespace {
-
-wxString RefText(const BlockObjectHandle& handle) {
-    return ObjectIdText(TTesObjRef(handle.Get()));
-}
-
-wxString BlockClassName() {
-    return GetTessarline() != nullptr ? wxString::FromStdString(GetTessarline()->GetClassNameE(eBlocks, false))
-                                      : wxString();
-}
 
 bool Contains(const TObjectVector& objects, const BlockObjectHandle& handle) {
     return std::any_of(objects.begin(), objects.end(),
@@ -34,24 +26,20 @@ bool Contains(const TObjectVector& objects, const BlockObjectHandle& handle) {
 } // namespace
 
 void BlocksEditor::CopySelection() {
-    wxString list;
-    for (const BlockEditor* block : blocks) {
-        if (!block->selected) continue;
-        if (!list.IsEmpty()) list += L",";
-        list += L"'" + RefText(block->object) + L"'";
-    }
-    RunCommandText(L"copyObjects({" + list + L"})", nullptr, 0, wxString());
+    std::vector<TTesObjRef> selected;
+    for (const BlockEditor* block : blocks)
+        if (block->selected) selected.push_back(TTesObjRef(block->object.Get()));
+    TEditCommand::CopyObjects(selected).Run();
 }
 
 void BlocksEditor::PasteAt(int32_t x, int32_t y) {
     // The moves are commands of the paste's own step: set straight on the
     // objects, a redo would bring the blocks back at their copied places.
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     TScriptValue* result = nullptr;
-    const wxString text =
-        wxString::Format(L"pasteObjects(%s,'%s',VBlockContainerBlocks)", BlockClassName().wc_str(),
-                         RefText(container).wc_str());
-    if (!RunCommandText(text, &result, 0, wxString())) return;
+    if (!TEditCommand::PasteObjects(eBlocks, TTesObjRef(container.Get()), xn::BlockContainerBlocks)
+             .Run(kMarkNone, wxString(), &result))
+        return;
     const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
     if (!pasted.empty()) {
         wxPoint least = pasted.front().GetPoint(xn::BlockPosition);
@@ -62,9 +50,9 @@ void BlocksEditor::PasteAt(int32_t x, int32_t y) {
         }
         for (const TTesObjRef& object : pasted) {
             const wxPoint& at = object.GetPoint(xn::BlockPosition);
-            RunCommandText(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", x - least.x + at.x,
-                                            y - least.y + at.y, ObjectIdText(object).wc_str()),
-                           nullptr, 0, wxString());
+            TEditCommand::SetValue(object, xn::BlockPosition,
+                                   TCommandValue::Point(wxPoint(x - least.x + at.x, y - least.y + at.y)))
+                .Run();
         }
     }
     DispatchLinkEvents();
@@ -78,11 +66,11 @@ void BlocksEditor::PasteAt(int32_t x, int32_t y) {
 }
 
 void BlocksEditor::DeleteBlock(const BlockEditor& block) {
-    RunCommandText(L"deleteObject('" + RefText(block.object) + L"')", nullptr, 0, wxString());
+    TEditCommand::DeleteObject(TTesObjRef(block.object.Get())).Run();
 }
 
 void BlocksEditor::DeleteSelected() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     size_t i = 0;
     while (i < blocks.size()) {
         BlockEditor* block = blocks[i];

@@ -1,6 +1,7 @@
 // The confirmed block dialogs' write-back.
 
 #include "blocks/BlockDialogCommit.h"
+#include "commands/CommandGroup.h"
 
 #include "orlin/analysis/bpType.h"
 
@@ -15,7 +16,7 @@ bool IsDigit(unsigned char c) {
 }
 
 void StoreAsOneStep(BlockEditor& block) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     block.Store();
 }
 

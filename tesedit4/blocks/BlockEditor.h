@@ -9,6 +9,7 @@
 
 #include "blocks/ResizeFrame.h"
 #include "orlin/services/BlockModel.h"
+#include "platform/wxString.h"
 
 #include <cstdint>
 #include <memory>
@@ -295,29 +296,14 @@ private:
     mutable uint32_t wiresRevision = 0;
 };
 
-// The process-wide flag of an open undo group of block edits.
-bool& BlockUndoGroupOpen();
-
 // The operator symbol that stands for a function of that name in a block's
 // header ("" for ToString, "#" for Len), or null for other names.
 const char* OperatorHeader(std::string_view function);
 // Kinds whose blocks grow by an input through their "+" button.
 bool HasAddButton(int32_t kind);
 
-// Opens the undo group of one user action unless one is open; on leaving,
-// the commands it queued become one undo step (when there are two or more)
-// and the flag is cleared again.
-class BlockUndoGroup {
-public:
-    BlockUndoGroup();
-    ~BlockUndoGroup();
-    BlockUndoGroup(const BlockUndoGroup&) = delete;
-    BlockUndoGroup& operator=(const BlockUndoGroup&) = delete;
-
-private:
-    bool opened = false;
-    int32_t first = 0;
-};
+// The caption of a block edit's undo step.
+wxString BlockGroupCaption();
 
 // For blocks built by code (the demo's maker, tests): the link from output
 // of one model to input of another, recorded at both ends; and a block

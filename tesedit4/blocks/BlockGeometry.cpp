@@ -227,11 +227,6 @@ void BlocksEditor::RebuildIndex() {
     for (size_t i = 0; i < blocks.size(); ++i) blockIndex[blocks[i]->ObjectId()] = static_cast<int32_t>(i);
 }
 
-bool& BlockUndoGroupOpen() {
-    static bool open = false;
-    return open;
-}
-
 std::optional<int32_t> ParseBlockInteger(const std::string& text) {
     // Decimal digits after an optional "-"; a value past int32 is refused
     // rather than wrapped into another number.

@@ -3,6 +3,7 @@
 // keep one link; an "any" pin takes the type of what is joined to it.
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,7 +23,7 @@ void WriteBack(BlockEditor& block, bool direct) {
         block.StoreDirect();
         return;
     }
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     block.Store();
 }
 
@@ -132,7 +133,7 @@ void BlockEditor::DisconnectPin(int32_t pinId, const BlockObjectHandle& peer, bo
 }
 
 void BlockEditor::DisconnectAll(bool clearDefaults) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     while (!config.outConnections.empty()) {
         const BlockConnection record = config.outConnections.front();
         if (BlockEditor* other = editor != nullptr ? editor->FindBlock(record.target) : nullptr)
@@ -154,7 +155,7 @@ void BlockEditor::Connect(int32_t ownPin, BlockEditor& other, int32_t otherPin, 
         other.Connect(otherPin, *this, ownPin, direct);
         return;
     }
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     const int32_t k = ownPin - kOutputPinBase;
     const int32_t j = otherPin;
     if (k < 0 || size_t(k) >= config.OutputCount() || j < 0 || size_t(j) >= other.config.InputCount()) return;
@@ -174,7 +175,7 @@ void BlockEditor::Connect(int32_t ownPin, BlockEditor& other, int32_t otherPin, 
 }
 
 void BlockEditor::RemoveLastInput() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     --config.count;
     config.BuildPins();
     Store();
@@ -188,12 +189,12 @@ void BlocksEditor::RepairLinks() {
         changed = RepairList(*this, *block, false) || changed;
     }
     if (!changed) return;
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     for (BlockEditor* block : blocks) block->Store();
 }
 
 void BlocksEditor::DisconnectSelected() {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     for (BlockEditor* block : blocks)
         if (block->selected) block->DisconnectAll(true);
 }

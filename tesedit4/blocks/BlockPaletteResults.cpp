@@ -3,6 +3,7 @@
 // the dialog opened last edits in steps of its own.
 
 #include "blocks/BlockSelectResult.h"
+#include "commands/CommandGroup.h"
 
 #include "blocks/BlockPinTypes.h"
 #include "blocks/BlocksCanvas.h"
@@ -131,7 +132,7 @@ BlockEditor* PlaceChosenBlock(BlocksCanvas& canvas, BlockPoint at, const BlockSe
     BlocksEditor& records = canvas.Records();
     BlockEditor* block = nullptr;
     {
-        BlockUndoGroup group;
+        CommandGroup group(BlockGroupCaption());
         block = MakeChosen(records, at, result);
         if (block == nullptr) return nullptr;
         block->Store();
@@ -156,7 +157,7 @@ BlockEditor* PlaceChosenBlockOnWire(BlocksCanvas& canvas, BlockPoint at, const B
     const bpType wanted = PinType(from->GetPin(dragPin));
     BlockEditor* block = nullptr;
     {
-        BlockUndoGroup group;
+        CommandGroup group(BlockGroupCaption());
         block = MakeChosen(records, at, result);
         if (block == nullptr) return nullptr;
         BlockModel& c = block->config;

@@ -3,6 +3,8 @@
 // commands (or, for the direct writes, straight on the object).
 
 #include "blocks/BlockEditor.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -11,8 +13,6 @@
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -43,17 +43,13 @@ wxString Caption() {
     return tr(L"BlockGroupLabel");
 }
 
-void Run(const wxString& text) {
-    RunCommandText(text, nullptr, 0, Caption());
+void Run(const TEditCommand& command) {
+    command.Run(kMarkNone, Caption());
 }
 
-wxString LinksText(const std::vector<BlockObjectHandle>& links) {
-    wxString text;
-    for (size_t i = 0; i < links.size(); ++i) {
-        if (i > 0) text += L",";
-        text += L"'" + ObjectIdText(RefOf(links[i])) + L"'";
-    }
-    return text;
+TCommandValue LinksValue(const std::vector<BlockObjectHandle>& links) {
+    return TCommandValue::ListOf(
+        links, [](const BlockObjectHandle& link) { return TCommandValue::Link(RefOf(link)); });
 }
 
 bool SameLinks(const std::vector<BlockObjectHandle>& a, const std::vector<BlockObjectHandle>& b) {
@@ -98,13 +94,14 @@ void BlockEditor::Store() {
     std::string text;
     std::vector<BlockObjectHandle> links;
     config.WriteConfigText(text, links);
-    const wxString target = ObjectIdText(RefOf(object));
+    const TTesObjRef target = RefOf(object);
     // The configuration is user text (comments, string defaults): quoted as a
     // Lua literal it arrives as the same bytes whatever it holds.
-    Run(L"setValue(VBlockConfig," + QuoteLuaString(wxString::FromUtf8(text.data(), text.size())) + L",'" + target +
-        L"')");
-    Run(wxString::Format(L"setValue(VBlockPosition,{x=%d,y=%d},'%s')", position.x, position.y, target.wc_str()));
-    Run(L"setValue(VBlockLinks,{" + LinksText(links) + L"},'" + target + L"')");
+    Run(TEditCommand::SetValue(target, xn::BlockConfig,
+                               TCommandValue::Text(wxString::FromUtf8(text.data(), text.size()))));
+    Run(TEditCommand::SetValue(target, xn::BlockPosition,
+                               TCommandValue::Point(wxPoint(position.x, position.y))));
+    Run(TEditCommand::SetValue(target, xn::BlockLinks, LinksValue(links)));
     if (editor != nullptr) editor->regeneratePending = true;
 }
 
@@ -130,32 +127,12 @@ BlockEditor* BlocksEditor::FindBlock(const BlockObjectHandle& handle) const {
     return handle.Get() != nullptr ? FindBlockById(handle.Get()->GetRef().objectId) : nullptr;
 }
 
-BlockUndoGroup::BlockUndoGroup() {
-    bool& open = BlockUndoGroupOpen();
-    if (open) return;
-    TCommandQueue* queue = CommandQueue();
-    first = queue != nullptr ? queue->CurrentIndex() + 1 : 0;
-    open = true;
-    opened = true;
-}
-
-BlockUndoGroup::~BlockUndoGroup() {
-    if (!opened) return;
-    BlockUndoGroupOpen() = false;
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    const int32_t last = queue->CurrentIndex();
-    if (last <= first) return;
-    TCommand* opening = queue->CommandAt(static_cast<size_t>(first));
-    TCommand* closing = queue->CommandAt(static_cast<size_t>(last));
-    if (opening == nullptr || closing == nullptr) return;
-    opening->SetMark(kMarkGroupStart);
-    closing->SetMark(kMarkGroupEnd);
-    closing->SetCallerCaption(Caption());
+wxString BlockGroupCaption() {
+    return Caption();
 }
 
 void BlocksEditor::StoreGrouped(BlockEditor& block) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     block.Store();
 }
 

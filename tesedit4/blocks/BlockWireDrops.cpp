@@ -4,9 +4,11 @@
 
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
+#include "data/schema/GameXmlIds.h"
 
 #include "data/store/TTesObjRef.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 
 #include <algorithm>
@@ -40,12 +42,11 @@ struct PinEnd {
 // exec input stands before the former inputs. Its values keep their
 // sources; what it delivered is dropped, the statement delivers no values.
 void TurnIntoStatement(BlocksEditor& canvas, BlockEditor& from, int32_t dragPin, BlockEditor& call) {
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     BlockModel& c = call.config;
     c.blockType = c.blockType == BlockKindCall ? BlockKindExecCall : BlockKindExecInvoke;
-    RunCommandText(wxString::Format(L"setValue(VBlockType,%d,'%s')", c.blockType,
-                                    ObjectIdText(TTesObjRef(call.object.Get())).wc_str()),
-                   nullptr, 0, wxString());
+    TEditCommand::SetValue(TTesObjRef(call.object.Get()), xn::BlockType, TCommandValue::Int(c.blockType))
+        .Run();
     c.BuildPins();
     for (auto& record : c.defaults) ++record->pin;
     for (BlockConnection& record : c.inConnections) {
@@ -74,7 +75,7 @@ bool InsertConversion(BlocksEditor& canvas, PinEnd output, PinEnd input) {
     if (!conversion) return false;
     const BlockPoint a = Anchor(*output.block, output.pin);
     const BlockPoint b = Anchor(*input.block, input.pin);
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     BlockEditor* call = canvas.MakeBlock(BlockKindCall, {(a.x + b.x) / 2 - kConversionLeft, (a.y + b.y) / 2});
     if (call == nullptr) return false;
     call->config.className = conversion->className;
@@ -105,7 +106,7 @@ bool BlocksEditor::DropWire(BlockEditor& from, int32_t dragPin, BlockEditor& on)
     const PinEnd input = IsInput(dragPin) ? PinEnd{&from, dragPin} : PinEnd{&on, hit};
     if (!PinsCompatible(*PinOf(*output.block, output.pin), *PinOf(*input.block, input.pin)))
         return InsertConversion(*this, output, input);
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     from.Connect(dragPin, on, hit, false);
     return true;
 }
@@ -118,7 +119,7 @@ BlockEditor* BlocksEditor::MakeFieldAccessor(BlockEditor& field, int32_t dragPin
     std::string owner = "object";
     if (const BlockEditor* linked = FindLinkedBlock(field, 0); linked != nullptr && linked->Kind() == BlockKindClass)
         owner = linked->config.className;
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     BlockEditor* made = MakeBlock(BlockKindFunction, at);
     if (made == nullptr) return nullptr;
     BlockModel& c = made->config;
@@ -135,7 +136,7 @@ BlockEditor* BlocksEditor::MakeFieldAccessor(BlockEditor& field, int32_t dragPin
 
 BlockEditor* BlocksEditor::MakeNameRead(const std::string& type, const std::string& name, BlockPoint at) {
     if (type.empty() || name.empty()) return nullptr;
-    BlockUndoGroup group;
+    CommandGroup group(BlockGroupCaption());
     BlockEditor* made = MakeBlock(BlockKindGetVariable, at);
     if (made == nullptr) return nullptr;
     made->config.className = type;

@@ -2,6 +2,7 @@
 // wires, blocks, the resize frame) and its pointer and key handling.
 
 #include "blocks/BlocksCanvas.h"
+#include "commands/CommandGroup.h"
 
 #include "blocks/BlockContainer.h"
 #include "blocks/BlockDrawing.h"
@@ -382,7 +383,7 @@ std::vector<BlockMenuEntry> BlocksCanvas::MenuEntries(BlockPoint at) {
             entries.push_back({"Disconnect", [this, object, pin] {
                                    BlockEditor* block = records.FindBlock(object);
                                    if (block == nullptr) return;
-                                   BlockUndoGroup group;
+                                   CommandGroup group(BlockGroupCaption());
                                    block->DisconnectPin(pin, BlockObjectHandle(), true, false);
                                }});
         }

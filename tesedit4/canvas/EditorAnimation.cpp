@@ -2,6 +2,7 @@
 // timeline with the playing animation.
 
 #include "canvas/EditorAnimation.h"
+#include "commands/EditCommand.h"
 
 #include "animation/BonesSystem.h"
 #include "animation/model/T3DModel.h"
@@ -299,9 +300,7 @@ void EditorAnimation::Refresh(int32_t changedField) {
 // object shown (a rebuild of the same object finds nothing left to fix).
 void EditorAnimation::RepairOnShowing(const TTesObjRef& object) {
     if (!showCentre && object.GetPoint(xn::AnimationCenter) != wxPoint(0, 0))
-        RunCommandText(
-            wxString::Format(L"setValue(VAnimationCenter,{x=0,y=0},'%s')", ObjectIdText(object).wc_str()),
-            nullptr, kMarkNone, wxString());
+        TEditCommand::SetValue(object, xn::AnimationCenter, TCommandValue::Point(wxPoint(0, 0))).Run();
     if (!object.GetLink(xn::AnimationMirror).IsEmpty()) ClearMirroredFrames(object);
 }
 
@@ -311,19 +310,18 @@ void EditorAnimation::ClearMirroredFrames(const TTesObjRef& object) {
     if (frames.empty() && object.GetListCount(xn::AnimationWalkSteps) == 0 &&
         object.GetListCount(xn::AnimationSprites) == 0)
         return;
-    const wxString id = ObjectIdText(object);
     bool opened = false;
-    const auto run = [&opened](const wxString& text) {
-        const bool ran = RunCommandText(text, nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
+    const auto run = [&opened](const TEditCommand& command) {
+        const bool ran = command.Run(opened ? kMarkNone : kMarkGroupStart);
         opened = opened || ran;
     };
     // The lists have no empty value to clear to: each is set empty.
-    run(wxString::Format(L"setValue(VAnimationWalkSteps,{},'%s')", id.wc_str()));
+    run(TEditCommand::SetValue(object, xn::AnimationWalkSteps, TCommandValue::List({})));
     for (const TTesObjRef& frame : frames)
-        run(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()));
-    run(wxString::Format(L"clearValue(VAnimationPropertyFrames,'%s')", id.wc_str()));
+        run(TEditCommand::DeleteObject(frame));
+    run(TEditCommand::ClearValue(object, xn::AnimationPropertyFrames));
     for (int32_t i = object.GetListCount(xn::AnimationSprites) - 1; i >= 0; --i)
-        run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), i));
+        run(TEditCommand::RemoveValue(object, xn::AnimationSprites, i));
     if (opened) CloseCommandGroup();
     if (TCommandQueue* queue = CommandQueue())
         if (TCommand* last = queue->CommandAt(size_t(queue->CurrentIndex())))

@@ -4,11 +4,11 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
 #include "canvas/paintbox/TPaintBox.h"
 #include "data/schema/GameXmlIds.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -77,9 +77,7 @@ bool EditorAnimation::OnMouseUp(const Event& event) {
     wxPoint at = CanvasPoint(*paintBox, event);
     if (centreMode) {
         if (animation != nullptr && animation->HasSpine()) at -= SkeletonRoot();
-        RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", at.x, at.y,
-                                        ObjectIdText(GetObject()).wc_str()),
-                       nullptr, kMarkNone, wxString());
+        TEditCommand::SetValue(GetObject(), xn::AnimationCenter, TCommandValue::Point(at)).Run();
         timeline->SetCenter(at.x, at.y);
         return true;
     }
@@ -115,9 +113,7 @@ void EditorAnimation::WalkStepFromPointer() {
     float d = float(std::sqrt(ddx * ddx + ddy * ddy));
     for (int32_t i = 0; i < c; ++i)
         d -= steps[size_t(i)];
-    RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%f,'%s',{flags=1,index=%d})", double(d),
-                                    ObjectIdText(GetObject()).wc_str(), c),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::SetElement(GetObject(), xn::AnimationWalkSteps, TCommandValue::Fixed(d), c).Run();
 }
 
 void EditorAnimation::MoveFrameOffset(int32_t dx, int32_t dy) {
@@ -125,10 +121,9 @@ void EditorAnimation::MoveFrameOffset(int32_t dx, int32_t dy) {
     const wxPoint at = currentFrame->GetPosition() + wxPoint(dx, dy);
     currentFrame->SetPosition(at);
     TSprite sprite(*currentFrame);
-    RunCommandText(wxString::Format(L"setValue(VAnimationSprites,%s,'%s',{flags=1,i=%d})",
-                                    QuotedSpriteText(sprite).wc_str(), ObjectIdText(GetObject()).wc_str(),
-                                    timeline->GetCurrentFrame()),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::SetElement(GetObject(), xn::AnimationSprites, TCommandValue::Sprite(sprite),
+                             timeline->GetCurrentFrame())
+        .Run();
     timeline->SetFramePosition(at.x, at.y);
 }
 

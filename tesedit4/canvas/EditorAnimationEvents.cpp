@@ -3,6 +3,8 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
 #include "data/schema/GameXmlIds.h"
@@ -10,7 +12,6 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -169,18 +170,17 @@ void EditorAnimation::OnFileDropped(const wxString& dropped) {
     const TTesObjRef played = animation->GetAnimationRef();
     const bool step =
         played.GetListCount(xn::AnimationWalkSteps) > 0 && i < played.GetListCount(xn::AnimationWalkSteps);
-    bool opened = false;
-    if (step)
-        opened = RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%d,'%s',{flags=1,index=%d})",
-                                                 played.GetParent().GetInt(xn::OutfitCharacterSpeed),
-                                                 ObjectIdText(object).wc_str(), i),
-                                nullptr, kMarkGroupStart, wxString());
-    TSprite sprite(NormalizePathCopy(path));
-    sprite.SetPause(-1);
-    RunCommandText(wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                                    QuotedSpriteText(sprite).wc_str(), ObjectIdText(object).wc_str(), i),
-                   nullptr, kMarkNone, wxString());
-    if (opened) CloseCommandGroup();
+    {
+        CommandGroup group;
+        if (step)
+            TEditCommand::SetElement(object, xn::AnimationWalkSteps,
+                                     TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)),
+                                     i)
+                .Run();
+        TSprite sprite(NormalizePathCopy(path));
+        sprite.SetPause(-1);
+        TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), i).Run();
+    }
     DispatchLinkEvents();
     timeline->SetCurrentFrame(i);
     GotoFrame(i);

@@ -3,6 +3,8 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -11,9 +13,7 @@
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -39,9 +39,8 @@ bool ParseWholeInt(const wxString& text, int32_t& out) {
 
 // The property frame's AnimationFrameIndex by command; whether it ran.
 bool SetFrameIndex(const TTesObjRef& frame, int32_t index, int32_t mark, const wxString& caption) {
-    return RunCommandText(
-        wxString::Format(L"setValue(VAnimationFrameIndex,%d,'%s')", index, ObjectIdText(frame).wc_str()),
-        nullptr, mark, caption);
+    return TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index))
+        .Run(mark, caption);
 }
 
 int32_t FramesQueueCount() {
@@ -127,15 +126,13 @@ void EditorAnimation::OnAddFrameClick() {
 // A new property frame of the animation for the frame index, named after
 // the animation, silent: its creation opens the group its dialog closes.
 TTesObjRef EditorAnimation::CreatePropertyFrame(const TTesObjRef& object, int32_t index) {
-    const TTesObjRef frame =
-        RunCreateObjectCommand(object, xn::AnimationPropertyFrames, eAnimationFrames, kMarkGroupStart);
+    const TTesObjRef frame = TEditCommand::CreateObject(eAnimationFrames, object, xn::AnimationPropertyFrames)
+                                 .RunForObject(kMarkGroupStart);
     if (frame.IsEmpty()) return frame;
-    RunCommandText(wxString::Format(L"setName('%s',%s)", ObjectIdText(frame).wc_str(),
-                                    QuoteLuaString(object.GetName().ToWx() + L" - Property Frame").wc_str()),
-                   nullptr, kMarkNone, wxString());
-    RunSetValueCommand(frame, xn::AnimationFrameIndex, index, kMarkNone, wxString());
-    RunSetValueCommand(frame, xn::AnimationFrameSoundVolume, 0, kMarkNone, wxString());
-    RunSetValueCommand(frame, xn::AnimationFrameSoundBalance, 0, kMarkNone, wxString());
+    TEditCommand::SetName(frame, object.GetName().ToWx() + L" - Property Frame").Run();
+    TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index)).Run();
+    TEditCommand::SetValue(frame, xn::AnimationFrameSoundVolume, TCommandValue::Int(0)).Run();
+    TEditCommand::SetValue(frame, xn::AnimationFrameSoundBalance, TCommandValue::Int(0)).Run();
     return frame;
 }
 
@@ -177,34 +174,31 @@ void EditorAnimation::OnDeleteFrameClick() {
         return;
     }
     const TTesObjRef object = GetObject();
-    const wxString id = ObjectIdText(object);
     std::vector<int32_t> doomed = timeline->GetSelectedFrames();
     std::reverse(doomed.begin(), doomed.end());
     // One group for the whole deletion, opened by the first command that
     // ran, so that a failing one never leaves a stray mark.
     bool opened = false;
-    const auto run = [&opened](const wxString& text) {
-        const bool ran = RunCommandText(text, nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
+    const auto run = [&opened](const TEditCommand& command) {
+        const bool ran = command.Run(opened ? kMarkNone : kMarkGroupStart);
         opened = opened || ran;
     };
     for (const int32_t f : doomed) {
         if (f < 0) continue;
         TFloatList steps;
         object.GetFloats(xn::AnimationWalkSteps, steps);
-        if (f < int32_t(steps.size()))
-            run(wxString::Format(L"removeValue(VAnimationWalkSteps,'%s',{flags=1,index=%d})", id.wc_str(),
-                                 f));
+        if (f < int32_t(steps.size())) run(TEditCommand::RemoveValue(object, xn::AnimationWalkSteps, f));
         TObjectVector frames;
         object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
         for (const TTesObjRef& frame : frames) {
             const int32_t index = frame.GetInt(xn::AnimationFrameIndex);
             if (index == f)
-                run(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()));
+                run(TEditCommand::DeleteObject(frame));
             else if (index > f)
                 opened = SetFrameIndex(frame, index - 1, opened ? kMarkNone : kMarkGroupStart, wxString()) ||
                          opened;
         }
-        run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), f));
+        run(TEditCommand::RemoveValue(object, xn::AnimationSprites, f));
     }
     if (opened) {
         CloseCommandGroup();
@@ -224,35 +218,27 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
     const int32_t n = object.GetSprites(xn::AnimationSprites, sprites);
     if (c < 0 || (c >= n && !model) || t < 0 || (t > n && !model)) return;
     const wxString caption = wxString::FromStdString(tr("CmdMoveAnimationSprite%s"));
-    const wxString id = ObjectIdText(object);
-    bool opened = false;
-    if (!model)
-        opened = RunCommandText(
-            wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                             QuotedSpriteText(sprites[size_t(c)]).wc_str(), id.wc_str(), t),
-            nullptr, kMarkGroupStart, wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
-    TObjectVector frames;
-    object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
-    for (const TTesObjRef& frame : frames) {
-        const int32_t e = frame.GetInt(xn::AnimationFrameIndex);
-        int32_t moved = e;
-        if (e == c)
-            moved = c < t ? t - 1 : t;
-        else if (c < e && e < t)
-            moved = e - 1;
-        else if (t <= e && e < c)
-            moved = e + 1;
-        if (moved == e) continue;
-        const bool ran = SetFrameIndex(
-            frame, moved, opened ? kMarkNone : kMarkGroupStart,
-            opened ? wxString() : wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
-        opened = opened || ran;
+    {
+        CommandGroup group(wxString::Format(caption.wc_str(), object.GetName().ToWx().wc_str()));
+        if (!model)
+            TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprites[size_t(c)]),
+                                      t)
+                .Run();
+        TObjectVector frames;
+        object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+        for (const TTesObjRef& frame : frames) {
+            const int32_t e = frame.GetInt(xn::AnimationFrameIndex);
+            int32_t moved = e;
+            if (e == c)
+                moved = c < t ? t - 1 : t;
+            else if (c < e && e < t)
+                moved = e - 1;
+            else if (t <= e && e < c)
+                moved = e + 1;
+            if (moved != e) SetFrameIndex(frame, moved, kMarkNone, wxString());
+        }
+        if (!model) TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true).Run();
     }
-    if (!model)
-        RunCommandText(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d,flush=true})",
-                                        id.wc_str(), t < c ? c + 1 : c),
-                       nullptr, opened ? kMarkNone : kMarkGroupStart, wxString());
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
     timeline->SetCurrentFrame(t);
     GotoFrame(t);
@@ -266,9 +252,7 @@ void EditorAnimation::OnCentreChanged(const wxString& text) {
     if (comma < 0) return;
     int32_t x = 0, y = 0;
     if (!ParseWholeInt(text.Left(comma), x) || !ParseWholeInt(text.Mid(comma + 1), y)) return;
-    RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", x, y,
-                                    ObjectIdText(GetObject()).wc_str()),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::SetValue(GetObject(), xn::AnimationCenter, TCommandValue::Point(wxPoint(x, y))).Run();
     centreX = x;
     centreY = y;
 }
@@ -277,7 +261,5 @@ void EditorAnimation::OnWalkStepChanged(int32_t value) {
     if (animation == nullptr) return;
     const int32_t c = animation->GetCurrentFrameIndex();
     if (c < 0 || c >= GetObject().GetListCount(xn::AnimationWalkSteps)) return;
-    RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%f,'%s',{flags=1,index=%d})",
-                                    double(value), ObjectIdText(GetObject()).wc_str(), c),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::SetElement(GetObject(), xn::AnimationWalkSteps, TCommandValue::Fixed(value), c).Run();
 }

@@ -4,6 +4,8 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -13,7 +15,6 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "filedialog/FileDialog.h"
 #include "lua/ObjectReferences.h"
@@ -55,14 +56,12 @@ void Unmark(int32_t from) {
     }
 }
 
-wxString SpriteSet(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
-    return wxString::Format(L"setValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                            QuotedSpriteText(sprite).wc_str(), ObjectIdText(object).wc_str(), index);
+TEditCommand SpriteSet(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
+    return TEditCommand::SetElement(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), index);
 }
 
-wxString SpriteInsert(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
-    return wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                            QuotedSpriteText(sprite).wc_str(), ObjectIdText(object).wc_str(), index);
+TEditCommand SpriteInsert(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
+    return TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), index);
 }
 
 wxString Captioned(const char* key, const TTesObjRef& object) {
@@ -134,7 +133,7 @@ void EditorAnimation::OnShowTimesDialogClick() {
 void EditorAnimation::OnTimesDialogOk(Grid& grid) {
     if (animation == nullptr) return;
     const TTesObjRef object = GetObject();
-    std::vector<wxString> commands;
+    std::vector<TEditCommand> commands;
     const int32_t frames = std::min(int32_t(animation->GetFrameCount()), grid.GetRowCount());
     for (int32_t i = 0; i < frames; ++i) {
         const TPictureIO* frame = animation->GetFrame(size_t(i));
@@ -155,16 +154,10 @@ void EditorAnimation::OnTimesDialogOk(Grid& grid) {
         sprite.SetPosition(wxPoint(x, y));
         commands.push_back(SpriteSet(sprite, object, i));
     }
-    bool opened = false;
-    for (const wxString& text : commands) {
-        const int32_t mark = commands.size() >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = RunCommandText(text, nullptr, mark, wxString());
-        opened = opened || (ran && mark == kMarkGroupStart);
-    }
-    if (!opened) return;
-    CloseCommandGroup();
-    if (TCommand* last = CommandQueue()->CommandAt(size_t(CommandQueue()->CurrentIndex())))
-        last->SetCallerCaption(wxString::FromStdString(tr("AnimationSpriteEdited")));
+    CommandGroup group(commands.size() >= 2 ? wxString::FromStdString(tr("AnimationSpriteEdited"))
+                                            : wxString());
+    for (const TEditCommand& command : commands)
+        command.Run();
 }
 
 // --- The timeline's pause and position ---
@@ -180,7 +173,7 @@ void EditorAnimation::OnPauseChanged(int32_t value) {
             if (i < 0 || i >= int32_t(sprites.size()) || sprites[size_t(i)].GetPause() == value) continue;
             TSprite sprite = sprites[size_t(i)];
             sprite.SetPause(value);
-            RunCommandText(SpriteSet(sprite, object, i), nullptr, kMarkNone, wxString());
+            SpriteSet(sprite, object, i).Run();
         }
         return;
     }
@@ -191,11 +184,10 @@ void EditorAnimation::OnPauseChanged(int32_t value) {
     if (k < 0) return;
     if (k >= int32_t(pauses.size())) {
         pauses.resize(size_t(k) + 1, -1);
-        RunSetIntListCommand(object, xn::AnimationPauses, pauses, kMarkNone, wxString());
+        TEditCommand::SetValue(object, xn::AnimationPauses, TCommandValue::ListOf(pauses, TCommandValue::Int))
+            .Run();
     }
-    RunCommandText(wxString::Format(L"setValue(VAnimationPauses,%d,'%s',{flags=1,index=%d})", value,
-                                    ObjectIdText(object).wc_str(), k),
-                   nullptr, kMarkNone, wxString());
+    TEditCommand::SetElement(object, xn::AnimationPauses, TCommandValue::Int(value), k).Run();
 }
 
 void EditorAnimation::OnFramePositionChanged(const wxString& text) {
@@ -207,8 +199,7 @@ void EditorAnimation::OnFramePositionChanged(const wxString& text) {
     TSprite sprite(*animation->GetPicture());
     if (sprite.GetPosition() == wxPoint(int32_t(x), int32_t(y))) return;
     sprite.SetPosition(wxPoint(int32_t(x), int32_t(y)));
-    RunCommandText(SpriteSet(sprite, GetObject(), timeline->GetCurrentFrame()), nullptr, kMarkNone,
-                   wxString());
+    SpriteSet(sprite, GetObject(), timeline->GetCurrentFrame()).Run();
 }
 
 // --- The add and edit dialogs' close ---
@@ -229,22 +220,22 @@ void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTe
     for (const TTesObjRef& other : frames) {
         const int32_t g = other.GetInt(xn::AnimationFrameIndex);
         if (other == frame || g < index) continue;
-        RunSetValueCommand(other, xn::AnimationFrameIndex, g + 1, pending ? kMarkNone : kMarkGroupStart,
-                           wxString());
+        TEditCommand::SetValue(other, xn::AnimationFrameIndex, TCommandValue::Int(g + 1))
+            .Run(pending ? kMarkNone : kMarkGroupStart);
         pending = true;
     }
     const TTesObjRef played = animation != nullptr ? animation->GetAnimationRef() : object;
     TFloatList steps;
     played.GetFloats(xn::AnimationWalkSteps, steps);
     if (!steps.empty() && index >= 0 && index < int32_t(steps.size())) {
-        RunCommandText(wxString::Format(L"setValue(VAnimationWalkSteps,%d,'%s',{flags=1,index=%d})",
-                                        played.GetParent().GetInt(xn::OutfitCharacterSpeed),
-                                        ObjectIdText(object).wc_str(), index),
-                       nullptr, pending ? kMarkNone : kMarkGroupStart, wxString());
+        TEditCommand::SetElement(object, xn::AnimationWalkSteps,
+                                 TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)),
+                                 index)
+            .Run(pending ? kMarkNone : kMarkGroupStart);
         pending = true;
     }
     const wxString caption = pending ? Captioned("CmdAddAnimationFrame%s", object) : wxString();
-    RunCommandText(SpriteInsert(sprite, object, index), nullptr, kMarkNone, caption);
+    SpriteInsert(sprite, object, index).Run(kMarkNone, caption);
     if (pending) CloseCommandGroup();
     DispatchLinkEvents();
     timeline->SetCurrentFrame(index);
@@ -261,9 +252,7 @@ void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TT
     const bool dialogLeft = after < ListsQueueCount();
     if (frame.IsEmpty() || !CarriesSomething(frame)) {
         if (!existed || dialogLeft) UndoBackTo(before);
-        if (existed && !frame.IsEmpty())
-            RunCommandText(wxString::Format(L"deleteObject('%s')", ObjectIdText(frame).wc_str()), nullptr,
-                           kMarkGroupStart, wxString());
+        if (existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run(kMarkGroupStart);
     } else if (existed && dialogLeft) {
         CommandQueue()->CommandAt(size_t(after))->SetMark(kMarkGroupStart);
     } else if (!existed) {
@@ -271,8 +260,8 @@ void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TT
     }
     const TTesObjRef object = GetObject();
     const bool grouped = ListsQueueCount() > before && CommandQueue()->FindOpenGroup() != nullptr;
-    RunCommandText(SpriteSet(sprite, object, timeline->GetCurrentFrame()), nullptr, kMarkNone,
-                   grouped ? Captioned("CmdEditAnimationFrame%s", object) : wxString());
+    SpriteSet(sprite, object, timeline->GetCurrentFrame())
+        .Run(kMarkNone, grouped ? Captioned("CmdEditAnimationFrame%s", object) : wxString());
     if (grouped) CloseCommandGroup();
     DispatchLinkEvents();
 }
@@ -321,8 +310,7 @@ void EditorAnimation::OnLoadSequenceClick() {
     if (!SplitNumberedName(file, prefix, suffix)) {
         TSprite sprite(NormalizePathCopy(shownFolder + L"/" + file));
         sprite.SetPause(-1);
-        RunCommandText(SpriteInsert(sprite, GetObject(), std::max(0, timeline->GetCurrentFrame() + 1)),
-                       nullptr, kMarkNone, wxString());
+        SpriteInsert(sprite, GetObject(), std::max(0, timeline->GetCurrentFrame() + 1)).Run();
         return;
     }
     const std::vector<std::pair<wxString, int32_t>> list = ListSequence(shownFolder, prefix, suffix);
@@ -340,17 +328,14 @@ void EditorAnimation::OnLoadSequenceClosed(bool ok,
     if (!ok || sequence.empty() || animation == nullptr) return;
     const TTesObjRef object = GetObject();
     int32_t at = std::max(0, timeline->GetCurrentFrame() + 1);
-    bool opened = false;
-    for (const auto& entry : sequence) {
-        TSprite sprite(entry.first);
-        sprite.SetPause(-1);
-        const bool ran =
-            RunCommandText(SpriteInsert(sprite, object, at), nullptr, opened ? kMarkNone : kMarkGroupStart,
-                           opened ? wxString() : Captioned("CmdLoadSequence%s", object));
-        opened = opened || ran;
-        ++at;
+    {
+        CommandGroup group(Captioned("CmdLoadSequence%s", object));
+        for (const auto& entry : sequence) {
+            TSprite sprite(entry.first);
+            sprite.SetPause(-1);
+            SpriteInsert(sprite, object, at++).Run();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 
@@ -379,15 +364,9 @@ void EditorAnimation::OnFrameMenuCommand(int32_t entry) {
     if (animation == nullptr) return;
     const int32_t c = timeline->GetCurrentFrame();
     if (c >= animation->GetDuration() && !animation->HasModel()) return;
-    const wxString id = ObjectIdText(GetObject());
     if (entry == kFramePaste) {
-        RunCommandText(wxString::Format(L"pasteValue('%s',%d)", id.wc_str(), c + 1), nullptr, kMarkNone,
-                       wxString());
+        TEditCommand::PasteValue(GetObject(), c + 1).Run();
         return;
     }
-    wxString indices;
-    for (const int32_t i : timeline->GetSelectedFrames())
-        indices += wxString::Format(indices.IsEmpty() ? L"%d" : L",%d", i);
-    RunCommandText(wxString::Format(L"copyValue('%s',{%s})", id.wc_str(), indices.wc_str()), nullptr,
-                   kMarkNone, wxString());
+    TEditCommand::CopyValue(GetObject(), timeline->GetSelectedFrames()).Run();
 }

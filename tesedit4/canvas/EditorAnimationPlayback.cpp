@@ -1,6 +1,7 @@
 // Playback, seeking, the view modes and the enable rule of every tool.
 
 #include "canvas/EditorAnimation.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -147,9 +148,9 @@ void EditorAnimation::OnShowAnimstudioClick() {
         if (result != 1) return;
         float x = 0, y = 0;
         studio->GetCentre(x, y);
-        RunCommandText(wxString::Format(L"setValue(VAnimationCenter,{x=%d,y=%d},'%s')", int32_t(x),
-                                        int32_t(y), ObjectIdText(object).wc_str()),
-                       nullptr, kMarkNone, wxString());
+        TEditCommand::SetValue(object, xn::AnimationCenter,
+                               TCommandValue::Point(wxPoint(int32_t(x), int32_t(y))))
+            .Run();
     });
     paintBox->SetSuspended(false);
 }

@@ -5,6 +5,7 @@
 #include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
 #include "canvas/paintbox/IPaintBox.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
@@ -245,18 +246,13 @@ bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, 
     if (type == kTypeSprite) {
         TSprite sprite = entry.object.GetSprite(field);
         sprite.SetPosition(position);
-        ran = ExecuteCommandString(wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(field).wc_str(),
-                                                    QuotedSpriteText(sprite).wc_str(),
-                                                    ObjectIdText(entry.object).wc_str()),
-                                   nullptr, mark, wxString());
+        ran = TEditCommand::SetValue(entry.object, field, TCommandValue::Sprite(sprite)).Run(mark);
     } else if (type == kTypeLink) {
         const TTesObjRef linked = entry.object.GetLink(field);
         TSprite sprite = linked.GetSprite(xn::SpriteSprite);
         sprite.SetPosition(position);
         ran = !linked.IsEmpty() &&
-              ExecuteCommandString(wxString::Format(L"setValue(VSpriteSprite,%s,'%s')", QuotedSpriteText(sprite).wc_str(),
-                                                    ObjectIdText(linked).wc_str()),
-                                   nullptr, mark, wxString());
+              TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(mark);
     }
     TPictureIO& picture = *entry.sprites[layer];
     picture.SetPosition(position);
@@ -267,10 +263,9 @@ bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, 
 
 bool TGraphicsTool::CommitAnimation(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre) {
     TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
-    const bool ran = ExecuteCommandString(
-        wxString::Format(L"setValue(VAnimationPosition,{x=%d,y=%d},'%s')", position.x, position.y,
-                         ObjectIdText(animation.GetAnimationRef()).wc_str()),
-        nullptr, withCentre ? kMarkGroupStart : kMarkNone, wxString());
+    const bool ran = TEditCommand::SetValue(animation.GetAnimationRef(), xn::AnimationPosition,
+                                            TCommandValue::Point(position))
+                         .Run(withCentre ? kMarkGroupStart : kMarkNone);
     TPictureIO* first = animation.PositionFirstFrame();
     centre = position.y + (first != nullptr ? first->GetHeight() : 0);
     return ran;
@@ -288,9 +283,9 @@ void TGraphicsTool::CommitMove(const wxPoint& position) {
                                          : CommitAnimation(*entry, position, withCentre, centre);
     moved = false;
     if (!ran || !withCentre) return;
-    const wxString text = wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(objectCentreField).wc_str(), centre,
-                                           ObjectIdText(entry->object).wc_str());
-    if (!ExecuteCommandString(text, nullptr, kMarkGroupEnd, NewestCommandCaption())) CloseCommandGroup();
+    if (!TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre))
+             .Run(kMarkGroupEnd, NewestCommandCaption()))
+        CloseCommandGroup();
 }
 
 void TGraphicsTool::NudgeSelection(int32_t dx, int32_t dy) {

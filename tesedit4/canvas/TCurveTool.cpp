@@ -1,4 +1,5 @@
 #include "canvas/TCurveTool.h"
+#include "commands/EditCommand.h"
 
 #include <cmath>
 
@@ -175,18 +176,9 @@ bool TCurveTool::UpdateCursor(const TCanvasPoint&, Component* target) {
 }
 
 void TCurveTool::Commit() {
-    const wxString tag = wxString(L"V") + GetFieldName(fieldId);
-    const wxString& id = ObjectIdText(object);
-    wxString text;
-    if (points.empty()) {
-        text = wxString::Format(L"clearValue(%s,'%s')", tag.wc_str(), id.wc_str());
-    } else {
-        text = wxString(L"setValue(") + tag + L",{";
-        for (size_t i = 0; i < points.size(); ++i)
-            text += wxString::Format(i == 0 ? L"{x=%d,y=%d}" : L",{x=%d,y=%d}", points[i].x, points[i].y);
-        text += wxString(L"}") + wxString::Format(L",'%s')", id.wc_str());
-    }
-    RunOwnCommand(text);
+    RunOwnCommand(points.empty() ? TEditCommand::ClearValue(object, fieldId)
+                                 : TEditCommand::SetValue(
+                                       object, fieldId, TCommandValue::ListOf(points, TCommandValue::Point)));
 }
 
 void TCurveTool::Press(const wxPoint& p) {

@@ -1,4 +1,5 @@
 #include "canvas/TPolygonTool.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/ObjectTransform.h"
@@ -11,10 +12,6 @@
 namespace {
 
 constexpr float kSnapReach = 100.0f;
-
-wxString PointText(const wxPoint& p) {
-    return wxString::Format(L"{x=%d,y=%d}", p.x, p.y);
-}
 
 // The pointer snapped against the last point: to the horizontal, the
 // vertical or one of the diagonals, whichever sector of 45 degrees it lies in.
@@ -142,28 +139,20 @@ void TPolygonTool::Refresh() {
 // Every command that runs posts a change of the field, whose echo the flag
 // swallows; a command that fails posts none and must not eat the next one.
 void TPolygonTool::Commit(bool whole) {
-    const wxString tag = wxString(L"V") + GetFieldName(secondFieldId);
-    const wxString& id = ObjectIdText(object);
-    wxString text;
     if (!whole && selectedIndex != -1) {
         // A selection that names no point of the polygons has nothing to store.
         if (!HasSelectedPoint()) return;
         const wxPoint p = GetPolygonPoint(polygons, selectedPolygon, selectedPoint);
-        text = wxString::Format(L"setValue(%s,%s,'%s',{flags=1,i=%d})", tag.wc_str(), PointText(p).wc_str(),
-                                id.wc_str(), selectedIndex);
+        RunOwnCommand(
+            TEditCommand::SetElement(object, secondFieldId, TCommandValue::Point(p), selectedIndex));
     } else {
         TPointList flat;
         PolygonsToPointList(polygons, flat);
-        if (flat.empty()) {
-            text = wxString::Format(L"clearValue(%s,'%s')", tag.wc_str(), id.wc_str());
-        } else {
-            wxString list = PointText(flat.front());
-            for (size_t i = 1; i < flat.size(); ++i)
-                list += wxString(L",") + PointText(flat[i]);
-            text = wxString::Format(L"setValue(%s,{%s},'%s')", tag.wc_str(), list.wc_str(), id.wc_str());
-        }
+        RunOwnCommand(flat.empty()
+                          ? TEditCommand::ClearValue(object, secondFieldId)
+                          : TEditCommand::SetValue(object, secondFieldId,
+                                                   TCommandValue::ListOf(flat, TCommandValue::Point)));
     }
-    RunOwnCommand(text);
     moved = false;
 }
 

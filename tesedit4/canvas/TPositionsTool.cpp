@@ -1,4 +1,5 @@
 #include "canvas/TPositionsTool.h"
+#include "commands/EditCommand.h"
 
 #include <algorithm>
 
@@ -142,8 +143,7 @@ bool TPositionsTool::StartsInteraction(Event& event) {
 
 void TPositionsTool::CommitPosition(const wxPoint& point) {
     if (selectedEntry < 0) return;
-    RunOwnCommand(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(),
-                                   point.x, point.y, ObjectIdText(SelectedObject()).wc_str()));
+    RunOwnCommand(TEditCommand::SetValue(SelectedObject(), positionField, TCommandValue::Point(point)));
 }
 
 void TPositionsTool::MovePosition(int32_t dx, int32_t dy) {
@@ -154,8 +154,7 @@ void TPositionsTool::MovePosition(int32_t dx, int32_t dy) {
 
 void TPositionsTool::CommitDirection(int32_t degrees) {
     if (selectedEntry < 0) return;
-    RunOwnCommand(wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(directionField).wc_str(), degrees,
-                                   ObjectIdText(SelectedObject()).wc_str()));
+    RunOwnCommand(TEditCommand::SetValue(SelectedObject(), directionField, TCommandValue::Int(degrees)));
 }
 
 // The live preview of a drag: the record and the object, with notice.

@@ -1,4 +1,5 @@
 #include "canvas/TRectangleTool.h"
+#include "commands/EditCommand.h"
 
 #include "canvas/ToolCursors.h"
 #include "canvas/paintbox/IPaintBox.h"
@@ -7,7 +8,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "ui/toolkit/Component.h"
@@ -16,10 +16,6 @@ namespace {
 
 constexpr int32_t kFieldTypeRect = 14;
 constexpr int32_t kNewRectSize = 12;
-
-wxString RectValue(const TRect& r) {
-    return wxString::Format(L"{x=%d,y=%d,width=%d,height=%d}", r.x, r.y, r.width, r.height);
-}
 
 int32_t ZoneCursor(const HitZone& zone) {
     if (zone == HitZone{1, 1} || zone == HitZone{2, 2}) return kCursorResizeNWSE;
@@ -115,43 +111,33 @@ bool TRectangleTool::StartsInteraction(Event& event) {
     return event.type == kEventLeftDown;
 }
 
-wxString TRectangleTool::FieldTag() const {
-    return wxString(L"V") + GetFieldName(secondFieldId);
-}
-
-void TRectangleTool::RunCommand(const wxString& text) {
+void TRectangleTool::RunCommand(const TEditCommand& command) {
     ignoreNextChange = true;
-    ExecuteCommandString(text, nullptr, 0, wxString());
+    command.Run();
     ignoreNextChange = false;
     moved = false;
 }
 
 void TRectangleTool::CommitSelected() {
     if (!HasSelection()) return;
-    const wxString value = RectValue(rects[selectedIndex]);
-    const wxString& id = ObjectIdText(object);
+    const TCommandValue value = TCommandValue::Rect(rects[selectedIndex]);
     if (IsRectField())
-        RunCommand(
-            wxString::Format(L"setValue(%s,%s,'%s')", FieldTag().wc_str(), value.wc_str(), id.wc_str()));
+        RunCommand(TEditCommand::SetValue(object, secondFieldId, value));
     else
-        RunCommand(wxString::Format(L"setValue(%s,%s,'%s',{flags=1,i=%d})", FieldTag().wc_str(),
-                                    value.wc_str(), id.wc_str(), selectedIndex));
+        RunCommand(TEditCommand::SetElement(object, secondFieldId, value, selectedIndex));
 }
 
 void TRectangleTool::CommitAll() {
-    const wxString& id = ObjectIdText(object);
     if (rects.empty()) {
-        RunCommand(wxString::Format(L"clearValue(%s,'%s')", FieldTag().wc_str(), id.wc_str()));
+        RunCommand(TEditCommand::ClearValue(object, secondFieldId));
         return;
     }
     if (IsRectField()) {
         CommitSelected();
         return;
     }
-    wxString list = RectValue(rects.front());
-    for (size_t i = 1; i < rects.size(); ++i)
-        list += wxString(L",") + RectValue(rects[i]);
-    RunCommand(wxString::Format(L"setValue(%s,{%s},'%s')", FieldTag().wc_str(), list.wc_str(), id.wc_str()));
+    RunCommand(
+        TEditCommand::SetValue(object, secondFieldId, TCommandValue::ListOf(rects, TCommandValue::Rect)));
 }
 
 void TRectangleTool::MoveSelected(int32_t dx, int32_t dy) {

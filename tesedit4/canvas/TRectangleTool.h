@@ -10,6 +10,7 @@
 #include "canvas/TTool.h"
 
 class TDataLink;
+class TEditCommand;
 
 struct RectangleRecord : TToolObjectData {
     std::vector<TRect> rects;
@@ -53,8 +54,7 @@ private:
     void PressAt(const wxPoint& q);
     void DragTo(const wxPoint& q);
     void Release();
-    void RunCommand(const wxString& text);
-    wxString FieldTag() const;
+    void RunCommand(const TEditCommand& command);
 
     std::vector<TRect> rects;
     wxPoint dragStart;

@@ -1,4 +1,5 @@
 #include "canvas/TSnoopAnimationsTool.h"
+#include "commands/EditCommand.h"
 
 #include <algorithm>
 
@@ -197,10 +198,7 @@ bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* ta
 
 void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
     if (selected < 0) return;
-    const wxString text =
-        wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(positionField).wc_str(), q.x, q.y,
-                         ObjectIdText(object).wc_str());
-    RunOwnCommand(text);
+    RunOwnCommand(TEditCommand::SetValue(object, positionField, TCommandValue::Point(q)));
 }
 
 void TSnoopAnimationsTool::CancelDrag() {

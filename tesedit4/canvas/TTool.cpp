@@ -1,6 +1,5 @@
 #include "canvas/TTool.h"
-
-#include "lua/CommandSystem.h"
+#include "commands/EditCommand.h"
 
 TTool::TTool(IPaintBox* paintBox) : paintBox(paintBox) {}
 
@@ -114,9 +113,9 @@ void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
 
 void TTool::OnObjectRenamed(const TTesObjRef&) {}
 
-bool TTool::RunOwnCommand(const wxString& text) {
+bool TTool::RunOwnCommand(const TEditCommand& command) {
     ignoreNextChange = true;
-    if (ExecuteCommandString(text, nullptr, 0, wxString())) return true;
+    if (command.Run()) return true;
     ignoreNextChange = false;
     return false;
 }

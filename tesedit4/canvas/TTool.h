@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/TTesObjFilter.h"
 #include "platform/Geometry.h"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/Event.h"
 
 class Component;
+class TEditCommand;
 class IPaintBox;
 
 // A canvas point: pixels of the shown picture, unrounded.
@@ -98,7 +100,7 @@ public:
     // tool as a link event, which the tool then takes as its own echo
     // (TakeOwnEcho) instead of rebuilding from it. A command that fails
     // makes no change, so it leaves no echo to wait for.
-    bool RunOwnCommand(const wxString& text);
+    bool RunOwnCommand(const TEditCommand& command);
     // True once for the change the last own command made.
     bool TakeOwnEcho();
 

@@ -6,6 +6,7 @@
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/TWaypointsTool.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -24,23 +25,19 @@ namespace {
 constexpr int32_t kSmallBand = 5;
 constexpr int32_t kPasteStart = 10000;
 
-wxString RelationsCommand(const TObjectVector& links, const TTesObjRef& owner) {
-    const wxString& id = ObjectIdText(owner);
-    if (links.empty()) return wxString::Format(L"clearValue(VPointRelations,'%s')", id.wc_str());
-    wxString text = L"setValue(VPointRelations,{";
-    for (size_t i = 0; i < links.size(); ++i)
-        text += wxString::Format(i == 0 ? L"'%s'" : L",'%s'", ObjectIdText(links[i]).wc_str());
-    return text + wxString::Format(L"},'%s')", id.wc_str());
+TEditCommand RelationsCommand(const TObjectVector& links, const TTesObjRef& owner) {
+    if (links.empty()) return TEditCommand::ClearValue(owner, xn::PointRelations);
+    return TEditCommand::SetValue(owner, xn::PointRelations,
+                                  TCommandValue::ListOf(links, TCommandValue::Link));
 }
 
-wxString PositionCommand(const wxPoint& p, const TTesObjRef& point) {
-    return wxString::Format(L"setValue(VPointPosition,{x=%d,y=%d},'%s')", p.x, p.y,
-                            ObjectIdText(point).wc_str());
+TEditCommand PositionCommand(const wxPoint& p, const TTesObjRef& point) {
+    return TEditCommand::SetValue(point, xn::PointPosition, TCommandValue::Point(p));
 }
 
-bool Run(const wxString& text, int32_t mark, const wxString& caption = wxString(),
+bool Run(const TEditCommand& command, int32_t mark, const wxString& caption = wxString(),
          TScriptValue** out = nullptr) {
-    return ExecuteCommandString(text, out, mark, caption);
+    return command.Run(mark, caption, out);
 }
 
 // Marks of one command among count that form one edit.
@@ -127,8 +124,8 @@ void TWaypointsTool::DeleteSelectedPoint() {
         grouped = true;
     }
     RemovePointAt(selectedIndex);
-    Run(wxString::Format(L"deleteObject('%s')", ObjectIdText(deleted).wc_str()),
-        grouped ? kMarkGroupEnd : kMarkNone, SceneCaption("CmdWayPointDeleted%s", object));
+    Run(TEditCommand::DeleteObject(deleted), grouped ? kMarkGroupEnd : kMarkNone,
+        SceneCaption("CmdWayPointDeleted%s", object));
     ignoreNextChange = false;
 }
 
@@ -137,12 +134,11 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
     if (linked && dragging) return;
     const TTesObjRef& system = object;
     const wxString caption = SceneCaption("CmdWayPointAdded%s", system);
-    const wxString create = linked ? wxString::Format(L"createObject(%d,'%s',VWaySystemPoints)",
-                                                      int32_t(ePoints), ObjectIdText(system).wc_str())
-                                   : wxString::Format(L"createObject(ePoints,'%s',VWaySystemPoints)",
-                                                      ObjectIdText(system).wc_str());
     TScriptValue* result = nullptr;
-    if (!Run(create, kMarkGroupStart, caption, &result) || result == nullptr) return;
+    if (!Run(TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints), kMarkGroupStart, caption,
+             &result) ||
+        result == nullptr)
+        return;
     const TTesObjRef added = result->GetObject();
     if (added.IsEmpty()) return;
     Run(PositionCommand(p, added), linked ? kMarkNone : kMarkGroupEnd);
@@ -300,14 +296,11 @@ void TWaypointsTool::NudgeSelected(int32_t dx, int32_t dy) {
 
 void TWaypointsTool::Copy() {
     if (selection.empty()) return;
-    wxString text = L"copyObjects({";
-    bool first = true;
-    for (int32_t i : selection) {
-        if (i < 0 || i >= static_cast<int32_t>(pointObjects.size())) continue;
-        text += wxString::Format(first ? L"'%s'" : L",'%s'", ObjectIdText(pointObjects[size_t(i)]).wc_str());
-        first = false;
-    }
-    Run(text + L"})", kMarkNone);
+    std::vector<TTesObjRef> copied;
+    for (int32_t i : selection)
+        if (i >= 0 && i < static_cast<int32_t>(pointObjects.size()))
+            copied.push_back(pointObjects[size_t(i)]);
+    Run(TEditCommand::CopyObjects(copied), kMarkNone);
 }
 
 // The pasted points land at the canvas's top-left corner, selected. Their
@@ -316,12 +309,11 @@ void TWaypointsTool::Copy() {
 void TWaypointsTool::Paste() {
     const TTessarline* data = GetTessarline();
     if (data == nullptr) return;
-    const wxString table = wxString::FromStdString(data->GetClassNameE(ePoints, false));
     TScriptValue* result = nullptr;
-    const wxString paste =
-        wxString::Format(L"pasteObjects(%s,'%s',V%s)", table.wc_str(), ObjectIdText(object).wc_str(),
-                         GetFieldName(secondFieldId).wc_str());
-    if (!Run(paste, kMarkGroupStart, wxString(), &result) || result == nullptr) return;
+    if (!Run(TEditCommand::PasteObjects(ePoints, object, secondFieldId), kMarkGroupStart, wxString(),
+             &result) ||
+        result == nullptr)
+        return;
     const TObjectVector pasted = result->GetObjectList();
     int32_t left = kPasteStart, top = kPasteStart, right = 0, bottom = 0;
     for (const TTesObjRef& point : pasted) {

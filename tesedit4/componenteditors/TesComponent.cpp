@@ -1,4 +1,5 @@
 #include "componenteditors/TesComponent.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "canvas/ComponentData.h"
@@ -26,10 +27,6 @@ constexpr float kClosedSpacer = 15.0f;
 
 std::string PanelPicture(const char* name) {
     return SkinImagePath() + name;
-}
-
-std::string IdText(const TTesObjRef& object) {
-    return ObjectIdText(object).ToUtf8();
 }
 
 // The old single scale becomes both axes in the working copy; the stored
@@ -104,19 +101,12 @@ void TesComponent::ReadLinks() {
 void TesComponent::WriteSettings(bool continuing) {
     if (component.IsEmpty()) return;
     const std::string text = WriteComponentSettings(settings);
-    std::string list;
-    for (const TTesObjRef& entry : links) {
-        if (!list.empty()) list += ",";
-        list += "'" + IdText(entry) + "'";
-    }
-    const std::string self = IdText(component);
     TLinkWriteScope scope;
     ownWriteSerial = scope.Serial();
-    ExecuteCommandString(
-        wxString::FromStdString("setValue(VComponentData,'" + EscapeLuaString(text) + "','" + self + "')"),
-        nullptr, continuing ? kMarkGroupEnd : kMarkGroupStart, wxString());
-    ExecuteCommandString(wxString::FromStdString("setValue(VComponentLinks,{" + list + "},'" + self + "')"),
-                         nullptr, kMarkGroupEnd, wxString());
+    TEditCommand::SetValue(component, xn::ComponentData, TCommandValue::Text(wxString::FromStdString(text)))
+        .Run(continuing ? kMarkGroupEnd : kMarkGroupStart);
+    TEditCommand::SetValue(component, xn::ComponentLinks, TCommandValue::ListOf(links, TCommandValue::Link))
+        .Run(kMarkGroupEnd);
 }
 
 void TesComponent::Reload() {
@@ -166,11 +156,8 @@ bool TesComponent::HandleHeaderClick(const Event& event) {
         return true;
     }
     if (event.x > width - 30 * s) {
-        const std::string self = IdText(component);
-        AskDelete(GetBaseContainer(), [self] {
-            ExecuteCommandString(wxString::FromStdString("deleteObject('" + self + "')"), nullptr, kMarkNone,
-                                 wxString());
-        });
+        const TTesObjRef doomed = component;
+        AskDelete(GetBaseContainer(), [doomed] { TEditCommand::DeleteObject(doomed).Run(); });
         return true;
     }
     if (showOwner && event.x > 200 * s && selectOwner) {

@@ -1,10 +1,12 @@
 #include "componenteditors/TesComponentControl.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "canvas/ComponentData.h"
 #include "componenteditors/ComponentKinds.h"
 #include "componenteditors/ComponentRecords.h"
 #include "componenteditors/ComponentSelectOverlay.h"
+#include "componenteditors/ScriptClassQueries.h"
 #include "componenteditors/TesComponentList.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -14,11 +16,9 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
-#include "componenteditors/ScriptClassQueries.h"
 #include "platform/Log.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -131,44 +131,39 @@ void TesComponentControl::AddTo(const TTesObjRef& owner) {
     overlay->GetSearchBox()->RequestFocus();
 }
 
-TTesObjRef TesComponentControl::Create(const TTesObjRef& owner) {
+// The component's first values are commands of its creation's undo step:
+// written straight into the store, a redo would bring back a bare component.
+TTesObjRef TesComponentControl::Create(const TTesObjRef& owner, const TComponentValues& values) {
     // The command would make a component that belongs to nothing.
     if (owner.IsEmpty()) return TTesObjRef();
-    const wxString text = L"createObject(eComponents,'" + ObjectIdText(owner) + L"',V" +
-                          GetXmlNameString(fieldId) + L")";
-    TScriptValue* result = nullptr;
-    if (!ExecuteCommandString(text, &result, kMarkNone, wxString()) || result == nullptr) {
-        Log(1, L"No component was created for %s.", ObjectIdText(owner).wc_str());
-        return TTesObjRef();
-    }
-    return result->GetObject();
+    const TTesObjRef created = CreateObjectWith(eComponents, owner, fieldId, values);
+    if (created.IsEmpty()) Log(1, L"No component was created for %s.", ObjectIdText(owner).wc_str());
+    return created;
 }
 
 TTesObjRef TesComponentControl::AddKind(const TTesObjRef& owner, const SComponent& kind) {
-    TTesObjRef created = Create(owner);
-    if (!created.IsEmpty()) created.SetInt(xn::ComponentType, kind.id, kSetNotify);
+    const TTesObjRef created = Create(owner, {{xn::ComponentType, TCommandValue::Int(kind.id)}});
     DispatchLinkEvents();
     return created;
 }
 
 TTesObjRef TesComponentControl::AddLinkedObject(const TTesObjRef& owner, const TTesObjRef& object) {
-    TTesObjRef created = Create(owner);
-    if (created.IsEmpty() || object.IsEmpty()) return created;
-    const int32_t table = object.GetRef().tableIndex;
-    if (table != eParticleContainers && table != eShaders) return created;
+    const int32_t table = object.IsEmpty() ? -1 : object.GetRef().tableIndex;
+    if (table != eParticleContainers && table != eShaders) return Create(owner, {});
     const bool particles = table == eParticleContainers;
-    created.SetInt(xn::ComponentType, particles ? kComponentParticle : kComponentShader, kSetNotify);
-    created.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(particles ? "{'pt':0}" : "{'sh':0}"), kSetNotify);
-    created.SetLinks(xn::ComponentLinks, TObjectVector{object}, true);
+    const TTesObjRef created = Create(
+        owner, {{xn::ComponentType, TCommandValue::Int(particles ? kComponentParticle : kComponentShader)},
+                {xn::ComponentData, TCommandValue::Text(particles ? L"{'pt':0}" : L"{'sh':0}")},
+                {xn::ComponentLinks, TCommandValue::List({TCommandValue::Link(object)})}});
     DispatchLinkEvents();
     return created;
 }
 
 TTesObjRef TesComponentControl::AddBehaviour(const TTesObjRef& owner, const std::string& className) {
-    TTesObjRef created = Create(owner);
-    if (created.IsEmpty()) return created;
-    created.SetInt(xn::ComponentType, kComponentBehaviour, kSetNotify);
-    created.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(("{'sh':'" + className + "'}").c_str()), kSetNotify);
+    const TTesObjRef created = Create(
+        owner,
+        {{xn::ComponentType, TCommandValue::Int(kComponentBehaviour)},
+         {xn::ComponentData, TCommandValue::Text(wxString::FromStdString("{'sh':'" + className + "'}"))}});
     DispatchLinkEvents();
     return created;
 }

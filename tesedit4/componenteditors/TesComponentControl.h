@@ -8,6 +8,7 @@
 // script class whose subclasses it offers as behaviours, the page's canvas
 // (or none: behaviours only) and whether its list scrolls. UI thread only.
 
+#include "commands/EditCommand.h"
 #include "fieldcontrols/FieldLife.h"
 #include "window/TesEditor.h"
 #include "workspaces/ComponentControls.h"
@@ -53,7 +54,8 @@ public:
 private:
     void AddTo(const TTesObjRef& owner);
     std::set<int32_t> ExistingKinds(const TTesObjRef& owner) const;
-    TTesObjRef Create(const TTesObjRef& owner);
+    using TComponentValues = std::vector<std::pair<int32_t, TCommandValue>>;
+    TTesObjRef Create(const TTesObjRef& owner, const TComponentValues& values);
 
     int32_t fieldId;
     std::string baseClass;

@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesActionLinkCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "datalayer/EditorTranslation.h"
@@ -57,10 +58,7 @@ bool TesActionLinkCtrl::CanClear() const {
 
 void TesActionLinkCtrl::ViewAction() {
     if (IsUnbound()) return;
-    if (LinkedAction().IsEmpty())
-        RunCommandText(L"createObject(eActions,'" + ObjectIdText(link->object) + L"',V" + GetFieldName(link->field) +
-                           L")",
-                       nullptr, 0, L"");
+    if (LinkedAction().IsEmpty()) TEditCommand::CreateObject(eActions, link->object, link->field).Run();
     ActionDialog* dialog = NewActionDialog();
     BaseContainer* root = GetBaseContainer();
     if (dialog == nullptr) return;
@@ -84,7 +82,7 @@ void TesActionLinkCtrl::ClearConfirmed(const TTesObjRef& action) {
         // Only the object's own action goes; another owner's stays and the
         // field just stops naming it.
         if (action.GetParent() == bound.object)
-            RunCommandText(L"deleteObject('" + ObjectIdText(action) + L"')", nullptr, 0, L"");
+            TEditCommand::DeleteObject(action).Run();
         else if (bound.object.GetLink(bound.field) == action)
             bound.SetLinkValue(TTesObjRef(), 0, L"");
     });

@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesColorCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
@@ -31,9 +32,8 @@ bool TesColorCtrl::ApplyToData() {
         const uint32_t shown = picker->GetColor();
         const uint32_t stored = uint32_t(bound.object.GetInt(bound.field));
         const uint32_t value = picker->showAlpha ? shown : (shown & ~kAlphaBits) | (stored & kAlphaBits);
-        written = RunCommandText(L"setValue(V" + GetFieldName(bound.field) + wxString::Format(L",%d,'", int32_t(value)) +
-                                     ObjectIdText(bound.object) + L"')",
-                                 nullptr, mark, L"");
+        written =
+            TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run(mark);
     });
     // The picker must not show a colour the field does not hold.
     if (!written) UpdateFromData();

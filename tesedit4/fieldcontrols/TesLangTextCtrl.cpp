@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "commands/CmdTextUpdate.h"
@@ -14,8 +15,6 @@
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
-#include "fieldcontrols/TextRecordLiteral.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
@@ -62,16 +61,14 @@ const TTextRecord* FindRecord(const TTesObjRef& text, const TTesObjRef& language
 }
 
 // The whole list with an empty record for the language appended.
-wxString AppendRecordCommand(const TTesObjRef& text, int32_t language) {
-    wxString list = L"{";
-    const TRecordList* records = nullptr;
-    text.GetRecordListRef(xn::TextTextLanguages, records);
-    if (records != nullptr)
-        for (const TTextRecord& record : *records) list += FormatTextRecord(record) + L",";
+TEditCommand AppendRecordCommand(const TTesObjRef& text, int32_t language) {
+    TRecordList records;
+    text.GetRecordList(xn::TextTextLanguages, records);
     TTextRecord added;
     added.language = language;
-    list += FormatTextRecord(added) + L"}";
-    return L"setValue(VTextTextLanguages," + list + L",'" + ObjectIdText(text) + L"')";
+    records.push_back(added);
+    return TEditCommand::SetValue(text, xn::TextTextLanguages,
+                                  TCommandValue::ListOf(records, TCommandValue::Record));
 }
 
 } // namespace
@@ -92,10 +89,9 @@ std::string FlagPicture(const std::string& skinFolder, const std::string& name) 
     return none;
 }
 
-wxString TextUpdateCommand(const TTesObjRef& text, const TextEdit& edit, int32_t index) {
-    return wxString::Format(L"textUpdate(VTextTextLanguages,'%ls',%ls,%ls,%d,%d,{flags=1,index=%d})",
-                            ObjectIdText(text).wc_str(), QuoteLuaString(wxString::FromStdString(edit.text)).wc_str(),
-                            edit.removed ? L"true" : L"false", edit.position, edit.delta, index);
+TEditCommand TextUpdateCommand(const TTesObjRef& text, const TextEdit& edit, int32_t index) {
+    return TEditCommand::TextUpdate(text, xn::TextTextLanguages, wxString::FromStdString(edit.text),
+                                    edit.removed, edit.position, edit.delta, index);
 }
 
 TObjectVector GameLanguages() {
@@ -239,17 +235,16 @@ bool TesLangTextBase::ApplyToData() {
             return true;
         }
     }
-    if (append) RunCommandText(AppendRecordCommand(text, language.GetRef().objectId), nullptr, mark(), L"");
+    if (append) AppendRecordCommand(text, language.GetRef().objectId).Run(mark());
     int32_t index = -1;
     const TTextRecord* record = FindRecord(text, language, &index);
     if (pending != nullptr) {
-        RunCommandText(TextUpdateCommand(text, *pending, index), nullptr, mark(), L"");
+        TextUpdateCommand(text, *pending, index).Run(mark());
     } else if (record != nullptr) {
         TTextRecord whole = *record;
         whole.text = TUtf8String::FromCStr(Replaced(box->GetText(), "\n", "<br/>").c_str());
-        RunCommandText(wxString::Format(L"setValue(VTextTextLanguages,%ls,'%ls',{flags=1,index=%d})",
-                                        FormatTextRecord(whole).wc_str(), ObjectIdText(text).wc_str(), index),
-                       nullptr, mark(), L"");
+        TEditCommand::SetElement(text, xn::TextTextLanguages, TCommandValue::Record(whole), index)
+            .Run(mark());
     }
     DispatchLinkEvents();
     // A text object created just now: its later changes (undo) reach the box.

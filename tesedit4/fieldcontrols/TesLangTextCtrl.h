@@ -13,6 +13,7 @@
 // TesLangTextCtrlEx adds the record's speech file and can edit the
 // translation language instead (SetMode). UI thread only.
 
+#include "commands/EditCommand.h"
 #include "window/TesControl.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct TTextRecord;
 // could leave the folder ("/", "\\" or "..") gets lang_none.png.
 std::string FlagPicture(const std::string& skinFolder, const std::string& name);
 // The textUpdate command of one edit of the record at index.
-wxString TextUpdateCommand(const TTesObjRef& text, const TextEdit& edit, int32_t index);
+TEditCommand TextUpdateCommand(const TTesObjRef& text, const TextEdit& edit, int32_t index);
 // The languages of the game in table order.
 TObjectVector GameLanguages();
 

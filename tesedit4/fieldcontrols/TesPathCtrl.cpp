@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesPathCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameTables.h"
@@ -13,9 +14,7 @@
 #include "fieldcontrols/DlgVideoPreview.h"
 #include "fieldcontrols/DlgWaveformPreview.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "fieldcontrols/TextRecordLiteral.h"
 #include "filedialog/FileDialog.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
@@ -41,14 +40,6 @@ std::string Icon(const char* name, bool scaled) {
 
 std::string NameOf(const std::string& path) {
     return wxFileName::GetFullName(wxString::FromStdString(path)).ToUtf8();
-}
-
-// The sprite's text form with its path quoted as every command value is, so
-// any character of a file name reaches the data unchanged.
-wxString SpriteLiteral(const TSprite& sprite) {
-    return wxString::Format(L"{path=%ls,position={x=%d,y=%d},pause=%d}",
-                            QuoteLuaString(sprite.path.ToWx()).wc_str(), sprite.position.x, sprite.position.y,
-                            sprite.pause);
 }
 
 // Whether writing the result over the stored sprite would change what the
@@ -228,14 +219,10 @@ void TesPathCtrl::Apply(const TSprite& sprite) {
         return;
     case kTypeSprite:
         WriteFrame([&sprite](const TDataLink& bound, int32_t mark) {
-            const wxString field = GetFieldName(bound.field);
-            const wxString& id = ObjectIdText(bound.object);
-            const wxString command =
-                sprite.IsPathEmpty()
-                    ? wxString::Format(L"clearValue(V%ls,'%ls')", field.wc_str(), id.wc_str())
-                    : wxString::Format(L"setValue(V%ls,%ls,'%ls')", field.wc_str(), SpriteLiteral(sprite).wc_str(),
-                                       id.wc_str());
-            RunCommandText(command, nullptr, mark, L"");
+            (sprite.IsPathEmpty()
+                 ? TEditCommand::ClearValue(bound.object, bound.field)
+                 : TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Sprite(sprite)))
+                .Run(mark);
         });
         return;
     case kTypeLink:
@@ -248,11 +235,8 @@ void TesPathCtrl::Apply(const TSprite& sprite) {
         TTextRecord record = (*records)[size_t(element)];
         record.sound = TUtf8String::FromCStr(path.c_str());
         WriteFrame([&](const TDataLink& bound, int32_t mark) {
-            const wxString command = wxString::Format(L"setValue(V%ls,%ls,'%ls',{flags=1,index=%d})",
-                                                      GetFieldName(bound.field).wc_str(),
-                                                      FormatTextRecord(record).wc_str(),
-                                                      ObjectIdText(bound.object).wc_str(), element);
-            RunCommandText(command, nullptr, mark, L"");
+            TEditCommand::SetElement(bound.object, bound.field, TCommandValue::Record(record), element)
+                .Run(mark);
         });
         return;
     }
@@ -269,21 +253,17 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
     WriteFrame([&](const TDataLink& bound, int32_t mark) {
         const TTesObjRef linked = bound.object.GetLink(bound.field);
         const wxString field = GetFieldName(bound.field);
-        const wxString spriteField = GetFieldName(xn::SpriteSprite);
         if (sprite.IsPathEmpty()) {
             if (linked.IsEmpty()) return;
             if (linked.GetParent() != bound.object) {
                 RunSetLinkValueCommand(bound.object, bound.field, TTesObjRef(), mark, L"");
                 return;
             }
-            RunCommandText(wxString::Format(L"deleteObject('%ls')", ObjectIdText(linked).wc_str()), nullptr, mark,
-                           L"");
+            TEditCommand::DeleteObject(linked).Run(mark);
             return;
         }
         if (!linked.IsEmpty()) {
-            RunCommandText(wxString::Format(L"setValue(V%ls,%ls,'%ls')", spriteField.wc_str(),
-                                            SpriteLiteral(sprite).wc_str(), ObjectIdText(linked).wc_str()),
-                           nullptr, mark, L"");
+            TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(mark);
             return;
         }
         TTessarline* root = bound.object.GetRoot();
@@ -292,12 +272,8 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         const wxString caption =
             wxString::Format(wxString::FromStdString(tr("CmdSetSprite%s%s")).wc_str(),
                              (wxString::FromStdString(tr("#V")) + field).wc_str(), description.wc_str());
-        const wxString create = wxString::Format(L"createObject(%ls,'%ls',V%ls)",
-                                                 wxString::FromStdString(root->GetClassNameE(eSprites, false)).wc_str(),
-                                                 ObjectIdText(bound.object).wc_str(), field.wc_str());
-        TScriptValue* result = nullptr;
-        RunCommandText(create, &result, 1, caption);
-        const TTesObjRef created = result != nullptr ? result->GetObject() : TTesObjRef();
+        const TTesObjRef created = TEditCommand::CreateObject(eSprites, bound.object, bound.field)
+                                       .RunForObject(kMarkGroupStart, caption);
         if (created.IsEmpty()) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Could not create sprite object. Parent: '%ls', Field: V%ls",
@@ -306,9 +282,8 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         }
         spriteLink->SetWatching(true);
         spriteLink->SetObject(created, -1);
-        RunCommandText(wxString::Format(L"setValue(V%ls,%ls,'%ls')", spriteField.wc_str(),
-                                        SpriteLiteral(sprite).wc_str(), ObjectIdText(created).wc_str()),
-                       nullptr, mark == 0 ? 2 : 0, L"");
+        TEditCommand::SetValue(created, xn::SpriteSprite, TCommandValue::Sprite(sprite))
+            .Run(mark == 0 ? kMarkGroupEnd : kMarkNone);
     });
 }
 

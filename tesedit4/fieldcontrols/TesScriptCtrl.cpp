@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesScriptCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
@@ -101,38 +102,32 @@ bool TesScriptCtrl::IsStringField(bool log) const {
     return false;
 }
 
-void TesScriptCtrl::WriteEdit(const TDataLink&, int32_t mark, const std::string& fieldName, const wxString& id) {
-    const std::string command = "textUpdate(V" + fieldName + ",'" + id.ToUtf8() + "','" +
-                                EscapeLuaString(pendingEdit->text) + "'," + (pendingEdit->removed ? "true" : "false") +
-                                "," + std::to_string(pendingEdit->position) + "," +
-                                std::to_string(pendingEdit->delta) + ")";
-    RunCommandText(wxString::FromUtf8(command.data(), command.size()), nullptr, mark, L"");
+void TesScriptCtrl::WriteEdit(const TDataLink& bound, int32_t mark) {
+    TEditCommand::TextUpdate(bound.object, fieldId, wxString::FromStdString(pendingEdit->text),
+                             pendingEdit->removed, pendingEdit->position, pendingEdit->delta, -1)
+        .Run(mark);
     DispatchLinkEvents();
 }
 
-void TesScriptCtrl::WriteWhole(const TDataLink& bound, int32_t mark, const std::string& fieldName,
-                               const wxString& id) {
+void TesScriptCtrl::WriteWhole(const TDataLink& bound, int32_t mark) {
     const std::string whole = WithoutCarriageReturns(ReplaceAllNarrow(GetText(), "\n", "<br/>"));
     // A field may hold its line breaks as they are (a project written by a
     // tool): the same text in the other form is no change to write.
     const std::string stored = bound.object.GetString(fieldId).c_str();
     if (whole == stored || whole == WithoutCarriageReturns(ReplaceAllNarrow(stored, "\n", "<br/>"))) return;
     // The command takes the value before the object.
-    const std::string command =
-        "setValue(V" + fieldName + ",'" + EscapeLuaString(whole) + "','" + id.ToUtf8() + "')";
-    RunCommandText(wxString::FromUtf8(command.data(), command.size()), nullptr, mark, L"");
+    TEditCommand::SetValue(bound.object, fieldId, TCommandValue::Text(wxString::FromStdString(whole)))
+        .Run(mark);
     DispatchLinkEvents();
 }
 
 bool TesScriptCtrl::ApplyToData() {
     return WriteFrame([this](const TDataLink& bound, int32_t mark) {
         if (fieldId < 0 || !IsStringField(true)) return;
-        const std::string name = GetFieldName(fieldId).ToUtf8();
-        const wxString& id = ObjectIdText(bound.object);
         if (pendingEdit != nullptr)
-            WriteEdit(bound, mark, name, id);
+            WriteEdit(bound, mark);
         else
-            WriteWhole(bound, mark, name, id);
+            WriteWhole(bound, mark);
     });
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 class Menu;
+class TEditCommand;
 class TDataLink;
 class TesLinkEvent;
 class TesObjectList;
@@ -204,9 +205,7 @@ private:
     TTesObjRef InsertionMark() const;
     void PlaceAfterMark(const TTesObjRef& object, const TTesObjRef& mark);
     void SelectRowsOf(const TObjectVector& objects);
-    bool RunPaste(const wxString& command);
-    wxString ListClassName() const;
-    wxString ParentFieldName() const;
+    bool RunPaste(const TEditCommand& command);
     bool GameActionsList() const;
     bool NameIsFolder(int64_t row) const;
     void StepFolderPass(int64_t row);

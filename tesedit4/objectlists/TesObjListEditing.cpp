@@ -3,20 +3,20 @@
 
 #include "objectlists/TesObjListCtrl.h"
 
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
-#include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TTesObjFilter.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
-#include "objectlists/PasteText.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "window/Menu.h"
@@ -26,39 +26,20 @@
 
 namespace {
 
-
-// A row whose object is gone names no object, which every command refuses.
-wxString ListIdText(const TTesObjRef& object) {
-    return object.IsNull() ? wxString() : FormatIdPair(object.GetRef());
-}
-
-bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption) {
-    return ExecuteCommandString(text, nullptr, mark, caption);
-}
-
 // A creating, pasting or duplicating command: opens a group and names its
 // own undo step. The result is null unless the command queued itself.
-bool RunOpeningCommand(const wxString& text, TScriptValue*& result) {
+bool RunOpeningCommand(const TEditCommand& command, TScriptValue*& result) {
     TCommandQueue* queue = CommandQueue();
     // The position, not the count: a new command first drops the undone ones.
     const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
     result = nullptr;
     TScriptValue* value = nullptr;
-    if (!ExecuteCommandString(text, &value, kMarkGroupStart, wxString())) return false;
+    if (!command.Run(kMarkGroupStart, wxString(), &value)) return false;
     if (queue == nullptr || queue->CurrentIndex() <= before) return true;
     TCommand* newest = queue->CommandAt(size_t(queue->CurrentIndex()));
     newest->SetCallerCaption(newest->CommandCaption());
     result = value;
     return true;
-}
-
-wxString OrderCommand(const wchar_t* direction, const TTesObjRef& object) {
-    return wxString::Format(L"changeOrder('%s','%s')", direction, ListIdText(object).wc_str());
-}
-
-wxString OrderByCommand(const wchar_t* direction, const TTesObjRef& object, int64_t amount) {
-    return wxString::Format(L"changeOrder('%s','%s',{flags=1,amount=%d})", direction, ListIdText(object).wc_str(),
-                            int32_t(amount));
 }
 
 // The objects of the object's owner list, in their stored order.
@@ -76,15 +57,6 @@ int64_t PositionIn(const TObjectVector& list, const TTesObjRef& object) {
 }
 
 } // namespace
-
-wxString TesObjListCtrl::ListClassName() const {
-    if (filter == nullptr || GetTessarline() == nullptr) return wxString();
-    return wxString::FromStdString(GetTessarline()->GetClassNameE(filter->TargetTable(), false));
-}
-
-wxString TesObjListCtrl::ParentFieldName() const {
-    return GetFieldName(parentField);
-}
 
 void TesObjListCtrl::ShowMessage(const char* message, bool yesNo, std::function<void(char)> answer) {
     BaseContainer* root = GetBaseContainer();
@@ -106,7 +78,7 @@ void TesObjListCtrl::PlaceAfterMark(const TTesObjRef& object, const TTesObjRef& 
     const int64_t from = PositionIn(siblings, object);
     const int64_t to = PositionIn(siblings, mark);
     if (from < 0 || to < 0 || from <= to) return;
-    RunListCommand(OrderByCommand(L"up", object, from - to), kMarkNone, wxString());
+    TEditCommand::ChangeOrder(object, true, int32_t(from - to)).Run();
 }
 
 void TesObjListCtrl::OnAdd() {
@@ -159,24 +131,19 @@ void TesObjListCtrl::DropTemplateMenu() {
 void TesObjListCtrl::CreateObject(const TTesObjFilter* templateFilter) {
     if (!Bound()) return;
     const TTesObjRef mark = InsertionMark();
-    const wxString command = wxString::Format(L"createObject(%s,'%s',V%s)", ListClassName().wc_str(),
-                                              ListIdText(parentObject).wc_str(), ParentFieldName().wc_str());
     TScriptValue* result = nullptr;
-    if (!RunOpeningCommand(command, result)) return;
+    if (!RunOpeningCommand(TEditCommand::CreateObject(filter->TargetTable(), parentObject, parentField),
+                           result))
+        return;
     const TTesObjRef created = result != nullptr ? result->GetObject() : TTesObjRef();
     if (templateFilter != nullptr) {
         for (const TObjFilterCondition& condition : templateFilter->Last()->conditions) {
             if (condition.kind != TObjFilterCondition::kField) continue;
-            wxString value;
-            if (condition.valueType == 0)
-                value = condition.boolValue ? L"true" : L"false";
-            else if (condition.valueType == 1)
-                value = wxString::Format(L"%d", condition.intValue);
-            else
-                continue;
-            RunListCommand(wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(condition.fieldId).wc_str(),
-                                            value.wc_str(), ListIdText(created).wc_str()),
-                           kMarkNone, wxString());
+            if (condition.valueType != 0 && condition.valueType != 1) continue;
+            const TCommandValue value = condition.valueType == 0 ? TCommandValue::Bool(condition.boolValue)
+                                                                 : TCommandValue::Int(condition.intValue);
+            // No object came back: a value for no object would reach the selection.
+            if (!created.IsEmpty()) TEditCommand::SetValue(created, condition.fieldId, value).Run();
         }
     }
     PlaceAfterMark(created, mark);
@@ -225,19 +192,15 @@ void TesObjListCtrl::DeleteRows(std::vector<int64_t> rows) {
         caption = wxString::Format(CaptionFormat(L"CmdDeleteObjects%d%s").wc_str(), int32_t(doomed.size()),
                                    wxString::FromStdString(tr(table)).wc_str());
     }
-    // The group opens with the first delete that ran, so a failing one can
-    // never leave a stray mark that joins older history to the next undo.
-    bool opened = false;
-    for (const TTesObjRef& object : doomed) {
-        const int32_t mark = doomed.size() >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = RunListCommand(wxString::Format(L"deleteObject('%s')", ListIdText(object).wc_str()), mark,
-                                        mark == kMarkGroupStart ? caption : wxString());
-        if (ran && mark == kMarkGroupStart) opened = true;
-        // Each delete leaves the data before the next one records its place,
-        // so that undo puts every object back where it was.
-        DispatchLinkEvents();
+    {
+        CommandGroup group(caption);
+        for (const TTesObjRef& object : doomed) {
+            TEditCommand::DeleteObject(object).Run();
+            // Each delete leaves the data before the next one records its
+            // place, so that undo puts every object back where it was.
+            DispatchLinkEvents();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
     Refresh(true, 0);
     const int64_t k = std::min(previous, int64_t(items.size()) - 1);
@@ -268,9 +231,7 @@ void TesObjListCtrl::SetItemText(int64_t index, const std::string& text) {
     // name, and the failure would reach the log.
     if (text == items[size_t(index)].GetName().c_str()) return;
     const wxString name = wxString::FromUtf8(text.data(), text.size());
-    RunListCommand(wxString::Format(L"setName('%s',%s)", ListIdText(items[size_t(index)]).wc_str(),
-                                    QuoteLuaString(name).wc_str()),
-                   kMarkGroupStart, wxString());
+    TEditCommand::SetName(items[size_t(index)], name).Run(kMarkGroupStart);
     CloseCommandGroup();
 }
 
@@ -283,11 +244,11 @@ void TesObjListCtrl::MoveUp() {
     const std::vector<int64_t> rows = SelectedRows();
     if (rows.size() < 2) {
         const TTesObjRef object = GetObjectAt(currentIndex);
-        if (!object.IsEmpty()) RunListCommand(OrderCommand(L"up", object), kMarkNone, wxString());
+        if (!object.IsEmpty()) TEditCommand::ChangeOrder(object, true).Run();
     } else if (rows.front() != 0) {
         const std::vector<TTesObjRef> objects = GetSelectedObjects();
         for (const TTesObjRef& object : objects)
-            RunListCommand(OrderCommand(L"up", object), kMarkNone, wxString());
+            TEditCommand::ChangeOrder(object, true).Run();
     }
     DispatchLinkEvents();
 }
@@ -301,11 +262,11 @@ void TesObjListCtrl::MoveDown() {
     const std::vector<int64_t> rows = SelectedRows();
     if (rows.size() < 2) {
         const TTesObjRef object = GetObjectAt(currentIndex);
-        if (!object.IsEmpty()) RunListCommand(OrderCommand(L"down", object), kMarkNone, wxString());
+        if (!object.IsEmpty()) TEditCommand::ChangeOrder(object, false).Run();
     } else if (rows.back() != int64_t(items.size()) - 1) {
         const std::vector<TTesObjRef> objects = GetSelectedObjects();
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            RunListCommand(OrderCommand(L"down", *it), kMarkNone, wxString());
+            TEditCommand::ChangeOrder(*it, false).Run();
     }
     DispatchLinkEvents();
 }
@@ -325,9 +286,9 @@ void TesObjListCtrl::MoveItem(int64_t from, int64_t to) {
         if (b < 0) return;
     }
     if (b < a)
-        RunListCommand(OrderByCommand(L"up", object, a - b), kMarkNone, wxString());
+        TEditCommand::ChangeOrder(object, true, int32_t(a - b)).Run();
     else
-        RunListCommand(OrderByCommand(L"down", object, std::max<int64_t>(b - a - 1, 0)), kMarkNone, wxString());
+        TEditCommand::ChangeOrder(object, false, int32_t(std::max<int64_t>(b - a - 1, 0))).Run();
     Refresh(false, 0);
 }
 
@@ -335,7 +296,8 @@ void TesObjListCtrl::SortSceneObjects() {
     if (parentObject.IsEmpty()) return;
     TObjectVector work;
     parentObject.GetLinkObjects(xn::SceneObjects, 1, work);
-    bool opened = false;
+    CommandGroup group(wxString::Format(CaptionFormat(L"CmdSortSceneObjects%s").wc_str(),
+                                        parentObject.GetName().ToWx().wc_str()));
     for (size_t c = 0; c + 1 < work.size(); ++c) {
         size_t e = c;
         for (size_t i = c + 1; i < work.size(); ++i)
@@ -344,13 +306,8 @@ void TesObjListCtrl::SortSceneObjects() {
         const TTesObjRef moved = work[e];
         for (size_t i = e; i > c; --i)
             std::swap(work[i], work[i - 1]);
-        const wxString caption =
-            opened ? wxString()
-                   : wxString::Format(CaptionFormat(L"CmdSortSceneObjects%s").wc_str(), parentObject.GetName().ToWx().wc_str());
-        if (RunListCommand(OrderByCommand(L"up", moved, int64_t(e - c)), opened ? kMarkNone : kMarkGroupStart, caption))
-            opened = true;
+        TEditCommand::ChangeOrder(moved, true, int32_t(e - c)).Run();
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 
@@ -361,10 +318,7 @@ void TesObjListCtrl::CopySelected() {
         ShowMessage("#TesListMsgDeleteNoSelection", false, nullptr);
         return;
     }
-    wxString command = L"copyObjects({";
-    for (size_t i = 0; i < objects.size(); ++i)
-        command += (i == 0 ? L"'" : L",'") + ListIdText(objects[i]) + L"'";
-    RunListCommand(command + L"})", kMarkNone, wxString());
+    TEditCommand::CopyObjects(objects).Run();
 }
 
 void TesObjListCtrl::SelectRowsOf(const TObjectVector& objects) {
@@ -375,7 +329,7 @@ void TesObjListCtrl::SelectRowsOf(const TObjectVector& objects) {
     }
 }
 
-bool TesObjListCtrl::RunPaste(const wxString& command) {
+bool TesObjListCtrl::RunPaste(const TEditCommand& command) {
     const TTesObjRef mark = InsertionMark();
     TScriptValue* result = nullptr;
     if (!RunOpeningCommand(command, result)) return false;
@@ -390,14 +344,13 @@ bool TesObjListCtrl::RunPaste(const wxString& command) {
 
 void TesObjListCtrl::Paste() {
     if (!Bound()) return;
-    RunPaste(wxString::Format(L"pasteObjects(%s,'%s',V%s)", ListClassName().wc_str(), ListIdText(parentObject).wc_str(),
-                              ParentFieldName().wc_str()));
+    RunPaste(TEditCommand::PasteObjects(filter->TargetTable(), parentObject, parentField));
 }
 
 bool TesObjListCtrl::PasteFromString(const wxString& text) {
     if (!Bound()) return false;
-    return RunPaste(L"pasteObjectsFromString(" + ListClassName() + L"," + PasteTextLiteral(text) + L",'" +
-                    ListIdText(parentObject) + L"',V" + ParentFieldName() + L")");
+    return RunPaste(
+        TEditCommand::PasteObjectsFromString(filter->TargetTable(), text, parentObject, parentField));
 }
 
 void TesObjListCtrl::Duplicate() {
@@ -409,10 +362,9 @@ void TesObjListCtrl::Duplicate() {
     const TTesObjRef original = items[size_t(currentIndex)];
     if (original.IsEmpty()) return;
     const TTesObjRef mark = InsertionMark();
-    const wxString command = L"duplicateObject('" + ListIdText(original) + L"', " +
-                             QuoteLuaString(original.GetName().ToWx()) + L")";
     TScriptValue* result = nullptr;
-    if (!RunOpeningCommand(command, result)) return;
+    if (!RunOpeningCommand(TEditCommand::DuplicateObject(original, original.GetName().ToWx()), result))
+        return;
     PlaceAfterMark(result != nullptr ? result->GetObject() : TTesObjRef(), mark);
     CloseCommandGroup();
 }

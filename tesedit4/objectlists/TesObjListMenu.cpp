@@ -5,27 +5,24 @@
 #include "objectlists/TesObjListCtrl.h"
 
 #include "application/MainFrame.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
-#include "data/schema/GameXmlIds.h"
 
 namespace {
 
 // One undo step for the whole selection.
 void SetActionsDisabled(const std::vector<TTesObjRef>& actions, bool disabled) {
-    const bool grouped = actions.size() > 1;
-    for (size_t i = 0; i < actions.size(); ++i) {
-        const wxString command = wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(xn::ActionDisabled).wc_str(),
-                                                  disabled ? L"true" : L"false",
-                                                  FormatIdPair(actions[i].GetRef()).wc_str());
-        ExecuteCommandString(command, nullptr, grouped && i == 0 ? kMarkGroupStart : kMarkNone, wxString());
+    {
+        CommandGroup group;
+        for (const TTesObjRef& action : actions)
+            TEditCommand::SetValue(action, xn::ActionDisabled, TCommandValue::Bool(disabled)).Run();
     }
-    if (grouped) CloseCommandGroup();
     DispatchLinkEvents();
 }
 

@@ -3,6 +3,7 @@
 #include "application/TreeStateFile.h"
 
 #include "commands/DialogTreeActions.h"
+#include "commands/EditCommand.h"
 #include "commands/TreeListActions.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -11,11 +12,9 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/AudioAddMenu.h"
-#include "objectlists/PasteText.h"
 #include "objectlists/SearchHighlight.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
@@ -30,19 +29,6 @@
 #include <cctype>
 
 namespace {
-
-wxString TreeIdText(const TTesObjRef& object) {
-    return FormatIdPair(object.GetRef());
-}
-
-wxString TreeClassName(int32_t table) {
-    TTessarline* data = GetTessarline();
-    return data == nullptr ? wxString() : wxString::FromStdString(data->GetClassNameE(table, false));
-}
-
-bool RunTreeCommand(const wxString& text) {
-    return ExecuteCommandString(text, nullptr, 0, wxString());
-}
 
 std::string Utf8Caption(const std::wstring& caption) {
     return tr(wxString(caption.c_str())).ToUtf8();
@@ -542,8 +528,7 @@ void TesObjTreeCtrl::OnAdd() {
         addAction(data->object, link->table, data->link);
         return;
     }
-    RunTreeCommand(wxString::Format(L"createObject(%s,'%s',V%s)", TreeClassName(link->table).wc_str(),
-                                    TreeIdText(data->object).wc_str(), GetFieldName(link->field).wc_str()));
+    TEditCommand::CreateObject(link->table, data->object, link->field).Run();
 }
 
 void TesObjTreeCtrl::OnDelete() {
@@ -555,20 +540,19 @@ void TesObjTreeCtrl::OnDelete() {
         if (action)
             action(object);
         else
-            RunTreeCommand(L"deleteObject('" + TreeIdText(object) + L"')");
+            TEditCommand::DeleteObject(object).Run();
     });
 }
 
 void TesObjTreeCtrl::OnDuplicate() {
     TesObjTreeItemData* data = DataOf(GetSelection());
     if (data == nullptr) return;
-    RunTreeCommand(L"duplicateObject('" + TreeIdText(data->object) + L"', " +
-                   QuoteLuaString(data->object.GetName().ToWx()) + L")");
+    TEditCommand::DuplicateObject(data->object, data->object.GetName().ToWx()).Run();
 }
 
 void TesObjTreeCtrl::OnCopy() {
     TesObjTreeItemData* data = DataOf(GetSelection());
-    if (data != nullptr) RunTreeCommand(L"copyObjects({'" + TreeIdText(data->object) + L"'})");
+    if (data != nullptr) TEditCommand::CopyObjects({data->object}).Run();
 }
 
 TreeItem* TesObjTreeCtrl::PasteTarget() const {
@@ -581,9 +565,9 @@ TreeItem* TesObjTreeCtrl::PasteTarget() const {
     return nullptr;
 }
 
-bool TesObjTreeCtrl::RunPaste(TreeItem* target, const wxString& command) {
+bool TesObjTreeCtrl::RunPaste(TreeItem* target, const TEditCommand& command) {
     TScriptValue* result = nullptr;
-    if (target == nullptr || !ExecuteCommandString(command, &result, 0, wxString())) return false;
+    if (target == nullptr || !command.Run(kMarkNone, wxString(), &result)) return false;
     DispatchLinkEvents();
     if (result != nullptr && !result->GetObjectList().empty()) SelectObject(result->GetObjectList().front());
     return true;
@@ -599,17 +583,15 @@ void TesObjTreeCtrl::OnPaste() {
     TreeItem* target = PasteTarget();
     if (target == nullptr) return;
     TesObjTreeItemData* at = DataOf(target);
-    RunPaste(target, wxString::Format(L"pasteObjects(%s,'%s',V%s)", TreeClassName(at->link->table).wc_str(),
-                                      TreeIdText(at->object).wc_str(), GetFieldName(at->link->field).wc_str()));
+    RunPaste(target, TEditCommand::PasteObjects(at->link->table, at->object, at->link->field));
 }
 
 bool TesObjTreeCtrl::PasteFromString(const wxString& text) {
     TreeItem* target = PasteTarget();
     if (target == nullptr) return false;
     TesObjTreeItemData* at = DataOf(target);
-    return RunPaste(target, L"pasteObjectsFromString(" + TreeClassName(at->link->table) + L"," +
-                                PasteTextLiteral(text) + L",'" + TreeIdText(at->object) + L"',V" +
-                                GetFieldName(at->link->field) + L")");
+    return RunPaste(target,
+                    TEditCommand::PasteObjectsFromString(at->link->table, text, at->object, at->link->field));
 }
 
 void TesObjTreeCtrl::OnMoveUp() {
@@ -621,7 +603,7 @@ void TesObjTreeCtrl::OnMoveUp() {
     }
     const TTesObjRef parent = data->object.GetParent();
     if (!parent.IsEmpty() && parent.GetRef().tableIndex == eAudioBusses && parent.GetBool(xn::AudioBusLocked)) return;
-    RunTreeCommand(L"changeOrder('up','" + TreeIdText(data->object) + L"')");
+    TEditCommand::ChangeOrder(data->object, true).Run();
 }
 
 void TesObjTreeCtrl::OnMoveDown() {
@@ -633,7 +615,7 @@ void TesObjTreeCtrl::OnMoveDown() {
     }
     const TTesObjRef parent = data->object.GetParent();
     if (!parent.IsEmpty() && parent.GetRef().tableIndex == eAudioBusses && parent.GetBool(xn::AudioBusLocked)) return;
-    RunTreeCommand(L"changeOrder('down','" + TreeIdText(data->object) + L"')");
+    TEditCommand::ChangeOrder(data->object, false).Run();
 }
 
 void TesObjTreeCtrl::StartRename() {
@@ -649,7 +631,7 @@ void TesObjTreeCtrl::OnRenamed() {
         renameAction(data->object, name);
         return;
     }
-    RunTreeCommand(L"setName('" + TreeIdText(data->object) + L"'," + QuoteLuaString(name) + L")");
+    TEditCommand::SetName(data->object, name).Run();
 }
 
 // --- events ---

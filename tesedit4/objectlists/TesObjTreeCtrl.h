@@ -21,6 +21,7 @@
 #include <vector>
 
 class Menu;
+class TEditCommand;
 class TDataLink;
 class TesLinkEvent;
 class TesObjectTree;
@@ -118,7 +119,7 @@ private:
     void OnLinkEvent(const TesLinkEvent& event);
     void HandleKey(const Event& event);
     TreeItem* PasteTarget() const;
-    bool RunPaste(TreeItem* target, const wxString& command);
+    bool RunPaste(TreeItem* target, const TEditCommand& command);
     void OpenRecorded(TreeItem* item);
     bool MarkMatches(TreeItem* item);
     void ClearMarks(TreeItem* item);

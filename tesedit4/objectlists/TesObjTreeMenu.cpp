@@ -6,12 +6,11 @@
 #include "objectlists/TesObjTreeCtrl.h"
 
 #include "application/MainFrame.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ constexpr int32_t kAudioWorkspace = 37;
 
 // A command like every other edit, so that the lock can be undone.
 void SetBusLocked(const TTesObjRef& bus, bool locked) {
-    ExecuteCommandString(wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(xn::AudioBusLocked).wc_str(),
-                                          locked ? L"true" : L"false", FormatIdPair(bus.GetRef()).wc_str()),
-                         nullptr, 0, wxString());
+    TEditCommand::SetValue(bus, xn::AudioBusLocked, TCommandValue::Bool(locked)).Run();
     DispatchLinkEvents();
 }
 

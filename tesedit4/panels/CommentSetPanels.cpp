@@ -1,4 +1,5 @@
 #include "panels/CommentSetPanels.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TextLookup.h"
@@ -6,7 +7,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -64,9 +64,8 @@ void EditorCommentSetEntry::OnTextChanged(const TTesObjRef& entry) {
     const std::string name = CommentEntryName(shown);
     const std::string what = Filled("%s \"%s\"", tr("CommentSetEntries"), entry.GetName().c_str());
     const std::string caption = Filled(tr("CmdCommentSetEntryModified%s%s"), tr("VCommentSetEntryText"), what);
-    const wxString rename = L"setName(" + QuoteLuaString(FormatIdPair(entry.GetRef())) + L"," +
-                            QuoteLuaString(wxString::FromStdString(name)) + L")";
-    ExecuteCommandString(rename, nullptr, kMarkGroupEnd, wxString::FromStdString(caption));
+    TEditCommand::SetName(entry, wxString::FromStdString(name))
+        .Run(kMarkGroupEnd, wxString::FromStdString(caption));
     FoldRepeatedTextWrites(1);
 }
 

@@ -1,4 +1,5 @@
 #include "panels/DialogPanels.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSDialog.h"
@@ -6,7 +7,6 @@
 #include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "panels/TextWriteFolding.h"
@@ -40,9 +40,7 @@ TesRadioButton* TippedRadio(const char* key, const char* tip, int32_t value, boo
 }
 
 bool Rename(const TTesObjRef& object, const wxString& name, int32_t mark, const wxString& caption) {
-    const wxString command =
-        L"setName(" + QuoteLuaString(FormatIdPair(object.GetRef())) + L"," + QuoteLuaString(name) + L")";
-    return ExecuteCommandString(command, nullptr, mark, caption);
+    return TEditCommand::SetName(object, name).Run(mark, caption);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "panels/DlgWaypointsTool.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/GridSizer.h"
@@ -105,9 +105,7 @@ void DlgWaypointsTool::OnWalkChosen() {
 // The mode is project data: one command, so that undo takes it back.
 void DlgWaypointsTool::OnScalingChosen(int32_t index) {
     if (!waySystem.IsEmpty() && index >= 0 && waySystem.GetInt(xn::WaySystemScaleInterpolation) != index)
-        ExecuteCommandString(wxString::Format(L"setValue(VWaySystemScaleInterpolation,%d,'%s')", index,
-                                              ObjectIdText(waySystem).wc_str()),
-                             nullptr, 0, wxString());
+        TEditCommand::SetValue(waySystem, xn::WaySystemScaleInterpolation, TCommandValue::Int(index)).Run();
     if (tool != nullptr) tool->UpdateScaling();
 }
 

@@ -1,6 +1,8 @@
 #include "panels/EditorActionPartProperties.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
+#include "application/LuaIndexThread.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -12,7 +14,6 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/TTesObjFilter.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
@@ -21,7 +22,6 @@
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/services/LuaLangInterface.h"
-#include "application/LuaIndexThread.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -91,9 +91,9 @@ bool VolumesInPercent() {
     return value != 0;
 }
 
-void Run(const wxString& command, int32_t mark) { RunCommandText(command, nullptr, mark, L""); }
-
-wxString Ref(const TTesObjRef& object) { return ObjectIdText(object); }
+void Run(const TEditCommand& command, int32_t mark) {
+    command.Run(mark);
+}
 
 } // namespace
 
@@ -562,8 +562,7 @@ void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, in
     const int32_t values[3] = {part.GetInt(xn::ActionPartInt), part.GetInt(xn::ActionPartAltInt),
                                part.GetInt(xn::ActionPartAltInt2)};
     const int32_t before = part.GetInt(xn::ActionPartCommand);
-    const wxString ref = Ref(part);
-    Run(wxString::Format(L"setValue(VActionPartCommand,%d,'%ls')", command, ref.wc_str()),
+    Run(TEditCommand::SetValue(part, xn::ActionPartCommand, TCommandValue::Int(command)),
         continueGroup ? 0 : kMarkStart);
     int32_t initial[3] = {0, 0, 0};
     if (TDefinitionNode* def = FindActionPartDefinition(command)) {
@@ -572,27 +571,27 @@ void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, in
             if (TDefinitionNode* element = def->FindChild(names[i])) initial[i] = element->GetInt("init", 0);
     }
     if (command == kPauseCommand) initial[0] = DefaultPause();
-    const wchar_t* fields[3] = {L"ActionPartInt", L"ActionPartAltInt", L"ActionPartAltInt2"};
+    const int32_t fields[3] = {xn::ActionPartInt, xn::ActionPartAltInt, xn::ActionPartAltInt2};
     for (int i = 0; i < 3; ++i)
         if (values[i] != initial[i])
-            Run(wxString::Format(L"setValue(V%ls,%d,'%ls')", fields[i], initial[i], ref.wc_str()), 0);
-    Run(L"clearValue(VActionPartPath,'" + ref + L"')", 0);
-    const auto dropLink = [&](const TTesObjRef& linked, const wchar_t* field) {
+            Run(TEditCommand::SetValue(part, fields[i], TCommandValue::Int(initial[i])), 0);
+    Run(TEditCommand::ClearValue(part, xn::ActionPartPath), 0);
+    const auto dropLink = [&](const TTesObjRef& linked, int32_t field) {
         if (linked.IsEmpty()) return true;
         if (linked.GetParent() == part) {
-            Run(L"deleteObject('" + Ref(linked) + L"')", 0);
+            Run(TEditCommand::DeleteObject(linked), 0);
             return false;
         }
-        Run(wxString::Format(L"clearValue(V%ls,'%ls')", field, ref.wc_str()), 0);
+        Run(TEditCommand::ClearValue(part, field), 0);
         return true;
     };
-    const bool show1 = dropLink(link1, L"ActionPartLink");
-    const bool show2 = dropLink(link2, L"ActionPartAltLink");
+    const bool show1 = dropLink(link1, xn::ActionPartLink);
+    const bool show2 = dropLink(link2, xn::ActionPartAltLink);
     if (command == kShowTextCommand && link2.IsEmpty()) {
         TTessarline* data = part.GetRoot();
         const TTesObjRef first = data != nullptr ? data->GetGameObject().GetLink(xn::GameFirstCharacter) : TTesObjRef();
         if (!first.IsEmpty() && first.GetRef().tableIndex == eCharacters)
-            Run(L"setValue(VActionPartAltLink,'" + Ref(first) + L"','" + ref + L"')", 0);
+            Run(TEditCommand::SetValue(part, xn::ActionPartAltLink, TCommandValue::Link(first)), 0);
     }
     RenameActionPartByLabel(part, kMarkEnd, show1, show2);
     if (command != before) SetObject(part);
@@ -655,8 +654,7 @@ void EditorActionPartProperties::ApplyPickedPoint(bool ok, int32_t x, int32_t y)
     const TTesObjRef part = GetObject();
     // A picker that ends without a position writes nothing.
     if (!ok || part.IsEmpty()) return;
-    const wxString ref = Ref(part);
-    Run(wxString::Format(L"setValue(VActionPartInt,%d,'%ls')", x, ref.wc_str()), kMarkStart);
-    Run(wxString::Format(L"setValue(VActionPartAltInt,%d,'%ls')", y, ref.wc_str()), 0);
+    Run(TEditCommand::SetValue(part, xn::ActionPartInt, TCommandValue::Int(x)), kMarkStart);
+    Run(TEditCommand::SetValue(part, xn::ActionPartAltInt, TCommandValue::Int(y)), 0);
     RenameActionPartByLabel(part, kMarkEnd, true, true);
 }

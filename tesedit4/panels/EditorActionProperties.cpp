@@ -1,4 +1,6 @@
 #include "panels/EditorActionProperties.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameXmlIds.h"
@@ -15,7 +17,6 @@
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -54,12 +55,9 @@ std::string ToolPicture(const char* name) {
     return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
 }
 
-wxString IdPair(const TTesObjRef& object) {
-    return FormatIdPair(object.GetRef());
-}
-
-bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption = wxString(), TScriptValue** result = nullptr) {
-    return RunCommandText(text, result, mark, caption);
+bool RunListCommand(const TEditCommand& command, int32_t mark, const wxString& caption = wxString(),
+                    TScriptValue** result = nullptr) {
+    return command.Run(mark, caption, result);
 }
 
 wxString Formatted(const char* key, const wxString& value) {
@@ -430,16 +428,14 @@ void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRe
         // A command, not a direct reorder: redo must put the part back here.
         // One command for the whole distance, so a long action is not
         // rebuilt once per line passed.
-        RunListCommand(wxString::Format(L"changeOrder('up','%s',{flags=1,amount=%d})", IdPair(part).wc_str(),
-                                        int(at - before)),
-                       kMarkNone);
+        RunListCommand(TEditCommand::ChangeOrder(part, true, int32_t(at - before)), kMarkNone);
     }
 }
 
 TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t command) {
     const TTesObjRef action = GetObject();
     TScriptValue* result = nullptr;
-    const wxString text = wxString::Format(L"createObject(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str());
+    const TEditCommand text = TEditCommand::CreateObject(eActionParts, action, xn::ActionActionParts);
     if (!RunListCommand(text, kMarkGroupStart, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()), &result) ||
         result == nullptr)
         return TTesObjRef();
@@ -494,17 +490,13 @@ void EditorActionProperties::DeleteSelected() {
         if (name != std::string::npos) text.replace(name, 2, tr("ActionParts"));
         caption = wxString::FromStdString(text);
     }
-    // The group opens with the first delete that ran, so a failing one
-    // never leaves a stray end mark that would join older history.
-    bool opened = false;
-    for (const TTesObjRef& part : doomed) {
-        const int32_t mark = n >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = RunListCommand(wxString::Format(L"deleteObject('%s')", IdPair(part).wc_str()), mark,
-                             mark == kMarkGroupStart ? caption : wxString());
-        if (ran && mark == kMarkGroupStart) opened = true;
-        DispatchLinkEvents();
+    {
+        CommandGroup group(caption);
+        for (const TTesObjRef& part : doomed) {
+            TEditCommand::DeleteObject(part).Run();
+            DispatchLinkEvents();
+        }
     }
-    if (opened) CloseCommandGroup();
     DispatchLinkEvents();
 }
 
@@ -515,7 +507,7 @@ void EditorActionProperties::MoveUp() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    RunListCommand(wxString::Format(L"changeOrder('up','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    RunListCommand(TEditCommand::ChangeOrder(parts[size_t(c)], true), kMarkNone);
     DispatchLinkEvents();
 }
 
@@ -526,7 +518,7 @@ void EditorActionProperties::MoveDown() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    RunListCommand(wxString::Format(L"changeOrder('down','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    RunListCommand(TEditCommand::ChangeOrder(parts[size_t(c)], false), kMarkNone);
     DispatchLinkEvents();
 }
 
@@ -536,13 +528,7 @@ void EditorActionProperties::CopySelected() {
         ShowMessage("#NoEntrySelected", "#TitleError");
         return;
     }
-    wxString text = L"copyObjects({";
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += L",";
-        text += L"'" + IdPair(parts[i]) + L"'";
-    }
-    text += L"})";
-    RunListCommand(text, kMarkNone);
+    RunListCommand(TEditCommand::CopyObjects(parts), kMarkNone);
 }
 
 void EditorActionProperties::Paste() {
@@ -551,8 +537,8 @@ void EditorActionProperties::Paste() {
     selectNewPart = true;
     const TTesObjRef next = NextPart();
     TScriptValue* result = nullptr;
-    if (!RunListCommand(wxString::Format(L"pasteObjects(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str()),
-             kMarkGroupStart, wxString(), &result)) {
+    if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
+                        kMarkGroupStart, wxString(), &result)) {
         selectNewPart = false;
         return;
     }
@@ -574,9 +560,10 @@ void EditorActionProperties::DuplicateSelected() {
     const TTesObjRef first = sources.front();
     for (const TTesObjRef& source : sources) {
         TScriptValue* result = nullptr;
-        const wxString text = L"duplicateObject('" + IdPair(source) + L"', " +
-                              QuoteLuaString(source.GetName().ToWx()) + L")";
-        if (!RunListCommand(text, kMarkGroupStart, wxString(), &result) || result == nullptr) continue;
+        if (!RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkGroupStart,
+                            wxString(), &result) ||
+            result == nullptr)
+            continue;
         if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
         PlaceBefore(result->GetObject(), first);
     }

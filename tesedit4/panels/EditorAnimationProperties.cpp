@@ -1,9 +1,9 @@
 #include "panels/EditorAnimationProperties.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TesLinkCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "panels/PanelRows.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -214,9 +214,8 @@ void EditorAnimationProperties::WriteInfinite() {
         infinite->checked = false;
         return;
     }
-    ExecuteCommandString(wxString::Format(L"setValue(VAnimationNumberOfLoops,%d,'%s')", infinite->checked ? 0 : 1,
-                                          ObjectIdText(object).wc_str()),
-                         nullptr, 0, wxString());
+    TEditCommand::SetValue(object, xn::AnimationNumberOfLoops, TCommandValue::Int(infinite->checked ? 0 : 1))
+        .Run();
 }
 
 void EditorAnimationProperties::UpdateControls() {

@@ -1,4 +1,5 @@
 #include "panels/EditorCharacterProperties.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameXmlIds.h"
@@ -7,7 +8,6 @@
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPointCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "panels/EditorActionPartProperties.h"
 #include "panels/PanelRows.h"
@@ -127,13 +127,11 @@ void EditorCharacterProperties::Pick(const TTesObjRef& scene, TesPointCtrl* poin
     const TTesObjRef character = GetObject();
     const auto& pickPoint = ActionPartPickers().pickPoint;
     if (character.IsEmpty() || !pickPoint) return;
-    const wxString field = GetFieldName(point->fieldId);
+    const int32_t field = point->fieldId;
     const wxPoint start = point->GetPoint();
     pickPoint(this, scene, TTesObjRef(), false, false, start.x, start.y,
               [character, field](bool ok, int32_t x, int32_t y) {
                   if (!ok) return;
-                  ExecuteCommandString(wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", field.wc_str(), int(x),
-                                                        int(y), ObjectIdText(character).wc_str()),
-                                       nullptr, 0, wxString());
+                  TEditCommand::SetValue(character, field, TCommandValue::Point(wxPoint(x, y))).Run();
               });
 }

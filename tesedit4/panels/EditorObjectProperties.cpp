@@ -1,11 +1,11 @@
 #include "panels/EditorObjectProperties.h"
+#include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
@@ -37,20 +37,16 @@ ScenePointPicker& Picker() {
     return picker;
 }
 
-std::string IdText(const TTesObjRef& object) { return FormatIdPairUtf8(object.GetRef()); }
-
 } // namespace
 
 void SetScenePointPicker(ScenePointPicker picker) { Picker() = std::move(picker); }
 
-wxString ObjectCenterCommand(const TTesObjRef& object, int32_t y) {
-    return wxString::Format(L"setValue(V%s,%d,'%s')", GetFieldName(xn::ObjectCenter).wc_str(), y,
-                            wxString::FromStdString(IdText(object)).wc_str());
+TEditCommand ObjectCenterCommand(const TTesObjRef& object, int32_t y) {
+    return TEditCommand::SetValue(object, xn::ObjectCenter, TCommandValue::Int(y));
 }
 
-wxString ObjectPositionCommand(const TTesObjRef& object, int32_t x, int32_t y) {
-    return wxString::Format(L"setValue(V%s,{x=%d,y=%d},'%s')", GetFieldName(xn::ObjectPosition).wc_str(), x, y,
-                            wxString::FromStdString(IdText(object)).wc_str());
+TEditCommand ObjectPositionCommand(const TTesObjRef& object, int32_t x, int32_t y) {
+    return TEditCommand::SetValue(object, xn::ObjectPosition, TCommandValue::Point(wxPoint(x, y)));
 }
 
 namespace {
@@ -217,8 +213,8 @@ void EditorObjectProperties::Pick(int32_t mode, int32_t x, int32_t y) {
     Picker()(this, mode, object.GetParent(), object, true, mode == kPointMode, x, y,
              [object, mode](bool ok, int32_t px, int32_t py) {
                  if (!ok) return;
-                 RunCommandText(mode == kPointMode ? ObjectPositionCommand(object, px, py)
-                                                   : ObjectCenterCommand(object, py),
-                                nullptr, 0, L"");
+                 (mode == kPointMode ? ObjectPositionCommand(object, px, py)
+                                     : ObjectCenterCommand(object, py))
+                     .Run();
              });
 }

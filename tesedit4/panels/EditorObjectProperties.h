@@ -8,6 +8,7 @@
 // as one command; a cancelled pick, or one that gives no point, writes
 // nothing. A menu's objects have no centre row. UI thread only.
 
+#include "commands/EditCommand.h"
 #include "window/TesEditor.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ using ScenePointPicker =
 void SetScenePointPicker(ScenePointPicker picker);
 
 // The commands the pickers run for the picked centre and position.
-wxString ObjectCenterCommand(const TTesObjRef& object, int32_t y);
-wxString ObjectPositionCommand(const TTesObjRef& object, int32_t x, int32_t y);
+TEditCommand ObjectCenterCommand(const TTesObjRef& object, int32_t y);
+TEditCommand ObjectPositionCommand(const TTesObjRef& object, int32_t x, int32_t y);
 
 class EditorObjectProperties : public TesEditor {
 public:

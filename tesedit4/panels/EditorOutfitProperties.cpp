@@ -1,4 +1,5 @@
 #include "panels/EditorOutfitProperties.h"
+#include "commands/EditCommand.h"
 
 #include "animation/model/T3DModel.h"
 #include "animation/model/T3DModelCache.h"
@@ -7,7 +8,6 @@
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -32,15 +32,14 @@ constexpr const char* kAxisKeys[3][3] = {{"OutfitLightPosLeft", "OutfitLightPosM
                                          {"OutfitLightPosDown", "OutfitLightPosMiddle", "OutfitLightPosUp"},
                                          {"OutfitLightPosBack", "OutfitLightPosMiddle", "OutfitLightPosFront"}};
 constexpr int32_t kAxisFields[] = {xn::OutfitLightPosX, xn::OutfitLightPosY, xn::OutfitLightPosZ};
-constexpr const wchar_t* kAxisValues[] = {L"-1.0", L"0.0", L"1.0"};
+constexpr float kAxisValues[] = {-1.0f, 0.0f, 1.0f};
 
-void RunOutfitCommand(const wxString& command, int32_t mark, const wxString& caption = wxString()) {
-    ExecuteCommandString(command, nullptr, mark, caption);
+void RunOutfitCommand(const TEditCommand& command, int32_t mark, const wxString& caption = wxString()) {
+    command.Run(mark, caption);
 }
 
-wxString SetValueText(int32_t field, const wxString& value, const TTesObjRef& object) {
-    return wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(field).wc_str(), value.wc_str(),
-                            ObjectIdText(object).wc_str());
+TEditCommand SetValueText(int32_t field, const TCommandValue& value, const TTesObjRef& object) {
+    return TEditCommand::SetValue(object, field, value);
 }
 
 // Item 1 for -1.0, 2 for 0.0, 3 for 1.0, else "-" (exact comparison).
@@ -220,22 +219,25 @@ void EditorOutfitProperties::WriteLighting(Lighting lighting) {
     const wxString caption = wxString::Format(wxString::FromStdString(tr(kLightingCaptions[lighting])).wc_str(),
                                               wxString::FromCStr(outfit.GetName().c_str()).wc_str());
     if (lighting == kLightingNone) {
-        RunOutfitCommand(SetValueText(xn::OutfitLightColor, L"0", outfit), 1, caption);
-        RunOutfitCommand(SetValueText(xn::OutfitAmbientLightColor, L"0xFFFFFF", outfit), 0);
-        RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, L"false", outfit), 2);
+        RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Int(0), outfit), 1, caption);
+        RunOutfitCommand(SetValueText(xn::OutfitAmbientLightColor, TCommandValue::Colour(0xFFFFFF), outfit),
+                         0);
+        RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(false), outfit), 2);
         return;
     }
     int32_t light = outfit.GetInt(xn::OutfitLightColor);
     if (light == 0) light = kWhite;
-    RunOutfitCommand(SetValueText(xn::OutfitLightColor, wxString::Format(L"0x%06X", unsigned(light)), outfit), 1, caption);
-    RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, lighting == kLightingCartoon ? L"true" : L"false", outfit), 2);
+    RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Colour(light), outfit), 1, caption);
+    RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading,
+                                  TCommandValue::Bool(lighting == kLightingCartoon), outfit),
+                     2);
 }
 
 void EditorOutfitProperties::WriteLightPosition(int32_t axis) {
     const TTesObjRef outfit = GetObject();
     const int32_t item = lightPositions[size_t(axis)]->GetSelection();
     if (outfit.IsEmpty() || item < 1 || item > 3) return;
-    RunOutfitCommand(SetValueText(kAxisFields[axis], kAxisValues[item - 1], outfit), 0);
+    RunOutfitCommand(SetValueText(kAxisFields[axis], TCommandValue::Float(kAxisValues[item - 1]), outfit), 0);
 }
 
 void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
@@ -251,7 +253,8 @@ void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
         return;
     }
     const std::vector<TPathString> textures = loaded->FindModelTextures();
-    RunOutfitCommand(wxString::Format(L"setValue(VOutfitModelTextures,{%s},'%s')", FormatPathList(textures).wc_str(),
-                         ObjectIdText(outfit).wc_str()),
-        2);
+    // Quoted one by one: a texture's file name may hold a quote.
+    const TCommandValue list = TCommandValue::ListOf(
+        textures, [](const TPathString& p) { return TCommandValue::Text(p.ToWxPath()); });
+    RunOutfitCommand(SetValueText(xn::OutfitModelTextures, list, outfit), 2);
 }

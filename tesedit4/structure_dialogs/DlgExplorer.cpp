@@ -1,5 +1,6 @@
-#include "structure_dialogs/ExplorerSupport.h"
 #include "structure_dialogs/DlgExplorer.h"
+#include "commands/EditCommand.h"
+#include "structure_dialogs/ExplorerSupport.h"
 
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -51,6 +52,14 @@ std::string NameOf(const TTesObjRef& object) {
 }
 
 // The change notices go out before the tree is read again.
+bool RunCommand(const TEditCommand& command) {
+    const bool ran = command.Run();
+    DispatchLinkEvents();
+    return ran;
+}
+
+// A table's object on its own, owned by nothing: the command has no typed
+// form, its text names only the table.
 bool RunCommand(const wxString& text) {
     const bool ran = ExecuteCommandString(text, nullptr, 0, wxString());
     DispatchLinkEvents();
@@ -423,8 +432,7 @@ void DlgExplorer::OnAddObject() {
     const TTypeGroup* schema = data->GetTableSchema(owner->object.GetRef().tableIndex);
     const int32_t target = schema != nullptr ? schema->GetFieldLinkTable(field->first) : -1;
     if (target < 0) return;
-    RunCommand(wxString::Format(L"createObject(%s,'%s',V%s)", Wide(data->GetClassNameE(target, false)).wc_str(),
-                                FormatIdPair(owner->object.GetRef()).wc_str(), GetFieldName(field->first).wc_str()));
+    RunCommand(TEditCommand::CreateObject(target, owner->object, field->first));
     BuildTree();
 }
 
@@ -433,7 +441,7 @@ void DlgExplorer::OnDelObject() {
     if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiObject) return;
     // The panel may show the object: it goes before the object does.
     ClearPanel();
-    RunCommand(wxString::Format(L"deleteObject('%s')", FormatIdPair(record->object.GetRef()).wc_str()));
+    RunCommand(TEditCommand::DeleteObject(record->object));
     BuildTree();
 }
 

@@ -1,6 +1,6 @@
 #include "structure_dialogs/DlgRelocate.h"
+#include "commands/EditCommand.h"
 
-#include "canvas/SpriteText.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
@@ -10,7 +10,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/ValueWriters.h"
-#include "fieldcontrols/TextRecordLiteral.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -238,51 +237,45 @@ std::string DlgRelocate::Moved(const TUtf8String& path) {
 
 // A sprite, a sprite list or a text's records with their files moved, as the
 // value of a command; empty when no file moves.
-wxString DlgRelocate::MovedPictures(const TTesObjRef& object, const TFieldDef& field) {
+std::optional<TCommandValue> DlgRelocate::MovedPictures(const TTesObjRef& object, const TFieldDef& field) {
     const int32_t id = field.GetFieldId();
     bool changed = false;
-    wxString value;
+    std::optional<TCommandValue> value;
     if (field.GetType() == kSpriteType) {
         TSprite sprite = object.GetSprite(id);
         const std::string moved = Moved(sprite.path);
         changed = moved != sprite.path.c_str();
         sprite.path = TUtf8String::FromCStr(moved.c_str());
-        value = QuotedSpriteText(sprite);
+        value = TCommandValue::Sprite(sprite);
     } else if (field.GetType() == kSpriteListType) {
         TSpriteList sprites;
         object.GetSprites(id, sprites);
-        value = L"{";
         for (TSprite& sprite : sprites) {
             const std::string moved = Moved(sprite.path);
             changed = changed || moved != sprite.path.c_str();
             sprite.path = TUtf8String::FromCStr(moved.c_str());
-            value += QuotedSpriteText(sprite) + L",";
         }
-        value += L"}";
+        value = TCommandValue::ListOf(sprites, TCommandValue::Sprite);
     } else if (field.GetType() == kRecordListType) {
         TRecordList records;
         object.GetRecordList(id, records);
-        value = L"{";
         for (TTextRecord& record : records) {
             const std::string moved = Moved(record.sound);
             changed = changed || moved != record.sound.c_str();
             record.sound = TUtf8String::FromCStr(moved.c_str());
-            value += FormatTextRecord(record) + L",";
         }
-        value += L"}";
+        value = TCommandValue::ListOf(records, TCommandValue::Record);
     }
-    return changed ? value : wxString();
+    return changed ? value : std::nullopt;
 }
 
 void DlgRelocate::Write(int32_t& mark, const wxString& caption) {
     for (const TTesObjRef& object : objects) {
         for (const TFieldDef* field : FieldsOf(object)) {
             const int32_t id = field->GetFieldId();
-            const wxString pictures = MovedPictures(object, *field);
-            if (!pictures.IsEmpty()) {
-                RunCommandText(L"setValue(V" + GetFieldName(id) + L"," + pictures + L",'" +
-                                   ObjectIdText(object) + L"')",
-                               nullptr, mark, mark == kMarkGroupStart ? caption : wxString());
+            if (const std::optional<TCommandValue> pictures = MovedPictures(object, *field)) {
+                TEditCommand::SetValue(object, id, *pictures)
+                    .Run(mark, mark == kMarkGroupStart ? caption : wxString());
                 mark = kMarkNone;
             }
             if (field->GetType() == kPathType) {
@@ -319,8 +312,8 @@ void DlgRename::Write(int32_t& mark, const wxString& caption) {
         const std::string name(object.GetName().c_str());
         const std::string renamed = ReplacePrefix(name);
         if (renamed == name) continue;
-        RunCommandText(L"setName('" + FormatIdPair(object.GetRef()) + L"'," + QuoteLuaString(Wide(renamed)) + L")",
-                       nullptr, mark, mark == kMarkGroupStart ? caption : wxString());
+        TEditCommand::SetName(object, Wide(renamed))
+            .Run(mark, mark == kMarkGroupStart ? caption : wxString());
         mark = kMarkNone;
     }
 }

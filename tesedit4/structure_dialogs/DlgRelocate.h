@@ -5,9 +5,11 @@
 // they own (paths, path lists), DlgRename the names of the given objects.
 // Nothing is written before OK; OK writes one undoable command group.
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
 #include "ui/toolkit/Dialog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ protected:
 private:
     // The stored path with the prefix replaced, normalised; empty stays empty.
     std::string Moved(const TUtf8String& path);
-    wxString MovedPictures(const TTesObjRef& object, const TFieldDef& field);
+    std::optional<TCommandValue> MovedPictures(const TTesObjRef& object, const TFieldDef& field);
 };
 
 class DlgRename : public DlgPrefixReplace {

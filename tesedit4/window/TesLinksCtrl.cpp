@@ -1,4 +1,5 @@
 #include "window/TesLinksCtrl.h"
+#include "commands/EditCommand.h"
 
 #include "data/store/TTessarline.h"
 #include "datalayer/LinkNotifications.h"
@@ -128,21 +129,15 @@ bool TesLinksCtrl::UpdateFromData() {
 
 bool TesLinksCtrl::ApplyToData() {
     return WriteFrame([this](const TDataLink& bound, int32_t) {
-        wxString table = L"{";
-        const auto add = [&table](const TObjectId& id) {
-            if (table.Len() > 1) table += L",";
-            table += L"'" + FormatIdPair(id) + L"'";
-        };
+        std::vector<TCommandValue> table;
+        const auto add = [&table](const TObjectId& id) { table.push_back(TCommandValue::LinkId(id)); };
         TObjectVector held;
         bound.object.GetLinkObjects(bound.field, 0, held);
         for (const TTesObjRef& object : held)
             if (!object.IsEmpty() && !IsCandidate(object.GetRef())) add(object.GetRef());
         for (size_t row = 0; row < candidates.size(); ++row)
             if (checkList->IsChecked(int64_t(row))) add(candidates[row]);
-        table += L"}";
-        RunCommandText(L"setValue(V" + GetFieldName(bound.field) + L"," + table + L",'" + ObjectIdText(bound.object) +
-                           L"')",
-                       nullptr, 0, L"");
+        TEditCommand::SetValue(bound.object, bound.field, TCommandValue::List(table)).Run();
     });
 }
 

@@ -1,12 +1,11 @@
 #include "workspaces/FramesDataProvider.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -19,8 +18,8 @@ namespace {
 constexpr int32_t kWholeObject = -3;
 constexpr int32_t kListOrder = 0;
 
-void Run(const wxString& command, int32_t mark, const wxString& caption = wxString()) {
-    ExecuteCommandString(command, nullptr, mark, caption);
+void Run(const TEditCommand& command, int32_t mark, const wxString& caption = wxString()) {
+    command.Run(mark, caption);
 }
 
 // Where a property object's frame goes when the frame at from moves in
@@ -69,21 +68,19 @@ void FramesDataProvider::MoveItem(int64_t from, int64_t to) {
     const wxString caption = wxString::Format(wxString::FromStdString(tr("CmdMoveAnimationSprite%s")).wc_str(),
                                               wxString::FromCStr(animation.GetName().c_str()).wc_str());
     if (from < 0 || size_t(from) >= sprites.size() || to < 0 || size_t(to) > sprites.size()) return;
-    const wxString id = ObjectIdText(animation);
-    Run(wxString::Format(L"insertValue(VAnimationSprites,%s,'%s',{flags=1,index=%d})",
-                         SpriteToString(sprites[size_t(from)]).wc_str(), id.wc_str(), int(to)),
+    Run(TEditCommand::InsertValue(animation, xn::AnimationSprites,
+                                  TCommandValue::Sprite(sprites[size_t(from)]), int32_t(to)),
         1, caption);
     TObjectVector properties;
     animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
     for (const TTesObjRef& property : properties) {
         const int32_t index = property.GetInt(xn::AnimationFrameIndex);
         const int32_t moved = MovedIndex(index, int32_t(from), int32_t(to));
-        if (moved != index) RunSetValueCommand(property, xn::AnimationFrameIndex, moved, 0, wxString());
+        if (moved != index)
+            Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)), 0);
     }
     const int64_t old = from > to ? from + 1 : from;
-    Run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d,flush=true})", id.wc_str(),
-                         int(old)),
-        2);
+    Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true), 2);
     DispatchLinkEvents();
 }
 
@@ -109,28 +106,26 @@ void FramesDataProvider::SetAnimation(const TTesObjRef& object) {
 }
 
 void FramesDataProvider::DeleteFrame(int64_t frame) {
-    const wxString id = ObjectIdText(animation);
     TObjectVector properties;
     animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
     const int32_t steps = animation.GetListCount(xn::AnimationWalkSteps);
     bool grouped = false;
     if (frame < steps) {
-        Run(wxString::Format(L"removeValue(VAnimationWalkSteps,'%s',{flags=1,index=%d})", id.wc_str(), int(frame)),
-            1);
+        Run(TEditCommand::RemoveValue(animation, xn::AnimationWalkSteps, int32_t(frame)), 1);
         grouped = true;
     }
     for (const TTesObjRef& property : properties) {
         const int32_t index = property.GetInt(xn::AnimationFrameIndex);
         if (index == frame) {
-            Run(wxString::Format(L"deleteObject('%s')", ObjectIdText(property).wc_str()), grouped ? 0 : 1);
+            Run(TEditCommand::DeleteObject(property), grouped ? 0 : 1);
             grouped = true;
         } else if (index > frame) {
-            RunSetValueCommand(property, xn::AnimationFrameIndex, index - 1, grouped ? 0 : 1, wxString());
+            Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1)),
+                grouped ? 0 : 1);
             grouped = true;
         }
     }
-    Run(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=%d})", id.wc_str(), int(frame)),
-        grouped ? 2 : 0);
+    Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)), grouped ? 2 : 0);
     if (grouped) CaptionClosingCommand();
     DispatchLinkEvents();
 }

@@ -1,8 +1,8 @@
 #include "workspaces/OutfitTreeDrop.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjTreeLink.h"
@@ -29,8 +29,6 @@ int32_t ListingTable(const TesObjTreeItemData& record) {
     return record.link != nullptr ? record.link->table : kListsNoObjects;
 }
 
-void Run(const wxString& command) { ExecuteCommandString(command, nullptr, 0, wxString()); }
-
 int32_t PositionAmongSiblings(TreeItem* item) {
     if (item == nullptr || item->parent == nullptr) return 0;
     const auto& siblings = item->parent->children;
@@ -40,24 +38,19 @@ int32_t PositionAmongSiblings(TreeItem* item) {
 void Reorder(TreeItem* target, TreeItem* dragged, const TTesObjRef& object, bool childBelow) {
     const int32_t t = childBelow ? 0 : PositionAmongSiblings(target);
     const int32_t d = PositionAmongSiblings(dragged);
-    const wxString& id = ObjectIdText(object);
     if (t < d)
-        Run(wxString::Format(L"changeOrder('up','%s',{flags=1,amount=%d})", id.wc_str(), d - t));
+        TEditCommand::ChangeOrder(object, true, d - t).Run();
     else
-        Run(wxString::Format(L"changeOrder('down','%s',{flags=1,amount=%d})", id.wc_str(), t - d));
+        TEditCommand::ChangeOrder(object, false, t - d).Run();
 }
 
 void MoveInto(const TTesObjRef& object, const TTesObjRef& owner, int32_t field) {
-    const wxString id = ObjectIdText(object);
-    Run(wxString::Format(L"moveObject('%s','%s',%d)", id.wc_str(), ObjectIdText(owner).wc_str(), int(field)));
+    TEditCommand::MoveObject(object, owner, field).Run();
 }
 
 void MoveNextTo(const TTesObjRef& object, const TTesObjRef& owner, int32_t field, const TTesObjRef& reference) {
-    const wxString id = ObjectIdText(object);
-    const wxString ownerId = ObjectIdText(owner);
-    const wxString referenceId = reference.IsEmpty() ? wxString() : ObjectIdText(reference);
-    Run(wxString::Format(L"moveObject('%s','%s',%d,'%s')", id.wc_str(), ownerId.wc_str(), int(field),
-                         referenceId.wc_str()));
+    // No reference is the list's end; an empty one would name the selection.
+    TEditCommand::MoveObject(object, owner, field, reference).Run();
 }
 
 void DropElsewhere(const TesObjTreeCtrl& tree, TreeItem* target, const TesObjTreeItemData& onto,

@@ -1,4 +1,5 @@
 #include "workspaces/SceneObjectDrop.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -9,7 +10,6 @@
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
@@ -19,22 +19,8 @@
 
 namespace {
 
-wxString IdText(const TTesObjRef& object) { return wxString::FromStdString(FormatIdPairUtf8(object.GetRef())); }
-
-wxString ClassName(int32_t table) {
-    TTessarline* data = GetTessarline();
-    return data != nullptr ? wxString::FromStdString(data->GetClassNameE(table, true)) : wxString();
-}
-
-wxString CreateCommand(int32_t table, const TTesObjRef& owner, int32_t field) {
-    return wxString::Format(L"createObject(%s,'%s',V%s)", ClassName(table).wc_str(), IdText(owner).wc_str(),
-                            GetFieldName(field).wc_str());
-}
-
-TTesObjRef Create(const wxString& command, const wxString& caption) {
-    TScriptValue* result = nullptr;
-    if (!ExecuteCommandString(command, &result, kMarkGroupStart, caption)) return TTesObjRef();
-    return result != nullptr ? result->GetObject() : TTesObjRef();
+TTesObjRef Create(int32_t table, const TTesObjRef& owner, int32_t field, const wxString& caption) {
+    return TEditCommand::CreateObject(table, owner, field).RunForObject(kMarkGroupStart, caption);
 }
 
 // "Objects "door"" in the sprite caption.
@@ -57,8 +43,7 @@ void CaptionOpenedGroup() {
 
 // The name goes through the queue, so that redo brings it back.
 bool Rename(const TTesObjRef& object, const wxString& name) {
-    return ExecuteCommandString(L"setName('" + IdText(object) + L"'," + QuoteLuaString(name) + L")", nullptr,
-                                kMarkGroupEnd, wxString());
+    return TEditCommand::SetName(object, name).Run(kMarkGroupEnd);
 }
 
 } // namespace
@@ -68,7 +53,7 @@ TTesObjRef CreateObjectFromDroppedFile(const TTesObjRef& scene, const wxString& 
     NormalizePath(relative);
     wxFileName::MakeRelativeToCwd(relative);
     if (!CheckProjectRelativePath(relative) || scene.IsEmpty()) return TTesObjRef();
-    const TTesObjRef object = Create(CreateCommand(eObjects, scene, xn::SceneObjects), wxString());
+    const TTesObjRef object = Create(eObjects, scene, xn::SceneObjects, wxString());
     if (object.IsEmpty()) {
         CloseCommandGroup();
         return TTesObjRef();
@@ -78,13 +63,12 @@ TTesObjRef CreateObjectFromDroppedFile(const TTesObjRef& scene, const wxString& 
     TSprite sprite;
     sprite.SetPath(TUtf8String::FromCStr(relative.ToUtf8().c_str()));
     sprite.SetPosition(wxPoint(0, 0));
-    const TTesObjRef record = Create(CreateCommand(eSprites, object, xn::ObjectSprite), SpriteCaption(object));
+    const TTesObjRef record = Create(eSprites, object, xn::ObjectSprite, SpriteCaption(object));
     if (record.IsEmpty()) {
         CloseCommandGroup();
         return object;
     }
-    const wxString picture = wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(xn::SpriteSprite).wc_str(),
-                                              SpriteToString(sprite).wc_str(), IdText(record).wc_str());
-    if (!ExecuteCommandString(picture, nullptr, kMarkGroupEnd, wxString())) CloseCommandGroup();
+    if (!TEditCommand::SetValue(record, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(kMarkGroupEnd))
+        CloseCommandGroup();
     return object;
 }

@@ -1,10 +1,10 @@
 #include "workspaces/TranslateViaOpenAiDialog.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorLanguages.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/CommandSystem.h"
 #include "platform/Log.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
@@ -136,8 +136,7 @@ void TranslateViaOpenAiDialog::WriteResults(const std::vector<std::string>& resu
             text.GetRecordList(xn::TextTextLanguages, records);
             entry = records[size_t(index)];
         }
-        ExecuteCommandString(TranslationCommand(text, entry, index, TranslationEntryText(results[i])),
-                             nullptr, 0, L"");
+        TranslationCommand(text, entry, index, TranslationEntryText(results[i])).Run();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "workspaces/TranslationBatch.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TextRecordLiteral.h"
@@ -155,15 +156,12 @@ char* WriteNumberedLine(char* at, bool first, LineHead& head, const std::string&
 
 // A text without an entry for the language gains it in the same command
 // that writes it: the whole list with the entry appended, one undo step.
-wxString WholeListCommand(const TTesObjRef& text, const TTextRecord& added) {
-    wxString list = L"{";
-    const TRecordList* records = nullptr;
-    text.GetRecordListRef(xn::TextTextLanguages, records);
-    if (records != nullptr)
-        for (const TTextRecord& record : *records)
-            list += FormatTextRecord(record) + L",";
-    list += FormatTextRecord(added) + L"}";
-    return L"setValue(VTextTextLanguages," + list + L",'" + ObjectIdText(text) + L"')";
+TEditCommand WholeListCommand(const TTesObjRef& text, const TTextRecord& added) {
+    TRecordList records;
+    text.GetRecordList(xn::TextTextLanguages, records);
+    records.push_back(added);
+    return TEditCommand::SetValue(text, xn::TextTextLanguages,
+                                  TCommandValue::ListOf(records, TCommandValue::Record));
 }
 
 } // namespace
@@ -342,11 +340,10 @@ int32_t FindLanguageEntryIndex(const TTesObjRef& text, int32_t language) {
     return -1;
 }
 
-wxString TranslationCommand(const TTesObjRef& text, const TTextRecord& entry, int32_t index,
-                            const std::string& wording) {
+TEditCommand TranslationCommand(const TTesObjRef& text, const TTextRecord& entry, int32_t index,
+                                const std::string& wording) {
     TTextRecord copy = entry;
     copy.text = TUtf8String::FromCStr(wording.c_str());
     if (index < 0) return WholeListCommand(text, copy);
-    return wxString::Format(L"setValue(VTextTextLanguages,%ls,'%ls',{flags=1,index=%d})",
-                            FormatTextRecord(copy).wc_str(), ObjectIdText(text).wc_str(), index);
+    return TEditCommand::SetElement(text, xn::TextTextLanguages, TCommandValue::Record(copy), index);
 }

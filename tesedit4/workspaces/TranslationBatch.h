@@ -5,6 +5,7 @@
 // with it, the request body, the reading of the reply's numbered lines and
 // the command that writes one translation. UI thread only.
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 
@@ -79,8 +80,8 @@ std::string TranslationEntryText(const std::string& result);
 // The setValue command that writes the text's entry at index with the new
 // wording, its speech file and language unchanged; without an entry (index
 // -1) the command appends it.
-wxString TranslationCommand(const TTesObjRef& text, const TTextRecord& entry, int32_t index,
-                            const std::string& wording);
+TEditCommand TranslationCommand(const TTesObjRef& text, const TTextRecord& entry, int32_t index,
+                                const std::string& wording);
 // The language's object id, -1 for an empty handle.
 int32_t LanguageObjectId(const TTesObjRef& language);
 // Position of the language's entry in the text's list, -1 without one.

@@ -1,8 +1,8 @@
 #include "workspaces/WayBorderUnion.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
 #include "game/objects/WalkableArea.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
@@ -113,12 +113,9 @@ void MergeOverlappingPolygons(std::vector<TPointList>& polygons) {
     }
 }
 
-wxString WayBorderCommand(const TTesObjRef& waySystem, const TPointList& points) {
-    wxString text = wxString::Format(L"setValue(V%s,{", GetFieldName(xn::WaySystemBorder).wc_str());
-    for (size_t i = 0; i < points.size(); ++i)
-        text += wxString::Format(L"%s{x=%d,y=%d}", i == 0 ? L"" : L",", points[i].x, points[i].y);
-    text += wxString::Format(L"},'%s')", wxString::FromStdString(FormatIdPairUtf8(waySystem.GetRef())).wc_str());
-    return text;
+TEditCommand WayBorderCommand(const TTesObjRef& waySystem, const TPointList& points) {
+    return TEditCommand::SetValue(waySystem, xn::WaySystemBorder,
+                                  TCommandValue::ListOf(points, TCommandValue::Point));
 }
 
 void UniteWayBorder(const TTesObjRef& waySystem) {
@@ -134,5 +131,5 @@ void UniteWayBorder(const TTesObjRef& waySystem) {
     for (const TPointList& polygon : polygons) merged.AppendCopy(polygon);
     TPointList flat;
     PolygonsToPointList(merged, flat);
-    RunCommandText(WayBorderCommand(waySystem, flat), nullptr, 0, L"");
+    WayBorderCommand(waySystem, flat).Run();
 }

@@ -5,6 +5,7 @@
 // comes back as a hole of the merged outline, polygons that only touch stay
 // as they are. The border is written back as one command. UI thread only.
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/TPtrList.h"
 
@@ -18,7 +19,7 @@ class wxString;
 void MergeOverlappingPolygons(std::vector<TPointList>& polygons);
 
 // setValue of the border field with every point, separators included.
-wxString WayBorderCommand(const TTesObjRef& waySystem, const TPointList& points);
+TEditCommand WayBorderCommand(const TTesObjRef& waySystem, const TPointList& points);
 
 // Reads the way system's border, merges it and writes it back as one
 // undoable command, also when nothing was merged. Nothing for an empty

@@ -77,11 +77,11 @@ TEST_F(AudioTreeDropTest, ReorderingAmongSiblingsCountsTheStepsBetween) {
     TreeItem* second = ItemOf(children[1]);
     TreeItem* fourth = ItemOf(children[3]);
     ASSERT_TRUE(second != nullptr && fourth != nullptr);
-    EXPECT_EQ(BusTreeDropCommand(*tree, second, fourth, true).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, second, fourth, true)->Text().ToUtf8(),
               "changeOrder('up','" + Id(children[3]) + "',{flags=1,amount=2})");
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(children[3]), ItemOf(children[0]), true).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(children[3]), ItemOf(children[0]), true)->Text().ToUtf8(),
               "changeOrder('down','" + Id(children[0]) + "',{flags=1,amount=3})");
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(children[2]), true).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(children[2]), true)->Text().ToUtf8(),
               "changeOrder('up','" + Id(children[2]) + "',{flags=1,amount=2})")
         << "onto its own parent: to the top";
     OnBusTreeDrop(*tree, ItemOf(children[1]), ItemOf(children[3]), true);
@@ -100,25 +100,25 @@ TEST_F(AudioTreeDropTest, ADropOntoABusMovesIntoItAndAnInsertGoesBeforeTheRightI
     Shown(inner);
     Shown(other);
     const std::string links = std::to_string(xn::AudioBusLinks);
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), false).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), false)->Text().ToUtf8(),
               "moveObject('" + Id(other) + "','" + Id(strip) + "'," + links + ")");
     tree->SetExpanded(ItemOf(strip), true);
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), true).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), true)->Text().ToUtf8(),
               "moveObject('" + Id(other) + "','" + Id(strip) + "'," + links + ",'" + Id(inner) + "')")
         << "an open bus with children: before its first child";
     tree->SetExpanded(ItemOf(strip), false);
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), true).ToUtf8(),
-              "moveObject('" + Id(other) + "','" + Id(game) + "'," + std::to_string(xn::GameAudioMixLinks) + ",'" +
-                  Id(strip) + "')")
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(other), true)->Text().ToUtf8(),
+              "moveObject('" + Id(other) + "','" + Id(game) + "'," + std::to_string(xn::GameAudioMixLinks) +
+                  ",'" + Id(strip) + "')")
         << "a closed bus: before it in its parent";
-    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(inner), true).ToUtf8(),
+    EXPECT_EQ(BusTreeDropCommand(*tree, ItemOf(strip), ItemOf(inner), true)->Text().ToUtf8(),
               "changeOrder('down','" + Id(inner) + "',{flags=1,amount=0})")
         << "the first child onto its parent stays on top";
 }
 
 TEST_F(AudioTreeDropTest, ARefusedDropSendsNothing) {
     Shown(Bus("Garden click"));
-    EXPECT_TRUE(BusTreeDropCommand(*tree, ItemOf(Bus("Garden strip")), ItemOf(Bus("Garden click")), false).IsEmpty())
+    EXPECT_FALSE(BusTreeDropCommand(*tree, ItemOf(Bus("Garden strip")), ItemOf(Bus("Garden click")), false))
         << "a container onto a mixer bus";
 }
 
@@ -150,6 +150,23 @@ TEST_F(AudioTreeDropTest, ADroppedFileOfTheProjectBecomesASoundAndOthersAreRefus
     ASSERT_TRUE(soundengine::ParseStoredSettings(door.GetString(xn::AudioBusSettings).c_str(), settings));
     EXPECT_EQ(soundengine::JsonString(settings[0], "src"), "tespath:sounds/door.ogg");
     EXPECT_TRUE(messages.empty());
+
+    // One undo step takes the whole sound away, and redo brings it back
+    // whole: its kind, its file and its name came by command.
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(game.GetListCount(xn::GameAudioContainerLinks), count);
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    TObjectVector containers;
+    game.GetLinkedObjects(xn::GameAudioContainerLinks, containers);
+    ASSERT_EQ(containers.size(), count + 1);
+    const TTesObjRef redone = containers.back();
+    EXPECT_EQ(std::string(redone.GetName().c_str()), "door");
+    EXPECT_EQ(redone.GetInt(xn::AudioBusType), 3);
+    rapidjson::Document again;
+    ASSERT_TRUE(soundengine::ParseStoredSettings(redone.GetString(xn::AudioBusSettings).c_str(), again));
+    EXPECT_EQ(soundengine::JsonString(again[0], "src"), "tespath:sounds/door.ogg");
 
     EXPECT_TRUE(CreateSoundFromFile(game, L"/elsewhere/door.ogg").IsEmpty());
     saved = false;

@@ -5,8 +5,9 @@
 
 #include "BlockFixture.h"
 #include "blocks/BlockDialogCommit.h"
-#include "blocks/BlocksCanvas.h"
 #include "blocks/BlockPinTypes.h"
+#include "blocks/BlocksCanvas.h"
+#include "commands/CommandGroup.h"
 #include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
 #include "orlin/library/LibraryUnits.h"
@@ -56,7 +57,7 @@ protected:
     // Undoes to the index before and back, checking both ends.
     void ExpectOneStep(int32_t before, const std::map<int32_t, std::string>& original) {
         const std::map<int32_t, std::string> edited = Snapshot();
-        EXPECT_FALSE(BlockUndoGroupOpen());
+        EXPECT_FALSE(CommandGroup::Open());
         ASSERT_TRUE(CommandQueue()->Undo());
         EXPECT_EQ(CommandQueue()->CurrentIndex(), before) << "one undo step";
         EXPECT_EQ(Snapshot(), original);
@@ -188,7 +189,7 @@ TEST_F(BlockCanvasEdits, AFailedCreationMakesNothingAndClosesTheGroup) {
     SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
     EXPECT_EQ(canvas.MakeBlock(BlockKindClass, {0, 0}), nullptr);
     EXPECT_TRUE(canvas.blocks.empty());
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
     EXPECT_TRUE(Logged("could not be made"));
 }
 
@@ -372,7 +373,7 @@ TEST_F(BlockCanvasEdits, AVariableKeepsItsTypeTextAndGetsAnIdentifierName) {
     // Inside an open group a commit adds its commands and marks nothing.
     const int32_t before = CommandQueue()->CurrentIndex();
     {
-        BlockUndoGroup outer;
+        CommandGroup outer;
         ASSERT_TRUE(CommitCommentDialog(MakeBlockGetter(canvas, At(1).object), int32_t(0xFF0000FF), "note"));
         for (int32_t i = before + 1; i <= CommandQueue()->CurrentIndex(); ++i)
             EXPECT_EQ(CommandQueue()->CommandAt(size_t(i))->Mark(), 0);

@@ -4,11 +4,12 @@
 
 #include "BlockFixture.h"
 #include "blocks/BlocksCanvas.h"
+#include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
+#include "datalayer/EditorOptions.h"
 #include "datalayer/ValueWriters.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
-#include "datalayer/EditorOptions.h"
 #include "orlin/library/LibraryUnits.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
@@ -144,7 +145,7 @@ TEST_F(BlockCanvasInput, TheMenuOffersWhatThePointerIsOn) {
     const std::vector<BlockMenuEntry> entries = canvas->MenuEntries(out);
     entries[0].action();
     EXPECT_TRUE(At(1).config.inConnections.empty());
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockCanvasInput, ABoolDefaultFlipsAndATextEditorCommitsOnReturnOnly) {
@@ -173,7 +174,7 @@ TEST_F(BlockCanvasInput, ABoolDefaultFlipsAndATextEditorCommitsOnReturnOnly) {
     EXPECT_FALSE(canvas->InlineTextOpen());
     ASSERT_NE(At(1).config.FindDefault(1), nullptr);
     EXPECT_EQ(At(1).config.FindDefault(1)->intValue, 42);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockCanvasInput, PasteFromTheMenuLandsAtTheRightClick) {

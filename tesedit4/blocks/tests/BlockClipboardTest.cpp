@@ -4,6 +4,7 @@
 // brings blocks and links back.
 
 #include "BlockFixture.h"
+#include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
 #include "datalayer/ValueWriters.h"
 #include "files/ProjectFiles.h"
@@ -144,10 +145,11 @@ TEST_F(BlockClipboard, APasteIsOneUndoStepAndItsRedoKeepsTheNewPlaces) {
     canvas.PasteAt(40, 60);
     const std::map<int32_t, std::string> pasted = Snapshot();
     ASSERT_EQ(pasted.size(), 4u);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
     TCommand* last = CommandQueue()->CommandAt(size_t(CommandQueue()->CurrentIndex()));
     EXPECT_EQ(last->Mark(), kMarkGroupEnd);
-    EXPECT_FALSE(last->CallerCaption().IsEmpty());
+    EXPECT_FALSE(CommandQueue()->CommandAt(size_t(before + 1))->CallerCaption().IsEmpty())
+        << "the step's caption";
     ASSERT_TRUE(CommandQueue()->Undo());
     EXPECT_EQ(CommandQueue()->CurrentIndex(), before) << "one undo takes the whole paste out";
     EXPECT_EQ(Snapshot(), original);
@@ -169,7 +171,7 @@ TEST_F(BlockClipboard, DeletingLinkedBlocksIsOneStepThatBringsThemBack) {
     canvas.current = canvas.blocks[1];
     const int32_t before = CommandQueue()->CurrentIndex();
     canvas.DeleteSelected();
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
     ASSERT_EQ(canvas.blocks.size(), 1u);
     EXPECT_EQ(canvas.current, nullptr) << "the deleted current block is forgotten";
     EXPECT_EQ(canvas.blockIndex.size(), 1u);

@@ -2,20 +2,21 @@
 // a confirmed close writes (into the block fetched anew), the prompt's
 // result, and a type chooser that outlives its opener.
 
+#include "blocks/BlockDialogs.h"
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 #include "BlockGame.h"
-#include "blocks/BlockDialogs.h"
 #include "blocks/BlockSelectResult.h"
 #include "blocks/BlocksCanvas.h"
+#include "commands/CommandGroup.h"
 #include "orlin/library/LibraryUnits.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColorPicker.h"
+#include "ui/toolkit/Event.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/ComboBox.h"
 #include "window/TreeView.h"
-#include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST_F(BlockDialogs, ANewClassOpensItsDialogAndOnlyOKWrites) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->config.className, "Hello");
     EXPECT_EQ(now->config.funcName, ",IA");
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockDialogs, ACommentOpensWithItsColourAndAVariableWithItsBoxes) {

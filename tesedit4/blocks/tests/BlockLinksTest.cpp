@@ -3,6 +3,7 @@
 // removing an extra input with its links, and the owning class.
 
 #include "BlockFixture.h"
+#include "commands/CommandGroup.h"
 #include "lua/TCommand.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(BlockLinks, AnExecOutputKeepsOneLink) {
     EXPECT_EQ(LinksOf(At(1).config.outConnections, 0), 1u);
     EXPECT_TRUE(At(0).config.inConnections.empty()) << "the first target's reverse went too";
     EXPECT_EQ(At(2).config.inConnections.size(), 1u);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockLinks, ADataInputKeepsOneLinkAndAnAnyInputTakesTheType) {
@@ -91,7 +92,7 @@ TEST_F(BlockLinks, RemovingTheLastInputOfASwitchDropsItsLinks) {
     EXPECT_EQ(At(0).config.InputCount(), 4u);
     EXPECT_TRUE(At(0).config.inConnections.empty());
     EXPECT_TRUE(At(1).config.outConnections.empty());
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockLinks, TheOwningClassIsFoundAlongInputZero) {

@@ -4,15 +4,16 @@
 // double click opens.
 
 #include "BlockGame.h"
-#include "blocks/BlockSelectResult.h"
 #include "blocks/BlockEnumChoices.h"
 #include "blocks/BlockPinTypes.h"
+#include "blocks/BlockSelectResult.h"
 #include "blocks/BlocksCanvas.h"
-#include "orlin/analysis/EnumDef.h"
-#include "orlin/codegen/DataTableClasses.h"
+#include "commands/CommandGroup.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DataTableClasses.h"
 #include "orlin/library/LibraryUnits.h"
 #include "ui/toolkit/Event.h"
 
@@ -71,7 +72,7 @@ TEST_F(BlockPaletteResults, ANewClassLandsAtTheClickAndOneUndoTakesItOut) {
     EXPECT_EQ(made->position.x, 40);
     EXPECT_EQ(made->position.y, 50);
     EXPECT_EQ(game.ContainerBlockCount(), 1u);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
     ASSERT_TRUE(game.Undo());
     EXPECT_EQ(game.CommandIndex(), before);
     EXPECT_EQ(game.ContainerBlockCount(), 0u);
@@ -114,7 +115,7 @@ TEST_F(BlockPaletteResults, AReturnOnAFunctionsChainTakesItsResultType) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->config.className, "string");
     EXPECT_EQ(made->config.inConnections.size(), 1u) << "linked to the wire";
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockPaletteResults, AFunctionLiteralOnAFuncOutputNamesItsArguments) {
@@ -177,7 +178,7 @@ TEST_F(BlockPaletteResults, AnOverrideFromAClassPinIsAFunctionWithTheOverrideBit
     EXPECT_EQ(made->config.className, "FuncPtr<Hero,void>");
     EXPECT_EQ(made->config.names, (std::vector<std::string>{"this"}));
     EXPECT_EQ(made->config.count & 2, 2);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockPaletteResults, WhatADoubleClickOpens) {

@@ -3,6 +3,7 @@
 // number parsing, and the direct writes that skip the command layer.
 
 #include "BlockFixture.h"
+#include "commands/CommandGroup.h"
 #include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
 
@@ -142,7 +143,7 @@ TEST_F(BlockRecords, OneEditIsOneUndoStepThatGivesTheBytesBack) {
     EXPECT_EQ(queue->CommandAt(before)->Mark(), 1);
     EXPECT_EQ(queue->CommandAt(before + 2)->Mark(), 2);
     EXPECT_EQ(queue->CommandAt(before + 2)->CallerCaption(), tr(L"BlockGroupLabel"));
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
     BlockModel readBack;
     readBack.blockType = BlockKindString;
     readBack.LoadFromObject(objects[0].Get());
@@ -161,9 +162,8 @@ TEST_F(BlockRecords, AWriteBackInsideAnOpenGroupSetsNoMarks) {
     std::unique_ptr<BlockEditor> block = Record(0);
     block->position = {5, 5};
     const size_t before = Queued();
-    BlockUndoGroupOpen() = true;
+    CommandGroup outer;
     canvas.StoreGrouped(*block);
-    BlockUndoGroupOpen() = false;
     ASSERT_EQ(Queued(), before + 3);
     for (size_t i = before; i < before + 3; ++i) EXPECT_EQ(CommandQueue()->CommandAt(i)->Mark(), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(BlockRecords, AFailedCommandIsLoggedAndTheRecordKeepsItsState) {
     EXPECT_TRUE(Logged("Command string: setValue("));
     EXPECT_EQ(objects[0].GetPoint(xn::BlockPosition), wxPoint(0, 0));
     EXPECT_EQ(block->position.x, 70);
-    EXPECT_FALSE(BlockUndoGroupOpen());
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(BlockRecords, ADirectStoreOfAnUnchangedBlockWritesNothing) {

@@ -299,7 +299,7 @@ TEST_F(EditorAnimationTest, ADragMovesTheFrameByOneCommandAndAPressWhilePlayingT
     EXPECT_EQ(CommandsFrom(from)[0],
               "setValue(VAnimationSprites,{path=\"pictures/frame0.png\",position={x=5,y=-3},"
               "pause=40},'" +
-                  Id(animation) + "',{flags=1,i=0})");
+                  Id(animation) + "',{flags=1,index=0})");
     editor->OnMouseDown(PointerAt(kEventLeftDown, 20, 20));
     editor->OnMouseUp(PointerAt(kEventLeftUp, 20, 20));
     EXPECT_EQ(CommandsFrom(from).size(), 1u) << "a click without moving sends nothing";
@@ -546,8 +546,9 @@ TEST_F(EditorAnimationTest, GridRowsAreOneStepOrOneCaptionedGroupAndNoNumberLeav
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"200", ""}, {"300", ""}}));
     EXPECT_EQ(MarksFrom(from), (std::vector<int32_t>{1, 0, 2}));
-    EXPECT_EQ(CommandQueue()->CommandAt(Queued() - 1)->CallerCaption(),
-              wxString::FromStdString(tr("AnimationSpriteEdited")));
+    EXPECT_EQ(CommandQueue()->CommandAt(from)->CallerCaption(),
+              wxString::FromStdString(tr("AnimationSpriteEdited")))
+        << "the group's caption";
     DispatchLinkEvents();
     from = Queued();
     editor->OnTimesDialogOk(*grid({{"101", ""}, {"abc", ""}, {"301", ""}}));

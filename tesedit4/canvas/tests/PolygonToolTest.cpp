@@ -91,14 +91,14 @@ TEST_F(PolygonTool, DeletingPointZeroSelectsTheNewLastPointWhichTheArrowsThenMov
     EXPECT_EQ(tool.SelectedPoint(), 2);
     EXPECT_EQ(tool.selectedIndex, 2);
     Send(tool, Key(kKeyRight));
-    EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{x=21,y=350},'(29,0)',{flags=1,i=2})");
+    EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{x=21,y=350},'(29,0)',{flags=1,index=2})");
 }
 
 TEST_F(PolygonTool, TheArrowFormCountsOneSeparatorPerEarlierPolygon) {
     EditBorder();
     Click(tool, {430, 240});
     Send(tool, Key(kKeyUp));
-    EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{x=430,y=239},'(29,0)',{flags=1,i=5})");
+    EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{x=430,y=239},'(29,0)',{flags=1,index=5})");
     const std::string saved = Saved("moved.ked");
     ASSERT_TRUE(Undo());
     ASSERT_TRUE(Redo());

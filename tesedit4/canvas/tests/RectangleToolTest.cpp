@@ -64,7 +64,7 @@ TEST_F(RectangleTool, NewAndDraggedRectanglesAreStoredWithPositiveSizes) {
     EditSaves();
     Drag(tool, {199, 85}, {-1, 85});
     EXPECT_EQ(NewestCommand(),
-              "setValue(VSceneSavegameAreas,{x=0,y=40,width=40,height=90},'(4,1)',{flags=1,i=0})");
+              "setValue(VSceneSavegameAreas,{x=0,y=40,width=40,height=90},'(4,1)',{flags=1,index=0})");
     DispatchLinkEvents();
     EXPECT_EQ(tool.Rects()[0], TRect(0, 40, 40, 90));
 }
@@ -75,7 +75,7 @@ TEST_F(RectangleTool, DraggingTheBodyMovesItByOneCommandThatUndoesToTheSameBytes
     Drag(tool, {120, 85}, {150, 85});
     EXPECT_EQ(CommandsFrom(0),
               std::vector<std::string>{
-                  "setValue(VSceneSavegameAreas,{x=70,y=40,width=160,height=90},'(4,1)',{flags=1,i=0})"});
+                  "setValue(VSceneSavegameAreas,{x=70,y=40,width=160,height=90},'(4,1)',{flags=1,index=0})"});
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved("after.ked"), original);
     EXPECT_EQ(tool.Rects()[0], TRect(40, 40, 160, 90));
@@ -100,7 +100,7 @@ TEST_F(RectangleTool, ArrowsSendTheSingleElementFormAndCtrlResizes) {
     for (const auto& c : cases) {
         EXPECT_TRUE(Send(tool, Key(c.key, c.ctrl)));
         EXPECT_EQ(NewestCommand(),
-                  std::string("setValue(VSceneSavegameAreas,") + c.value + ",'(4,1)',{flags=1,i=3})");
+                  std::string("setValue(VSceneSavegameAreas,") + c.value + ",'(4,1)',{flags=1,index=3})");
     }
     EXPECT_EQ(Queued(), 4u);
 }
@@ -194,7 +194,7 @@ TEST_F(RectangleTool, ZonesNameTheGrabbedPart) {
     EditSaves();
     Drag(tool, {41, 41}, {51, 46});
     EXPECT_EQ(NewestCommand(),
-              "setValue(VSceneSavegameAreas,{x=50,y=45,width=150,height=85},'(4,1)',{flags=1,i=0})");
+              "setValue(VSceneSavegameAreas,{x=50,y=45,width=150,height=85},'(4,1)',{flags=1,index=0})");
 }
 
 TEST_F(RectangleTool, TheActiveToolDrawsHandlesOnTheSelectedOne) {

@@ -116,7 +116,7 @@ TEST_F(WaypointsTool, ClicksOnEmptyCanvasAddAPointThenALinkedOneEachOneUndoStep)
                                              wxString::FromStdString(scene).wc_str())
                                 .ToUtf8());
     ClickAt({150, 300});
-    EXPECT_EQ(CommandsFrom(2), (std::vector<std::string>{"createObject(5,'(29,0)',VWaySystemPoints)",
+    EXPECT_EQ(CommandsFrom(2), (std::vector<std::string>{"createObject(ePoints,'(29,0)',VWaySystemPoints)",
                                                          "setValue(VPointPosition,{x=150,y=300},'(5,3)')",
                                                          "setValue(VPointRelations,{'(5,3)'},'(5,2)')",
                                                          "setValue(VPointRelations,{'(5,2)'},'(5,3)')"}));

@@ -8,6 +8,7 @@
 #include "componenteditors/TesComponentControl.h"
 #include "componenteditors/TesComponentList.h"
 #include "datalayer/LinkNotifications.h"
+#include "lua/TCommandQueue.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
@@ -102,6 +103,20 @@ TEST_F(ComponentControlTest, EachAdditionIsOneUndoStepWithItsKindSettingsAndLink
         EXPECT_EQ(links[0], particles);
         EXPECT_EQ(UndoSteps(before), 1) << "the settings were complete: the panel wrote nothing";
     }
+    // Redo brings the undone one back with its kind, settings and links,
+    // not bare.
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    TObjectVector components;
+    Bee().GetLinks(xn::ObjectComponents, 0, components);
+    ASSERT_FALSE(components.empty());
+    const TTesObjRef redone = components.back();
+    EXPECT_EQ(redone.GetInt(xn::ComponentType), kComponentParticle);
+    EXPECT_EQ(Stored(redone), "{'pt':0}");
+    TObjectVector redoneLinks;
+    redone.GetLinks(xn::ComponentLinks, 0, redoneLinks);
+    EXPECT_EQ(redoneLinks, TObjectVector{particles});
+    ASSERT_TRUE(Undo());
     const size_t queued = Queued();
     EXPECT_TRUE(control->AddKind(TTesObjRef(), *FindComponentKind(0)).IsEmpty());
     EXPECT_EQ(Queued(), queued) << "a failed create writes nothing";

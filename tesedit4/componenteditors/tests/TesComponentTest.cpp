@@ -92,9 +92,8 @@ TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
     DispatchLinkEvents();
     EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
     EXPECT_EQ(Queued(), queued + 2);
-    EXPECT_EQ(CommandsFrom(queued)[0],
-              "setValue(VComponentData,'{\\'sh\\':\\'BeeFlight\\',\\'speed\\':80.0}','" +
-                  ObjectIdText(behaviour).ToUtf8() + "')");
+    EXPECT_EQ(CommandsFrom(queued)[0], "setValue(VComponentData,\"{'sh':'BeeFlight','speed':80.0}\",'" +
+                                           ObjectIdText(behaviour).ToUtf8() + "')");
     EXPECT_EQ(CommandsFrom(queued)[1],
               "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
     ASSERT_TRUE(Undo());

@@ -239,7 +239,7 @@ TEST_F(LangTextFieldsTest, AnyTypedByteArrivesThroughTheCommandUnchanged) {
         edit.position = 0;
         edit.delta = int32_t(typed.size());
         edit.text = typed;
-        ASSERT_TRUE(ExecuteCommandString(TextUpdateCommand(text, edit, 0), nullptr, 0, L"")) << int(typed[0]);
+        ASSERT_TRUE(TextUpdateCommand(text, edit, 0).Run()) << int(typed[0]);
         // Stored line breaks are "<br/>"; every other byte stays as typed.
         std::string stored = typed;
         for (size_t at = stored.find('\n'); at != std::string::npos; at = stored.find('\n', at))

@@ -304,7 +304,7 @@ TEST_F(OutfitPanelTest, LightPositionsSelectTheirItemExactlyAndWriteTheChosenOne
     const int32_t mark = CommandQueue()->CurrentIndex();
     panel->GetLightPosition(2)->Select(1);
     panel->GetLightPosition(1)->Select(0);
-    EXPECT_EQ(Issued(mark), "setValue(VOutfitLightPosZ,-1.0,'" + Id() + "')\n");
+    EXPECT_EQ(Issued(mark), "setValue(VOutfitLightPosZ,-1,'" + Id() + "')\n");
 }
 
 TEST_F(OutfitPanelTest, AModelThatCannotLoadClosesItsGroupSoTheNextEditIsAStepOfItsOwn) {

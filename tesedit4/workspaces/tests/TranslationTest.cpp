@@ -283,13 +283,13 @@ TEST_F(TranslationTest, EachTranslationIsOneCommandWhoseUndoRestoresTheBytes) {
     TTextRecord entry;
     entry.language = deutsch.GetRef().objectId;
     const std::string awkward = "It's C:\\temp\\a\rb ]] [[x]] '' \\'";
-    ASSERT_TRUE(ExecuteCommandString(TranslationCommand(text, entry, -1, awkward), nullptr, 0, L""));
+    ASSERT_TRUE(TranslationCommand(text, entry, -1, awkward).Run());
     EXPECT_EQ(German(text), awkward);
     EXPECT_EQ(Records(text).size(), 2u) << "the entry came with the command";
     const TRecordList added = Records(text);
-    ASSERT_TRUE(ExecuteCommandString(
-        TranslationCommand(text, added[1], FindLanguageEntryIndex(text, deutsch.GetRef().objectId), "Hallo"),
-        nullptr, 0, L""));
+    ASSERT_TRUE(
+        TranslationCommand(text, added[1], FindLanguageEntryIndex(text, deutsch.GetRef().objectId), "Hallo")
+            .Run());
     EXPECT_EQ(German(text), "Hallo");
     EXPECT_EQ(CommandQueue()->Count(), queued + 2);
     ASSERT_TRUE(CommandQueue()->Undo());

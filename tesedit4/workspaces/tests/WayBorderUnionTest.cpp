@@ -89,7 +89,7 @@ protected:
 TEST_F(WayBorderCommandTest, TheBorderIsWrittenBackAsOneUndoableCommand) {
     const TTesObjRef waySystem = WaySystem(5);
     ASSERT_EQ(waySystem.GetRef().objectId, 5);
-    EXPECT_EQ(WayBorderCommand(waySystem, {{10, 20}, {30, 40}}).ToUtf8(),
+    EXPECT_EQ(WayBorderCommand(waySystem, {{10, 20}, {30, 40}}).Text().ToUtf8(),
               "setValue(VWaySystemBorder,{{x=10,y=20},{x=30,y=40}},'(29,5)')");
     UniteWayBorder(waySystem);
     EXPECT_EQ(Newest(), "setValue(VWaySystemBorder,{},'(29,5)')");

@@ -1,0 +1,31 @@
+// One user action as one undo step: every command queued while the
+// outermost scope lives becomes one group, whoever runs it and with
+// whatever mark. A scope inside another adds to the outer one; a scope in
+// which nothing ran (or everything failed) leaves no step; a single
+// command stays a plain step; leaving the scope early closes it. The
+// queued marks are this scope's to set: no view touches them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/wxString.h"
+
+class CommandGroup {
+public:
+    // The undo list shows the caption for the step (when not empty).
+    explicit CommandGroup(const wxString& caption = wxString());
+    ~CommandGroup();
+    CommandGroup(const CommandGroup&) = delete;
+    CommandGroup& operator=(const CommandGroup&) = delete;
+
+    // Whether a scope is open now.
+    static bool Open();
+
+private:
+    bool outermost = false;
+    // A group of the old kind left open before the scope: the commands join
+    // it, and its owner closes it.
+    bool joinsOpenGroup = false;
+    int32_t first = 0;
+    wxString caption;
+};

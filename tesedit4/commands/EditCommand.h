@@ -1,0 +1,122 @@
+// The one door a view's edit goes through. Each typed call builds its
+// command text here, so every text is quoted and every number formatted
+// the one way, and runs it through the command runner
+// (datalayer/ValueWriters.h): the queued step carries its group mark and
+// caption, and undo gives the saved bytes back.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "data/store/TTesObjRef.h"
+#include "lua/TCommand.h"
+#include "platform/wxString.h"
+
+class TRect;
+class TScriptValue;
+class TSprite;
+struct TTextRecord;
+class wxPoint;
+
+// A value as a command's argument: a Lua literal made by one of the typed
+// makers, never by hand.
+class TCommandValue {
+public:
+    static TCommandValue Int(int32_t value);
+    // "%g": the shortest form (0.5, -2, 1e+06).
+    static TCommandValue Float(double value);
+    // "%f": six decimals, as the walk steps are written.
+    static TCommandValue Fixed(double value);
+    static TCommandValue Bool(bool value);
+    // "0xRRGGBB", as the author reads a colour.
+    static TCommandValue Colour(int32_t value);
+    static TCommandValue Text(const wxString& value);
+    static TCommandValue Link(const TTesObjRef& value);
+    // An object named by its id alone.
+    static TCommandValue LinkId(const TObjectId& value);
+    static TCommandValue Point(const wxPoint& value);
+    static TCommandValue Rect(const TRect& value);
+    static TCommandValue Sprite(const TSprite& value);
+    static TCommandValue Record(const TTextRecord& value);
+    // A serialised object text as the paste commands take it: every "]]"
+    // written "_\]\]_", in a Lua long bracket whose level the text cannot
+    // close, so a text ending in "]" arrives whole too.
+    static TCommandValue LongText(const wxString& value);
+    static TCommandValue List(const std::vector<TCommandValue>& values);
+    template <typename T, typename F> static TCommandValue ListOf(const std::vector<T>& values, F make) {
+        std::vector<TCommandValue> items;
+        items.reserve(values.size());
+        for (const T& value : values)
+            items.push_back(make(value));
+        return List(items);
+    }
+
+    const wxString& Literal() const { return literal; }
+
+private:
+    explicit TCommandValue(wxString text) : literal(std::move(text)) {}
+    wxString literal;
+};
+
+// One command of the editor's command language, typed.
+class TEditCommand {
+public:
+    static TEditCommand SetValue(const TTesObjRef& object, int32_t field, const TCommandValue& value);
+    // One element of a list field.
+    static TEditCommand SetElement(const TTesObjRef& object, int32_t field, const TCommandValue& value,
+                                   int32_t index);
+    static TEditCommand ClearValue(const TTesObjRef& object, int32_t field);
+    static TEditCommand InsertValue(const TTesObjRef& object, int32_t field, const TCommandValue& value,
+                                    int32_t index);
+    // flush drops the element's dependants with it (a frame's own data).
+    static TEditCommand RemoveValue(const TTesObjRef& object, int32_t field, int32_t index,
+                                    bool flush = false);
+    static TEditCommand CreateObject(int32_t table, const TTesObjRef& parent, int32_t field);
+    static TEditCommand PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field);
+    static TEditCommand PasteObjectsFromString(int32_t table, const wxString& text, const TTesObjRef& parent,
+                                               int32_t field);
+    static TEditCommand CopyObjects(const std::vector<TTesObjRef>& objects);
+    // The copy is named after name (made unique by the command).
+    static TEditCommand DuplicateObject(const TTesObjRef& object, const wxString& name);
+    static TEditCommand DeleteObject(const TTesObjRef& object);
+    static TEditCommand SetName(const TTesObjRef& object, const wxString& name);
+    // A typed change of a text: typed inserted (or removed) at position,
+    // moving the caret by delta; of one language's entry at index, or of a
+    // plain text field for a negative index.
+    static TEditCommand TextUpdate(const TTesObjRef& object, int32_t field, const wxString& typed,
+                                   bool removed, int32_t position, int32_t delta, int32_t index);
+    // Up or down among its siblings, by one or by amount places.
+    static TEditCommand ChangeOrder(const TTesObjRef& object, bool up);
+    static TEditCommand ChangeOrder(const TTesObjRef& object, bool up, int32_t amount);
+    // The frames at the indices of the animation to the frame clipboard, and
+    // the clipboard's frames in at index.
+    static TEditCommand CopyValue(const TTesObjRef& object, const std::vector<int32_t>& indices);
+    static TEditCommand PasteValue(const TTesObjRef& object, int32_t index);
+    // Into owner's field, at its end or before the sibling before.
+    static TEditCommand MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
+                                   const TTesObjRef& before = TTesObjRef());
+
+    const wxString& Text() const { return text; }
+
+    bool Run(int32_t mark = kMarkNone, const wxString& caption = wxString(),
+             TScriptValue** result = nullptr) const;
+    // The object the command made or pasted; an empty handle when it failed
+    // or gave none.
+    TTesObjRef RunForObject(int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
+
+private:
+    // A command whose target is a null handle is refused: its id, "(-1,-1)",
+    // would not name "no object" to the command layer.
+    TEditCommand(bool noTarget, wxString command) : text(std::move(command)), refused(noTarget) {}
+    wxString text;
+    bool refused = false;
+};
+
+// A new object with its first field values, as one undo step: the values go
+// in by command, never straight into the store, so undo removes the object
+// and redo brings it back whole. Empty when the object could not be made;
+// a value refused leaves the object made and logs the refusal.
+TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
+                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
+                            const wxString& caption = wxString());
