@@ -34,6 +34,7 @@
 #include "blocks/BlockFonts.h"
 #include "blocks/BlocksCanvas.h"
 #include "blocks/LinkCurveCache.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -616,7 +617,7 @@ void BM_ReleaseOfMovedBlocksAgainstGroupedPointWrites(benchmark::State& state) {
         records.FollowPointer({++step, step});
         records.StoreMovedPositions();
         DispatchLinkEvents();
-        return !BlockUndoGroupOpen();
+        return !CommandGroup::Open();
     };
     const auto plain = [&] {
         ++step;
