@@ -24,6 +24,9 @@ local function TemplateFont(name, colour)
     setValue(VFontTrueTypeFontPath, 'fonts/DejaVuSans.ttf', font)
     setValue(VFontSize, 16, font)
     setValue(VFontColor, colour, font)
+    -- The table's default spacing suits picture fonts: TrueType letters
+    -- would overlap.
+    setValue(VFontLetterSpacing, 0, font)
     return font
 end
 
