@@ -443,16 +443,18 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
         // shirt below its head.
         objectPlayed = shown && demotest::Near(played.At(kShirtX, kShirtY), 190, 50, 50, 30);
         // A click on the figure runs its action: the hero's line is drawn.
-        if (objectPlayed)
+        // The window may take a click for its focus, and a loaded machine
+        // may miss a short line: another click says it again.
+        playertest::TWindowShot spoken;
+        for (int click = 0; objectPlayed && click < 3 && lineShown.count < kLineWhite; ++click) {
             playertest::ClickInWindowTitled(kFreshGame, (kShirtX + 0.5) / played.width,
                                             (kShirtY + 0.5) / played.height);
-        const auto lineUntil = testdeadline::DeadlineIn(15000);
-        playertest::TWindowShot spoken;
-        while (objectPlayed && lineShown.count < kLineWhite && std::chrono::steady_clock::now() < lineUntil) {
-            // Paces the captures; the line is looked for whether the window
-            // settled or not (the hero may be talking).
-            WindowSettles(kFreshGame, 500);
-            if (playertest::CaptureWindowTitled(kFreshGame, spoken)) lineShown = NewWhite(played, spoken);
+            const auto lineUntil = testdeadline::DeadlineIn(5000);
+            while (lineShown.count < kLineWhite && std::chrono::steady_clock::now() < lineUntil) {
+                if (playertest::CaptureWindowTitled(kFreshGame, spoken)) lineShown = NewWhite(played, spoken);
+                // Paces the captures.
+                if (lineShown.count < kLineWhite) WindowSettles(kFreshGame, 300);
+            }
         }
         demotest::SaveShot(spoken, "newproject-spoken");
         // The player ends with its window.
