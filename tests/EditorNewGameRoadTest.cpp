@@ -2,8 +2,9 @@
 // a small laptop: the home page's "New game from a template" into an empty
 // folder named in the desktop's chooser, the Game page showing the game's
 // active character, an object added on the Scene page with its picture from
-// the desktop's chooser and a click action that shows a typed line, Ctrl+S,
-// and F5 playing it in the real player.
+// the desktop's chooser, a click action that shows a typed line and an area
+// drawn with the canvas's polygon tool, Ctrl+S, and F5 playing it in the real
+// player, where a click on the object shows the line.
 
 #include "DemoRun.h"
 #include "DesktopChooser.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +40,9 @@ constexpr unsigned kControlMask = 4;
 // In the player's window, the figure's shirt of an object at (0, 0).
 constexpr int kShirtX = 20, kShirtY = 40;
 constexpr const char* kFreshGame = "adv";
+// The line in the template's 16-pixel font: at least that many white pixels
+// over a width of at least 5 pixels a letter.
+constexpr int kLineWhite = 40, kLineWidth = 55;
 
 // The home page's left column: "New game" over its description, then "New
 // game from a template" over its own; each pair is one band of text.
@@ -296,6 +301,70 @@ bool AddShowTextOnClick(playertest::TWindowShot shot, const std::string& line) {
     return typed;
 }
 
+// The canvas's tool row above its top left corner, the object polygon tool
+// first; the figure the new object shows at the canvas's corner, about 35 x
+// 85 pixels at the canvas's zoom.
+constexpr int kCanvasToolsLeft = 402, kCanvasToolsRight = 420, kCanvasToolsTop = 40, kCanvasToolsBottom = 55;
+constexpr int kFigureRight = 38, kFigureBottom = 86;
+
+// The object's interaction area drawn around its figure with the canvas's
+// polygon tool, click by click, closed on its first corner.
+bool DrawObjectArea() {
+    playertest::TWindowShot shot;
+    int left = 0, top = 0;
+    const bool canvas = CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, 680); }, &shot);
+    const int tool = FirstLit(shot, kCanvasToolsLeft, kCanvasToolsRight, kCanvasToolsTop, kCanvasToolsBottom);
+    if (!canvas || tool < 0) return false;
+    // The figure covers the canvas's corner: its left edge shows in the sky
+    // below the figure.
+    for (left = 200; left < 680 && !IsSky(shot.At(left, top + 2 * kFigureBottom)); ++left) {
+    }
+    ClickAt(shot, tool + 5, (kCanvasToolsTop + kCanvasToolsBottom) / 2);
+    const std::array<std::pair<int, int>, 5> corners{
+        {{1, 1}, {kFigureRight, 1}, {kFigureRight, kFigureBottom}, {1, kFigureBottom}, {1, 1}}};
+    for (const auto& [x, y] : corners) {
+        playertest::PointInWindowTitled(kTitle, left + x + 6, top + y + 6);
+        ClickAt(shot, left + x, top + y);
+    }
+    CaptureUntil(2000, [](const playertest::TWindowShot&) { return true; }, &shot);
+    demotest::SaveShot(shot, "newproject-area");
+    return true;
+}
+
+// The corners of the new object's polygon in the saved text.
+std::vector<std::pair<int, int>> SavedPolygon(const std::string& saved) {
+    std::vector<std::pair<int, int>> corners;
+    const size_t start = saved.find("<ObjectPolygon>", saved.find("<Object name=\"Object0\""));
+    const size_t end = saved.find("</ObjectPolygon>", start);
+    if (start == std::string::npos || end == std::string::npos) return corners;
+    for (size_t at = saved.find("<point ", start); at < end; at = saved.find("<point ", at + 1)) {
+        int x = 0, y = 0;
+        if (std::sscanf(saved.c_str() + at, "<point x=\"%d\" y=\"%d\"", &x, &y) == 2) corners.emplace_back(x, y);
+    }
+    return corners;
+}
+
+// The pixels near white in the player's window that were not before (the
+// template's font draws a line in white) and the width they span.
+struct TNewWhite {
+    int count = 0, width = 0;
+};
+
+TNewWhite NewWhite(const playertest::TWindowShot& before, const playertest::TWindowShot& after) {
+    const auto white = [](uint32_t p) { return demotest::Near(p, 255, 255, 255, 30); };
+    if (before.width != after.width || before.height != after.height) return {};
+    int count = 0, left = after.width, right = -1;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            if (!white(after.At(x, y)) || white(before.At(x, y))) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    return {count, right - left + 1};
+}
+
 // Captures the player's window until its scene's picture fills most of it.
 bool RoomShown(const char* title, int timeoutMs, playertest::TWindowShot& shot) {
     const auto until = testdeadline::DeadlineIn(timeoutMs);
@@ -311,8 +380,10 @@ bool RoomShown(const char* title, int timeoutMs, playertest::TWindowShot& shot) 
 // chooser gives a game with a scene, its background and walkable area and an
 // active character; an object added on the Scene page takes its picture from
 // the new folder, and a left click on it a "Show text" part whose line is
-// typed in the part's field; Ctrl+S saves them and F5 plays the game in the
-// real player, which loads it and shows the room with the object.
+// typed in the part's field, and its area is drawn around its figure with
+// the canvas's polygon tool; Ctrl+S saves them and F5 plays the game in the
+// real player, which loads it and shows the room with the object, and a
+// click on the object has the hero say the line in the template's font.
 TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     ScratchDir home;
     const std::string empty = home / "adv";
@@ -326,7 +397,8 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     run.timeoutMs = 180000;
     const std::string log = run.dataHome + "/TessarlineStudio/" + kFreshGame + "/messages.log";
     bool done = false, chosen = false, loaded = false, shown = false, objectMade = false, objectSaved = false,
-         objectPlayed = false, partMade = false;
+         objectPlayed = false, partMade = false, areaDrawn = false;
+    TNewWhite lineShown;
     std::string saved;
     run.stopWhen = [&] {
         if (done) return true;
@@ -351,6 +423,7 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
         demotest::SaveShot(shot, "newproject-template-game");
         objectMade = AddObjectWithPicture(shot, empty + "/graphics/hero.png");
         if (objectMade) partMade = AddShowTextOnClick(shot, kLine);
+        if (partMade) areaDrawn = DrawObjectArea();
         const size_t heroes = Count(saved, "graphics/hero.png");
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         saved = FileWhen(fresh, 20000, [&](const std::string& t) {
@@ -369,6 +442,21 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
         // The new object stands at the scene's origin: the figure's red
         // shirt below its head.
         objectPlayed = shown && demotest::Near(played.At(kShirtX, kShirtY), 190, 50, 50, 30);
+        // A click on the figure runs its action: the hero's line is drawn.
+        // The window may take a click for its focus, and a loaded machine
+        // may miss a short line: another click says it again.
+        playertest::TWindowShot spoken;
+        for (int click = 0; objectPlayed && click < 3 && lineShown.count < kLineWhite; ++click) {
+            playertest::ClickInWindowTitled(kFreshGame, (kShirtX + 0.5) / played.width,
+                                            (kShirtY + 0.5) / played.height);
+            const auto lineUntil = testdeadline::DeadlineIn(5000);
+            while (lineShown.count < kLineWhite && std::chrono::steady_clock::now() < lineUntil) {
+                if (playertest::CaptureWindowTitled(kFreshGame, spoken)) lineShown = NewWhite(played, spoken);
+                // Paces the captures.
+                if (lineShown.count < kLineWhite) WindowSettles(kFreshGame, 300);
+            }
+        }
+        demotest::SaveShot(spoken, "newproject-spoken");
         // The player ends with its window.
         playertest::WaitForWindowTitled(kFreshGame, 5000, true);
         return true;
@@ -384,6 +472,15 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     EXPECT_TRUE(loaded) << "the player loaded the new game: " << playertest::FileText(log);
     EXPECT_TRUE(shown) << "the player's window shows the template's room";
     EXPECT_TRUE(objectPlayed) << "and the new object's figure in its corner";
+    EXPECT_TRUE(areaDrawn) << "the object's area drawn with the canvas's polygon tool";
+    const std::vector<std::pair<int, int>> area = SavedPolygon(saved);
+    EXPECT_EQ(area.size(), 4u) << "and saved";
+    const std::string played = playertest::FileText(log);
+    EXPECT_GE(lineShown.count, kLineWhite) << "a click on the figure shows the line in the template's font: "
+                                           << played;
+    // Letters side by side, not over each other.
+    EXPECT_GE(lineShown.width, kLineWidth) << lineShown.count;
+    EXPECT_EQ(played.find("No font can draw"), std::string::npos) << played;
     EXPECT_NE(saved.find("graphics/room.png"), std::string::npos)
         << "the background relative to the new folder";
     EXPECT_TRUE(std::filesystem::exists(empty + "/graphics/room.png"));

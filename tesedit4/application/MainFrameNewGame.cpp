@@ -70,7 +70,7 @@ void TMainFrame::CreateNewGame(const wxString& chosen, bool useTemplate, std::fu
     if (useTemplate) {
         const wxString folder = EditorFilePath(L"template");
         // Without a template there is no template script to run either.
-        if (CopyTemplatePictures(std::filesystem::path(folder.ToUtf8()), std::filesystem::path(path.ToUtf8())))
+        if (CopyTemplateFiles(std::filesystem::path(folder.ToUtf8()), std::filesystem::path(path.ToUtf8())))
             RunCreateTemplate();
     }
     // The first save writes the names the interface classes show, as every

@@ -12,38 +12,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where a template file of that kind goes beside the project; empty for a
+// file the template does not hand on.
+fs::path TemplateFileFolder(const fs::path& file) {
+    if (file.extension() == ".png") return "graphics";
+    if (file.extension() == ".ttf") return "fonts";
+    return fs::path();
+}
+
 // False when the folder cannot be listed.
-bool TemplatePictures(const fs::path& folder, std::vector<fs::path>& pictures) {
+bool TemplateFiles(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) return false;
     for (const fs::directory_entry& entry : it)
-        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+        if (!TemplateFileFolder(entry.path()).empty()) files.push_back(entry.path());
     return true;
+}
+
+void CopyTemplateFile(const fs::path& file, const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path target = folder / file.filename();
+    // The author's own file of that name is worth more than the template's.
+    if (fs::exists(target, error)) {
+        if (GetLogLevel() >= 1)
+            Log(1, L"the template file %s is not copied: '%s' exists", wxString::FromStdString(file.filename().string()).wc_str(),
+                wxString::FromStdString(target.string()).wc_str());
+        return;
+    }
+    fs::copy_file(file, target, error);
+    if (error && GetLogLevel() >= 0)
+        Log(0, L"the template file could not be copied to '%s'", wxString::FromStdString(target.string()).wc_str());
 }
 
 } // namespace
 
-bool CopyTemplatePictures(const fs::path& templateFolder, const fs::path& projectFile) {
-    std::vector<fs::path> pictures;
-    if (!TemplatePictures(templateFolder, pictures)) return false;
-    if (pictures.empty()) return true;
-    const fs::path graphics = projectFile.parent_path() / "graphics";
-    std::error_code error;
-    fs::create_directories(graphics, error);
-    for (const fs::path& picture : pictures) {
-        const fs::path target = graphics / picture.filename();
-        // The author's own picture of that name is worth more than the template's.
-        if (fs::exists(target, error)) {
-            if (GetLogLevel() >= 1)
-                Log(1, L"the template picture %s is not copied: '%s' exists", wxString::FromStdString(picture.filename().string()).wc_str(),
-                    wxString::FromStdString(target.string()).wc_str());
-            continue;
-        }
-        fs::copy_file(picture, target, error);
-        if (error && GetLogLevel() >= 0)
-            Log(0, L"the template picture could not be copied to '%s'", wxString::FromStdString(target.string()).wc_str());
-    }
+bool CopyTemplateFiles(const fs::path& templateFolder, const fs::path& projectFile) {
+    std::vector<fs::path> files;
+    if (!TemplateFiles(templateFolder, files)) return false;
+    for (const fs::path& file : files)
+        CopyTemplateFile(file, projectFile.parent_path() / TemplateFileFolder(file));
     return true;
 }
 

@@ -23,6 +23,15 @@ wxPoint Pivot(const TTesObjRef& object) {
     return wxPoint(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+// The transform's fields are a game's running values, which no project
+// stores: a loaded object has them completed (scales 1, no turn), while an
+// object made in the editor still holds the store's blank -1 in each. The
+// player completes it on loading and shows it untransformed.
+bool Completed(const TTesObjRef& object) {
+    return object.GetFloat(xn::ObjectScaleX) != -1.0f || object.GetFloat(xn::ObjectScaleY) != -1.0f ||
+           object.GetFloat(xn::ObjectRotation) != -1.0f;
+}
+
 } // namespace
 
 bool IsIdentity(const TMatrix3& transform) {
@@ -31,6 +40,7 @@ bool IsIdentity(const TMatrix3& transform) {
 
 TMatrix3 SceneObjectTransform(const TTesObjRef& object) {
     if (object.IsEmpty() || object.GetRef().tableIndex != eObjects) return kIdentity;
+    if (!Completed(object)) return kIdentity;
     const float scaleX = object.GetFloat(xn::ObjectScaleX);
     const float scaleY = object.GetFloat(xn::ObjectScaleY);
     const float rotation = object.GetFloat(xn::ObjectRotation);

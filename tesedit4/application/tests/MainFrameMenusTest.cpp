@@ -141,7 +141,7 @@ TEST_F(ImageRegistryTest, BadFilesFailAndKeepWhatWasReadBefore) {
     EXPECT_EQ(FindImageIndex(L"kept", L"small", L"a"), 0) << "the list before the failure stays";
 }
 
-TEST(NewProjectTemplateTest, TemplatePicturesGoBesideTheProjectAndKeepTheAuthorsOwn) {
+TEST(NewProjectTemplateTest, TemplatePicturesAndFontsGoBesideTheProjectAndKeepTheAuthorsOwn) {
     const fs::path dir = fs::temp_directory_path() / ("tes-template-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "template");
@@ -149,19 +149,23 @@ TEST(NewProjectTemplateTest, TemplatePicturesGoBesideTheProjectAndKeepTheAuthors
     std::ofstream(dir / "template" / "sky.png") << "template sky";
     std::ofstream(dir / "template" / "tree.png") << "template tree";
     std::ofstream(dir / "template" / "notes.txt") << "not a picture";
+    std::ofstream(dir / "template" / "speech.ttf") << "template font";
     std::ofstream(dir / "project" / "graphics" / "sky.png") << "own sky";
-    EXPECT_TRUE(CopyTemplatePictures(dir / "template", dir / "project" / "game.ked"));
+    EXPECT_TRUE(CopyTemplateFiles(dir / "template", dir / "project" / "game.ked"));
     std::ifstream sky(dir / "project" / "graphics" / "sky.png");
     std::string text((std::istreambuf_iterator<char>(sky)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "own sky");
     EXPECT_TRUE(fs::exists(dir / "project" / "graphics" / "tree.png"));
     EXPECT_FALSE(fs::exists(dir / "project" / "graphics" / "notes.txt"));
-    // No pictures: no folder.
+    EXPECT_TRUE(fs::exists(dir / "project" / "fonts" / "speech.ttf"));
+    EXPECT_FALSE(fs::exists(dir / "project" / "graphics" / "speech.ttf"));
+    // No pictures or fonts: no folder.
     fs::create_directories(dir / "empty");
-    EXPECT_TRUE(CopyTemplatePictures(dir / "empty", dir / "other" / "game.ked"));
+    EXPECT_TRUE(CopyTemplateFiles(dir / "empty", dir / "other" / "game.ked"));
     EXPECT_FALSE(fs::exists(dir / "other" / "graphics"));
+    EXPECT_FALSE(fs::exists(dir / "other" / "fonts"));
     // No template at all: the caller runs no template script either.
-    EXPECT_FALSE(CopyTemplatePictures(dir / "missing", dir / "other" / "game.ked"));
+    EXPECT_FALSE(CopyTemplateFiles(dir / "missing", dir / "other" / "game.ked"));
     EXPECT_FALSE(fs::exists(dir / "other"));
     fs::remove_all(dir);
 }

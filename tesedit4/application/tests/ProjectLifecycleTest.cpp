@@ -25,6 +25,7 @@
 #include "platform/TConfigFile.h"
 #include "platform/TUtf8String.h"
 #include "platform/wxFileName.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
@@ -723,8 +724,9 @@ TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysU
 }
 
 // "New game from a template" with the shipped template: its pictures land
-// in the new project's "graphics", its script makes a scene with a background
-// and a walkable area and an active character who walks, and the new project
+// in the new project's "graphics" and its font in "fonts", its script makes a
+// scene with a background and a walkable area and an active character who
+// walks and speaks in that font, and the new project
 // plays in the real player (an empty one stops there for want of a character).
 TEST_F(ProjectLifecycleTest, ANewGameFromTheShippedTemplatePlays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -760,6 +762,18 @@ TEST_F(ProjectLifecycleTest, ANewGameFromTheShippedTemplatePlays) {
             TSpriteList frames;
             if (!walks.empty()) walks.front().GetSprites(xn::AnimationSprites, frames);
             if (frames.empty()) fail("no walk animation");
+            // What the character says is drawn in a font the new project holds.
+            for (const int32_t field :
+                 {xn::CharacterFont, xn::CharacterInactiveDialogFont, xn::CharacterActiveDialogFont}) {
+                const TTesObjRef font = hero.GetLink(field);
+                const fs::path file = folder / "made" / std::string(font.GetPathWx(xn::FontTrueTypeFontPath).ToUtf8());
+                TFreetypeFont loaded;
+                // A picture font's spacing would lay the letters over each other.
+                if (font.IsEmpty() || !font.GetBool(xn::FontTrueTypeFont) ||
+                    font.GetInt(xn::FontLetterSpacing) != 0 || !fs::exists(file) ||
+                    !loaded.Load(wxString::FromStdString(file.string()), 0, false, 0, false, 16, 0, wxPoint(), 0))
+                    fail("no font for the character's lines: " + file.string());
+            }
             // The player's log folder is named after the game.
             game.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Tessarline"), 0);
             game.SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Template"), 0);

@@ -60,6 +60,21 @@ TEST_F(PolygonTool, AClickOnAnEmptyFieldStoresAOnePointPolygonThatGrowsWithEvery
     EXPECT_TRUE(tool.Drawing());
 }
 
+// An object just added in the editor has none of a loaded object's
+// completed values (its scales and turn are blank): its polygon is stored
+// where it was clicked, as the player will show it.
+TEST_F(PolygonTool, ANewObjectsPolygonIsStoredWhereItWasClicked) {
+    TTesObjRef added = game->CreateObject(eObjects, Garden(), xn::SceneObjects, false);
+    ASSERT_FALSE(added.IsEmpty());
+    Edit(added, xn::ObjectPolygon);
+    const std::string id = std::string(ObjectIdText(added).ToUtf8());
+    for (const wxPoint at : {wxPoint(1, 1), wxPoint(43, 1), wxPoint(43, 98)}) {
+        Move(tool, at);
+        Click(tool, at);
+    }
+    EXPECT_EQ(NewestCommand(), "setValue(VObjectPolygon,{{x=1,y=1},{x=43,y=1},{x=43,y=98}},'" + id + "')");
+}
+
 TEST_F(PolygonTool, ARightClickRemovesAPolygonOfTwoPointsBeingDrawn) {
     EditBorder();
     Click(tool, {700, 50});
