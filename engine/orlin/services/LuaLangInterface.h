@@ -23,13 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
-class BaseContainer;
 class Event;
 class ListBox;
 class LuaGlobalIndex;
 class LuaParse;
 class ScriptEditor;
-class ScrollPane;
 class TTessarline;
 struct lua_State;
 

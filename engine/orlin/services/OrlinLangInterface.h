@@ -32,7 +32,6 @@ class Event;
 class INode;
 class ListBox;
 class ScriptEditor;
-class ScrollPane;
 class Tooltip;
 class bpType;
 
