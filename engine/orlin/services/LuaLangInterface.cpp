@@ -5,11 +5,8 @@
 #include "orlin/services/LuaLangVisitor.h"
 #include "orlin/services/LuaParse.h"
 #include "orlin/services/LuaStateReader.h"
-#include "platform/Utf8.h"
-#include "ui/toolkit/BaseContainer.h"
+#include "orlin/services/TokenSpans.h"
 #include "ui/toolkit/ScriptEditor.h"
-#include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Skin.h"
 
 #include "LuaLexer.h"
 #include "LuaParser.h"
@@ -18,17 +15,9 @@
 
 namespace {
 
-uint32_t SkinColour(const char* name) {
-    const Skin* skin = CurrentSkin();
-    return skin != nullptr ? skin->GetStyleColor(name) : 0;
-}
-
 uint64_t RangeKey(LTokenRange range) {
     return (uint64_t(uint32_t(range.first)) << 32) | uint32_t(range.second);
 }
-
-constexpr int32_t kDiagnosticStyle = 1;
-constexpr int32_t kUseHighlightStyle = 0;
 
 } // namespace
 
@@ -37,13 +26,7 @@ LuaLangInterface::LuaLangInterface(ScriptEditor* owner, TTessarline* root) : Lua
 LuaLangInterface::LuaLangInterface(ScriptEditor* owner, LuaGlobalIndex* globalIndex, TTessarline* root)
     : editor(owner), index(globalIndex), gameRoot(root) {}
 
-// The editor is being destroyed too (it owns the service): only the root
-// the list was shown on is told, never the editor.
-LuaLangInterface::~LuaLangInterface() {
-    if (popup == nullptr) return;
-    if (open && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
-    delete popup;
-}
+LuaLangInterface::~LuaLangInterface() = default;
 
 lua_State* LuaLangInterface::LuaState() const {
     return luaState != nullptr ? luaState : EngineLuaState();
@@ -76,35 +59,20 @@ void LuaLangInterface::Parse() {
 
 // The lexer counts code points, decoded as its input stream decodes them.
 void LuaLangInterface::ComputePositions(const std::string& text) {
-    std::vector<int32_t> starts;
-    starts.reserve(text.size() + 1);
-    const char* begin = text.data();
-    const char* pos = begin;
-    const char* end = begin + text.size();
-    while (pos < end) {
-        starts.push_back(int32_t(pos - begin));
-        const auto lead = static_cast<unsigned char>(*pos++);
-        DecodeUtf8Char(lead, pos, end);
-    }
-    starts.push_back(int32_t(text.size()));
+    const std::vector<int32_t> starts = CodePointStarts(text);
     const TokenList& tokens = parse->Tokens();
     positions.clear();
     positions.reserve(tokens.size() * 2);
     for (const std::unique_ptr<antlr4::Token>& token : tokens) {
         if (token->getType() == antlr4::Token::EOF) break;
-        const size_t first = std::min(token->getStartIndex(), starts.size() - 1);
-        const size_t after = std::min(token->getStopIndex() + 1, starts.size() - 1);
-        positions.push_back(starts[first]);
-        positions.push_back(std::max(starts[first], starts[after] - 1));
+        AppendTokenSpan(positions, starts, token->getStartIndex(), token->getStopIndex());
     }
 }
 
 // A syntax error at the end of the input lies on the EOF token, which has
 // no text: its marker goes on the text's last character.
 void LuaLangInterface::MarkErrors() {
-    // Only the diagnostics are this parse's: find hits and other marks of
-    // the editor's host stay.
-    std::erase_if(editor->annotations, [](const TextAnnotation& a) { return a.style == kDiagnosticStyle; });
+    ClearDiagnostics(*editor);
     const std::string& text = editor->GetText();
     const int32_t count = int32_t(PositionedTokens());
     const uint32_t warning = SkinColour("warning");
@@ -124,12 +92,7 @@ void LuaLangInterface::MarkErrors() {
         marker.color = found.severity == 1 ? error : warning;
         marker.style = kDiagnosticStyle;
         marker.text = found.message;
-        auto at = std::find_if(editor->annotations.begin(), editor->annotations.end(),
-                               [&](const TextAnnotation& a) { return a.start >= marker.start; });
-        if (at != editor->annotations.end() && at->style == kDiagnosticStyle && at->start == marker.start &&
-            at->end == marker.end)
-            continue;
-        editor->annotations.insert(at, std::move(marker));
+        InsertDiagnostic(*editor, std::move(marker));
     }
 }
 
@@ -159,29 +122,15 @@ const char* LuaLangInterface::ClassOf(size_t token) const {
 }
 
 void LuaLangInterface::Colour() {
-    editor->styleRegions.clear();
-    editor->styleRegions.reserve(PositionedTokens());
-    for (size_t i = 0; i < PositionedTokens(); ++i)
-        editor->styleRegions.push_back(
-            {uint64_t(positions[2 * i]), uint64_t(positions[2 * i + 1]) + 1, SkinColour(ClassOf(i))});
+    ColourTokens(*editor, positions, [this](size_t token) { return ClassOf(token); });
 }
 
 int32_t LuaLangInterface::TokenAtOrAfter(int64_t position) const {
-    size_t low = 0;
-    size_t high = PositionedTokens();
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        if (positions[2 * middle + 1] < position)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < PositionedTokens() ? int32_t(low) : -1;
+    return SpanTokenAtOrAfter(positions, position);
 }
 
 int32_t LuaLangInterface::TokenAt(int64_t position) const {
-    const int32_t token = TokenAtOrAfter(position);
-    return token >= 0 && positions[2 * size_t(token)] <= position ? token : -1;
+    return SpanTokenAt(positions, position);
 }
 
 void LuaLangInterface::SetTokenNode(int32_t token, LNode* node) {
@@ -211,24 +160,12 @@ LNode* LuaLangInterface::TokenNode(int32_t token) const {
 }
 
 void LuaLangInterface::Mark(LTokenRange range, uint32_t colour) {
-    const int32_t count = int32_t(PositionedTokens());
-    if (range.first < 0 || range.second < range.first || range.second >= count) return;
-    TextAnnotation marker;
-    marker.start = uint64_t(positions[size_t(range.first) * 2]);
-    marker.end = uint64_t(positions[size_t(range.second) * 2 + 1]) + 1;
-    marker.color = colour;
-    marker.style = kUseHighlightStyle;
-    auto at = std::find_if(editor->annotations.begin(), editor->annotations.end(),
-                           [&](const TextAnnotation& a) { return a.start > marker.start; });
-    editor->annotations.insert(at, std::move(marker));
+    MarkTokenRun(*editor, positions, range.first, range.second, colour);
 }
 
 std::string LuaLangInterface::WordAt(int32_t position) {
     if (editor == nullptr) return {};
-    const uint32_t scope = SkinColour("scope");
-    std::vector<TextAnnotation>& markers = editor->annotations;
-    markers.erase(std::remove_if(markers.begin(), markers.end(), [&](const TextAnnotation& a) { return a.color == scope; }),
-                  markers.end());
+    const uint32_t scope = ClearScopeMarkers(*editor);
     const int32_t token = TokenAt(position);
     if (token < 0) return {};
     LNode* node = NodeAtRange({token, token});

@@ -12,6 +12,7 @@
 // running Lua state (read without running the game's code). Enter indents
 // the new line like the one before.
 
+#include "orlin/services/CompletionPopup.h"
 #include "orlin/services/LAutocompleteData.h"
 #include "orlin/services/LuaScopeTree.h"
 #include "ui/toolkit/LangInterface.h"
@@ -22,13 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
-class BaseContainer;
 class Event;
 class ListBox;
 class LuaGlobalIndex;
 class LuaParse;
 class ScriptEditor;
-class ScrollPane;
 class TTessarline;
 struct lua_State;
 
@@ -71,14 +70,14 @@ public:
     size_t PositionedTokens() const { return positions.size() / 2; }
 
     // The completion list.
-    bool IsCompletionOpen() const { return open; }
+    bool IsCompletionOpen() const { return completion.IsShown(); }
     const std::vector<LAutocompleteItem>& CompletionItems() const;
     int64_t CompletionSelection() const;
-    ListBox* CompletionList() const { return list; }
+    ListBox* CompletionList() const { return completion.List(); }
     // Inserts the selected item; nothing without a selection.
     void AcceptCompletion();
     // A click on an item of the list.
-    void OnCompletionClicked();
+    void OnCompletionClicked() { completion.Click(); }
 
 private:
     void ComputePositions(const std::string& text);
@@ -97,7 +96,7 @@ private:
     void OpenList(std::vector<LAutocompleteItem> items);
     void CloseList();
     void FollowCaret();
-    void ReplaceAtCaret(size_t start, const std::string& insert);
+    void FollowField();
     void AddIndexCandidates(LNode* node, std::vector<LAutocompleteItem>& items);
 
     ScriptEditor* editor;
@@ -114,12 +113,9 @@ private:
     std::unique_ptr<LScopeNode> scopeTree;
 
     // Completion state.
-    ScrollPane* popup = nullptr; // owns the list, which owns the data
-    ListBox* list = nullptr;
+    CompletionPopup completion;
+    // Owned by the list.
     LAutocompleteData* data = nullptr;
-    bool open = false;
-    // The root the list is an overlay of while open.
-    BaseContainer* overlayRoot = nullptr;
     // Expires with the service, for callbacks that run after an event.
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
     int32_t mode = 0; // 0 a name, 1 a field

@@ -10,18 +10,13 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "text/TFreetypeFont.h"
+#include "orlin/services/CompletionEdits.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
-#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScriptEditor.h"
-#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Tooltip.h"
-#include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 
 namespace {
 
@@ -29,25 +24,6 @@ constexpr uint32_t kEnter = 13;
 constexpr const char* kKeywords[] = {"var",   "if",        "while", "do",      "switch",  "return",
                                      "break", "continue",  "class", "interface", "enum", "weak",
                                      "virtual", "override", "static", "outlet"};
-
-bool IsLetter(uint32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(uint32_t c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsKeyEvent(const Event* event) {
-    return event->type == kEventKeyDown || event->type == kEventKeyDownOther || event->type == kEventKeyUp;
-}
-
-// Upper-case forms byte by byte; a prefix sorts first.
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 void SortItems(std::vector<OrlinCompletionItem>& items) {
     std::stable_sort(items.begin(), items.end(), [](const OrlinCompletionItem& a, const OrlinCompletionItem& b) {
@@ -61,14 +37,6 @@ std::string Name(int16_t symbol) {
 
 std::string TypeText(const bpType* type) {
     return type != nullptr ? TypeToString(*type) : std::string();
-}
-
-// The editor's word start: just after the nearest separator before the
-// position.
-size_t WordStart(const std::string& text, size_t position) {
-    static const std::string separators = "\t\n \"(),.[]{}";
-    while (position > 0 && separators.find(text[position - 1]) == std::string::npos) --position;
-    return position;
 }
 
 void AddMember(int16_t symbol, INode* member, std::vector<OrlinCompletionItem>& items) {
@@ -215,7 +183,7 @@ const std::vector<OrlinCompletionItem>& OrlinLangInterface::CompletionItems() co
 }
 
 int64_t OrlinLangInterface::CompletionSelection() const {
-    return list != nullptr ? list->GetSelection() : -1;
+    return completion.Selection();
 }
 
 bool OrlinLangInterface::IsTooltipShown() const {
@@ -223,22 +191,18 @@ bool OrlinLangInterface::IsTooltipShown() const {
 }
 
 void OrlinLangInterface::CreateWidgets() {
-    data = new AutocompleteData(this);
-    list = new ListBox(data);
-    list->SetSkinName("autocomplete");
-    popup = new ScrollPane(list);
+    data = new AutocompleteData;
+    completion.Create(data, *editor, [this] { AcceptCompletion(); });
     tooltip = new Tooltip;
-    // The editor may outlive the service (a new service replaces it): the
-    // filter then lets everything through.
-    std::weak_ptr<bool> alive = lifetime;
-    editor->eventFilter = [this, alive](Event* event) { return alive.expired() || FilterEvent(event); };
+    FilterEditorEvents(*editor, lifetime, [this](Event* event) { return FilterEvent(event); });
 }
 
 void OrlinLangInterface::OnChar(uint32_t character) {
     if (editor == nullptr) return;
-    if (popup == nullptr) CreateWidgets();
-    const bool open = shown && completionToken >= 0 && size_t(completionToken) < PositionedTokens();
-    if (open && (IsLetter(character) || IsDigit(character))) return;
+    if (!completion.IsCreated()) CreateWidgets();
+    const bool open =
+        completion.IsShown() && completionToken >= 0 && size_t(completionToken) < PositionedTokens();
+    if (open && IsNameLetterOrDigit(character)) return;
     if (open) ClosePopup();
     Dispatch(character);
 }
@@ -252,7 +216,7 @@ void OrlinLangInterface::Dispatch(uint32_t character) {
         ShowSignature();
     } else if (character == '}') {
         Unindent();
-    } else if (IsLetter(character) && !shown) {
+    } else if (IsNameLetter(character) && !completion.IsShown()) {
         CompleteName();
     }
 }
@@ -321,58 +285,18 @@ void OrlinLangInterface::CompleteMember(uint32_t character) {
     mode = 1;
 }
 
-// Under the caret, in root coordinates.
-void OrlinLangInterface::PopupPosition(float& x, float& y) const {
-    int32_t left = 0;
-    int32_t top = 0;
-    editor->LocalToScreen(left, top, false);
-    const size_t caret = editor->GetCaret();
-    const int32_t displayLine = editor->DisplayLineAt(caret);
-    const std::vector<TextDisplayLine>& lines = editor->GetDisplayLines();
-    int32_t lineWidth = 0;
-    TFreetypeFont* font = editor->GetTextFont();
-    if (font != nullptr && displayLine >= 0 && size_t(displayLine) < lines.size()) {
-        const std::string& text = editor->GetText();
-        const size_t from = std::min(size_t(lines[size_t(displayLine)].start), caret);
-        lineWidth = font->MeasureWidth(text.data() + from, text.data() + caret);
-    }
-    const int32_t lineHeight = font != nullptr ? font->GetLineHeight() : 0;
-    x = float(left + editor->GetGutterWidth() + lineWidth);
-    y = float(top + (displayLine + 1) * lineHeight);
-}
-
 void OrlinLangInterface::ShowPopup() {
-    BaseContainer* root = editor->GetBaseContainer();
-    if (root != nullptr) {
-        root->RemoveOverlay(popup);
-        root->AddOverlay(popup);
-    }
-    overlayRoot = root;
-    shown = true;
-    list->ClearSelection();
-    list->SelectItem(0, false);
-    list->UpdateSize();
-    float x = 0;
-    float y = 0;
-    PopupPosition(x, y);
-    const float scale = UiScale();
-    const float height = std::min(list->GetMinSize().height, std::floor(400.0f * scale));
-    popup->SetRect({x, y, 500.0f * scale, height});
-    Event layout(kEventLayout, nullptr);
-    popup->HandleEvent(&layout);
-    list->ClearItemState(-1);
+    completion.Show(*editor);
 }
 
 void OrlinLangInterface::ClosePopup() {
-    if (popup != nullptr && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
-    overlayRoot = nullptr;
-    shown = false;
+    completion.Close();
 }
 
 void OrlinLangInterface::OnCursorMoved() {
     if (editor == nullptr) return;
     CheckTooltip();
-    if (shown) FollowCaret();
+    if (completion.IsShown()) FollowCaret();
 }
 
 void OrlinLangInterface::FollowCaret() {
@@ -385,51 +309,27 @@ void OrlinLangInterface::FollowCaret() {
         if (node != nullptr && node->tag == kTagSwitchNode && size_t(completionToken) + 1 < PositionedTokens())
             completionToken -= 1;
     }
-    const int64_t start = spans[size_t(completionToken) * 2];
-    const int64_t end = spans[size_t(completionToken) * 2 + 1];
-    const auto caret = int64_t(editor->GetCaret());
-    if (caret < start || caret > end + 1) {
+    completion.Follow(*editor, spans, completionToken, mode == 1, [this] { FollowMember(); });
+}
+
+// The member name the caret is on after a '.' or a case's space.
+void OrlinLangInterface::FollowMember() {
+    const INode* node = TokenNode(completionToken);
+    if (node == nullptr) return;
+    if (node->tag == kTagVarNode)
+        completion.SelectFirstStartingWith(Name(static_cast<const VarNode*>(node)->name));
+    else if (node->tag == kTagStringVarNode)
+        completion.SelectFirstStartingWith(Name(static_cast<const StringVarNode*>(node)->name));
+    else
         ClosePopup();
-        return;
-    }
-    std::string typed;
-    if (mode == 0) {
-        typed = editor->GetText().substr(size_t(start), size_t(end - start + 1));
-    } else {
-        const INode* node = TokenNode(completionToken);
-        if (node == nullptr) return;
-        if (node->tag == kTagVarNode) {
-            typed = Name(static_cast<const VarNode*>(node)->name);
-        } else if (node->tag == kTagStringVarNode) {
-            typed = Name(static_cast<const StringVarNode*>(node)->name);
-        } else {
-            ClosePopup();
-            return;
-        }
-    }
-    const std::vector<OrlinCompletionItem>& items = data->items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].name.compare(0, typed.size(), typed) != 0) continue;
-        list->SetSelection(int64_t(i));
-        return;
-    }
 }
 
 bool OrlinLangInterface::FilterEvent(Event* event) {
     if (!IsKeyEvent(event)) return true;
-    if ((event->key == kKeyUp || event->key == kKeyDown) && shown) {
-        data->forwarding = true;
-        list->HandleEvent(event);
-        data->forwarding = false;
-        return false;
-    }
-    if (event->key == kKeyEscape && shown) {
-        ClosePopup();
-        return false;
-    }
+    if (completion.TakeKey(event)) return false;
     if (event->key == kKeyTab) {
-        if (event->type == kEventKeyDown) return !shown;
-        if (event->type == kEventKeyUp && shown) {
+        if (event->type == kEventKeyDown) return !completion.IsShown();
+        if (event->type == kEventKeyUp && completion.IsShown()) {
             AcceptCompletion();
             return false;
         }
@@ -437,22 +337,12 @@ bool OrlinLangInterface::FilterEvent(Event* event) {
     return true;
 }
 
-void OrlinLangInterface::OnCompletionClicked() {
-    AcceptCompletion();
-    editor->RequestFocus();
-}
-
 void OrlinLangInterface::AcceptCompletion() {
-    if (list == nullptr || data == nullptr || !shown) return;
-    const int64_t selected = list->GetSelection();
-    if (selected < 0 || size_t(selected) >= data->items.size()) return;
-    const OrlinCompletionItem item = data->items[size_t(selected)];
+    const OrlinCompletionItem* chosen = data != nullptr ? data->At(completion.Selection()) : nullptr;
+    if (chosen == nullptr || !completion.IsShown()) return;
+    const OrlinCompletionItem item = *chosen;
     const std::string& text = editor->GetText();
-    const size_t caret = editor->GetCaret();
-    size_t start = caret;
-    if (caret > 0 && (IsLetter(static_cast<unsigned char>(text[caret - 1])) ||
-                      IsDigit(static_cast<unsigned char>(text[caret - 1]))))
-        start = WordStart(text, caret);
+    const size_t start = CompletedWordStart(text, editor->GetCaret());
     std::string insert = item.name;
     size_t caretAfter = std::string::npos;
     if (item.node != nullptr) {
@@ -481,14 +371,7 @@ void OrlinLangInterface::AcceptCompletion() {
         prefix.clear();
     }
     ClosePopup();
-    editor->ReplaceRange(start, caret, insert);
-    const uint64_t after = start + (caretAfter != std::string::npos ? caretAfter : insert.size());
-    TextCaret& first = editor->GetCarets().front();
-    first.position = first.selectionStart = first.selectionEnd = after;
-    editor->RebuildLines();
-    editor->SetNeedsLayout();
-    for (const std::function<void()>& listener : editor->changeListeners)
-        if (listener) listener();
+    ReplaceBeforeCaret(*editor, start, insert, caretAfter != std::string::npos ? caretAfter : insert.size());
 }
 
 // Signature tooltip.
@@ -560,7 +443,7 @@ void OrlinLangInterface::ShowTooltipText(const std::string& text) {
     tooltip->SetParent(root);
     float x = 0;
     float y = 0;
-    PopupPosition(x, y);
+    BelowCaret(*editor, x, y);
     tooltip->SetRect({x, y, 0, 0});
     tooltip->UpdateTooltipSize();
     if (tooltipRoot != root) root->AddOverlay(tooltip);
@@ -594,13 +477,7 @@ void OrlinLangInterface::CheckTooltip() {
 void OrlinLangInterface::Indent() {
     const int32_t line = editor->LogicalLineAt(editor->GetCaret());
     if (line <= 0) return;
-    const TextLine& previous = editor->GetLines()[size_t(line - 1)];
-    const std::string& text = editor->GetText();
-    size_t count = 0;
-    size_t i = size_t(previous.start);
-    const size_t end = std::min(text.size(), size_t(previous.start + previous.length));
-    for (; i < end && (text[i] == ' ' || text[i] == '\t'); ++i) count += text[i] == ' ' ? 1 : 2;
-    if (i < end && text[i] == '{') count += 2;
+    const size_t count = IndentAfter(editor->GetText(), editor->GetLines()[size_t(line - 1)]);
     const size_t caret = editor->GetCaret();
     editor->ReplaceRange(caret, caret, std::string(count, ' '));
     TextCaret& first = editor->GetCarets().front();
@@ -626,7 +503,5 @@ void OrlinLangInterface::Unindent() {
 }
 
 void OrlinLangInterface::Refresh() {
-    editor->SetNeedsLayout();
-    for (const std::function<void()>& listener : editor->changeListeners)
-        if (listener) listener();
+    NotifyTextChanged(*editor);
 }

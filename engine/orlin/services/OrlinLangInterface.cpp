@@ -9,12 +9,10 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/frontend/TypeAtTokenTable.h"
+#include "orlin/services/TokenSpans.h"
 #include "platform/Log.h"
-#include "platform/Utf8.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScriptEditor.h"
-#include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/Tooltip.h"
 
 #include "Token.h"
@@ -23,9 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t kDiagnosticStyle = 1;
-constexpr int32_t kUseHighlightStyle = 0;
 
 // Token types of the Orlin vocabulary that colouring tells apart.
 enum : size_t {
@@ -50,11 +45,6 @@ enum : size_t {
     kRegularCharInside = 110,
     kVerbatimInsideString = 114,
 };
-
-uint32_t SkinColour(const char* name) {
-    const Skin* skin = CurrentSkin();
-    return skin != nullptr ? skin->GetStyleColor(name) : 0;
-}
 
 bool IsStringType(size_t type) {
     return type == kRegex || type == kRegularStringStart || type == kVerbatimStringStart || type == kOneCharString ||
@@ -85,17 +75,15 @@ OrlinLangInterface::OrlinLangInterface(ScriptEditor* owner, bool blockMode, int3
     options.returnsValue = returnsValue;
 }
 
-// The editor is being destroyed too (it owns the service): only the roots
-// the popups were shown on are told.
 void OrlinLangInterface::SetActionPart(int32_t part, bool returnsValue) {
     options.actionPart = part;
     options.returnsValue = returnsValue;
 }
 
+// The editor is being destroyed too (it owns the service): only the root
+// the tooltip was shown on is told.
 OrlinLangInterface::~OrlinLangInterface() {
-    if (shown && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
     if (tooltipRoot != nullptr) tooltipRoot->RemoveOverlay(tooltip);
-    delete popup;
     delete tooltip;
 }
 
@@ -129,26 +117,11 @@ void OrlinLangInterface::ComputeSpans(const std::string& text) {
     spans.clear();
     const size_t count = build.TokenCount();
     if (text.empty() || count == 0) return;
-    std::vector<int32_t> starts;
-    starts.reserve(text.size() + 1);
-    const char* begin = text.data();
-    const char* pos = begin;
-    const char* end = begin + text.size();
-    while (pos < end) {
-        starts.push_back(int32_t(pos - begin));
-        const auto lead = static_cast<unsigned char>(*pos++);
-        DecodeUtf8Char(lead, pos, end);
-    }
-    starts.push_back(int32_t(text.size()));
+    const std::vector<int32_t> starts = CodePointStarts(text);
     spans.reserve(count * 2);
     for (size_t i = 0; i < count; ++i) {
         const antlr4::Token* token = build.TokenAt(i);
-        const size_t first = std::min(token->getStartIndex(), starts.size() - 1);
-        const size_t after = std::min(token->getStopIndex() + 1, starts.size() - 1);
-        const int32_t start = starts[first];
-        const int32_t last = std::max(start, starts[after] - 1);
-        spans.push_back(start);
-        spans.push_back(last);
+        AppendTokenSpan(spans, starts, token->getStartIndex(), token->getStopIndex());
     }
 }
 
@@ -192,10 +165,7 @@ void OrlinLangInterface::StoreUnit() {
 }
 
 void OrlinLangInterface::MarkDiagnostics() {
-    std::vector<TextAnnotation>& markers = editor->annotations;
-    // Only the diagnostics are this parse's: find hits and other marks of
-    // the editor's host stay.
-    std::erase_if(markers, [](const TextAnnotation& a) { return a.style == kDiagnosticStyle; });
+    ClearDiagnostics(*editor);
     const auto count = int32_t(PositionedTokens());
     if (count == 0) return;
     const uint32_t warning = SkinColour("warning");
@@ -210,11 +180,7 @@ void OrlinLangInterface::MarkDiagnostics() {
         marker.color = found.level == 1 ? error : warning;
         marker.style = kDiagnosticStyle;
         marker.text = found.message;
-        auto at = std::find_if(markers.begin(), markers.end(),
-                               [&](const TextAnnotation& a) { return a.start >= marker.start; });
-        if (at != markers.end() && at->style == kDiagnosticStyle && at->start == marker.start && at->end == marker.end)
-            continue;
-        markers.insert(at, std::move(marker));
+        InsertDiagnostic(*editor, std::move(marker));
     }
 }
 
@@ -242,29 +208,16 @@ const char* OrlinLangInterface::ClassOf(size_t token) const {
 }
 
 void OrlinLangInterface::Colour() {
-    editor->styleRegions.clear();
-    editor->styleRegions.reserve(PositionedTokens());
     std::lock_guard<std::mutex> hold(SyntaxTreeLock());
-    for (size_t i = 0; i < PositionedTokens(); ++i)
-        editor->styleRegions.push_back({uint64_t(spans[2 * i]), uint64_t(spans[2 * i + 1]) + 1, SkinColour(ClassOf(i))});
+    ColourTokens(*editor, spans, [this](size_t token) { return ClassOf(token); });
 }
 
 int32_t OrlinLangInterface::TokenAtOrAfter(int64_t position) const {
-    size_t low = 0;
-    size_t high = PositionedTokens();
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        if (spans[2 * middle + 1] < position)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < PositionedTokens() ? int32_t(low) : -1;
+    return SpanTokenAtOrAfter(spans, position);
 }
 
 int32_t OrlinLangInterface::TokenAt(int64_t position) const {
-    const int32_t token = TokenAtOrAfter(position);
-    return token >= 0 && spans[2 * size_t(token)] <= position ? token : -1;
+    return SpanTokenAt(spans, position);
 }
 
 INode* OrlinLangInterface::TokenNode(int32_t token) const {
@@ -272,25 +225,12 @@ INode* OrlinLangInterface::TokenNode(int32_t token) const {
 }
 
 void OrlinLangInterface::AddScopeMarker(const INode* node, uint32_t colour) {
-    const auto count = int32_t(PositionedTokens());
-    const SourceSpan& span = node->span;
-    if (span.firstToken < 0 || span.lastToken < span.firstToken || span.lastToken >= count) return;
-    TextAnnotation marker;
-    marker.start = uint64_t(spans[size_t(span.firstToken) * 2]);
-    marker.end = uint64_t(spans[size_t(span.lastToken) * 2 + 1]) + 1;
-    marker.color = colour;
-    marker.style = kUseHighlightStyle;
-    std::vector<TextAnnotation>& markers = editor->annotations;
-    auto at = std::find_if(markers.begin(), markers.end(), [&](const TextAnnotation& a) { return a.start > marker.start; });
-    markers.insert(at, std::move(marker));
+    MarkTokenRun(*editor, spans, node->span.firstToken, node->span.lastToken, colour);
 }
 
 std::string OrlinLangInterface::WordAt(int32_t position) {
     if (editor == nullptr) return {};
-    const uint32_t scope = SkinColour("scope");
-    std::vector<TextAnnotation>& markers = editor->annotations;
-    markers.erase(std::remove_if(markers.begin(), markers.end(), [&](const TextAnnotation& a) { return a.color == scope; }),
-                  markers.end());
+    const uint32_t scope = ClearScopeMarkers(*editor);
     const int32_t token = TokenAt(position);
     if (token < 0) return {};
     std::string name;

@@ -12,6 +12,7 @@
 // written, and indents after Enter and '}'.
 
 #include "orlin/services/AutocompleteData.h"
+#include "orlin/services/CompletionPopup.h"
 #include "orlin/services/OrlinUnitBuild.h"
 #include "ui/toolkit/LangInterface.h"
 
@@ -31,7 +32,6 @@ class Event;
 class INode;
 class ListBox;
 class ScriptEditor;
-class ScrollPane;
 class Tooltip;
 class bpType;
 
@@ -73,15 +73,15 @@ public:
     const OrlinUnitBuild& Build() const { return build; }
 
     // The completion list and the signature tooltip.
-    bool IsCompletionOpen() const { return shown; }
+    bool IsCompletionOpen() const { return completion.IsShown(); }
     const std::vector<OrlinCompletionItem>& CompletionItems() const;
     int64_t CompletionSelection() const;
-    ListBox* CompletionList() const { return list; }
+    ListBox* CompletionList() const { return completion.List(); }
     Tooltip* SignatureTooltip() const { return tooltip; }
     bool IsTooltipShown() const;
     // Inserts the selected item; nothing without a selection.
     void AcceptCompletion();
-    void OnCompletionClicked();
+    void OnCompletionClicked() { completion.Click(); }
 
 private:
     void ComputeSpans(const std::string& text);
@@ -101,6 +101,7 @@ private:
     void ShowPopup();
     void ClosePopup();
     void FollowCaret();
+    void FollowMember();
     void ShowSignature();
     void ShowTooltipText(const std::string& text);
     void HideTooltip();
@@ -108,7 +109,6 @@ private:
     void Indent();
     void Unindent();
     void Refresh();
-    void PopupPosition(float& x, float& y) const;
 
     ScriptEditor* editor;
     TTessarlineObject* object = nullptr;
@@ -124,12 +124,10 @@ private:
     std::vector<INode*> tokenNodes;
 
     // Completion state.
-    ScrollPane* popup = nullptr; // owns the list, which owns the data
-    ListBox* list = nullptr;
+    CompletionPopup completion;
+    // Owned by the list.
     AutocompleteData* data = nullptr;
     Tooltip* tooltip = nullptr;
-    bool shown = false;
-    BaseContainer* overlayRoot = nullptr;
     BaseContainer* tooltipRoot = nullptr;
     std::string prefix;
     int32_t mode = 0; // 0 a name, 1 a member
