@@ -226,14 +226,11 @@ bool AddShowTextOnClick(playertest::TWindowShot shot, const std::string& line) {
         return !TextRows(s, kRunsLeft, kRunsRight, kActionToolsTop, kActionToolsBottom).empty() &&
                TextRows(s, kActionRowsLeft, kNameRight, kPictureRowTop, kPictureRowBottom).empty();
     };
-    // The window the desktop's chooser closed over may take the first click
-    // for itself: the tab is clicked again until it shows.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        ClickAt(shot, kObjectActionsTabX, kObjectActionsTabY);
-        playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
-        shown = CaptureUntil(5000, tab, &shot);
-    }
+    // The first click after the desktop's chooser closed is the tab's: the
+    // window the chooser closed over gets its focus back with that click.
+    ClickAt(shot, kObjectActionsTabX, kObjectActionsTabY);
+    playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
+    const bool shown = CaptureUntil(10000, tab, &shot);
     demotest::SaveShot(shot, "newproject-actions-tab");
     if (!shown) return false;
     const int add = FirstLit(shot, kActionToolsLeft, kActionToolsRight, kActionToolsTop, kActionToolsBottom);
