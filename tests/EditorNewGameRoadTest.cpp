@@ -214,11 +214,11 @@ constexpr int kActionToolsLeft = 400, kActionToolsRight = 420, kActionToolsTop =
               kActionToolsBottom = 510;
 constexpr int kActionRowsLeft = 402, kActionRowsRight = 600, kActionRowsTop = 528, kActionRowsBottom = 552;
 constexpr int kRunsLeft = 604, kRunsRight = 680, kNameRight = 470;
-// The part's panel right of its list: the values of its "Character" row and
-// its text field below.
-constexpr int kPartValuesLeft = 864, kPartValuesRight = 960, kCharacterRowTop = 518,
-              kCharacterRowBottom = 536;
-constexpr int kLineX = 912, kLineY = 556, kLineTop = 540, kLineBottom = 600;
+// The part's panel under its list (the tab is too narrow for both side by
+// side): the values of its "Character" row and its text field below.
+constexpr int kPartValuesLeft = 684, kPartValuesRight = 960, kCharacterRowTop = 643,
+              kCharacterRowBottom = 662;
+constexpr int kLineX = 800, kLineY = 677, kLineTop = 666, kLineBottom = 700;
 constexpr int kPartToolsLeft = 604, kPartToolsRight = 620, kPartToolsTop = 563, kPartToolsBottom = 579;
 
 // The object's actions: a new one (a left click runs it at once) and in it
@@ -231,14 +231,11 @@ bool AddShowTextOnClick(playertest::TWindowShot shot, const std::string& line) {
         return !TextRows(s, kRunsLeft, kRunsRight, kActionToolsTop, kActionToolsBottom).empty() &&
                TextRows(s, kActionRowsLeft, kNameRight, kPictureRowTop, kPictureRowBottom).empty();
     };
-    // The window the desktop's chooser closed over may take the first click
-    // for itself: the tab is clicked again until it shows.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        ClickAt(shot, kObjectActionsTabX, kObjectActionsTabY);
-        playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
-        shown = CaptureUntil(5000, tab, &shot);
-    }
+    // The first click after the desktop's chooser closed is the tab's: the
+    // window the chooser closed over gets its focus back with that click.
+    ClickAt(shot, kObjectActionsTabX, kObjectActionsTabY);
+    playertest::PointInWindowTitled(kTitle, shot.width / 2, shot.height - 30);
+    const bool shown = CaptureUntil(10000, tab, &shot);
     demotest::SaveShot(shot, "newproject-actions-tab");
     if (!shown) return false;
     const int add = FirstLit(shot, kActionToolsLeft, kActionToolsRight, kActionToolsTop, kActionToolsBottom);

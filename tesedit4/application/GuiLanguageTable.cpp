@@ -72,10 +72,12 @@ bool ReadLanguageDocument(TXmlDocument& document) {
         if (GetLogLevel() >= 0) Log(0, L"Invalid root-element. Expected <language>.");
         return false;
     }
-    if (!root->first_attribute("name", 4, true)) return MissingAttribute(L"name");
+    const TXmlAttribute* name = root->first_attribute("name", 4, true);
+    if (!name) return MissingAttribute(L"name");
     // Read aside: a file that fails half way leaves the table as it was.
     GuiLanguageTable fresh;
     if (!ReadEntries(root, fresh)) return false;
+    fresh.SetName(std::string(name->value(), name->value_size()));
     GuiTexts() = std::move(fresh);
     return true;
 }
@@ -122,6 +124,7 @@ bool GuiLanguageTable::Erase(const std::string& key) {
 }
 
 void GuiLanguageTable::Clear() {
+    name.clear();
     for (auto& chain : m_buckets) chain.clear();
 }
 
@@ -170,6 +173,15 @@ void TranslateInterfaceClassNames() {
         const std::string key = item.GetString(xn::InterfaceClassName).c_str();
         item.SetName(TUtf8String(wxString::FromStdString(TranslateText(key))));
     }
+}
+
+void NameNewGameLanguage() {
+    TTessarline* data = GetTessarline();
+    const std::string& name = GuiTexts().Name();
+    if (data == nullptr || name.empty()) return;
+    TTesObjRef language = data->GetGameObject().GetLink(xn::GameStandardLanguage);
+    if (language.IsEmpty() || language.GetName().c_str()[0] != 0) return;
+    language.SetName(TUtf8String(wxString::FromStdString(name)));
 }
 
 void InstallLanguageLookup() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GuiLanguageTable {
@@ -23,7 +24,12 @@ public:
 
     static size_t BucketOf(const std::string& key);
 
+    // The language's own name, the file root's "name" ("English").
+    const std::string& Name() const { return name; }
+    void SetName(std::string text) { name = std::move(text); }
+
 private:
+    std::string name;
     struct TEntry {
         std::string key;
         std::string text;
@@ -47,6 +53,10 @@ void GetAllTextKeys(std::vector<std::string>& out);
 // The open project's interface classes take their built-in names ("#"-less
 // keys such as "MainInterface") in the interface language as their names.
 void TranslateInterfaceClassNames();
+// A new game's first language comes without a name, and the Game page's
+// default language and every text column would show it blank: unnamed, the
+// open project's standard language takes the interface language's name.
+void NameNewGameLanguage();
 
 // Makes tr (of the data layer and of the commands) use the table.
 void InstallLanguageLookup();

@@ -76,6 +76,7 @@ void TMainFrame::CreateNewGame(const wxString& chosen, bool useTemplate, std::fu
     // The first save writes the names the interface classes show, as every
     // later save does: saving again unchanged must give the same bytes.
     TranslateInterfaceClassNames();
+    NameNewGameLanguage();
     SaveGame(path, [this, continuation](bool saved) {
         if (saved) {
             if (TConfigFile* settings = GetEditorSettings()) AddToLastOpened(*settings, projectPath);

@@ -43,9 +43,9 @@ namespace {
 
 std::string Icon(const char* name) { return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg"); }
 
-void AddTool(Toolbar& bar, ToolbarType kind, const char* icon, const char* tip) {
+int32_t AddTool(Toolbar& bar, ToolbarType kind, const char* icon, const char* tip) {
     const std::string path = Icon(icon);
-    bar.AddTool(kind, path, path, tr(tip), 1, false);
+    return bar.AddTool(kind, path, path, tr(tip), 1, false);
 }
 
 wxString ContainerName(const TTesObjRef& container) {
@@ -125,7 +125,7 @@ Container* MakeCentre(const std::shared_ptr<ParticlePage>& page) {
     if (GetTessarline() != nullptr && filter.Parse(GetTessarline(), "\\eScenes"))
         page->scenes->SetObjFilter(&filter, 1, TTesObjRef(), false, false, false, "");
     bar->AddControl(page->scenes, 0, -1);
-    AddTool(*bar, kToolToggle, "toolbar/play16", "GraphToolPlayAnimations");
+    bar->ShowPressedLook(AddTool(*bar, kToolToggle, "toolbar/play16", "GraphToolPlayAnimations"));
     bar->AddControl(new EventLabelCtrl(*page->canvas, "CursorPositionChanged"), 1, -1);
     AddTool(*bar, kToolButton, "toolbar/zoomin", "ZoomInButton");
     AddTool(*bar, kToolButton, "toolbar/zoomoriginal", "ZoomOriginalButton");

@@ -213,6 +213,15 @@ void EditorActionPartProperties::CreateControls() {
     grid->AddAt(scriptPane, row++, 1, kGridFlag);
 }
 
+void EditorActionPartProperties::UpdateSize() {
+    TesEditor::UpdateSize();
+    // A flag's label ("In the background (the action goes on)") is longer
+    // than a narrow panel's column: it breaks into lines that end at the
+    // panel's edge.
+    for (IntRow& row : ints)
+        if (row.check->IsVisible()) row.check->SetWrapWidth(std::max(0.0f, width - row.check->x));
+}
+
 void EditorActionPartProperties::BuildIntRow(IntRow& row, int32_t field, int32_t which, int32_t radioCount,
                                              GridSizer* grid, int32_t gridRow, const char* key) {
     row.field = field;

@@ -66,6 +66,7 @@ public:
 
     void SetObject(const TTesObjRef& part) override;
     void UpdateControls() override;
+    void UpdateSize() override;
     void ShowParameters(const TTesObjRef& part);
     void SetWriteOnChange(bool on);
     // Gives the part the command and its initial parameters; continueGroup:

@@ -280,14 +280,20 @@ void EditorActionProperties::UpdateCommandAndItem() {
 }
 
 void EditorActionProperties::ApplyOrientation() {
-    const int32_t vertical = height > width ? 1 : 0;
+    // Side by side only where the part's panel keeps its width beside the
+    // list's least: a narrow page (the Scene page's action tab at 1366
+    // pixels) cut a Show text part's command and background flag off.
+    partEditor->Layout();
+    const float sideBySide =
+        listSide->GetMinSize().width + resizer->GetMinSize().width + partEditor->GetMinSize().width;
+    const int32_t vertical = height > width || width < sideBySide ? 1 : 0;
     outer->vertical = vertical;
     resizer->SetOrientation(vertical);
 }
 
 void EditorActionProperties::UpdateSize() {
-    TesEditor::UpdateSize();
     ApplyOrientation();
+    TesEditor::UpdateSize();
 }
 
 void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSelection) {

@@ -113,6 +113,9 @@ EditorObjectProperties::EditorObjectProperties(bool nameOnly) : nameOnly(nameOnl
     auto* centerRow = new AlignSizer(0);
     grid1.AddSizerAt(centerRow, 4, 1, kObjectCell);
     center = new TesSpinCtrl(-kCenterLimit, kCenterLimit, 0);
+    // Until the author or the picture's bottom sets it, a new object has no
+    // centre line: its -1 (which the build's scaling also leaves alone).
+    center->SetMinusOneUnset();
     centerRow->Add(center);
     centerButton = PickerButton("toolbar/selectcenter.png", "ObjectSelectCenterTip");
     centerButton->clickHandlers.push_back([this] { OnSelectCenterClick(); });

@@ -123,8 +123,9 @@ bool TesSpinCtrl::ShowField() {
         else if (type == kTypeFloat)
             SetValue(SpinValueOfField(link->object.GetFloat(link->field), GetDecimals()));
         UpdateText(true);
-        // A field never set holds -1; where the box admits no -1 that is no
-        // value the author gave, and the box stays empty.
-        if (type == kTypeInt && GetValue() == -1 && GetMinimum() > -1) SetText("");
+        // A field never set holds -1; where the box admits no -1, or the
+        // field's rules say so, that is no value the author gave, and the
+        // box stays empty.
+        if (type == kTypeInt && GetValue() == -1 && (GetMinimum() > -1 || minusOneUnset)) SetText("");
     });
 }

@@ -9,8 +9,9 @@
 // author's typing stays); losing the focus shows the field again. A typed
 // value outside the range, or a text that is no number, writes nothing:
 // the box takes the error look and the status line says why. An int field's
-// unset -1 shows as an empty box where the range admits no -1. Return and
-// Tab show the field's value as leaving the box does.
+// unset -1 shows as an empty box where the range admits no -1, or where the
+// field's rules make -1 its unset value (SetMinusOneUnset). Return and Tab
+// show the field's value as leaving the box does.
 
 #include "ui/toolkit/Spinner.h"
 #include "window/TesControl.h"
@@ -32,9 +33,13 @@ public:
     bool ApplyToData() override;
     bool UpdateFromData() override;
     bool ShowsError() const { return showsError; }
+    // The bound field's -1 is "not set" although the range admits it (a
+    // centre line above the picture is a value, -1 is none).
+    void SetMinusOneUnset() { minusOneUnset = true; }
 
 private:
     bool showsError = false;
+    bool minusOneUnset = false;
     // While a typed character or deletion is handled: its write joins the
     // typed entry.
     bool typing = false;

@@ -109,6 +109,10 @@ void SetEditorGlAttributes() {
 TesWindow::TesWindow() {
     SDL_SetHint("SDL_BORDERLESS_RESIZABLE_STYLE", "1");
     SDL_SetHint("SDL_BORDERLESS_WINDOWED_STYLE", "1");
+    // SDL drops a click that arrives with the window's focus: after the
+    // desktop's file chooser closes, the focus comes back with the pointer,
+    // and the author's first click on the editor did nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Attributes set after the context exists would change nothing.
     SetEditorGlAttributes();
     EditorScreenSize& size = ScreenSize();

@@ -61,6 +61,10 @@ int32_t Toolbar::AddTool(ToolbarType kind, const std::string& image, const std::
     return added.id;
 }
 
+void Toolbar::ShowPressedLook(int32_t id) {
+    if (ToolEntry* entry = Find(id)) entry->tool->SetSkinName("toggletool");
+}
+
 void Toolbar::AddSeparator() {
     bar->Add(new EmptySpace(10, 32), -1, 0);
     lastKind = kToolNone;

@@ -53,6 +53,9 @@ public:
     // Sets one tool's state without running handlers or touching its group.
     void CheckTool(int32_t id, bool check);
     Bitmap* GetTool(int32_t id) const;
+    // A toggle whose picture stays the same either way (play, mute) takes
+    // the skin's "toggletool" look, which marks it while it is pressed.
+    void ShowPressedLook(int32_t id);
     int32_t FindToolId(const Component* component) const;
     void DropTool(int32_t) {}
     void EnableLayout() { layoutEnabled = true; }

@@ -18,6 +18,8 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiDraw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -27,6 +29,8 @@ constexpr float kHomeWidth = 1200;
 constexpr float kHomeCentre = 600;
 constexpr float kDescriptionWidth = 500;
 constexpr int32_t kGameWorkspaceId = -1;
+constexpr float kTopSpace = 150;
+constexpr float kMiddleSpace = 130;
 
 // Switches to the Game page once the main frame loaded the project.
 void LoadAndShowGame(const wxString& path) {
@@ -85,7 +89,8 @@ std::string HomePage::RecentTime(const wxString& path) {
 HomePage::HomePage() : Container("home"), CssSkinnedObject(this) {
     auto* rows = new AlignSizer(1);
     SetSizer(rows);
-    rows->Add(new EmptySpace(int32_t(kUnsetSize), int32_t(150 * UiScale())), -1, 0);
+    topSpace = new EmptySpace(int32_t(kUnsetSize), int32_t(kTopSpace * UiScale()));
+    rows->Add(topSpace, -1, 0);
     logo = new Bitmap(SkinImagePath() + "../Home.png", "");
     logo->SetSkinName("home-logo");
     rows->Add(logo, -1, 0);
@@ -97,7 +102,8 @@ HomePage::HomePage() : Container("home"), CssSkinnedObject(this) {
                                       data != nullptr ? data->GetRevision() : 0));
     fileType->SetSkinName("version");
     rows->Add(fileType, -1, 0);
-    rows->Add(new EmptySpace(int32_t(kUnsetSize), int32_t(130 * UiScale())), -1, 0);
+    middleSpace = new EmptySpace(int32_t(kUnsetSize), int32_t(kMiddleSpace * UiScale()));
+    rows->Add(middleSpace, -1, 0);
     auto* columns = new AlignSizer(0);
     rows->AddSizer(columns, -1, 0);
     auto* left = new AlignSizer(1);
@@ -154,12 +160,49 @@ void HomePage::AddRecentEntries(AlignSizer& column, const TConfigFile* settings)
 void HomePage::UpdateSize() {
     width = kHomeWidth * UiScale();
     if (parent != nullptr) x = parent->width / 2 - width / 2;
+    FitSpaces();
     Container::UpdateSize();
     const int32_t d = logo->GetImageWidth() / 2;
     const float left = kHomeCentre * UiScale() - float(d);
     logo->SetRect({left, logo->y, float(logo->GetImageWidth()), logo->height});
     version->x = left;
     fileType->x = left;
+}
+
+void HomePage::FitSpaces() {
+    // The logo draws at its picture's size whatever its row gets. The action
+    // columns wrap their text, so they take any height, and the column
+    // sizer then splits what the fixed rows leave between them and the logo:
+    // on a short tab the logo's row got less than the picture and the lines
+    // below it landed on the picture. The empty rows give way until the
+    // columns' half is at least the logo's height; a tab shorter still lets
+    // the page run on past its bottom.
+    const float top = kTopSpace * UiScale();
+    const float middle = kMiddleSpace * UiScale();
+    const float logoHeight = MinHeight(*logo);
+    const float lines = MinHeight(*version) + MinHeight(*fileType) + PaddingHeight();
+    const float room = height - lines - 2 * logoHeight - 2;
+    const float kept = std::clamp(room / (top + middle), 0.0f, 1.0f);
+    SetSpaceHeight(*topSpace, std::floor(top * kept));
+    SetSpaceHeight(*middleSpace, std::floor(middle * kept));
+    if (room < 0) height -= room;
+}
+
+float HomePage::MinHeight(Component& row) {
+    row.Layout();
+    const float least = row.GetMinSize().height;
+    const CssSkinnedObject* skin = row.GetSkinned();
+    const float margins = skin != nullptr ? skin->marginTop + skin->marginBottom : 0.0f;
+    return least == kUnsetSize ? 0.0f : least + margins;
+}
+
+float HomePage::PaddingHeight() const {
+    return sizer->padding.top + sizer->padding.bottom;
+}
+
+void HomePage::SetSpaceHeight(EmptySpace& space, float spaceHeight) {
+    space.minSize.height = spaceHeight;
+    space.sizeHint.height = spaceHeight;
 }
 
 void HomePage::Draw() {

@@ -15,6 +15,7 @@
 
 class AlignSizer;
 class Bitmap;
+class EmptySpace;
 class Label;
 class TConfigFile;
 class wxString;
@@ -36,15 +37,23 @@ public:
 
     Label* GetVersion() const { return version; }
     Label* GetFileType() const { return fileType; }
+    Bitmap* GetLogo() const { return logo; }
     // The recent entries' name labels, most recent first.
     const std::vector<Label*>& GetRecentNames() const { return recentNames; }
 
 private:
+    EmptySpace* topSpace = nullptr;
+    EmptySpace* middleSpace = nullptr;
     Bitmap* logo = nullptr;
     Label* version = nullptr;
     Label* fileType = nullptr;
     std::vector<Label*> recentNames;
 
+    void FitSpaces();
+    static void SetSpaceHeight(EmptySpace& space, float spaceHeight);
+    // The row's least height with its skin margins (0 when it sets none).
+    static float MinHeight(Component& row);
+    float PaddingHeight() const;
     void AddRecentEntries(AlignSizer& column, const TConfigFile* settings);
 };
 

@@ -177,7 +177,8 @@ void FillToolbar(const std::shared_ptr<InterfacesPage>& page, Container* strip) 
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_graphics"), "#GraphicsTool", 0);
     bar.AddControl(strip, 1, -1);
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_objectpolygon"), "ShowResolution", 1);
-    AddPageTool(bar, kToolToggle, ToolIcon("toolbar/play16"), "GraphToolPlayAnimations", 1);
+    bar.ShowPressedLook(
+        AddPageTool(bar, kToolToggle, ToolIcon("toolbar/play16"), "GraphToolPlayAnimations", 1));
     bar.AddControl(new EventLabelCtrl(*page->canvas, "CursorPositionChanged"), 1, -1);
     AddPageTool(bar, kToolButton, ToolIcon("toolbar/zoomin"), "ZoomInButton", 1);
     AddPageTool(bar, kToolButton, ToolIcon("toolbar/zoomoriginal"), "ZoomOriginalButton", 1);

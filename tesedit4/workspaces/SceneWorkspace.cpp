@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 const char* const kSceneWorkspaceLayout =
@@ -151,9 +152,10 @@ void AddToolButtons(Toolbar& bar) {
 void AddViewButtons(Toolbar& bar, TToolBox& canvas, Container* strip) {
     bar.AddControl(strip, 1, -1);
     bar.AddControl(new EventLabelCtrl(canvas, "PositionChanged"), 1, -1);
-    AddTool(bar, kToolToggle, "toolbar/play16", "GraphToolPlayAnimations", 1);
-    AddTool(bar, kToolToggle, "toolbar/play16", "GraphToolPlayParticles", 1);
-    AddTool(bar, kToolToggle, "toolbar/mute", "Mute", 1);
+    for (const auto& [icon, tip] : {std::pair{"toolbar/play16", "GraphToolPlayAnimations"},
+                                    {"toolbar/play16", "GraphToolPlayParticles"},
+                                    {"toolbar/mute", "Mute"}})
+        bar.ShowPressedLook(AddTool(bar, kToolToggle, icon, tip, 1));
     bar.AddControl(new EventLabelCtrl(canvas, "CursorPositionChanged"), 1, -1);
     AddTool(bar, kToolButton, "toolbar/zoomin", "ZoomInButton", 1);
     AddTool(bar, kToolButton, "toolbar/zoomoriginal", "ZoomOriginalButton", 1);

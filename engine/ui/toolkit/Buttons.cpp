@@ -103,9 +103,36 @@ void CheckBox::Layout() {
     const UiSize size = GlyphControlSize(*this, label);
     sizeHint = size;
     minSize = size;
+    if (wrapWidth < 0 || font == nullptr) return;
+    minSize.width = std::min(minSize.width, std::max(wrapWidth, paddingLeft + paddingRight));
+    const float more = float(GetLineCount() - 1) * float(font->GetLineHeight());
+    minSize.height += more;
+    sizeHint.height += more;
+}
+
+void CheckBox::WrapLabel() {
+    const size_t before = lines.size();
+    lines.clear();
+    const float available = width - paddingLeft - paddingRight;
+    if (wrapWidth >= 0 && font != nullptr && width > 0 && float(font->TextWidth(label)) > available)
+        WrapTextLines(label, *font, true, int32_t(available), lines);
+    // The row's height follows the line count on the next arrangement.
+    if (lines.size() != before) SetNeedsLayout();
+}
+
+void CheckBox::SetWrapWidth(float pixels) {
+    if (pixels == wrapWidth) return;
+    wrapWidth = pixels;
+    SetNeedsLayout();
+}
+
+void CheckBox::UpdateSize() {
+    Component::UpdateSize();
+    WrapLabel();
 }
 
 bool CheckBox::InTextZone(int32_t px) {
+    if (!lines.empty()) return float(px) < width;
     return float(px) < paddingLeft + float(font->TextWidth(label));
 }
 
@@ -125,8 +152,16 @@ void CheckBox::Draw() {
     ApplyInheritedTextColor(parent, *font, 0);
     UseSkinTextColor(*this, *font);
     if (!font->IsLoaded()) return;
-    font->RenderString(rect.x + paddingLeft, rect.y + paddingTop, label, 1.0f, nullptr, false, nullptr,
-                       nullptr, 0, nullptr);
+    if (lines.empty()) {
+        font->RenderString(rect.x + paddingLeft, rect.y + paddingTop, label, 1.0f, nullptr, false, nullptr,
+                           nullptr, 0, nullptr);
+    }
+    const float step = float(font->GetLineHeight());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = label.substr(size_t(lines[i].offset), size_t(lines[i].length));
+        font->RenderString(rect.x + paddingLeft, rect.y + paddingTop + float(i) * step, line, 1.0f, nullptr,
+                           false, nullptr, nullptr, 0, nullptr);
+    }
     font->colour = font->previousColour;
 }
 

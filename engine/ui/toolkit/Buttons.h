@@ -9,6 +9,7 @@
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/TextLines.h"
 #include "ui/toolkit/Tooltip.h"
 
 #include <cstdint>
@@ -53,9 +54,15 @@ public:
     bool HandleEvent(Event* event) override;
     void Layout() override;
 
+    void UpdateSize() override;
+
     void SetLabel(const std::string& text) { label = text; }
     const std::string& GetLabel() const { return label; }
     bool IsPressed() const { return pressed; }
+    // The label breaks at blanks to keep the box within pixels (with its
+    // padding), which also bounds the box's least width; -1: one line.
+    void SetWrapWidth(float pixels);
+    size_t GetLineCount() const { return lines.empty() ? 1 : lines.size(); }
 
     std::vector<std::function<void(bool)>> changeHandlers;
     bool checked = false;
@@ -63,7 +70,12 @@ public:
 private:
     int32_t lastPointerX = 0;
     bool pressed = false;
+    float wrapWidth = -1;
     std::string label;
+    // The wrapped lines; empty while the label fits on one.
+    std::vector<LabelLine> lines;
+
+    void WrapLabel();
 
     // The check mark and the text, where clicks toggle.
     bool InTextZone(int32_t px);

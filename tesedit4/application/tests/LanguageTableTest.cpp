@@ -156,4 +156,25 @@ TEST_F(LanguageTableTest, TheInterfaceClassesAreNamedInTheInterfaceLanguage) {
     SetTessarline(nullptr);
 }
 
+// A new game's language is made without a name: it takes the interface
+// language's, and one the game already named (by a template) keeps its own.
+TEST_F(LanguageTableTest, ANewGamesUnnamedLanguageTakesTheInterfaceLanguagesName) {
+    TTessarlineGame root;
+    SetTessarline(&root);
+    ASSERT_TRUE(root.ResetToNewGame());
+    const auto standard = [&] { return root.GetGameObject().GetLink(xn::GameStandardLanguage); };
+    ASSERT_FALSE(standard().IsEmpty());
+    ASSERT_STREQ(standard().GetName().c_str(), "") << "the game's defaults leave it unnamed";
+    NameNewGameLanguage();
+    EXPECT_STREQ(standard().GetName().c_str(), "") << "no interface language loaded, no name to give";
+    ASSERT_TRUE(Load(Entry("X", "Ex"), "language name=\"Deutsch\""));
+    NameNewGameLanguage();
+    EXPECT_STREQ(standard().GetName().c_str(), "Deutsch");
+    ASSERT_TRUE(LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"));
+    EXPECT_EQ(GuiTexts().Name(), "English");
+    NameNewGameLanguage();
+    EXPECT_STREQ(standard().GetName().c_str(), "Deutsch") << "a named language keeps its name";
+    SetTessarline(nullptr);
+}
+
 } // namespace

@@ -113,6 +113,19 @@ TEST_F(ScenePanelsTest, ThePickersWriteThePickedPointToTheObjectOfTheClick) {
     }
 }
 
+// A new object has no centre line (-1) until its picture or the author sets
+// one: the box shows none, while a centre above the picture is a value.
+TEST_F(ScenePanelsTest, AnUnsetCentreLineShowsAnEmptyBox) {
+    auto* panel = Place(new EditorObjectProperties(false));
+    const TTesObjRef door = Child(eObjects, Scene("Garden"), xn::SceneObjects, "Door");
+    for (const auto& [stored, shown] : {std::pair{"-1", ""}, {"-20", "-20"}, {"240", "240"}}) {
+        Set(door, "ObjectCenter", stored);
+        panel->SetObject(TTesObjRef());
+        panel->SetObject(door);
+        EXPECT_EQ(panel->GetCenter()->GetText(), shown) << stored;
+    }
+}
+
 TEST_F(ScenePanelsTest, TheOperatorStoresItsIndexAndTheSpinsKeepTheirRanges) {
     auto* panel = Place(new EditorObjectProperties(false));
     const TTesObjRef door = Child(eObjects, Scene("Garden"), xn::SceneObjects, "Door");

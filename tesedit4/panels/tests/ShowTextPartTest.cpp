@@ -3,6 +3,7 @@
 // existed, with no way to make one), the typed line is the part's text in
 // the saved file, and the background flag is a labelled check box.
 
+#include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 #include "ActionEditorFixture.h"
 
 #include "datalayer/EditorLanguages.h"
@@ -64,6 +65,42 @@ TEST_F(ShowTextPartTest, TheLineIsTypedInThePartAndSavedAsItsText) {
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(std::string(records.front().text.c_str()), "Hello there");
     SetCurrentTextLanguage(TTesObjRef());
+}
+
+// On the Scene page's action tab at 1366 pixels the part's panel stands
+// under the parts' list, and its background flag's label breaks into lines
+// inside the panel instead of running past its edge ("In the backg").
+TEST_F(ShowTextPartTest, InANarrowPanelTheBackgroundFlagWrapsInsideIt) {
+    Skin skin;
+    skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
+    LoadSkin(skin);
+    TTesObjRef part = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
+    part.SetInt(xn::ActionPartCommand, 23, 0);
+    auto* panel = new EditorActionPartProperties;
+    root->AddChild(panel);
+    panel->SetObject(part);
+    DispatchLinkEvents();
+    const EditorActionPartProperties::IntRow& flag = panel->GetIntRow(0);
+    // The line count settles over the frames' layout passes.
+    const auto arrange = [&](float panelWidth) {
+        panel->SetRect({0, 0, panelWidth, 400});
+        for (int pass = 0; pass < 3; ++pass) {
+            panel->Layout();
+            panel->UpdateSize();
+        }
+    };
+    for (const float narrow : {250.0f, 363.0f}) {
+        arrange(narrow);
+        const UiRect box = flag.check->GetRect();
+        EXPECT_LE(box.x + box.width, narrow) << narrow;
+        EXPECT_GT(flag.check->GetLineCount(), 1u) << narrow;
+        EXPECT_LE(box.y + box.height, 400.0f) << narrow;
+    }
+    arrange(800);
+    EXPECT_EQ(flag.check->GetLineCount(), 1u) << "one line where it fits";
+    root->RemoveChild(panel);
+    delete panel;
+    LoadEmptySkin(skin);
 }
 
 } // namespace

@@ -232,17 +232,24 @@ TEST_F(FieldControlsTest, ASpinnerScalesAFloatFieldByItsDecimals) {
 
 // A new object's int field holds -1 until it is set. A box whose range
 // admits no -1 shows it empty (the Game page's "Min delay between text
-// skips" read "-1"); where -1 lies in the range it is a value and shows.
+// skips" read "-1"); where -1 lies in the range it is a value and shows,
+// unless the field's rules make it the unset value.
 TEST_F(FieldControlsTest, AnUnsetIntShowsAnEmptySpinnerWhereItsRangeAdmitsNoMinusOne) {
     struct Case {
         int32_t low, stored;
         const char* shown;
+        bool minusOneUnset = false;
     };
-    const Case cases[] = {{0, -1, ""}, {0, 0, "0"}, {0, 250, "250"}, {-100, -1, "-1"}, {1, -1, ""}};
+    // The last three: a field whose -1 means "not set" although the range
+    // holds negative values (an object's centre line).
+    const Case cases[] = {{0, -1, ""}, {0, 0, "0"},          {0, 250, "250"},        {-100, -1, "-1"},
+                          {1, -1, ""}, {-100, -1, "", true}, {-100, -5, "-5", true}, {-100, 0, "0", true}};
     for (const Case& c : cases) {
         Game().SetInt(xn::GameMinDelayBetweenTextSkips, c.stored, 0);
-        auto* spin = Add(new TesSpinCtrl(c.low, 99999, 0), Game(), xn::GameMinDelayBetweenTextSkips);
-        EXPECT_EQ(spin->GetText(), c.shown) << c.low << " " << c.stored;
+        auto* made = new TesSpinCtrl(c.low, 99999, 0);
+        if (c.minusOneUnset) made->SetMinusOneUnset();
+        auto* spin = Add(made, Game(), xn::GameMinDelayBetweenTextSkips);
+        EXPECT_EQ(spin->GetText(), c.shown) << c.low << " " << c.stored << " " << c.minusOneUnset;
         root->RemoveChild(spin);
         delete spin;
     }

@@ -4,9 +4,11 @@
 // centres itself in a narrower tab.
 
 #include "workspaces/HomePage.h"
+#include "PictureTestHost.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "platform/TConfigFile.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Label.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,26 @@ TEST_F(HomePageTest, ANarrowTabKeepsThePageWidthAndCentresIt) {
     Component* page = tab->GetChildren().front();
     EXPECT_EQ(page->width, 1200 * UiScale());
     EXPECT_EQ(page->x, 400 - page->width / 2);
+}
+
+// The logo draws at its picture's size: on a window as short as a 1366x768
+// screen's tab the lines under it must still start below the picture.
+TEST_F(HomePageTest, TheVersionLinesStayClearOfTheLogoOnAShortTab) {
+    PictureTestHost host(0, 1 << 20);
+    host.Install();
+    for (const float tabHeight : {1000.0f, 704.0f, 560.0f}) {
+        std::unique_ptr<Container> tab(CreateHomePage());
+        auto* page = static_cast<HomePage*>(tab->GetChildren().front());
+        // The test program has no skin folder beside it: the shipped logo.
+        page->GetLogo()->LoadImage(std::string(TES_SOURCE_DIR) + "/data/skins/2/Home.png", "");
+        ASSERT_GT(page->GetLogo()->GetImageHeight(), 0);
+        tab->SetRect({0, 0, 1366, tabHeight});
+        tab->UpdateSize();
+        const float logoBottom = page->GetLogo()->y + float(page->GetLogo()->GetImageHeight());
+        EXPECT_GE(page->GetVersion()->y, logoBottom) << "tab height " << tabHeight;
+        EXPECT_GE(page->GetFileType()->y, page->GetVersion()->y + page->GetVersion()->height)
+            << "tab height " << tabHeight;
+    }
 }
 
 } // namespace

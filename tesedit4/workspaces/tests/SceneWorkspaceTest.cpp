@@ -6,6 +6,7 @@
 // height; a dropped picture becomes an object in two undo steps.
 
 #include "workspaces/SceneWorkspace.h"
+#include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 
 #include "application/WorkspaceLayouts.h"
 #include "canvas/EditorAnimation.h"
@@ -216,6 +217,25 @@ TEST_F(SceneWorkspaceTest, AMenuShowsTheSavegameAreaToolAndAPlayableSceneHidesIt
     EXPECT_TRUE(Bar().GetTool(kSceneSavegameAreaTool)->IsVisible());
     SelectScene(Garden());
     EXPECT_FALSE(Bar().GetTool(kSceneSavegameAreaTool)->IsVisible());
+}
+
+// The play and mute toggles keep one picture pressed or not: in the shipped
+// skin their pressed state has a look of its own (it looked the same as
+// released), which a push button's does not need.
+TEST_F(SceneWorkspaceTest, ThePlaybackTogglesShowWhetherTheyArePressed) {
+    Skin skin;
+    skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
+    LoadSkin(skin);
+    Build();
+    const auto pressedLook = [&](int32_t id) {
+        Bitmap* tool = Bar().GetTool(id);
+        tool->ResolveSkin();
+        return tool->GetDeclarations() != nullptr && !tool->GetDeclarations()->down.empty();
+    };
+    for (const int32_t id : {kScenePlayAnimations, kScenePlayParticles, kSceneMute})
+        EXPECT_TRUE(pressedLook(id)) << id;
+    EXPECT_FALSE(pressedLook(kSceneZoomIn));
+    LoadEmptySkin(skin);
 }
 
 // The playback toggles of a new page show the states last chosen on any.
