@@ -277,12 +277,18 @@ MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size) {
 
 namespace {
 
+// A module's blocks grow from the first to the largest: most modules hold
+// one class's few functions, and a full-sized first block (128 KiB, past
+// the allocator's mapping threshold) was mapped, cleared and faulted in for
+// each class compiled.
+constexpr size_t kMirFirstOpBlock = 256;
 constexpr size_t kMirOpBlock = 4096;
 
 // Room for n operands that stay where they are until their module goes.
 MIR_op_t* NewOps(MIRModuleStore& store, size_t n) {
     if (n > store.opFree) {
-        const size_t size = std::max(n, kMirOpBlock);
+        const size_t doublings = std::min<size_t>(store.opBlocks.size(), 4);
+        const size_t size = std::max(n, std::min(kMirOpBlock, kMirFirstOpBlock << doublings));
         store.opBlocks.push_back(std::make_unique<MIR_op_t[]>(size));
         store.opNext = store.opBlocks.back().get();
         store.opFree = size;
