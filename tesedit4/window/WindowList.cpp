@@ -6,6 +6,7 @@
 #include "datalayer/LinkNotifications.h"
 #include "jobs/http/HttpTransfer.h"
 #include "platform/Clock.h"
+#include "platform/InputTakenSignal.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -100,6 +101,17 @@ private:
 };
 
 TesWindow* WindowSink::eventWindow = nullptr;
+
+// The tests' probe keys (platform/InputTakenSignal.h): noted, never
+// translated.
+bool IsInputProbe(const SDL_Event& event) {
+    if (!InputProbesWanted() || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;
+    const SDL_Scancode key = event.key.keysym.scancode;
+    if (key != SDL_SCANCODE_PAUSE && key != SDL_SCANCODE_HELP) return false;
+    if (event.type == SDL_KEYUP)
+        NoteInputProbe(key == SDL_SCANCODE_PAUSE ? InputProbe::Taken : InputProbe::Drawn);
+    return true;
+}
 
 bool IsSdlUserEvent(uint32_t type) {
     return type >= SDL_USEREVENT && type <= SDL_USEREVENT + 2;
@@ -206,11 +218,17 @@ bool WindowList::TranslatePending() {
             SDL_PushEvent(&event);
             return translated;
         }
+        if (IsInputProbe(event)) continue;
         translated = true;
         if (!IsDataRootBusy() && RunRemoteConsoleHook(event)) continue;
         TranslateEditorEvent(event, input, SDL_GetTicks(), sink);
     }
     return translated;
+}
+
+bool WindowList::AnyWindowChanged() const {
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const TesWindow* window) { return window->changed; });
 }
 
 void WindowList::MarkChanged() {
@@ -270,6 +288,7 @@ bool WindowList::RunPass() {
     }
     if (changed || IsDataRootBusy()) MarkChanged();
     if (!StepFrame()) PollTransfersWhenIdle();
+    AnswerProbesOnceDrawn();
     // Notifications wait while a worker holds the data root; those delivered
     // now change what the controls show in the next drawing.
     const bool notified = CountQueuedNotifications() > 0 && !IsDataRootBusy();
@@ -300,6 +319,20 @@ void WindowList::RunEventLoop() {
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     }
     SetPostedEventWaker(nullptr);
+}
+
+// A probe taken in this pass is answered once every window has drawn what
+// the inputs before it changed (a window in the background within its
+// 750 ms); what later notifications change the next passes draw, and a road
+// that waits for that polls for it. The one that waits for input to be
+// taken again, once no worker holds the project either.
+void WindowList::AnswerProbesOnceDrawn() {
+    if (!InputProbesPending() || AnyWindowChanged()) return;
+    // The drawn frame's requests to the X server go out before the answer:
+    // a capture right after it shows the frame.
+    SDL_PumpEvents();
+    AnswerInputProbes(InputProbe::Drawn);
+    if (!IsDataRootBusy()) AnswerInputProbes(InputProbe::Taken);
 }
 
 void WindowList::PollTransfersWhenIdle() {

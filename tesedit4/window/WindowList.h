@@ -69,6 +69,10 @@ private:
     uint64_t animationDue = 0;
     std::vector<std::function<bool()>> watches;
 
+    // True while a window waits for its next drawing.
+    bool AnyWindowChanged() const;
+    // Answers the tests' probes (platform/InputTakenSignal.h) once drawn.
+    void AnswerProbesOnceDrawn();
     // True when it translated any event.
     bool TranslatePending();
     void TakeAnimationRequest();

@@ -15,6 +15,7 @@
 #include "lua/LuaHooks.h"
 #include "lua/LuaState.h"
 #include "platform/Clock.h"
+#include "platform/InputTakenSignal.h"
 #include "render/renderer/WindowMode.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TCFont.h"
@@ -26,6 +27,16 @@
 #include <cmath>
 
 namespace {
+
+// The tests' probe keys (platform/InputTakenSignal.h): noted, never played.
+bool IsInputProbe(const SDL_Event& event) {
+    if (!InputProbesWanted() || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;
+    const SDL_Scancode key = event.key.keysym.scancode;
+    if (key != SDL_SCANCODE_PAUSE && key != SDL_SCANCODE_HELP) return false;
+    if (event.type == SDL_KEYUP)
+        NoteInputProbe(key == SDL_SCANCODE_PAUSE ? InputProbe::Taken : InputProbe::Drawn);
+    return true;
+}
 
 constexpr int kReturnKey = 13;
 
@@ -250,7 +261,12 @@ void RunFrame() {
     SDL_StartTextInput();
     SDL_PumpEvents();
     SDL_Event event;
+    bool probed = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (IsInputProbe(event)) {
+            probed = true;
+            continue;
+        }
         if (control.PassEventToVideo(event)) continue;
         // The console sees every event first; type 0 is a double click's
         // second release, which nobody else may take as a click.
@@ -264,6 +280,14 @@ void RunFrame() {
         VisibleFrame(state, control);
     else
         SDL_WaitEvent(nullptr);
+    // The inputs before the probe were handled in this frame, which has
+    // drawn what they changed.
+    if (probed) {
+        // The frame's requests to the X server go out before the answer.
+        SDL_PumpEvents();
+        AnswerInputProbes(InputProbe::Taken);
+        AnswerInputProbes(InputProbe::Drawn);
+    }
     if (state.running) return;
     if (control.IsVideoPlaying()) control.StopVideo();
     // A game that failed to load is no state to save settings from.

@@ -69,12 +69,11 @@ bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
     Display* display = xwindowsearch::OpenDisplayWithin(timeoutMs);
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     Window window = 0;
-    while (window == 0 && std::chrono::steady_clock::now() < until) {
-        window = FindWindowTitled(display, DefaultRootWindow(display), title);
-        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // Silent: a test asks as often whether a window has gone.
+    testwait::PollUntil(
+        timeoutMs,
+        [&] { return (window = FindWindowTitled(display, DefaultRootWindow(display), title)) != 0; }, 50);
     if (window != 0 && close) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -314,6 +313,11 @@ void SendModifier(Display* display, Window window, unsigned long keysym, bool do
 
 bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym) {
     return PressKeyWithModifiersInWindowTitled(title, keysym, 0);
+}
+
+bool SendKeyToWindowTitled(const std::string& title, unsigned long keysym) {
+    return WithWindowTitled(
+        title, [keysym](Display* display, Window window) { return SendKey(display, window, keysym, 0); });
 }
 
 bool PressKeyWithModifiersInWindowTitled(const std::string& title, unsigned long keysym, unsigned int modifiers) {

@@ -60,6 +60,9 @@ bool WheelWherePointerIsInWindowTitled(const std::string& title, bool down);
 // and releases the key of the X keysym there; false when there is no such
 // window.
 bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym);
+// The key pressed and released in the window as it stands: not raised,
+// not moved, whatever covers it left in place.
+bool SendKeyToWindowTitled(const std::string& title, unsigned long keysym);
 // The same with modifier keys held (X's state mask: ShiftMask 1, ControlMask
 // 4): each one's key goes down before the key and up after it.
 bool PressKeyWithModifiersInWindowTitled(const std::string& title, unsigned long keysym, unsigned int modifiers);

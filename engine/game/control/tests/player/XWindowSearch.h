@@ -4,7 +4,7 @@
 // drive windows through the X server. Xlib only; the callers include it in
 // their source files, never in a header of theirs.
 
-#include "platform/tests/TestDeadline.h"
+#include "platform/tests/TestWait.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,12 +18,10 @@ namespace xwindowsearch {
 // machine a private X server busy with a program starting there may refuse a
 // connection for a moment. Null when it never answered.
 inline Display* OpenDisplayWithin(int timeoutMs) {
-    const auto until = testdeadline::DeadlineIn(timeoutMs);
-    for (;;) {
-        if (Display* display = XOpenDisplay(nullptr)) return display;
-        if (std::chrono::steady_clock::now() >= until) return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    Display* display = nullptr;
+    testwait::WaitUntil(
+        "the X display", timeoutMs, [&display] { return (display = XOpenDisplay(nullptr)) != nullptr; }, 50);
+    return display;
 }
 
 // Other tests open and close windows on the same display meanwhile: a window
