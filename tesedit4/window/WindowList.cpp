@@ -323,11 +323,13 @@ void WindowList::RunEventLoop() {
 
 // A probe taken in this pass is answered once every window has drawn what
 // the inputs before it changed (a window in the background within its
-// 750 ms); what later notifications change the next passes draw, and a road
-// that waits for that polls for it. The one that waits for input to be
+// 750 ms) and no posted event waits; what later notifications change the
+// next passes draw, and a road that waits for that polls for it. The one that waits for input to be
 // taken again, once no worker holds the project either.
 void WindowList::AnswerProbesOnceDrawn() {
-    if (!InputProbesPending() || AnyWindowChanged()) return;
+    // A worker's post or a handler's own, delivered in the next pass, may
+    // still change what the inputs led to.
+    if (!InputProbesPending() || AnyWindowChanged() || WakePending().load()) return;
     // The drawn frame's requests to the X server go out before the answer:
     // a capture right after it shows the frame.
     SDL_PumpEvents();
