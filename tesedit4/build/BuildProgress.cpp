@@ -5,6 +5,7 @@
 #include "ui/toolkit/PostedEvents.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 std::atomic<EventHandler*> BuildProgressEventTarget{nullptr};
@@ -12,8 +13,11 @@ std::atomic<bool> BuildCancelRequested{false};
 
 namespace {
 
-uint32_t& LastSubPositionTick() {
-    static uint32_t tick = 0;
+// The time of the last step shown; empty lets the next step through
+// whatever the clock reads (a process only milliseconds old reads under the
+// throttle's span).
+std::optional<uint32_t>& LastSubPositionTick() {
+    static std::optional<uint32_t> tick;
     return tick;
 }
 
@@ -67,7 +71,7 @@ void PostBuildMainRange(int32_t range) {
 
 void PostBuildSubPosition(int32_t position) {
     const uint32_t now = uint32_t(GetTicksMs());
-    if (now - LastSubPositionTick() <= 15) return;
+    if (LastSubPositionTick().has_value() && now - *LastSubPositionTick() <= 15) return;
     LastSubPositionTick() = now;
     Post(kBuildSubPosition, position, 0);
 }
@@ -85,7 +89,7 @@ void PostBuildCancelled() {
 }
 
 void ResetBuildSubPositionTick() {
-    LastSubPositionTick() = 0;
+    LastSubPositionTick().reset();
 }
 
 void SetBuildReport(std::FILE* report) {
