@@ -22,6 +22,10 @@ CommandGroup::CommandGroup(const wxString& groupCaption) : caption(groupCaption)
     first = queue->CurrentIndex() + 1;
 }
 
+CommandGroup::CommandGroup(NamedAfterLast) : CommandGroup() {
+    namedAfterLast = true;
+}
+
 CommandGroup::~CommandGroup() {
     --OpenScopes();
     if (!outermost || joinsOpenGroup) return;
@@ -32,6 +36,7 @@ CommandGroup::~CommandGroup() {
     for (int32_t i = first; i <= last; ++i)
         queue->CommandAt(size_t(i))->SetMark(kMarkNone);
     TCommand* opening = queue->CommandAt(size_t(first));
+    if (namedAfterLast) caption = queue->CommandAt(size_t(last))->CommandCaption();
     if (!caption.IsEmpty()) opening->SetCallerCaption(caption);
     if (last == first) return;
     opening->SetMark(kMarkGroupStart);

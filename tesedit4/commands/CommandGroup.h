@@ -14,6 +14,10 @@ class CommandGroup {
 public:
     // The undo list shows the caption for the step (when not empty).
     explicit CommandGroup(const wxString& caption = wxString());
+    // The step reads as its last command reads: a deletion of several
+    // frames reads as its final removal.
+    enum NamedAfterLast { kNamedAfterLast };
+    explicit CommandGroup(NamedAfterLast);
     ~CommandGroup();
     CommandGroup(const CommandGroup&) = delete;
     CommandGroup& operator=(const CommandGroup&) = delete;
@@ -28,4 +32,5 @@ private:
     bool joinsOpenGroup = false;
     int32_t first = 0;
     wxString caption;
+    bool namedAfterLast = false;
 };

@@ -100,6 +100,26 @@ TEST_F(CommandGroupTest, OneCommandStaysAPlainStep) {
     EXPECT_EQ(Steps(), 1);
 }
 
+// The undo list labels a group by its opening command's caption.
+TEST_F(CommandGroupTest, AScopeNamedAfterItsLastCommandReadsAsThatCommand) {
+    {
+        CommandGroup group(CommandGroup::kNamedAfterLast);
+        ASSERT_TRUE(Edit(1));
+        ASSERT_TRUE(TEditCommand::SetValue(scene, xn::SceneIsMenu, TCommandValue::Bool(false)).Run());
+    }
+    const TCommand& last = *CommandQueue()->CommandAt(size_t(CommandQueue()->CurrentIndex()));
+    ASSERT_FALSE(last.CommandCaption().IsEmpty());
+    EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption(), last.CommandCaption());
+    EXPECT_TRUE(last.CallerCaption().IsEmpty());
+    EXPECT_EQ(Steps(), 1);
+    {
+        CommandGroup group(CommandGroup::kNamedAfterLast);
+        EXPECT_FALSE(Fail());
+    }
+    EXPECT_TRUE(CommandQueue()->CommandAt(0)->CallerCaption() == last.CommandCaption())
+        << "a scope in which nothing ran names no earlier command";
+}
+
 TEST_F(CommandGroupTest, AnEarlyReturnClosesTheScope) {
     const auto edit = [this](bool stop) {
         CommandGroup group(L"Edit");
