@@ -133,11 +133,10 @@ void EditorAnimation::OnAddFrameClick() {
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
     const int32_t before = FramesQueueCount();
     const TTesObjRef frame = CreatePropertyFrame(object, k);
-    const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
-    OpenFrameDialog(dialog, [this, frame, before, after, k](bool ok, const TSprite& sprite) {
-        OnAddFrameClosed(ok, sprite, frame, before, after, k);
+    OpenFrameDialog(dialog, [this, frame, before, k](bool ok, const TSprite& sprite) {
+        OnAddFrameClosed(ok, sprite, frame, before, k);
     });
 }
 
