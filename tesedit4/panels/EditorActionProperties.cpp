@@ -536,16 +536,18 @@ void EditorActionProperties::Paste() {
     if (action.IsEmpty()) return;
     selectNewPart = true;
     const TTesObjRef next = NextPart();
-    TScriptValue* result = nullptr;
-    if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
-                        kMarkGroupStart, wxString(), &result)) {
-        selectNewPart = false;
-        return;
+    TObjectVector pasted;
+    {
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        TScriptValue* result = nullptr;
+        if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts), kMarkNone,
+                            wxString(), &result)) {
+            selectNewPart = false;
+            return;
+        }
+        if (result != nullptr) pasted = result->GetObjectList();
+        for (const TTesObjRef& part : pasted) PlaceBefore(part, next);
     }
-    if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
-    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
-    for (const TTesObjRef& part : pasted) PlaceBefore(part, next);
-    CloseCommandGroup();
     DispatchLinkEvents();
     partList->ClearSelection();
     for (const TTesObjRef& part : pasted) {
@@ -558,16 +560,17 @@ void EditorActionProperties::DuplicateSelected() {
     const std::vector<TTesObjRef> sources = provider->GetSelectedObjects();
     if (sources.empty()) return;
     const TTesObjRef first = sources.front();
-    for (const TTesObjRef& source : sources) {
-        TScriptValue* result = nullptr;
-        if (!RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkGroupStart,
-                            wxString(), &result) ||
-            result == nullptr)
-            continue;
-        if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
-        PlaceBefore(result->GetObject(), first);
+    {
+        // One step for the whole selection, read as its first copy.
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        for (const TTesObjRef& source : sources) {
+            TScriptValue* result = nullptr;
+            if (RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkNone,
+                               wxString(), &result) &&
+                result != nullptr)
+                PlaceBefore(result->GetObject(), first);
+        }
     }
-    CloseCommandGroup();
     DispatchLinkEvents();
 }
 

@@ -102,7 +102,8 @@ TEST_F(CommandGroupTest, OneCommandStaysAPlainStep) {
 
 // The undo list labels a group by its opening command's caption.
 TEST_F(CommandGroupTest, AScopeNamedAfterItsFirstOrLastCommandReadsAsThatCommand) {
-    for (const CommandGroup::Naming naming : {CommandGroup::kNamedAfterFirst, CommandGroup::kNamedAfterLast}) {
+    for (const CommandGroup::Naming naming :
+         {CommandGroup::kNamedAfterFirst, CommandGroup::kNamedAfterLast}) {
         const size_t from = Queued();
         {
             CommandGroup group(naming);
