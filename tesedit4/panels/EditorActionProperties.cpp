@@ -67,12 +67,6 @@ wxString Formatted(const char* key, const wxString& value) {
     return wxString::FromStdString(text);
 }
 
-TCommand* NewestCommand() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->CurrentIndex() < 0) return nullptr;
-    return queue->CommandAt(size_t(queue->CurrentIndex()));
-}
-
 TObjectVector SortedParts(const TTesObjRef& action) {
     TObjectVector parts;
     if (!action.IsEmpty()) action.GetLinkObjects(xn::ActionActionParts, 1, parts);
@@ -540,13 +534,14 @@ void EditorActionProperties::Paste() {
     {
         CommandGroup group(CommandGroup::kNamedAfterFirst);
         TScriptValue* result = nullptr;
-        if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts), kMarkNone,
-                            wxString(), &result)) {
+        if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
+                            kMarkNone, wxString(), &result)) {
             selectNewPart = false;
             return;
         }
         if (result != nullptr) pasted = result->GetObjectList();
-        for (const TTesObjRef& part : pasted) PlaceBefore(part, next);
+        for (const TTesObjRef& part : pasted)
+            PlaceBefore(part, next);
     }
     DispatchLinkEvents();
     partList->ClearSelection();
