@@ -248,12 +248,8 @@ void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
     if (TCommand* start = queue != nullptr ? queue->FindOpenGroup() : nullptr)
         start->SetCallerCaption(start->CommandCaption());
     T3DModel* loaded = path.IsEmpty() ? nullptr : T3DModelCache::Get().GetOrLoad(path, outfit, true);
-    if (loaded == nullptr) {
-        // Left open, the group would swallow the author's next edits into
-        // this undo step.
-        CloseCommandGroup();
-        return;
-    }
+    // No model, no textures: the control's write closes the step.
+    if (loaded == nullptr) return;
     const std::vector<TPathString> textures = loaded->FindModelTextures();
     // Quoted one by one: a texture's file name may hold a quote.
     const TCommandValue list = TCommandValue::ListOf(
