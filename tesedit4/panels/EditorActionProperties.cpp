@@ -84,15 +84,6 @@ wxString SettingKey(const std::string& host) {
 
 } // namespace
 
-void FoldCommandsAfter(int32_t before) {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    const int32_t last = queue->CurrentIndex();
-    if (last <= before + 1) return;
-    for (int32_t i = before + 1; i <= last; ++i)
-        queue->CommandAt(size_t(i))->SetMark(i == before + 1 ? kMarkGroupStart : i == last ? kMarkGroupEnd : kMarkNone);
-}
-
 EditorActionProperties::EditorActionProperties(const std::string& host)
     : hostName(host), provider(std::make_unique<ActionPartListProvider>(*this)) {
     CreateLayout();
