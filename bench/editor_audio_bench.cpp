@@ -188,6 +188,17 @@ struct BenchMix : EditorBenchGame {
     }
 };
 
+// The linked-object list of a setValue command, as the page's store had it
+// built by hand.
+std::string LinkedObjectsText(const std::vector<TObjectId>& ids) {
+    std::string text;
+    for (const TObjectId& id : ids) {
+        if (!text.empty()) text += ',';
+        text += "'" + FormatIdPairUtf8(id) + "'";
+    }
+    return text;
+}
+
 // What the page's store amounts to without the page: the text and the two
 // commands of one step.
 bool StoreDirectly(const soundengine::AudioBus& bus, const TTesObjRef& object) {

@@ -19,10 +19,15 @@ The layers follow what each library uses, lowest first:
   calls the actions, objects and scenes every frame and they call it back
   for the game state, so the design is one layer split into five libraries;
 - the editor, one layer per folder (datalayer lowest).
+
+Above the editor's commands, a view edits only through the typed door: the
+check of scripts/command_texts.py runs here too.
 """
 import os
 import re
 import sys
+
+import command_texts
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -153,8 +158,14 @@ def main():
         print(e)
     if errors:
         print(f"{len(errors)} problem(s): declare an interface in the lower library instead.")
+    texts = command_texts.faults(ROOT)
+    for e in texts:
+        print(e)
+    if texts:
+        print(f"{len(texts)} command text(s) built or run outside the typed door.")
+    if errors or texts:
         return 1
-    print("layer check: all includes point down")
+    print("layer check: all includes point down, every view edits through the typed door")
     return 0
 
 

@@ -31,6 +31,7 @@ class SyncBusEditor;
 class TesLinkCtrl;
 class TesObjComboBox;
 class TesObjTreeCtrl;
+class TEditCommand;
 class TesPathCtrl;
 class wxString;
 struct AudioWorkspaceState;
@@ -143,11 +144,7 @@ void SetValueInGraph(soundengine::AudioBus* node, int32_t valueId, float x);
 // from the parsed text (either quote style).
 bool IsEqualizerSettings(const std::string& stored);
 
-// The linked-object list of a setValue command: each id pair quoted, joined
-// by commas, no spaces.
-std::string LinkedObjectsText(const std::vector<struct TObjectId>& ids);
-
 // Runs the commands of one change as one undo step: the first recorded one
 // opens the group and the last closes it; a failed one is logged by the
 // command layer and the rest still run. The number that succeeded.
-int32_t RunCommandGroup(const std::vector<wxString>& commands);
+int32_t RunCommandGroup(const std::vector<TEditCommand>& commands);

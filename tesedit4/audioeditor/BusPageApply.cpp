@@ -1,17 +1,14 @@
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/Fader.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesPathCtrl.h"
-#include "fieldcontrols/TesScriptCtrl.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/wxFileName.h"
 #include "platform/wxString.h"
@@ -60,16 +57,17 @@ void CopySwitch(const BusPageControls& page, soundengine::SwitchBus& switcher) {
 
 // A new file renames the sound after it; the rename heads the change's
 // commands so that one undo takes back the name with the settings.
-wxString SoundRename(const BusPageControls& page, soundengine::AudioSourceBus& source, const TTesObjRef& object) {
+void AddSoundRename(const BusPageControls& page, soundengine::AudioSourceBus& source,
+                    const TTesObjRef& object, std::vector<TEditCommand>& commands) {
     const std::string& chosen = page.path->GetPath();
-    if (wxString::FromStdString(chosen) == wxString::FromStdString(source.path)) return wxString();
+    if (wxString::FromStdString(chosen) == wxString::FromStdString(source.path)) return;
     source.path = chosen;
-    const wxString name = wxFileName::GetNameOnly(wxString::FromStdString(chosen));
-    return L"setName('" + ObjectIdText(object) + L"'," + QuoteLuaString(name) + L")";
+    commands.push_back(
+        TEditCommand::SetName(object, wxFileName::GetNameOnly(wxString::FromStdString(chosen))));
 }
 
 void CopyContainer(const BusPageControls& page, soundengine::AudioBus& bus, const TTesObjRef& object,
-                   std::vector<wxString>& commands) {
+                   std::vector<TEditCommand>& commands) {
     CopyStrip(page, bus.volume, bus.pitch, bus.pan, bus.lpf, bus.hpf);
     bus.looping = page.looping->checked;
     bus.loops = page.infinite->checked ? 0 : page.loopCount->GetValue();
@@ -78,10 +76,8 @@ void CopyContainer(const BusPageControls& page, soundengine::AudioBus& bus, cons
         generator->className = page.generatorClass->GetSelection() > 0 && item != nullptr ? item->text : "";
     }
     if (auto* random = dynamic_cast<soundengine::RandomBus*>(&bus)) CopyRandom(page, *random);
-    if (auto* source = dynamic_cast<soundengine::AudioSourceBus*>(&bus)) {
-        const wxString rename = SoundRename(page, *source, object);
-        if (!rename.IsEmpty()) commands.push_back(rename);
-    }
+    if (auto* source = dynamic_cast<soundengine::AudioSourceBus*>(&bus))
+        AddSoundRename(page, *source, object, commands);
     if (auto* switcher = dynamic_cast<soundengine::SwitchBus*>(&bus)) CopySwitch(page, *switcher);
 }
 
@@ -103,32 +99,18 @@ void CopyEqualizer(const BusPageControls& page, soundengine::AudioMixer& mixer) 
 
 } // namespace
 
-std::string LinkedObjectsText(const std::vector<TObjectId>& ids) {
-    std::string text;
-    for (const TObjectId& id : ids) {
-        if (!text.empty()) text += ',';
-        text += "'" + FormatIdPairUtf8(id) + "'";
-    }
-    return text;
-}
-
-int32_t RunCommandGroup(const std::vector<wxString>& commands) {
-    int32_t recorded = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const bool last = i + 1 == commands.size();
-        const int32_t mark = recorded == 0 ? (last ? kMarkNone : kMarkGroupStart) : (last ? kMarkGroupEnd : kMarkNone);
-        TCommandQueue* queue = CommandQueue();
-        const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
-        if (!ExecuteCommandString(commands[i], nullptr, mark, wxString())) continue;
-        if (queue != nullptr && queue->CurrentIndex() > before) ++recorded;
-    }
-    return recorded;
+int32_t RunCommandGroup(const std::vector<TEditCommand>& commands) {
+    CommandGroup group;
+    int32_t ran = 0;
+    for (const TEditCommand& command : commands)
+        if (command.Run()) ++ran;
+    return ran;
 }
 
 void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
     const TTesObjRef object = state.selectedObject;
     if (object.IsEmpty()) return;
-    std::vector<wxString> commands;
+    std::vector<TEditCommand> commands;
     std::string settings;
     std::vector<TObjectId> ids;
     if (state.busInstance) {
@@ -141,11 +123,10 @@ void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
         if (page.eq->IsVisible()) CopyEqualizer(page, mixer);
         mixer.WriteSettings(settings, ids);
     }
-    const wxString id = ObjectIdText(object);
-    const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
-    commands.push_back(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')");
-    commands.push_back(L"setValue(VAudioBusLinkedObjects,{" + wxString::FromStdString(LinkedObjectsText(ids)) + L"},'" +
-                       id + L"')");
+    commands.push_back(TEditCommand::SetValue(object, xn::AudioBusSettings,
+                                              TCommandValue::Text(wxString::FromStdString(settings))));
+    commands.push_back(TEditCommand::SetValue(object, xn::AudioBusLinkedObjects,
+                                              TCommandValue::ListOf(ids, TCommandValue::LinkId)));
     const bool renamed = commands.size() > 2;
     state.applying = true;
     RunCommandGroup(commands);

@@ -2,6 +2,7 @@
 // timeline with the playing animation.
 
 #include "canvas/EditorAnimation.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "animation/BonesSystem.h"
@@ -310,22 +311,14 @@ void EditorAnimation::ClearMirroredFrames(const TTesObjRef& object) {
     if (frames.empty() && object.GetListCount(xn::AnimationWalkSteps) == 0 &&
         object.GetListCount(xn::AnimationSprites) == 0)
         return;
-    bool opened = false;
-    const auto run = [&opened](const TEditCommand& command) {
-        const bool ran = command.Run(opened ? kMarkNone : kMarkGroupStart);
-        opened = opened || ran;
-    };
+    CommandGroup group(CommandGroup::kNamedAfterLast);
     // The lists have no empty value to clear to: each is set empty.
-    run(TEditCommand::SetValue(object, xn::AnimationWalkSteps, TCommandValue::List({})));
+    TEditCommand::SetValue(object, xn::AnimationWalkSteps, TCommandValue::List({})).Run();
     for (const TTesObjRef& frame : frames)
-        run(TEditCommand::DeleteObject(frame));
-    run(TEditCommand::ClearValue(object, xn::AnimationPropertyFrames));
+        TEditCommand::DeleteObject(frame).Run();
+    TEditCommand::ClearValue(object, xn::AnimationPropertyFrames).Run();
     for (int32_t i = object.GetListCount(xn::AnimationSprites) - 1; i >= 0; --i)
-        run(TEditCommand::RemoveValue(object, xn::AnimationSprites, i));
-    if (opened) CloseCommandGroup();
-    if (TCommandQueue* queue = CommandQueue())
-        if (TCommand* last = queue->CommandAt(size_t(queue->CurrentIndex())))
-            last->SetCallerCaption(last->CommandCaption());
+        TEditCommand::RemoveValue(object, xn::AnimationSprites, i).Run();
 }
 
 void EditorAnimation::BuildAnimation(const TTesObjRef& object) {

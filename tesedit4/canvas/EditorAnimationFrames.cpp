@@ -43,6 +43,24 @@ bool SetFrameIndex(const TTesObjRef& frame, int32_t index, int32_t mark, const w
         .Run(mark, caption);
 }
 
+// The frame's walk step, property frame and picture go; the property frames
+// after it move one place down.
+void DeleteFrame(const TTesObjRef& object, int32_t f) {
+    TFloatList steps;
+    object.GetFloats(xn::AnimationWalkSteps, steps);
+    if (f < int32_t(steps.size())) TEditCommand::RemoveValue(object, xn::AnimationWalkSteps, f).Run();
+    TObjectVector frames;
+    object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
+    for (const TTesObjRef& frame : frames) {
+        const int32_t index = frame.GetInt(xn::AnimationFrameIndex);
+        if (index == f)
+            TEditCommand::DeleteObject(frame).Run();
+        else if (index > f)
+            SetFrameIndex(frame, index - 1, kMarkNone, wxString());
+    }
+    TEditCommand::RemoveValue(object, xn::AnimationSprites, f).Run();
+}
+
 int32_t FramesQueueCount() {
     TCommandQueue* queue = CommandQueue();
     return queue != nullptr ? queue->CurrentIndex() + 1 : 0;
@@ -115,11 +133,10 @@ void EditorAnimation::OnAddFrameClick() {
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
     const int32_t before = FramesQueueCount();
     const TTesObjRef frame = CreatePropertyFrame(object, k);
-    const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
-    OpenFrameDialog(dialog, [this, frame, before, after, k](bool ok, const TSprite& sprite) {
-        OnAddFrameClosed(ok, sprite, frame, before, after, k);
+    OpenFrameDialog(dialog, [this, frame, before, k](bool ok, const TSprite& sprite) {
+        OnAddFrameClosed(ok, sprite, frame, before, k);
     });
 }
 
@@ -176,35 +193,10 @@ void EditorAnimation::OnDeleteFrameClick() {
     const TTesObjRef object = GetObject();
     std::vector<int32_t> doomed = timeline->GetSelectedFrames();
     std::reverse(doomed.begin(), doomed.end());
-    // One group for the whole deletion, opened by the first command that
-    // ran, so that a failing one never leaves a stray mark.
-    bool opened = false;
-    const auto run = [&opened](const TEditCommand& command) {
-        const bool ran = command.Run(opened ? kMarkNone : kMarkGroupStart);
-        opened = opened || ran;
-    };
-    for (const int32_t f : doomed) {
-        if (f < 0) continue;
-        TFloatList steps;
-        object.GetFloats(xn::AnimationWalkSteps, steps);
-        if (f < int32_t(steps.size())) run(TEditCommand::RemoveValue(object, xn::AnimationWalkSteps, f));
-        TObjectVector frames;
-        object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
-        for (const TTesObjRef& frame : frames) {
-            const int32_t index = frame.GetInt(xn::AnimationFrameIndex);
-            if (index == f)
-                run(TEditCommand::DeleteObject(frame));
-            else if (index > f)
-                opened = SetFrameIndex(frame, index - 1, opened ? kMarkNone : kMarkGroupStart, wxString()) ||
-                         opened;
-        }
-        run(TEditCommand::RemoveValue(object, xn::AnimationSprites, f));
-    }
-    if (opened) {
-        CloseCommandGroup();
-        if (TCommandQueue* queue = CommandQueue())
-            if (TCommand* last = queue->CommandAt(size_t(queue->CurrentIndex())))
-                if (last->Mark() == kMarkGroupEnd) last->SetCallerCaption(last->CommandCaption());
+    {
+        CommandGroup group(CommandGroup::kNamedAfterLast);
+        for (const int32_t f : doomed)
+            if (f >= 0) DeleteFrame(object, f);
     }
     DispatchLinkEvents();
 }

@@ -46,16 +46,6 @@ void UndoBackTo(int32_t count) {
         if (!CommandQueue()->Undo()) break;
 }
 
-// From the queue index on: plain members of the group, without caption.
-void Unmark(int32_t from) {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    for (size_t i = size_t(std::max(from, 0)); i < queue->Count(); ++i) {
-        queue->CommandAt(i)->SetMark(kMarkNone);
-        queue->CommandAt(i)->SetCallerCaption(wxString());
-    }
-}
-
 TEditCommand SpriteSet(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
     return TEditCommand::SetElement(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), index);
 }
@@ -205,41 +195,39 @@ void EditorAnimation::OnFramePositionChanged(const wxString& text) {
 // --- The add and edit dialogs' close ---
 
 void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame,
-                                       int32_t before, int32_t after, int32_t index) {
+                                       int32_t before, int32_t index) {
     if (!ok || frame.IsEmpty() || !CarriesSomething(frame)) UndoBackTo(before);
     if (!ok) {
         DispatchLinkEvents();
         return;
     }
-    if (ListsQueueCount() > before) Unmark(after);
-    // What is left of the creation keeps its group open.
-    bool pending = ListsQueueCount() > before;
+    AddFrameCommands(sprite, frame, before, index);
+    DispatchLinkEvents();
+    timeline->SetCurrentFrame(index);
+    GotoFrame(index);
+}
+
+void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& frame, int32_t before,
+                                       int32_t index) {
     const TTesObjRef object = GetObject();
+    // What is left of the creation and the dialog's edits join the step.
+    CommandGroup group(Captioned("CmdAddAnimationFrame%s", object), before);
     TObjectVector frames;
     object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
     for (const TTesObjRef& other : frames) {
         const int32_t g = other.GetInt(xn::AnimationFrameIndex);
         if (other == frame || g < index) continue;
-        TEditCommand::SetValue(other, xn::AnimationFrameIndex, TCommandValue::Int(g + 1))
-            .Run(pending ? kMarkNone : kMarkGroupStart);
-        pending = true;
+        TEditCommand::SetValue(other, xn::AnimationFrameIndex, TCommandValue::Int(g + 1)).Run();
     }
     const TTesObjRef played = animation != nullptr ? animation->GetAnimationRef() : object;
     TFloatList steps;
     played.GetFloats(xn::AnimationWalkSteps, steps);
-    if (!steps.empty() && index >= 0 && index < int32_t(steps.size())) {
+    if (!steps.empty() && index >= 0 && index < int32_t(steps.size()))
         TEditCommand::SetElement(object, xn::AnimationWalkSteps,
                                  TCommandValue::Int(played.GetParent().GetInt(xn::OutfitCharacterSpeed)),
                                  index)
-            .Run(pending ? kMarkNone : kMarkGroupStart);
-        pending = true;
-    }
-    const wxString caption = pending ? Captioned("CmdAddAnimationFrame%s", object) : wxString();
-    SpriteInsert(sprite, object, index).Run(kMarkNone, caption);
-    if (pending) CloseCommandGroup();
-    DispatchLinkEvents();
-    timeline->SetCurrentFrame(index);
-    GotoFrame(index);
+            .Run();
+    SpriteInsert(sprite, object, index).Run();
 }
 
 void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed,
@@ -250,19 +238,16 @@ void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TT
         return;
     }
     const bool dialogLeft = after < ListsQueueCount();
-    if (frame.IsEmpty() || !CarriesSomething(frame)) {
-        if (!existed || dialogLeft) UndoBackTo(before);
-        if (existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run(kMarkGroupStart);
-    } else if (existed && dialogLeft) {
-        CommandQueue()->CommandAt(size_t(after))->SetMark(kMarkGroupStart);
-    } else if (!existed) {
-        Unmark(after);
-    }
+    const bool empty = frame.IsEmpty() || !CarriesSomething(frame);
+    if (empty && (!existed || dialogLeft)) UndoBackTo(before);
     const TTesObjRef object = GetObject();
-    const bool grouped = ListsQueueCount() > before && CommandQueue()->FindOpenGroup() != nullptr;
-    SpriteSet(sprite, object, timeline->GetCurrentFrame())
-        .Run(kMarkNone, grouped ? Captioned("CmdEditAnimationFrame%s", object) : wxString());
-    if (grouped) CloseCommandGroup();
+    {
+        // What is left of the dialog's edits (and of a new frame's
+        // creation) joins the step.
+        CommandGroup group(Captioned("CmdEditAnimationFrame%s", object), before);
+        if (empty && existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run();
+        SpriteSet(sprite, object, timeline->GetCurrentFrame()).Run();
+    }
     DispatchLinkEvents();
 }
 

@@ -5,6 +5,7 @@
 #include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
 #include "canvas/paintbox/IPaintBox.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -28,12 +29,6 @@ namespace {
 constexpr int32_t kFirstPointerEvent = 5;
 constexpr int32_t kLastPointerEvent = 17;
 constexpr int32_t kEventPointerLeft = 15;
-
-wxString NewestCommandCaption() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->Count() == 0) return wxString();
-    return queue->CommandAt(queue->Count() - 1)->CommandCaption();
-}
 
 } // namespace
 
@@ -237,22 +232,21 @@ bool TGraphicsTool::CentreApplies(const GraphicsEntry& entry) const {
     return IsDefaultAnimation(entry, entry.animations[size_t(selectedAnimation)]);
 }
 
-bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre) {
+bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, int32_t& centre) {
     const size_t layer = size_t(selectedSprite);
     const int32_t field = layer < spriteFields.size() ? spriteFields[layer] : -1;
     const int32_t type = field > 0 ? entry.object.GetFieldType(field) : -1;
-    const int32_t mark = withCentre ? kMarkGroupStart : kMarkNone;
     bool ran = false;
     if (type == kTypeSprite) {
         TSprite sprite = entry.object.GetSprite(field);
         sprite.SetPosition(position);
-        ran = TEditCommand::SetValue(entry.object, field, TCommandValue::Sprite(sprite)).Run(mark);
+        ran = TEditCommand::SetValue(entry.object, field, TCommandValue::Sprite(sprite)).Run();
     } else if (type == kTypeLink) {
         const TTesObjRef linked = entry.object.GetLink(field);
         TSprite sprite = linked.GetSprite(xn::SpriteSprite);
         sprite.SetPosition(position);
         ran = !linked.IsEmpty() &&
-              TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(mark);
+              TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run();
     }
     TPictureIO& picture = *entry.sprites[layer];
     picture.SetPosition(position);
@@ -261,31 +255,30 @@ bool TGraphicsTool::CommitSprite(GraphicsEntry& entry, const wxPoint& position, 
     return ran;
 }
 
-bool TGraphicsTool::CommitAnimation(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre) {
+bool TGraphicsTool::CommitAnimation(GraphicsEntry& entry, const wxPoint& position, int32_t& centre) {
     TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
     const bool ran = TEditCommand::SetValue(animation.GetAnimationRef(), xn::AnimationPosition,
                                             TCommandValue::Point(position))
-                         .Run(withCentre ? kMarkGroupStart : kMarkNone);
+                         .Run();
     TPictureIO* first = animation.PositionFirstFrame();
     centre = position.y + (first != nullptr ? first->GetHeight() : 0);
     return ran;
 }
 
-// The move and the centre are one undo step, but only when the move ran:
-// a failed move opens no group, so no end mark can join older history.
+// The move and the centre are one undo step that reads as the move; a
+// failed move sets no centre.
 void TGraphicsTool::CommitMove(const wxPoint& position) {
     GraphicsEntry* entry = Selected();
     if (entry == nullptr || (selectedSprite < 0 && selectedAnimation < 0)) return;
     const bool withCentre = CentreApplies(*entry);
     ignoreNextChange = true;
     int32_t centre = position.y;
-    const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, withCentre, centre)
-                                         : CommitAnimation(*entry, position, withCentre, centre);
+    CommandGroup group(CommandGroup::kNamedAfterFirst);
+    const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, centre)
+                                         : CommitAnimation(*entry, position, centre);
     moved = false;
     if (!ran || !withCentre) return;
-    if (!TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre))
-             .Run(kMarkGroupEnd, NewestCommandCaption()))
-        CloseCommandGroup();
+    TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre)).Run();
 }
 
 void TGraphicsTool::NudgeSelection(int32_t dx, int32_t dy) {

@@ -224,8 +224,8 @@ private:
     void RenameAnimations(const TesLinkEvent& event);
     void ForwardToOwner(const TesLinkEvent& event);
     void UpdateLinkedSprites(const TesLinkEvent& event);
-    bool CommitSprite(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre);
-    bool CommitAnimation(GraphicsEntry& entry, const wxPoint& position, bool withCentre, int32_t& centre);
+    bool CommitSprite(GraphicsEntry& entry, const wxPoint& position, int32_t& centre);
+    bool CommitAnimation(GraphicsEntry& entry, const wxPoint& position, int32_t& centre);
     bool CentreApplies(const GraphicsEntry& entry) const;
     void WriteAnimationPosition(TEditableAnimation& animation, const wxPoint& position);
     GraphicsEntry* Selected() const;

@@ -6,6 +6,7 @@
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/TWaypointsTool.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -40,23 +41,9 @@ bool Run(const TEditCommand& command, int32_t mark, const wxString& caption = wx
     return command.Run(mark, caption, out);
 }
 
-// Marks of one command among count that form one edit.
-int32_t GroupMark(size_t index, size_t count) {
-    if (count < 2) return kMarkNone;
-    if (index == 0) return kMarkGroupStart;
-    return index + 1 == count ? kMarkGroupEnd : kMarkNone;
-}
-
 void RemoveFirst(TObjectVector& list, const TTesObjRef& item) {
     const auto at = std::find(list.begin(), list.end(), item);
     if (at != list.end()) list.erase(at);
-}
-
-// A group opened by a command that nothing follows: it stands alone.
-void UngroupNewestCommand() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->CurrentIndex() < 0) return;
-    queue->CommandAt(size_t(queue->CurrentIndex()))->SetMark(kMarkNone);
 }
 
 } // namespace
@@ -78,12 +65,10 @@ void TWaypointsTool::CommitPositions() {
         Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
             kMarkNone);
     } else {
-        std::vector<int32_t> valid;
+        CommandGroup group;
         for (int32_t i : selection)
-            if (i >= 0 && i < static_cast<int32_t>(positions.size())) valid.push_back(i);
-        for (size_t k = 0; k < valid.size(); ++k)
-            Run(PositionCommand(positions[size_t(valid[k])], pointObjects[size_t(valid[k])]),
-                GroupMark(k, valid.size()));
+            if (i >= 0 && i < static_cast<int32_t>(positions.size()))
+                Run(PositionCommand(positions[size_t(i)], pointObjects[size_t(i)]), kMarkNone);
     }
     scaleMap.Build(pointObjects);
     moved = false;
@@ -101,12 +86,10 @@ void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool p
         linksOfA.push_back(b);
         linksOfB.push_back(a);
     }
-    if (partOfAdd)
-        Run(RelationsCommand(linksOfA, a), kMarkNone);
-    else
-        Run(RelationsCommand(linksOfA, a), kMarkGroupStart,
-            SceneCaption("CmdWayPointLinkModified%s", object));
-    Run(RelationsCommand(linksOfB, b), kMarkGroupEnd);
+    // Part of an addition, the step is the addition's and so is its caption.
+    CommandGroup group(partOfAdd ? wxString() : SceneCaption("CmdWayPointLinkModified%s", object));
+    Run(RelationsCommand(linksOfA, a), kMarkNone);
+    Run(RelationsCommand(linksOfB, b), kMarkNone);
 }
 
 void TWaypointsTool::DeleteSelectedPoint() {
@@ -115,17 +98,17 @@ void TWaypointsTool::DeleteSelectedPoint() {
     const TTesObjRef deleted = pointObjects[size_t(selectedIndex)];
     TObjectVector neighbours;
     deleted.GetLinkedObjects(xn::PointRelations, neighbours);
-    bool grouped = false;
-    for (const TTesObjRef& neighbour : neighbours) {
-        TObjectVector links;
-        neighbour.GetLinkedObjects(xn::PointRelations, links);
-        links.erase(std::remove(links.begin(), links.end(), deleted), links.end());
-        Run(RelationsCommand(links, neighbour), grouped ? kMarkNone : kMarkGroupStart);
-        grouped = true;
+    {
+        CommandGroup group(SceneCaption("CmdWayPointDeleted%s", object));
+        for (const TTesObjRef& neighbour : neighbours) {
+            TObjectVector links;
+            neighbour.GetLinkedObjects(xn::PointRelations, links);
+            links.erase(std::remove(links.begin(), links.end(), deleted), links.end());
+            Run(RelationsCommand(links, neighbour), kMarkNone);
+        }
+        RemovePointAt(selectedIndex);
+        Run(TEditCommand::DeleteObject(deleted), kMarkNone);
     }
-    RemovePointAt(selectedIndex);
-    Run(TEditCommand::DeleteObject(deleted), grouped ? kMarkGroupEnd : kMarkNone,
-        SceneCaption("CmdWayPointDeleted%s", object));
     ignoreNextChange = false;
 }
 
@@ -133,15 +116,15 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
     const bool linked = HasSelectedPoint();
     if (linked && dragging) return;
     const TTesObjRef& system = object;
-    const wxString caption = SceneCaption("CmdWayPointAdded%s", system);
+    CommandGroup group(SceneCaption("CmdWayPointAdded%s", system));
     TScriptValue* result = nullptr;
-    if (!Run(TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints), kMarkGroupStart, caption,
+    if (!Run(TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints), kMarkNone, wxString(),
              &result) ||
         result == nullptr)
         return;
     const TTesObjRef added = result->GetObject();
     if (added.IsEmpty()) return;
-    Run(PositionCommand(p, added), linked ? kMarkNone : kMarkGroupEnd);
+    Run(PositionCommand(p, added), kMarkNone);
     if (linked) ToggleLink(pointObjects[size_t(selectedIndex)], added, true);
     const auto known = std::find(pointObjects.begin(), pointObjects.end(), added);
     if (known == pointObjects.end()) {
@@ -309,26 +292,28 @@ void TWaypointsTool::Copy() {
 void TWaypointsTool::Paste() {
     const TTessarline* data = GetTessarline();
     if (data == nullptr) return;
-    TScriptValue* result = nullptr;
-    if (!Run(TEditCommand::PasteObjects(ePoints, object, secondFieldId), kMarkGroupStart, wxString(),
-             &result) ||
-        result == nullptr)
-        return;
-    const TObjectVector pasted = result->GetObjectList();
+    TObjectVector pasted;
     int32_t left = kPasteStart, top = kPasteStart, right = 0, bottom = 0;
-    for (const TTesObjRef& point : pasted) {
-        const wxPoint at = point.GetPoint(xn::PointPosition);
-        left = std::min(left, at.x);
-        top = std::min(top, at.y);
-        right = std::max(right, at.x);
-        bottom = std::max(bottom, at.y);
+    {
+        CommandGroup group;
+        TScriptValue* result = nullptr;
+        if (!Run(TEditCommand::PasteObjects(ePoints, object, secondFieldId), kMarkNone, wxString(),
+                 &result) ||
+            result == nullptr)
+            return;
+        pasted = result->GetObjectList();
+        for (const TTesObjRef& point : pasted) {
+            const wxPoint at = point.GetPoint(xn::PointPosition);
+            left = std::min(left, at.x);
+            top = std::min(top, at.y);
+            right = std::max(right, at.x);
+            bottom = std::max(bottom, at.y);
+        }
+        for (const TTesObjRef& point : pasted) {
+            const wxPoint at = point.GetPoint(xn::PointPosition);
+            Run(PositionCommand(wxPoint(at.x - left, at.y - top), point), kMarkNone);
+        }
     }
-    for (size_t k = 0; k < pasted.size(); ++k) {
-        const wxPoint at = pasted[k].GetPoint(xn::PointPosition);
-        Run(PositionCommand(wxPoint(at.x - left, at.y - top), pasted[k]),
-            k + 1 == pasted.size() ? kMarkGroupEnd : kMarkNone);
-    }
-    if (pasted.empty()) UngroupNewestCommand();
     DispatchLinkEvents();
     rubberBand = TRect(0, 0, right - left, bottom - top);
     selection.clear();

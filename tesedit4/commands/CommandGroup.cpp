@@ -10,6 +10,17 @@ int32_t& OpenScopes() {
     return depth;
 }
 
+// The index of the start of a group with no end yet among the done
+// commands, or -1.
+int32_t OpenGroupStart(const TCommandQueue& queue) {
+    for (int32_t i = queue.CurrentIndex(); i >= 0; --i) {
+        const int32_t mark = queue.CommandAt(size_t(i))->Mark();
+        if (mark == kMarkGroupStart) return i;
+        if (mark == kMarkGroupEnd) return -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 CommandGroup::CommandGroup(const wxString& groupCaption) : caption(groupCaption) {
@@ -22,6 +33,19 @@ CommandGroup::CommandGroup(const wxString& groupCaption) : caption(groupCaption)
     first = queue->CurrentIndex() + 1;
 }
 
+CommandGroup::CommandGroup(const wxString& groupCaption, int32_t firstQueued) : CommandGroup(groupCaption) {
+    TCommandQueue* queue = CommandQueue();
+    if (!outermost || queue == nullptr || firstQueued < 0 || firstQueued >= first) return;
+    first = firstQueued;
+    const int32_t open = OpenGroupStart(*queue);
+    joinsOpenGroup = open >= 0 && open < first;
+}
+
+CommandGroup::CommandGroup(Naming groupNaming) : CommandGroup() {
+    namedAfterCommand = true;
+    naming = groupNaming;
+}
+
 CommandGroup::~CommandGroup() {
     --OpenScopes();
     if (!outermost || joinsOpenGroup) return;
@@ -32,6 +56,8 @@ CommandGroup::~CommandGroup() {
     for (int32_t i = first; i <= last; ++i)
         queue->CommandAt(size_t(i))->SetMark(kMarkNone);
     TCommand* opening = queue->CommandAt(size_t(first));
+    if (namedAfterCommand)
+        caption = queue->CommandAt(size_t(naming == kNamedAfterLast ? last : first))->CommandCaption();
     if (!caption.IsEmpty()) opening->SetCallerCaption(caption);
     if (last == first) return;
     opening->SetMark(kMarkGroupStart);

@@ -14,6 +14,14 @@ class CommandGroup {
 public:
     // The undo list shows the caption for the step (when not empty).
     explicit CommandGroup(const wxString& caption = wxString());
+    // The step reads as its first or its last command reads: a new row
+    // as its creation, a deletion of several frames as its final removal.
+    enum Naming { kNamedAfterFirst, kNamedAfterLast };
+    explicit CommandGroup(Naming naming);
+    // The commands queued from the queue index firstQueued on, run before
+    // the scope opened (a dialog's, while it was open), are the scope's
+    // too: a group they opened is the scope's to close.
+    CommandGroup(const wxString& caption, int32_t firstQueued);
     ~CommandGroup();
     CommandGroup(const CommandGroup&) = delete;
     CommandGroup& operator=(const CommandGroup&) = delete;
@@ -28,4 +36,6 @@ private:
     bool joinsOpenGroup = false;
     int32_t first = 0;
     wxString caption;
+    bool namedAfterCommand = false;
+    Naming naming = kNamedAfterFirst;
 };

@@ -178,6 +178,10 @@ TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent,
                         L"createObject(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) + L")");
 }
 
+TEditCommand TEditCommand::CreateObject(int32_t table) {
+    return TEditCommand(false, L"createObject(" + Table(table) + L")");
+}
+
 TEditCommand TEditCommand::PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field) {
     return TEditCommand(false,
                         L"pasteObjects(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) + L")");

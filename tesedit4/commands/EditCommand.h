@@ -73,6 +73,8 @@ public:
     static TEditCommand RemoveValue(const TTesObjRef& object, int32_t field, int32_t index,
                                     bool flush = false);
     static TEditCommand CreateObject(int32_t table, const TTesObjRef& parent, int32_t field);
+    // A table's object on its own, owned by nothing.
+    static TEditCommand CreateObject(int32_t table);
     static TEditCommand PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field);
     static TEditCommand PasteObjectsFromString(int32_t table, const wxString& text, const TTesObjRef& parent,
                                                int32_t field);

@@ -1,10 +1,10 @@
 #include "componenteditors/ParticleSystemText.h"
 
 #include "animation/particles/ParticleNode.h"
+#include "commands/EditCommand.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
-#include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/EngineUserdata.h"
-#include "lua/ObjectReferences.h"
 #include "lua/ParticleBindings.h"
 #include "platform/wxString.h"
 
@@ -123,10 +123,9 @@ std::string ParticleSystemText(const ParticleNode& system) {
     return text;
 }
 
-wxString ParticleStoreCommand(const ParticleNode& system, const TTesObjRef& container) {
-    const std::string escaped = EscapeLuaString(ParticleSystemText(system));
-    return L"setValue(VParticleContainerSettings,'" + wxString::FromUtf8(escaped.data(), escaped.size()) + L"','" +
-           ObjectIdText(container) + L"')";
+TEditCommand ParticleStoreCommand(const ParticleNode& system, const TTesObjRef& container) {
+    return TEditCommand::SetValue(container, xn::ParticleContainerSettings,
+                                  TCommandValue::Text(wxString::FromStdString(ParticleSystemText(system))));
 }
 
 std::string SwitchEmitterTypeText(const std::string& text, int32_t index) {

@@ -13,6 +13,7 @@
 
 struct lua_State;
 class ParticleNode;
+class TEditCommand;
 class TTesObjRef;
 class wxString;
 
@@ -39,7 +40,7 @@ std::unique_ptr<ParticleNode> BuildParticleSystem(lua_State* state, const std::s
 // The system's own text with every backslash of a path turned into "/".
 std::string ParticleSystemText(const ParticleNode& system);
 // The undoable command that stores the system's text in the container.
-wxString ParticleStoreCommand(const ParticleNode& system, const TTesObjRef& container);
+TEditCommand ParticleStoreCommand(const ParticleNode& system, const TTesObjRef& container);
 // The text with its first emitterType replaced by the type of the index
 // (0 point, 1 line, 2 square, 3 box, 4 circle, 5 image; others empty).
 std::string SwitchEmitterTypeText(const std::string& text, int32_t index);

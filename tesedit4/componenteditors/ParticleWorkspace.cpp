@@ -4,6 +4,7 @@
 #include "application/EditorUiScale.h"
 #include "canvas/TObjectsTool.h"
 #include "canvas/TToolBox.h"
+#include "commands/EditCommand.h"
 #include "componenteditors/ParticlePreview.h"
 #include "componenteditors/ParticleSystemText.h"
 #include "data/schema/GameTables.h"
@@ -15,9 +16,8 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/EventLabelCtrl.h"
-#include "lua/CommandSystem.h"
-#include "lua/LuaState.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
+#include "lua/LuaState.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -205,9 +205,9 @@ void SaveParticleSettings(ParticlePage& page) {
     if (page.system == nullptr || page.selected.IsEmpty()) return;
     // Storing the text the container holds already is no new undo step.
     if (ParticleSystemText(*page.system) == page.selected.GetString(xn::ParticleContainerSettings).c_str()) return;
-    const wxString command = ParticleStoreCommand(*page.system, page.selected);
+    const TEditCommand command = ParticleStoreCommand(*page.system, page.selected);
     page.saving = true;
-    ExecuteCommandString(command, nullptr, 0, wxString());
+    command.Run();
     DispatchLinkEvents();
     page.saving = false;
 }

@@ -1,6 +1,8 @@
 #include "fieldcontrols/TesObjLinksCtrl.h"
 
+#include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineClipboard.h"
 #include "data/store/TTessarline.h"
@@ -62,28 +64,6 @@ wxString QuotedIds(const std::vector<TTesObjRef>& objects) {
 
 void ReadValueSetting(const std::string& text, int32_t& op, int32_t& number) {
     if (std::sscanf(text.c_str(), "%d,%d", &op, &number) != 2) op = number = 0;
-}
-
-std::string DoubleQuotedLuaLiteral(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\%03u", unsigned(c));
-                out += escaped;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
 }
 
 TesObjLinksCtrl::TesObjLinksCtrl()
@@ -474,28 +454,18 @@ bool TesObjLinksCtrl::ApplyToData() {
         RebuildTexts();
         return true;
     }
+    // One undo step, with whatever the after-write hook adds, so a redo
+    // restores all of it.
+    CommandGroup group;
     writing = true;
-    const wxString id = ObjectIdText(link->object);
-    std::vector<wxString> commands;
-    commands.push_back(L"setValue(V" + GetFieldName(link->field) + L"," + QuotedIds(links) + L",'" + id + L"')");
-    if (negateField != -1) {
-        wxString flags = L"{";
-        for (size_t i = 0; i < negateFlags.size(); ++i) flags += wxString(i > 0 ? L"," : L"") + (negateFlags[i] ? L"true" : L"false");
-        commands.push_back(L"setValue(V" + GetFieldName(negateField) + L"," + flags + L"},'" + id + L"')");
-    }
+    const TTesObjRef& object = link->object;
+    TEditCommand::SetValue(object, link->field, TCommandValue::ListOf(links, TCommandValue::Link)).Run();
+    if (negateField != -1)
+        TEditCommand::SetValue(object, negateField, TCommandValue::ListOf(negateFlags, TCommandValue::Bool))
+            .Run();
     if (IsConditionList()) {
-        std::string literals;
-        for (size_t i = 0; i < settings.size(); ++i) literals += (i > 0 ? "," : "") + DoubleQuotedLuaLiteral(settings[i].c_str());
-        commands.push_back(L"setValue(V" + GetFieldName(kConditionSettings) + L",{" + wxString::FromStdString(literals) +
-                           L"},'" + id + L"')");
-    }
-    // One undo step: a lone command stands alone, several open a group, go
-    // on inside it and the last closes it, so a redo restores all of them.
-    for (size_t i = 0; i < commands.size(); ++i) {
-        int32_t mark = kMarkNone;
-        if (commands.size() > 1) mark = i == 0 ? kMarkGroupStart : (i + 1 == commands.size() ? kMarkGroupEnd : kMarkNone);
-        if (commands.size() == 1 && afterWrite) mark = kMarkGroupStart;
-        RunCommandText(commands[i], nullptr, mark, L"");
+        const auto text = [](const TUtf8String& setting) { return TCommandValue::Text(setting.ToWx()); };
+        TEditCommand::SetValue(object, kConditionSettings, TCommandValue::ListOf(settings, text)).Run();
     }
     writing = false;
     if (afterWrite) afterWrite(GetObject());

@@ -33,8 +33,6 @@ class Toolbar;
 extern const char* const kConditionOperators[6];
 // "%d,%d": operator index and number; 0 and 0 when the text does not match.
 void ReadValueSetting(const std::string& text, int32_t& op, int32_t& number);
-// A double-quoted Lua literal that reads back as exactly the text.
-std::string DoubleQuotedLuaLiteral(const std::string& text);
 
 class TesObjLinksCtrl : public TesPanelCtrlBase, public DataProvider, public ObjectAtPointSource {
 public:

@@ -139,6 +139,9 @@ public:
     std::vector<std::function<void(const TTesObjRef&)>> onObjectSelected;
 
 private:
+    // The new row's object with its template's values, one step; empty when
+    // none was made.
+    TTesObjRef CreateWithTemplate(const TTesObjFilter* templateFilter);
     TesObjectList* panel = nullptr;
     TTesObjFilter* filter = nullptr;
     TTesObjFilter* subFilter = nullptr;

@@ -26,18 +26,17 @@
 
 namespace {
 
-// A creating, pasting or duplicating command: opens a group and names its
-// own undo step. The result is null unless the command queued itself.
+// A creating, pasting or duplicating command, run inside the caller's
+// group scope named after it. The result is null unless the command queued
+// itself.
 bool RunOpeningCommand(const TEditCommand& command, TScriptValue*& result) {
     TCommandQueue* queue = CommandQueue();
     // The position, not the count: a new command first drops the undone ones.
     const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
     result = nullptr;
     TScriptValue* value = nullptr;
-    if (!command.Run(kMarkGroupStart, wxString(), &value)) return false;
+    if (!command.Run(kMarkNone, wxString(), &value)) return false;
     if (queue == nullptr || queue->CurrentIndex() <= before) return true;
-    TCommand* newest = queue->CommandAt(size_t(queue->CurrentIndex()));
-    newest->SetCallerCaption(newest->CommandCaption());
     result = value;
     return true;
 }
@@ -130,11 +129,18 @@ void TesObjListCtrl::DropTemplateMenu() {
 
 void TesObjListCtrl::CreateObject(const TTesObjFilter* templateFilter) {
     if (!Bound()) return;
+    const TTesObjRef created = CreateWithTemplate(templateFilter);
+    DispatchLinkEvents();
+    if (SelectObject(created)) StartEditing();
+}
+
+TTesObjRef TesObjListCtrl::CreateWithTemplate(const TTesObjFilter* templateFilter) {
     const TTesObjRef mark = InsertionMark();
+    CommandGroup group(CommandGroup::kNamedAfterFirst);
     TScriptValue* result = nullptr;
     if (!RunOpeningCommand(TEditCommand::CreateObject(filter->TargetTable(), parentObject, parentField),
                            result))
-        return;
+        return TTesObjRef();
     const TTesObjRef created = result != nullptr ? result->GetObject() : TTesObjRef();
     if (templateFilter != nullptr) {
         for (const TObjFilterCondition& condition : templateFilter->Last()->conditions) {
@@ -148,9 +154,7 @@ void TesObjListCtrl::CreateObject(const TTesObjFilter* templateFilter) {
     }
     PlaceAfterMark(created, mark);
     if (createCallback) createCallback(created, -1, 0);
-    CloseCommandGroup();
-    DispatchLinkEvents();
-    if (SelectObject(created)) StartEditing();
+    return created;
 }
 
 void TesObjListCtrl::OnDelete() {
@@ -231,8 +235,8 @@ void TesObjListCtrl::SetItemText(int64_t index, const std::string& text) {
     // name, and the failure would reach the log.
     if (text == items[size_t(index)].GetName().c_str()) return;
     const wxString name = wxString::FromUtf8(text.data(), text.size());
-    TEditCommand::SetName(items[size_t(index)], name).Run(kMarkGroupStart);
-    CloseCommandGroup();
+    CommandGroup group;
+    TEditCommand::SetName(items[size_t(index)], name).Run();
 }
 
 void TesObjListCtrl::MoveUp() {
@@ -331,12 +335,15 @@ void TesObjListCtrl::SelectRowsOf(const TObjectVector& objects) {
 
 bool TesObjListCtrl::RunPaste(const TEditCommand& command) {
     const TTesObjRef mark = InsertionMark();
-    TScriptValue* result = nullptr;
-    if (!RunOpeningCommand(command, result)) return false;
-    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
-    for (const TTesObjRef& object : pasted)
-        PlaceAfterMark(object, mark);
-    CloseCommandGroup();
+    TObjectVector pasted;
+    {
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        TScriptValue* result = nullptr;
+        if (!RunOpeningCommand(command, result)) return false;
+        if (result != nullptr) pasted = result->GetObjectList();
+        for (const TTesObjRef& object : pasted)
+            PlaceAfterMark(object, mark);
+    }
     DispatchLinkEvents();
     SelectRowsOf(pasted);
     return true;
@@ -362,11 +369,11 @@ void TesObjListCtrl::Duplicate() {
     const TTesObjRef original = items[size_t(currentIndex)];
     if (original.IsEmpty()) return;
     const TTesObjRef mark = InsertionMark();
+    CommandGroup group(CommandGroup::kNamedAfterFirst);
     TScriptValue* result = nullptr;
     if (!RunOpeningCommand(TEditCommand::DuplicateObject(original, original.GetName().ToWx()), result))
         return;
     PlaceAfterMark(result != nullptr ? result->GetObject() : TTesObjRef(), mark);
-    CloseCommandGroup();
 }
 
 bool TesObjListCtrl::HandleKeyRelease(const Event& event) {

@@ -6,6 +6,7 @@
 #include "panels/EditorActionProperties.h"
 
 #include "application/FindObjectAtPoint.h"
+#include "commands/CommandGroup.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
@@ -130,15 +131,15 @@ void EditorActionProperties::ShowLinkMenu(const TTesObjRef& target, int32_t x, i
 }
 
 void EditorActionProperties::AddLinkedPart(const TTesObjRef& target, int32_t command, bool alternative) {
-    TCommandQueue* queue = CommandQueue();
-    const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
-    const TTesObjRef part = OnAdd(true);
-    if (part.IsEmpty()) return;
-    SetPartCommand(part, command, true);
-    DispatchLinkEvents();
-    RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target, kMarkNone,
-                           wxString());
-    // One drop, one undo step: the part, its command and its link.
-    FoldCommandsAfter(before);
+    {
+        // One drop, one undo step: the part, its command and its link.
+        CommandGroup group;
+        const TTesObjRef part = OnAdd(true);
+        if (part.IsEmpty()) return;
+        SetPartCommand(part, command, true);
+        DispatchLinkEvents();
+        RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target,
+                               kMarkNone, wxString());
+    }
     DispatchLinkEvents();
 }

@@ -67,12 +67,6 @@ wxString Formatted(const char* key, const wxString& value) {
     return wxString::FromStdString(text);
 }
 
-TCommand* NewestCommand() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->CurrentIndex() < 0) return nullptr;
-    return queue->CommandAt(size_t(queue->CurrentIndex()));
-}
-
 TObjectVector SortedParts(const TTesObjRef& action) {
     TObjectVector parts;
     if (!action.IsEmpty()) action.GetLinkObjects(xn::ActionActionParts, 1, parts);
@@ -89,15 +83,6 @@ wxString SettingKey(const std::string& host) {
 }
 
 } // namespace
-
-void FoldCommandsAfter(int32_t before) {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    const int32_t last = queue->CurrentIndex();
-    if (last <= before + 1) return;
-    for (int32_t i = before + 1; i <= last; ++i)
-        queue->CommandAt(size_t(i))->SetMark(i == before + 1 ? kMarkGroupStart : i == last ? kMarkGroupEnd : kMarkNone);
-}
 
 EditorActionProperties::EditorActionProperties(const std::string& host)
     : hostName(host), provider(std::make_unique<ActionPartListProvider>(*this)) {
@@ -542,16 +527,19 @@ void EditorActionProperties::Paste() {
     if (action.IsEmpty()) return;
     selectNewPart = true;
     const TTesObjRef next = NextPart();
-    TScriptValue* result = nullptr;
-    if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
-                        kMarkGroupStart, wxString(), &result)) {
-        selectNewPart = false;
-        return;
+    TObjectVector pasted;
+    {
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        TScriptValue* result = nullptr;
+        if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
+                            kMarkNone, wxString(), &result)) {
+            selectNewPart = false;
+            return;
+        }
+        if (result != nullptr) pasted = result->GetObjectList();
+        for (const TTesObjRef& part : pasted)
+            PlaceBefore(part, next);
     }
-    if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
-    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
-    for (const TTesObjRef& part : pasted) PlaceBefore(part, next);
-    CloseCommandGroup();
     DispatchLinkEvents();
     partList->ClearSelection();
     for (const TTesObjRef& part : pasted) {
@@ -564,16 +552,17 @@ void EditorActionProperties::DuplicateSelected() {
     const std::vector<TTesObjRef> sources = provider->GetSelectedObjects();
     if (sources.empty()) return;
     const TTesObjRef first = sources.front();
-    for (const TTesObjRef& source : sources) {
-        TScriptValue* result = nullptr;
-        if (!RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkGroupStart,
-                            wxString(), &result) ||
-            result == nullptr)
-            continue;
-        if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
-        PlaceBefore(result->GetObject(), first);
+    {
+        // One step for the whole selection, read as its first copy.
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        for (const TTesObjRef& source : sources) {
+            TScriptValue* result = nullptr;
+            if (RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkNone,
+                               wxString(), &result) &&
+                result != nullptr)
+                PlaceBefore(result->GetObject(), first);
+        }
     }
-    CloseCommandGroup();
     DispatchLinkEvents();
 }
 

@@ -191,6 +191,3 @@ private:
     UiRect dragTarget{0, 0, 0, 0};
     Menu* linkMenu = nullptr; // a child while it lives
 };
-
-// Makes the commands queued after `before` (a queue index) one undo step.
-void FoldCommandsAfter(int32_t before);

@@ -1,4 +1,5 @@
 #include "panels/EditorOutfitProperties.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "animation/model/T3DModel.h"
@@ -218,19 +219,20 @@ void EditorOutfitProperties::WriteLighting(Lighting lighting) {
     if (outfit.IsEmpty()) return;
     const wxString caption = wxString::Format(wxString::FromStdString(tr(kLightingCaptions[lighting])).wc_str(),
                                               wxString::FromCStr(outfit.GetName().c_str()).wc_str());
+    CommandGroup group(caption);
     if (lighting == kLightingNone) {
-        RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Int(0), outfit), 1, caption);
+        RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Int(0), outfit), 0);
         RunOutfitCommand(SetValueText(xn::OutfitAmbientLightColor, TCommandValue::Colour(0xFFFFFF), outfit),
                          0);
-        RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(false), outfit), 2);
+        RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(false), outfit), 0);
         return;
     }
     int32_t light = outfit.GetInt(xn::OutfitLightColor);
     if (light == 0) light = kWhite;
-    RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Colour(light), outfit), 1, caption);
+    RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Colour(light), outfit), 0);
     RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading,
                                   TCommandValue::Bool(lighting == kLightingCartoon), outfit),
-                     2);
+                     0);
 }
 
 void EditorOutfitProperties::WriteLightPosition(int32_t axis) {
@@ -246,12 +248,8 @@ void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
     if (TCommand* start = queue != nullptr ? queue->FindOpenGroup() : nullptr)
         start->SetCallerCaption(start->CommandCaption());
     T3DModel* loaded = path.IsEmpty() ? nullptr : T3DModelCache::Get().GetOrLoad(path, outfit, true);
-    if (loaded == nullptr) {
-        // Left open, the group would swallow the author's next edits into
-        // this undo step.
-        CloseCommandGroup();
-        return;
-    }
+    // No model, no textures: the control's write closes the step.
+    if (loaded == nullptr) return;
     const std::vector<TPathString> textures = loaded->FindModelTextures();
     // Quoted one by one: a texture's file name may hold a quote.
     const TCommandValue list = TCommandValue::ListOf(

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "commands/EditCommand.h"
 #include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -23,8 +24,6 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
-#include "lua/ObjectReferences.h"
-#include "lua/TScriptValue.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "plugins/ActionPartDeclaration.h"
@@ -237,17 +236,14 @@ private:
         return Loaded().back().get();
     }
 
-    static TTesObjRef MakeComponent(TTesObjRef& plugin, const ClassDef& owner) {
-        TScriptValue* result = nullptr;
-        const wxString command =
-            L"createObject(eComponents,'" + ObjectIdText(plugin) + L"',VPluginComponent)";
-        if (!ExecuteCommandString(command, &result, 0, wxString()) || result == nullptr) return TTesObjRef();
-        TTesObjRef made = result->GetObject();
-        made.SetInt(xn::ComponentType, 8, TTessarlineObject::kSetChanged);
+    // Made by command with its first values, so one undo takes the whole
+    // component back and the store is never written behind the queue.
+    static TTesObjRef MakeComponent(const TTesObjRef& plugin, const ClassDef& owner) {
         const std::string settings = std::string("{'sh':'") + PluginClassName(owner) + "'}";
-        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()),
-                           TTessarlineObject::kSetChanged);
-        return made;
+        return CreateObjectWith(
+            eComponents, plugin, xn::PluginComponent,
+            {{xn::ComponentType, TCommandValue::Int(8)},
+             {xn::ComponentData, TCommandValue::Text(wxString::FromStdString(settings))}});
     }
 
     bool Execute(TTesObjRef& plugin, LoadedPlugin& record, ClassDef& owner, const wxString& folder,

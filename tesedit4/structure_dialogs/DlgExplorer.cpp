@@ -58,14 +58,6 @@ bool RunCommand(const TEditCommand& command) {
     return ran;
 }
 
-// A table's object on its own, owned by nothing: the command has no typed
-// form, its text names only the table.
-bool RunCommand(const wxString& text) {
-    const bool ran = ExecuteCommandString(text, nullptr, 0, wxString());
-    DispatchLinkEvents();
-    return ran;
-}
-
 // The tables the explorer lists: a current schema that is game data.
 bool Listed(const TTessarline& root, int32_t table) {
     const TTypeGroup* schema = root.GetTableSchema(table);
@@ -420,7 +412,7 @@ void DlgExplorer::OnNewObject() {
     const wxTesObjFieldTreeItem* record = RecordOf(menuItem);
     TTessarline* data = GetTessarline();
     if (record == nullptr || record->kind != wxTesObjFieldTreeItem::kiTable || data == nullptr) return;
-    RunCommand(wxString::Format(L"createObject(%s)", Wide(data->GetClassNameE(record->first, false)).wc_str()));
+    RunCommand(TEditCommand::CreateObject(record->first));
     BuildTree();
 }
 

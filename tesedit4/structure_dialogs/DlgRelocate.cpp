@@ -1,4 +1,5 @@
 #include "structure_dialogs/DlgRelocate.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "data/store/FieldValue.h"
@@ -181,11 +182,10 @@ void DlgPrefixReplace::UpdatePreview() {
 }
 
 void DlgPrefixReplace::Apply() {
-    TCommandQueue* queue = CommandQueue();
-    const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
-    int32_t mark = kMarkGroupStart;
-    Write(mark, Wide(tr(CaptionKey())));
-    if (queue != nullptr && queue->CurrentIndex() != before) CloseCommandGroup();
+    {
+        CommandGroup group(Wide(tr(CaptionKey())));
+        Write();
+    }
     DispatchLinkEvents();
     Close(1);
 }
@@ -269,22 +269,19 @@ std::optional<TCommandValue> DlgRelocate::MovedPictures(const TTesObjRef& object
     return changed ? value : std::nullopt;
 }
 
-void DlgRelocate::Write(int32_t& mark, const wxString& caption) {
+void DlgRelocate::Write() {
     for (const TTesObjRef& object : objects) {
         for (const TFieldDef* field : FieldsOf(object)) {
             const int32_t id = field->GetFieldId();
             if (const std::optional<TCommandValue> pictures = MovedPictures(object, *field)) {
-                TEditCommand::SetValue(object, id, *pictures)
-                    .Run(mark, mark == kMarkGroupStart ? caption : wxString());
-                mark = kMarkNone;
+                TEditCommand::SetValue(object, id, *pictures).Run();
             }
             if (field->GetType() == kPathType) {
                 const std::string stored = Utf8(object.GetPathWx(id));
                 if (stored.empty()) continue;
                 const std::string moved = NormalizedPath(Wide(ReplacePrefix(NormalizedPath(Wide(stored)))));
                 if (moved == stored) continue;
-                RunSetStringValueCommand(object, id, Wide(moved), mark, mark == kMarkGroupStart ? caption : wxString());
-                mark = kMarkNone;
+                RunSetStringValueCommand(object, id, Wide(moved), kMarkNone, wxString());
             }
             if (field->GetType() != kPathListType) continue;
             std::vector<TUtf8String> paths;
@@ -295,8 +292,7 @@ void DlgRelocate::Write(int32_t& mark, const wxString& caption) {
                 paths.push_back(TUtf8String::FromCStr(moved.c_str()));
             }
             if (!changed) continue;
-            RunSetStringListCommand(object, id, paths, mark, mark == kMarkGroupStart ? caption : wxString());
-            mark = kMarkNone;
+            RunSetStringListCommand(object, id, paths, kMarkNone, wxString());
         }
     }
 }
@@ -307,13 +303,11 @@ void DlgRename::Collect() {
     for (const TTesObjRef& object : objects) entries.emplace_back(object.GetName().c_str());
 }
 
-void DlgRename::Write(int32_t& mark, const wxString& caption) {
+void DlgRename::Write() {
     for (const TTesObjRef& object : objects) {
         const std::string name(object.GetName().c_str());
         const std::string renamed = ReplacePrefix(name);
         if (renamed == name) continue;
-        TEditCommand::SetName(object, Wide(renamed))
-            .Run(mark, mark == kMarkGroupStart ? caption : wxString());
-        mark = kMarkNone;
+        TEditCommand::SetName(object, Wide(renamed)).Run();
     }
 }

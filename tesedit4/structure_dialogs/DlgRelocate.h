@@ -49,8 +49,8 @@ public:
 
 protected:
     virtual void Collect() = 0;
-    // Runs the commands of the change; the first carries mark and caption.
-    virtual void Write(int32_t& mark, const wxString& caption) = 0;
+    // Runs the commands of the change, inside the one undo step of Apply.
+    virtual void Write() = 0;
     virtual const char* CaptionKey() const = 0;
 
 private:
@@ -64,7 +64,7 @@ public:
 
 protected:
     void Collect() override;
-    void Write(int32_t& mark, const wxString& caption) override;
+    void Write() override;
     const char* CaptionKey() const override { return "Relocate"; }
 
 private:
@@ -79,6 +79,6 @@ public:
 
 protected:
     void Collect() override;
-    void Write(int32_t& mark, const wxString& caption) override;
+    void Write() override;
     const char* CaptionKey() const override { return "BatchRename"; }
 };

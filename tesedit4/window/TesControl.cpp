@@ -1,5 +1,7 @@
 #include "window/TesControl.h"
 
+#include "commands/CommandGroup.h"
+
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
@@ -86,6 +88,9 @@ void TesControl::BeforeDraw() {
 
 bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write) {
     if (IsUnbound() || !write) return true;
+    // The write and what the after-write hook adds are one step, closed
+    // here however the hook ends.
+    CommandGroup group;
     writing = true;
     {
         TLinkWriteScope scope;

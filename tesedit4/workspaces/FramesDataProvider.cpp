@@ -1,4 +1,5 @@
 #include "workspaces/FramesDataProvider.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
@@ -31,14 +32,6 @@ int32_t MovedIndex(int32_t index, int32_t from, int32_t to) {
     return index;
 }
 
-// The group a deletion closed shows under that command's own caption.
-void CaptionClosingCommand() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->Count() == 0) return;
-    TCommand* last = queue->CommandAt(queue->Count() - 1);
-    last->SetCallerCaption(last->CommandCaption());
-}
-
 } // namespace
 
 FramesDataProvider::FramesDataProvider() {
@@ -68,19 +61,22 @@ void FramesDataProvider::MoveItem(int64_t from, int64_t to) {
     const wxString caption = wxString::Format(wxString::FromStdString(tr("CmdMoveAnimationSprite%s")).wc_str(),
                                               wxString::FromCStr(animation.GetName().c_str()).wc_str());
     if (from < 0 || size_t(from) >= sprites.size() || to < 0 || size_t(to) > sprites.size()) return;
-    Run(TEditCommand::InsertValue(animation, xn::AnimationSprites,
-                                  TCommandValue::Sprite(sprites[size_t(from)]), int32_t(to)),
-        1, caption);
-    TObjectVector properties;
-    animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
-    for (const TTesObjRef& property : properties) {
-        const int32_t index = property.GetInt(xn::AnimationFrameIndex);
-        const int32_t moved = MovedIndex(index, int32_t(from), int32_t(to));
-        if (moved != index)
-            Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)), 0);
+    {
+        CommandGroup group(caption);
+        Run(TEditCommand::InsertValue(animation, xn::AnimationSprites,
+                                      TCommandValue::Sprite(sprites[size_t(from)]), int32_t(to)),
+            0);
+        TObjectVector properties;
+        animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
+        for (const TTesObjRef& property : properties) {
+            const int32_t index = property.GetInt(xn::AnimationFrameIndex);
+            const int32_t moved = MovedIndex(index, int32_t(from), int32_t(to));
+            if (moved != index)
+                Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)), 0);
+        }
+        const int64_t old = from > to ? from + 1 : from;
+        Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true), 0);
     }
-    const int64_t old = from > to ? from + 1 : from;
-    Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true), 2);
     DispatchLinkEvents();
 }
 
@@ -109,24 +105,21 @@ void FramesDataProvider::DeleteFrame(int64_t frame) {
     TObjectVector properties;
     animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
     const int32_t steps = animation.GetListCount(xn::AnimationWalkSteps);
-    bool grouped = false;
-    if (frame < steps) {
-        Run(TEditCommand::RemoveValue(animation, xn::AnimationWalkSteps, int32_t(frame)), 1);
-        grouped = true;
-    }
-    for (const TTesObjRef& property : properties) {
-        const int32_t index = property.GetInt(xn::AnimationFrameIndex);
-        if (index == frame) {
-            Run(TEditCommand::DeleteObject(property), grouped ? 0 : 1);
-            grouped = true;
-        } else if (index > frame) {
-            Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1)),
-                grouped ? 0 : 1);
-            grouped = true;
+    {
+        // The step reads as the removal of the picture.
+        CommandGroup group(CommandGroup::kNamedAfterLast);
+        if (frame < steps)
+            Run(TEditCommand::RemoveValue(animation, xn::AnimationWalkSteps, int32_t(frame)), 0);
+        for (const TTesObjRef& property : properties) {
+            const int32_t index = property.GetInt(xn::AnimationFrameIndex);
+            if (index == frame)
+                Run(TEditCommand::DeleteObject(property), 0);
+            else if (index > frame)
+                Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1)),
+                    0);
         }
+        Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)), 0);
     }
-    Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)), grouped ? 2 : 0);
-    if (grouped) CaptionClosingCommand();
     DispatchLinkEvents();
 }
 

@@ -1,6 +1,7 @@
 #include "workspaces/SceneObjectDrop.h"
-#include "commands/EditCommand.h"
 
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
@@ -11,17 +12,10 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
-#include "lua/TScriptValue.h"
 #include "platform/wxFileName.h"
 #include "platform/wxString.h"
 
 namespace {
-
-TTesObjRef Create(int32_t table, const TTesObjRef& owner, int32_t field, const wxString& caption) {
-    return TEditCommand::CreateObject(table, owner, field).RunForObject(kMarkGroupStart, caption);
-}
 
 // "Objects "door"" in the sprite caption.
 wxString SpriteCaption(const TTesObjRef& object) {
@@ -34,16 +28,23 @@ wxString SpriteCaption(const TTesObjRef& object) {
     return wxString::Format(wxString::FromStdString(tr("CmdSetSprite%s%s")).wc_str(), field.wc_str(), objectText.wc_str());
 }
 
-// The creation shows its own caption in the undo list.
-void CaptionOpenedGroup() {
-    TCommandQueue* queue = CommandQueue();
-    TCommand* created = queue != nullptr ? queue->CommandAt(size_t(queue->CurrentIndex())) : nullptr;
-    if (created != nullptr) created->SetCallerCaption(created->CommandCaption());
+// The new object and its name, one step that reads as the creation; the
+// name goes through the queue, so that redo brings it back.
+TTesObjRef CreateNamed(const TTesObjRef& scene, const wxString& name) {
+    CommandGroup group(CommandGroup::kNamedAfterFirst);
+    const TTesObjRef object = TEditCommand::CreateObject(eObjects, scene, xn::SceneObjects).RunForObject();
+    if (!object.IsEmpty()) TEditCommand::SetName(object, name).Run();
+    return object;
 }
 
-// The name goes through the queue, so that redo brings it back.
-bool Rename(const TTesObjRef& object, const wxString& name) {
-    return TEditCommand::SetName(object, name).Run(kMarkGroupEnd);
+void AddSprite(const TTesObjRef& object, const wxString& relative) {
+    CommandGroup group(SpriteCaption(object));
+    const TTesObjRef record = TEditCommand::CreateObject(eSprites, object, xn::ObjectSprite).RunForObject();
+    if (record.IsEmpty()) return;
+    TSprite sprite;
+    sprite.SetPath(TUtf8String::FromCStr(relative.ToUtf8().c_str()));
+    sprite.SetPosition(wxPoint(0, 0));
+    TEditCommand::SetValue(record, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run();
 }
 
 } // namespace
@@ -53,22 +54,8 @@ TTesObjRef CreateObjectFromDroppedFile(const TTesObjRef& scene, const wxString& 
     NormalizePath(relative);
     wxFileName::MakeRelativeToCwd(relative);
     if (!CheckProjectRelativePath(relative) || scene.IsEmpty()) return TTesObjRef();
-    const TTesObjRef object = Create(eObjects, scene, xn::SceneObjects, wxString());
-    if (object.IsEmpty()) {
-        CloseCommandGroup();
-        return TTesObjRef();
-    }
-    CaptionOpenedGroup();
-    if (!Rename(object, wxFileName::GetNameOnly(relative))) CloseCommandGroup();
-    TSprite sprite;
-    sprite.SetPath(TUtf8String::FromCStr(relative.ToUtf8().c_str()));
-    sprite.SetPosition(wxPoint(0, 0));
-    const TTesObjRef record = Create(eSprites, object, xn::ObjectSprite, SpriteCaption(object));
-    if (record.IsEmpty()) {
-        CloseCommandGroup();
-        return object;
-    }
-    if (!TEditCommand::SetValue(record, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(kMarkGroupEnd))
-        CloseCommandGroup();
+    const TTesObjRef object = CreateNamed(scene, wxFileName::GetNameOnly(relative));
+    if (object.IsEmpty()) return TTesObjRef();
+    AddSprite(object, relative);
     return object;
 }

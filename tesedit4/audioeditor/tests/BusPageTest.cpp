@@ -10,25 +10,15 @@
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
 #include "audioeditor/AutomationEditor.h"
-#include "componenteditors/CurveEditors.h"
-#include "sound/bus/SyncBus.h"
-#include "ui/toolkit/UiScale.h"
 #include "audioeditor/BusPage.h"
 #include "audioeditor/EffectKnobs.h"
+#include "audioeditor/Fader.h"
 #include "audioeditor/Knob.h"
 #include "audioeditor/MixTracksEditor.h"
 #include "audioeditor/ReverbPresets.h"
-#include "platform/TMutex.h"
-#include "sound/RunningContainers.h"
-#include "sound/mixer/AlMixer.h"
-#include "sound/mixer/EfxParams.h"
-#include "sound/mixer/MixerState.h"
-#include "sound/bus/BusVoice.h"
-#include "sound/bus/MixBus.h"
-#include "ui/toolkit/Bitmap.h"
-#include "ui/toolkit/GridSizer.h"
-#include "audioeditor/Fader.h"
 #include "audioeditor/SendsEditor.h"
+#include "commands/EditCommand.h"
+#include "componenteditors/CurveEditors.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorTranslation.h"
@@ -40,20 +30,31 @@
 #include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "objectlists/TesObjectList.h"
+#include "platform/TMutex.h"
+#include "sound/RunningContainers.h"
 #include "sound/bus/AudioBus.h"
 #include "sound/bus/AudioMixer.h"
 #include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/BusVoice.h"
 #include "sound/bus/Containers.h"
+#include "sound/bus/MixBus.h"
 #include "sound/bus/SettingsDocument.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Label.h"
+#include "sound/bus/SyncBus.h"
+#include "sound/mixer/AlMixer.h"
+#include "sound/mixer/EfxParams.h"
+#include "sound/mixer/MixerState.h"
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
+#include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
+#include "window/DockManager.h"
 #include "window/ObjectComboItems.h"
 #include "window/TesObjComboBox.h"
-#include "window/DockManager.h"
 
 #include <gtest/gtest.h>
 
@@ -314,9 +315,9 @@ TEST_F(BusPageTest, AChangeStoresTheConvertedFieldsWithTwoCommandsOfOneUndoStep)
     TCommandQueue& queue = *CommandQueue();
     const std::string id = ObjectIdText(click).ToUtf8();
     const std::string first = queue.At(start + 1).ToUtf8();
-    EXPECT_EQ(first.rfind("setValue(VAudioBusSettings,'", 0), 0u) << first;
-    EXPECT_NE(first.find("\\'pitch\\':1.5"), std::string::npos) << "quotes arrive escaped: " << first;
-    EXPECT_EQ(first.substr(first.size() - id.size() - 5), "','" + id + "')");
+    EXPECT_EQ(first.rfind("setValue(VAudioBusSettings,\"", 0), 0u) << first;
+    EXPECT_NE(first.find("'pitch':1.5"), std::string::npos) << first;
+    EXPECT_EQ(first.substr(first.size() - id.size() - 5), "\",'" + id + "')");
     EXPECT_EQ(queue.CommandAt(size_t(start + 1))->Mark(), kMarkGroupStart);
     EXPECT_EQ(queue.At(start + 2).ToUtf8(), "setValue(VAudioBusLinkedObjects,{},'" + id + "')");
     EXPECT_EQ(queue.CommandAt(size_t(start + 2))->Mark(), kMarkGroupEnd);
@@ -431,11 +432,11 @@ TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     // An earlier step that a wrongly grouped later one would take with it.
     Run("setName('" + id + "','first')");
     const int32_t start = QueueIndex();
-    const int32_t recorded =
-        RunCommandGroup({L"noSuchCommand()", wxString::FromStdString("setName('" + id + "','second')")});
+    const int32_t recorded = RunCommandGroup(
+        {TEditCommand::SetName(TTesObjRef(), L"lost"), TEditCommand::SetName(click, L"second")});
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(std::string(click.GetName().c_str()), "second");
-    EXPECT_NE(log.Text().find("noSuchCommand"), std::string::npos) << "the failure is logged";
+    EXPECT_NE(log.Text().find("setName('(-1,-1)',\"lost\")"), std::string::npos) << "the failure is logged";
     ASSERT_TRUE(CommandQueue()->Undo());
     EXPECT_EQ(QueueIndex(), start) << "one undo takes back only the command that ran";
     EXPECT_EQ(std::string(click.GetName().c_str()), "first");
@@ -921,11 +922,6 @@ TEST_F(BusPageLookTest, NoTwoVisibleControlsOfThePageCoverEachOtherAndEveryKnobH
             for (const std::string& text : {knob->caption, knob->ValueText()})
                 EXPECT_GE(knob->GetRect().width, float(knob->font->TextWidth(text))) << c.name << ": " << text;
     }
-}
-
-TEST_F(BusPageTest, LinkedObjectsAreQuotedPairsWithoutSpaces) {
-    EXPECT_EQ(LinkedObjectsText({}), "");
-    EXPECT_EQ(LinkedObjectsText({TObjectId(5, 37), TObjectId(0, 37)}), "'(37,5)','(37,0)'");
 }
 
 } // namespace

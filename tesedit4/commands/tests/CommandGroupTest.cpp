@@ -100,6 +100,32 @@ TEST_F(CommandGroupTest, OneCommandStaysAPlainStep) {
     EXPECT_EQ(Steps(), 1);
 }
 
+// The undo list labels a group by its opening command's caption.
+TEST_F(CommandGroupTest, AScopeNamedAfterItsFirstOrLastCommandReadsAsThatCommand) {
+    for (const CommandGroup::Naming naming :
+         {CommandGroup::kNamedAfterFirst, CommandGroup::kNamedAfterLast}) {
+        const size_t from = Queued();
+        {
+            CommandGroup group(naming);
+            ASSERT_TRUE(Edit(1));
+            ASSERT_TRUE(TEditCommand::SetName(scene, L"Yard").Run());
+        }
+        const TCommand& first = *CommandQueue()->CommandAt(from);
+        const TCommand& last = *CommandQueue()->CommandAt(Queued() - 1);
+        ASSERT_NE(first.CommandCaption(), last.CommandCaption());
+        const TCommand& named = naming == CommandGroup::kNamedAfterFirst ? first : last;
+        EXPECT_EQ(first.CallerCaption(), named.CommandCaption()) << naming;
+        const wxString label = first.CallerCaption();
+        {
+            CommandGroup group(naming);
+            EXPECT_FALSE(Fail());
+        }
+        EXPECT_TRUE(CommandQueue()->CommandAt(from)->CallerCaption() == label)
+            << "a scope in which nothing ran names no earlier command";
+    }
+    EXPECT_EQ(Steps(), 2);
+}
+
 TEST_F(CommandGroupTest, AnEarlyReturnClosesTheScope) {
     const auto edit = [this](bool stop) {
         CommandGroup group(L"Edit");
@@ -135,6 +161,37 @@ TEST_F(CommandGroupTest, AGroupOpenBeforeTheScopeIsJoinedNotClosed) {
         ASSERT_TRUE(Edit(1));
     }
     EXPECT_NE(CommandQueue()->FindOpenGroup(), nullptr);
+    CloseCommandGroup();
+    EXPECT_EQ(Steps(), 1);
+}
+
+// A dialog's commands run while it is open, under a group their first one
+// opened; its close adopts them into one step with the close's own.
+TEST_F(CommandGroupTest, CommandsQueuedBeforeTheScopeFromTheGivenIndexJoinItsStep) {
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+    const int32_t opened = CommandQueue()->CurrentIndex() + 1;
+    ASSERT_TRUE(Edit(1, kMarkGroupStart));
+    ASSERT_TRUE(Edit(2));
+    {
+        CommandGroup group(L"Dialog", opened);
+        ASSERT_TRUE(Edit(3));
+    }
+    EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
+    EXPECT_EQ(CommandQueue()->CommandAt(size_t(opened))->CallerCaption().ToUtf8(), "Dialog");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(), "Before") << "one undo takes the dialog's commands with the close's";
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(CommandGroupTest, AnAdoptingScopeJoinsAGroupOpenedBeforeItsFirstCommand) {
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Outer").Run(kMarkGroupStart));
+    const int32_t from = CommandQueue()->CurrentIndex() + 1;
+    ASSERT_TRUE(Edit(1));
+    {
+        CommandGroup group(L"Dialog", from);
+        ASSERT_TRUE(Edit(2));
+    }
+    EXPECT_NE(CommandQueue()->FindOpenGroup(), nullptr) << "the older group is its owner's to close";
     CloseCommandGroup();
     EXPECT_EQ(Steps(), 1);
 }

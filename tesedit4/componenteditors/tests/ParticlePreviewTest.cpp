@@ -1,9 +1,10 @@
 // The particle text forms, the canvas tool's pick mode and the emitter
 // outlines, on systems built from text the way the page builds them.
 
+#include "componenteditors/ParticlePreview.h"
 #include "animation/particles/ParticleNode.h"
 #include "canvas/tests/FakePaintBox.h"
-#include "componenteditors/ParticlePreview.h"
+#include "commands/EditCommand.h"
 #include "componenteditors/ParticleSystemText.h"
 #include "data/store/TTesObjRef.h"
 #include "lua/LuaRunners.h"
@@ -60,13 +61,13 @@ TEST_F(ParticleTextTest, TheStoredTextKeepsItsNumberFormsAndPathsWithForwardSlas
     EXPECT_EQ(text.find('\\'), std::string::npos);
 }
 
-TEST_F(ParticleTextTest, TheStoreCommandQuotesTheTextForItsSingleQuotedString) {
+TEST_F(ParticleTextTest, TheStoreCommandQuotesTheTextForItsDoubleQuotedString) {
     ParticleNode* system = Load("{images={\"it's.png\"}}");
     ASSERT_NE(system, nullptr);
-    const std::string command = ParticleStoreCommand(*system, TTesObjRef()).ToUtf8();
-    EXPECT_EQ(command.rfind("setValue(VParticleContainerSettings,'{warmup=", 0), 0u) << command;
-    EXPECT_NE(command.find("tespath:it\\'s.png"), std::string::npos) << command;
-    EXPECT_NE(command.find("}','(-1,-1)')"), std::string::npos) << command;
+    const std::string command = ParticleStoreCommand(*system, TTesObjRef()).Text().ToUtf8();
+    EXPECT_EQ(command.rfind("setValue(VParticleContainerSettings,\"{warmup=", 0), 0u) << command;
+    EXPECT_NE(command.find("images={\\\"tespath:it's.png\\\""), std::string::npos) << command;
+    EXPECT_NE(command.find("}\",'(-1,-1)')"), std::string::npos) << command;
 }
 
 TEST_F(ParticleTextTest, AnEmitterTypeSwitchRenamesOnlyTheTypeAndKeepsEveryKey) {

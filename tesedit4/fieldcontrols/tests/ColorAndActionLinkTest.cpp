@@ -3,6 +3,7 @@
 
 #include "FieldsFixture.h"
 
+#include "commands/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
@@ -64,13 +65,24 @@ TEST_F(ColorFieldTest, ShowsTheFieldAndEveryAnnouncedChangeIsOneCommand) {
     EXPECT_EQ(Queued(), before + 2);
 }
 
-TEST_F(ColorFieldTest, AChangeCallbackOpensTheGroupAndHearsTheObject) {
+TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
     Bind(xn::FontColor);
     TTesObjRef heard;
-    field->SetAfterWrite([&heard](TTesObjRef object) { heard = object; });
+    field->SetAfterWrite([&heard](TTesObjRef object) {
+        heard = object;
+        TEditCommand::SetName(object, L"Tinted").Run();
+    });
+    const size_t before = Queued();
     field->GetPicker()->SetHsva(0, 0, 1, 1);
-    EXPECT_EQ(NewestMark(), 1);
     EXPECT_TRUE(heard == Object(eFonts, 0));
+    ASSERT_EQ(Queued(), before + 2);
+    EXPECT_EQ(CommandQueue()->CommandAt(before)->Mark(), kMarkGroupStart);
+    EXPECT_EQ(NewestMark(), kMarkGroupEnd);
+    // A hook that adds nothing leaves no group open to swallow the next edit.
+    field->SetAfterWrite([](TTesObjRef) {});
+    field->GetPicker()->SetHsva(0.5f, 1, 1, 1);
+    EXPECT_EQ(NewestMark(), kMarkNone);
+    EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
 }
 
 TEST_F(ColorFieldTest, AFailedWriteShowsTheStoredColourAgain) {

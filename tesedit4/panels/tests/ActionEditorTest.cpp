@@ -3,6 +3,8 @@
 // the selection after a removal, the definition's rows and labels, the
 // keys, the search box and the stored list width.
 
+#include <algorithm>
+
 #include "ActionEditorFixture.h"
 
 #include "application/FindObjectAtPoint.h"
@@ -360,6 +362,25 @@ TEST_F(ActionEditorTest, DuplicatesStandBeforeTheFirstSelectedPart) {
     ASSERT_EQ(editor->GetProvider()->Objects().size(), 25u);
     EXPECT_EQ(Line(3), source);
     EXPECT_EQ(Line(2).GetInt(xn::ActionPartCommand), source.GetInt(xn::ActionPartCommand));
+}
+
+TEST_F(ActionEditorTest, DuplicatingSeveralPartsIsOneUndoStepReadAsTheFirstCopy) {
+    editor->SetObject(Welcome());
+    Select({2, 3});
+    const size_t from = Queued();
+    editor->DuplicateSelected();
+    DispatchLinkEvents();
+    ASSERT_EQ(editor->GetProvider()->Objects().size(), 26u);
+    const std::vector<int32_t> marks = Marks(from);
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks.front(), kMarkGroupStart);
+    EXPECT_EQ(marks.back(), kMarkGroupEnd);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), kMarkGroupStart), 1) << "no group of its own per copy";
+    const TCommand& opening = *CommandQueue()->CommandAt(from);
+    EXPECT_EQ(opening.CallerCaption(), opening.CommandCaption());
+    ASSERT_TRUE(Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(editor->GetProvider()->Objects().size(), 24u);
 }
 
 TEST_F(ActionEditorTest, DisableAndEnableAreOneCommandPerPart) {

@@ -8,6 +8,7 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
 #include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
 #include "orlin/runtime/EditorNatives.h"
 #include "plugins/PluginServices.h"
 
@@ -262,13 +263,20 @@ TEST_F(PluginLoading, ALoadLogsItsStepsMakesTheComponentAndAReuseSkipsCompiling)
     ASSERT_FALSE(component.IsEmpty());
     EXPECT_EQ(component.GetInt(xn::ComponentType), 8);
     EXPECT_STREQ(component.GetString(xn::ComponentData).c_str(), "{'sh':'FinePlugin'}");
-    EXPECT_EQ(CommandQueue()->Count(), queued + 1) << "the creation is one undo step";
+    EXPECT_EQ(CommandQueue()->Count(), queued + 3) << "the creation and its two values, queued";
     LogCapture again;
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_EQ(again.Text().find("Compiling "), std::string::npos) << again.Text();
     EXPECT_NE(again.Text().find("Loaded "), std::string::npos) << again.Text();
     EXPECT_EQ(LoadedPluginCount(), 1u);
     EXPECT_EQ(plugin.GetLink(xn::PluginComponent).GetRef().objectId, component.GetRef().objectId);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(plugin.GetLink(xn::PluginComponent).IsEmpty()) << "one undo takes the whole component back";
+    ASSERT_TRUE(CommandQueue()->Redo());
+    const TTesObjRef redone = plugin.GetLink(xn::PluginComponent);
+    ASSERT_FALSE(redone.IsEmpty());
+    EXPECT_EQ(redone.GetInt(xn::ComponentType), 8) << "a redo brings the values back";
+    EXPECT_STREQ(redone.GetString(xn::ComponentData).c_str(), "{'sh':'FinePlugin'}");
 }
 
 TEST_F(PluginLoading, EachCompiledStepFailureNamesItsCause) {
