@@ -47,6 +47,7 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
                          bool shadow, float size, float borderSize, wxPoint shadowOffset,
                          uint32_t shadowColour) {
     m_path = path.ToUtf8();
+    ++m_revision;
     DropShapingFonts();
     // Taking the new entry and face before letting go of the old ones keeps a
     // reload of the same file from reading it again, and at the same size
@@ -89,6 +90,7 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
 }
 
 void TFreetypeFont::Unload() {
+    ++m_revision;
     DropShapingFonts();
     DropFace();
     ReleaseFaceEntry(m_faceEntry);

@@ -90,6 +90,9 @@ public:
                                GLCharBuffer* charBuffer);
 
     bool IsLoaded() const { return m_loaded; }
+    // Counts loads and unloads: a width measured with the font stands
+    // while its revision (and letter spacing) do.
+    uint64_t Revision() const { return m_revision; }
     int32_t GetSize() const { return m_size; }
     int32_t GetLineHeight() const { return m_lineHeight; }
     int32_t GetMaximumAscent() const { return m_maximumAscent; }
@@ -137,6 +140,7 @@ private:
     uint32_t m_shadowColour = 0;
     wxPoint m_shadowOffset;
     bool m_loaded = false;
+    uint64_t m_revision = 0;
     bool m_atlasFull = false;
     FT_FaceRec_* m_face = nullptr;
     int32_t m_size = 0;

@@ -39,8 +39,12 @@ void AlignSizer::CalcMin() {
     float main = mainPad;
     float cross = column ? 0.0f : -1.0f;
     bool mainUnset = false, crossUnset = false;
+    measuredAll = true;
     for (const AlignItem& item : items) {
-        if (mainUnset && crossUnset) break;
+        if (mainUnset && crossUnset) {
+            measuredAll = false;
+            break;
+        }
         UiSize m;
         if (!MeasureItem(item, m)) continue;
         const float mainValue = column ? m.height : m.width;
@@ -68,16 +72,16 @@ bool AlignSizer::IsShown() const {
     return false;
 }
 
-void AlignSizer::CollectPlaced() {
+void AlignSizer::CollectPlaced(bool measured) {
     placed.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         const AlignItem& item = items[i];
         if (item.component != nullptr) {
             Component& c = *item.component;
-            c.Layout();
+            if (!measured) c.Layout();
             if (c.visible) placed.push_back({i, item.priority, item.position, MainOf(MinWithMargins(c))});
         } else {
-            item.sizer->CalcMin();
+            if (!measured) item.sizer->CalcMin();
             if (item.sizer->IsShown())
                 placed.push_back({i, item.priority, item.position, MainOf(item.sizer->minSize)});
         }
@@ -150,7 +154,16 @@ void AlignSizer::FixInRuleOrder(int32_t& remaining, int32_t& unfixed) {
 }
 
 void AlignSizer::Arrange() {
-    CollectPlaced();
+    CollectPlaced(false);
+    Place();
+}
+
+void AlignSizer::ArrangeMeasured() {
+    CollectPlaced(measuredAll);
+    Place();
+}
+
+void AlignSizer::Place() {
     SortPlaced();
     int32_t left = 0, top = 0, innerWidth = 0, innerHeight = 0;
     InnerRect(left, top, innerWidth, innerHeight);
@@ -166,7 +179,8 @@ void AlignSizer::Arrange() {
             PlaceComponent(*item.component, cell);
         } else {
             SetNestedRect(*item.sizer, cell);
-            item.sizer->Arrange();
+            // Measured by CollectPlaced, before any item was placed.
+            item.sizer->ArrangeMeasured();
         }
         p += fixed ? entry.fixed : share;
     }

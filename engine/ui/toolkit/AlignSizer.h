@@ -32,6 +32,7 @@ public:
     bool IsVertical() const { return vertical != 0; }
 
     void Arrange() override;
+    void ArrangeMeasured() override;
     void CalcMin() override;
     bool IsShown() const override;
     void DrawDebug() override;
@@ -58,7 +59,12 @@ private:
 
     bool MeasureItem(const AlignItem& item, UiSize& out) const;
     float MainOf(const UiSize& size) const { return vertical != 0 ? size.height : size.width; }
-    void CollectPlaced();
+    // The items taking part with their minimums; measured: their last
+    // measures stand (CalcMin took them all, nested sizers included).
+    void CollectPlaced(bool measured);
+    void Place();
+    // CalcMin measured every item (it stops early once both axes are unset).
+    bool measuredAll = false;
     void SortPlaced();
     // Fixes the items whose minimum is below their share; returns the
     // final share of the others.

@@ -215,25 +215,46 @@ void Container::ResolveSkins() {
 }
 
 void Container::Layout() {
+    sizerMeasured = false;
     if (sizer == nullptr || minSizeFixed) return;
     ResolveSkins();
     sizer->CalcMin();
     minSize = {sizer->minSize.width, sizer->minSize.height};
+    sizerMeasured = true;
 }
 
 void Container::UpdateSize() {
+    ArrangeSizer(false);
+}
+
+void Container::LayoutThenArrange() {
+    // An override of Layout may leave the sizer unmeasured.
+    sizerMeasured = false;
+    Layout();
+    ArrangeSizer(true);
+}
+
+void Container::ArrangeSizer(bool justMeasured) {
     ResolveSkins();
     if (sizer != nullptr) {
+        bool measured = justMeasured && sizerMeasured;
         if (scrollPane != nullptr) {
             // A scrolled child grows with its content.
-            Layout();
+            if (!measured) {
+                sizerMeasured = false;
+                Layout();
+                measured = sizerMeasured;
+            }
             if (sizeHint.width != kUnsetSize && sizeHint.width > width)
                 width = sizeHint.width;
             else if (minSize.width != kUnsetSize && minSize.width >= width)
                 width = minSize.width;
             if (minSize.height != kUnsetSize && minSize.height >= height) height = minSize.height;
         }
-        sizer->Arrange();
+        if (measured)
+            sizer->ArrangeMeasured();
+        else
+            sizer->Arrange();
     }
     Event layout(kEventLayout, nullptr);
     ProcessEvent(&layout);

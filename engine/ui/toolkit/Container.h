@@ -69,6 +69,9 @@ protected:
     void SwitchHovered(Component* child);
     // Children wholly outside the clip in force on clipped are skipped.
     void DrawChildren(const BaseContainer* clipped = nullptr);
+    // UpdateSize after a Layout of its own: the sizer is placed by the
+    // measures that Layout took instead of measuring the page again.
+    void LayoutThenArrange();
 
     Sizer* sizer = nullptr;           // owned
     std::vector<Component*> children; // owned, in drawing order
@@ -77,6 +80,12 @@ protected:
     Component* capturing = nullptr;
 
 private:
+    // The last Layout measured the sizer (a fixed minimum measures nothing).
+    bool sizerMeasured = false;
+
+    // UpdateSize's work; justMeasured: Layout ran right before.
+    void ArrangeSizer(bool justMeasured);
+
     bool RouteFocusRequest(Event* event);
     bool RouteButton(Event* event);
     bool RouteMove(Event* event);

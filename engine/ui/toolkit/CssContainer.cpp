@@ -23,6 +23,5 @@ void CssContainer::Layout() {
 
 void CssContainer::UpdateSize() {
     Component::UpdateSize();
-    Layout();
-    Container::UpdateSize();
+    LayoutThenArrange();
 }

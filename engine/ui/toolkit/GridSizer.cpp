@@ -156,6 +156,14 @@ std::vector<int32_t> GridSizer::FitWidths(std::vector<int32_t> widths, int32_t l
 
 void GridSizer::Arrange() {
     Measure();
+    Place();
+}
+
+void GridSizer::ArrangeMeasured() {
+    Place();
+}
+
+void GridSizer::Place() {
     int32_t left = 0, top = 0, innerWidth = 0, innerHeight = 0;
     InnerRect(left, top, innerWidth, innerHeight);
     std::vector<int32_t> widths = TrackSizes(table.columnMin, innerWidth);
@@ -177,7 +185,8 @@ void GridSizer::Arrange() {
                           float(widths[column]), float(heights[size_t(rowIndex)])};
         if (item.sizer != nullptr) {
             SetNestedRect(*item.sizer, cell);
-            item.sizer->Arrange();
+            // Measured with this table, before any item was placed.
+            item.sizer->ArrangeMeasured();
             continue;
         }
         Component& c = *item.component;

@@ -37,6 +37,7 @@ public:
     const std::vector<GridItem>& GetItems() const { return items; }
 
     void Arrange() override;
+    void ArrangeMeasured() override;
     void CalcMin() override;
     bool IsShown() const override;
     void DrawDebug() override;
@@ -62,6 +63,9 @@ private:
     Table table; // reused
 
     void Measure();
+    // Places the items by the measured table, nested sizers by the
+    // measures they took with it.
+    void Place();
     static int32_t ColumnOf(const GridItem& item) { return item.column < 0 ? 0 : item.column; }
     // Fixed tracks keep their minimum; the rest share the remaining length.
     static std::vector<int32_t> TrackSizes(const std::vector<int32_t>& minimums, int32_t length);

@@ -97,7 +97,7 @@ void UseSkinTextColor(const CssSkinnedObject& skin, TFreetypeFont& font) {
 
 Label::Label(const std::string& initial) : Component("label"), CssSkinnedObject(this), text(initial) {
     sizeHint = {10, float(font->GetLineHeight())};
-    minSize = {float(font->TextWidth(text)), kUnsetSize};
+    minSize = {float(TextWidth()), kUnsetSize};
     WrapLines();
 }
 
@@ -113,9 +113,19 @@ Label::~Label() {
 
 void Label::SetText(const std::string& newText) {
     text = newText;
+    measured.width = -1;
     WrapLines();
     if (minSizeFixed) return;
-    minSize = {float(font->TextWidth(text)), float(font->GetLineHeight())};
+    minSize = {float(TextWidth()), float(font->GetLineHeight())};
+}
+
+int32_t Label::TextWidth() {
+    const bool stands = measured.width != -1 && measured.font == font &&
+                        measured.revision == font->Revision() &&
+                        measured.letterSpacing == font->letterSpacing;
+    if (stands) return measured.width;
+    measured = {font, font->Revision(), font->letterSpacing, font->TextWidth(text)};
+    return measured.width;
 }
 
 void Label::SetTextWidth(int32_t pixels) {
@@ -126,7 +136,10 @@ void Label::WrapLines() {
     ResolveSkin();
     if (face.uppercase != 0)
         for (char& c : text)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            if (c >= 'a' && c <= 'z') {
+                c = char(c - 'a' + 'A');
+                measured.width = -1;
+            }
     if (width == 0) return;
     for (std::unique_ptr<GLCharBuffer>& buffer : glyphBuffers)
         buffer->count = 0;
@@ -139,8 +152,8 @@ void Label::Layout() {
     const float lineHeightPx = float(lineHeight + font->GetLineHeight());
     const float count = lines.empty() ? 1.0f : float(lines.size());
     minSize.height = lineHeightPx * count + paddingTop + paddingBottom;
-    const float measured = textWidth != -1 ? float(textWidth) : float(font->TextWidth(text));
-    minSize.width = measured + paddingLeft + paddingRight;
+    const float textSize = textWidth != -1 ? float(textWidth) : float(TextWidth());
+    minSize.width = textSize + paddingLeft + paddingRight;
 }
 
 void Label::Draw() {

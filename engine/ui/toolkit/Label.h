@@ -58,6 +58,18 @@ public:
     bool clipsText = false;
 
 private:
+    // The text's width in the font it was measured with, kept until the
+    // text, the font or the font's letter spacing changes: a page measures
+    // each label at every level it is laid out at.
+    struct MeasuredWidth {
+        const TFreetypeFont* font = nullptr;
+        uint64_t revision = 0;
+        int32_t letterSpacing = 0;
+        int32_t width = -1;
+    };
+    int32_t TextWidth();
+
+    MeasuredWidth measured;
     std::vector<LabelLine> lines;
     std::vector<std::unique_ptr<GLCharBuffer>> glyphBuffers;
     std::string text;

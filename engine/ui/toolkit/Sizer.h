@@ -45,6 +45,10 @@ public:
     virtual void Arrange() = 0;
     // Measures the content into minSize.
     virtual void CalcMin() = 0;
+    // Arrange right after this sizer's CalcMin, with nothing changed in
+    // between: the measures CalcMin took stand, so a deep page is not
+    // measured again at every level it is placed at.
+    virtual void ArrangeMeasured() { Arrange(); }
     virtual bool IsShown() const = 0;
     // The debug view: the sizer's outline, its components' own debug views
     // with their minimum sizes, its nested sizers.

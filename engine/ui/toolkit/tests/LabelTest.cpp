@@ -5,6 +5,7 @@
 
 #include "RecordingGraphics.h"
 
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextLines.h"
 
@@ -94,6 +95,49 @@ TEST_F(LabelTest, TextWidthReplacesTheMeasuredWidthAtTheScale) {
     label->Layout();
     EXPECT_EQ(label->GetMinSize().width, 150 + label->paddingLeft + label->paddingRight);
     EXPECT_EQ(label->paddingLeft, 3.0f);
+}
+
+// A label keeps its measured width across layouts; each of these changes
+// must measure it anew, or the page keeps a stale column width.
+TEST_F(LabelTest, ANewTextFontSpacingOrSkinFontIsMeasuredAnew) {
+    auto* label = new Label("abc");
+    root->AddChild(label);
+    label->UpdateSize();
+    const auto laidOutWidth = [&] {
+        label->Layout();
+        return label->GetMinSize().width - label->paddingLeft - label->paddingRight;
+    };
+    EXPECT_EQ(laidOutWidth(), float(3 * charWidth));
+
+    label->SetText("abcdef");
+    EXPECT_EQ(label->GetMinSize().width, float(6 * charWidth)) << "SetText";
+    EXPECT_EQ(laidOutWidth(), float(6 * charWidth)) << "a new text";
+
+    UIFont()->letterSpacing = 2;
+    EXPECT_EQ(laidOutWidth(), float(6 * (charWidth + 2))) << "letter spacing";
+    UIFont()->letterSpacing = 0;
+    EXPECT_EQ(laidOutWidth(), float(6 * charWidth)) << "letter spacing back";
+
+    // The same font object loaded again at twice the size.
+    ASSERT_TRUE(UIFont()->Load(wxString::FromStdString(kMonoFontFile), 0xffffff, false, 0, false, 24.0f, 0.0f,
+                               wxPoint(0, 0), 0));
+    const int32_t bigWidth = UIFont()->TextWidth("abcdef");
+    ASSERT_GT(bigWidth, 6 * charWidth);
+    EXPECT_EQ(laidOutWidth(), float(bigWidth)) << "the font loaded again";
+}
+
+TEST_F(LabelTest, ALabelMeasuredBeforeItsSkinIsMeasuredInItsSkinFont) {
+    SkinWithFont("label { font-size: 24px; }");
+    // Built unattached: measured in the interface font.
+    auto* label = new Label("abcdef");
+    EXPECT_EQ(label->GetMinSize().width, float(6 * charWidth));
+    root->AddChild(label);
+    label->UpdateSize();
+    ASSERT_NE(label->font, UIFont()) << "the rule gave the label no font of its own";
+    label->Layout();
+    EXPECT_EQ(label->GetMinSize().width - label->paddingLeft - label->paddingRight,
+              float(label->font->TextWidth("abcdef")));
+    EXPECT_GT(label->font->TextWidth("abcdef"), 6 * charWidth);
 }
 
 TEST_F(LabelTest, ClicksRunTheHandlersAndOnlyWheelEventsGoUnhandled) {
