@@ -4,7 +4,7 @@
 #include "canvas/SpriteText.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
