@@ -18,7 +18,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"

@@ -10,7 +10,7 @@
 #include "BenchRenderer.h"
 #include "PairedBench.h"
 
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 

@@ -19,8 +19,8 @@
 
 #include "application_dialogs/DlgAnimationStudio.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "data/schema/RegisterXmlNames.h"
 #include "data/store/TTessarlineObject.h"
 #include "data/store/XmlNames.h"

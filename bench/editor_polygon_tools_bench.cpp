@@ -17,7 +17,7 @@
 #include "canvas/TPolygonTool.h"
 #include "canvas/TToolBox.h"
 #include "canvas/TWaypointsTool.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"

@@ -16,7 +16,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TSprite.h"
 #include "files/ProjectFiles.h"
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "lua/tests/LocalHttpServer.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"

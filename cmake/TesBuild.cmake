@@ -62,10 +62,9 @@ find_package(Threads REQUIRED)
 function(tes_library name)
   cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # A program entry beside a library (program/) belongs to its executable.
-  list(FILTER sources EXCLUDE REGEX "/tests/|/program/")
+  list(FILTER sources EXCLUDE REGEX "/tests/")
   # A sub-folder with a CMakeLists.txt of its own is a library of its own
-  # (canvas/paintbox under canvas).
+  # (shaders under workspaces).
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(nested_list ${nested})
     get_filename_component(nested_dir ${nested_list} DIRECTORY)

@@ -73,7 +73,7 @@ LEVELS = {
     "tesedit4/datalayer": 100,
     "tesedit4/commands": 101,
     # the HTTP transfers, which the window loop polls when it idles
-    "tesedit4/jobs/http": 101.5,
+    "tesedit4/http": 101.5,
     "tesedit4/window": 102,
     # every part of the editor chooses files through it; it needs only the
     # window's SDL handle as the chooser's parent
@@ -83,7 +83,7 @@ LEVELS = {
     # the paint boxes the field controls show sit under them; the tools
     # and tool boxes over the panels, whose side panels reach a tool
     # through an interface the panel declares
-    "tesedit4/canvas/paintbox": 104.5,
+    "tesedit4/paintbox": 104.5,
     "tesedit4/fieldcontrols": 105,
     "tesedit4/panels": 106,
     "tesedit4/canvas": 106.5,
@@ -102,7 +102,7 @@ LEVELS = {
     "tesedit4/jobs": 116,
     "tesedit4/plugins": 117,
     "tesedit4/debugger": 118,
-    "tesedit4/application/program": 119,
+    "tesedit4/program": 119,
 }
 UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -11,7 +11,7 @@
 #include "DesktopChooser.h"
 #include "EditorDemoRun.h"
 #include "ExportedGame.h"
-#include "jobs/http/tests/LoopbackServer.h"
+#include "http/tests/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "application/UpdateCheck.h"
 
-#include "jobs/http/DownloadDialog.h"
-#include "jobs/http/ServiceAddress.h"
+#include "http/DownloadDialog.h"
+#include "http/ServiceAddress.h"
 
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"

@@ -6,8 +6,8 @@
 
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
-#include "jobs/http/DownloadDialog.h"
-#include "jobs/http/ServiceAddress.h"
+#include "http/DownloadDialog.h"
+#include "http/ServiceAddress.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/TFileStream.h"

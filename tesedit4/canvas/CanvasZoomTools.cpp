@@ -1,7 +1,7 @@
 #include "canvas/CanvasZoomTools.h"
 
 #include "canvas/EditorAnimation.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "window/Toolbar.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
 
 class TShader;

@@ -12,7 +12,7 @@
 #include "application/EditorUiScale.h"
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"

@@ -7,7 +7,7 @@
 #include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"

@@ -5,7 +5,7 @@
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"

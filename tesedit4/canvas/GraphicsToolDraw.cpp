@@ -8,7 +8,7 @@
 #include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/EditorOptions.h"

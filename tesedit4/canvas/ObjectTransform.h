@@ -3,7 +3,7 @@
 // and its inverse for the pointer.
 #pragma once
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
 
 // The identity for every object the scene shows as stored; for a scene

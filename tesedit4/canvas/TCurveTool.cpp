@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"

@@ -1,7 +1,7 @@
 #include "canvas/TFontTool.h"
 
 #include "canvas/TToolBox.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TSprite.h"
 #include "datalayer/LinkNotifications.h"

@@ -3,7 +3,7 @@
 #include "canvas/ComponentData.h"
 #include "canvas/TEditableAnimation.h"
 #include "canvas/ToolFactory.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/SchemaQueries.h"

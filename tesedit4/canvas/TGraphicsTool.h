@@ -21,7 +21,7 @@
 
 #include "canvas/ComponentData.h"
 #include "canvas/TTool.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "panels/IGraphicsToolLink.h"
 
 class EditorGraphicsTool;

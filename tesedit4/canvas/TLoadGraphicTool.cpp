@@ -1,7 +1,7 @@
 #include "canvas/TLoadGraphicTool.h"
 
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "platform/Log.h"
 

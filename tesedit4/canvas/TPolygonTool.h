@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas/TTool.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "lua/geometry/ConstrainedTriangulation.h"
 #include "platform/TPtrList.h"
 

@@ -5,7 +5,7 @@
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"

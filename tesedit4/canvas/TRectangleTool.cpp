@@ -2,7 +2,7 @@
 #include "commands/EditCommand.h"
 
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"

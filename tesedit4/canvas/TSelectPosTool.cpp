@@ -1,7 +1,7 @@
 #include "canvas/TSelectPosTool.h"
 
 #include "canvas/PlayingAnimation.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "lua/ObjectReferences.h"
 #include "render/pictures/TPictureIO.h"

@@ -6,7 +6,7 @@
 #include "canvas/ArrowKeys.h"
 #include "canvas/PlayingAnimation.h"
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorCursors.h"

@@ -1,7 +1,7 @@
 #include "canvas/TToolBox.h"
 
 #include "canvas/ToolSelection.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorOptions.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas/TTool.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "window/SelectionContext.h"
 
 class TDataLink;

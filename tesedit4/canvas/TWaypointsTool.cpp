@@ -10,7 +10,7 @@
 #include "animation/BonesSystem.h"
 #include "canvas/PlayingAnimation.h"
 #include "canvas/ToolCursors.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorCursors.h"

@@ -6,7 +6,7 @@
 // text, particles, movie and tile map, and the shader's set-up, each made
 // on its record's first draw and kept by the record.
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "componenteditors/ComponentRecords.h"
 
 #include "platform/wxString.h"

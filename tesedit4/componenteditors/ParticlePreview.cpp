@@ -2,7 +2,7 @@
 
 #include "animation/particles/ParticleNode.h"
 #include "canvas/TToolBox.h"
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"

@@ -7,7 +7,7 @@
 // stops the first. A file that cannot be played gives a message and no
 // dialog stays open. UI thread only.
 
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Dialog.h"
 

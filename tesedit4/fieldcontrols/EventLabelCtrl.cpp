@@ -1,6 +1,6 @@
 #include "fieldcontrols/EventLabelCtrl.h"
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorTranslation.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"

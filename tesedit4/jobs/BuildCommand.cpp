@@ -14,7 +14,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "jobs/DlgBuild.h"
 #include "jobs/DlgBuildProgress.h"
-#include "jobs/http/DownloadDialog.h"
+#include "http/DownloadDialog.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 

@@ -1,6 +1,6 @@
 #include "panels/EditorSprite.h"
 
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesPathCtrl.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "jobs/http/DownloadComponent.h"
-#include "jobs/http/DownloadDialog.h"
+#include "http/DownloadComponent.h"
+#include "http/DownloadDialog.h"
 #include "ui/toolkit/Container.h"
 
 namespace {

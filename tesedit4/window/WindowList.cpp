@@ -4,7 +4,7 @@
 
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "platform/Clock.h"
 #include "platform/InputTakenSignal.h"
 #include "render/backend/TGraphicsSubSystem.h"

@@ -9,7 +9,7 @@
 // worker hands its reply over through Poll.
 
 #include "data/store/TTesObjRef.h"
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "ui/toolkit/DataProvider.h"
 #include "ui/toolkit/Dialog.h"
 

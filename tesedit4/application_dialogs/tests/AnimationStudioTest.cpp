@@ -9,8 +9,8 @@
 
 #include "application_dialogs/DlgAnimationStudio.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"

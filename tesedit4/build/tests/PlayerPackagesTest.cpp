@@ -5,9 +5,9 @@
 
 #include "build/PlayerPackages.h"
 #include "datalayer/EditorData.h"
-#include "jobs/http/DownloadDialog.h"
-#include "jobs/http/ServiceAddress.h"
-#include "jobs/http/tests/LoopbackServer.h"
+#include "http/DownloadDialog.h"
+#include "http/ServiceAddress.h"
+#include "http/tests/LoopbackServer.h"
 #include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"

@@ -14,7 +14,7 @@
 #include "canvas/AnimationDialogs.h"
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/EditorStartup.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 
 class FakePaintBox : public IPaintBox {
 public:

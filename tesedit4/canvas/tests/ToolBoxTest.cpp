@@ -3,7 +3,7 @@
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPositionsTool.h"
 #include "canvas/TToolBox.h"
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "datalayer/EditorOptions.h"
 #include "ui/toolkit/ScrollBar.h"
 

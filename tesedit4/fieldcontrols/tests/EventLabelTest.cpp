@@ -3,8 +3,8 @@
 // may die before or after it.
 
 #include "application/GuiLanguageTable.h"
-#include "canvas/paintbox/TPaintBox.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/EventLabelCtrl.h"

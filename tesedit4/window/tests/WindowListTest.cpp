@@ -3,8 +3,8 @@
 // delivers neither posted events nor input (the busy mark).
 
 #include "datalayer/EditorData.h"
-#include "jobs/http/HttpTransfer.h"
-#include "jobs/http/tests/LoopbackServer.h"
+#include "http/HttpTransfer.h"
+#include "http/tests/LoopbackServer.h"
 #include "ui/toolkit/PostedEvents.h"
 #include "window/WindowList.h"
 

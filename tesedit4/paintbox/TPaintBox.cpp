@@ -1,4 +1,4 @@
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"

@@ -7,7 +7,7 @@
 // differs is deleted. A target file that cannot be created ends the
 // dialog with false at its first drawing.
 
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "ui/toolkit/Dialog.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "jobs/http/DownloadComponent.h"
+#include "http/DownloadComponent.h"
 
 DownloadComponent::DownloadComponent() : Component("") {
     SetMinSize(0, 0);

@@ -1,4 +1,4 @@
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 
 #include "platform/Clock.h"
 #include "platform/LibraryFunctions.h"

@@ -3,7 +3,7 @@
 
 #include "PaintBoxSupport.h"
 
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // over the inner box's right and bottom edges. The tool box derives from
 // it. UI thread only.
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "ui/toolkit/ScrollPane.h"
 
 #include <cstdint>

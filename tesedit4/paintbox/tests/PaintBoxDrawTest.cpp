@@ -5,7 +5,7 @@
 #include "PaintBoxSupport.h"
 #include "RecordingGraphics.h"
 
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"

@@ -1,4 +1,4 @@
-#include "jobs/http/ServiceAddress.h"
+#include "http/ServiceAddress.h"
 
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"

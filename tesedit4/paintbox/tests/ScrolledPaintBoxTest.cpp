@@ -4,8 +4,8 @@
 
 #include "PaintBoxSupport.h"
 
-#include "canvas/paintbox/TPaintBox.h"
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "ui/toolkit/ScrollBar.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // What the paint box tests share: a listener that records the events a
 // canvas posts, and the editor options put back after each test.
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorOptions.h"
 #include "ui/toolkit/Component.h"
 

@@ -1,6 +1,6 @@
-#include "canvas/paintbox/TScrolledPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 
-#include "canvas/paintbox/TPaintBox.h"
+#include "paintbox/TPaintBox.h"
 #include "datalayer/EditorOptions.h"
 #include "ui/toolkit/ScrollBar.h"
 

@@ -1,4 +1,4 @@
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 
 CustomDataEvent::~CustomDataEvent() = default;
 

@@ -2,9 +2,9 @@
 // a file checked against its SHA-1, a reply in memory, Stop, and a target
 // that cannot be created; against a loopback service the test starts.
 
-#include "jobs/http/DownloadDialog.h"
+#include "http/DownloadDialog.h"
 #include "LoopbackServer.h"
-#include "jobs/http/DownloadComponent.h"
+#include "http/DownloadComponent.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ProgressDialog.h"

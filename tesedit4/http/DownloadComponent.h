@@ -5,7 +5,7 @@
 // hears the reply once, at the first drawing after the request ended (an
 // empty text when it failed), whichever poll noticed the end.
 
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "ui/toolkit/Component.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "jobs/http/DownloadDialog.h"
+#include "http/DownloadDialog.h"
 
 #include "files/Digests.h"
 #include "platform/FileOperations.h"

@@ -3,7 +3,7 @@
 // cancelling and destroying a running request, and a completion handler
 // that starts the next request.
 
-#include "jobs/http/HttpTransfer.h"
+#include "http/HttpTransfer.h"
 #include "LoopbackServer.h"
 #include "platform/RapidJson.h"
 #include "platform/tests/ScratchDir.h"

@@ -8,7 +8,7 @@
 // list themselves. The zoom settings come from EditorOptions().
 // UI thread only.
 
-#include "canvas/paintbox/IPaintBox.h"
+#include "paintbox/IPaintBox.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"
 
