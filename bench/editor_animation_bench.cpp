@@ -18,7 +18,6 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
-#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"
@@ -29,6 +28,7 @@
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TimelineFramesCtrl.h"
+#include "paintbox/TPaintBox.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"

@@ -324,7 +324,8 @@ bool DrawObjectArea() {
         playertest::PointInWindowTitled(kTitle, left + x + 6, top + y + 6);
         ClickAt(shot, left + x, top + y);
     }
-    CaptureUntil(2000, [](const playertest::TWindowShot&) { return true; }, &shot);
+    CaptureUntil(
+        2000, [](const playertest::TWindowShot&) { return true; }, &shot);
     demotest::SaveShot(shot, "newproject-area");
     return true;
 }
@@ -337,7 +338,8 @@ std::vector<std::pair<int, int>> SavedPolygon(const std::string& saved) {
     if (start == std::string::npos || end == std::string::npos) return corners;
     for (size_t at = saved.find("<point ", start); at < end; at = saved.find("<point ", at + 1)) {
         int x = 0, y = 0;
-        if (std::sscanf(saved.c_str() + at, "<point x=\"%d\" y=\"%d\"", &x, &y) == 2) corners.emplace_back(x, y);
+        if (std::sscanf(saved.c_str() + at, "<point x=\"%d\" y=\"%d\"", &x, &y) == 2)
+            corners.emplace_back(x, y);
     }
     return corners;
 }
@@ -473,8 +475,8 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
     const std::vector<std::pair<int, int>> area = SavedPolygon(saved);
     EXPECT_EQ(area.size(), 4u) << "and saved";
     const std::string played = playertest::FileText(log);
-    EXPECT_GE(lineShown.count, kLineWhite) << "a click on the figure shows the line in the template's font: "
-                                           << played;
+    EXPECT_GE(lineShown.count, kLineWhite)
+        << "a click on the figure shows the line in the template's font: " << played;
     // Letters side by side, not over each other.
     EXPECT_GE(lineShown.width, kLineWidth) << lineShown.count;
     EXPECT_EQ(played.find("No font can draw"), std::string::npos) << played;

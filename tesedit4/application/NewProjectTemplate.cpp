@@ -37,13 +37,15 @@ void CopyTemplateFile(const fs::path& file, const fs::path& folder) {
     // The author's own file of that name is worth more than the template's.
     if (fs::exists(target, error)) {
         if (GetLogLevel() >= 1)
-            Log(1, L"the template file %s is not copied: '%s' exists", wxString::FromStdString(file.filename().string()).wc_str(),
+            Log(1, L"the template file %s is not copied: '%s' exists",
+                wxString::FromStdString(file.filename().string()).wc_str(),
                 wxString::FromStdString(target.string()).wc_str());
         return;
     }
     fs::copy_file(file, target, error);
     if (error && GetLogLevel() >= 0)
-        Log(0, L"the template file could not be copied to '%s'", wxString::FromStdString(target.string()).wc_str());
+        Log(0, L"the template file could not be copied to '%s'",
+            wxString::FromStdString(target.string()).wc_str());
 }
 
 } // namespace

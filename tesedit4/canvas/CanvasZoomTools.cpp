@@ -1,9 +1,9 @@
 #include "canvas/CanvasZoomTools.h"
 
 #include "canvas/EditorAnimation.h"
-#include "paintbox/TScrolledPaintBox.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/EventLabelCtrl.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "window/Toolbar.h"
 
 CanvasZoomTools AddCanvasZoomTools(Toolbar& bar, TScrolledPaintBox& canvas) {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
+#include "paintbox/IPaintBox.h"
 
 class TShader;
 

@@ -7,12 +7,12 @@
 #include "commands/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
-#include "paintbox/TPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/geometry/PolygonGeometry.h"
+#include "paintbox/TPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 
 #include <cmath>

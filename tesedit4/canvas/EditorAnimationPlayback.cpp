@@ -5,12 +5,12 @@
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
-#include "paintbox/TPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
+#include "paintbox/TPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"

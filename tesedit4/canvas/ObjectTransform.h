@@ -3,8 +3,8 @@
 // and its inverse for the pointer.
 #pragma once
 
-#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
+#include "paintbox/IPaintBox.h"
 
 // The identity for every object the scene shows as stored; for a scene
 // object scaled or turned, the transform the player draws it with: scaled

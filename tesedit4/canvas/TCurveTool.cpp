@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "canvas/ToolCursors.h"
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
+#include "paintbox/IPaintBox.h"
 #include "platform/Log.h"
 #include "render/math/Matrix3.h"
 #include "render/shapes/Polyline.h"

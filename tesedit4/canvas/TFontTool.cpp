@@ -1,11 +1,11 @@
 #include "canvas/TFontTool.h"
 
 #include "canvas/TToolBox.h"
-#include "paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TSprite.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "paintbox/IPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 #include "text/TFreetypeFont.h"
 

@@ -1,8 +1,8 @@
 #include "canvas/TLoadGraphicTool.h"
 
 #include "canvas/ToolCursors.h"
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
+#include "paintbox/IPaintBox.h"
 #include "platform/Log.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "canvas/TTool.h"
-#include "paintbox/IPaintBox.h"
 #include "lua/geometry/ConstrainedTriangulation.h"
+#include "paintbox/IPaintBox.h"
 #include "platform/TPtrList.h"
 
 class TDataLink;

@@ -5,12 +5,12 @@
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/ToolCursors.h"
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
+#include "paintbox/IPaintBox.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"

@@ -2,7 +2,6 @@
 #include "commands/EditCommand.h"
 
 #include "canvas/ToolCursors.h"
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
@@ -10,6 +9,7 @@
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
 #include "lua/geometry/PolygonGeometry.h"
+#include "paintbox/IPaintBox.h"
 #include "ui/toolkit/Component.h"
 
 namespace {

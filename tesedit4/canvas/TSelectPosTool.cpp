@@ -1,9 +1,9 @@
 #include "canvas/TSelectPosTool.h"
 
 #include "canvas/PlayingAnimation.h"
-#include "paintbox/IPaintBox.h"
 #include "data/schema/GameXmlIds.h"
 #include "lua/ObjectReferences.h"
+#include "paintbox/IPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 
 namespace {

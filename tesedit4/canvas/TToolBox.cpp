@@ -1,12 +1,12 @@
 #include "canvas/TToolBox.h"
 
 #include "canvas/ToolSelection.h"
-#include "paintbox/TPaintBox.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTypeGroup.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "paintbox/TPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/ScrollBar.h"
 

@@ -6,8 +6,8 @@
 // text, particles, movie and tile map, and the shader's set-up, each made
 // on its record's first draw and kept by the record.
 
-#include "paintbox/IPaintBox.h"
 #include "componenteditors/ComponentRecords.h"
+#include "paintbox/IPaintBox.h"
 
 #include "platform/wxString.h"
 #include "render/math/RenderMath.h"

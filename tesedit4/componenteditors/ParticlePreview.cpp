@@ -2,8 +2,8 @@
 
 #include "animation/particles/ParticleNode.h"
 #include "canvas/TToolBox.h"
-#include "paintbox/IPaintBox.h"
 #include "data/store/TTesObjRef.h"
+#include "paintbox/IPaintBox.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/RedrawRequests.h"

@@ -1,7 +1,7 @@
 #include "fieldcontrols/EventLabelCtrl.h"
 
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorTranslation.h"
+#include "paintbox/IPaintBox.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 

@@ -12,9 +12,9 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
+#include "http/DownloadDialog.h"
 #include "jobs/DlgBuild.h"
 #include "jobs/DlgBuildProgress.h"
-#include "http/DownloadDialog.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 

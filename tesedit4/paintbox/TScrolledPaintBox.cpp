@@ -1,7 +1,7 @@
 #include "paintbox/TScrolledPaintBox.h"
 
-#include "paintbox/TPaintBox.h"
 #include "datalayer/EditorOptions.h"
+#include "paintbox/TPaintBox.h"
 #include "ui/toolkit/ScrollBar.h"
 
 #include <algorithm>

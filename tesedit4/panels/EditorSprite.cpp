@@ -1,9 +1,9 @@
 #include "panels/EditorSprite.h"
 
-#include "paintbox/TScrolledPaintBox.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesPathCtrl.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 

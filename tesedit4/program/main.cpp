@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     // Extras > ImportSpeechFiles... assigns recorded files to the open project's texts.
-    AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles, [] { return GetTessarline() != nullptr; });
+    AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles,
+                     [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.

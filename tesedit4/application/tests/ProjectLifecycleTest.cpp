@@ -766,12 +766,14 @@ TEST_F(ProjectLifecycleTest, ANewGameFromTheShippedTemplatePlays) {
             for (const int32_t field :
                  {xn::CharacterFont, xn::CharacterInactiveDialogFont, xn::CharacterActiveDialogFont}) {
                 const TTesObjRef font = hero.GetLink(field);
-                const fs::path file = folder / "made" / std::string(font.GetPathWx(xn::FontTrueTypeFontPath).ToUtf8());
+                const fs::path file =
+                    folder / "made" / std::string(font.GetPathWx(xn::FontTrueTypeFontPath).ToUtf8());
                 TFreetypeFont loaded;
                 // A picture font's spacing would lay the letters over each other.
                 if (font.IsEmpty() || !font.GetBool(xn::FontTrueTypeFont) ||
                     font.GetInt(xn::FontLetterSpacing) != 0 || !fs::exists(file) ||
-                    !loaded.Load(wxString::FromStdString(file.string()), 0, false, 0, false, 16, 0, wxPoint(), 0))
+                    !loaded.Load(wxString::FromStdString(file.string()), 0, false, 0, false, 16, 0, wxPoint(),
+                                 0))
                     fail("no font for the character's lines: " + file.string());
             }
             // The player's log folder is named after the game.

@@ -9,8 +9,6 @@
 
 #include "application_dialogs/DlgAnimationStudio.h"
 #include "canvas/TEditableAnimation.h"
-#include "paintbox/TPaintBox.h"
-#include "paintbox/TScrolledPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"
@@ -19,6 +17,8 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/EditorUtilities.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"

@@ -3,8 +3,8 @@
 #include "canvas/TObjectsTool.h"
 #include "canvas/TPositionsTool.h"
 #include "canvas/TToolBox.h"
-#include "paintbox/TPaintBox.h"
 #include "datalayer/EditorOptions.h"
+#include "paintbox/TPaintBox.h"
 #include "ui/toolkit/ScrollBar.h"
 
 #include <filesystem>

@@ -3,11 +3,11 @@
 // may die before or after it.
 
 #include "application/GuiLanguageTable.h"
-#include "paintbox/TPaintBox.h"
-#include "paintbox/TScrolledPaintBox.h"
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/EventLabelCtrl.h"
+#include "paintbox/TPaintBox.h"
+#include "paintbox/TScrolledPaintBox.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 

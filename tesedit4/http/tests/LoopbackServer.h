@@ -14,7 +14,8 @@ public:
     // root: the folder whose "json.txt" and files the download service serves.
     explicit LoopbackServer(const std::string& root = "")
         : PythonService(std::string(TES_SOURCE_DIR) + "/tesedit4/http/tests/loopback_server.py",
-                        root.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--root", root}) {}
+                        root.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"--root", root}) {}
 
     std::string Host() const { return "127.0.0.1:" + std::to_string(Port()); }
     std::string Url(const std::string& path) const { return "http://" + Host() + path; }

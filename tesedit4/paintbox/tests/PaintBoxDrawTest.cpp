@@ -5,10 +5,10 @@
 #include "PaintBoxSupport.h"
 #include "RecordingGraphics.h"
 
-#include "paintbox/TPaintBox.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "paintbox/TPaintBox.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 

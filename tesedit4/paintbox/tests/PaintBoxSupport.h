@@ -3,8 +3,8 @@
 // What the paint box tests share: a listener that records the events a
 // canvas posts, and the editor options put back after each test.
 
-#include "paintbox/IPaintBox.h"
 #include "datalayer/EditorOptions.h"
+#include "paintbox/IPaintBox.h"
 #include "ui/toolkit/Component.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // window asks for the quit, and while a worker holds the data root a pass
 // delivers neither posted events nor input (the busy mark).
 
+#include "window/WindowList.h"
 #include "datalayer/EditorData.h"
 #include "http/HttpTransfer.h"
 #include "http/tests/LoopbackServer.h"
 #include "ui/toolkit/PostedEvents.h"
-#include "window/WindowList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
