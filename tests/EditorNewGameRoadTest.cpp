@@ -214,11 +214,11 @@ constexpr int kActionToolsLeft = 400, kActionToolsRight = 420, kActionToolsTop =
               kActionToolsBottom = 510;
 constexpr int kActionRowsLeft = 402, kActionRowsRight = 600, kActionRowsTop = 528, kActionRowsBottom = 552;
 constexpr int kRunsLeft = 604, kRunsRight = 680, kNameRight = 470;
-// The part's panel under its list (the tab is too narrow for both side by
-// side): the values of its "Character" row and its text field below.
-constexpr int kPartValuesLeft = 684, kPartValuesRight = 960, kCharacterRowTop = 643,
-              kCharacterRowBottom = 662;
-constexpr int kLineX = 800, kLineY = 677, kLineTop = 666, kLineBottom = 700;
+// The part's panel right of its list: the values of its "Character" row and
+// its text field below.
+constexpr int kPartValuesLeft = 864, kPartValuesRight = 960, kCharacterRowTop = 518,
+              kCharacterRowBottom = 536;
+constexpr int kLineX = 912, kLineY = 556, kLineTop = 540, kLineBottom = 600;
 constexpr int kPartToolsLeft = 604, kPartToolsRight = 620, kPartToolsTop = 563, kPartToolsBottom = 579;
 
 // The object's actions: a new one (a left click runs it at once) and in it

@@ -265,20 +265,14 @@ void EditorActionProperties::UpdateCommandAndItem() {
 }
 
 void EditorActionProperties::ApplyOrientation() {
-    // Side by side only where the part's panel keeps its width beside the
-    // list's least: a narrow page (the Scene page's action tab at 1366
-    // pixels) cut a Show text part's command and background flag off.
-    partEditor->Layout();
-    const float sideBySide =
-        listSide->GetMinSize().width + resizer->GetMinSize().width + partEditor->GetMinSize().width;
-    const int32_t vertical = height > width || width < sideBySide ? 1 : 0;
+    const int32_t vertical = height > width ? 1 : 0;
     outer->vertical = vertical;
     resizer->SetOrientation(vertical);
 }
 
 void EditorActionProperties::UpdateSize() {
-    ApplyOrientation();
     TesEditor::UpdateSize();
+    ApplyOrientation();
 }
 
 void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSelection) {
