@@ -17,7 +17,14 @@ phase() {
 }
 
 phase dependencies scripts/install-deps.sh
-phase "layer check" python3 scripts/check-layers.py
+# The include layers, and the roads' waits (none sleeps instead of waiting
+# for what it can see), with the wait check's own test.
+static_checks() {
+  python3 scripts/check-layers.py &&
+    python3 scripts/check-waits.py &&
+    python3 -m unittest discover -q -s scripts/tests -p "*_test.py"
+}
+phase "layer check" static_checks
 
 BUILD=build/test
 export CC=clang CXX=clang++

@@ -51,7 +51,8 @@ playertest::PlayerRun PlayUntilLogged(
 void ClickEvery700Ms(const std::atomic<bool>& done, const std::function<void()>& click) {
     while (!done) {
         click();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // The gap is the point: two clicks closer would be a double click.
+        testwait::LetTimePass(700);
     }
 }
 
@@ -86,8 +87,9 @@ TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
                 return;
             const std::string loaded = "Time needed for loading game: ";
             movedWhileLoading = FileText(player.logFile).find(loaded) == std::string::npos;
-            while (!done && FileText(player.logFile).find(loaded) == std::string::npos)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            testwait::WaitUntil(
+                "the log to hold " + std::string(loaded), 60000,
+                [&] { return done || FileText(player.logFile).find(loaded) != std::string::npos; }, 50);
             ClickEvery700Ms(done, [] { playertest::ClickWherePointerIsInWindowTitled(kTitle); });
         });
     EXPECT_TRUE(movedWhileLoading) << "the garden showed before the window moved";
@@ -96,7 +98,7 @@ TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
 
 void ClickAt(int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    demotest::InputTaken();
 }
 
 // "Take" and a click on the net put it into the first slot; "Use", a click
@@ -107,9 +109,10 @@ TEST(DemoClick, TheInventoryTakesTheNetIntoASlotAndUsesItOnTheButterfly) {
     const playertest::PlayerRun run = PlayUntilLogged(
         home, kNetUsed, [&](const playertest::PlayerRun& player, const std::atomic<bool>& done) {
             const std::string loaded = "Time needed for loading game: ";
-            while (!done && FileText(player.logFile).find(loaded) == std::string::npos)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            testwait::WaitUntil(
+                "the log to hold " + std::string(loaded), 60000,
+                [&] { return done || FileText(player.logFile).find(loaded) != std::string::npos; }, 50);
+            demotest::InputTaken();
             shownBefore = NetShownInFirstSlot();
             while (!done && FileText(player.logFile).find(kNetTaken) == std::string::npos) {
                 ClickAt(kTakeX, kCommandY);

@@ -53,10 +53,7 @@ TEST(DemoComment, TheKeyCHasRobinCommentInGold) {
     bool goldBefore = true, commented = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        while (FileText(run.logFile).find(kRobinStands) == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, kRobinStands, 40000);
         playertest::TWindowShot before;
         goldBefore = !playertest::CaptureWindowTitled(kTitle, before) || CommentGoldPixels(before) > 0;
         playertest::PressKeyInWindowTitled(kTitle, XK_c);

@@ -404,7 +404,8 @@ TTakeShots PlayTake(const std::string& folder, const ScratchDir& home, const std
             shots.first = s;
             return demotest::Near(s.At(10, 10), 100, 159, 221);
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // What the scene's components do over a short span.
+        testwait::LetTimePass(400);
         shots.shown = shots.shown && playertest::CaptureWindowTitled(kTitle, shots.later);
         return true;
     };

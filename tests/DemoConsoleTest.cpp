@@ -164,12 +164,8 @@ bool Capture(TWindowShot& shot) {
 
 // Captures until the test holds (at most timeoutMs); the last shot stays.
 bool CaptureUntil(TWindowShot& shot, int timeoutMs, const std::function<bool(const TWindowShot&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        if (Capture(shot) && test(shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return testwait::WaitUntil("the console to show it", timeoutMs,
+                               [&] { return Capture(shot) && test(shot); });
 }
 
 // The walkable area's left and right borders (x 20 and 620 in game pixels)
@@ -196,9 +192,10 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
         done = true;
     });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-    while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    testwait::WaitUntil(
+        "the log to hold " + std::string(kLoaded), 60000,
+        [&] { return done || FileText(run.logFile).find(kLoaded) != std::string::npos; }, 50);
+    demotest::InputTaken();
 
     TWindowShot shot;
     ASSERT_TRUE(Capture(shot));
@@ -266,7 +263,8 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     // With the console hidden the game takes the clicks again.
     while (!done) {
         playertest::ClickInWindowTitled(kTitle, (kButterflyX + 0.5) / 640.0, (kButterflyY + 0.5) / 360.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // The gap is the point: two clicks closer would be a double click.
+        testwait::LetTimePass(700);
     }
     player.get();
     EXPECT_TRUE(run.stopped) << "the butterfly's click was not logged\n" << FileText(run.logFile);
@@ -296,13 +294,14 @@ TEST(DemoConsole, ClosingTheWindowWithTheConsoleShownEndsThePlayer) {
     bool shown = false, closed = false;
     [&] {
         ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-        while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        testwait::WaitUntil(
+            "the log to hold " + std::string(kLoaded), 60000,
+            [&] { return done || FileText(run.logFile).find(kLoaded) != std::string::npos; }, 50);
         playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
         TWindowShot shot;
         shown = CaptureUntil(shot, 10000, ConsoleShown);
         playertest::ClickInWindowTitled(kTitle, 0.6, 0.6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        demotest::InputTaken();
         closed = playertest::WaitForWindowTitled(kTitle, 1000, true);
     }();
     if (player.wait_for(std::chrono::seconds(10)) != std::future_status::ready) giveUp = true;
@@ -346,7 +345,7 @@ int UnknownPixels(const TWindowShot& shot) {
 void TypeInGame(const std::string& keys) {
     for (char c : keys) {
         playertest::PressKeyInWindowTitled(kTitle, static_cast<unsigned long>(c));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        demotest::InputTaken();
     }
 }
 
@@ -362,9 +361,10 @@ TEST(DemoConsole, TheLuaPromptCompletesAGlobalAndColoursNamesByWhatTheyAre) {
         done = true;
     });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-    while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    testwait::WaitUntil(
+        "the log to hold " + std::string(kLoaded), 60000,
+        [&] { return done || FileText(run.logFile).find(kLoaded) != std::string::npos; }, 50);
+    demotest::InputTaken();
 
     TWindowShot shot;
     playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
@@ -373,7 +373,7 @@ TEST(DemoConsole, TheLuaPromptCompletesAGlobalAndColoursNamesByWhatTheyAre) {
     ASSERT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 11; }));
     playertest::PressKeyInWindowTitled(kTitle, XK_e);
     ASSERT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 12; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    demotest::InputTaken();
     TWindowShot before;
     ASSERT_TRUE(Capture(before));
 

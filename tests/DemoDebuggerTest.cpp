@@ -18,6 +18,7 @@
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/DebugLink.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -67,20 +68,19 @@ public:
 
     // The next frame that is no log line; false when none came in time.
     bool Next(std::string& tag, std::string& payload, int timeoutMs = kWaitMs) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < until) {
-            // A frame without payload leaves it as it was.
-            payload.clear();
-            const uint32_t got = m_server->ReadMessage(payload);
-            if (got == TDebugServer::kNoMessage) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
-            }
-            tag = DebugTagText(got);
-            if (tag != "LOGM") return true;
-            log += payload + "\n";
-        }
-        return false;
+        return testwait::PollUntil(
+            timeoutMs,
+            [&] {
+                // A frame without payload leaves it as it was.
+                payload.clear();
+                const uint32_t got = m_server->ReadMessage(payload);
+                if (got == TDebugServer::kNoMessage) return false;
+                tag = DebugTagText(got);
+                if (tag != "LOGM") return true;
+                log += payload + "\n";
+                return false;
+            },
+            2);
     }
     // Reads on until a log line holds the text; frames of other tags are counted.
     bool WaitForLog(const std::string& text, int timeoutMs = kWaitMs) {
@@ -292,12 +292,9 @@ struct ConsoleShot {
 
 // Polls the window until the shot passes, or the time is up.
 bool WaitForShot(ConsoleShot& console, const std::function<bool(const ConsoleShot&)>& passes) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (std::chrono::steady_clock::now() < until) {
-        if (playertest::CaptureWindowTitled(demotest::kTitle, console.shot) && passes(console)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return testwait::WaitUntil("the console to show it", kWaitMs, [&] {
+        return playertest::CaptureWindowTitled(demotest::kTitle, console.shot) && passes(console);
+    });
 }
 
 TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {

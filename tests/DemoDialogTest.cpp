@@ -86,12 +86,9 @@ bool MenuShown(const TWindowShot& shot) {
 
 // Shots every 50 ms until the test holds of one (or the time is up).
 bool ShotUntil(int ms, TWindowShot& shot, const std::function<bool(const TWindowShot&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the dialog to show it", ms,
+        [&] { return playertest::CaptureWindowTitled(kTitle, shot) && test(shot); }, 50);
 }
 
 // The road a new player takes: Robin's line, the dialog, an option that
@@ -110,10 +107,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     [&] {
         ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (FileText(run.logFile).find(kRobinStands) == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, kRobinStands, 60000);
         TWindowShot before, shot;
         ASSERT_TRUE(playertest::CaptureWindowTitled(kTitle, before));
         ClickInGame(kButterflyX, kButterflyY);
@@ -162,9 +156,9 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
         auto choose = [&](int option) {
             const int y = (optionBands[size_t(option)].first + optionBands[size_t(option)].second) / 2;
             ClickInGame(kDialogArea.left + 20, y);
-            // Off the options again: the one under the pointer is drawn
-            // in the highlight colour.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Off the options again once the click is taken: the one under
+            // the pointer is drawn in the highlight colour.
+            demotest::InputTaken();
             playertest::PointInWindowTitled(kTitle, kClearX, kClearY);
         };
         choose(1);
@@ -184,8 +178,8 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
             return count < 5;
         };
         ended = ShotUntil(20000, shot, noOptions);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        stayedEnded = playertest::CaptureWindowTitled(kTitle, shot) && noOptions(shot);
+        stayedEnded = testwait::HoldsFor(
+            2000, [&] { return playertest::CaptureWindowTitled(kTitle, shot) && noOptions(shot); });
         demotest::SaveShot(shot, "dialog-4-ended");
         playertest::PressKeyInWindowTitled(kTitle, XK_m);
         menuShown = ShotUntil(10000, shot, MenuShown);

@@ -155,16 +155,20 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     // The window opens on the loading screen; the garden follows the load:
     // the shots start once its sky shows.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (playertest::TWindowShot sky; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
-        if (playertest::CaptureWindowTitled(kTitle, sky) && demotest::Near(sky.At(10, 10), 100, 159, 221)) break;
+    testwait::WaitUntil(
+        "the garden's sky", 30000,
+        [] {
+            playertest::TWindowShot sky;
+            return playertest::CaptureWindowTitled(kTitle, sky) &&
+                   demotest::Near(sky.At(10, 10), 100, 159, 221);
+        },
+        50);
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
         if (playertest::CaptureWindowTitled(kTitle, shot)) shots.push_back(shot);
         // Uneven gaps: shots as far apart as the frames would show one frame.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 97 * i % 260));
+        testwait::LetTimePass(20 + 97 * i % 260);
     }
     // Done looking: the window is closed as a player closes it.
     playertest::WaitForWindowTitled(kTitle, 1000, true);
@@ -208,12 +212,13 @@ TEST(DemoGame, ShowsTheTiledPathAcrossTheLawn) {
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     playertest::TWindowShot shot;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < until) {
-        shown = playertest::CaptureWindowTitled(kTitle, shot) && demotest::Near(shot.At(10, 10), 100, 159, 221);
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool shown = testwait::WaitUntil(
+        "the garden's sky", 30000,
+        [&] {
+            return playertest::CaptureWindowTitled(kTitle, shot) &&
+                   demotest::Near(shot.At(10, 10), 100, 159, 221);
+        },
+        50);
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     ASSERT_TRUE(shown) << run.output;
@@ -250,15 +255,19 @@ TEST(DemoGame, TheGardenShowsItsParticleSystem) {
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     std::vector<std::vector<int>> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(kTitle, shot) && demotest::Near(shot.At(10, 10), 100, 159, 221)) {
-            std::vector<int> bright = lights::BrightPixels(shot);
-            if (!bright.empty()) seen.push_back(std::move(bright));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(seen.empty() ? 50 : 300));
-    }
+    // The lights change between two looks some frames apart.
+    testwait::WaitUntil(
+        "two looks at the lights", 30000,
+        [&] {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled(kTitle, shot) &&
+                demotest::Near(shot.At(10, 10), 100, 159, 221)) {
+                std::vector<int> bright = lights::BrightPixels(shot);
+                if (!bright.empty()) seen.push_back(std::move(bright));
+            }
+            return seen.size() >= 2;
+        },
+        300);
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     ASSERT_EQ(seen.size(), 2u) << "no particle was seen in the sky:\n" << FileText(run.logFile);
@@ -335,14 +344,12 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
 // raises and focuses it, and a player without the focus pauses its game.
 bool WaitForLogged(const std::filesystem::path& log, const char* title, const std::string& text,
                    int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (FileText(log).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > until) return false;
+    return testwait::WaitUntil("the log to hold \"" + text + "\"", timeoutMs, [&] {
+        if (FileText(log).find(text) != std::string::npos) return true;
         playertest::TWindowShot shot;
         playertest::CaptureWindowTitled(title, shot);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+        return false;
+    });
 }
 
 // After the start action's own walk, a left click on the lawn sends Robin
@@ -358,16 +365,18 @@ void ExpectAClickToWalkTheCharacterTo(int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / 640.0, (y + 0.5) / 360.0);
     bool arrived = false;
     int seenX = -1, seenFeet = -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!arrived && std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        int bottom = 0;
-        if (playertest::CaptureWindowTitled(kTitle, shot) && FindShirt(shot, seenX, bottom)) {
-            seenFeet = bottom + kShirtAboveFeet;
-            arrived = std::abs(seenX - x) <= 3 && std::abs(seenFeet - y) <= 3;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    testwait::WaitUntil(
+        "Robin's feet at the clicked point", 15000,
+        [&] {
+            playertest::TWindowShot shot;
+            int bottom = 0;
+            if (playertest::CaptureWindowTitled(kTitle, shot) && FindShirt(shot, seenX, bottom)) {
+                seenFeet = bottom + kShirtAboveFeet;
+                arrived = std::abs(seenX - x) <= 3 && std::abs(seenFeet - y) <= 3;
+            }
+            return arrived;
+        },
+        50);
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     EXPECT_TRUE(arrived) << "last seen at " << seenX << "," << seenFeet;
@@ -416,15 +425,18 @@ TEST(DemoGame, APadsLeftStickWalksTheCharacter) {
     HoldStick(stick, -32767, 0);
     // Pushed until he has stood still for half a second.
     int seen = before, still = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && still < 10) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const int now = ShirtX();
-        still = now >= 0 && now == seen ? still + 1 : 0;
-        seen = now;
-    }
+    testwait::WaitUntil(
+        "Robin to stand still against the stick", 10000,
+        [&] {
+            const int now = ShirtX();
+            still = now >= 0 && now == seen ? still + 1 : 0;
+            seen = now;
+            return still >= 10;
+        },
+        50);
     HoldStick(stick, 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The span he would walk on if the release were missed.
+    testwait::LetTimePass(300);
     const int released = ShirtX();
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();

@@ -67,16 +67,14 @@ TEST(DemoHelpPane, TheWheelScrollsTheHelpDownToItsLastLine) {
     bool shown = false, hiddenAtFirst = false, scrolled = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (FileText(run.logFile).find(loaded) == std::string::npos && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, loaded, 30000);
         playertest::PressKeyInWindowTitled(kTitle, XK_h);
         shown = CaptureUntil(8000, PaneShown);
         hiddenAtFirst = CaptureUntil(2000, [](const playertest::TWindowShot& shot) {
             return PaneShown(shot) && GreenPixels(shot) == 0 && TextBelowThePane(shot) == 0;
         });
         playertest::PointInWindowTitled(kTitle, kPaneLeft + kPaneWidth / 2, kPaneTop + kPaneHeight / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        demotest::InputTaken();
         // A step of the wheel between captures, until the last line shows:
         // the pane clamps at the content's end, so more steps do no harm.
         scrolled = CaptureUntil(8000, [](const playertest::TWindowShot& shot) {

@@ -58,9 +58,7 @@ TEST(DemoLuaDraw, ADrawHookDrawsATintedSkyANinePartFrameAndATiltedSprite) {
     bool frame = false, net = false, sky = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (FileText(run.logFile).find(loaded) == std::string::npos && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, loaded, 30000);
         frame = CaptureUntil(8000, FrameRim);
         net = CaptureUntil(3000, NetInTheSky);
         sky = CaptureUntil(3000, SkyBandTinted);

@@ -58,15 +58,17 @@ TEST(DemoModel, TheCubeShowsItsTextureAndTurns) {
     ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, 30000));
     std::vector<playertest::TWindowShot> textured;
     int changed = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until && changed < 40) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(demotest::kTitle, shot) && CubeGoldPixels(shot) >= 200) {
-            if (!textured.empty()) changed = ChangedPixels(textured.front(), shot);
-            textured.push_back(std::move(shot));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(textured.empty() ? 50 : 170));
-    }
+    testwait::WaitUntil(
+        "the cube to turn", 30000,
+        [&] {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled(demotest::kTitle, shot) && CubeGoldPixels(shot) >= 200) {
+                if (!textured.empty()) changed = ChangedPixels(textured.front(), shot);
+                textured.push_back(std::move(shot));
+            }
+            return changed >= 40;
+        },
+        170);
     playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
     player.get();
     const std::string log = playertest::FileText(run.logFile);

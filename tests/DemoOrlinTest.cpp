@@ -135,9 +135,7 @@ TEST(DemoOrlin, TheGardensDrawFunctionHangsTheNetInTheSky) {
     bool net = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (FileText(run.logFile).find(hung) == std::string::npos && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, hung, 30000);
         net = demotest::CaptureUntil(5000, NetInTheSkysRightCorner);
         playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
     }
@@ -181,7 +179,8 @@ TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
         for (int pair = 0; pair < 6 && (apart < 30 || apart > 50); ++pair) {
             playertest::TWindowShot first, second;
             if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // The bee's speed: how far it flies in a second.
+            testwait::LetTimePass(1000);
             if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
             const int a = BeeMiddle(first), b = BeeMiddle(second);
             if (a < 0 || b < 0) continue;
@@ -196,7 +195,8 @@ TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(25);
         while (FileText(run.logFile).find(clicked) == std::string::npos && std::chrono::steady_clock::now() < until) {
             playertest::ClickInWindowTitled(demotest::kTitle, 592.5 / 640.0, 180.5 / 360.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            // The gap is the point: two clicks closer would be a double click.
+            testwait::LetTimePass(700);
         }
     }
     done = true;

@@ -3,10 +3,12 @@
 // scratch home, logging at Info into the game's own folder there.
 #pragma once
 
+#include "game/control/tests/player/InputTaken.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/TestDeadline.h"
+#include "platform/tests/TestWait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,15 +29,20 @@ inline playertest::PlayerRun DemoRun(const ScratchDir& home) {
     run.workDir = kDemo;
     run.dataHome = home.Path();
     run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    run.environment.push_back(playertest::InputTakenVariable(kTitle));
     return run;
 }
 
-// A click at a point of the demo's 640 × 360 game: the pointer is moved
-// there first, so the game sees it hover before the press.
+// True once the player has taken the inputs sent before and drawn a frame
+// after them (playertest::InputTaken).
+inline bool InputTaken(int budgetMs = 20000) {
+    return playertest::InputTaken(kTitle, budgetMs);
+}
+
+// A click at a point of the demo's 640 × 360 game: the click moves the
+// pointer there first, so the game sees it hover before the press.
 inline void ClickInGame(int x, int y) {
     constexpr double kGameWidth = 640, kGameHeight = 360;
-    playertest::PointInWindowTitled(kTitle, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kGameWidth, (y + 0.5) / kGameHeight);
 }
 
@@ -51,13 +58,10 @@ inline TRgb PixelAt(const playertest::TWindowShot& shot, int x, int y) {
 // Captures the demo's window until the test holds on one (at most
 // timeoutMs); false when none did.
 inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test) {
-    const auto until = testdeadline::DeadlineIn(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
+    return testwait::WaitUntil("the demo's window to show it", timeoutMs, [&] {
         playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+        return playertest::CaptureWindowTitled(kTitle, shot) && test(shot);
+    });
 }
 
 // With TES_SHOT_DIR set, the shot goes there as "<name>.ppm", for a person
@@ -78,15 +82,16 @@ inline bool Near(uint32_t rgb, int r, int g, int b, int tolerance = 12) {
 
 // Waits until the player's log holds the text (at least count times) or ms pass.
 inline bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms, size_t count = 1) {
-    const auto until = testdeadline::DeadlineIn(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        const std::string log = playertest::FileText(run.logFile);
-        size_t found = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
-        if (found >= count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the player's log to hold \"" + text + "\"", ms,
+        [&] {
+            const std::string log = playertest::FileText(run.logFile);
+            size_t found = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++found;
+            return found >= count;
+        },
+        50);
 }
 
 } // namespace demotest

@@ -44,14 +44,15 @@ TEST(DemoSkeleton, TheKitesPictureShowsAndSways) {
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, 30000));
     std::vector<int> lefts;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        const int left = playertest::CaptureWindowTitled(demotest::kTitle, shot) ? KiteLeft(shot) : -1;
-        if (left >= 0) lefts.push_back(left);
-        if (lefts.size() >= 2 && lefts.front() != lefts.back()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(lefts.empty() ? 50 : 150));
-    }
+    testwait::WaitUntil(
+        "the kite to move", 30000,
+        [&] {
+            playertest::TWindowShot shot;
+            const int left = playertest::CaptureWindowTitled(demotest::kTitle, shot) ? KiteLeft(shot) : -1;
+            if (left >= 0) lefts.push_back(left);
+            return lefts.size() >= 2 && lefts.front() != lefts.back();
+        },
+        150);
     playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
     player.get();
     ASSERT_FALSE(lefts.empty()) << "the kite never showed:\n" << playertest::FileText(run.logFile);

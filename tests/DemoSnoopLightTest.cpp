@@ -65,9 +65,7 @@ TEST(DemoSnoopLight, TheLightMapShadesTheLeftHalfAndTheKeySShowsAndHidesTheSnoop
     bool shaded = false, unshaded = false, hiddenAtFirst = false, shown = false, hiddenAgain = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (FileText(run.logFile).find(loaded) == std::string::npos && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demotest::WaitLogged(run, loaded, 30000);
         shaded = CaptureUntil(5000, CrownShaded);
         unshaded = CaptureUntil(2000, ShirtUnshaded);
         hiddenAtFirst = CaptureUntil(1000, NoRing);

@@ -63,18 +63,21 @@ TEST(DemoGame, TheVideoPlaysFittedWithItsSoundAndTheGardenReturns) {
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, 30000));
     bool sawBars = false, gardenAfter = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
-    while (std::chrono::steady_clock::now() < until && !gardenAfter) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) {
-            sawBars = sawBars || ShowsTheBarsFitted(shot);
-            gardenAfter = sawBars && ShowsTheGarden(shot) &&
-                          playertest::FileText(run.logFile).find("Demo: the video has ended") != std::string::npos;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    testwait::WaitUntil(
+        "the garden after the video", 45000,
+        [&] {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled(demotest::kTitle, shot)) {
+                sawBars = sawBars || ShowsTheBarsFitted(shot);
+                gardenAfter =
+                    sawBars && ShowsTheGarden(shot) &&
+                    playertest::FileText(run.logFile).find("Demo: the video has ended") != std::string::npos;
+            }
+            return gardenAfter;
+        },
+        50);
     // A second and a half of the garden's music after the video.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    testwait::LetTimePass(1500);
     done = true;
     player.get();
     EXPECT_TRUE(sawBars) << run.output;

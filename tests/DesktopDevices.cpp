@@ -8,9 +8,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <thread>
-
 namespace desktoptest {
 
 namespace {
@@ -29,9 +26,10 @@ template <class Act> bool WithDisplay(Act act) {
     return done;
 }
 
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+// The X server's gaps before an event it plays (XTest's delay).
+constexpr unsigned long kPointerArrivesMs = 150;
+constexpr unsigned long kKeyHeldMs = 30;
+constexpr unsigned long kTypistGapMs = 10;
 
 } // namespace
 
@@ -69,13 +67,12 @@ bool WindowTitledHasFocus(const std::string& title) {
 
 bool ClickAt(int x, int y) {
     return WithDisplay([&](Display* display) {
+        // The gaps between the events are the X server's own (XTest's delay,
+        // taken before it plays the event): the program sees the pointer
+        // arrive before the press, as from a hand.
         XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-        XFlush(display);
-        Pause(150);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XFlush(display);
-        Pause(30);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, kPointerArrivesMs);
+        XTestFakeButtonEvent(display, 1, False, kKeyHeldMs);
         XFlush(display);
         return true;
     });
@@ -88,9 +85,8 @@ bool TypeText(const std::string& text) {
             const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
             if (code == 0) return false;
             for (const Bool down : {True, False}) {
-                XTestFakeKeyEvent(display, code, down, CurrentTime);
+                XTestFakeKeyEvent(display, code, down, kKeyHeldMs);
                 XFlush(display);
-                Pause(30);
             }
         }
         return true;
@@ -100,9 +96,8 @@ bool TypeText(const std::string& text) {
 namespace {
 
 void FakeKey(Display* display, KeyCode code, bool down) {
-    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(display, code, down ? True : False, kTypistGapMs);
     XFlush(display);
-    Pause(10);
 }
 
 } // namespace

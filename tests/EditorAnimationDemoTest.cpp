@@ -51,7 +51,7 @@ const std::string kSecondWing = "pictures/butterfly-2.png";
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
+    InputTaken();
 }
 
 // The lowest row of button blue in the window's right half, which the page
@@ -92,16 +92,12 @@ PlayerOutcome WatchTheButterfly(const std::string& folder) {
         outcome.shown = demotest::CaptureUntil(30000, ButterflyShown);
         if (outcome.shown && playertest::CaptureWindowTitled(demotest::kTitle, first)) {
             demotest::SaveShot(first, "anim-player");
-            outcome.still = true;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (std::chrono::steady_clock::now() < until) {
-                Pause(100);
+            outcome.still = testwait::HoldsFor(1000, [&] {
                 playertest::TWindowShot later;
-                if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) continue;
-                if (Area(later, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom) !=
-                    Area(first, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom))
-                    outcome.still = false;
-            }
+                if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) return true;
+                return Area(later, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom) ==
+                       Area(first, kButterflyLeft, kButterflyTop, kButterflyRight, kButterflyBottom);
+            });
         }
     }
     kill(child, SIGTERM);
@@ -158,7 +154,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
         });
         if (deleted.find(kSecondWing) == std::string::npos) played = WatchTheButterfly(folder);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         back = FileWhen(project, 10000,
                         [](const std::string& text) { return text.find(kSecondWing) != std::string::npos; });
@@ -173,7 +169,7 @@ TEST(EditorAnimationDemo, ADeletedFrameStopsTheButterflyAndUndoGivesTheOriginalB
             return settled;
         });
         ClickAt(shot, kPlayX, kPlayY);
-        Pause(1000);
+        InputTaken();
         ClickAt(shot, kPlayX, kPlayY);
         playertest::PointInWindowTitled(kTitle, 1000, 500);
         titleKept = CaptureUntil(

@@ -117,7 +117,7 @@ FirstStart RunFirstStart(const ScratchDir& home, const std::string& folder, cons
         if (!outcome.shown) return true;
         outcome.rows = TreeRowsAsTheDemoHasThem(shot);
         playertest::DragInWindowTitled(kTitle, kRowX, kClickRowY, kRowX, kStripRowY);
-        Pause(700);
+        InputTaken();
         // The splitter's drag below is lost while the save's ring is up.
         outcome.afterDrop = SaveAndRead(shot, project);
         playertest::DragInWindowTitled(kTitle, kSplitterFrom, kSplitterY, kSplitterTo, kSplitterY);
@@ -183,7 +183,7 @@ WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot) {
     ClickAt(shot, (left + right) / 2, (top + bottom) / 2);
     preview.clicked = true;
     // The second half of the sound plays out.
-    Pause(2500);
+    testwait::LetTimePass(2500);
     return preview;
 }
 
@@ -243,7 +243,8 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
     const bool loaded = FileHolds(
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
-    if (loaded) Pause(4000);
+    // The sound it plays, captured as it plays.
+    if (loaded) testwait::LetTimePass(4000);
     StopRealPlayer(child);
     ASSERT_TRUE(loaded) << playertest::FileText(log);
     audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
@@ -317,10 +318,10 @@ PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, co
         Capture(shot);
         demotest::SaveShot(shot, "bus-strip");
         ClickAt(shot, kPlayX, kPlayY);
-        Pause(4000);
+        InputTaken();
         ClickAt(shot, kFaderX, kFaderMiddleY);
         ClickAt(shot, kRowX, kEchoRowY);
-        Pause(500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "bus-echo");
         int x = 0, y = 0;
@@ -333,7 +334,7 @@ PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, co
         for (int i = 0; i < 2; ++i) {
             ClickAt(shot, 1000, 20);
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, 4);
-            Pause(500);
+            InputTaken();
         }
         SaveProject(shot);
         edits.undone = FileWhen(project, 5000, [&](const std::string& text) { return text != edits.edited; });
@@ -352,7 +353,8 @@ std::string PlayerCapture(const std::string& folder) {
     const bool loaded = FileHolds(
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
-    if (loaded) Pause(4000);
+    // The sound it plays, captured as it plays.
+    if (loaded) testwait::LetTimePass(4000);
     StopRealPlayer(child);
     EXPECT_TRUE(loaded) << playertest::FileText(log);
     return playertest::FileText(playerHome / "capture.raw");

@@ -122,10 +122,10 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
         // Into the code view, then find "Visits" twice.
         ClickAt(shot, 700, 300);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_f, kControlMask);
-        Pause(500);
+        InputTaken();
         playertest::TypeTextInWindowTitled(kTitle, "Visits");
         playertest::PressKeyInWindowTitled(kTitle, XK_F3);
-        Pause(700);
+        InputTaken();
         playertest::TWindowShot first;
         Capture(first);
         demotest::SaveShot(first, "blocks-find-1");
@@ -139,12 +139,12 @@ TEST(EditorBlockCanvasDemo, ContainersShowAsBlocksOrCodeAndAnEditRoundTrips) {
             &shot);
         demotest::SaveShot(shot, "blocks-find-2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
-        Pause(500);
+        InputTaken();
         // Words at the end of the source's first line, a comment.
         ClickAt(shot, kFirstLineEndX, kFirstLineY);
         playertest::PressKeyInWindowTitled(kTitle, XK_End);
         playertest::TypeTextInWindowTitled(kTitle, kTypedWords);
-        Pause(700);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "blocks-edited");
         SaveProject(shot);

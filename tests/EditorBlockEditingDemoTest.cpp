@@ -149,14 +149,13 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
                 return !Alike(Area(s, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160), unlinked);
             },
             &shot);
-        Pause(800);
-        Capture(shot);
+        CaptureSteady(shot);
         demotest::SaveShot(shot, "editing-linked");
         // The text of its string input, typed in place.
         ClickAt(shot, kNewX + kLiteralDx, kNewY + kSecondInputDy);
         playertest::TypeTextInWindowTitled(kTitle, kLine);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1200);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "editing-typed");
         road.errors = Count(shot, kViewLeft, kViewTop, kViewRight, kViewBottom, IsRed);
@@ -208,21 +207,29 @@ constexpr int kVariableX = 900, kVariableY = 250;
 
 // A wire dragged from the pin to empty canvas opens the palette; the row
 // with the text under "Control Blocks" is chosen by a click and Return.
-bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY, const std::string& text) {
-    playertest::DragInWindowTitled(kTitle, fromX, fromY, toX, toY);
-    Pause(1200);
-    Capture(shot);
-    const std::vector<std::pair<int, int>> rows =
-        TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY,
+                    const std::string& text) {
     static const std::vector<std::string> memberRows{"New Field", "New Variable", "New Function", "New State"};
     size_t index = 0;
     while (index < memberRows.size() && memberRows[index] != text) ++index;
     // The title, the search box and "Control Blocks" come first.
     const size_t row = 3 + index;
-    if (index == memberRows.size() || rows.size() <= row) return false;
+    if (index == memberRows.size()) return false;
+    // The pins stand where the last dialog left them once the canvas is still.
+    CaptureSteady(shot);
+    playertest::DragInWindowTitled(kTitle, fromX, fromY, toX, toY);
+    std::vector<std::pair<int, int>> rows;
+    CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            rows = TextRows(s, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+            return rows.size() > row;
+        },
+        &shot, "the palette of the wire's end");
+    if (rows.size() <= row) return false;
     ClickAt(shot, kPaletteLeft + 120, (rows[row].first + rows[row].second) / 2);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-    Pause(1500);
+    InputTaken();
     return true;
 }
 
@@ -265,11 +272,11 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         road.page = ShowBlocksPage(shot, rows);
         if (!road.page) return true;
         ClickAt(shot, kAddToolX, kAddToolY);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-added");
         ClickAt(shot, kClassX, kClassY);
-        Pause(1200);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-palette");
         const std::vector<std::pair<int, int>> paletteRows =
@@ -277,17 +284,17 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         if (paletteRows.size() < 4) return true;
         ClickAt(shot, kPaletteLeft + 120, (paletteRows[3].first + paletteRows[3].second) / 2);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-classdialog");
         playertest::TypeTextInWindowTitled(kTitle, "BlockHello");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-class");
         ClickAt(shot, kClassX + 98, kClassY + 50);
         ClickAt(shot, kClassX + 98, kClassY + 80);
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-pins");
         if (!ChooseFromWire(shot, kMemberPinX, kMemberPinY, kVariableX, kVariableY, "New Variable")) return true;
@@ -296,29 +303,29 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         playertest::TypeTextInWindowTitled(kTitle, "loads");
         ClickAt(shot, kStaticBoxX, kStaticBoxY);
         ClickAt(shot, kTypeButtonX, kTypeButtonY);
-        Pause(1000);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-typechooser");
         ClickAt(shot, kIntRowX, kIntRowY);
         ClickAt(shot, kChooserOkX, kChooserOkY);
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-typed");
         ClickAt(shot, kVariableOkX, kVariableOkY);
-        Pause(1000);
+        InputTaken();
         if (!ChooseFromWire(shot, kMemberPinX, kMemberPinY + 30, kFunctionX, kFunctionY, "New Function")) return true;
         Capture(shot);
         demotest::SaveShot(shot, "building-functiondialog");
         ClickAt(shot, kKindComboX, kKindComboY);
-        Pause(600);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-kinds");
         ClickAt(shot, kStaticConstructorX, kStaticConstructorY);
-        Pause(600);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-sctor");
         ClickAt(shot, kFunctionOkX, kFunctionOkY);
-        Pause(1200);
+        InputTaken();
         // The new constructor is drawn before the canvas is clicked again.
         WindowSettles(kTitle, 8000);
         Capture(shot);
@@ -344,8 +351,7 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
                 return Count(s, kPaletteLeft, kPaletteTop + 60, kPaletteRight, kPaletteBottom, IsRed) == 0;
             },
             &shot);
-        Pause(800);
-        Capture(shot);
+        CaptureSteady(shot);
         demotest::SaveShot(shot, "building-print");
         const std::vector<uint8_t> unlinked = Area(shot, kPrintX - 40, kPrintY - 10, kPrintX + 260, kPrintY + 160);
         playertest::DragInWindowTitled(kTitle, kFunctionExecOutX, kFunctionExecOutY, kPrintX + kBodyDx,
@@ -356,11 +362,11 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
                 return !Alike(Area(s, kPrintX - 40, kPrintY - 10, kPrintX + 260, kPrintY + 160), unlinked);
             },
             &shot);
-        Pause(800);
+        CaptureSteady(shot);
         ClickAt(shot, kPrintX + kLiteralDx, kPrintY + kSecondInputDy);
         playertest::TypeTextInWindowTitled(kTitle, kLine);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-typed-line");
         road.errors = Count(shot, kViewLeft, kViewTop, kViewRight, kViewBottom, IsRed);

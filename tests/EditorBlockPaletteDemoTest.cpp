@@ -97,7 +97,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         if (!road.opened) return true;
         MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "While");
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "palette-while");
         // Title, search box, "Control Blocks", "Control Flow", "While", then
@@ -118,7 +118,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
             8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
         MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "palette-print");
         const std::vector<std::pair<int, int>> printRows =

@@ -102,7 +102,7 @@ TEST(EditorBlockPanelDemo, TheStartActionsOrlinPartIsEditedInTheBlocksPanelAndPl
         playertest::TypeTextInWindowTitled(kTitle, kStill);
         // The names offered while typing close; the text stays.
         Keys({XK_Escape});
-        Pause(700);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "blockpanel-edited");
         SaveProject(shot);

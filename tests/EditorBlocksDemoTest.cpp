@@ -43,12 +43,9 @@ std::filesystem::file_time_type WrittenAt(const std::string& path) {
 }
 
 bool WaitForRewrite(const std::string& path, std::filesystem::file_time_type before, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (WrittenAt(path) != before && !playertest::FileText(path).empty()) return true;
-        Pause(200);
-    }
-    return false;
+    return testwait::WaitUntil(
+        "a rewrite of " + path, ms,
+        [&] { return WrittenAt(path) != before && !playertest::FileText(path).empty(); }, 200);
 }
 
 // The greeting in the player's messages.log, polled for up to 30 s.
@@ -56,10 +53,8 @@ std::string RunThePlayer(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (playertest::FileText(log).find(kGreeting) == std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-        Pause(200);
+    FileHolds(
+        log, [](const std::string& text) { return text.find(kGreeting) != std::string::npos; }, 30000);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);

@@ -59,7 +59,7 @@ bool OpenBuildDialog(playertest::TWindowShot& page, playertest::TWindowShot& sho
     playertest::TWindowShot open;
     EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
     playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-    Pause(500);
+    InputTaken();
     Capture(page);
     EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
     demotest::SaveShot(open, "build-menu");
@@ -175,11 +175,10 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         // The output named in the desktop's chooser, in the project's "out".
         int browseX = 0, browseY = 0;
         if (!BrowseButton(shot, box, browseX, browseY)) return true;
-        ClickAt(shot, browseX, browseY);
+        ClickOpeningChooser(shot, browseX, browseY);
         chosen = TypeInDesktopChooser("Save File", "out/Demo.tes");
         if (!chosen) return true;
-        Pause(800);
-        Capture(shot);
+        CaptureSteady(shot);
         demotest::SaveShot(shot, "build-chosen");
         // The Linux row: its package is listed and not on disk.
         const int linux = RowInColourWithin(shot, box, 255, 255, 102, 15000);

@@ -73,21 +73,17 @@ PlayerOutcome SaveInThePlayer(const std::string& folder) {
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     const auto logged = [&log](const std::string& text, int ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            if (playertest::FileText(log).find(text) != std::string::npos) return true;
-            Pause(100);
-        }
-        return false;
+        return FileHolds(
+            log, [&text](const std::string& logged) { return logged.find(text) != std::string::npos; }, ms);
     };
     PlayerOutcome outcome;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
         logged("Time needed for loading game: ", 30000)) {
-        Pause(1500);
+        demotest::InputTaken();
         playertest::PressKeyInWindowTitled(demotest::kTitle, XK_m);
-        Pause(1500);
+        demotest::InputTaken();
         demotest::ClickInGame(215, 85);
-        Pause(300);
+        demotest::InputTaken();
         playertest::PressKeyInWindowTitled(demotest::kTitle, XK_v);
         outcome.saved = logged("Demo: the game was saved", 10000);
         outcome.thumbnail =
@@ -145,26 +141,22 @@ TEST(EditorCanvasDemo, ASavegameAreaDraggedOnTheCanvasIsWhereThePlayerSaves) {
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot));
         playertest::DragInWindowTitled(kTitle, left + 120, top + 85, left + 150, top + 85);
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "canvas-dragged");
         // Away from the canvas, so that the keys reach the frame's shortcuts.
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (playertest::FileText(project).find(kMovedArea) == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            Pause(200);
-        savedMoved = playertest::FileText(project);
+        savedMoved = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kMovedArea) != std::string::npos;
+        });
         if (savedMoved.find(kMovedArea) != std::string::npos) played = SaveInThePlayer(folder);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto back = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (playertest::FileText(project).find(kMovedArea) != std::string::npos &&
-               std::chrono::steady_clock::now() < back)
-            Pause(200);
-        savedBack = playertest::FileText(project);
+        savedBack = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kMovedArea) == std::string::npos;
+        });
         if (const char* dir = std::getenv("TES_SHOT_DIR")) {
             std::ofstream(std::string(dir) + "/moved.ked") << savedMoved;
             std::ofstream(std::string(dir) + "/back.ked") << savedBack;

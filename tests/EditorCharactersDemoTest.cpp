@@ -137,7 +137,7 @@ TEST(EditorCharactersDemo, TheInventoryDockedToTheTopAndRobinRenamedUndoToTheOri
         Capture(shot);
         const int before = FirstRowRight(shot);
         playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-        Pause(500);
+        InputTaken();
         playertest::PressKeyInWindowTitled(kTitle, XK_End);
         playertest::TypeTextInWindowTitled(kTitle, " 2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
@@ -149,7 +149,7 @@ TEST(EditorCharactersDemo, TheInventoryDockedToTheTopAndRobinRenamedUndoToTheOri
                            [](const std::string& text) { return text.find("name=\"Robin 2\"") != std::string::npos; });
         for (int step = 0; step < 4 && back != baseline; ++step) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(800);
+            InputTaken();
             const std::string last = playertest::FileText(project);
             SaveProject(shot);
             back = FileWhen(project, 5000, [&](const std::string& text) { return text != last; });

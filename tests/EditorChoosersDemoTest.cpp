@@ -107,7 +107,7 @@ std::string UndoUntil(const std::string& project, const std::string& original) {
     std::string savedBack = playertest::FileText(project);
     for (int attempt = 0; attempt < 8 && savedBack != original; ++attempt) {
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(200);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         FileHolds(project, [&](const std::string& t) { return t == original; }, 1500);
         savedBack = playertest::FileText(project);
@@ -409,8 +409,7 @@ TEST(EditorChoosersDemo, CtrlBrowseOnTheGardensBackgroundPicksAnotherPicture) {
                 return !FindGraphicCanvas(s, shownLeft, shownTop);
             }, &shot);
         }
-        Pause(500);
-        Capture(shot);
+        CaptureSteady(shot);
         unchanged = Area(shot, kTitleLeft, 0, kTitleRight, kTitleBottom) == cleanTitle &&
                     playertest::FileText(project) == original;
 

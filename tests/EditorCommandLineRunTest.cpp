@@ -4,6 +4,7 @@
 
 #include "application/EditorCommandLine.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestWait.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -59,15 +60,11 @@ EditorAnswer RunEditorWith(const std::vector<std::string>& args, bool withDispla
     }
     EditorAnswer answer;
     int status = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!testwait::WaitUntil(
+            "the editor to end", 10000, [&] { return waitpid(child, &status, WNOHANG) != 0; }, 20)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        status = -1;
     }
     if (status != -1 && WIFEXITED(status)) answer.status = WEXITSTATUS(status);
     answer.out = Read(out);

@@ -69,12 +69,8 @@ std::vector<Span> TextRowsIn(const playertest::TWindowShot& shot, int left, int 
 }
 
 bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        Pause(200);
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the file " + path + " to hold its text", ms, [&] { return test(playertest::FileText(path)); }, 200);
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -159,7 +155,7 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
         if (saved.find(kStored) != std::string::npos) played = RunThePlayer(folder);
         for (int attempt = 0; attempt < 3 && savedBack != original; ++attempt) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(300);
+            InputTaken();
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
             FileHolds(project, [&](const std::string& t) { return t == original; }, 5000);
             savedBack = playertest::FileText(project);

@@ -70,7 +70,8 @@ int BeeFlightPerSecond(const std::string& folder) {
         for (int pair = 0; pair < 6 && (apart < 70 || apart > 90); ++pair) {
             playertest::TWindowShot first, second;
             if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // The bee's speed: how far it flies in a second.
+            testwait::LetTimePass(1000);
             if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
             const int a = BeeMiddle(first), b = BeeMiddle(second);
             if (a >= 0 && b >= 0) apart = std::abs(b - a);
@@ -89,7 +90,7 @@ size_t DockRows(const playertest::TWindowShot& shot) {
 // and OK pressed.
 bool AddTransform(playertest::TWindowShot& shot) {
     ClickAt(shot, kAddX, kAddY);
-    Pause(500);
+    InputTaken();
     playertest::TypeTextInWindowTitled(kTitle, "Transform");
     const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
     std::vector<std::pair<int, int>> rows;
@@ -141,7 +142,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
             5000, [](const playertest::TWindowShot& s) { return DockRows(s) >= 3; }, &shot);
         demotest::SaveShot(shot, "components-scene-panel");
         SaveProject(shot);
-        Pause(1000);
+        InputTaken();
         shown = playertest::FileText(project);
         ClickAt(shot, kSpeedX, kSpeedY);
         playertest::PressKeyInWindowTitled(kTitle, XK_End);
@@ -149,7 +150,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
             playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
         playertest::TypeTextInWindowTitled(kTitle, "80");
         playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
-        Pause(300);
+        InputTaken();
         SaveProject(shot);
         fast = FileWhen(project, 10000,
                         [](const std::string& text) { return text.find(kFast) != std::string::npos; });
@@ -168,7 +169,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
         }
         for (int step = 0; step < 8 && back != baseline; ++step) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(300);
+            InputTaken();
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
             back = FileWhen(project, 2000, [&](const std::string& text) { return text == baseline; });
         }
@@ -210,9 +211,8 @@ bool PlayerShowsTheMenu(const char* name) {
     });
     demotest::SaveShot(last, name);
     playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (playertest::WaitForWindowTitled(demotest::kTitle, 50) && std::chrono::steady_clock::now() < until)
-        Pause(100);
+    testwait::WaitUntil("the player's window to close", 20000,
+                        [] { return !playertest::WaitForWindowTitled(demotest::kTitle, 50); });
     return menu;
 }
 

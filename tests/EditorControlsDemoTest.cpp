@@ -45,7 +45,7 @@ constexpr int kChangeCommentset = 52;
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::PointInWindowTitled(kTitle, x, y);
-    Pause(150);
+    InputTaken();
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
 }
 
@@ -259,7 +259,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         if (!shown) return true;
         // The first part of the start action: the chooser adds after it.
         ClickAt(start, addX + 50, addY + 31);
-        Pause(500);
+        InputTaken();
         Box buttons;
         // The chooser unfolds as it opens: its place is the one that stays.
         // A click while a closed chooser still folds shut goes to it: on a
@@ -364,13 +364,11 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return GroupButtons(s).Empty() && !MenuShown(s, buttons, kTextsGroup);
         })) << "the chosen entry closes the chooser";
-        Pause(500);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (playertest::FileText(project).find("ActionPartCommand=\"" + std::to_string(kChangeCommentset) + "\"") ==
-                   std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            Pause(100);
+        const std::string command = "ActionPartCommand=\"" + std::to_string(kChangeCommentset) + "\"";
+        FileWhen(project, 8000,
+                 [&](const std::string& text) { return text.find(command) != std::string::npos; });
         return true;
     };
     playertest::RunPlayer(run);
@@ -430,9 +428,9 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
         if (!shown) return true;
         const TextRow part = rows[1];
         ClickAt(shot, tree.left + 60, part.middle);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-        Pause(600);
+        InputTaken();
         playertest::TypeTextInWindowTitled(kTitle, " 2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
@@ -441,19 +439,17 @@ TEST(EditorControlsDemo, F2InTheDialogTreeRenamesThePartAndKeepsItsLine) {
         })) << "the tree's row shows the longer name";
         const auto saveUntil = [&](const std::string& wanted) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-            while (playertest::FileText(project).find(wanted) == std::string::npos &&
-                   std::chrono::steady_clock::now() < until)
-                Pause(100);
+            FileWhen(project, 8000,
+                     [&](const std::string& text) { return text.find(wanted) != std::string::npos; });
             const std::string saved = playertest::FileText(project);
             return saved.find(wanted) != std::string::npos && saved.find(line) != std::string::npos;
         };
         savedRenamed = saveUntil(renamed);
         // Away from the tree: the keys go to the frame's shortcuts.
         ClickAt(shot, shot.width / 2 + 100, 20);
-        Pause(500);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         savedUndone = saveUntil(original);
         return true;
     };

@@ -378,7 +378,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         // The Profiler page from the right bar (its middle button), then a
         // frame-profiling run from its first button.
         ClickAt(shot, shot.width - 124, 14);
-        Pause(500);
+        InputTaken();
         ClickAt(shot, 75, 58);
         int barX = 0, barY = 0;
         charted = CaptureUntil(30000, [&](const playertest::TWindowShot& s) { return FindFrameBar(s, barX, barY); },
@@ -392,7 +392,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
             // The chart finds the bar under the pointer as it draws: the
             // pointer rests there for a drawing before the click.
             playertest::PointInWindowTitled(kTitle, barX, barY);
-            Pause(300);
+            InputTaken();
             playertest::ClickWherePointerIsInWindowTitled(kTitle);
             picked = CaptureUntil(3000, [&](const playertest::TWindowShot& s) {
                 return TreeTextPixels(s) > before + 50;
@@ -486,13 +486,10 @@ std::string ContainerKey(const std::string& project, const std::string& text) {
 }
 
 bool WindowGone(const std::string& title, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     playertest::TWindowShot shot;
-    while (std::chrono::steady_clock::now() < until) {
-        if (!playertest::CaptureWindowTitled(title, shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the window \"" + title + "\" to go", ms,
+        [&] { return !playertest::CaptureWindowTitled(title, shot); }, 50);
 }
 
 // The demo's Orlin script under the debugger, on the port the test names:

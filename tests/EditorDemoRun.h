@@ -9,14 +9,18 @@
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
+#include "game/control/tests/player/InputTaken.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/TestDeadline.h"
+#include "platform/tests/TestWait.h"
 #include "workspaces/GamePage.h"
 
 #include <X11/keysym.h>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -26,13 +30,15 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <tuple>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -75,14 +81,23 @@ inline std::string CopyDemo(const ScratchDir& home) {
     return folder;
 }
 
+// True once the editor has taken the inputs sent before and drawn what
+// they changed (playertest::InputDrawn): a click that starts a job or opens
+// the desktop's chooser is drawn at once, and what the road waits for next
+// (the chooser's window, the lit window after a save) it sees for itself.
+inline bool InputTaken(int budgetMs = 20000) {
+    return playertest::InputDrawn(kTitle, budgetMs);
+}
+
 // The editor run in the folder with the arguments, its data in the scratch
-// folder's "data".
+// folder's "data", its signal pipe for InputTaken.
 inline playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string& folder,
                                        std::vector<std::string> args) {
     playertest::PlayerRun run;
     run.args = std::move(args);
     run.workDir = folder;
     run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.environment.push_back(playertest::InputTakenVariable(kTitle));
     run.dataHome = home / "data";
     return run;
 }
@@ -103,12 +118,17 @@ inline playertest::PlayerRun TreePageRun(const ScratchDir& home, const std::stri
 inline pid_t StartPlayerIn(const char* program, const std::string& folder, const std::string& dataHome,
                            std::vector<std::string> args = {},
                            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    // The demo's window title: the input-taken signal of demotest::InputTaken.
+    const std::pair<std::string, std::string> probeVariable =
+        playertest::InputTakenVariable("Tessarline Demo");
     const pid_t child = fork();
     if (child != 0) return child;
     if (chdir(folder.c_str()) != 0) _exit(127);
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv(kNoMessageBoxVariable, "1", 1);
+    const auto [probe, pipeEnd] = probeVariable;
+    setenv(probe.c_str(), pipeEnd.c_str(), 1);
     for (const auto& [name, value] : environment)
         setenv(name.c_str(), value.c_str(), 1);
     playertest::KeepGLDriverLoaded();
@@ -203,28 +223,53 @@ inline bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) 
 
 // The virtual display may put back an older frame of a window that has
 // stopped drawing, without telling it (the editor draws only on change):
-// the editor is asked to draw its whole window first, and given the time
-// to draw it.
+// the editor is asked to draw its whole window first, and the capture waits
+// until it has.
 inline bool Capture(playertest::TWindowShot& shot) {
     playertest::ExposeWindowTitled(kTitle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // An editor that does not answer soon (its first load still running, a
+    // desktop chooser up) is captured as it stands: the caller's own wait
+    // polls again.
+    playertest::InputDrawn(kTitle, 3000, false);
     return playertest::CaptureWindowTitled(kTitle, shot);
+}
+
+// The shot as a picture file for a person to look at: in TES_SHOT_DIR as
+// "<name>.ppm" when that is set, else in the temporary folder; its path
+// (empty when it could not be written).
+inline std::string KeepShot(const playertest::TWindowShot& shot, const std::string& name) {
+    const char* dir = std::getenv("TES_SHOT_DIR");
+    const std::string path =
+        std::string(dir != nullptr ? dir : std::filesystem::temp_directory_path().c_str()) + "/" + name +
+        ".ppm";
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+    return out ? path : std::string();
 }
 
 // Captures until the test holds, for at most timeoutMs. kept gets the
 // last capture either way: a shot saved after a failed wait shows what the
-// window held then, not an older state.
+// window held then, not an older state. A failed wait keeps its last
+// capture as a picture and names it.
 inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
-                         playertest::TWindowShot* kept = nullptr) {
-    const auto until = testdeadline::DeadlineIn(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
+                         playertest::TWindowShot* kept = nullptr,
+                         const std::string& what = "the window to show it") {
+    playertest::TWindowShot last;
+    const bool held = testwait::WaitUntil(what, timeoutMs, [&] {
         playertest::TWindowShot shot;
-        const bool captured = Capture(shot);
-        if (captured && kept != nullptr) *kept = shot;
-        if (captured && test(shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (!Capture(shot)) return false;
+        last = std::move(shot);
+        return test(last);
+    });
+    if (kept != nullptr && !last.rgb.empty()) *kept = last;
+    if (!held && !last.rgb.empty()) {
+        // One file per process, the last failed wait's: a road's tentative
+        // waits (a walk along a bar) leave no trail of pictures.
+        const std::string path = KeepShot(last, "failed-wait-" + std::to_string(getpid()));
+        if (!path.empty()) std::fprintf(stderr, "the last capture of that wait: %s\n", path.c_str());
     }
-    return false;
+    return held;
 }
 
 // Whether what the captures show has settled: the same value read from two
@@ -245,6 +290,15 @@ private:
     std::optional<T> seen;
     std::chrono::steady_clock::time_point seenAt;
 };
+
+// A capture once the window has stopped changing (two captures a second
+// apart alike): a hover's or a fade's animation played out, a list filled.
+inline bool CaptureSteady(playertest::TWindowShot& shot, int budgetMs = 15000) {
+    Settling<std::vector<uint8_t>> window;
+    return CaptureUntil(
+        budgetMs, [&](const playertest::TWindowShot& s) { return window.Settled(s.rgb); }, &shot,
+        "the window to settle");
+}
 
 // Captures until the Game page shows under the top bar (at most 30 s).
 inline bool WaitForGamePage(playertest::TWindowShot& shot) {
@@ -320,28 +374,26 @@ inline void StopRealPlayer(pid_t child) {
     waitpid(child, &status, 0);
 }
 
-inline void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // True once the window's captures have settled, within ms: the window has
 // drawn what it was given (a chooser its folder, a field the typed text)
 // and takes the next key. On a loaded machine keys typed before it has
-// drawn are lost.
+// drawn are lost. For windows of other programs (the desktop's chooser),
+// which give no signal of their own.
 inline bool WindowSettles(const char* title, int ms) {
-    const auto until = testdeadline::DeadlineIn(ms);
     Settling<std::tuple<int, int, std::vector<uint8_t>>> window;
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(title, shot) &&
-            window.Settled({shot.width, shot.height, std::move(shot.rgb)}))
-            return true;
-        Pause(300);
-    }
-    return false;
+    return testwait::WaitUntil(
+        std::string("the window \"") + title + "\" to settle", ms,
+        [&] {
+            playertest::TWindowShot shot;
+            return playertest::CaptureWindowTitled(title, shot) &&
+                   window.Settled({shot.width, shot.height, std::move(shot.rgb)});
+        },
+        300);
 }
 
-// Opens the drop-down from the menu button and clicks the row of a column.
+// Opens the drop-down from the menu button and clicks the row of a column;
+// what the row opens the caller waits for (a dialog's capture, the desktop's
+// chooser, during which the editor answers nothing).
 // A click while the editor still finishes a save (its window dimmed) is
 // lost: the button is clicked again, up to three times, while no drop-down
 // shows.
@@ -359,9 +411,7 @@ inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, siz
     const std::vector<std::pair<int, int>> rows = MenuRows(open, column);
     const int x = MenuColumnStarts(open)[column] + 20;
     const int y = (rows[row].first + rows[row].second) / 2;
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
-    Pause(700);
-    return true;
+    return playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
 }
 
 // The buttons of the top bar right of the menu button: home, back,
@@ -404,7 +454,6 @@ inline bool ShowTreePage() {
             30000, [](const playertest::TWindowShot& s) { return TextBands(s).size() >= 3; }, &game))
         return false;
     playertest::PointInWindowTitled(kTitle, game.width / 2, game.height - 30);
-    Pause(500);
     if (!Capture(game)) return false;
     const auto treeShown = [&](const playertest::TWindowShot& s) {
         return TreeArea(s, 36, 130) != TreeArea(game, 36, 130) && TextBands(s).size() > 12;
@@ -462,17 +511,40 @@ inline std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& 
 
 // Polls the file until its text passes the test; false after ms.
 inline bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
-    const auto until = testdeadline::DeadlineIn(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the file " + path + " to hold its text", ms, [&] { return test(playertest::FileText(path)); }, 200);
 }
 
+// Two clicks at one point less than the editor's double-click time apart
+// (999 ms) are a double click: a second single click there waits out the
+// rest of that time, the gap being what tells the two apart.
+inline void KeepFromDoubleClick(int x, int y) {
+    static int lastX = -100, lastY = -100;
+    static std::chrono::steady_clock::time_point lastAt;
+    const auto now = std::chrono::steady_clock::now();
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastAt).count();
+    if (std::abs(x - lastX) <= 2 && std::abs(y - lastY) <= 2 && since < 1000)
+        testwait::LetTimePass(int(1000 - since));
+    lastX = x;
+    lastY = y;
+    lastAt = std::chrono::steady_clock::now();
+}
+
+// A click once the editor takes input (a click while a save's ring is up is
+// lost), and until it has drawn what the click changed.
 inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::InputTaken(kTitle);
+    KeepFromDoubleClick(x, y);
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
+    InputTaken();
+}
+
+// A click that opens the desktop's chooser: the editor answers nothing while
+// the chooser is up, so the caller waits for the chooser's window instead.
+inline void ClickOpeningChooser(const playertest::TWindowShot& shot, int x, int y) {
+    playertest::InputTaken(kTitle);
+    KeepFromDoubleClick(x, y);
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
 }
 
 // The butterfly's box in the player's 640 x 360 game.
@@ -492,12 +564,14 @@ inline bool ButterflyShown(const playertest::TWindowShot& shot) {
 // The file's text once the test holds on it, within timeoutMs.
 inline std::string FileWhen(const std::string& path, int timeoutMs,
                             const std::function<bool(const std::string&)>& test) {
-    const auto until = testdeadline::DeadlineIn(timeoutMs);
-    std::string text = playertest::FileText(path);
-    while (!test(text) && std::chrono::steady_clock::now() < until) {
-        Pause(200);
-        text = playertest::FileText(path);
-    }
+    std::string text;
+    testwait::WaitUntil(
+        "the file " + path + " to hold its text", timeoutMs,
+        [&] {
+            text = playertest::FileText(path);
+            return test(text);
+        },
+        200);
     return text;
 }
 
@@ -539,10 +613,11 @@ inline ino_t FileInode(const std::string& path) {
 // top bar in its own colour: a click or key while the ring is up is lost),
 // each at most timeoutMs; the text as it stands then either way.
 inline std::string TextOnceSaved(const std::string& project, ino_t before, int timeoutMs = 10000) {
-    const auto until = testdeadline::DeadlineIn(timeoutMs);
-    while (FileInode(project) == before && std::chrono::steady_clock::now() < until)
-        Pause(100);
-    CaptureUntil(timeoutMs, [](const playertest::TWindowShot& s) { return s.At(1000, 20) == kOverlay; });
+    testwait::WaitUntil("a save to replace " + project, timeoutMs,
+                        [&] { return FileInode(project) != before; });
+    CaptureUntil(
+        timeoutMs, [](const playertest::TWindowShot& s) { return s.At(1000, 20) == kOverlay; }, nullptr,
+        "the window to be lit again after the save");
     return playertest::FileText(project);
 }
 
@@ -563,7 +638,7 @@ inline std::string UndoUntilSaved(const playertest::TWindowShot& shot, const std
     for (int step = 0; step < steps; ++step) {
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, 4);
-        Pause(150);
+        InputTaken();
         if (step % perSave != perSave - 1) continue;
         back = SaveAndRead(shot, project);
         if (back == wanted) break;

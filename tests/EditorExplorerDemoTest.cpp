@@ -104,12 +104,11 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         // interface classes as it loads it.
         const auto stamp = std::filesystem::last_write_time(project);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::filesystem::last_write_time(project) == stamp && std::chrono::steady_clock::now() < until)
-            Pause(100);
+        testwait::WaitUntil("the first save", 15000,
+                            [&] { return std::filesystem::last_write_time(project) != stamp; });
         first = playertest::FileText(project);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
+        InputTaken();
         Capture(page);
 
         playertest::TWindowShot open;
@@ -165,15 +164,14 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         for (const unsigned long key : {XK_Right, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down,
                                         XK_Down}) {
             playertest::PressKeyInWindowTitled(kTitle, key);
-            Pause(150);
+            InputTaken();
         }
-        Pause(500);
         playertest::TWindowShot fields;
-        Capture(fields);
+        CaptureSteady(fields);
         demotest::SaveShot(fields, "explorer-fields");
         const int fieldY = (rows[1].first + rows[1].second) / 2 + 8 * rowHeight;
         playertest::RightClickInWindowTitled(kTitle, (x + 40.5) / fields.width, (fieldY + 0.5) / fields.height);
-        Pause(700);
+        InputTaken();
         playertest::TWindowShot linkMenu;
         Capture(linkMenu);
         demotest::SaveShot(linkMenu, "explorer-link-menu");
@@ -192,7 +190,7 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
                       6u);
         }
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
-        Pause(700);
+        InputTaken();
 
         playertest::TWindowShot before;
         Capture(before);
@@ -245,7 +243,7 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
         EXPECT_TRUE(greyShown) << "the undone line grey";
         demotest::SaveShot(greyed, "explorer-undone");
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
-        Pause(700);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         FileHolds(project, [&](const std::string& t) { return Count(t, "<Character ") == characters; }, 15000);
         undone = playertest::FileText(project);
@@ -262,7 +260,7 @@ TEST(EditorExplorerDemo, TheExplorerCreatesACharacterThePlayerRunsAndUndoGivesTh
 void Keys(const std::vector<unsigned long>& keys) {
     for (const unsigned long key : keys) {
         playertest::PressKeyInWindowTitled(kTitle, key);
-        Pause(150);
+        InputTaken();
     }
 }
 
@@ -285,7 +283,7 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page";
         first = SaveBaseline(project);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
+        InputTaken();
         Capture(page);
         EXPECT_TRUE(ClickMenuRow(page, 1, 4, open)) << "Tools > Explorer";
         Box box;
@@ -347,7 +345,7 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         ClickAt(panel, panelLeft + 40, bottom - 40);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(500);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         undone = FileWhen(project, 15000, [&](const std::string& t) { return t != edited; });
         return true;

@@ -51,7 +51,7 @@ TEST(EditorFrameKeysDemo, TheMenuHasFourHeadsAndCtrlTAndCtrl1SwitchTabs) {
         EXPECT_EQ(MenuColumnStarts(open).size(), 4u) << "File, Tools, Extras and Help";
         // The menu button closes it again.
         playertest::ClickInWindowTitled(kTitle, 12.5 / page.width, 20.5 / page.height);
-        Pause(500);
+        InputTaken();
 
         playertest::PointInWindowTitled(kTitle, 1000, 600);
         playertest::TWindowShot before;

@@ -133,11 +133,13 @@ PlayerOutcome RunThePlayer(const std::string& folder) {
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     PlayerOutcome outcome;
     outcome.titled = playertest::WaitForWindowTitled(kRenamedTitle, 30000);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (outcome.titled && !outcome.logged && std::chrono::steady_clock::now() < until) {
-        outcome.logged = playertest::FileText(log).find("Demo start action: the garden opens") != std::string::npos;
-        if (!outcome.logged) Pause(200);
-    }
+    outcome.logged = outcome.titled &&
+                     FileHolds(
+                         log,
+                         [](const std::string& text) {
+                             return text.find("Demo start action: the garden opens") != std::string::npos;
+                         },
+                         30000);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -187,14 +189,14 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         // Right of the name's end the click leaves the caret there.
         const int gameEnd = boxes.gameEnd;
         ClickAt(shot, gameEnd + 20, (boxes.game.first + boxes.game.second) / 2);
-        Pause(300);
+        InputTaken();
         playertest::TypeTextInWindowTitled(kTitle, " 2");
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             NameBoxes now;
             return FindNameBoxes(s, now) && now.gameEnd > gameEnd + 8;
         }, &shot)) << "the game's name grew by \" 2\"";
         ClickAt(shot, boxes.companyEnd + 20, (boxes.company.first + boxes.company.second) / 2);
-        Pause(300);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_question, kShiftMask);
         // The box's row, and below it where the popup stands.
         const int boxTop = boxes.company.first - 6, boxBottom = boxes.company.second + 6;
@@ -216,7 +218,7 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         demotest::SaveShot(shot, "gamepage-cleared");
         // Away from the fields, so that the keys reach the frame's shortcuts.
         ClickAt(shot, shot.width / 2 + 200, 20);
-        Pause(500);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         EXPECT_TRUE(FileHolds(
             project, [](const std::string& t) { return t.find("GameGameName=\"Tessarline Demo 2\"") != std::string::npos; },

@@ -74,11 +74,13 @@ bool PlayerShot(const std::string& folder, playertest::TWindowShot& shot) {
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     bool shown = false;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (playertest::FileText(log).find("Time needed for loading game: ") == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            Pause(100);
-        Pause(1500);
+        FileHolds(
+            log,
+            [](const std::string& text) {
+                return text.find("Time needed for loading game: ") != std::string::npos;
+            },
+            30000);
+        demotest::InputTaken();
         shown = demotest::CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             shot = s;
             return s.width >= 640 && s.height >= 360 && IsSky(s.At(250, 200));
@@ -141,12 +143,12 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot))
             << "the garden on the canvas";
         // The garden plays a while: its animations mark nothing modified.
-        Pause(2000);
+        testwait::LetTimePass(2000);
         Capture(shot);
         demotest::SaveShot(shot, "graphics-garden");
         EXPECT_TRUE(Alike(TitleArea(shot), unmodifiedTitle)) << "no \"*\" after the garden played";
         playertest::DragInWindowTitled(kTitle, left + 144, top + 150, left + 184, top + 150);
-        Pause(800);
+        InputTaken();
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return !Alike(TitleArea(s), unmodifiedTitle); }, &shot))
             << "the drag marks the project modified";
@@ -154,21 +156,17 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         // Away from the canvas, so that the keys reach the frame's shortcuts.
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (playertest::FileText(project).find(kMovedSprite) == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            Pause(200);
-        savedMoved = playertest::FileText(project);
+        savedMoved = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kMovedSprite) != std::string::npos;
+        });
         if (savedMoved.find(kMovedSprite) != std::string::npos) editedShown = PlayerShot(folder, edited);
         demotest::SaveShot(edited, "graphics-player-after");
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto back = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (playertest::FileText(project).find(kMovedSprite) != std::string::npos &&
-               std::chrono::steady_clock::now() < back)
-            Pause(200);
-        savedBack = playertest::FileText(project);
+        savedBack = FileWhen(project, 10000, [](const std::string& text) {
+            return text.find(kMovedSprite) == std::string::npos;
+        });
         // Unticking the tree's sprite row hides it on the canvas, and only
         // there: the project saves as before.
         Capture(shot);
@@ -183,7 +181,7 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         demotest::SaveShot(shot, "graphics-hidden");
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        Pause(1500);
+        InputTaken();
         hiddenSaved = playertest::FileText(project);
         return true;
     };

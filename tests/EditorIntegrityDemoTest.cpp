@@ -81,7 +81,7 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
         playertest::TWindowShot page, open, shot;
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
+        InputTaken();
         Capture(page);
         int box[4] = {0, 0, 0, 0};
         EXPECT_TRUE(ClickMenuRow(page, 2, 4, open)) << "Extras > IntegrityCheck...";
@@ -190,7 +190,8 @@ TEST(EditorIntegrityDemo, AQuitDuringALargeCheckWaitsForItsWorker) {
         const int y = (rows[4].first + rows[4].second) / 2;
         // Extras > IntegrityCheck..., and the SIGTERM right behind it.
         playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
-        Pause(150);
+        // Drawn, not taken: the check holds the project until it is done.
+        playertest::InputDrawn(kTitle);
         return true;
     };
     playertest::RunPlayer(run);

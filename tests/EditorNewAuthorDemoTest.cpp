@@ -76,7 +76,7 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
                 &shot))
                 << "the tree down below Garden";
             playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
-            Pause(1500);
+            InputTaken();
             Capture(shot);
             closed = BelowGarden(shot, garden);
             const std::vector<std::pair<int, int>> bands = TextBands(shot);
@@ -88,13 +88,11 @@ TEST(EditorNewAuthorDemo, ASceneOpenedInTheTreeIsOpenAgainWhenTheSavedProjectIsO
             EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
                 return !SameLetters(BelowGarden(s, garden), closed);
             })) << "the scene's objects below Garden";
-            Pause(1500);
-            Capture(shot);
+            CaptureSteady(shot);
             opened = BelowGarden(shot, garden);
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-            while (!std::filesystem::exists(project + ".session") && std::chrono::steady_clock::now() < until)
-                Pause(100);
+            testwait::WaitUntil("the save's session file", 8000,
+                                [&] { return std::filesystem::exists(project + ".session"); });
             return true;
         };
         playertest::RunPlayer(run);
@@ -168,7 +166,7 @@ TEST(EditorNewAuthorDemo, EveryWorkspaceOpensWithAllItsPictures) {
                     &page))
                 ++opened;
             if (page.width > 0) demotest::SaveShot(page, "workspace-" + std::to_string(x));
-            Pause(300);
+            InputTaken();
         }
         return true;
     };
@@ -231,12 +229,12 @@ TEST(EditorNewAuthorDemo, EachColourSchemeRecoloursThePanelsListsAndFields) {
         }
         for (int scheme : {1, 2, 3, 0}) {
             playertest::PointInWindowTitled(kTitle, 1000, 500);
-            Pause(300);
+            InputTaken();
             playertest::ClickInWindowTitled(kTitle, (squares[size_t(scheme)] + 0.5) / shot.width,
                                             (shot.height - 11.5) / shot.height);
             playertest::PointInWindowTitled(kTitle, 1000, 500);
             // The rebuilt page, its tree rows drawn again.
-            Pause(1500);
+            InputTaken();
             playertest::TWindowShot schemed;
             EXPECT_TRUE(CaptureUntil(
                 8000, [&](const playertest::TWindowShot& s) { return TextBands(s).size() > 10; }, &schemed));

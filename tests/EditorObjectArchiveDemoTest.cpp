@@ -34,12 +34,12 @@ constexpr int kEnglishRow[2] = {30, 568};
 
 void RightPress(const playertest::TWindowShot& page, const int (&at)[2]) {
     playertest::RightClickInWindowTitled(kTitle, at[0] / double(page.width), at[1] / double(page.height));
-    Pause(800);
+    InputTaken();
 }
 
-// The entry of the menu opened at the row.
+// The entry of the menu opened at the row (each opens the desktop's chooser).
 void ChooseEntry(const playertest::TWindowShot& page, const int (&row)[2], int entry) {
-    ClickAt(page, row[0] + 30, row[1] + 11 + kMenuRowHeight * entry);
+    ClickOpeningChooser(page, row[0] + 30, row[1] + 11 + kMenuRowHeight * entry);
 }
 
 void CtrlKey(const playertest::TWindowShot& shot, unsigned long key) {
@@ -67,10 +67,10 @@ TEST(EditorObjectArchiveDemo, TheMenusExportWritesTheSelectedTextsTemplate) {
         playertest::TWindowShot page, shot;
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
         ClickAt(page, kTextsButton[0], kTextsButton[1]);
-        Pause(2500);
+        InputTaken();
         // The entries act on the selection: the row is chosen first.
         ClickAt(page, kWindRow[0], kWindRow[1]);
-        Pause(800);
+        InputTaken();
         RightPress(page, kWindRow);
         if (Capture(shot)) demotest::SaveShot(shot, "archive-menu");
         ChooseEntry(page, kWindRow, kExportEntry);
@@ -112,25 +112,24 @@ TEST(EditorObjectArchiveDemo, AnImportedArchiveIsPastedAndOneUndoGivesTheSavedBy
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
         baseline = SaveBaseline(project);
         ClickAt(page, kEnglishRow[0], kEnglishRow[1]);
-        Pause(800);
+        InputTaken();
         RightPress(page, kEnglishRow);
         if (Capture(shot)) demotest::SaveShot(shot, "archive-language-menu");
         ChooseEntry(page, kEnglishRow, kExportEntry);
         exported = TypeInDesktopChooser("Save File", "english.kzp") &&
                    FileHolds(archive, [](const std::string& t) { return !t.empty(); }, 10000);
         if (!exported) return true;
-        Pause(500);
+        InputTaken();
         RightPress(page, kEnglishRow);
         ChooseEntry(page, kEnglishRow, kImportEntry);
         // The open chooser starts on its recent files: the whole path.
         imported = TypeInDesktopChooser("Open object archive", archive);
         if (!imported) return true;
-        Pause(1500);
-        if (Capture(shot)) demotest::SaveShot(shot, "archive-imported");
+        if (CaptureSteady(shot)) demotest::SaveShot(shot, "archive-imported");
         CtrlKey(page, XK_s);
         afterImport = FileWhen(project, 15000, [&](const std::string& t) { return t != baseline; });
         CtrlKey(page, XK_z);
-        Pause(500);
+        InputTaken();
         CtrlKey(page, XK_s);
         FileHolds(project, [&](const std::string& t) { return t == baseline; }, 15000);
         afterUndo = playertest::FileText(project);

@@ -62,14 +62,15 @@ PlayerOutcome WatchTheLights(const std::string& folder) {
         });
         if (outcome.shown && playertest::CaptureWindowTitled(demotest::kTitle, first)) {
             demotest::SaveShot(first, "particles-player");
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!outcome.moving && std::chrono::steady_clock::now() < until) {
-                Pause(300);
-                playertest::TWindowShot later;
-                if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) continue;
-                outcome.moving = Area(later, 250, 40, 350, 100) != Area(first, 250, 40, 350, 100) &&
-                                 BrightRed(later, 250, 40, 350, 100) > 0;
-            }
+            outcome.moving = testwait::WaitUntil(
+                "the particles to move", 5000,
+                [&] {
+                    playertest::TWindowShot later;
+                    if (!playertest::CaptureWindowTitled(demotest::kTitle, later)) return false;
+                    return Area(later, 250, 40, 350, 100) != Area(first, 250, 40, 350, 100) &&
+                           BrightRed(later, 250, 40, 350, 100) > 0;
+                },
+                300);
         }
     }
     kill(child, SIGTERM);
@@ -84,7 +85,7 @@ PlayerOutcome WatchTheLights(const std::string& folder) {
 bool Sparkles(int left, int top, int x0, int y0, int x1, int y1) {
     playertest::TWindowShot first, later;
     if (!Capture(first)) return false;
-    Pause(300);
+    testwait::LetTimePass(300);
     if (!Capture(later)) return false;
     return Area(first, left + x0, top + y0, left + x1, top + y1) != Area(later, left + x0, top + y0, left + x1, top + y1);
 }
@@ -133,7 +134,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         atFirst = Sparkles(left, top, 40, 30, 140, 110);
         // A second with the pointer still: what the last click drew is
         // done, and only the preview's own requests draw it on.
-        Pause(1000);
+        testwait::LetTimePass(1000);
         atRest = Sparkles(left, top, 40, 30, 140, 110);
         ClickAt(shot, kCentreXFieldX, kCentreXFieldY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
@@ -152,7 +153,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         moved = FileWhen(project, 10000, [](const std::string& text) { return text.find(kMovedCentre) != std::string::npos; });
         if (moved.find(kMovedCentre) != std::string::npos) played = WatchTheLights(folder);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         back = FileWhen(project, 10000, [&](const std::string& text) { return text == baseline; });
         Capture(shot);

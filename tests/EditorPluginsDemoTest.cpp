@@ -129,7 +129,7 @@ bool AnswerBox(const playertest::TWindowShot& under, size_t button, const std::s
     const std::vector<std::pair<int, int>> buttons = LowestButtons(shot, box);
     if (!shown || buttons.size() <= button) return false;
     ClickAt(shot, buttons[button].first, buttons[button].second);
-    Pause(500);
+    InputTaken();
     return true;
 }
 
@@ -138,10 +138,8 @@ std::string RunGreet(const std::string& folder) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until &&
-           playertest::FileText(log).find(kGreeted) == std::string::npos)
-        Pause(200);
+    FileHolds(
+        log, [](const std::string& text) { return text.find(kGreeted) != std::string::npos; }, 60000);
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -369,7 +367,7 @@ bool OpenAdministration(const playertest::TWindowShot& page, Box& box, playertes
     const std::vector<std::pair<int, int>> rows = MenuRows(open, 1);
     const std::pair<int, int> row = rows[rows.size() - 2];
     ClickAt(open, MenuColumnStarts(open)[1] + 20, (row.first + row.second) / 2);
-    Pause(700);
+    InputTaken();
     const bool shown = CaptureUntil(
         15000, [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(page, s), 1000, 600); },
         &shot);
@@ -399,7 +397,7 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
     const int characters = (groups[6].first + groups[6].second) / 2;
     // The group's opener stands left of its name.
     ClickAt(dialog, box.first.first + 22, characters);
-    Pause(500);
+    InputTaken();
     playertest::TWindowShot opened;
     ASSERT_TRUE(CaptureUntil(
         5000,
@@ -411,7 +409,7 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
     const std::vector<std::pair<int, int>> rows =
         TextRows(opened, treeLeft, treeRight, treeTop, treeTop + 800);
     ClickAt(opened, treeLeft + 20, (rows[10].first + rows[10].second) / 2);
-    Pause(700);
+    InputTaken();
     playertest::TWindowShot shown;
     Capture(shown);
     demotest::SaveShot(shown, "admin-part");
@@ -431,8 +429,7 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
         &editor);
     demotest::SaveShot(editor, "admin-validlinks");
     ASSERT_TRUE(linksShown) << "the valid links over the administration ";
-    Pause(500);
-    Capture(editor);
+    CaptureSteady(editor);
     demotest::SaveShot(editor, "admin-validlinks");
     // The title, "Owner" over the command's entry, "Parent Link", "Valid
     // links" over the part's one rule ("\\eCharacters"), and OK.
@@ -443,7 +440,7 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
     const std::vector<std::pair<int, int>> ok = LowestButtons(editor, editorBox);
     ASSERT_FALSE(ok.empty()) << "the valid links' OK";
     ClickAt(editor, ok[0].first, ok[0].second);
-    Pause(700);
+    InputTaken();
     EXPECT_TRUE(playertest::FileText(rulesFile) == rules) << "the valid links saved as they were read";
 }
 
@@ -498,7 +495,7 @@ bool ChangeFirstIntegerLabel(const Box& box) {
 // declared; Cancel, yes, closes the dialog.
 void Administer(playertest::TWindowShot& page, const std::string& data) {
     playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-    Pause(500);
+    InputTaken();
     Capture(page);
     const std::string parts = data + "/actionParts.xml";
     const auto written = std::filesystem::last_write_time(parts);

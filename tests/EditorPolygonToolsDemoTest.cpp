@@ -48,19 +48,17 @@ constexpr int kSkyColumn = 760;
 
 void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
-    Pause(700);
+    InputTaken();
 }
 
 bool Logged(const std::string& log, const std::string& text, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
+    return testwait::WaitUntil("the player's log to hold \"" + text + "\"", ms, [&] {
         if (playertest::FileText(log).find(text) != std::string::npos) return true;
         playertest::TWindowShot shot;
         // A capture raises the window: a player without the focus pauses.
         playertest::CaptureWindowTitled(demotest::kTitle, shot);
-        Pause(100);
-    }
-    return false;
+        return false;
+    });
 }
 
 // The real player on the folder: after the start action's walk, a click on
@@ -78,17 +76,20 @@ WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
         Logged(log, "Demo walk: Robin stands at 580,300", 30000)) {
         demotest::ClickInGame(kLawnX, kLawnY);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (!outcome.arrived && std::chrono::steady_clock::now() < until) {
-            playertest::TWindowShot shot;
-            int bottom = 0;
-            if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
-                demotest::garden::FindShirt(shot, outcome.x, bottom)) {
-                outcome.feet = bottom + demotest::garden::kShirtAboveFeet;
-                outcome.arrived = std::abs(outcome.x - kLawnX) <= 3 && std::abs(outcome.feet - kLawnY) <= 3;
-            }
-            Pause(50);
-        }
+        testwait::WaitUntil(
+            "Robin's feet on the lawn", waitMs,
+            [&] {
+                playertest::TWindowShot shot;
+                int bottom = 0;
+                if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
+                    demotest::garden::FindShirt(shot, outcome.x, bottom)) {
+                    outcome.feet = bottom + demotest::garden::kShirtAboveFeet;
+                    outcome.arrived =
+                        std::abs(outcome.x - kLawnX) <= 3 && std::abs(outcome.feet - kLawnY) <= 3;
+                }
+                return outcome.arrived;
+            },
+            50);
     }
     StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
@@ -96,12 +97,9 @@ WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
 }
 
 bool SavedHolds(const std::string& project, const std::string& text, bool holds, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if ((playertest::FileText(project).find(text) != std::string::npos) == holds) return true;
-        Pause(200);
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the saved project to " + std::string(holds ? "hold " : "lose ") + text, ms,
+        [&] { return (playertest::FileText(project).find(text) != std::string::npos) == holds; }, 200);
 }
 
 TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOntoTheLawn) {
@@ -156,9 +154,9 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
         EXPECT_EQ(shot.At(left + 20, top + 205), 0xFFFFFFu) << "the handle of the border's first point";
         EXPECT_EQ(shot.At(left + 620, top + 205), 0xFFFFFFu) << "the handle of the border's second point";
         playertest::DragInWindowTitled(kTitle, left + 20, top + 205, left + 20, top + 175);
-        Pause(800);
+        InputTaken();
         playertest::DragInWindowTitled(kTitle, left + 620, top + 205, left + 620, top + 175);
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "polygon-lifted");
         // Away from the canvas, so that the keys reach the frame's shortcuts.
@@ -171,9 +169,9 @@ TEST(EditorPolygonToolsDemo, AWayBorderLiftedOnTheCanvasLetsThePlayerWalkRobinOn
             original = WalkInThePlayer(unedited, 8000);
         }
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(800);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         SavedHolds(project, kLiftedLeft, false, 10000);
         savedBack = playertest::FileText(project);

@@ -68,11 +68,12 @@ PlayerOutcome PlayTheGarden(const std::string& folder) {
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
     PlayerOutcome outcome;
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!outcome.started && std::chrono::steady_clock::now() < until) {
-            outcome.started = playertest::FileText(log).find("Demo start action: a first visit") != std::string::npos;
-            Pause(200);
-        }
+        outcome.started = FileHolds(
+            log,
+            [](const std::string& text) {
+                return text.find("Demo start action: a first visit") != std::string::npos;
+            },
+            30000);
         playertest::TWindowShot shot;
         outcome.garden = demotest::CaptureUntil(10000, GardenShown);
         // A second and a half of captures: the butterfly never shows.
@@ -117,7 +118,7 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
             &shot);
         demotest::SaveShot(shot, "scene-butterfly");
         ClickAt(shot, kValueLinkX, kValueY);
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "scene-chooser");
         ClickAt(shot, kVisitsX, kVisitsY);
@@ -125,13 +126,13 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
         // "=" from the operator's drop-down, then 5 in the number.
         ClickAt(shot, kOperatorX, kValueY);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(300);
+        InputTaken();
         ClickAt(shot, kNumberX, kValueY);
         playertest::PressKeyInWindowTitled(kTitle, XK_End);
         playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
         playertest::TypeTextInWindowTitled(kTitle, "5");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "scene-linked");
         SaveProject(shot);
@@ -140,7 +141,7 @@ TEST(EditorSceneDemo, AValueComparisonSetOnTheScenesPageHidesTheButterflyInThePl
         // Undo step by step until the saved file is the original again.
         for (int step = 0; step < 6 && back != baseline; ++step) {
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-            Pause(500);
+            InputTaken();
             playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
             back = FileWhen(project, 3000, [&](const std::string& text) { return text == baseline; });
         }

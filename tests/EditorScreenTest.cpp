@@ -31,13 +31,13 @@
 namespace {
 
 using editortest::CopyDemo;
-using editortest::TreePageRun;
+using editortest::InputTaken;
 using editortest::IsText;
 using editortest::kOverlay;
 using editortest::kTitle;
-using editortest::ShowTreePage;
 using editortest::MenuRows;
-using editortest::Pause;
+using editortest::ShowTreePage;
+using editortest::TreePageRun;
 
 constexpr const char* kPlayerTitle = "Tessarline Demo";
 constexpr unsigned kControlMask = 4;
@@ -83,31 +83,31 @@ int CountTextPixels(const playertest::TWindowShot& shot, int left, int top, int 
 
 bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
                   playertest::TWindowShot* kept = nullptr, const char* title = kTitle) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(title, shot) && test(shot)) {
-            if (kept != nullptr) *kept = shot;
-            return true;
-        }
-        if (kept != nullptr && shot.width > 0) *kept = shot;
-        Pause(150);
-    }
-    return false;
+    return testwait::WaitUntil(
+        std::string("the window \"") + title + "\" to show it", timeoutMs,
+        [&] {
+            playertest::TWindowShot shot;
+            const bool held = playertest::CaptureWindowTitled(title, shot) && test(shot);
+            if (kept != nullptr && shot.width > 0) *kept = shot;
+            return held;
+        },
+        150);
 }
 
 // Two captures a second apart show the same picture.
 bool Settled(int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     playertest::TWindowShot before;
-    while (std::chrono::steady_clock::now() < until) {
-        Pause(1000);
-        playertest::TWindowShot now;
-        if (!playertest::CaptureWindowTitled(kTitle, now)) continue;
-        if (now.width == before.width && now.height == before.height && now.rgb == before.rgb) return true;
-        before = std::move(now);
-    }
-    return false;
+    return testwait::WaitUntil(
+        "the editor's window to settle", timeoutMs,
+        [&] {
+            playertest::TWindowShot now;
+            if (!playertest::CaptureWindowTitled(kTitle, now)) return false;
+            const bool same =
+                now.width == before.width && now.height == before.height && now.rgb == before.rgb;
+            before = std::move(now);
+            return same;
+        },
+        1000);
 }
 
 // The Game page drawn under the top bar: its tree's rows at the left.
@@ -167,13 +167,15 @@ long ProcessorTicks(pid_t pid) {
 // nothing: on a starved machine it still draws for seconds after the window
 // looks settled. Until a second costs the process at most two ticks.
 bool ProcessorSettles(pid_t pid, int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        const long before = ProcessorTicks(pid);
-        Pause(1000);
-        if (before >= 0 && ProcessorTicks(pid) - before <= 2) return true;
-    }
-    return false;
+    return testwait::WaitUntil(
+        "a second that costs the editor at most two ticks", timeoutMs,
+        [pid] {
+            const long before = ProcessorTicks(pid);
+            // The cost is measured over the second itself.
+            testwait::LetTimePass(1000);
+            return before >= 0 && ProcessorTicks(pid) - before <= 2;
+        },
+        0);
 }
 
 // Each thread's name and ticks so far, to tell which one took the time.
@@ -256,8 +258,7 @@ TEST(EditorScreen, OnSmallScreensTheWindowAndTheGamePanelsRowsAreInReach) {
             EXPECT_TRUE(shown) << "the Game page";
             if (!shown) KeepShot(shot, std::string("failed-") + screen);
             if (!shown) return true;
-            Pause(1500);
-            playertest::CaptureWindowTitled(kTitle, shot);
+            editortest::CaptureSteady(shot);
             KeepShot(shot, std::string("editor-") + screen);
             EXPECT_GT(CountTextPixels(shot, 0, 0, 40, 38), 20)
                 << "the menu button at the left of the top bar";
@@ -312,7 +313,8 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
         EXPECT_TRUE(ProcessorSettles(editors[0], 60000)) << "the editor still works after a minute";
         const long before = ProcessorTicks(editors[0]);
         const std::map<std::string, long> threadsBefore = ThreadTicks(editors[0]);
-        Pause(10000);
+        // The idle editor's cost over ten seconds.
+        testwait::LetTimePass(10000);
         const long ticks = ProcessorTicks(editors[0]) - before;
         EXPECT_GE(before, 0);
         EXPECT_LE(double(ticks) / double(sysconf(_SC_CLK_TCK)), 0.02 * 10)
@@ -352,36 +354,35 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
         // tells whether the field's text grew from what it was before.
         const auto typed = [&](const char* text, int before, const char* after) {
             desktoptest::ClickAt(800, 70);
-            Pause(300);
+            editortest::InputTaken();
             desktoptest::TypeText(text);
             EXPECT_TRUE(CaptureUntil(
                 5000, [&](const playertest::TWindowShot& s) { return nameField(s) > before + 8; }))
                 << "the typed name after " << after;
         };
-        Pause(1000);
-        playertest::CaptureWindowTitled(kTitle, shot);
+        editortest::CaptureSteady(shot);
         const int empty = nameField(shot);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F8, kControlMask);
         EXPECT_TRUE(playertest::WaitForWindowTitled(kPlayerTitle, 30000)) << "the player's window";
-        Pause(2000);
+        testwait::WaitUntil("the player to take the focus", 10000,
+                            [] { return desktoptest::WindowTitledHasFocus(kPlayerTitle); });
         // The run from the scene plays a copy beside the project.
         const std::string folder = std::filesystem::path(project).parent_path().string();
         const std::vector<pid_t> players = ProcessesOf("tesplayer", folder);
         EXPECT_EQ(players.size(), 1u) << "the player on the project's folder";
         for (const pid_t player : players)
             kill(player, SIGTERM);
-        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!ProcessesOf("tesplayer", folder).empty() && std::chrono::steady_clock::now() < gone)
-            Pause(100);
-        Pause(1000);
+        testwait::WaitUntil("the player to end", 20000,
+                            [&] { return ProcessesOf("tesplayer", folder).empty(); });
+        testwait::WaitUntil("the focus back in the editor", 5000,
+                            [] { return desktoptest::WindowTitledHasFocus(kTitle); });
         EXPECT_TRUE(desktoptest::WindowTitledHasFocus(kTitle)) << "the focus back after the player ended";
         typed("2", empty, "the player ended");
-        Pause(1000);
-        playertest::CaptureWindowTitled(kTitle, shot);
+        editortest::CaptureSteady(shot);
         const int withTwo = nameField(shot);
         // Saved, so that Load asks no question about the changes first.
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        Pause(2000);
+        InputTaken();
 
         playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
         playertest::TWindowShot open;
@@ -396,13 +397,12 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
         const bool chooser = playertest::WaitForWindowTitled("Open project", 30000);
         EXPECT_TRUE(chooser) << "the file chooser";
         if (!chooser) KeepShot(open, "failed-menu");
-        Pause(1500);
+        editortest::WindowSettles("Open project", 10000);
         EXPECT_TRUE(playertest::WaitForWindowTitled("Open project", 1000, true));
-        const auto closed = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (playertest::WaitForWindowTitled("Open project", 50) &&
-               std::chrono::steady_clock::now() < closed)
-            Pause(100);
-        Pause(1000);
+        testwait::WaitUntil("the chooser to close", 10000,
+                            [] { return !playertest::WaitForWindowTitled("Open project", 50); });
+        testwait::WaitUntil("the focus back in the editor", 5000,
+                            [] { return desktoptest::WindowTitledHasFocus(kTitle); });
         EXPECT_TRUE(desktoptest::WindowTitledHasFocus(kTitle)) << "the focus back after the chooser closed";
         typed("3", withTwo, "the chooser closed");
         return true;

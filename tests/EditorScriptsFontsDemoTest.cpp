@@ -62,7 +62,7 @@ constexpr const char* kSavedCode =
 
 void Type(const std::string& text) {
     playertest::TypeTextInWindowTitled(kTitle, text);
-    Pause(300);
+    InputTaken();
 }
 
 // Pixel rows of the scripts list that the accent colour spans: the rename
@@ -86,19 +86,14 @@ void TypeIndentedLines(const playertest::TWindowShot& shot) {
         Type(line);
     }
     ClickAt(shot, kEditorX, kThirdLineY);
-    Pause(300);
+    InputTaken();
     playertest::PressKeyInWindowTitled(kTitle, XK_End);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     Type(kInsertedLine);
 }
 
 bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        Pause(200);
-    }
-    return false;
+    return FileHolds(path, test, ms);
 }
 
 // The rows holding light text in the canvas area, first to last.
@@ -134,10 +129,10 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         EXPECT_TRUE(shown) << "the Game page under the top bar";
         if (!shown) return true;
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        Pause(1500);
+        InputTaken();
         original = playertest::FileText(project);
         ClickAt(shot, kScriptsButtonX, kTopButtonY);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "scripts-page");
         ClickAt(shot, kAddButtonX, kAddButtonY);
@@ -160,7 +155,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         demotest::SaveShot(shot, "scripts-typed");
         ClickAt(shot, kEditorX, kEditorY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_f, kControlMask);
-        Pause(500);
+        InputTaken();
         WindowSettles(kTitle, 10000);
         Type("demo");
         CaptureUntil(
@@ -178,7 +173,7 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         demotest::SaveShot(shot, "scripts-find");
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         ClickAt(shot, kFontsButtonX, kTopButtonY);
-        Pause(1500);
+        InputTaken();
         ClickAt(shot, kSpeechRowX, kSpeechRowY);
         CaptureUntil(
             10000,

@@ -78,10 +78,10 @@ bool PartLine(const playertest::TWindowShot& shot, int& x, int& y) {
 
 void DoubleClickAt(int x, int y) {
     playertest::PointInWindowTitled(kTitle, x, y);
-    Pause(200);
+    InputTaken();
     playertest::ClickWherePointerIsInWindowTitled(kTitle);
     playertest::ClickWherePointerIsInWindowTitled(kTitle);
-    Pause(700);
+    InputTaken();
 }
 
 // The action dialog's parts (at the screen the roads run on): its script
@@ -125,7 +125,7 @@ TEST(EditorSearchDemo, AHitOpensItsActionWhoseEditThePlayerShowsAndTheOptionsAre
         // language, which the demo's file leaves empty: the bytes every
         // later save is compared with.
         SaveProject(shot);
-        Pause(1500);
+        InputTaken();
         original = playertest::FileText(project);
         demotest::SaveShot(shot, "search-opened");
         // The box sits left of the right tool bar; the overlay drops on focus.
@@ -139,10 +139,13 @@ TEST(EditorSearchDemo, AHitOpensItsActionWhoseEditThePlayerShowsAndTheOptionsAre
         EXPECT_TRUE(shown) << "the overlay under the search box";
         if (!shown) return true;
         demotest::SaveShot(shot, "search-overlay");
-        ClickAt(shot, boxX, 18);
-        Pause(500);
+        // The click that dropped the overlay gave the box the focus: a second
+        // one this soon would be a double click.
         playertest::TypeTextInWindowTitled(kTitle, "garden opens");
         EXPECT_TRUE(CaptureUntil(30000, ActionOverPart, &shot)) << "\"Welcome\" in blue over its part in orange";
+        // The search's worker may add hits below for a while: the rows are
+        // read once the list stands.
+        CaptureSteady(shot);
         demotest::SaveShot(shot, "search-garden-opens");
         EXPECT_EQ(playertest::FileText(project), original) << "the search wrote nothing";
         int lineX = 0, lineY = 0;
@@ -157,7 +160,7 @@ TEST(EditorSearchDemo, AHitOpensItsActionWhoseEditThePlayerShowsAndTheOptionsAre
         playertest::PressKeyInWindowTitled(kTitle, XK_Left);
         playertest::PressKeyInWindowTitled(kTitle, XK_Left);
         playertest::TypeTextInWindowTitled(kTitle, " wide");
-        Pause(500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "search-action-edited");
         ClickAt(shot, kCloseX, kCloseY);
@@ -173,7 +176,6 @@ TEST(EditorSearchDemo, AHitOpensItsActionWhoseEditThePlayerShowsAndTheOptionsAre
         // Extras > Options: the Display page's "ShowVolumesInPercent", then OK.
         playertest::TWindowShot menu;
         if (!ClickMenuRow(shot, kExtrasColumn, kOptionsRow, menu)) return true;
-        Pause(800);
         ClickAt(menu, kDisplayTabX, kDisplayTabY);
         ClickAt(menu, kVolumesBoxX, kVolumesBoxY);
         Capture(shot);

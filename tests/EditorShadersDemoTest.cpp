@@ -51,32 +51,29 @@ constexpr const char* kSuccess = "Success compiling for glsl";
 // Types the text key by key, then lets the editor draw it.
 void TypeSource(const std::string& text) {
     playertest::TypeTextInWindowTitled(kTitle, text);
-    Pause(300);
+    InputTaken();
 }
 
 // Waits until the editor's log shows a build after the first `after`
 // bytes, and the latest build ended as wanted (success or glslang's error).
 bool LastBuildWas(const std::string& log, size_t after, bool success, int ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        const std::string all = playertest::FileText(log);
-        const size_t ok = all.rfind(kSuccess);
-        const size_t error = all.rfind("ERROR: ");
-        const size_t last = ok == std::string::npos ? error : error == std::string::npos ? ok : std::max(ok, error);
-        if (last != std::string::npos && last >= after && (last == ok) == success) return true;
-        Pause(150);
-    }
-    return false;
+    return testwait::WaitUntil(
+        std::string("the shader build's ") + (success ? "success" : "error") + " in the log", ms,
+        [&] {
+            const std::string all = playertest::FileText(log);
+            const size_t ok = all.rfind(kSuccess);
+            const size_t error = all.rfind("ERROR: ");
+            const size_t last = ok == std::string::npos      ? error
+                                : error == std::string::npos ? ok
+                                                             : std::max(ok, error);
+            return last != std::string::npos && last >= after && (last == ok) == success;
+        },
+        150);
 }
 
 // Waits until the file's text passes the test.
 bool WaitForFile(const std::string& path, const std::function<bool(const std::string&)>& test, int ms = 15000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (test(playertest::FileText(path))) return true;
-        Pause(200);
-    }
-    return false;
+    return FileHolds(path, test, ms);
 }
 
 // The picture's pixel, read with libpng.
@@ -151,21 +148,21 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         original = TextOnceSaved(project, untouched);
         ClickAt(shot, kShadersButtonX, kTopButtonY);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-page");
         playertest::PointInWindowTitled(kTitle, kAddButtonX, kAddButtonY);
-        Pause(500);
+        InputTaken();
         ClickAt(shot, kAddButtonX, kAddButtonY);
-        Pause(1000);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-added");
         playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-        Pause(500);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
         TypeSource("Rose");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1000);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-rose");
         // The end of the fragment shader's line 10, before its ");".
@@ -188,29 +185,29 @@ TEST(EditorShadersDemo, ARoseShaderBuildsAsItIsTypedAndUndoGivesTheOriginal) {
         EXPECT_TRUE(LastBuildWas(editorLog, logged, true)) << "success after Backspace";
         // The start action, from the Game page.
         ClickAt(shot, kGameButtonX, kTopButtonY);
-        Pause(1000);
+        InputTaken();
         ClickAt(shot, kStartActionViewX, kStartActionViewY);
-        Pause(1500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-action");
         // A new part after the last one.
         ClickAt(shot, kLastPartX, kLastPartY);
         ClickAt(shot, kAddPartX, kAddPartY);
-        Pause(1000);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-part");
         // The chooser's search box has the keys.
         playertest::TypeTextInWindowTitled(kTitle, "execute script");
-        Pause(800);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-chooser");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        Pause(1000);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-script-part");
         ClickAt(shot, kScriptFieldX, kScriptFieldY);
         TypeSource(kStartScript);
-        Pause(500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "shaders-script-typed");
         // The frame's keys wait while a dialog is open: closed first.

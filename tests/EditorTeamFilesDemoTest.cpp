@@ -90,10 +90,10 @@ bool RenameSaves(const std::string& project, const std::string& suffix) {
     ClickAt(shot, kScenesButtonX, kTopButtonY);
     ClickAt(shot, kFirstSceneX, kFirstSceneY + int(saves - scenes.begin()) * kSceneRowStep);
     playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-    Pause(300);
+    InputTaken();
     playertest::TypeTextInWindowTitled(kTitle, suffix);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-    Pause(300);
+    InputTaken();
     ClickAt(shot, kGameButtonX, kTopButtonY);
     return true;
 }
@@ -196,9 +196,9 @@ TEST(EditorTeamFilesDemo, ATeamFilesRenameMeetsTheMastersAndKeepAllKeepsTheMaste
         // Nothing before the merge can be undone into it.
         ClickAt(shot, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
-        Pause(300);
+        InputTaken();
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        Pause(700);
+        InputTaken();
         return true;
     };
     playertest::RunPlayer(run);

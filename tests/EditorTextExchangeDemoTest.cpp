@@ -95,13 +95,23 @@ std::vector<uint8_t> AnswerAboveTheButterfly(const std::string& folder) {
             // The second of the three option lines.
             const int second = kDialogTop + (options.back() - kDialogTop) / 2;
             demotest::ClickInGame(kDialogLeft + 20, second);
-            Pause(300);
+            demotest::InputTaken();
             playertest::PointInWindowTitled(demotest::kTitle, 600, 20);
             if (demotest::CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
                     return rowsWithText(s, before, kLeft, kTop, kRight, kBottom).size() > 5;
                 })) {
-                Pause(300);
-                playertest::CaptureWindowTitled(demotest::kTitle, shot);
+                // The whole answer shown: two captures in a row alike.
+                std::vector<int> shown;
+                testwait::WaitUntil(
+                    "the answer to stand", 5000,
+                    [&] {
+                        if (!playertest::CaptureWindowTitled(demotest::kTitle, shot)) return false;
+                        const std::vector<int> now = rowsWithText(shot, before, kLeft, kTop, kRight, kBottom);
+                        const bool same = now == shown;
+                        shown = now;
+                        return same;
+                    },
+                    300);
                 demotest::SaveShot(shot, "texts-player-answer");
                 for (int y = kTop; y <= kBottom; ++y)
                     for (int x = kLeft; x <= kRight; ++x)
@@ -199,7 +209,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         EXPECT_TRUE(WaitForGamePage(page));
         baseline = SaveBaseline(project);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        Pause(500);
+        InputTaken();
         Capture(page);
         playertest::TWindowShot open, shot;
         int box[4];
@@ -208,7 +218,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         demotest::SaveShot(shot, "texts-export");
         ClickAt(shot, box[0] + 375, box[1] + 76);
         TypePath("out/texts.po");
-        Pause(500);
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "texts-export-typed");
         ClickFirstButtonIn(shot, box);
@@ -225,8 +235,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         const size_t value = at + entry.size();
         std::ofstream(po, std::ios::binary) << exported.substr(0, exported.find("#: id:"))
                                             << exported.substr(start, value - start) << "Wherever the breeze goes.\"\n";
-        Pause(500);
-        Capture(page);
+        CaptureSteady(page);
         const std::vector<uint8_t> cleanTitle = Area(page, kTitleLeft, 0, kTitleRight, kTitleBottom);
         EXPECT_TRUE(ClickMenuRow(page, 2, 2, open)) << "Extras > Import texts...";
         EXPECT_TRUE(WaitForBox(page, shot, box));
@@ -241,7 +250,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         demotest::SaveShot(shot, "texts-imported");
         EXPECT_TRUE(told) << "the count of the import " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
         ClickButtonIn(shot, box);
-        Pause(500);
+        InputTaken();
         markedChanged = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
             return Area(s, kTitleLeft, 0, kTitleRight, kTitleBottom) != cleanTitle;
         });
@@ -250,7 +259,7 @@ TEST(EditorTextExchangeDemo, ExportedTextsComeBackTranslatedAndThePlayerShowsThe
         undone = UndoUntilSaved(page, project, baseline, 1, 1);
         ClickAt(page, 1000, 20);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, 4);
-        Pause(300);
+        InputTaken();
         SaveProject(page);
         saved = FileWhen(project, 15000, [](const std::string& t) {
             return t.find("Wherever the breeze goes.") != std::string::npos;

@@ -61,9 +61,8 @@ bool AddDeutsch(const std::string& project) {
     return added;
 }
 
-void Click(const playertest::TWindowShot& shot, const int (&at)[2], int pauseMs = 800) {
+void Click(const playertest::TWindowShot& shot, const int (&at)[2]) {
     ClickAt(shot, at[0], at[1]);
-    Pause(pauseMs);
 }
 
 void CtrlKey(const playertest::TWindowShot& shot, unsigned long key) {
@@ -132,34 +131,38 @@ TEST(EditorTextsDemo, ATextIsTranslatedUndoneAndRedoneAndRecordedFilesAreAssigne
         playertest::TWindowShot page, shot;
         EXPECT_TRUE(WaitForGamePage(page)) << "the Game page of the demo";
         baseline = SaveBaseline(project);
-        Click(page, kTextsButton, 2500);
-        Click(page, kWindRow, 1000);
-        Click(page, kTranslateButton, 500);
-        for (int i = 0; i < 100 && server.Requests().empty(); ++i)
-            Pause(100);
-        Pause(1500);
-        if (Capture(shot)) demotest::SaveShot(shot, "texts-translated");
+        Click(page, kTextsButton);
+        Click(page, kWindRow);
+        Click(page, kTranslateButton);
+        playertest::TWindowShot asked;
+        Capture(asked);
+        testwait::WaitUntil("the translation service's request", 10000,
+                            [&] { return !server.Requests().empty(); });
+        // The answer lands in the list.
+        CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return s.rgb != asked.rgb; }, nullptr,
+            "the translation in the list");
+        if (CaptureSteady(shot)) demotest::SaveShot(shot, "texts-translated");
         CtrlKey(page, XK_s);
         EXPECT_TRUE(Holds(project, kTranslated)) << "the Deutsch entry of the text, saved";
         CtrlKey(page, XK_z);
-        Pause(500);
+        InputTaken();
         CtrlKey(page, XK_s);
         EXPECT_TRUE(FileHolds(
             project, [&](const std::string& t) { return t == baseline; }, 15000))
             << "undone: the bytes of the first save";
         CtrlKey(page, XK_y);
-        Pause(500);
+        InputTaken();
         CtrlKey(page, XK_s);
         EXPECT_TRUE(Holds(project, kTranslated)) << "redone";
 
         playertest::TWindowShot open;
         EXPECT_TRUE(ClickMenuRow(page, 2, 3, open)) << "Extras > ImportSpeechFiles...";
-        Pause(800);
-        Click(page, kImportFolderBox, 300);
+        Click(page, kImportFolderBox);
         playertest::TypeTextInWindowTitled(kTitle, "speech");
         Click(page, kTargetLanguageBox);
         Click(page, kTargetDeutsch);
-        Click(page, kImportOk, 3000);
+        Click(page, kImportOk);
         if (Capture(shot)) demotest::SaveShot(shot, "texts-speech-summary");
         Click(page, kSummaryOk);
         Click(page, kImportCancel);

@@ -47,14 +47,15 @@ bool PlayerDrawsProject(const std::string& folder, const std::string& dataHome) 
     const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, dataHome);
     bool drawn = false;
     if (playertest::WaitForWindowTitled("Tessarline Demo", 30000)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!drawn && std::chrono::steady_clock::now() < until) {
-            playertest::TWindowShot shot;
-            if (playertest::CaptureWindowTitled("Tessarline Demo", shot))
-                for (size_t i = 0; i < shot.rgb.size() && !drawn; ++i)
-                    drawn = shot.rgb[i] > 40;
-            if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        drawn = testwait::WaitUntil(
+            "the player to draw the game", 20000,
+            [] {
+                playertest::TWindowShot shot;
+                if (!playertest::CaptureWindowTitled("Tessarline Demo", shot)) return false;
+                return std::any_of(shot.rgb.begin(), shot.rgb.end(),
+                                   [](uint8_t channel) { return channel > 40; });
+            },
+            200);
     }
     kill(child, SIGTERM);
     int status = 0;
@@ -99,7 +100,7 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
         if (!shown) return true;
         const int gardenY = (bands[garden].first + bands[garden].second) / 2;
         playertest::PointInWindowTitled(kTitle, 60, gardenY);
-        Pause(200);
+        InputTaken();
         playertest::ClickInWindowTitled(kTitle, 60.5 / shot.width, (gardenY + 0.5) / shot.height);
         // Away from the rows, so no row shows the hover look in what follows.
         playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
@@ -111,20 +112,18 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
         }, &before)) << "the selection colour on the Garden row";
         const int rowTop = bands[garden].first - 4;
         const int rowBottom = bands[garden].second + 4;
-        Pause(1500);
         playertest::TWindowShot steady;
-        Capture(steady);
+        CaptureSteady(steady);
         const std::vector<uint8_t> beforeRow = TreeArea(steady, rowTop, rowBottom);
         playertest::PressKeyInWindowTitled(kTitle, XK_F2);
-        Pause(300);
+        InputTaken();
         playertest::TypeTextInWindowTitled(kTitle, " 2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         playertest::TWindowShot after;
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return TreeArea(s) != TreeArea(before);
         }, &after)) << "the renamed row";
-        Pause(1500);
-        Capture(steady);
+        CaptureSteady(steady);
         const std::vector<uint8_t> afterRow = TreeArea(steady, rowTop, rowBottom);
         EXPECT_FALSE(Alike(afterRow, beforeRow)) << "the Garden row shows its new name";
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
@@ -136,10 +135,8 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
             return Alike(TreeArea(s, rowTop, rowBottom), afterRow);
         })) << "after Ctrl+Y the renamed row";
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (playertest::FileText(project).find("name=\"Garden 2\"") == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            Pause(100);
+        FileWhen(project, 5000,
+                 [](const std::string& text) { return text.find("name=\"Garden 2\"") != std::string::npos; });
         return true;
     };
     playertest::RunPlayer(run);
@@ -214,14 +211,13 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
         if (rows.size() >= 4) {
             const int saveY = (rows[3].first + rows[3].second) / 2;
             playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width, (saveY + 0.5) / shot.height);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (std::filesystem::last_write_time(project) == old && std::chrono::steady_clock::now() < until)
-                Pause(100);
+            testwait::WaitUntil("Save to write the project", 5000,
+                                [&] { return std::filesystem::last_write_time(project) != old; });
             EXPECT_NE(std::filesystem::last_write_time(project), old) << "Save wrote the file";
         }
         if (button2 < 0) return true;
         playertest::PointInWindowTitled(kTitle, 1000, 500);
-        Pause(300);
+        InputTaken();
         playertest::ClickInWindowTitled(kTitle, (button2 + 0.5) / shot.width, (shot.height - 11.5) / shot.height);
         playertest::TWindowShot schemed;
         EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
@@ -316,12 +312,11 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
         // The name field's lit pixels: its caret, shown while it has the
         // focus, adds fewer than a typed character does.
         const auto nameField = [](const playertest::TWindowShot& s) { return CountTextPixels(s, 600, 58, 1000, 82); };
-        Pause(1000);
-        Capture(shot);
+        CaptureSteady(shot);
         const std::vector<uint8_t> savedTitle = title(shot);
         const int emptyName = nameField(shot);
         playertest::ClickInWindowTitled(kTitle, 800.5 / shot.width, 70.5 / shot.height);
-        Pause(300);
+        InputTaken();
         // One character: each keystroke is an undo step of its own.
         playertest::TypeTextInWindowTitled(kTitle, "2");
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
@@ -332,7 +327,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
         // Away from the field (its caret goes): the keys go to the frame's
         // shortcuts.
         playertest::ClickInWindowTitled(kTitle, 1000.5 / shot.width, 20.5 / shot.height);
-        Pause(800);
+        InputTaken();
         Capture(edited);
         // Halfway between the empty field and the typed character.
         const int typed = (emptyName + nameField(edited)) / 2;
@@ -373,7 +368,7 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
         EXPECT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000)) << "the player's window";
         playersEnded = EndPlayersOf(project);
         // Nothing unsaved: the close button ends the editor without a question.
-        Pause(1000);
+        InputTaken();
         playertest::ClickInWindowTitled(kTitle, (closeX + 0.5) / shot.width, 15.5 / shot.height);
         return true;
     };

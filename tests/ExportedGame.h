@@ -24,14 +24,12 @@ inline uint32_t AtGamePoint(const playertest::TWindowShot& shot, int x, int y) {
 
 // Captures the game's window until its sky and lawn show (at most 30 s).
 inline bool GardenShown() {
-    const auto until = testdeadline::DeadlineIn(30000);
-    for (playertest::TWindowShot shot; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(100)))
-        if (playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
-            demotest::Near(AtGamePoint(shot, 10, 10), 100, 159, 221) &&
-            demotest::Near(AtGamePoint(shot, 10, 300), 81, 140, 55))
-            return true;
-    return false;
+    return testwait::WaitUntil("the exported game's garden", 30000, [] {
+        playertest::TWindowShot shot;
+        return playertest::CaptureWindowTitled(demotest::kTitle, shot) &&
+               demotest::Near(AtGamePoint(shot, 10, 10), 100, 159, 221) &&
+               demotest::Near(AtGamePoint(shot, 10, 300), 81, 140, 55);
+    });
 }
 
 inline bool Unzip(const std::string& archive, const std::string& folder) {
