@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -317,8 +319,19 @@ PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, co
         ClickAt(shot, kRowX, kStripRowY);
         Capture(shot);
         demotest::SaveShot(shot, "bus-strip");
+        // The click and its echoes reach the capture before the fader
+        // lowers the strip: the disk driver writes as the sound plays.
+        const std::string sound = home / "editor-sound.raw";
+        const auto heard = [&sound] {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(sound, error);
+            return error ? std::uintmax_t(0) : size;
+        };
+        const std::uintmax_t beforePlay = heard();
         ClickAt(shot, kPlayX, kPlayY);
-        InputTaken();
+        constexpr std::uintmax_t kThreeSecondsOfSound = 3 * 48000 * 2 * sizeof(float);
+        testwait::WaitUntil("three seconds of the preview in the capture", 30000,
+                            [&] { return heard() >= beforePlay + kThreeSecondsOfSound; });
         ClickAt(shot, kFaderX, kFaderMiddleY);
         ClickAt(shot, kRowX, kEchoRowY);
         InputTaken();

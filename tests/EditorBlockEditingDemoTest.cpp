@@ -227,6 +227,11 @@ bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX
         },
         &shot, "the palette of the wire's end");
     if (rows.size() <= row) return false;
+    // The palette opens its first group after its first frame: its rows are
+    // read off the settled palette.
+    CaptureSteady(shot);
+    rows = TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+    if (rows.size() <= row) return false;
     ClickAt(shot, kPaletteLeft + 120, (rows[row].first + rows[row].second) / 2);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     InputTaken();

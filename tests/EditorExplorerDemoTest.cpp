@@ -290,6 +290,10 @@ TEST(EditorExplorerDemo, TheFirstPartOfTheStartActionIsEditedInItsTextFieldAndTh
         shown = CaptureUntil(15000, [&](const playertest::TWindowShot& s) { return ChangedBox(page, s, box); }, &shot);
         EXPECT_TRUE(shown) << "the explorer over the page";
         if (!shown) return true;
+        // Its tree fills in after its first frame: the box and the rows are
+        // read off the settled explorer.
+        CaptureSteady(shot);
+        ChangedBox(page, shot, box);
         const int left = box.first.first, top = box.first.second;
         const int right = box.second.first, bottom = box.second.second;
         const std::vector<std::pair<int, int>> rows = TextRows(shot, left + 4, left + (right - left) / 3, top, bottom - 10);

@@ -371,6 +371,9 @@ bool OpenAdministration(const playertest::TWindowShot& page, Box& box, playertes
     const bool shown = CaptureUntil(
         15000, [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(page, s), 1000, 600); },
         &shot);
+    // The tree and the fields fill in after the dialog's first frame: the
+    // box and the rows the road aims at are read off the settled dialog.
+    if (shown && CaptureSteady(shot)) box = ChangedBox(page, shot);
     demotest::SaveShot(shot, "admin-open");
     return shown;
 }
@@ -397,7 +400,6 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
     const int characters = (groups[6].first + groups[6].second) / 2;
     // The group's opener stands left of its name.
     ClickAt(dialog, box.first.first + 22, characters);
-    InputTaken();
     playertest::TWindowShot opened;
     ASSERT_TRUE(CaptureUntil(
         5000,
@@ -406,12 +408,13 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
         },
         &opened))
         << "the characters' parts";
+    CaptureSteady(opened);
     const std::vector<std::pair<int, int>> rows =
         TextRows(opened, treeLeft, treeRight, treeTop, treeTop + 800);
     ClickAt(opened, treeLeft + 20, (rows[10].first + rows[10].second) / 2);
     InputTaken();
     playertest::TWindowShot shown;
-    Capture(shown);
+    CaptureSteady(shown);
     demotest::SaveShot(shown, "admin-part");
     // Link 1's "Valid links", lit now that the part uses its first link: the
     // first button of the links' rows right of the radio buttons.

@@ -330,6 +330,9 @@ void WindowList::AnswerProbesOnceDrawn() {
     // A worker's post or a handler's own, delivered in the next pass, may
     // still change what the inputs led to.
     if (!InputProbesPending() || AnyWindowChanged() || WakePending().load()) return;
+    // A notification the inputs queued is delivered after this; what it
+    // changes is drawn in the next pass, and the answer waits for that.
+    if (CountQueuedNotifications() > 0 && !IsDataRootBusy()) return;
     // The drawn frame's requests to the X server go out before the answer:
     // a capture right after it shows the frame.
     SDL_PumpEvents();
