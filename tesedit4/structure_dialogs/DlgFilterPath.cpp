@@ -91,7 +91,7 @@ void DlgFilterPath::CreateControls() {
     constraintTools = new Toolbar(false, "toolbar");
     const int32_t addConstraint =
         constraintTools->AddTool(kToolButton, ToolPicture("toolbar/add"), "", "Edit constraint", 0, false);
-    constraintTools->Handlers(addConstraint).push_back([this] { OnAddConstraintClick(); });
+    constraintTools->Handlers(addConstraint).push_back([this] { OnFilterAddConstraintClick(); });
     const int32_t dropConstraint =
         constraintTools->AddTool(kToolButton, ToolPicture("toolbar/delete"), "", "Delete selected constraint", 0, false);
     constraintTools->Handlers(dropConstraint).push_back([this] { OnDeleteConstraintClick(); });
@@ -341,7 +341,7 @@ void DlgFilterPath::EditConstraint(int64_t line) {
     });
 }
 
-void DlgFilterPath::OnAddConstraintClick() {
+void DlgFilterPath::OnFilterAddConstraintClick() {
     EditConstraint(-1);
 }
 

@@ -37,7 +37,7 @@ public:
     void OnStartsWithOwnerChanged();
     // The constraint editor over the dialog: a new constraint for the
     // current step, or (double click) the selected one changed.
-    void OnAddConstraintClick();
+    void OnFilterAddConstraintClick();
     void OnConstraintDoubleClicked();
     void OnDeleteConstraintClick();
     void OnCopyPathClick();

@@ -701,7 +701,7 @@ TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintE
         constraint->intSpinner->SetValue(value);
         constraint->Close(result);
     };
-    path->OnAddConstraintClick();
+    path->OnFilterAddConstraintClick();
     edit("ActionPartCommand", 12, 1);
     EXPECT_EQ(path->pathText->GetText(), "\\eActionParts(VActionPartCommand=12)");
     path->constraintList->SetSelection(0);
@@ -710,7 +710,7 @@ TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintE
     EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
     path->OnConstraintDoubleClicked();
     edit("ActionPartCommand", 40, 0);
-    path->OnAddConstraintClick();
+    path->OnFilterAddConstraintClick();
     edit("ActionPartCommand", 50, 0);
     EXPECT_EQ(path->constraintItems->GetCount(false), 1u);
     EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
