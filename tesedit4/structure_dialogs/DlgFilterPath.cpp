@@ -85,7 +85,7 @@ void DlgFilterPath::CreateControls() {
 
     constraintList = new ListBox(constraintItems);
     constraintList->AddHandler(kEventDoubleClick, [this](Event*) {
-        OnConstraintDoubleClicked();
+        OnFilterConstraintsDoubleClicked();
         return true;
     });
     constraintTools = new Toolbar(false, "toolbar");
@@ -345,7 +345,7 @@ void DlgFilterPath::OnFilterAddConstraintClick() {
     EditConstraint(-1);
 }
 
-void DlgFilterPath::OnConstraintDoubleClicked() {
+void DlgFilterPath::OnFilterConstraintsDoubleClicked() {
     const int64_t line = constraintList->GetSelection();
     if (line >= 0 && line < int64_t(current->conditions.size())) EditConstraint(line);
 }

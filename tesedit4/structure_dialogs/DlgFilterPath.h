@@ -38,7 +38,7 @@ public:
     // The constraint editor over the dialog: a new constraint for the
     // current step, or (double click) the selected one changed.
     void OnFilterAddConstraintClick();
-    void OnConstraintDoubleClicked();
+    void OnFilterConstraintsDoubleClicked();
     void OnDeleteConstraintClick();
     void OnCopyPathClick();
     // The chooser of the first step's objects; whatever it closes with, its

@@ -705,10 +705,10 @@ TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintE
     edit("ActionPartCommand", 12, 1);
     EXPECT_EQ(path->pathText->GetText(), "\\eActionParts(VActionPartCommand=12)");
     path->constraintList->SetSelection(0);
-    path->OnConstraintDoubleClicked();
+    path->OnFilterConstraintsDoubleClicked();
     edit("ActionPartCommand", 30, 1);
     EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
-    path->OnConstraintDoubleClicked();
+    path->OnFilterConstraintsDoubleClicked();
     edit("ActionPartCommand", 40, 0);
     path->OnFilterAddConstraintClick();
     edit("ActionPartCommand", 50, 0);
