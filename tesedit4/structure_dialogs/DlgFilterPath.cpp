@@ -175,7 +175,7 @@ void DlgFilterPath::OwnerRow(AlignSizer& rows) {
     rows.AddSizer(row, -1, 0);
     ownerText = new TextBox;
     auto* browse = new Button("...");
-    browse->clickHandlers.push_back([this] { OnBrowsePreviewOwnerClick(); });
+    browse->clickHandlers.push_back([this] { OnFilterBrowsePreviewOwnerClick(); });
     ownerTools = new Toolbar(false, "toolbar");
     const int32_t clear = ownerTools->AddTool(kToolButton, ToolPicture("toolbar/clear"), "", "", 0, false);
     ownerTools->Handlers(clear).push_back([this] { OnClearPreviewOwnerClick(); });
@@ -286,7 +286,7 @@ void DlgFilterPath::OnParentTableChanged() {
 }
 
 // The owners on offer: the first step's table under its constraints.
-void DlgFilterPath::OnBrowsePreviewOwnerClick() {
+void DlgFilterPath::OnFilterBrowsePreviewOwnerClick() {
     BaseContainer* base = GetBaseContainer();
     if (base == nullptr) return;
     auto* chooser = new DlgChooseTesObj;

@@ -43,7 +43,7 @@ public:
     void OnCopyPathClick();
     // The chooser of the first step's objects; whatever it closes with, its
     // selection (or none) becomes the preview owner.
-    void OnBrowsePreviewOwnerClick();
+    void OnFilterBrowsePreviewOwnerClick();
     void OnClearPreviewOwnerClick();
 
     // "V" name operator value, as the constraint list shows it.

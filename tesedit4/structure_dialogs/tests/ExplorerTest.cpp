@@ -672,7 +672,7 @@ TEST_F(ExplorerTest, TheFilterPathsOwnerIsChosenAmongTheFirstStepsObjectsAndClea
     game->GetObjects(eScenes, scenes, true);
     ASSERT_FALSE(scenes.empty());
     for (const char result : {0, 1}) {
-        path->OnBrowsePreviewOwnerClick();
+        path->OnFilterBrowsePreviewOwnerClick();
         auto* chooser = Shown<DlgChooseTesObj>();
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->GetList()->GetCount(false), uint64_t(scenes.size())) << "the first step's table";
