@@ -106,7 +106,7 @@ SourceSpan BlockWalk::Span(const BlockEditor& block) {
     return SourceSpan(block.ObjectId(), -1);
 }
 
-INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+INode* BlockWalk::GenerateBlock(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
     // Reaching a state again is a switch to it, not a loop.
     if (block.Kind() == BlockKindState) return State(block, list, context);
     if (!open.insert(block.ObjectId()).second) {
@@ -169,12 +169,12 @@ void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
             if (BlockEditor* next = editor.FindBlock(connection.target))
-                Discard(Generate(*next, list, nullptr));
+                Discard(GenerateBlock(*next, list, nullptr));
 }
 
 BlockNode* BlockWalk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, pin)) Discard(Generate(*first, &statements, nullptr));
+    if (BlockEditor* first = OutputTarget(block, pin)) Discard(GenerateBlock(*first, &statements, nullptr));
     if (any != nullptr) *any = !statements.empty();
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
@@ -185,7 +185,7 @@ INode* BlockWalk::PinValue(const BlockEditor& block, int32_t pin, const bpType* 
     for (const BlockConnection& connection : block.config.inConnections) {
         if (connection.pin != pin) continue;
         BlockEditor* source = editor.FindBlock(connection.target);
-        return source != nullptr ? Generate(*source, nullptr, nullptr) : nullptr;
+        return source != nullptr ? GenerateBlock(*source, nullptr, nullptr) : nullptr;
     }
     return Default(block, pin, hint);
 }
@@ -409,8 +409,8 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
     case BlockKindFor: {
         auto* node = new ForNode(Span(block));
         std::vector<INode*> steps;
-        if (BlockEditor* first = OutputTarget(block, 1)) Discard(Generate(*first, &node->init, nullptr));
-        if (BlockEditor* first = OutputTarget(block, 2)) Discard(Generate(*first, &steps, nullptr));
+        if (BlockEditor* first = OutputTarget(block, 1)) Discard(GenerateBlock(*first, &node->init, nullptr));
+        if (BlockEditor* first = OutputTarget(block, 2)) Discard(GenerateBlock(*first, &steps, nullptr));
         node->body = Body(block, 3);
         const bpType condition(4);
         node->condition = PinValue(block, 1, &condition);
@@ -497,7 +497,7 @@ FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     if ((c.count & 4) != 0) function->virtualKind = 1;
     FillSignature(c.className, c.names, Span(block), function->params, function->returnType);
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, 0)) Discard(Generate(*first, &statements, function));
+    if (BlockEditor* first = OutputTarget(block, 0)) Discard(GenerateBlock(*first, &statements, function));
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
     function->body = body;
@@ -518,7 +518,7 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
         BlockEditor* target = lastMemberLink ? LastOutputTarget(block, static_cast<int32_t>(pin))
                                              : OutputTarget(block, static_cast<int32_t>(pin));
-        INode* member = target != nullptr ? Generate(*target, nullptr, made) : nullptr;
+        INode* member = target != nullptr ? GenerateBlock(*target, nullptr, made) : nullptr;
         if (member == nullptr) continue;
         switch (member->tag) {
         case kTagFunctionDef: {
@@ -571,7 +571,7 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
 
 FunctionDef* BlockWalk::Accessor(const BlockEditor& block, int32_t pin) {
     BlockEditor* target = OutputTarget(block, pin);
-    INode* made = target != nullptr ? Generate(*target, nullptr, nullptr) : nullptr;
+    INode* made = target != nullptr ? GenerateBlock(*target, nullptr, nullptr) : nullptr;
     if (made == nullptr || made->tag == kTagFunctionDef) return static_cast<FunctionDef*>(made);
     delete made;
     return nullptr;
@@ -693,7 +693,7 @@ INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block,
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     BlockWalk walk(editor);
     walk.lastMemberLink = true;
-    INode* made = walk.Generate(block, nullptr, nullptr);
+    INode* made = walk.GenerateBlock(block, nullptr, nullptr);
     loops.insert(walk.loops.begin(), walk.loops.end());
     madeClasses.insert(madeClasses.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     return made;
@@ -821,7 +821,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
             events.emplace_back(BuildEventDeclaration(*block));
             continue;
         }
-        INode* made = walk.Generate(*block, nullptr, nullptr);
+        INode* made = walk.GenerateBlock(*block, nullptr, nullptr);
         if (made == nullptr) continue;
         if (made->tag == kTagClassDef)
             names.AddClass(static_cast<ClassDef*>(made));

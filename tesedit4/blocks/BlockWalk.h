@@ -24,7 +24,7 @@ class BlockWalk {
 public:
     explicit BlockWalk(const BlocksEditor& owner) : editor(owner) {}
 
-    INode* Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context);
+    INode* GenerateBlock(const BlockEditor& block, std::vector<INode*>* list, INode* context);
     // Object ids of the blocks whose links close a loop.
     std::set<int32_t> loops;
     // A class takes the member of each pin's last link (as the declarations
