@@ -38,7 +38,7 @@ public:
     static SourceSpan Span(const BlockEditor& block);
 
 private:
-    INode* PinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
+    INode* GeneratePinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
     INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
     BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
     BlockEditor* LastOutputTarget(const BlockEditor& block, int32_t pin) const;
