@@ -690,8 +690,8 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
     return nullptr;
 }
 
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
-                           std::vector<ClassDef*>& madeClasses) {
+INode* BuildDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                        std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     BlockWalk walk(editor);
     walk.lastMemberLink = true;
