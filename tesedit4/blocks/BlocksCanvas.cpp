@@ -42,7 +42,7 @@ private:
     BlocksCanvas& canvas;
 };
 
-BlocksCanvas*& CurrentBlocksCanvas() {
+BlocksCanvas*& CurrentBlocksEditor() {
     static BlocksCanvas* current = nullptr;
     return current;
 }
@@ -66,7 +66,7 @@ BlocksCanvas::BlocksCanvas()
 }
 
 BlocksCanvas::~BlocksCanvas() {
-    if (CurrentBlocksCanvas() == this) CurrentBlocksCanvas() = nullptr;
+    if (CurrentBlocksEditor() == this) CurrentBlocksEditor() = nullptr;
     TDataLink::Delete(containerLink);
     Detach(inlineText);
     Detach(inlineCombo);
