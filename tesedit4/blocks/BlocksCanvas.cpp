@@ -117,8 +117,8 @@ void BlocksCanvas::DrawWires(const UiPoint& origin) {
     records.VisibleWires(int32_t(width), int32_t(height), wires);
     const int32_t x = int32_t(origin.x), y = int32_t(origin.y);
     for (const BlockWire& wire : wires)
-        curves.DrawCurve({wire.from.x + x, wire.from.y + y, wire.to.x + x, wire.to.y + y, wire.r, wire.g,
-                          wire.b, records.zoom});
+        curves.DrawCachedCurve({wire.from.x + x, wire.from.y + y, wire.to.x + x, wire.to.y + y, wire.r,
+                                wire.g, wire.b, records.zoom});
 }
 
 void BlocksCanvas::DrawBlocks(const UiPoint& origin, bool comments) {
