@@ -45,7 +45,7 @@ std::string CallNamePrefix(const std::string& text) {
 
 // The type arguments a call's text carries: "Name<T, ...>" before any
 // parameter list.
-std::vector<bpType> CallTypeArguments(const std::string& text) {
+std::vector<bpType> ParseTypeArguments(const std::string& text) {
     const size_t angle = text.find('<');
     if (angle == std::string::npos || angle > text.find('(')) return {};
     return ParseTypeChecked(text.substr(0, text.find('('))).args;
@@ -384,7 +384,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         owner->name = InternSymbol(c.className);
         auto* call = new FunctionCallNode(Span(block));
         IndexNode* callee = Member(block, owner, CallNamePrefix(c.funcName));
-        if (!exec) callee->typeArgs = CallTypeArguments(c.funcName);
+        if (!exec) callee->typeArgs = ParseTypeArguments(c.funcName);
         call->callee = callee;
         call->args = std::move(args);
         made = call;
