@@ -232,8 +232,8 @@ void BM_CanvasWirePassAgainstPlainEndPoints(benchmark::State& state) {
         cache.BeginFrame();
         editor.VisibleWires(2200, 1300, wires);
         for (const BlockWire& wire : wires)
-            cache.DrawCurve({wire.from.x, wire.from.y, wire.to.x, wire.to.y, wire.r, wire.g, wire.b, 1.0f},
-                            false);
+            cache.DrawCachedCurve(
+                {wire.from.x, wire.from.y, wire.to.x, wire.to.y, wire.r, wire.g, wire.b, 1.0f}, false);
         return wires.size() == 600;
     };
     // The plain side: the same end points from the records, each compared

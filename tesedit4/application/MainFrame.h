@@ -242,7 +242,7 @@ public:
     // Moves finished results into the tree; true when it did.
     bool TakeSearchResults();
     // Goes to what a result item stands for.
-    void ChooseSearchResult(TreeItem* item);
+    void OnSearchResultActivated(TreeItem* item);
     TextBox* GetSearchBox() const { return searchBox; }
     SearchOverlayHandler* GetSearchOverlay() const { return searchOverlay; }
     SearchTreeView* GetResultTree() const { return resultTree; }

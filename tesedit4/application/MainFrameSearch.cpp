@@ -65,7 +65,7 @@ void TMainFrame::AddSearchOverlay() {
     resultTree->SetImageList(&Icons());
     resultTree->canRename = [](TreeItem*) { return false; };
     resultTree->AddHandler(kEventDoubleClick, [this](Event*) {
-        ChooseSearchResult(resultTree->GetSelection());
+        OnSearchResultActivated(resultTree->GetSelection());
         return false;
     });
     resultPane = new ScrollPane(resultTree);
@@ -131,7 +131,7 @@ bool TMainFrame::TakeSearchResults() {
     return true;
 }
 
-void TMainFrame::ChooseSearchResult(TreeItem* item) {
+void TMainFrame::OnSearchResultActivated(TreeItem* item) {
     if (item == nullptr || item->data == nullptr) return;
     const auto* result = static_cast<const SearchResult*>(item->data);
     SearchInfo info{result->field, result->index, result->text};

@@ -78,8 +78,9 @@ void BlocksCanvas::DrawDraggedWire(const UiPoint& origin) {
     const PinColour colour = PinTypeColour(from->GetPin(dragPin).Kind());
     const BlockPoint start = dragPin < kOutputPinBase ? pointer : pin;
     const BlockPoint end = dragPin < kOutputPinBase ? pin : pointer;
-    curves.DrawCurve({start.x + int32_t(origin.x), start.y + int32_t(origin.y), end.x + int32_t(origin.x),
-                      end.y + int32_t(origin.y), colour.r, colour.g, colour.b, records.zoom});
+    curves.DrawCachedCurve({start.x + int32_t(origin.x), start.y + int32_t(origin.y),
+                            end.x + int32_t(origin.x), end.y + int32_t(origin.y), colour.r, colour.g,
+                            colour.b, records.zoom});
     BlockEditor* under = records.HitBlock();
     if (under == nullptr || under == from) return;
     const std::string hint = BlockDragHint(*from, dragPin, *under, records.pointerCanvas);

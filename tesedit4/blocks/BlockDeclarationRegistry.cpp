@@ -79,7 +79,7 @@ void ReadBlocks(const BlocksEditor& editor, LoadedDeclarations& loaded, CompileR
             continue;
         }
         std::vector<ClassDef*> machines;
-        INode* made = GenerateDeclaration(editor, *block, loops, machines);
+        INode* made = BuildDeclaration(editor, *block, loops, machines);
         for (ClassDef* machine : machines) {
             loaded.fromBlocks.classes.push_back(machine);
             gathered.classes.push_back(machine);

@@ -45,7 +45,7 @@ std::string CallNamePrefix(const std::string& text) {
 
 // The type arguments a call's text carries: "Name<T, ...>" before any
 // parameter list.
-std::vector<bpType> CallTypeArguments(const std::string& text) {
+std::vector<bpType> ParseTypeArguments(const std::string& text) {
     const size_t angle = text.find('<');
     if (angle == std::string::npos || angle > text.find('(')) return {};
     return ParseTypeChecked(text.substr(0, text.find('('))).args;
@@ -106,7 +106,7 @@ SourceSpan BlockWalk::Span(const BlockEditor& block) {
     return SourceSpan(block.ObjectId(), -1);
 }
 
-INode* BlockWalk::Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
+INode* BlockWalk::GenerateBlock(const BlockEditor& block, std::vector<INode*>* list, INode* context) {
     // Reaching a state again is a switch to it, not a loop.
     if (block.Kind() == BlockKindState) return State(block, list, context);
     if (!open.insert(block.ObjectId()).second) {
@@ -169,23 +169,23 @@ void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
             if (BlockEditor* next = editor.FindBlock(connection.target))
-                Discard(Generate(*next, list, nullptr));
+                Discard(GenerateBlock(*next, list, nullptr));
 }
 
 BlockNode* BlockWalk::Body(const BlockEditor& block, int32_t pin, bool* any) {
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, pin)) Discard(Generate(*first, &statements, nullptr));
+    if (BlockEditor* first = OutputTarget(block, pin)) Discard(GenerateBlock(*first, &statements, nullptr));
     if (any != nullptr) *any = !statements.empty();
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
     return body;
 }
 
-INode* BlockWalk::PinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
+INode* BlockWalk::GeneratePinValue(const BlockEditor& block, int32_t pin, const bpType* hint) {
     for (const BlockConnection& connection : block.config.inConnections) {
         if (connection.pin != pin) continue;
         BlockEditor* source = editor.FindBlock(connection.target);
-        return source != nullptr ? Generate(*source, nullptr, nullptr) : nullptr;
+        return source != nullptr ? GenerateBlock(*source, nullptr, nullptr) : nullptr;
     }
     return Default(block, pin, hint);
 }
@@ -264,7 +264,7 @@ INode* BlockWalk::Value(const BlockEditor& block) {
         return node;
     }
     case BlockKindGetMember:
-        return Member(block, PinValue(block, 0, nullptr), c.funcName);
+        return Member(block, GeneratePinValue(block, 0, nullptr), c.funcName);
     case BlockKindStaticMember: {
         auto* owner = new VarNode(Span(block));
         owner->name = InternSymbol(c.className);
@@ -272,8 +272,8 @@ INode* BlockWalk::Value(const BlockEditor& block) {
     }
     case BlockKindCoalesce: {
         auto* node = new OptNode(Span(block));
-        node->value = PinValue(block, 0, nullptr);
-        node->fallback = PinValue(block, 1, nullptr);
+        node->value = GeneratePinValue(block, 0, nullptr);
+        node->fallback = GeneratePinValue(block, 1, nullptr);
         return node;
     }
     case BlockKindIs:
@@ -281,13 +281,14 @@ INode* BlockWalk::Value(const BlockEditor& block) {
         VarDefNode* node = block.Kind() == BlockKindIs ? static_cast<VarDefNode*>(new IsNode(Span(block)))
                                                        : static_cast<VarDefNode*>(new AsNode(Span(block)));
         node->type = new bpType(ParseTypeChecked(c.className));
-        node->init = PinValue(block, 0, nullptr);
+        node->init = GeneratePinValue(block, 0, nullptr);
         return node;
     }
     case BlockKindMakeArray: {
         auto* node = new ArrayConstructor(Span(block));
         for (size_t i = 0; i < c.InputCount(); ++i)
-            node->elements.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+            node->elements.push_back(
+                GeneratePinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
         return node;
     }
     case BlockKindIndex: {
@@ -296,10 +297,10 @@ INode* BlockWalk::Value(const BlockEditor& block) {
             auto* owner = new VarNode(Span(block));
             owner->name = InternSymbol(c.className);
             node->object = owner;
-            node->index = PinValue(block, 0, nullptr);
+            node->index = GeneratePinValue(block, 0, nullptr);
         } else {
-            node->object = PinValue(block, 0, nullptr);
-            node->index = PinValue(block, 1, nullptr);
+            node->object = GeneratePinValue(block, 0, nullptr);
+            node->index = GeneratePinValue(block, 1, nullptr);
         }
         return node;
     }
@@ -309,23 +310,24 @@ INode* BlockWalk::Value(const BlockEditor& block) {
         const bpType* keyHint = !args.empty() ? &args[0] : nullptr;
         const bpType* valueHint = args.size() > 1 ? &args[1] : nullptr;
         for (size_t k = 0; k < c.InputCount(); k += 2) {
-            node->keys.push_back(PinValue(block, static_cast<int32_t>(k), keyHint));
-            node->values.push_back(
-                k + 1 < c.InputCount() ? PinValue(block, static_cast<int32_t>(k + 1), valueHint) : nullptr);
+            node->keys.push_back(GeneratePinValue(block, static_cast<int32_t>(k), keyHint));
+            node->values.push_back(k + 1 < c.InputCount()
+                                       ? GeneratePinValue(block, static_cast<int32_t>(k + 1), valueHint)
+                                       : nullptr);
         }
         return node;
     }
     case BlockKindRange: {
         auto* node = new RangeNode(Span(block));
-        node->from = PinValue(block, 0, nullptr);
-        node->to = PinValue(block, 1, nullptr);
+        node->from = GeneratePinValue(block, 0, nullptr);
+        node->to = GeneratePinValue(block, 1, nullptr);
         return node;
     }
     default: {
         auto* node = new TernaryNode(Span(block));
-        node->condition = PinValue(block, 0, nullptr);
-        node->whenTrue = PinValue(block, 1, c.classType.get());
-        node->whenFalse = PinValue(block, 2, c.classType.get());
+        node->condition = GeneratePinValue(block, 0, nullptr);
+        node->whenTrue = GeneratePinValue(block, 1, c.classType.get());
+        node->whenFalse = GeneratePinValue(block, 2, c.classType.get());
         return node;
     }
     }
@@ -349,7 +351,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
     case BlockKindString: {
         auto* node = new StringNode(std::string(), Span(block));
         for (size_t i = 0; i < c.InputCount(); ++i) {
-            node->parts.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+            node->parts.push_back(GeneratePinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
             node->formats.emplace_back();
         }
         made = node;
@@ -360,7 +362,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         const bool exec = block.Kind() == BlockKindExecCall;
         std::vector<INode*> args;
         for (size_t i = exec ? 1 : 0; i < c.InputCount(); ++i)
-            args.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+            args.push_back(GeneratePinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
         if (c.funcName.rfind(".ctor", 0) == 0) {
             if (exec && list != nullptr && list->empty() && context != nullptr &&
                 context->tag == kTagFunctionDef &&
@@ -382,7 +384,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         owner->name = InternSymbol(c.className);
         auto* call = new FunctionCallNode(Span(block));
         IndexNode* callee = Member(block, owner, CallNamePrefix(c.funcName));
-        if (!exec) callee->typeArgs = CallTypeArguments(c.funcName);
+        if (!exec) callee->typeArgs = ParseTypeArguments(c.funcName);
         call->callee = callee;
         call->args = std::move(args);
         made = call;
@@ -393,8 +395,8 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         const int32_t callee = block.Kind() == BlockKindInvoke ? 0 : 1;
         auto* call = new FunctionCallNode(Span(block));
         for (size_t i = static_cast<size_t>(callee) + 1; i < c.InputCount(); ++i)
-            call->args.push_back(PinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
-        call->callee = PinValue(block, callee, own);
+            call->args.push_back(GeneratePinValue(block, static_cast<int32_t>(i), c.InputAt(i).type.get()));
+        call->callee = GeneratePinValue(block, callee, own);
         made = call;
         break;
     }
@@ -402,18 +404,18 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         auto* node = new ForeachNode(Span(block));
         node->body = Body(block, 1);
         node->varName = InternSymbol(c.funcName);
-        node->collection = PinValue(block, 1, own);
+        node->collection = GeneratePinValue(block, 1, own);
         made = node;
         break;
     }
     case BlockKindFor: {
         auto* node = new ForNode(Span(block));
         std::vector<INode*> steps;
-        if (BlockEditor* first = OutputTarget(block, 1)) Discard(Generate(*first, &node->init, nullptr));
-        if (BlockEditor* first = OutputTarget(block, 2)) Discard(Generate(*first, &steps, nullptr));
+        if (BlockEditor* first = OutputTarget(block, 1)) Discard(GenerateBlock(*first, &node->init, nullptr));
+        if (BlockEditor* first = OutputTarget(block, 2)) Discard(GenerateBlock(*first, &steps, nullptr));
         node->body = Body(block, 3);
         const bpType condition(4);
-        node->condition = PinValue(block, 1, &condition);
+        node->condition = GeneratePinValue(block, 1, &condition);
         // The loop has one step: further statements of its chain are dropped.
         if (!steps.empty()) node->step = steps.front();
         for (size_t i = 1; i < steps.size(); ++i)
@@ -423,10 +425,10 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
     }
     case BlockKindSwitch: {
         auto* node = new SwitchNode(Span(block));
-        node->value = PinValue(block, 1, own);
+        node->value = GeneratePinValue(block, 1, own);
         if (OutputTarget(block, 1) != nullptr) node->defaultBody = Body(block, 1);
         for (size_t i = 2; i < c.InputCount(); ++i) {
-            node->caseLabels.push_back({PinValue(block, static_cast<int32_t>(i), own)});
+            node->caseLabels.push_back({GeneratePinValue(block, static_cast<int32_t>(i), own)});
             node->caseBodies.push_back(Body(block, static_cast<int32_t>(i)));
         }
         made = node;
@@ -436,7 +438,7 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
         auto* node = new VarDefNode(Span(block));
         node->type = new bpType(ParseTypeChecked(c.className));
         node->name = InternSymbol(c.funcName);
-        node->init = PinValue(block, 1, own);
+        node->init = GeneratePinValue(block, 1, own);
         made = node;
         break;
     }
@@ -449,27 +451,27 @@ INode* BlockWalk::Statement(const BlockEditor& block, std::vector<INode*>* list,
             node->elseBody = otherwise;
         else
             delete otherwise;
-        node->condition = PinValue(block, 1, own);
+        node->condition = GeneratePinValue(block, 1, own);
         made = node;
         break;
     }
     case BlockKindWhile: {
         auto* node = new WhileNode(Span(block));
         node->body = Body(block, 1);
-        node->condition = PinValue(block, 1, own);
+        node->condition = GeneratePinValue(block, 1, own);
         made = node;
         break;
     }
     case BlockKindReturn: {
         auto* node = new ReturnNode(Span(block));
-        node->value = PinValue(block, 1, own);
+        node->value = GeneratePinValue(block, 1, own);
         made = node;
         break;
     }
     case BlockKindAssign: {
         auto* node = new AssignNode(Span(block));
-        node->target = PinValue(block, 1, own);
-        node->value = PinValue(block, 2, own);
+        node->target = GeneratePinValue(block, 1, own);
+        node->value = GeneratePinValue(block, 2, own);
         made = node;
         break;
     }
@@ -497,7 +499,7 @@ FunctionDef* BlockWalk::Function(const BlockEditor& block) {
     if ((c.count & 4) != 0) function->virtualKind = 1;
     FillSignature(c.className, c.names, Span(block), function->params, function->returnType);
     std::vector<INode*> statements;
-    if (BlockEditor* first = OutputTarget(block, 0)) Discard(Generate(*first, &statements, function));
+    if (BlockEditor* first = OutputTarget(block, 0)) Discard(GenerateBlock(*first, &statements, function));
     auto* body = new BlockNode(Span(block));
     body->statements = std::move(statements);
     function->body = body;
@@ -518,7 +520,7 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
     for (size_t pin = 0; pin < c.OutputCount(); ++pin) {
         BlockEditor* target = lastMemberLink ? LastOutputTarget(block, static_cast<int32_t>(pin))
                                              : OutputTarget(block, static_cast<int32_t>(pin));
-        INode* member = target != nullptr ? Generate(*target, nullptr, made) : nullptr;
+        INode* member = target != nullptr ? GenerateBlock(*target, nullptr, made) : nullptr;
         if (member == nullptr) continue;
         switch (member->tag) {
         case kTagFunctionDef: {
@@ -571,7 +573,7 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
 
 FunctionDef* BlockWalk::Accessor(const BlockEditor& block, int32_t pin) {
     BlockEditor* target = OutputTarget(block, pin);
-    INode* made = target != nullptr ? Generate(*target, nullptr, nullptr) : nullptr;
+    INode* made = target != nullptr ? GenerateBlock(*target, nullptr, nullptr) : nullptr;
     if (made == nullptr || made->tag == kTagFunctionDef) return static_cast<FunctionDef*>(made);
     delete made;
     return nullptr;
@@ -610,7 +612,7 @@ INode* BlockWalk::Declaration(const BlockEditor& block) {
         variable->type = new bpType(ParseTypeChecked(c.className));
         variable->isStatic = (c.count & 1) != 0 ? 1 : 0;
         variable->isOutlet = (c.count & 8) != 0 ? 1 : 0;
-        variable->init = PinValue(block, 1, variable->type);
+        variable->init = GeneratePinValue(block, 1, variable->type);
         return variable;
     }
     default: {
@@ -688,12 +690,12 @@ FunctionDef* FindConversion(const BlockPin& source, const BlockPin& target) {
     return nullptr;
 }
 
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
-                           std::vector<ClassDef*>& madeClasses) {
+INode* BuildDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                        std::vector<ClassDef*>& madeClasses) {
     if (block.Kind() != BlockKindClass && block.Kind() != BlockKindEnum) return nullptr;
     BlockWalk walk(editor);
     walk.lastMemberLink = true;
-    INode* made = walk.Generate(block, nullptr, nullptr);
+    INode* made = walk.GenerateBlock(block, nullptr, nullptr);
     loops.insert(walk.loops.begin(), walk.loops.end());
     madeClasses.insert(madeClasses.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     return made;
@@ -821,7 +823,7 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
             events.emplace_back(BuildEventDeclaration(*block));
             continue;
         }
-        INode* made = walk.Generate(*block, nullptr, nullptr);
+        INode* made = walk.GenerateBlock(*block, nullptr, nullptr);
         if (made == nullptr) continue;
         if (made->tag == kTagClassDef)
             names.AddClass(static_cast<ClassDef*>(made));

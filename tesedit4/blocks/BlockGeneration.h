@@ -40,8 +40,8 @@ class ClassDef;
 // last), or null; the object ids of blocks whose links close a loop go to
 // loops, the classes its state machines make to madeClasses (the caller
 // owns them).
-INode* GenerateDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
-                           std::vector<ClassDef*>& madeClasses);
+INode* BuildDeclaration(const BlocksEditor& editor, const BlockEditor& block, std::set<int32_t>& loops,
+                        std::vector<ClassDef*>& madeClasses);
 
 // The declaration of an event block: a virtual function named by "func"
 // whose signature is "class" (parameters, then the return type); a

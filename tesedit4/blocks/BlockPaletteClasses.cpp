@@ -51,7 +51,7 @@ void BlockSelectOverlay::MakeCatalogue() {
 
 void BlockSelectOverlay::AddCatalogueTable(int32_t group, const SymbolMap<ClassDef*>& table) {
     table.ForEach([&](int16_t, ClassDef* c) {
-        if (c != nullptr && !Name(c->name).empty()) AddCatalogueClass(group, c);
+        if (c != nullptr && !Name(c->name).empty()) AddClassEntries(group, c);
     });
 }
 
@@ -67,7 +67,7 @@ void BlockSelectOverlay::SortEngineClasses() {
     });
 }
 
-void BlockSelectOverlay::AddCatalogueClass(int32_t group, ClassDef* c) {
+void BlockSelectOverlay::AddClassEntries(int32_t group, ClassDef* c) {
     // A class listed twice in a row (two kinds sharing it) is one node.
     if (catalogueClasses.empty() || catalogueClasses.back().group != group ||
         catalogueClasses.back().symbol != c->name) {

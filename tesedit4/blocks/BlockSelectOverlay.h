@@ -108,7 +108,7 @@ private:
     void MakeCatalogue();
     void AddCatalogueTable(int32_t group, const SymbolMap<ClassDef*>& table);
     void SortEngineClasses();
-    void AddCatalogueClass(int32_t group, ClassDef* c);
+    void AddClassEntries(int32_t group, ClassDef* c);
     void AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct);
     void AddFunctionEntry(ClassDef* c, IFunctionDef* f);
     void AddMemberEntry(ClassDef* c, int16_t name, const bpType& type, bool isStatic, FieldDef* field,

@@ -312,7 +312,7 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
         if (pin < 2) {
             FunctionDef* handler = Method(pin == 0 ? "OnEnter" : "OnExit", 2, name, Span(state));
             std::vector<INode*> statements;
-            delete Generate(*target, &statements, handler);
+            delete GenerateBlock(*target, &statements, handler);
             auto* body = new BlockNode(Span(state));
             body->statements = std::move(statements);
             handler->body = body;
@@ -320,7 +320,7 @@ ClassDef* BlockWalk::StateClass(const BlockEditor& state, const std::string& sta
             made->methods.push_back(handler);
             continue;
         }
-        INode* member = Generate(*target, nullptr, nullptr);
+        INode* member = GenerateBlock(*target, nullptr, nullptr);
         if (member == nullptr || member->tag != kTagFunctionDef) {
             delete member;
             continue;

@@ -24,7 +24,7 @@ class BlockWalk {
 public:
     explicit BlockWalk(const BlocksEditor& owner) : editor(owner) {}
 
-    INode* Generate(const BlockEditor& block, std::vector<INode*>* list, INode* context);
+    INode* GenerateBlock(const BlockEditor& block, std::vector<INode*>* list, INode* context);
     // Object ids of the blocks whose links close a loop.
     std::set<int32_t> loops;
     // A class takes the member of each pin's last link (as the declarations
@@ -38,7 +38,7 @@ public:
     static SourceSpan Span(const BlockEditor& block);
 
 private:
-    INode* PinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
+    INode* GeneratePinValue(const BlockEditor& block, int32_t pin, const bpType* hint);
     INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
     BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
     BlockEditor* LastOutputTarget(const BlockEditor& block, int32_t pin) const;

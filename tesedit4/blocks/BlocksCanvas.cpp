@@ -42,7 +42,7 @@ private:
     BlocksCanvas& canvas;
 };
 
-BlocksCanvas*& CurrentBlocksCanvas() {
+BlocksCanvas*& CurrentBlocksEditor() {
     static BlocksCanvas* current = nullptr;
     return current;
 }
@@ -66,7 +66,7 @@ BlocksCanvas::BlocksCanvas()
 }
 
 BlocksCanvas::~BlocksCanvas() {
-    if (CurrentBlocksCanvas() == this) CurrentBlocksCanvas() = nullptr;
+    if (CurrentBlocksEditor() == this) CurrentBlocksEditor() = nullptr;
     TDataLink::Delete(containerLink);
     Detach(inlineText);
     Detach(inlineCombo);
@@ -117,8 +117,8 @@ void BlocksCanvas::DrawWires(const UiPoint& origin) {
     records.VisibleWires(int32_t(width), int32_t(height), wires);
     const int32_t x = int32_t(origin.x), y = int32_t(origin.y);
     for (const BlockWire& wire : wires)
-        curves.DrawCurve({wire.from.x + x, wire.from.y + y, wire.to.x + x, wire.to.y + y, wire.r, wire.g,
-                          wire.b, records.zoom});
+        curves.DrawCachedCurve({wire.from.x + x, wire.from.y + y, wire.to.x + x, wire.to.y + y, wire.r,
+                                wire.g, wire.b, records.zoom});
 }
 
 void BlocksCanvas::DrawBlocks(const UiPoint& origin, bool comments) {

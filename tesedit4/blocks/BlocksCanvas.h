@@ -125,4 +125,4 @@ private:
 std::string BlockDragHint(const BlockEditor& from, int32_t dragPin, BlockEditor& under, BlockPoint pointer);
 
 // The canvas of the newest blocks panel (null before the first).
-BlocksCanvas*& CurrentBlocksCanvas();
+BlocksCanvas*& CurrentBlocksEditor();

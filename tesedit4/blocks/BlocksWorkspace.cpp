@@ -60,7 +60,7 @@ DockManager* CreateBlocksWorkspace(ShowObjectsFunction& search, BlocksPageParts*
     parts.page = new DockManager;
     parts.list = GameObjectList("\\eGame\\VGameBlockContainers\\eBlockContainers");
     parts.canvas = new BlocksCanvas();
-    CurrentBlocksCanvas() = parts.canvas;
+    CurrentBlocksEditor() = parts.canvas;
     LoadOperatorFontOnce();
     page->editor = new TesEditor();
     auto* column = new AlignSizer(0);

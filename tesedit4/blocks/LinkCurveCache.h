@@ -35,7 +35,7 @@ public:
     // The slot's key after drawing; draw false only fills the slot (tests,
     // measuring). A warm slot is settled here, without reaching its mesh
     // unless it is drawn.
-    const CurveKey& DrawCurve(const CurveKey& key, bool draw = true) {
+    const CurveKey& DrawCachedCurve(const CurveKey& key, bool draw = true) {
         if (count >= slots.size() || !slots[count].built || !(slots[count].key == key))
             return Build(key, draw);
         if (draw) DrawMesh(count);

@@ -33,7 +33,7 @@ TesBlockCtrl::TesBlockCtrl() : TesPanelCtrlBase("block") {
     docks = new DockManager;
     log = new TesScriptCtrl;
     canvas = new BlocksCanvas();
-    CurrentBlocksCanvas() = canvas;
+    CurrentBlocksEditor() = canvas;
     auto* sizer = new AlignSizer(0);
     SetSizer(sizer);
     SetMinSize(kMinWidth, kMinHeight);

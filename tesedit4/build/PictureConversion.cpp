@@ -91,7 +91,8 @@ bool Convert(const wxString& source, const wxString& target, float ratioX, float
     return Encode(picture, target, ratioX, ratioY);
 }
 
-void RunWorker(PictureSlot* slot, wxString source, wxString target, float ratioX, float ratioY) {
+void PictureConversionWorker(PictureSlot* slot, wxString source, wxString target, float ratioX,
+                             float ratioY) {
     Convert(source, target, ratioX, ratioY, slot->pixels.get());
     PictureConversionPool& pool = Pool();
     const std::lock_guard<std::mutex> guard(pool.lock);
@@ -118,7 +119,7 @@ void StartConversion(const wxString& source, const wxString& target, float ratio
         if (slot->worker.joinable()) slot->worker.join();
         slot->inUse = true;
         slot->path = target;
-        slot->worker = std::thread(RunWorker, slot.get(), source, target, ratioX, ratioY);
+        slot->worker = std::thread(PictureConversionWorker, slot.get(), source, target, ratioX, ratioY);
         return;
     }
 }

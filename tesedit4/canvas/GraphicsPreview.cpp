@@ -25,7 +25,7 @@ FixedBucketTable<PreviewValue, kBuckets>::Chain& ChainOf(const TObjectId& id) {
 
 } // namespace
 
-PreviewValue* Find(const TObjectId& id) {
+PreviewValue* FindPreviewValue(const TObjectId& id) {
     for (const std::unique_ptr<PreviewValue>& record : ChainOf(id))
         if (record->object.GetRef() == id) return record.get();
     return nullptr;
@@ -79,7 +79,7 @@ bool CompareNumber(int32_t v, int32_t operatorCode, int32_t operand) {
 }
 
 bool CompareValue(const TTesObjRef& value, int32_t operatorCode, int32_t operand) {
-    const PreviewValue* record = graphicspreview::Find(value.GetRef());
+    const PreviewValue* record = graphicspreview::FindPreviewValue(value.GetRef());
     const int32_t v = record != nullptr ? record->simulatedNumber : value.GetInt(xn::ValueInt);
     return CompareNumber(v, operatorCode, operand);
 }
@@ -128,7 +128,7 @@ bool Combine(const std::vector<bool>& parts, int32_t operatorCode) {
 bool EvaluateCondition(const TTesObjRef& condition, TObjectVector& path, const TTesObjRef& excluded) {
     if (condition.IsEmpty()) return true;
     if (condition.GetBool(xn::ConditionIsVariable)) {
-        const PreviewValue* record = graphicspreview::Find(condition.GetRef());
+        const PreviewValue* record = graphicspreview::FindPreviewValue(condition.GetRef());
         return record != nullptr ? record->simulatedTruth : condition.GetBool(xn::ConditionValue);
     }
     if (OnPath(path, condition)) {

@@ -23,7 +23,7 @@ namespace graphicspreview {
 constexpr int32_t kBuckets = 32;
 
 // The record of the object, or null.
-PreviewValue* Find(const TObjectId& id);
+PreviewValue* FindPreviewValue(const TObjectId& id);
 // Takes the record; it goes to the end of its bucket's chain.
 PreviewValue* Insert(std::unique_ptr<PreviewValue> record);
 // Frees the record of the id; false when there is none.

@@ -245,7 +245,7 @@ void TGraphicsTool::OnConditionRowSelected() {
     if (panel == nullptr) return;
     const int64_t row = panel->conditions->GetFirstSelected();
     const PreviewValue* record = row >= 0 && row < int64_t(previewList.size())
-                                     ? graphicspreview::Find(previewList[size_t(row)].GetRef())
+                                     ? graphicspreview::FindPreviewValue(previewList[size_t(row)].GetRef())
                                      : nullptr;
     if (record == nullptr || record->object.GetRef().tableIndex != eValues) {
         panel->valueSpinner->Hide();
@@ -260,7 +260,7 @@ void TGraphicsTool::OnConditionRowSelected() {
 
 void TGraphicsTool::OnValueFieldChanged(int32_t row) {
     if (panel == nullptr || row < 0 || row >= int32_t(previewList.size())) return;
-    PreviewValue* record = graphicspreview::Find(previewList[size_t(row)].GetRef());
+    PreviewValue* record = graphicspreview::FindPreviewValue(previewList[size_t(row)].GetRef());
     if (record == nullptr) return;
     record->simulatedNumber = panel->valueSpinner->GetValue();
     panel->conditions->SetItemText(row, wxString::Format(L"%s = %d", record->object.GetName().ToWx().wc_str(),

@@ -70,7 +70,7 @@ void TGraphicsTool::RemovePreviewRow(size_t row) {
 // A leaf condition starts at its project truth, a value at its number; the
 // record is shared by every tool, the row is this tool's own.
 void TGraphicsTool::RegisterAffecting(const TTesObjRef& affected, const TTesObjRef& item, bool value) {
-    PreviewValue* record = graphicspreview::Find(item.GetRef());
+    PreviewValue* record = graphicspreview::FindPreviewValue(item.GetRef());
     if (record == nullptr) {
         auto made = std::make_unique<PreviewValue>();
         made->object = item;
@@ -119,7 +119,7 @@ void TGraphicsTool::RegisterConditionTree(const TTesObjRef& affected, const TTes
             RegisterPreviewNumber(affected, part);
     }
     path.pop_back();
-    if (PreviewValue* record = graphicspreview::Find(condition.GetRef())) {
+    if (PreviewValue* record = graphicspreview::FindPreviewValue(condition.GetRef())) {
         if (!Contains(record->affected, affected)) record->affected.push_back(affected);
         return;
     }
@@ -133,7 +133,7 @@ void TGraphicsTool::UnregisterAffected(const TTesObjRef& affected) {
     size_t i = 0;
     while (i < previewList.size()) {
         const TTesObjRef item = previewList[i];
-        PreviewValue* record = graphicspreview::Find(item.GetRef());
+        PreviewValue* record = graphicspreview::FindPreviewValue(item.GetRef());
         if (record == nullptr) {
             RemovePreviewRow(i);
             continue;
@@ -171,7 +171,7 @@ void TGraphicsTool::PrunePreviewList() {
     size_t i = 0;
     while (i < previewList.size()) {
         const TObjectId id = previewList[i].GetRef();
-        PreviewValue* record = graphicspreview::Find(id);
+        PreviewValue* record = graphicspreview::FindPreviewValue(id);
         if (record != nullptr && !record->affected.empty()) {
             ++i;
             continue;
@@ -204,7 +204,7 @@ void TGraphicsTool::ShowEntryAgain(GraphicsEntry& entry) {
 
 void TGraphicsTool::SetPreviewValue(int32_t row, bool truth) {
     if (row < 0 || row >= int32_t(previewList.size())) return;
-    PreviewValue* record = graphicspreview::Find(previewList[size_t(row)].GetRef());
+    PreviewValue* record = graphicspreview::FindPreviewValue(previewList[size_t(row)].GetRef());
     if (record == nullptr) return;
     record->simulatedTruth = truth;
     for (GraphicsEntry* entry : entries) {
@@ -219,7 +219,9 @@ void TGraphicsTool::SetPreviewValue(int32_t row, bool truth) {
 void TGraphicsTool::SetAllConditions(int32_t mode) {
     for (size_t i = 0; i < previewList.size(); ++i) {
         const TTesObjRef item = previewList[i];
-        if (graphicspreview::Find(item.GetRef()) == nullptr || item.GetRef().tableIndex == eValues) continue;
+        if (graphicspreview::FindPreviewValue(item.GetRef()) == nullptr ||
+            item.GetRef().tableIndex == eValues)
+            continue;
         const bool t = mode == 0 || (mode == 1 && item.GetBool(xn::ConditionValue));
         if (panel != nullptr) panel->conditions->SetChecked(int64_t(i), t);
         SetPreviewValue(int32_t(i), t);
@@ -255,7 +257,7 @@ void TGraphicsTool::OnObjectRenamed(const TTesObjRef& renamed) {
 void TGraphicsTool::OnPreviewLinkEvent(const TesLinkEvent& event) {
     const TTesObjRef changed = GetLinkEventObject(event);
     const int32_t row = PreviewRowOf(changed);
-    PreviewValue* record = changed.IsEmpty() ? nullptr : graphicspreview::Find(changed.GetRef());
+    PreviewValue* record = changed.IsEmpty() ? nullptr : graphicspreview::FindPreviewValue(changed.GetRef());
     if (event.kind == ON_RENAME) {
         if (row < 0 || panel == nullptr) return;
         const bool value = changed.GetRef().tableIndex == eValues && record != nullptr;

@@ -249,7 +249,7 @@ bool TCurveTool::HandleEvent(Event* event) {
     return true;
 }
 
-void TCurveTool::DrawCurve(IPaintBox& box) const {
+void TCurveTool::DrawCachedCurve(IPaintBox& box) const {
     const TMatrix3 toScreen = box.GetTransform();
     std::vector<FPoint> screen;
     screen.reserve(points.size());
@@ -280,7 +280,7 @@ void TCurveTool::DrawCurve(IPaintBox& box) const {
 void TCurveTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
-    if (points.size() >= 4) DrawCurve(*box);
+    if (points.size() >= 4) DrawCachedCurve(*box);
     for (size_t i = 0; i < points.size(); ++i) {
         const wxPoint& p = points[i];
         box->FillRect(TRect(p.x - 5, p.y - 5, 10, 10),

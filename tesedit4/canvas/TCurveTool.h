@@ -31,7 +31,7 @@ private:
     bool HandlePointer(const Event& event);
     void Press(const wxPoint& p);
     void Commit();
-    void DrawCurve(IPaintBox& box) const;
+    void DrawCachedCurve(IPaintBox& box) const;
 
     std::vector<wxPoint> points;
     int32_t curveType = 0;

@@ -121,8 +121,8 @@ bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, 
     job.options.clear();
     ParseBuildSettings(job.options, TextOf(game.GetString(xn::GameBuildOptions)));
     std::sort(job.options.begin(), job.options.end());
-    InsertBuildSettingSorted(job.options, "gamename", BuildGameName(game));
-    InsertBuildSettingSorted(job.options, "company", BuildCompanyName(game));
+    StringPairVectorInsertSorted(job.options, "gamename", BuildGameName(game));
+    StringPairVectorInsertSorted(job.options, "company", BuildCompanyName(game));
     ApplyBuildSettings(job);
     job.outputPath = wxString::FromUtf8(output.data(), output.size());
     job.platform = dialog.GetSelectedPlatform();

@@ -115,7 +115,7 @@ int32_t PackageStateColor(uint32_t state) {
     }
 }
 
-void InsertBuildSettingSorted(BuildSettingsList& list, const std::string& key, const std::string& value) {
+void StringPairVectorInsertSorted(BuildSettingsList& list, const std::string& key, const std::string& value) {
     const auto at = std::lower_bound(list.begin(), list.end(), key,
                                      [](const auto& pair, const std::string& k) { return pair.first < k; });
     if (at != list.end() && at->first == key) {
@@ -310,10 +310,10 @@ void DlgBuild::StoreOptionRows(PlatformExporter& exporter) {
     for (const BuildSettingDef* table : {CommonBuildSettings(), exporter.GetSettingsTable()})
         for (const BuildSettingDef* def = table; def != nullptr && def->key != nullptr; ++def, ++row) {
             if (def->kind == 0 || def->kind == 1)
-                InsertBuildSettingSorted(options, def->key, optionGrid->GetCellText(row, 1));
+                StringPairVectorInsertSorted(options, def->key, optionGrid->GetCellText(row, 1));
             else if (def->kind == 2)
-                InsertBuildSettingSorted(options, def->key,
-                                         optionGrid->GetCellChecked(row, 1) ? "true" : "false");
+                StringPairVectorInsertSorted(options, def->key,
+                                             optionGrid->GetCellChecked(row, 1) ? "true" : "false");
         }
 }
 

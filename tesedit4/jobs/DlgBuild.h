@@ -41,7 +41,7 @@ const BuildPlatform* BuildPlatforms();
 const char* PackageStateText(uint32_t state);
 int32_t PackageStateColor(uint32_t state);
 // Inserts keeping the key order; an equal key has its value replaced.
-void InsertBuildSettingSorted(BuildSettingsList& list, const std::string& key, const std::string& value);
+void StringPairVectorInsertSorted(BuildSettingsList& list, const std::string& key, const std::string& value);
 
 class DlgBuild : public Dialog, public DataProvider {
 public:

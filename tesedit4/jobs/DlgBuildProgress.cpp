@@ -103,7 +103,7 @@ void DlgBuildProgress::AddLogLine(const wxString& message) {
     taskLabel->SetText(tr(message.ToUtf8()));
 }
 
-void DlgBuildProgress::OnProgress(const BuildProgressEvent& progress) {
+void DlgBuildProgress::OnBuildProgress(const BuildProgressEvent& progress) {
     switch (progress.step) {
     case kBuildMessage:
         AddLogLine(progress.text);
@@ -151,7 +151,7 @@ bool DlgBuildProgress::HandleEvent(Event* event) {
     // however many events come before it; asked first, as the last event may
     // close the dialog.
     SetNeedsLayout();
-    OnProgress(static_cast<const BuildJobEvent&>(*event).progress);
+    OnBuildProgress(static_cast<const BuildJobEvent&>(*event).progress);
     return true;
 }
 

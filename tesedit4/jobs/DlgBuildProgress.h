@@ -69,7 +69,7 @@ private:
     bool running = false;
 
     void AddLogLine(const wxString& message);
-    void OnProgress(const BuildProgressEvent& progress);
+    void OnBuildProgress(const BuildProgressEvent& progress);
     void EndWorker();
 };
 

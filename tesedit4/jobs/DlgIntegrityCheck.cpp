@@ -158,7 +158,7 @@ void DlgIntegrityCheck::EndRun() {
     deleteButton->SetEnabled(true);
 }
 
-void DlgIntegrityCheck::OnProgress(int32_t kind, const wxString& text, int32_t position, int32_t extra) {
+void DlgIntegrityCheck::OnBuildProgress(int32_t kind, const wxString& text, int32_t position, int32_t extra) {
     switch (kind) {
     case kBuildMessage:
         AddLogLine(text);
@@ -207,7 +207,7 @@ bool DlgIntegrityCheck::HandleEvent(Event* event) {
         // frame, however many events come before it; asked first, as the
         // last event may close the dialog.
         SetNeedsLayout();
-        OnProgress(progress.step, progress.text, progress.position, progress.extra);
+        OnBuildProgress(progress.step, progress.text, progress.position, progress.extra);
         return true;
     }
     if (event->type == kEventKeyUp && event->ctrl) return OnKey(event);

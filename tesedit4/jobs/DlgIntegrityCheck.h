@@ -76,7 +76,7 @@ private:
     bool running = false;
 
     void StartRepairRun(bool clearMissingFiles, bool deleteOrphanedObjects);
-    void OnProgress(int32_t kind, const wxString& text, int32_t position, int32_t extra);
+    void OnBuildProgress(int32_t kind, const wxString& text, int32_t position, int32_t extra);
     void AddLogLine(const wxString& message);
     void EndRun();
 };

@@ -364,7 +364,7 @@ void DlgExplorer::OnTreeMenu(TreeItem* item) {
         const std::string label = tr(key);
         menu->Handlers(menu->Add(label, "")).push_back([this] { OnNewObject(); });
     }
-    if (record->kind == wxTesObjFieldTreeItem::kiField) AddFieldEntries(*menu, *record);
+    if (record->kind == wxTesObjFieldTreeItem::kiField) OnTreeFieldMenu(*menu, *record);
     OpenMenu();
 }
 
@@ -376,7 +376,7 @@ void DlgExplorer::OpenMenu() {
     menu->OpenAt(int32_t(at.x), int32_t(at.y));
 }
 
-void DlgExplorer::AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& field) {
+void DlgExplorer::OnTreeFieldMenu(Menu& popup, const wxTesObjFieldTreeItem& field) {
     const wxTesObjFieldTreeItem* owner = RecordOf(field.item->parent);
     TTessarline* data = GetTessarline();
     if (owner == nullptr || owner->object.IsEmpty() || data == nullptr) return;

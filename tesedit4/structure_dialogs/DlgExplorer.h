@@ -85,7 +85,7 @@ private:
     template <typename T>
     T* ShowPanel(const char* className);
     void PlacePanel(Component* panel);
-    void AddFieldEntries(Menu& popup, const wxTesObjFieldTreeItem& field);
+    void OnTreeFieldMenu(Menu& popup, const wxTesObjFieldTreeItem& field);
     void OpenMenu();
     void DropMenu();
     // Every item of the object, where it stands and below link lists.

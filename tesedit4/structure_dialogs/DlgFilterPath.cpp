@@ -85,13 +85,13 @@ void DlgFilterPath::CreateControls() {
 
     constraintList = new ListBox(constraintItems);
     constraintList->AddHandler(kEventDoubleClick, [this](Event*) {
-        OnConstraintDoubleClicked();
+        OnFilterConstraintsDoubleClicked();
         return true;
     });
     constraintTools = new Toolbar(false, "toolbar");
     const int32_t addConstraint =
         constraintTools->AddTool(kToolButton, ToolPicture("toolbar/add"), "", "Edit constraint", 0, false);
-    constraintTools->Handlers(addConstraint).push_back([this] { OnAddConstraintClick(); });
+    constraintTools->Handlers(addConstraint).push_back([this] { OnFilterAddConstraintClick(); });
     const int32_t dropConstraint =
         constraintTools->AddTool(kToolButton, ToolPicture("toolbar/delete"), "", "Delete selected constraint", 0, false);
     constraintTools->Handlers(dropConstraint).push_back([this] { OnDeleteConstraintClick(); });
@@ -175,7 +175,7 @@ void DlgFilterPath::OwnerRow(AlignSizer& rows) {
     rows.AddSizer(row, -1, 0);
     ownerText = new TextBox;
     auto* browse = new Button("...");
-    browse->clickHandlers.push_back([this] { OnBrowsePreviewOwnerClick(); });
+    browse->clickHandlers.push_back([this] { OnFilterBrowsePreviewOwnerClick(); });
     ownerTools = new Toolbar(false, "toolbar");
     const int32_t clear = ownerTools->AddTool(kToolButton, ToolPicture("toolbar/clear"), "", "", 0, false);
     ownerTools->Handlers(clear).push_back([this] { OnClearPreviewOwnerClick(); });
@@ -286,7 +286,7 @@ void DlgFilterPath::OnParentTableChanged() {
 }
 
 // The owners on offer: the first step's table under its constraints.
-void DlgFilterPath::OnBrowsePreviewOwnerClick() {
+void DlgFilterPath::OnFilterBrowsePreviewOwnerClick() {
     BaseContainer* base = GetBaseContainer();
     if (base == nullptr) return;
     auto* chooser = new DlgChooseTesObj;
@@ -341,11 +341,11 @@ void DlgFilterPath::EditConstraint(int64_t line) {
     });
 }
 
-void DlgFilterPath::OnAddConstraintClick() {
+void DlgFilterPath::OnFilterAddConstraintClick() {
     EditConstraint(-1);
 }
 
-void DlgFilterPath::OnConstraintDoubleClicked() {
+void DlgFilterPath::OnFilterConstraintsDoubleClicked() {
     const int64_t line = constraintList->GetSelection();
     if (line >= 0 && line < int64_t(current->conditions.size())) EditConstraint(line);
 }

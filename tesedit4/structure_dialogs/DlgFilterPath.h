@@ -37,13 +37,13 @@ public:
     void OnStartsWithOwnerChanged();
     // The constraint editor over the dialog: a new constraint for the
     // current step, or (double click) the selected one changed.
-    void OnAddConstraintClick();
-    void OnConstraintDoubleClicked();
+    void OnFilterAddConstraintClick();
+    void OnFilterConstraintsDoubleClicked();
     void OnDeleteConstraintClick();
     void OnCopyPathClick();
     // The chooser of the first step's objects; whatever it closes with, its
     // selection (or none) becomes the preview owner.
-    void OnBrowsePreviewOwnerClick();
+    void OnFilterBrowsePreviewOwnerClick();
     void OnClearPreviewOwnerClick();
 
     // "V" name operator value, as the constraint list shows it.

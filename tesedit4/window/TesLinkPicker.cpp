@@ -42,7 +42,7 @@ bool TesLinkPicker::HandleEvent(Event* event) {
     return false;
 }
 
-void TesLinkPicker::DrawCurve(float fromX, float fromY) const {
+void TesLinkPicker::DrawCachedCurve(float fromX, float fromY) const {
     const double dx = double(pointerX) - fromX;
     const double dy = double(pointerY) - fromY;
     const double mx = (double(pointerX) + fromX) / 2;
@@ -109,7 +109,7 @@ void TesLinkPicker::Draw() {
     if (TFreetypeFont* font = UIFont(); font != nullptr && font->IsLoaded() && !pickedObject.IsEmpty())
         font->RenderString(origin.x + kNameX, origin.y + kNameY, pickedObject.GetName().c_str(), 1.0f, nullptr, false,
                            nullptr, nullptr, 0, nullptr);
-    DrawCurve(origin.x, origin.y);
+    DrawCachedCurve(origin.x, origin.y);
     PickUnderPointer();
     if (highlight.width <= 0 || highlight.height <= 0) return;
     if (TRenderer* renderer = GetRenderer())

@@ -34,7 +34,7 @@ private:
     Component* hitComponent = nullptr; // not owned
     UiRect highlight;
 
-    void DrawCurve(float fromX, float fromY) const;
+    void DrawCachedCurve(float fromX, float fromY) const;
     // Picks from the component under the pointer; the rectangle to show.
     void PickUnderPointer();
 };

@@ -56,35 +56,37 @@ TEST(LinkCurves, UnchangedWiresAreNotTessellatedAgain) {
     LinkCurveCache cache;
     const CurveKey wires[] = {Wire(0, 0, 100, 50), Wire(10, 10, 300, 10), Wire(400, 80, 20, 200)};
     cache.BeginFrame();
-    for (const CurveKey& wire : wires) cache.DrawCurve(wire, false);
+    for (const CurveKey& wire : wires)
+        cache.DrawCachedCurve(wire, false);
     EXPECT_EQ(cache.Builds(), 3);
     for (size_t i = 0; i < 3; ++i) EXPECT_GT(cache.Mesh(i).Count(), 0);
     cache.BeginFrame();
-    for (const CurveKey& wire : wires) cache.DrawCurve(wire, false);
+    for (const CurveKey& wire : wires)
+        cache.DrawCachedCurve(wire, false);
     EXPECT_EQ(cache.Builds(), 3) << "the second frame builds nothing";
     // A moved block: only the wire ending at it is built again.
     cache.BeginFrame();
-    cache.DrawCurve(wires[0], false);
-    cache.DrawCurve(Wire(10, 10, 320, 30), false);
-    cache.DrawCurve(wires[2], false);
+    cache.DrawCachedCurve(wires[0], false);
+    cache.DrawCachedCurve(Wire(10, 10, 320, 30), false);
+    cache.DrawCachedCurve(wires[2], false);
     EXPECT_EQ(cache.Builds(), 4);
     // A shorter frame leaves the surplus slot for later.
     cache.BeginFrame();
-    cache.DrawCurve(wires[0], false);
+    cache.DrawCachedCurve(wires[0], false);
     EXPECT_EQ(cache.Slots(), 3u);
 }
 
 TEST(LinkCurves, ARetypedOrRescaledWireIsBuiltInItsNewLook) {
     LinkCurveCache cache;
     cache.BeginFrame();
-    cache.DrawCurve(Wire(0, 0, 100, 50, 1.0f), false);
+    cache.DrawCachedCurve(Wire(0, 0, 100, 50, 1.0f), false);
     const ShapeColor before = cache.Mesh(0).GetColor(0);
     cache.BeginFrame();
-    cache.DrawCurve(Wire(0, 0, 100, 50, 0.0f), false);
+    cache.DrawCachedCurve(Wire(0, 0, 100, 50, 0.0f), false);
     EXPECT_EQ(cache.Builds(), 2);
     EXPECT_NE(cache.Mesh(0).GetColor(0).r, before.r) << "the new colour shows at once";
     cache.BeginFrame();
-    cache.DrawCurve(Wire(0, 0, 100, 50, 0.0f, 2.0f), false);
+    cache.DrawCachedCurve(Wire(0, 0, 100, 50, 0.0f, 2.0f), false);
     EXPECT_EQ(cache.Builds(), 3);
 }
 

@@ -159,7 +159,7 @@ TEST_F(GraphicsToolTest, AffectsTextNamesEveryObjectAndTheLastOneGoneTakesTheRow
     Graphics()->UnregisterAffected(lamp);
     EXPECT_EQ(panel->conditions->GetCount(false), base);
     EXPECT_EQ(Graphics()->PreviewList().size(), base);
-    EXPECT_EQ(graphicspreview::Find(door.GetRef()), nullptr);
+    EXPECT_EQ(graphicspreview::FindPreviewValue(door.GetRef()), nullptr);
 }
 
 } // namespace
@@ -533,11 +533,12 @@ TEST_F(GraphicsToolTest, ANewConditionValueOverwritesTheSimulatedTruthInEveryToo
     const int32_t row = RowOf(leaf);
     ASSERT_GE(row, 0);
     Graphics()->SetPreviewValue(row, false);
-    EXPECT_FALSE(graphicspreview::Find(leaf.GetRef())->simulatedTruth) << "one record for both tools";
+    EXPECT_FALSE(graphicspreview::FindPreviewValue(leaf.GetRef())->simulatedTruth)
+        << "one record for both tools";
     ASSERT_TRUE(ExecuteCommandString(wxString::Format(L"setValue(VConditionValue,true,'(10,%d)')", leaf.GetRef().objectId),
                                      nullptr, 0, L""));
     DispatchLinkEvents();
-    EXPECT_TRUE(graphicspreview::Find(leaf.GetRef())->simulatedTruth);
+    EXPECT_TRUE(graphicspreview::FindPreviewValue(leaf.GetRef())->simulatedTruth);
     EXPECT_TRUE(panel->conditions->IsChecked(row));
     EXPECT_TRUE(EntryOf(Tree()).visible);
     second.reset();

@@ -129,10 +129,10 @@ TEST(BuildPlatformRows, StatesShowTheirTextsAndColours) {
 
 TEST(BuildOptionsOrder, InsertKeepsTheKeysSortedAndReplaces) {
     BuildSettingsList list;
-    InsertBuildSettingSorted(list, "general/webp", "false");
-    InsertBuildSettingSorted(list, "company", "A");
-    InsertBuildSettingSorted(list, "gamename", "G");
-    InsertBuildSettingSorted(list, "company", "B");
+    StringPairVectorInsertSorted(list, "general/webp", "false");
+    StringPairVectorInsertSorted(list, "company", "A");
+    StringPairVectorInsertSorted(list, "gamename", "G");
+    StringPairVectorInsertSorted(list, "company", "B");
     const BuildSettingsList expected = {{"company", "B"}, {"gamename", "G"}, {"general/webp", "false"}};
     EXPECT_EQ(list, expected);
 }

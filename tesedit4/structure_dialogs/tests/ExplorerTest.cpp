@@ -672,7 +672,7 @@ TEST_F(ExplorerTest, TheFilterPathsOwnerIsChosenAmongTheFirstStepsObjectsAndClea
     game->GetObjects(eScenes, scenes, true);
     ASSERT_FALSE(scenes.empty());
     for (const char result : {0, 1}) {
-        path->OnBrowsePreviewOwnerClick();
+        path->OnFilterBrowsePreviewOwnerClick();
         auto* chooser = Shown<DlgChooseTesObj>();
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->GetList()->GetCount(false), uint64_t(scenes.size())) << "the first step's table";
@@ -701,16 +701,16 @@ TEST_F(ExplorerTest, TheFilterPathAddsAndChangesConstraintsThroughTheConstraintE
         constraint->intSpinner->SetValue(value);
         constraint->Close(result);
     };
-    path->OnAddConstraintClick();
+    path->OnFilterAddConstraintClick();
     edit("ActionPartCommand", 12, 1);
     EXPECT_EQ(path->pathText->GetText(), "\\eActionParts(VActionPartCommand=12)");
     path->constraintList->SetSelection(0);
-    path->OnConstraintDoubleClicked();
+    path->OnFilterConstraintsDoubleClicked();
     edit("ActionPartCommand", 30, 1);
     EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
-    path->OnConstraintDoubleClicked();
+    path->OnFilterConstraintsDoubleClicked();
     edit("ActionPartCommand", 40, 0);
-    path->OnAddConstraintClick();
+    path->OnFilterAddConstraintClick();
     edit("ActionPartCommand", 50, 0);
     EXPECT_EQ(path->constraintItems->GetCount(false), 1u);
     EXPECT_EQ(std::string(path->constraintItems->GetItemText(0)), "VActionPartCommand=30");
