@@ -125,6 +125,9 @@ bool AnswerBox(const playertest::TWindowShot& under, size_t button, const std::s
         10000,
         [&](const playertest::TWindowShot& s) { return Opened(box = ChangedBox(under, s, middle), 250, 50); },
         &shot);
+    // The buttons are read off the settled box, whose first frame may not
+    // show them yet.
+    if (shown && CaptureSteady(shot)) box = ChangedBox(under, shot, middle);
     demotest::SaveShot(shot, name);
     const std::vector<std::pair<int, int>> buttons = LowestButtons(shot, box);
     if (!shown || buttons.size() <= button) return false;
@@ -432,7 +435,9 @@ void EditLinkRules(playertest::TWindowShot& dialog, const Box& box, const std::s
         &editor);
     demotest::SaveShot(editor, "admin-validlinks");
     ASSERT_TRUE(linksShown) << "the valid links over the administration ";
-    CaptureSteady(editor);
+    // Its box is read off the settled dialog: its first frames may not
+    // reach down to its OK yet.
+    if (CaptureSteady(editor)) editorBox = ChangedBox(shown, editor);
     demotest::SaveShot(editor, "admin-validlinks");
     // The title, "Owner" over the command's entry, "Parent Link", "Valid
     // links" over the part's one rule ("\\eCharacters"), and OK.
