@@ -61,6 +61,9 @@ LEVELS = {
     "engine/ui": 18,
     "engine/orlin/services": 19,
     "engine/debug": 20,
+    # what the parts of the running game ask of the game control, declared
+    # beneath them, with the pads, store clients and tween lists it owns
+    "engine/game/services": GAME - 1,
     "engine/game/control": GAME,
     "engine/game/actions": GAME,
     "engine/game/objects": GAME,

@@ -6,7 +6,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
-#include "game/control/TweenLists.h"
+#include "game/services/TweenLists.h"
 #include "tween/Easing.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "game/actions/PartContext.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
-#include "game/control/TweenLists.h"
-#include "game/objects/TGCharacter.h"
 #include "game/objects/RunningAnimations.h"
+#include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TweenLists.h"
 #include "tween/Easing.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "game/scenes/HoverNotices.h"
 
-#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
+#include "game/services/BehaviourCalls.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"

@@ -3,8 +3,8 @@
 
 #include "game/actions/commands/PlayerCommand.h"
 
-#include "game/control/TGameClientSDK.h"
 #include "game/control/TGameControl.h"
+#include "game/services/TGameClientSDK.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 
