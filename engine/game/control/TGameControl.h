@@ -8,7 +8,9 @@
 // opens and loads the game file (GameLoading.cpp), runs the per-frame update
 // (MainLoop.cpp) and drawing (FrameDrawing.cpp), follows changes of the game
 // object's fields (GameObjectReactions.cpp) and hands out engine events
-// (EngineEvents.cpp). Other subsystems reach it through GetGameControl.
+// (EngineEvents.cpp). The game's parts below it reach it through the
+// services it implements (GetGameServices); the programs and the editor
+// above it through GetGameControl.
 // Main thread only, apart from QueueEngineEvent.
 
 #include "data/store/LoadSaveProgress.h"
