@@ -3,7 +3,7 @@
 // reading the same controller state of the four pads in a plain loop.
 
 #include "PairedBench.h"
-#include "game/control/TGameController.h"
+#include "game/services/TGameController.h"
 
 #include <SDL.h>
 

@@ -13,11 +13,12 @@ The layers follow what each library uses, lowest first:
   game), rendering, fonts, skeletons and particles, sound, the Lua binding,
   the script language, the UI toolkit, the language services that write
   into its editors, and the debug console;
-- the running game (game control, actions, scene objects, scenes, entity
-  systems): the scene layer that calls those services, the way a scene layer
-  calls its servers. Its five libraries share one layer: the game controller
-  calls the actions, objects and scenes every frame and they call it back
-  for the game state, so the design is one layer split into five libraries;
+- the running game, the scene layer that calls those services the way a
+  scene layer calls its servers: lowest what its parts ask of the game
+  control (game/services), then the parts (actions, scene objects, scenes,
+  entity systems, script attachments), which call each other and share one
+  layer, and the game control over them, which calls them every frame while
+  they call it back only through the services;
 - the editor, one layer per folder (datalayer lowest).
 
 Above the editor's commands, a view edits only through the typed door: the
@@ -31,6 +32,7 @@ import command_texts
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+# the parts of the running game; their services below, the control above
 GAME = 60
 # folder (relative to the root) -> layer; longest prefix wins
 LEVELS = {
@@ -61,7 +63,10 @@ LEVELS = {
     "engine/ui": 18,
     "engine/orlin/services": 19,
     "engine/debug": 20,
-    "engine/game/control": GAME,
+    # what the parts of the running game ask of the game control, declared
+    # beneath them, with the pads, store clients and tween lists it owns
+    "engine/game/services": GAME - 1,
+    "engine/game/control": GAME + 1,
     "engine/game/actions": GAME,
     "engine/game/objects": GAME,
     "engine/game/scenes": GAME,
@@ -117,19 +122,21 @@ def level_of(rel):
     return best
 
 
-def resolve(src_dir, name):
-    for base in (src_dir, os.path.join(ROOT, "engine"), os.path.join(ROOT, "tesedit4")):
+def resolve(root, src_dir, name):
+    for base in (src_dir, os.path.join(root, "engine"), os.path.join(root, "tesedit4")):
         candidate = os.path.normpath(os.path.join(base, name))
         if os.path.exists(candidate):
-            return os.path.relpath(candidate, ROOT)
+            return os.path.relpath(candidate, root)
     return None
 
 
-def main():
+def include_faults(root):
+    """Every include of the tree under root that points up, and every folder
+    with sources but no layer."""
     errors = []
     for top in ("engine", "tesedit4"):
-        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
-            rel_dir = os.path.relpath(dirpath, ROOT)
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            rel_dir = os.path.relpath(dirpath, root)
             if any(u in "/" + rel_dir + "/" for u in UNCHECKED):
                 continue
             sources = [f for f in files if f.endswith((".h", ".hpp", ".cpp", ".inl", ".inc"))]
@@ -146,14 +153,19 @@ def main():
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = resolve(dirpath, m.group(1))
+                        target = resolve(root, dirpath, m.group(1))
                         if target is None:
                             continue
                         theirs = level_of(os.path.dirname(target))
                         if theirs and theirs[1] > own[1]:
-                            errors.append(f"{os.path.relpath(path, ROOT)}:{lineno}: "
+                            errors.append(f"{os.path.relpath(path, root)}:{lineno}: "
                                           f"{own[0]} (layer {own[1]}) includes {target} "
                                           f"(layer {theirs[1]})")
+    return errors
+
+
+def main():
+    errors = include_faults(ROOT)
     for e in errors:
         print(e)
     if errors:

@@ -6,10 +6,10 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/TGameServices.h"
 
 // Named, so that the unity build keeps these helpers apart from the other
 // part files'.
@@ -24,7 +24,7 @@ bool IsOfTable(const TTesObjRef& object, int32_t table) {
 // any other animation.
 TGCharacter* OutfitCharacter(const TTesObjRef& animation) {
     const TTesObjRef outfit = animation.GetParent();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (!IsOfTable(outfit, eOutfits) || control == nullptr) return nullptr;
     return control->FindCharacterOrNull(outfit.GetParent());
 }
@@ -35,7 +35,7 @@ void PlayAnimation(const TTesObjRef& animation, bool reverse) {
         if (TGCharacter* character = OutfitCharacter(animation))
             started = character->PlayAnimation(animation, kAnimCharacter, reverse, -1);
     } else if (FindRunningAnimation(animation) == nullptr) {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         const int32_t entity = control != nullptr ? control->GetEntityOfObject(animation.GetParent()) : -1;
         started = StartAnimation(animation, entity, reverse, -1, 100.0f);
         if (started != nullptr && entity >= 0) SendAnimationStarted(uint32_t(entity), started);
@@ -75,7 +75,7 @@ void ShowHideAnimation(TPartContext& c) {
         if (IsOfTable(target, eAnimations)) {
             StopOrHideAnimation(target);
         } else if (IsOfTable(target, eCharacters) && IsPlayingActionAnimation(target)) {
-            TGameControl* control = GetGameControl();
+            TGameServices* control = GetGameServices();
             if (TGCharacter* character = control != nullptr ? control->FindCharacterOrNull(target) : nullptr)
                 character->StopAnimation(0);
         }

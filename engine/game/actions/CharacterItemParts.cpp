@@ -7,9 +7,9 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
-#include "game/control/TSceneControl.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TSceneChanges.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int32_t kItemWrite = TTessarlineObject::kSetChanged;
 // A skipped cutscene leaves the switch to its end: the character becomes
 // current there, on its scene.
 void ChangeCharacter(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     const TTesObjRef character = c.Link(xn::ActionPartLink);
     if (c.skip) {
@@ -41,9 +41,9 @@ void ChangeOutfit(TPartContext& c) {
 // The scene change of ShowScene to the character's scene; unlike ShowScene
 // it leaves the action's running in a menu alone.
 void ShowCharacter(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
-    TSceneControl& scenes = control->GetSceneControl();
+    TSceneChanges& scenes = control->GetSceneChanges();
     if (c.Started()) {
         if (scenes.IsChangeInProgress())
             c.wait = true;
@@ -65,7 +65,7 @@ void ShowCharacter(TPartContext& c) {
 
 // The item in hand goes first, whoever held it.
 void RemoveAllItemsFromCharacter(TPartContext& c) {
-    if (GetGameControl() != nullptr) ResetUsedItem(false);
+    if (GetGameServices() != nullptr) ResetUsedItem(false);
     TTesObjRef character = c.Link(xn::ActionPartLink);
     if (character.IsEmpty()) character = c.game.GetLink(xn::GameCurrentCharacter);
     character.SetLinks(xn::CharacterItems, TObjectVector(), true);
@@ -87,7 +87,7 @@ void HideCharacter(TPartContext& c) {
 }
 
 void SetPickupItem(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     SetUsedItem(control->GetObjectUnderCursor(), c.Link(xn::ActionPartLink), c.Int(xn::ActionPartInt) == 1);
 }

@@ -7,19 +7,19 @@
 // when the link is empty. Not for use outside this library.
 
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 
 // Null without a game control or without any character.
 inline THCharacter* LinkedCharacter(const TPartContext& c, int32_t field) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? control->GetCharacter(c.Link(field)) : nullptr;
 }
 
 // The running current character's data object; empty when there is none.
 inline TTesObjRef CurrentCharacterObject() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetCurrentCharacter() == nullptr) return TTesObjRef();
     return control->GetCurrentCharacter()->GetDataObject();
 }
@@ -31,7 +31,7 @@ inline TTesObjRef CharacterOrCurrent(const TPartContext& c, int32_t field) {
 
 // The data object of the shown scene; empty when none is shown.
 inline TTesObjRef ActiveSceneObject() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
     return control->GetActiveScene()->GetDataObject();
 }

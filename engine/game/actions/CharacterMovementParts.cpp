@@ -59,7 +59,7 @@ void WaitonCharacter(TPartContext& c) {
 
 // Direction -1 takes the object's own direction.
 void SetCharacterToObject(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return;
     THCharacter* character = control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink));
     const TTesObjRef object = c.Link(xn::ActionPartAltLink);
@@ -72,7 +72,7 @@ void SetCharacterToObject(TPartContext& c) {
 // Only a standing or talking character is turned; the part waits while the
 // running character turns.
 void AlignCharacter(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THCharacter* character =
         control != nullptr ? control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink)) : nullptr;
     if (character == nullptr) return;
@@ -134,7 +134,7 @@ void ChangeWalkingsound(TPartContext& c) {
 // AltLink (the shown one when empty) at (Int, AltInt) facing AltInt2; -1
 // keeps the direction.
 void SetCharacterToPosition(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return;
     THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
     if (character == nullptr) return;
@@ -153,7 +153,7 @@ void ChangeWaysystem(TPartContext& c) {
     TTesObjRef scene = waySystem.GetParent();
     if (waySystem.IsEmpty() || scene.IsEmpty()) return;
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, true);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())
         if (character->GetLink(xn::CharacterScene) == scene) character->SetWaySystem(waySystem);
@@ -181,7 +181,7 @@ void ChangeCharacterInteractionPosition(TPartContext& c) {
 // the trace tells the author when the part met the shown scene's character.
 void PreloadUnloadCharacter(TPartContext& c) {
     if ((TraceFlags() & kTraceAction) == 0 || GetLogLevel() <= 1) return;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const TTesObjRef character = c.Link(xn::ActionPartLink);
     const THCharacter* running = control != nullptr ? control->FindCharacterOrNull(character) : nullptr;
     const TTesObjRef shown = ActiveSceneObject();

@@ -7,8 +7,8 @@
 #include "data/schema/TSCondition.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/TGameServices.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@ namespace {
 // The data object of a character's running instance; an empty or unknown
 // character gives the current one's. Empty without an instance.
 TTesObjRef InstanceObject(const TTesObjRef& character) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THCharacter* instance = control ? control->GetCharacter(character) : nullptr;
     return instance ? instance->GetDataObject() : TTesObjRef();
 }
@@ -132,7 +132,7 @@ void WaitonConditionChanged(TPartContext& c) {
 
 void TweenValue(TPartContext& c) {
     const TTesObjRef value = c.Link(xn::ActionPartLink);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (value.IsEmpty() || !control) return;
     const TTesObjRef target = c.Link(xn::ActionPartAltLink);
     const double to = target.IsEmpty() ? c.Int(xn::ActionPartInt) : target.GetFloat(xn::ValueFloat);

@@ -9,11 +9,11 @@
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "text/TextLanguages.h"
 
@@ -26,7 +26,7 @@ constexpr int32_t kMillisecondsPerSecond = 1000;
 constexpr int32_t kMillisecondsPerMinute = 60000;
 
 TTesObjRef CurrentCharacterObject() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
     return current ? current->GetDataObject() : TTesObjRef();
 }
@@ -40,7 +40,7 @@ void ExitAction(TPartContext& c) {
 }
 
 void QuitGame(TPartContext&) {
-    if (TGameControl* control = GetGameControl()) control->RequestQuit();
+    if (TGameServices* control = GetGameServices()) control->RequestQuit();
 }
 
 void IfValue(TPartContext& c) {
@@ -115,7 +115,7 @@ void SetRandomValue(TPartContext& c) {
 }
 
 void IfCharacterOnScene(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THCharacter* character = control ? control->GetCharacter(c.Link(xn::ActionPartLink)) : nullptr;
     if (!character) {
         Branch(c, false);
@@ -140,7 +140,7 @@ void ClearSavedobject(TPartContext& c) {
 }
 
 void SaveObject(TPartContext&) {
-    if (TGameControl* control = GetGameControl()) SaveObjectUnderCursor(control->GetObjectUnderCursor());
+    if (TGameServices* control = GetGameServices()) SaveObjectUnderCursor(control->GetObjectUnderCursor());
 }
 
 // Modes past the last count as true.
@@ -163,14 +163,14 @@ bool IsCurrentObjectOfKind(const TTesObjRef& object, int32_t mode) {
 }
 
 void IfCurrentObject(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const TTesObjRef object =
         control ? GetObjectUnderCursorData(control->GetObjectUnderCursor()) : TTesObjRef();
     Branch(c, IsCurrentObjectOfKind(object, c.Int(xn::ActionPartInt)));
 }
 
 void ExecSavedobject(TPartContext&) {
-    if (TGameControl* control = GetGameControl()) ExecuteOnSavedObject(control->GetObjectUnderCursor());
+    if (TGameServices* control = GetGameServices()) ExecuteOnSavedObject(control->GetObjectUnderCursor());
 }
 
 // The frame in which the pause starts does not count. Durations are

@@ -7,12 +7,11 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TCursorControl.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 
 namespace {
@@ -54,7 +53,7 @@ void SetCommand(TPartContext& c) {
 // Centres the view on the object: the target is the view's top-left corner.
 void ScrollScene(TPartContext& c) {
     const TTesObjRef object = c.Link(xn::ActionPartLink);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return;
     const RSceneScroll* view = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
     if (view == nullptr) return;
@@ -117,27 +116,26 @@ void ChangeInterface(TPartContext& c) {
 }
 
 void SetCursor(TPartContext& c) {
-    TGameControl* control = GetGameControl();
-    if (control == nullptr || control->GetCursorControl() == nullptr) return;
-    TCursorControl& cursor = *control->GetCursorControl();
+    TGameServices* control = GetGameServices();
+    if (control == nullptr) return;
     const TTesObjRef given = c.Link(xn::ActionPartLink);
     if (!given.IsEmpty()) {
-        cursor.SetCursor(given);
+        control->SetCursor(given);
         return;
     }
     THScene* scene = control->GetActiveScene();
     if (scene != nullptr && scene->IsMenu()) {
-        cursor.SetCursor(scene->GetDataObject().GetLink(xn::SceneCursor));
+        control->SetCursor(scene->GetDataObject().GetLink(xn::SceneCursor));
         return;
     }
     const TTesObjRef command = c.game.GetLink(xn::GameActiveCommand);
-    if (!command.IsEmpty()) cursor.SetCursor(command);
+    if (!command.IsEmpty()) control->SetCursor(command);
 }
 
 // The active command of its interface keeps its active look.
 void SetActiveSprite(TPartContext& c) {
     const TTesObjRef button = c.Link(xn::ActionPartLink);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (button.IsEmpty() || control == nullptr) return;
     const bool active = c.Int(xn::ActionPartInt) != 0;
     if (!active && button.GetParent().GetLink(xn::InterfaceActiveCommand) == button) return;
@@ -173,7 +171,7 @@ void FadeCharacter(TPartContext& c) {
 
 void FadeInterface(TPartContext& c) {
     const TTesObjRef interfaceClass = c.Link(xn::ActionPartLink);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     bool matched = false;
     if (control != nullptr)
         for (THInterface* running : control->GetInterfaceList()) {
@@ -190,7 +188,7 @@ void FadeInterface(TPartContext& c) {
 
 void SetBrightness(TPartContext& c) {
     TTesObjRef scene = c.Link(xn::ActionPartLink);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (scene.IsEmpty() && control != nullptr && control->GetActiveScene() != nullptr)
         scene = control->GetActiveScene()->GetDataObject();
     scene.SetInt(xn::SceneBrightness, c.Int(xn::ActionPartInt), kChanged);

@@ -5,11 +5,11 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
-#include "game/control/ControlHelpers.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TSceneControl.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/ControlHelpers.h"
+#include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
 #include "lua/LuaHooks.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -276,7 +276,7 @@ void DeleteAllActions() {
 }
 
 void LoadRunningActions() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (!control) return;
     for (const std::unique_ptr<TGAction>& run : Running().list)
         run->Finished = true;
@@ -311,7 +311,7 @@ void PrepareActionsForSave() {
 }
 
 void SkipCutscene() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (!control) return;
     TActionSkipRecord record;
     if (THCharacter* current = control->GetCurrentCharacter()) record.Character = current->GetDataObject();
@@ -329,7 +329,7 @@ void SkipCutscene() {
         control->ResetInteraction();
         control->SetCurrentCharacter(record.Character, false, record.Scene);
         run->Suspended = false;
-        control->GetSceneControl().SetPendingScroll(wxPoint(-1, -1));
+        control->GetSceneChanges().SetPendingScroll(wxPoint(-1, -1));
         break;
     }
     game.ClearLink(xn::GameCutsceneAction, true);

@@ -6,8 +6,8 @@
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TGameControl.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void BeginEndCutscene(TPartContext& c) {
 
 // Saving with goesOn: a load of this save resumes the action at the part
 // after this one (or not at all when this was its last part).
-void SaveKeepingPosition(TPartContext& c, TGameControl& control, int32_t slot, bool goesOn) {
+void SaveKeepingPosition(TPartContext& c, TGameServices& control, int32_t slot, bool goesOn) {
     if (!goesOn) {
         c.action.Finished = true;
         control.SaveGame(slot);
@@ -58,7 +58,7 @@ void SaveKeepingPosition(TPartContext& c, TGameControl& control, int32_t slot, b
 }
 
 void LoadSaveBookmark(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const int32_t number = c.Int(xn::ActionPartAltInt);
     const bool inRange = number >= 0 && number <= kHighestBookmark;
     if (c.Int(xn::ActionPartInt) == 0) {
@@ -73,7 +73,7 @@ void LoadSaveBookmark(TPartContext& c) {
 }
 
 void LoadSaveGame(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (c.Int(xn::ActionPartInt) == 0) {
         c.wait = true;
         c.action.Finished = true;
@@ -86,13 +86,13 @@ void LoadSaveGame(TPartContext& c) {
 }
 
 void DeleteSavegame(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     control->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kMenuSelection : c.Int(xn::ActionPartAltInt));
 }
 
 void IfSavegameExists(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const int32_t kind = c.Int(xn::ActionPartInt);
     if (kind < 0 || kind > 3 || control == nullptr) {
         Branch(c, true);
@@ -104,7 +104,7 @@ void IfSavegameExists(TPartContext& c) {
 }
 
 void ScrollSavegames(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* scene = control ? control->GetActiveScene() : nullptr;
     if (scene == nullptr || !scene->IsMenu()) return;
     scene->ScrollSavegames(c.Int(xn::ActionPartInt) != 0);
@@ -113,7 +113,7 @@ void ScrollSavegames(TPartContext& c) {
 void ResetGame(TPartContext& c) {
     c.wait = true;
     c.action.Finished = true;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     const TObjectId part = c.Part().GetRef();
     if (!control->RestartGame()) return;

@@ -6,7 +6,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
-#include "game/control/TweenLists.h"
+#include "game/services/TweenLists.h"
 #include "tween/Easing.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // Tweens the offset from where it stands to the target over AltInt2
 // milliseconds, replacing a move of the object that runs.
 void TweenOffset(const TPartContext& c, const TTesObjRef& object, const wxPoint& target) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     const wxPoint from = object.GetPoint(xn::ObjectOffset);
     const int32_t duration = c.Int(xn::ActionPartAltInt2);
@@ -43,7 +43,7 @@ void MoveObjectTo(TPartContext& c) {
 // The shown scene cross-fades to its new map; another scene only takes the
 // path, for when it is entered.
 void SetLightmap(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* shown = control != nullptr ? control->GetActiveScene() : nullptr;
     TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (shown != nullptr && (scene.IsEmpty() || scene == shown->GetDataObject())) {
@@ -56,7 +56,7 @@ void SetLightmap(TPartContext& c) {
 // Int 0 fades the markers in (not in a skipped cutscene), any other Int out,
 // over AltInt milliseconds; the new state shows in this frame.
 void ShowHideSnoopAnimations(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* shown = control != nullptr ? control->GetActiveScene() : nullptr;
     if (shown == nullptr) return;
     const bool show = c.Int(xn::ActionPartInt) == 0;

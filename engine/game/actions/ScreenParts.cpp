@@ -7,12 +7,12 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TSceneControl.h"
-#include "game/control/TweenLists.h"
-#include "game/objects/TGCharacter.h"
 #include "game/objects/RunningAnimations.h"
+#include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
+#include "game/services/TweenLists.h"
 #include "tween/Easing.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int32_t kNotified = TTessarlineObject::kSetChanged;
 TTesObjRef SceneOf(const TPartContext& c) {
     const TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (!scene.IsEmpty()) return scene;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
     return control->GetActiveScene()->GetDataObject();
 }
@@ -123,7 +123,7 @@ void SetAnimationPosition(TPartContext& c) {
 // The overlay's colour changes at once; its opacity fades from where it
 // stands, replacing a fade that runs. The part does not wait.
 void FadeToColor(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     TTesObjRef game = c.game;
     ObjectTween tween;
@@ -138,7 +138,7 @@ void FadeToColor(TPartContext& c) {
 
 // The running part waits while the change it queued runs; the action keeps
 // running in a menu it changes to.
-bool AwaitSceneChange(TPartContext& c, const TSceneControl& scenes) {
+bool AwaitSceneChange(TPartContext& c, const TSceneChanges& scenes) {
     if (!c.Started()) return false;
     if (scenes.IsChangeInProgress()) {
         c.wait = true;
@@ -149,7 +149,7 @@ bool AwaitSceneChange(TPartContext& c, const TSceneControl& scenes) {
     return true;
 }
 
-void WaitForQueuedChange(TPartContext& c, const TSceneControl& scenes) {
+void WaitForQueuedChange(TPartContext& c, const TSceneChanges& scenes) {
     if (scenes.IsChangeInProgress()) {
         c.SetStarted(true);
         c.wait = true;
@@ -161,9 +161,9 @@ void WaitForQueuedChange(TPartContext& c, const TSceneControl& scenes) {
 // In a skipped cutscene the character is placed at the target at once and
 // the skip's end shows the target's scene.
 void ChangeScene(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
-    TSceneControl& scenes = control->GetSceneControl();
+    TSceneChanges& scenes = control->GetSceneChanges();
     if (AwaitSceneChange(c, scenes)) return;
     const TTesObjRef target = c.Link(xn::ActionPartLink);
     const TTesObjRef character = c.Link(xn::ActionPartAltLink);
@@ -182,9 +182,9 @@ void ChangeScene(TPartContext& c) {
 }
 
 void ShowScene(TPartContext& c) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
-    TSceneControl& scenes = control->GetSceneControl();
+    TSceneChanges& scenes = control->GetSceneChanges();
     if (AwaitSceneChange(c, scenes)) return;
     const TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (c.skip) {

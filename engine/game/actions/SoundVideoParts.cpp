@@ -7,8 +7,8 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
-#include "game/control/TGameControl.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -23,12 +23,12 @@ constexpr int32_t kSoundEffectKind = 1;
 constexpr int32_t kMusicKind = 0;
 
 TSoundFFMPEG* Sound() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? control->GetSound() : nullptr;
 }
 
 TTesObjRef ActiveScene() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
     return control->GetActiveScene()->GetDataObject();
 }
@@ -122,7 +122,7 @@ bool ChangeFollows(const TPartContext& c) {
 
 void PlayVideo(TPartContext& c) {
     if (c.skip) return;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     if (c.Started()) {
         if (control->IsVideoPlaying()) {

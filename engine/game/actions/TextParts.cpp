@@ -8,10 +8,10 @@
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THText.h"
+#include "game/services/TGameServices.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 
@@ -19,8 +19,8 @@ namespace {
 
 // Texts are the running game's: without a game control (a data check, a
 // test of the step loop) the text parts do nothing.
-TGameControl* TextControl() {
-    return GetGameControl();
+TGameServices* TextControl() {
+    return GetGameServices();
 }
 
 void SetIntIfChanged(TTesObjRef object, int32_t field, int32_t value) {
@@ -32,13 +32,13 @@ void SetLinkIfChanged(TTesObjRef object, int32_t field, const TTesObjRef& value)
 }
 
 void StartDialog(TPartContext& c) {
-    TGameControl* control = TextControl();
+    TGameServices* control = TextControl();
     if (c.action.DialogStopped || control == nullptr) return;
     control->OpenDialog(c.Link(xn::ActionPartLink));
 }
 
 void StopDialog(TPartContext& c) {
-    if (TGameControl* control = TextControl()) control->CloseDialog();
+    if (TGameServices* control = TextControl()) control->CloseDialog();
     const TTesObjRef dialogAction = c.game.GetLink(xn::GameCurrentDialogAction);
     if (dialogAction.IsEmpty()) return;
     if (TGAction* running = GetRunningAction(dialogAction)) running->DialogStopped = true;
@@ -47,9 +47,9 @@ void StopDialog(TPartContext& c) {
 // A speech text waits until it ends; a background text is only started.
 void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& display, bool background) {
     const TTesObjRef text = c.Link(xn::ActionPartLink);
-    TGameControl* running = TextControl();
+    TGameServices* running = TextControl();
     if (running == nullptr) return;
-    TGameControl& control = *running;
+    TGameServices& control = *running;
     if (background) {
         if (!c.skip) control.ShowRunningText(text, speaker, display);
         return;
@@ -73,7 +73,7 @@ void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& disp
 void ShowText(TPartContext& c) {
     TTextDisplay display;
     display.alignment = c.game.GetInt(xn::GameTextAlignment);
-    TGameControl* control = TextControl();
+    TGameServices* control = TextControl();
     THCharacter* speaker = control ? control->FindCharacter(c.Link(xn::ActionPartAltLink)) : nullptr;
     RunShowText(c, speaker, display, c.Int(xn::ActionPartInt) != 0);
 }
@@ -106,7 +106,7 @@ void ChangeFont(TPartContext& c) {
 }
 
 void SkipCurrentText(TPartContext&) {
-    if (TGameControl* control = TextControl()) control->SkipText();
+    if (TGameServices* control = TextControl()) control->SkipText();
 }
 
 void SetTextOutput(TPartContext& c) {
@@ -145,16 +145,16 @@ void ShowObjectText(TPartContext& c) {
                           L"(data id: %d) will not be visible.");
     display.font = font;
     display.position = wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt));
-    if (TGameControl* control = TextControl())
+    if (TGameServices* control = TextControl())
         control->ShowObjectText(c.Link(xn::ActionPartLink), c.Link(xn::ActionPartAltLink), display);
 }
 
 void HideObjectText(TPartContext& c) {
-    if (TGameControl* control = TextControl()) control->StopBackgroundTextOf(c.Link(xn::ActionPartLink));
+    if (TGameServices* control = TextControl()) control->StopBackgroundTextOf(c.Link(xn::ActionPartLink));
 }
 
 void WaitonCharacterText(TPartContext& c) {
-    TGameControl* control = TextControl();
+    TGameServices* control = TextControl();
     if (c.skip || control == nullptr) return;
     THCharacter* character = control->GetCharacter(c.Link(xn::ActionPartLink));
     if (character == nullptr) return;
@@ -162,7 +162,7 @@ void WaitonCharacterText(TPartContext& c) {
 }
 
 void WaitonNarrationText(TPartContext& c) {
-    TGameControl* control = TextControl();
+    TGameServices* control = TextControl();
     if (c.skip || control == nullptr) return;
     c.wait = control->HasTextWithoutOwner();
 }

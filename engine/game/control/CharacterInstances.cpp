@@ -6,9 +6,9 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/LinkTargets.h"
-#include "game/control/ControlHelpers.h"
 #include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/ControlHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/control/ConfigFile.h"
 
-#include "game/control/ControlHelpers.h"
+#include "game/services/ControlHelpers.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"

@@ -6,7 +6,7 @@
 // and codes joined by "|", each object tween as nine pieces joined by "#"
 // and ended by "|". Reading loses only what does not parse.
 
-#include "game/control/TweenLists.h"
+#include "game/services/TweenLists.h"
 
 #include <string>
 #include <vector>

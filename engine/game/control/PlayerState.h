@@ -5,20 +5,13 @@
 
 #include "game/control/MouseCodes.h"
 #include "game/control/TPlayerSettings.h"
+#include "game/services/TViewport.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-// The part of the window the game picture fills.
-struct TViewport {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-};
 
 struct TPlayerState {
     wxString logPath;

@@ -3,11 +3,11 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/BehaviourCalls.h"
 #include "game/control/EventHandlerForm.h"
 #include "game/control/TGameControl.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/scenes/THText.h"
+#include "game/services/BehaviourCalls.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"

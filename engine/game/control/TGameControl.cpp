@@ -5,17 +5,15 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "debug/TConsoleGUI.h"
-#include "game/control/DebugGameHost.h"
-#include "game/control/GameLuaGraphics.h"
 #include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/BehaviourCalls.h"
+#include "game/control/DebugGameHost.h"
+#include "game/control/GameLuaGraphics.h"
+#include "game/control/GameWindow.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/TCursorControl.h"
-#include "game/control/TGameClientSDK.h"
-#include "game/control/TGameController.h"
 #include "game/control/TLoadingControl.h"
 #include "game/control/TSceneControl.h"
 #include "game/entities/EntityEvents.h"
@@ -30,6 +28,9 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "game/services/BehaviourCalls.h"
+#include "game/services/TGameClientSDK.h"
+#include "game/services/TGameController.h"
 #include "lua/LuaHooks.h"
 #include "lua/TextScrollPane.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
@@ -83,6 +84,7 @@ TGameControl::TGameControl()
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
+    SetGameServices(this);
     SetObjectHost(this);
     // The lists have no removal: one entry each, made by the first game
     // control, reaches whichever game control lives.
@@ -154,6 +156,7 @@ TGameControl::~TGameControl() {
     m_sceneControl.reset();
     TEntityRegistry::Get().Destroy(m_entity);
     if (gameControl == this) gameControl = nullptr;
+    if (GetGameServices() == this) SetGameServices(nullptr);
 }
 
 void TGameControl::ClearRunningInstances() {
@@ -176,6 +179,30 @@ TGameControl* GetGameControl() {
 void TGameControl::FixedUpdateBehaviours(void* control) {
     CallEachBehaviour(static_cast<TGameControl*>(control)->m_gameBehaviours,
                       [](GameBehaviour& behaviour) { behaviour.FixedUpdate(); });
+}
+
+TSceneChanges& TGameControl::GetSceneChanges() {
+    return *m_sceneControl;
+}
+
+const TViewport& TGameControl::GetViewport() const {
+    return PlayerState().viewport;
+}
+
+SDL_Window* TGameControl::GetWindow() const {
+    return GameWindow;
+}
+
+void TGameControl::SetCursor(const TTesObjRef& object) {
+    if (m_cursorControl) m_cursorControl->SetCursor(object);
+}
+
+void TGameControl::SetItemCursor(const TTesObjRef& item) {
+    if (m_cursorControl) m_cursorControl->SetItemCursor(item);
+}
+
+void TGameControl::ClearItemCursor() {
+    if (m_cursorControl) m_cursorControl->ClearItemCursor();
 }
 
 THScene* TGameControl::GetActiveScene() const {

@@ -8,16 +8,19 @@
 // opens and loads the game file (GameLoading.cpp), runs the per-frame update
 // (MainLoop.cpp) and drawing (FrameDrawing.cpp), follows changes of the game
 // object's fields (GameObjectReactions.cpp) and hands out engine events
-// (EngineEvents.cpp). Other subsystems reach it through GetGameControl.
+// (EngineEvents.cpp). The game's parts below it reach it through the
+// services it implements (GetGameServices); the programs and the editor
+// above it through GetGameControl.
 // Main thread only, apart from QueueEngineEvent.
 
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
 #include "game/control/KeyShortcuts.h"
-#include "game/control/TweenLists.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
+#include "game/services/TweenLists.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
 #include "render/backend/TPaintControl.h"
@@ -70,21 +73,6 @@ struct TSignal {
     int32_t total = 0;
 };
 
-// The Lua functions a game registered, by kind.
-struct TLuaHandlers {
-    struct MouseHandler {
-        std::string name;
-        std::vector<int32_t> codes; // the mouse codes it wants
-    };
-    std::vector<std::string> mainLoop;
-    std::vector<MouseHandler> mouse;
-    std::vector<std::string> key;
-    std::vector<std::string> engineEvent;
-    std::vector<std::string> actionArea;
-
-    void Clear() { *this = TLuaHandlers(); }
-};
-
 // The presets of config.ini that a loaded game takes over.
 struct TConfigPresets {
     std::vector<std::pair<std::string, bool>> conditions;
@@ -97,7 +85,8 @@ struct TConfigPresets {
 class TGameControl final : public TEventHandlerInterface,
                            public TSignalSlot,
                            public TPaintControl,
-                           public TObjectHost {
+                           public TObjectHost,
+                           public TGameServices {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -117,20 +106,21 @@ public:
     TGameControl& operator=(const TGameControl&) = delete;
 
     // What it owns.
-    TTessarlineGame* GetGame() const { return m_game.get(); }
+    TTessarlineGame* GetGame() const override { return m_game.get(); }
     TTessarlineGame* GetGameRoot() const { return m_game.get(); }
     // Shut-down deletes the root after the control.
     // Out of line: the root's type is only declared here.
     std::unique_ptr<TTessarlineGame> ReleaseGameRoot();
-    TSoundFFMPEG* GetSound() const { return m_sound.get(); }
-    TFontManager* GetFontManager() const { return m_fontManager.get(); }
+    TSoundFFMPEG* GetSound() const override { return m_sound.get(); }
+    TFontManager* GetFontManager() const override { return m_fontManager.get(); }
     TCursorControl* GetCursorControl() const { return m_cursorControl.get(); }
-    TGameController& GetGameController() { return *m_gameController; }
-    TGameClientSDK* GetGameClientSDK() const { return m_gameClients.get(); }
+    TGameController& GetGameController() override { return *m_gameController; }
+    TGameClientSDK* GetGameClientSDK() const override { return m_gameClients.get(); }
     TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
-    THScene* GetActiveScene() const;
-    TDialogDisplay& GetDialogDisplay() { return *m_dialogDisplay; }
+    TSceneChanges& GetSceneChanges() override;
+    THScene* GetActiveScene() const override;
+    TDialogDisplay& GetDialogDisplay() override { return *m_dialogDisplay; }
     TTextConsole& GetTextConsole() { return *m_textConsole; }
     TConsoleGUI& GetConsoleGUI() { return *m_consoleGUI; }
     uint32_t GetEntity() const { return m_entity; }
@@ -138,34 +128,40 @@ public:
     // Characters: instances of the character data objects. GetCharacter and
     // FindCharacter give the current character for an empty handle or an
     // object without an instance; FindCharacterOrNull gives null then.
-    THCharacter* GetCurrentCharacter() const { return m_currentCharacter; }
-    const std::vector<std::unique_ptr<THCharacter>>& GetCharacters() const { return m_characters; }
-    THCharacter* GetCharacter(const TTesObjRef& character) const;
-    THCharacter* FindCharacter(const TTesObjRef& character) const { return GetCharacter(character); }
-    THCharacter* FindCharacterOrNull(const TTesObjRef& character) const;
-    THCharacter* GetScrollCharacter() const { return m_scrollCharacter; }
+    THCharacter* GetCurrentCharacter() const override { return m_currentCharacter; }
+    const std::vector<std::unique_ptr<THCharacter>>& GetCharacters() const override { return m_characters; }
+    THCharacter* GetCharacter(const TTesObjRef& character) const override;
+    THCharacter* FindCharacterOrNull(const TTesObjRef& character) const override;
+    THCharacter* GetScrollCharacter() const override { return m_scrollCharacter; }
     // One instance per character of the game, on its start scene; the first
     // character becomes current. False, logged, without characters or
     // without a first character among them.
-    bool CreateCharacters();
+    bool CreateCharacters() override;
 
     // Screen and input.
-    void GetScreenSize(int32_t& width, int32_t& height) const;
+    void GetScreenSize(int32_t& width, int32_t& height) const override;
     // The game's resolution, or the renderer's override size, for this
     // painter and the loading screen's.
     void UpdateResolution();
-    const wxPoint& GetMousePosition() const { return m_mousePosition; }
-    TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
+    const wxPoint& GetMousePosition() const override { return m_mousePosition; }
+    // The player's viewport and window.
+    const TViewport& GetViewport() const override;
+    SDL_Window* GetWindow() const override;
+    TObjectUnderCursor& GetObjectUnderCursor() override { return m_objectUnderCursor; }
+    // The cursor control's, nothing before it exists.
+    void SetCursor(const TTesObjRef& object) override;
+    void SetItemCursor(const TTesObjRef& item) override;
+    void ClearItemCursor() override;
     // The entity of a data object's running instance; -1 when none.
     int32_t GetEntityOfObject(const TTesObjRef& object) const override;
     // Every running interface, owned; the current character's, in drawing
     // order; the first of those that contains the mouse (none while they are
     // hidden); the instance of an interface object.
-    const std::vector<std::unique_ptr<THInterface>>& GetInterfaces() const { return m_interfaces; }
-    std::vector<THInterface*> GetInterfaceList() const { return m_interfaceList; }
+    const std::vector<std::unique_ptr<THInterface>>& GetInterfaces() const override { return m_interfaces; }
+    std::vector<THInterface*> GetInterfaceList() const override { return m_interfaceList; }
     std::vector<THInterface*> GetInterfaceInstances() const { return m_interfaceList; }
     THInterface* InterfaceUnderCursor() const;
-    THInterface* FindInterface(const TTesObjRef& interface) const;
+    THInterface* FindInterface(const TTesObjRef& interface) const override;
 
     // Opening and loading the game (GameLoading.cpp).
     const wxString& GetGamePath() const { return m_gamePath; }
@@ -182,8 +178,8 @@ public:
     // Another game file of the game's folder; a name that would leave the
     // folder is refused. Once the current game has been let go, a failure
     // ends the player (see IsLoadFailed).
-    bool SwitchGame(const wxString& fileName, bool runStartAction);
-    bool RestartGame();
+    bool SwitchGame(const wxString& fileName, bool runStartAction) override;
+    bool RestartGame() override;
     void SetConfigPresets(const TPlayerSettings& settings);
     void ApplyConfigPresets();
     void RunStartAction();
@@ -196,16 +192,16 @@ public:
     // Savegames (SavegameControl.cpp). A number 0 or more is a bookmark, -1
     // the savegame selected in the menu on screen; SavegameExists also takes
     // -2 (the menu's slot under the mouse) and -3 (any savegame file).
-    void SaveGame(int32_t number);
+    void SaveGame(int32_t number) override;
     // False, with the engine event "SavingSavegameFailed", when the data or
     // the container could not be written.
-    bool WriteSavegame(TMSavegame& slot);
-    bool LoadGame(int32_t number);
+    bool WriteSavegame(TMSavegame& slot) override;
+    bool LoadGame(int32_t number) override;
     // Sends "LoadingSavegameSuccess" or "LoadingSavegameFailed" with the
     // slot's file name; a failed load changes nothing of the running game.
     bool LoadSavegame(TMSavegame& slot);
-    bool SavegameExists(int32_t number);
-    void DeleteSavegame(int32_t number);
+    bool SavegameExists(int32_t number) override;
+    void DeleteSavegame(int32_t number) override;
     // The running state into the data root before a save, and back after.
     void PrepareSaveState();
     void RestoreRunningState();
@@ -219,7 +215,7 @@ public:
     // pauses all audio (it stays paused after), 1 pauses and resumes it,
     // 2 leaves it, 3 stops all sounds. False when videos are off or the
     // name is empty.
-    bool PlayAVI(const wxString& file, bool fullScreen, int32_t soundMode);
+    bool PlayAVI(const wxString& file, bool fullScreen, int32_t soundMode) override;
     // A game switch failed after the running game was let go: nothing of it
     // may be drawn or run any more, and the player ends with status 255.
     bool IsLoadFailed() const { return m_loadFailed; }
@@ -250,10 +246,10 @@ public:
     // Mouse input (MouseInput.cpp): a mouse code at a point of the game,
     // offered to the behaviours, the Lua handlers, the text panes, the click
     // path and the hover, in that order.
-    void MouseMoveHandler(int32_t code, const wxPoint& position);
+    void MouseMoveHandler(int32_t code, const wxPoint& position) override;
     // Ends or advances the current speech text, no sooner than the game's
     // least delay between skips.
-    void SkipText();
+    void SkipText() override;
     // Key, text and pad input (KeyInput.cpp). kind is 1 key down, 2 key up,
     // 3 text, 4 and 5 pad button down and up, 6 pad axis, 7 pad added,
     // 8 pad removed, 9 pad remapped.
@@ -284,89 +280,86 @@ public:
 
     // Registered Lua handlers; each Remove takes out the first entry of that
     // name, keeping the order of the rest, and is true when one went.
-    TLuaHandlers& GetLuaHandlers() { return m_luaHandlers; }
+    TLuaHandlers& GetLuaHandlers() override { return m_luaHandlers; }
     // Registration (ScriptEventHandlers.cpp): a name is held once; a mouse
     // handler registered again keeps its first codes. A name the saved form
     // could not hold (with ";", ":", "," or "|") or an empty one is refused
     // with a warning: false.
-    bool AddMainLoopHandler(const std::string& name);
-    bool AddMouseEventHandler(const std::string& name, const std::vector<int32_t>& codes);
-    bool AddKeyEventHandler(const std::string& name);
-    bool AddEngineEventHandler(const std::string& name);
-    bool AddActionAreaHandler(const std::string& name);
+    bool AddMainLoopHandler(const std::string& name) override;
+    bool AddMouseEventHandler(const std::string& name, const std::vector<int32_t>& codes) override;
+    bool AddKeyEventHandler(const std::string& name) override;
+    bool AddEngineEventHandler(const std::string& name) override;
+    bool AddActionAreaHandler(const std::string& name) override;
     // A character entered (or left) an action area.
     void ActionAreaEvent(bool entered, const TTesObjRef& area, const TTesObjRef& character);
     // The registry and the running object tweens into and out of
     // GameRegisteredEventHandlers, around savegames.
     void WriteEventHandlers();
     void ReadEventHandlers();
-    bool RemoveMainLoopHandler(const std::string& name);
-    bool RemoveMouseEventHandler(const std::string& name);
-    bool RemoveKeyEventHandler(const std::string& name);
-    bool RemoveEngineEventHandler(const std::string& name);
-    bool RemoveActionAreaHandler(const std::string& name);
+    bool RemoveMainLoopHandler(const std::string& name) override;
+    bool RemoveMouseEventHandler(const std::string& name) override;
+    bool RemoveKeyEventHandler(const std::string& name) override;
+    bool RemoveEngineEventHandler(const std::string& name) override;
+    bool RemoveActionAreaHandler(const std::string& name) override;
 
     // Tweens, timers and script behaviours.
-    TTweenLists& GetTweenLists() { return m_tweens; }
-    void AddVariableTween(const TTween& tween, const std::string& name) {
-        m_tweens.AddVariableTween(tween, name);
-    }
-    void AddObjectTween(const ObjectTween& tween) { m_tweens.AddObjectTween(tween); }
+    TTweenLists& GetTweenLists() override { return m_tweens; }
     void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
         m_tweens.AddLuaTween(tween, reference);
     }
-    void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
     void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddDelayedLuaText(delay, code); }
     void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddDelayedLuaFunction(delay, reference); }
     // The script runtime's delayed calls: one reference is taken.
     void DelayCall(ScriptObject* object, double delay);
     void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }
-    std::vector<GameBehaviour*>& GetGameBehaviours() { return m_gameBehaviours; }
+    std::vector<GameBehaviour*>& GetGameBehaviours() override { return m_gameBehaviours; }
     // Every occurrence goes, each releasing one reference.
-    void RemoveGameBehaviour(GameBehaviour* behaviour);
+    void RemoveGameBehaviour(GameBehaviour* behaviour) override;
     // Only the shown scene and the running interfaces keep behaviours; each
     // occurrence is destroyed and released.
-    void RemoveSceneBehaviour(const TTesObjRef& scene, SceneBehaviour* behaviour);
-    void RemoveInterfaceBehaviour(const TTesObjRef& interface, InterfaceBehaviour* behaviour);
+    void RemoveSceneBehaviour(const TTesObjRef& scene, SceneBehaviour* behaviour) override;
+    void RemoveInterfaceBehaviour(const TTesObjRef& interface, InterfaceBehaviour* behaviour) override;
     std::vector<ScriptPlugin*>& GetPlugins() { return m_plugins; }
     std::vector<TextScrollPane*>& GetTextScrollPanes() { return m_textPanes; }
 
     // Running texts, dialogs, interfaces, hover and scrolling: the game
     // control's operations that the text, interface and scrolling code fill.
-    void SetCurrentCharacter(const TTesObjRef& character, bool withTransition, const TTesObjRef& scene);
-    void UpdateInterfaces(bool placeAtMouse, THInterface* interface);
+    void SetCurrentCharacter(const TTesObjRef& character, bool withTransition,
+                             const TTesObjRef& scene) override;
+    void UpdateInterfaces(bool placeAtMouse, THInterface* interface) override;
     void CreateInterfaces();
     void SyncInterfaces();
     // The current character's interfaces show its items anew.
     void ShowCharacterItems(const TGCharacter& character);
     void SyncActiveCommand();
     void UpdateHover(const wxPoint& position);
-    void RefreshHover();
-    void OpenDialog(const TTesObjRef& dialog);
-    void CloseDialog();
+    void RefreshHover() override;
+    void OpenDialog(const TTesObjRef& dialog) override;
+    void CloseDialog() override;
     // Advances the running texts, the speech text and the dialog's tags.
     void UpdateTexts(int32_t frameTime);
     void StopAllTexts();
     // The speaker's first running text and the current speech text end; the
     // new text becomes the speech text when it is active.
-    void ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
+    void ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display) override;
     void EndSpeechText();
     // Ends the first running text showing the text object, or the speech
     // text when it shows it.
-    void StopText(const TTesObjRef& text);
+    void StopText(const TTesObjRef& text) override;
     THText* FindText(const TTesObjRef& text) const;
     // The character's speech text is active or one of its running texts is.
-    bool IsSpeaking(const TTesObjRef& character) const;
+    bool IsSpeaking(const TTesObjRef& character) const override;
     // The speech text shows the text object and is active.
-    bool IsCurrentText(const TTesObjRef& text) const;
+    bool IsCurrentText(const TTesObjRef& text) const override;
     // An active speech text, or a dialog on screen, holds the current
     // character where it is.
-    bool CanSkipText() const;
-    bool HasTextWithoutOwner() const;
+    bool CanSkipText() const override;
+    bool HasTextWithoutOwner() const override;
     // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
     // already speaking starts nothing; an owner's older text is replaced.
-    void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
-    void ShowObjectText(const TTesObjRef& text, const TTesObjRef& owner, const TTextDisplay& display);
+    void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display) override;
+    void ShowObjectText(const TTesObjRef& text, const TTesObjRef& owner,
+                        const TTextDisplay& display) override;
     // A scene object's text component: an object text with that alignment,
     // font, offset and scaling.
     void ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment, const TTesObjRef& font,
@@ -376,15 +369,15 @@ public:
     // After the scene's objects exist: background texts of its objects go
     // back on their entities.
     void ReattachBackgroundText();
-    void StopBackgroundTextOf(const TTesObjRef& owner);
+    void StopBackgroundTextOf(const TTesObjRef& owner) override;
     THText* GetSpeechText() const { return m_speechText.get(); }
-    void SetSpeechText(std::unique_ptr<THText> text);
+    void SetSpeechText(std::unique_ptr<THText> text) override;
     const std::vector<std::unique_ptr<THText>>& GetRunningTexts() const { return m_texts; }
     const std::vector<std::unique_ptr<THText>>& GetBackgroundTexts() const { return m_backgroundTexts; }
     void UpdateScrolling(int32_t frameTime);
     void UpdateEdgeScrolling(int32_t frameTime);
     // The glide toward the character stops where it is.
-    void ScrollToCharacter(THCharacter* character);
+    void ScrollToCharacter(THCharacter* character) override;
     // Jumps to centre the current character when it leaves the margins.
     void CenterOnCharacter();
     void SetScrollPosition(int32_t x, int32_t y);
@@ -392,26 +385,26 @@ public:
     bool GetScrollPosition(float& x, float& y) const;
     // A skipped cutscene: walking characters arrive, a scroll under way ends,
     // and the interaction in progress is dropped.
-    void SkipCharacters();
-    void FinishScrollTo();
-    void ResetInteraction();
+    void SkipCharacters() override;
+    void FinishScrollTo() override;
+    void ResetInteraction() override;
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
     void LoadScripts();
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
-    bool UpdateVideo();
+    bool UpdateVideo() override;
 
     // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
     bool IsUpdateSkipped() const { return m_skipNextUpdate; }
-    void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
+    void SetVideosEnabled(bool enabled) override { m_videosEnabled = enabled; }
     bool VideoPlaybackEnabled() const override { return m_videosEnabled; }
-    bool IsVideoPlaying() const { return m_videoPlaying; }
+    bool IsVideoPlaying() const override { return m_videoPlaying; }
     // Closes the playing video; the next UpdateVideo notices the end.
     void StopVideo();
     TMoviePlayer& GetMoviePlayer() { return *m_moviePlayer; }
-    void RequestQuit() { m_quitRequested = true; }
-    bool IsQuitRequested() const { return m_quitRequested; }
+    void RequestQuit() override { m_quitRequested = true; }
+    bool IsQuitRequested() const override { return m_quitRequested; }
     void MarkSceneSwitched() { m_sceneSwitched = true; }
     bool TakeSceneSwitched() {
         bool switched = m_sceneSwitched;
@@ -429,7 +422,7 @@ public:
     const wxPoint& GetScrollTarget() const { return m_scrollTarget; }
     // The millisecond clock of the frame, platform ticks unless a test sets
     // its own.
-    uint64_t GetTicks() const { return m_ticks(); }
+    uint64_t GetTicks() const override { return m_ticks(); }
     void SetTickSource(uint64_t (*ticks)()) { m_ticks = ticks; }
     // Told the name of every step of the main loop and the frame drawing as
     // it runs; null (the default) tells nobody.

@@ -2,12 +2,12 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THScene.h"
+#include "game/services/BehaviourCalls.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/renderer/TRenderer.h"
 

@@ -10,6 +10,7 @@
 // another. Main thread only.
 
 #include "data/store/TTesObjRef.h"
+#include "game/services/TSceneChanges.h"
 #include "platform/Geometry.h"
 
 #include <cstdint>
@@ -19,16 +20,7 @@
 class TGameControl;
 class THScene;
 
-struct TSceneChangeRequest {
-    bool withTransition = false;
-    TTesObjRef scene;     // never empty in a queued request
-    TTesObjRef character; // empty: no character is placed
-    wxPoint position;
-    int32_t direction = -1;
-    bool keepSceneMusic = false;
-};
-
-class TSceneControl {
+class TSceneControl : public TSceneChanges {
 public:
     explicit TSceneControl(TGameControl& control);
     virtual ~TSceneControl();
@@ -36,33 +28,35 @@ public:
     TSceneControl& operator=(const TSceneControl&) = delete;
 
     // Nothing for an empty scene.
-    void RequestSceneChange(const TTesObjRef& scene, bool withTransition, bool keepSceneMusic);
+    void RequestSceneChange(const TTesObjRef& scene, bool withTransition, bool keepSceneMusic) override;
     // To the scene that holds the object, at its position; direction -1 faces
     // away from the object's direction; an empty character is the game's
     // current one. Nothing when the object has no scene.
     void RequestSceneChangeToObject(const TTesObjRef& character, const TTesObjRef& object,
-                                    bool withTransition, int32_t direction);
+                                    bool withTransition, int32_t direction) override;
     // An empty character is the game's current one.
     void RequestSceneChangeToPosition(const TTesObjRef& character, const TTesObjRef& scene,
-                                      bool withTransition, const wxPoint& position, int32_t direction);
+                                      bool withTransition, const wxPoint& position,
+                                      int32_t direction) override;
     // Appends the request and starts it when no change runs.
     void QueueSceneChange(const TSceneChangeRequest& request);
 
     // The outgoing scene while it is being drawn, else the current one.
     THScene* GetActiveScene() const;
-    bool IsChangeInProgress() const { return m_changeInProgress; }
-    bool LeftSceneWasMenu() const { return m_leftSceneWasMenu; }
+    bool IsChangeInProgress() const override { return m_changeInProgress; }
+    bool LeftSceneWasMenu() const override { return m_leftSceneWasMenu; }
     // The outgoing scene while both scenes are kept for a transition; null
     // otherwise.
-    THScene* GetOutgoingScene() const { return m_keepOutgoingScene ? m_outgoingScene.get() : nullptr; }
-    const std::vector<TSceneChangeRequest>& GetQueue() const { return m_queue; }
+    THScene* GetOutgoingScene() const override {
+        return m_keepOutgoingScene ? m_outgoingScene.get() : nullptr;
+    }
+    const std::vector<TSceneChangeRequest>& GetQueue() const override { return m_queue; }
     // The copy of a carried character's entity during a change; -1 none.
     int32_t GetTransitionCopy() const { return m_transferEntity; }
-    void SetPendingScroll(const wxPoint& scroll) { pendingScroll = scroll; }
     // The scene behind a menu and its scroll position, for a savegame.
     void GetSaveState(TTesObjRef& scene, wxPoint& scroll) const;
     // The current instance's data object, without a change (game loading).
-    void SetCurrentSceneObject(const TTesObjRef& scene);
+    void SetCurrentSceneObject(const TTesObjRef& scene) override;
 
     // The frame drawing: both scenes during a blending transition.
     void DrawScenes();
@@ -70,12 +64,6 @@ public:
     void UpdateTransition();
     // Ends a running change at once (a video is about to play).
     void CompleteSceneChangeNow();
-
-    // Kept across changes; scene entering reads and writes them.
-    wxPoint pendingScroll{-1, -1};
-    wxPoint leftScenePosition;
-    TTesObjRef lastNonMenuScene;
-    wxPoint lastNonMenuScroll;
 
 private:
     void ProcessSceneChange();

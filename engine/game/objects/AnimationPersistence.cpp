@@ -2,12 +2,12 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
-#include "data/store/TTessarline.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGAnimation.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
@@ -131,7 +131,7 @@ void PrepareAnimationsForSave() {
 // The old instances go first: their active objects may share table and id
 // with the objects just loaded, and each deletes only the object it made.
 void RestoreAnimations() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control != nullptr && control->GetGame() != nullptr) RestoreAnimationsFrom(*control->GetGame());
 }
 

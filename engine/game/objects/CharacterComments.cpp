@@ -6,8 +6,8 @@
 #include "game/objects/TGCharacter.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/TGameControl.h"
 #include "game/scenes/TGText.h"
+#include "game/services/TGameServices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +66,7 @@ TTesObjRef TGCharacter::ChooseComment(const TTesObjRef& command) const {
 
 void TGCharacter::SayComment(const TTesObjRef& command) {
     const TTesObjRef text = ChooseComment(command);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (text.IsEmpty() || control == nullptr) return;
     TTextDisplay display;
     display.alignment = control->GetGame()->GetGameObject().GetInt(xn::GameTextAlignment);

@@ -5,10 +5,10 @@
 #include "game/objects/TGCharacter.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ struct TWalkLevel {
 // edge; the volume in whole decibels of the size (0 at full size, -6 at half).
 TWalkLevel WalkLevelOf(const TGCharacter& character) {
     TWalkLevel level{0.0f, 0};
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return level;
     int32_t width = 0, height = 0;
     control->GetScreenSize(width, height);

@@ -1,7 +1,6 @@
 #include "game/objects/TButton.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/BehaviourCalls.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
@@ -10,6 +9,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
+#include "game/services/BehaviourCalls.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/backend/TShader.h"
 #include "render/pictures/TPictureIO.h"

@@ -4,8 +4,6 @@
 #include "data/schema/TSCondition.h"
 #include "data/store/TTessarline.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TSceneControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
@@ -15,6 +13,8 @@
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/THScene.h"
 #include "game/scripting/ComponentBehaviours.h"
+#include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
 
@@ -189,8 +189,8 @@ void TGCharacter::LeaveAnimationsOffScene() {
         snoop != nullptr && snoop->animation != nullptr)
         registry.Remove<RSnoop>(m_entity);
     if (m_currentAnimation == nullptr) return;
-    if (TGameControl* control = GetGameControl()) {
-        const TSceneControl& scenes = control->GetSceneControl();
+    if (TGameServices* control = GetGameServices()) {
+        const TSceneChanges& scenes = control->GetSceneChanges();
         if (scenes.IsChangeInProgress() && !scenes.GetQueue().empty() &&
             scenes.GetQueue().front().scene == GetScene())
             return;
@@ -317,7 +317,7 @@ void TGCharacter::RunPerFrameChecks() {
     const TTesObjRef actionCharacter = GetLink(xn::CharacterActionCharacter);
     if (!actionCharacter.IsEmpty() &&
         actionCharacter.GetPoint(xn::CharacterActionDestPosition) == wxPoint(-1, -1)) {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         TGCharacter* other = control != nullptr ? control->FindCharacterOrNull(actionCharacter) : nullptr;
         if (other != nullptr && other->IsInReachOf(*this, false)) {
             RunDestinationCommand(actionCharacter, other->GetEntity());
@@ -408,7 +408,7 @@ void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
     case xn::CharacterPosition:
         SetPosition(GetPoint(xn::CharacterPosition));
         StopWalking();
-        if (TGameControl* control = GetGameControl())
+        if (TGameServices* control = GetGameServices())
             control->ScrollToCharacter(control->FindCharacterOrNull(*this));
         UpdateActionAreas();
         break;
@@ -471,11 +471,11 @@ void TGCharacter::HandleCharacterScene(const TTesObjRef& formerScene) {
     scene.GetLinks(xn::SceneObjects, 1, objects);
     if (!objects.empty()) target = objects.front().GetPoint(xn::ObjectPosition);
     const int32_t direction = GetInt(xn::CharacterDirection);
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     TTessarline* root = GetRoot();
     const bool current = root != nullptr && root->GetGameObject().GetLink(xn::GameCurrentCharacter) == *this;
     if (control != nullptr && current) {
-        control->GetSceneControl().RequestSceneChangeToPosition(*this, scene, true, target, direction);
+        control->GetSceneChanges().RequestSceneChangeToPosition(*this, scene, true, target, direction);
         return;
     }
     if (control != nullptr && control->GetActiveScene() != nullptr) {

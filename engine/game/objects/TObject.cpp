@@ -1,7 +1,6 @@
 #include "game/objects/TObject.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/BehaviourCalls.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
@@ -12,6 +11,7 @@
 #include "game/objects/ObjectFixtures.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
+#include "game/services/BehaviourCalls.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/backend/TShader.h"
 #include "render/pictures/TPictureIO.h"

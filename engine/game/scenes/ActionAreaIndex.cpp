@@ -3,9 +3,9 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Log.h"
 
@@ -32,7 +32,7 @@ std::unique_ptr<TSceneActionArea> BuildArea(const TTesObjRef& object) {
 }
 
 TTesObjRef ActiveScene(const TTesObjRef& any) {
-    if (TGameControl* control = GetGameControl())
+    if (TGameServices* control = GetGameServices())
         if (THScene* scene = control->GetActiveScene()) return scene->GetDataObject();
     TTessarline* root = any.GetRoot();
     return root != nullptr ? root->GetGameObject().GetLink(xn::GameCurrentScene) : TTesObjRef();

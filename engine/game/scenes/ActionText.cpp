@@ -8,10 +8,10 @@
 #include "data/schema/TSObject.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/schema/TextLookup.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -50,7 +50,7 @@ wxString ComposeActionText(const TTesObjRef& game, bool inMenu, const TObjectUnd
 }
 
 wxString GetActionTextHook(TObjectUnderCursor& state) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetGame() == nullptr) return state.actionText = wxString();
     const THScene* scene = control->GetActiveScene();
     wxString text =

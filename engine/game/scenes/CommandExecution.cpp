@@ -5,8 +5,6 @@
 #include "data/schema/TSInterface.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TCursorControl.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
@@ -15,6 +13,7 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 
 #include <algorithm>
@@ -38,11 +37,11 @@ bool IsAlignExecutionType(int32_t type) {
 }
 
 TTesObjRef GameObject() {
-    return GetGameControl()->GetGame()->GetGameObject();
+    return GetGameServices()->GetGame()->GetGameObject();
 }
 
 bool IsMenuShown() {
-    return GetGameControl()->GetActiveScene()->IsMenu();
+    return GetGameServices()->GetActiveScene()->IsMenu();
 }
 
 TTesObjRef DataObjectOf(int32_t entity) {
@@ -232,7 +231,7 @@ TPreparation PrepareButton(const TTesObjRef& button, int32_t kind) {
 // An item on the scene is also shown in the interfaces' item slots, whose
 // actions run first.
 TPreparation PrepareItemObject(int32_t entity, const TCommandContext& context) {
-    for (const std::unique_ptr<THInterface>& interface : GetGameControl()->GetInterfaces()) {
+    for (const std::unique_ptr<THInterface>& interface : GetGameServices()->GetInterfaces()) {
         const int32_t slot = interface->GetSlotOfItem(entity);
         if (slot == -1) continue;
         ExecuteCommandOnEntity(slot, context);
@@ -348,7 +347,7 @@ void FollowUp(int32_t entity, const TTesObjRef& object, const TPreparation& prep
 }
 
 TCommandContext CurrentContext(int32_t kind) {
-    TGameControl& control = *GetGameControl();
+    TGameServices& control = *GetGameServices();
     TTesObjRef game = control.GetGame()->GetGameObject();
     TCommandContext context;
     context.item = game.GetLink(xn::GameUsedItem);
@@ -527,7 +526,7 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
 }
 
 void ExecuteCommandOnCurrentObject(int32_t kind) {
-    const int32_t current = GetGameControl()->GetObjectUnderCursor().current;
+    const int32_t current = GetGameServices()->GetObjectUnderCursor().current;
     if (current != -1) ExecuteCommandOnEntity(current, CurrentContext(kind));
 }
 
@@ -542,7 +541,7 @@ void ExecuteDestinationCommand(int32_t entity) {
 }
 
 void ExecuteDestinationCommandOn(const TTesObjRef& character, const TTesObjRef& object) {
-    TGameControl& control = *GetGameControl();
+    TGameServices& control = *GetGameServices();
     TGCharacter* current = control.GetCurrentCharacter();
     if (current == nullptr || !SameObject(current->GetDataObject(), character)) return;
     if (!SameObject(character.GetLink(xn::CharacterScene), control.GetActiveScene()->GetDataObject())) return;
@@ -591,12 +590,13 @@ void ResetUsedItem(bool onlyWhenPicked) {
     if (onlyWhenPicked && !picked) return;
     game.ClearLink(xn::GameUsedItem, true);
     if (!picked) return;
-    GetGameControl()->GetCursorControl()->ClearItemCursor();
+    GetGameServices()->ClearItemCursor();
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
 void DropUsedItemIf(const TTesObjRef& item) {
-    if (item.IsEmpty() || GetGameControl() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item) return;
+    if (item.IsEmpty() || GetGameServices() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item)
+        return;
     ResetUsedItem(false);
 }
 
@@ -623,7 +623,7 @@ void FollowCurrentObject(int32_t entity) {
 
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     if (entity == state.current) return;
-    if (GetGameControl() == nullptr) {
+    if (GetGameServices() == nullptr) {
         state.current = entity;
         return;
     }
@@ -640,7 +640,7 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
 }
 
 void ExecuteOnSavedObject(TObjectUnderCursor& state) {
-    if (GetGameControl() == nullptr) return;
+    if (GetGameServices() == nullptr) return;
     if (!IsNoObjectUnderCursor(state) && state.current != state.saved)
         ExecuteCommandOnEntity(state.current, HoverContext(6));
     // The current entity changes before the link, so that the link's

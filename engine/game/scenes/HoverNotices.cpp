@@ -1,11 +1,11 @@
 #include "game/scenes/HoverNotices.h"
 
-#include "game/control/BehaviourCalls.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
+#include "game/services/BehaviourCalls.h"
+#include "game/services/TGameServices.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -17,7 +17,7 @@ namespace {
 MouseEvent HoverRecord(int32_t kind) {
     MouseEvent event;
     event.type = kind;
-    if (TGameControl* control = GetGameControl()) {
+    if (TGameServices* control = GetGameServices()) {
         event.x = control->GetMousePosition().x;
         event.y = control->GetMousePosition().y;
     }

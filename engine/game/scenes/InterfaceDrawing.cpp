@@ -3,7 +3,6 @@
 // buttons or items lies under a screen point.
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
@@ -11,6 +10,7 @@
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -102,7 +102,7 @@ void TGInterface::Draw() {
 }
 
 void TGInterface::DrawActionText() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetFontManager() == nullptr) return;
     TFontManager& fonts = *control->GetFontManager();
     fonts.SelectFont(m_interface.GetLink(xn::InterfaceActionTextFont), false);

@@ -3,7 +3,6 @@
 // item slots, and the scroll buttons that follow it.
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
@@ -11,6 +10,7 @@
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameServices.h"
 
 #include <algorithm>
 

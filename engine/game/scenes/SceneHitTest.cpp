@@ -4,13 +4,13 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -81,7 +81,7 @@ TCommandTargets GetCommandTargets(const TTesObjRef& command, int32_t currentChar
 }
 
 TCommandTargets GetCommandTargets() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetGame() == nullptr) return TCommandTargets();
     const THCharacter* current = control->GetCurrentCharacter();
     return GetCommandTargets(control->GetGame()->GetGameObject().GetLink(xn::GameActiveCommand),

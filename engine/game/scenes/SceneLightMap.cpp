@@ -7,10 +7,10 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
 #include "platform/Clock.h"
@@ -32,7 +32,7 @@ std::string lightmapCallback;
 // The game's frame clock when a game runs (tests set their own), else the
 // platform's.
 int64_t NowMs() {
-    const TGameControl* control = GetGameControl();
+    const TGameServices* control = GetGameServices();
     return int64_t(control != nullptr ? control->GetTicks() : GetTicksMs());
 }
 

@@ -5,8 +5,8 @@
 #include "data/schema/TSCondition.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/TGameServices.h"
 #include "render/pictures/TPictureIO.h"
 #include "text/FXTag.h"
 #include "text/TFontManager.h"
@@ -24,7 +24,7 @@ constexpr int32_t kStartDialog = 13;
 constexpr int64_t kWheelInterval = 10;
 
 TFontManager* DialogFonts() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? control->GetFontManager() : nullptr;
 }
 
@@ -154,7 +154,7 @@ void TDialogDisplay::AddOption(const TTesObjRef& part, bool used) {
 
 void TDialogDisplay::Show(const TTesObjRef& dialog) {
     Clear();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (dialog.IsEmpty() || control == nullptr) return;
     m_dialog = dialog;
     THCharacter* current = control->GetCurrentCharacter();
@@ -194,7 +194,8 @@ void TDialogDisplay::Show(const TTesObjRef& dialog) {
 void TDialogDisplay::LayOut() {
     TFontManager* fonts = DialogFonts();
     const int32_t lineHeight = fonts != nullptr ? fonts->GetLineHeight() : 0;
-    const int32_t alignment = GetGameControl()->GetGame()->GetGameObject().GetInt(xn::GameDialogTextAlignment);
+    const int32_t alignment =
+        GetGameServices()->GetGame()->GetGameObject().GetInt(xn::GameDialogTextAlignment);
     wxPoint pen(m_area.x, m_area.y);
     std::vector<int32_t> lineInOption(m_options.size(), 0);
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -359,7 +360,7 @@ void TDialogDisplay::SetActiveOption(int32_t option) {
 }
 
 void TDialogDisplay::ChooseOption(int32_t index) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     TTessarlineGame& root = *control->GetGame();
     TTesObjRef game = root.GetGameObject();
     TTesObjRef part = m_options[size_t(index)].part;

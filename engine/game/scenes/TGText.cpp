@@ -4,13 +4,13 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "game/services/TGameServices.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -78,7 +78,7 @@ bool TGText::IsActive() const {
 }
 
 int32_t TGText::ComputeSpeechPan(const TGCharacter& speaker) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
     if (scene == nullptr) return 0;
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity());
@@ -122,7 +122,7 @@ void TGText::Setup(TGCharacter* speaker, const TTesObjRef& owner, const TTextDis
 }
 
 void TGText::ReportMissingFont() const {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     TFontManager* fonts = control != nullptr ? control->GetFontManager() : nullptr;
     if (fonts == nullptr || fonts->FindFont(m_activeText.GetLink(xn::TextFont)) != nullptr) return;
     // Without a font the text is drawn nowhere: the author learns why here.
@@ -148,7 +148,7 @@ void TGText::Stop() {
 }
 
 void TGText::Update(int32_t delta) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const wxPoint mouse = control != nullptr ? control->GetMousePosition() : wxPoint(-1, -1);
     for (const std::unique_ptr<FXTag>& tag : m_markup.tags) {
         if (tag->kind != kTagHover) continue;
@@ -191,7 +191,7 @@ void TGText::NextPart() {
 void TGText::PrepareText() {
     m_lineWidths.clear();
     m_markup = TTextMarkup();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     TFontManager* fonts = control != nullptr ? control->GetFontManager() : nullptr;
     if (fonts != nullptr) fonts->SelectFont(m_activeText.GetLink(xn::TextFont), false);
     wxString text = m_activeText.GetStringWx(xn::TextCurrentText);

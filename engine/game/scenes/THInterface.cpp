@@ -3,8 +3,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/BehaviourCalls.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
@@ -14,6 +12,8 @@
 #include "game/objects/TItem.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/scripting/ComponentBehaviours.h"
+#include "game/services/BehaviourCalls.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
@@ -242,7 +242,7 @@ void TGInterface::UpdateLayout(bool notify) {
         TSInterface(m_interface).SelectNextCommand();
     UpdateItemSlots();
     if (notify)
-        if (TGameControl* control = GetGameControl()) control->RefreshHover();
+        if (TGameServices* control = GetGameServices()) control->RefreshHover();
 }
 
 void TGInterface::SetActiveCommand(const TTesObjRef& command, bool notify) {
@@ -252,7 +252,7 @@ void TGInterface::SetActiveCommand(const TTesObjRef& command, bool notify) {
         if (chosen) m_activeCommandButton = button;
     }
     if (!notify || command.IsEmpty()) return;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetGame() == nullptr) return;
     if (THCharacter* character = control->GetCurrentCharacter())
         TTesObjRef(character->GetDataObject()).SetLink(xn::CharacterActiveCommand, command, false);
@@ -394,7 +394,7 @@ THInterface::~THInterface() {
 
 void THInterface::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     const TTesObjRef& data = GetDataObject();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     switch (fieldId) {
     case xn::InterfaceButtons:
         SynchroniseButtons();

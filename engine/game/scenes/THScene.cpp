@@ -5,10 +5,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/BehaviourCalls.h"
-#include "game/control/TCursorControl.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TSceneControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/EntityIndexFamilies.h"
@@ -20,6 +16,9 @@
 #include "game/objects/TObject.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/scripting/ComponentBehaviours.h"
+#include "game/services/BehaviourCalls.h"
+#include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -195,15 +194,15 @@ bool TGScene::IsMenu() const {
 void TGScene::Enter() {
     PrepareScroll();
     SwitchMenuState();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control != nullptr) control->UpdateInterfaces(false, nullptr);
     TTesObjRef game = GameOfScene(m_scene);
     if (control != nullptr) {
         const TTesObjRef command = game.GetLink(xn::GameActiveCommand);
         if (IsMenu())
-            control->GetCursorControl()->SetCursor(m_scene.GetLink(xn::SceneCursor));
+            control->SetCursor(m_scene.GetLink(xn::SceneCursor));
         else if (!command.IsEmpty() && !command.GetLink(xn::ButtonCursor).IsEmpty())
-            control->GetCursorControl()->SetCursor(command);
+            control->SetCursor(command);
     }
     UpdateCharacters();
     m_snoop = TSnoopFade();
@@ -248,9 +247,9 @@ void TGScene::PrepareScroll() {
 // everything but menus, and hides the dialog shown; leaving the menu for a
 // scene resumes them all.
 void TGScene::SwitchMenuState() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
-    TSceneControl& scenes = control->GetSceneControl();
+    TSceneChanges& scenes = control->GetSceneChanges();
     TTesObjRef game = GameOfScene(m_scene);
     const bool cameFromMenu = scenes.LeftSceneWasMenu();
     if (IsMenu()) {
@@ -285,10 +284,10 @@ void TGScene::StartActionsOfType(int32_t executionType) {
 }
 
 void TGScene::ApplyPendingScroll() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_entity);
     if (control == nullptr || scroll == nullptr) return;
-    TSceneControl& scenes = control->GetSceneControl();
+    TSceneChanges& scenes = control->GetSceneChanges();
     const wxPoint pending = scenes.pendingScroll;
     if (pending == wxPoint(-1, -1)) {
         control->ScrollToCharacter(control->GetScrollCharacter());
@@ -344,10 +343,10 @@ void TGScene::DestroyParticleSystem() {
 
 void TGScene::UpdateCharacters() {
     m_characters.clear();
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    THScene* outgoing = control->GetSceneControl().GetOutgoingScene();
+    THScene* outgoing = control->GetSceneChanges().GetOutgoingScene();
     for (const std::unique_ptr<THCharacter>& owned : control->GetCharacters()) {
         TGCharacter& character = *owned;
         const TTesObjRef scene = character.GetScene();
@@ -437,7 +436,7 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         SyncObjects();
         break;
     case xn::SceneBackgroundMusic:
-        if (TGameControl* control = GetGameControl(); control != nullptr && control->GetSound() != nullptr)
+        if (TGameServices* control = GetGameServices(); control != nullptr && control->GetSound() != nullptr)
             control->GetSound()->PlaySound(m_scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
                                            float(m_scene.GetInt(xn::SceneMusicVolume)),
                                            m_scene.GetInt(xn::SceneMusicBalance), true, 0, kMusicFadeMs, 0);
@@ -461,7 +460,7 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         LoadLightMap();
         break;
     case xn::SceneCurrentWaySystem: {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         if (control == nullptr) break;
         const TTesObjRef waySystem = m_scene.GetLink(xn::SceneCurrentWaySystem);
         for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())

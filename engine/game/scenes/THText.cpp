@@ -2,11 +2,11 @@
 #include "game/scenes/TextHookNames.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameServices.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -26,12 +26,12 @@ std::vector<THText*>& TextList() {
 }
 
 TTextSoundSystem* SpeechSound() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? control->GetSound() : nullptr;
 }
 
 const RSceneScroll* ActiveScroll() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
     return scene != nullptr ? TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity()) : nullptr;
 }
@@ -109,7 +109,7 @@ bool THText::CallPositionHook() {
 
 void THText::UpdatePosition() {
     if (CallPositionHook()) return;
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (m_speaker == nullptr || control == nullptr) return;
     m_positionComputed = true;
     TRect P = m_speaker->GetAnimationSize();
@@ -181,7 +181,7 @@ bool THText::CallScriptRenderHooks(const wxPoint& position, float opacity) {
 
 void THText::Draw(const float* matrix, float opacity, bool skipHooks, const wxPoint& override,
                   int32_t alignmentOverride) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (m_paused || control == nullptr) return;
     TFontManager* fonts = control->GetFontManager();
     if (m_activeText.GetStringWx(xn::TextCurrentText).IsEmpty() || m_markup.lines.empty()) return;

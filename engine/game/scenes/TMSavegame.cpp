@@ -3,17 +3,17 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSObject.h"
 #include "data/schema/TTessarlineGame.h"
+#include "files/ComposedFileFormat.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ComposedFileWriter.h"
-#include "files/ComposedFileFormat.h"
 #include "files/ContainerPasswords.h"
 #include "files/GameDataLoading.h"
 #include "files/TComposedFile.h"
 #include "files/TXMLWriter.h"
-#include "game/control/TGameClientSDK.h"
-#include "game/control/TGameControl.h"
 #include "game/scenes/SavegameThumbnail.h"
 #include "game/scenes/THScene.h"
+#include "game/services/TGameClientSDK.h"
+#include "game/services/TGameServices.h"
 #include "platform/Clock.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
@@ -61,10 +61,6 @@ bool ListSlotNumbers(const wchar_t* prefix, std::vector<int32_t>& numbers) {
     }
     std::sort(numbers.begin(), numbers.end());
     return !numbers.empty();
-}
-
-TGameControl* SlotGameControl() {
-    return GetGameControl();
 }
 
 } // namespace
@@ -145,7 +141,7 @@ bool TMSavegame::Exists() const {
 // would otherwise come back from the cloud at the next start.
 bool TMSavegame::Delete() {
     const wxString name = GetFileName();
-    const TGameControl* control = GetGameControl();
+    const TGameServices* control = GetGameServices();
     TGameClientSDK* clients = control != nullptr ? control->GetGameClientSDK() : nullptr;
     if (clients != nullptr && clients->steam.IsInitialized()) clients->steam.DeleteCloudFile(name);
     return RemoveFile(name);
@@ -222,7 +218,7 @@ void TMSavegame::DrawThumbnail(const float* transform) {
 }
 
 void TMSavegame::DrawTitle(const float* transform) {
-    TGameControl* control = SlotGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetFontManager() == nullptr || control->GetActiveScene() == nullptr) return;
     const TTesObjRef scene = control->GetActiveScene()->GetDataObject();
     const TTesObjRef font = scene.GetLink(xn::SceneSavegameFont);

@@ -3,17 +3,16 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
-#include "game/control/TCursorControl.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/scenes/CommandExecution.h"
+#include "game/services/TGameServices.h"
 
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     SetObjectUnderCursor(state, entity);
 }
 
 void ClearObjectUnderCursor(uint32_t entity) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetObjectUnderCursor().current != static_cast<int32_t>(entity)) return;
     ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
 }
@@ -25,7 +24,7 @@ void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
 // The link's reaction sets the saved entity from the data object; the entity
 // is set after it, so that one without a data object is kept as well.
 void SaveObjectUnderCursor(TObjectUnderCursor& state) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr || control->GetGame() == nullptr) return;
     TTesObjRef game = control->GetGame()->GetGameObject();
     const TTesObjRef object = GetObjectUnderCursorData(state);
@@ -49,27 +48,18 @@ bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {
     return object.GetRef().tableIndex != eButtons || object.GetInt(xn::ButtonType) != 0;
 }
 
-namespace {
-
-TCursorControl* Cursor() {
-    TGameControl* control = GetGameControl();
-    return control != nullptr ? control->GetCursorControl() : nullptr;
-}
-
-} // namespace
-
 void DropUsedItem(TTesObjRef game) {
     game.ClearLink(xn::GameUsedItem, true);
-    if (TCursorControl* cursor = Cursor()) cursor->ClearItemCursor();
+    if (TGameServices* control = GetGameServices()) control->ClearItemCursor();
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
 // Only a picked item stands in for the cursor.
 void SetUsedItem(TObjectUnderCursor&, const TTesObjRef& item, bool picked) {
-    TCursorControl* cursor = Cursor();
-    if (cursor == nullptr) return;
+    TGameServices* control = GetGameServices();
+    if (control == nullptr) return;
     if (picked && !item.IsEmpty())
-        cursor->SetItemCursor(item);
+        control->SetItemCursor(item);
     else
-        cursor->ClearItemCursor();
+        control->ClearItemCursor();
 }

@@ -6,9 +6,6 @@
 #include "game/actions/RunningActions.h"
 #include "game/actions/TGAction.h"
 #include "game/actions/commands/PlayerCommand.h"
-#include "game/control/BehaviourCalls.h"
-#include "game/control/PlayerState.h"
-#include "game/control/TGameControl.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/ObjectComponents.h"
@@ -18,10 +15,12 @@
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
-#include "game/scenes/THInterface.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/TDialogDisplay.h"
+#include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
+#include "game/services/BehaviourCalls.h"
+#include "game/services/TGameServices.h"
 #include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
@@ -50,7 +49,7 @@ namespace {
 // The running instance of the target's entity as T; null when the target
 // has no entity (its scene is not shown) or the entity is no T.
 template <class T> T* InstanceOnEntity(const TTesObjRef& target) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return nullptr;
     const int32_t entity = control->GetEntityOfObject(target);
     if (entity < 0) return nullptr;
@@ -65,18 +64,18 @@ template <class Behaviour> void AwakeAndAppend(std::vector<Behaviour*>& list, Be
 }
 
 THScene* ActiveSceneShowing(const TTesObjRef& target) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
     return scene != nullptr && scene->GetDataObject() == target && !target.IsEmpty() ? scene : nullptr;
 }
 
 THInterface* RunningInterface(const TTesObjRef& target) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr && !target.IsEmpty() ? control->FindInterface(target) : nullptr;
 }
 
 void AttachGameBehaviour(void* script) {
-    if (TGameControl* control = GetGameControl())
+    if (TGameServices* control = GetGameServices())
         AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
 }
 
@@ -156,7 +155,7 @@ void RemoveObjectBehaviour(const TTesObjRef& target, ObjectBehaviour* behaviour)
 }
 
 void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     switch (kind) {
     case TBehaviourKind::Game:
         if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && control)
@@ -188,7 +187,7 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
 }
 
 TTessarlineObject* GameObject() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     TTessarlineGame* game = control != nullptr ? control->GetGame() : nullptr;
     return game != nullptr ? game->GetGameObject().Get() : nullptr;
 }
@@ -223,12 +222,12 @@ void VisitObjectBehaviours(int32_t entity, void (*each)(ObjectBehaviour*, void*)
 }
 
 int32_t EntityOf(const TTesObjRef& object) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? control->GetEntityOfObject(object) : -1;
 }
 
 void CursorPosition(int32_t& x, int32_t& y) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const wxPoint position = control != nullptr ? control->GetMousePosition() : wxPoint(0, 0);
     x = position.x;
     y = position.y;
@@ -246,13 +245,14 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
 void ActiveSceneObjects(const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     const THScene* running = control != nullptr ? control->GetActiveScene() : nullptr;
     if (running != nullptr && !scene.IsEmpty() && running->GetDataObject() == scene) objects = running->GetActiveObjects();
 }
 
 void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-    const TViewport& viewport = PlayerState().viewport;
+    const TGameServices* control = GetGameServices();
+    const TViewport viewport = control != nullptr ? control->GetViewport() : TViewport();
     x = viewport.x;
     y = viewport.y;
     width = viewport.width;
@@ -261,11 +261,11 @@ void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
 
 // The object under the cursor executes with kind 1, as a click runs it.
 void ExecuteObjectUnderCursor() {
-    if (GetGameControl() != nullptr) ExecuteCommandOnCurrentObject(1);
+    if (GetGameServices() != nullptr) ExecuteCommandOnCurrentObject(1);
 }
 
 TMovieOptions ScriptMovieOptions() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? MovieOptionsOf(control->GetGame()->GetGameObject(), TTesObjRef()) : TMovieOptions();
 }
 
@@ -280,7 +280,7 @@ void RegisterGameWindowAndMovies() {
 }
 
 void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& object, int32_t field) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) return;
     ObjectTween record;
     record.first = first;
@@ -293,7 +293,7 @@ void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& 
 // Scripts' Tes.SetDelay and Tes.Tween: records of the game's lists, which
 // own the call from here on.
 void AddScriptDelay(double milliseconds, ScriptObject* call) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) {
         call->Release();
         return;
@@ -302,7 +302,7 @@ void AddScriptDelay(double milliseconds, ScriptObject* call) {
 }
 
 void AddScriptTween(const TTween& tween, ScriptObject* call) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (control == nullptr) {
         call->Release();
         return;
@@ -311,7 +311,7 @@ void AddScriptTween(const TTween& tween, ScriptObject* call) {
 }
 
 bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     THCharacter* running = control != nullptr && !character.IsEmpty() ? control->GetCharacter(character) : nullptr;
     if (running == nullptr) return false;
     const TRect size = running->GetAnimationSize();
@@ -349,7 +349,7 @@ void PostScriptEvent(int32_t type, int32_t x, int32_t y, int32_t first, int32_t 
 
 // Scripts' Dialog members: the game control's option display.
 TDialogDisplay* ScriptDialogDisplay() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control != nullptr ? &control->GetDialogDisplay() : nullptr;
 }
 

@@ -9,13 +9,13 @@
 #include "data/store/TTessarlineObject.h"
 #include "data/store/TTypeGroup.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TGameController.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THText.h"
 #include "game/scenes/TextHookNames.h"
+#include "game/services/TGameController.h"
+#include "game/services/TGameServices.h"
 #include "lua/LuaApi.h"
 #include "lua/ObjectUserdata.h"
 #include "lua/ScriptValueLua.h"
@@ -55,8 +55,8 @@ TTween IdleTween() {
     return tween;
 }
 
-TGameControl* Control() {
-    return GetGameControl();
+TGameServices* Control() {
+    return GetGameServices();
 }
 
 class CmdStartAction : public TPlayerCommand<CmdStartAction> {
@@ -146,7 +146,7 @@ public:
     bool Execute() override {
         TTween tween;
         tween.Init(m_ease, m_repeat, m_reverse, m_from, m_to, m_duration > 0 ? m_duration : 1);
-        if (TGameControl* control = Control()) control->AddVariableTween(tween, m_variable);
+        if (TGameServices* control = Control()) control->AddVariableTween(tween, m_variable);
         return true;
     }
 
@@ -186,7 +186,7 @@ public:
         }
         record.object = m_object;
         record.fieldId = m_fieldId;
-        if (TGameControl* control = Control()) control->AddObjectTween(record);
+        if (TGameServices* control = Control()) control->AddObjectTween(record);
         return true;
     }
 
@@ -263,7 +263,7 @@ public:
         return Execute();
     }
     bool Execute() override {
-        TGameControl* control = Control();
+        TGameServices* control = Control();
         switch (m_kind) {
         case kAnimationStarted:
             SetAnimationStartedHandler(m_handler);
@@ -320,7 +320,7 @@ public:
         return Execute();
     }
     bool Execute() override {
-        TGameControl* control = Control();
+        TGameServices* control = Control();
         if (!control) return true;
         switch (m_kind) {
         case kMainLoop:
@@ -369,7 +369,7 @@ public:
             SetTextPositionHookName(m_function);
             break;
         case 1:
-            if (TGameControl* control = Control())
+            if (TGameServices* control = Control())
                 control->GetObjectUnderCursor().SetActionTextHook(m_function);
             break;
         case 2:
@@ -534,7 +534,7 @@ public:
         default:
             break;
         }
-        if (TGameControl* control = Control()) {
+        if (TGameServices* control = Control()) {
             if (kind == kAxisMouseMove)
                 control->GetGameController().SetCursorVelocityFromStick(position, threshold, acceleration);
             else
@@ -616,7 +616,7 @@ void StartFieldTweens(lua_State* L, const TTesObjRef& object, const TTween& sett
         record.object = object;
         record.fieldId = fieldId;
         if (FieldTween(object, fieldId, isPoint, number, point, record))
-            if (TGameControl* control = Control()) control->AddObjectTween(record);
+            if (TGameServices* control = Control()) control->AddObjectTween(record);
         lua_pop(L, 1);
     }
 }

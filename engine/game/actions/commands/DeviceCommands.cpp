@@ -4,9 +4,9 @@
 #include "game/actions/commands/PlayerCommand.h"
 #include "game/actions/commands/SoundGain.h"
 
-#include "game/control/TGameClientSDK.h"
-#include "game/control/TGameControl.h"
-#include "game/control/TGameController.h"
+#include "game/services/TGameClientSDK.h"
+#include "game/services/TGameController.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/wxFileName.h"
@@ -20,12 +20,12 @@
 namespace {
 
 TSoundFFMPEG* CommandSound() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control ? control->GetSound() : nullptr;
 }
 
 TGameController* CommandPads() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control ? &control->GetGameController() : nullptr;
 }
 

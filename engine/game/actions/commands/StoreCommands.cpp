@@ -3,15 +3,15 @@
 
 #include "game/actions/commands/PlayerCommand.h"
 
-#include "game/control/TGameClientSDK.h"
-#include "game/control/TGameControl.h"
+#include "game/services/TGameClientSDK.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 
 namespace {
 
 TGameClientSDK* StoreClients() {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     return control ? control->GetGameClientSDK() : nullptr;
 }
 

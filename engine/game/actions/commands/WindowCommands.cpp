@@ -6,10 +6,8 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/GameWindow.h"
-#include "game/control/PlayerState.h"
-#include "game/control/TGameClientSDK.h"
-#include "game/control/TGameControl.h"
+#include "game/services/TGameClientSDK.h"
+#include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Languages.h"
 #include "platform/Log.h"
@@ -36,7 +34,9 @@ public:
         return Execute();
     }
     bool Execute() override {
-        if (!m_title.IsEmpty() && GameWindow) SDL_SetWindowTitle(GameWindow, m_title.ToUtf8().c_str());
+        const TGameServices* control = GetGameServices();
+        SDL_Window* window = control != nullptr ? control->GetWindow() : nullptr;
+        if (!m_title.IsEmpty() && window) SDL_SetWindowTitle(window, m_title.ToUtf8().c_str());
         return true;
     }
 
@@ -113,7 +113,7 @@ public:
     static constexpr const char* kName = "getCursorPos";
     bool Run() override { return Execute(); }
     bool Execute() override {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         ReturnPoint(control ? control->GetMousePosition() : wxPoint(0, 0));
         return true;
     }
@@ -245,7 +245,7 @@ public:
         return false;
     }
     bool Execute() override {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         const TGameClientSDK* clients = control ? control->GetGameClientSDK() : nullptr;
         const bool galaxy = clients && clients->galaxy.IsInitialized();
         switch (m_property) {
@@ -269,7 +269,7 @@ public:
             ReturnString(SystemLanguage(true));
             break;
         case kDisplayResolution: {
-            const TViewport& viewport = PlayerState().viewport;
+            const TViewport viewport = control != nullptr ? control->GetViewport() : TViewport();
             ReturnRect(TRect(viewport.x, viewport.y, viewport.width, viewport.height));
             break;
         }
@@ -294,7 +294,7 @@ public:
     }
     // The game folder bounds the path (SwitchGame refuses a way out).
     bool Execute() override {
-        TGameControl* control = GetGameControl();
+        TGameServices* control = GetGameServices();
         return control && control->SwitchGame(m_path, true);
     }
 
@@ -342,11 +342,11 @@ wxPoint GameToWindowPosition(const wxPoint& position, const wxPoint& resolution,
 }
 
 void MoveCursorTo(const wxPoint& position) {
-    TGameControl* control = GetGameControl();
+    TGameServices* control = GetGameServices();
     if (!control || !control->GetGame()) return;
     const wxPoint resolution = control->GetGame()->GetGameObject().GetPoint(xn::GameWindowResolution);
-    const wxPoint window = GameToWindowPosition(position, resolution, PlayerState().viewport);
-    if (GameWindow) SDL_WarpMouseInWindow(GameWindow, window.x, window.y);
+    const wxPoint window = GameToWindowPosition(position, resolution, control->GetViewport());
+    if (SDL_Window* gameWindow = control->GetWindow()) SDL_WarpMouseInWindow(gameWindow, window.x, window.y);
     SDL_Event event;
     std::memset(&event, 0, sizeof(event));
     event.type = SDL_MOUSEMOTION;

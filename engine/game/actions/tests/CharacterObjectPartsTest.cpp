@@ -5,10 +5,10 @@
 
 #include "data/schema/TSCharacter.h"
 #include "game/control/TSceneControl.h"
-#include "game/control/TweenLists.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "game/services/TweenLists.h"
 #include "text/TextLanguages.h"
 
 namespace {

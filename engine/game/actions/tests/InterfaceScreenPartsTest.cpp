@@ -3,9 +3,9 @@
 
 #include "game/actions/tests/ActionTestFixture.h"
 
-#include "game/control/TweenLists.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
+#include "game/services/TweenLists.h"
 
 namespace {
 

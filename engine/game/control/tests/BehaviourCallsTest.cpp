@@ -2,7 +2,7 @@
 // and that a walk stays linear in the list's length when the calls leave
 // the list alone or each takes itself out.
 
-#include "game/control/BehaviourCalls.h"
+#include "game/services/BehaviourCalls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "game/control/PadHaptics.h"
-#include "game/control/TGameController.h"
+#include "game/services/PadHaptics.h"
+#include "game/services/TGameController.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "game/control/PlayerState.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/TGameServices.h"
 #include "platform/tests/LogCapture.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/TTexturePage.h"
@@ -276,7 +277,22 @@ TEST(FailedSwitch, TheFrameLoopEndsWithStatus255) {
     EXPECT_FALSE(state.running);
     EXPECT_EQ(state.exitStatus, 255);
     EXPECT_EQ(GetGameControl(), nullptr);
+    EXPECT_EQ(GetGameServices(), nullptr);
     std::filesystem::current_path(cwd);
+}
+
+// The game's parts find the control through its services from its start to
+// its end, with the player's viewport; none are left behind.
+TEST_F(GameControlTest, TheGameControlServesTheGamesPartsWhileItLives) {
+    ASSERT_EQ(GetGameServices(), static_cast<TGameServices*>(control.get()));
+    const TViewport kept = PlayerState().viewport;
+    PlayerState().viewport = TViewport{0, 60, 1920, 1080};
+    const TViewport seen = GetGameServices()->GetViewport();
+    PlayerState().viewport = kept;
+    EXPECT_EQ(seen.y, 60);
+    EXPECT_EQ(seen.width, 1920);
+    control.reset();
+    EXPECT_EQ(GetGameServices(), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The pad stick's walk of the current character, as the frame pump applies it.
 
 #include "game/control/FramePump.h"
-#include "game/control/TGameController.h"
 #include "game/control/tests/InteractionFixture.h"
+#include "game/services/TGameController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/control/TSteamSDK.h"
+#include "game/services/TSteamSDK.h"
 
 #include "platform/DynamicLibrary.h"
 #include "platform/tests/LogCapture.h"

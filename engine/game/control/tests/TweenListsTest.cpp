@@ -1,7 +1,7 @@
 // The tween and timer lists on their own: the replacement rule of variable
 // tweens, and the walk of a list whose records' calls change the lists.
 
-#include "game/control/TweenLists.h"
+#include "game/services/TweenLists.h"
 
 #include "orlin/codegen/ScriptObjects.h"
 

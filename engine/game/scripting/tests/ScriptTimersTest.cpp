@@ -3,16 +3,16 @@
 // has passed, a tween with every value until its end. The lists own the
 // function value until then, so the script's frame may be long gone.
 
-#include "game/control/TweenLists.h"
-#include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptTimers.h"
-#include "orlin/codegen/ScriptClassTable.h"
-#include "orlin/codegen/ScriptInterpretation.h"
-#include "orlin/codegen/ScriptObjects.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
+#include "game/services/TweenLists.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "platform/tests/LogCapture.h"
 #include "tween/Easing.h"
 

@@ -2,7 +2,7 @@
 // in memory and records what the player asks of it. Built in variants that
 // lack the callback-run entry or report no connection.
 
-#include "game/control/StoreClientApi.h"
+#include "game/services/StoreClientApi.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
-#include "game/control/TGameController.h"
+#include "game/services/TGameController.h"
 
-#include "game/control/PadHaptics.h"
+#include "game/services/PadHaptics.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 

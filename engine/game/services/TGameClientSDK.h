@@ -4,7 +4,7 @@
 // GOG Galaxy, whose library this player does not bind (it reports itself not
 // initialised and every operation gives its not-available result).
 
-#include "game/control/TSteamSDK.h"
+#include "game/services/TSteamSDK.h"
 
 #include <cstdint>
 

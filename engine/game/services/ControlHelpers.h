@@ -1,6 +1,6 @@
 #pragma once
 
-// Small helpers the game control's sources share.
+// Small helpers the running game's sources share.
 
 #include "data/store/TTesObjRef.h"
 #include "platform/Log.h"

@@ -1,4 +1,4 @@
-#include "game/control/PadHaptics.h"
+#include "game/services/PadHaptics.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/control/TweenLists.h"
+#include "game/services/TweenLists.h"
 
 #include "data/store/FieldValue.h"
 #include "lua/LuaFrameCalls.h"

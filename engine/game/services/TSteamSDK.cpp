@@ -1,6 +1,6 @@
-#include "game/control/TSteamSDK.h"
+#include "game/services/TSteamSDK.h"
 
-#include "game/control/StoreClientApi.h"
+#include "game/services/StoreClientApi.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"

@@ -1,0 +1,13 @@
+#include "game/services/TGameServices.h"
+
+namespace {
+TGameServices* services = nullptr;
+} // namespace
+
+TGameServices* GetGameServices() {
+    return services;
+}
+
+void SetGameServices(TGameServices* running) {
+    services = running;
+}
