@@ -269,6 +269,8 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
         const std::string path = KeepShot(last, "failed-wait-" + std::to_string(getpid()));
         if (!path.empty()) std::fprintf(stderr, "the last capture of that wait: %s\n", path.c_str());
     }
+    if (!held && last.rgb.empty())
+        std::fprintf(stderr, "no capture in that wait: %s\n", playertest::DescribeWindowTitled(kTitle).c_str());
     return held;
 }
 

@@ -226,6 +226,20 @@ bool ExposeWindowTitled(const std::string& title) {
     });
 }
 
+std::string DescribeWindowTitled(const std::string& title) {
+    std::string described = "no window titled \"" + title + "\"";
+    WithWindowTitled(title, [&described](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return false;
+        const char* state = attributes.map_state == IsViewable ? "viewable"
+                            : attributes.map_state == IsUnviewable ? "unviewable" : "unmapped";
+        described = "its window " + std::to_string(attributes.width) + "x" + std::to_string(attributes.height) + "+" +
+                    std::to_string(attributes.x) + "+" + std::to_string(attributes.y) + ", " + state;
+        return true;
+    });
+    return described;
+}
+
 bool PointInWindowTitled(const std::string& title, int x, int y) {
     return WithWindowTitled(title, [x, y](Display* display, Window window) {
         PutOnTop(display, window, true);

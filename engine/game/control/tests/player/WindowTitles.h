@@ -42,6 +42,10 @@ bool RightClickInWindowTitled(const std::string& title, double x, double y);
 // when it loses what a window showed.
 bool ExposeWindowTitled(const std::string& title);
 
+// For a failed wait's message: whether a window with the title exists, and
+// its size, place and map state.
+std::string DescribeWindowTitled(const std::string& title);
+
 // Moves the window with the title to the top left corner, raised and with the
 // input focus, then the pointer into it, at a point in its pixels; false when
 // there is no such window.
