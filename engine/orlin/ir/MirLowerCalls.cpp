@@ -186,9 +186,8 @@ void Lowering::Return(const MIR_insn* insn) {
         cc.ret(In(insn->ops[0]));
         return;
     }
-    x86::Gp v = NewGp();
-    IntoNormalized(v, insn->ops[0], type);
-    cc.ret(v);
+    IntoNormalized(Scratch(), insn->ops[0], type);
+    cc.ret(Scratch());
 }
 
 // A return of nothing that matters, after a call that never comes back
@@ -203,9 +202,8 @@ void Lowering::ReturnUnreached() {
         cc.xorps(v, v);
         cc.ret(v);
     } else {
-        x86::Gp v = NewGp();
-        cc.xor_(v.r32(), v.r32());
-        cc.ret(v);
+        cc.xor_(Scratch().r32(), Scratch().r32());
+        cc.ret(Scratch());
     }
 }
 

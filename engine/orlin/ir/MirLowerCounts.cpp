@@ -17,26 +17,37 @@ bool Lowering::CallsEntry(const MIR_insn* insn, const void* entry) {
     return proto->res_types.empty() && proto->args.size() == 1;
 }
 
-// The start of the object v points into, v not null.
+namespace {
+
+// Zero words that stand in for a missing table's record and a missing
+// record's offset field: the loads below read them instead of branching
+// around, so an add or a drop of a reference is one block, not four, for
+// the register allocator.
+constexpr uint64_t kNoRecordWords[8] = {};
+
+} // namespace
+
+// The start of the object v points into, v not null: one register holds
+// the table, then the record, then the offset, then the start.
 x86::Gp Lowering::ObjectStart(const x86::Gp& v) {
     const TMirCountedObjects& objects = MirCountedObjects();
-    x86::Gp record = NewGp(), offset = NewGp(), start = NewGp();
-    Label none = cc.newLabel(), done = cc.newLabel();
-    cc.xor_(offset.r32(), offset.r32());
-    cc.mov(record, x86::qword_ptr(v));
-    cc.test(record, record);
-    cc.jz(none);
-    cc.mov(record, x86::qword_ptr(record, -8));
-    cc.test(record, record);
-    cc.jz(none);
-    cc.mov(offset.r32(), x86::dword_ptr(record, objects.recordOffsetField));
-    cc.cmp(offset.r32(), objects.offsetLimit);
-    cc.jb(done);
-    cc.bind(none);
-    cc.xor_(offset.r32(), offset.r32());
-    cc.bind(done);
-    cc.mov(start, v);
-    cc.sub(start, offset);
+    const int32_t field = objects.recordOffsetField;
+    if (field < 0 || field + 4 > static_cast<int32_t>(sizeof kNoRecordWords) - 8)
+        Fail("reference counts with a record's offset field out of reach");
+    x86::Gp start = NewGp(), none = NewGp();
+    cc.mov(none, Imm(reinterpret_cast<int64_t>(&kNoRecordWords[1])));
+    cc.mov(start, x86::qword_ptr(v));
+    cc.test(start, start);
+    cc.cmovz(start, none);
+    cc.mov(start, x86::qword_ptr(start, -8));
+    cc.test(start, start);
+    cc.cmovz(start, none);
+    cc.mov(start.r32(), x86::dword_ptr(start, field));
+    cc.xor_(none.r32(), none.r32());
+    cc.cmp(start.r32(), objects.offsetLimit);
+    cc.cmovae(start.r32(), none.r32());
+    cc.neg(start);
+    cc.add(start, v);
     return start;
 }
 
@@ -64,10 +75,16 @@ void Lowering::InlineRelease(const MIR_insn* insn) {
     x86::Gp old = NewGp();
     cc.mov(old, -1);
     cc.lock().xadd(x86::qword_ptr(start, objects.countOffset), old);
-    x86::Gp strong = NewGp();
-    cc.mov(strong, objects.strongMask);
-    cc.and_(strong, old);
-    cc.cmp(strong, 1);
+    // Strong references in the low half are compared there, without a
+    // register for the mask.
+    if (objects.strongMask == 0xffffffffu) {
+        cc.cmp(old.r32(), 1);
+    } else {
+        x86::Gp strong = NewGp();
+        cc.mov(strong, objects.strongMask);
+        cc.and_(strong, old);
+        cc.cmp(strong, 1);
+    }
     cc.jne(skip);
     FuncSignatureBuilder signature(CallConvId::kHost);
     signature.setRet(TypeId::kVoid);

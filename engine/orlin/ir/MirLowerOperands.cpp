@@ -19,6 +19,14 @@ x86::Xmm Lowering::NewXmm(bool dbl) {
     return reg;
 }
 
+// One register for values the next instruction alone reads: a virtual
+// register each made asmjit's liveness and assignment checks grow with
+// every store of a wide constant.
+const x86::Gp& Lowering::Scratch() {
+    if (!scratch.isValid()) scratch = NewGp();
+    return scratch;
+}
+
 bool Lowering::Reads(const MIR_op_t* op, MIR_reg_t reg) {
     if (!op) return false;
     if (op->mode == MIR_OP_REG) return op->u.reg == reg;
@@ -268,7 +276,14 @@ void Lowering::Move(const MIR_op_t& dest, const MIR_op_t& source) {
             }
         }
     }
-    Out(dest, In(source));
+    if (source.mode == MIR_OP_REG) {
+        Out(dest, Gp(source.u.reg));
+        return;
+    }
+    // A loaded value or a wide constant (a frame record's call site) that
+    // only the store reads.
+    Into(Scratch(), source);
+    Out(dest, Scratch());
 }
 
 x86::Xmm Lowering::FIn(const MIR_op_t& op, bool dbl) {

@@ -112,6 +112,9 @@ private:
     // no longer counts as extended.
     std::vector<uint8_t> lowHalf;
 
+    // Made at its first use by Scratch().
+    x86::Gp scratch;
+
     static bool IsNarrowType(MIR_type_t type);
 
     bool ReadsLowHalf(const MIR_insn* insn, size_t o) const;
@@ -131,6 +134,8 @@ private:
     x86::Gp NewGp();
 
     x86::Xmm NewXmm(bool dbl);
+
+    const x86::Gp& Scratch();
 
     static bool IsImmediate(const MIR_op_t& op) { return op.mode == MIR_OP_INT || op.mode == MIR_OP_UINT; }
 

@@ -4,6 +4,7 @@
 // ranges and the generator's errors.
 
 #include "MirTestSupport.h"
+#include "orlin/ir/MirCountedObjects.h"
 
 #include <sys/resource.h>
 
@@ -651,6 +652,114 @@ TEST_F(MirGenTest, AnInterfaceEntryHandsTheFunctionTheObjectsStart) {
     int64_t result = 0;
     into(&result, &object.interfacePart);
     EXPECT_EQ(result, 40);
+}
+
+namespace {
+
+// The runtime's counted objects as the interpreter's calls reach them:
+// word 0 a table whose word before it is a record with the sub-object's
+// offset at 4, counted below 100; the count at 8 of the object's start.
+char* CountedStart(void* p) {
+    auto* const* table = *static_cast<void* const* const*>(p);
+    if (!table) return static_cast<char*>(p);
+    const auto* record = static_cast<const uint32_t*>(table[-1]);
+    if (!record || record[1] >= 100) return static_cast<char*>(p);
+    return static_cast<char*>(p) - record[1];
+}
+
+std::vector<void*>& LastReleased() {
+    static std::vector<void*> released;
+    return released;
+}
+
+void TestAddRef(void* p) {
+    if (p) ++*reinterpret_cast<int64_t*>(CountedStart(p) + 8);
+}
+
+void TestReleaseLast(void* start) {
+    LastReleased().push_back(start);
+}
+
+void TestRelease(void* p) {
+    if (!p) return;
+    char* start = CountedStart(p);
+    const int64_t old = (*reinterpret_cast<int64_t*>(start + 8))--;
+    if ((old & 0xffffffff) == 1) TestReleaseLast(start);
+}
+
+} // namespace
+
+// Machine code adds and drops references inline and the interpreter calls
+// the entries: both find the same start for an object without a table, a
+// table without a record, an offset beyond the limit and a sub-object, and
+// only the drop of the last strong reference reaches the runtime.
+TEST_F(MirGenTest, InlineReferenceCountsFindTheObjectsStartAsTheEntriesDo) {
+    const TMirCountedObjects before = MirCountedObjects();
+    TMirCountedObjects objects;
+    objects.addRef = reinterpret_cast<void*>(&TestAddRef);
+    objects.release = reinterpret_cast<void*>(&TestRelease);
+    objects.releaseLast = reinterpret_cast<void*>(&TestReleaseLast);
+    MirSetCountedObjects(objects);
+    Natives()["test_addref"] = objects.addRef;
+    Natives()["test_release"] = objects.release;
+    Module("counts");
+    MIR_item_t proto = Proto("p_count", {}, {{MIR_T_P, "p"}});
+    MIR_item_t addRef = MIR_new_import(ctx, "test_addref"), release = MIR_new_import(ctx, "test_release");
+    // Two references added and one dropped; then one dropped.
+    MIR_item_t hold = Func("hold_twice", {MIR_T_I64}, {{MIR_T_P, "p"}});
+    Emit(hold, MIR_CALL, {Ref(proto), Ref(addRef), R(1)});
+    Emit(hold, MIR_CALL, {Ref(proto), Ref(addRef), R(1)});
+    Emit(hold, MIR_CALL, {Ref(proto), Ref(release), R(1)});
+    Ret(hold, {I(7)});
+    End();
+    MIR_item_t drop = Func("drop_once", {MIR_T_I64}, {{MIR_T_P, "p"}});
+    Emit(drop, MIR_CALL, {Ref(proto), Ref(release), R(1)});
+    Ret(drop, {I(9)});
+    End();
+    Link();
+    struct Counted {
+        void* table;
+        int64_t count;
+    };
+    // A record's words: unused, then the offset.
+    const uint32_t insideRecord[2] = {0, 16}, beyondRecord[2] = {0, 100};
+    void* const noRecordTable[2] = {nullptr, nullptr};
+    void* const insideTable[2] = {const_cast<uint32_t*>(insideRecord), nullptr};
+    void* const beyondTable[2] = {const_cast<uint32_t*>(beyondRecord), nullptr};
+    struct Holder {
+        Counted start;
+        Counted part; // at 16
+    };
+    const struct {
+        const char* what;
+        void* const* table; // the word after the record's
+        bool sub;           // the reference points at the part at 16
+    } cases[] = {{"no table", nullptr, false},
+                 {"no record", &noRecordTable[1], false},
+                 {"offset beyond the limit", &beyondTable[1], false},
+                 {"a sub-object", &insideTable[1], true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Holder object{{nullptr, 1}, {nullptr, 1}};
+        Counted& referenced = c.sub ? object.part : object.start;
+        referenced.table = const_cast<void*>(static_cast<const void*>(c.table));
+        LastReleased().clear();
+        EXPECT_EQ(RunInt(hold, {reinterpret_cast<int64_t>(&referenced)}), 7);
+        EXPECT_EQ(object.start.count, 2);
+        EXPECT_EQ(object.part.count, 1);
+        EXPECT_EQ(RunInt(drop, {reinterpret_cast<int64_t>(&referenced)}), 9);
+        EXPECT_TRUE(LastReleased().empty());
+        EXPECT_EQ(RunInt(drop, {reinterpret_cast<int64_t>(&referenced)}), 9);
+        EXPECT_EQ(object.start.count, 0);
+        ASSERT_EQ(LastReleased().size(), 1u);
+        EXPECT_EQ(LastReleased()[0], static_cast<void*>(&object.start));
+    }
+    // A null reference counts nothing.
+    LastReleased().clear();
+    EXPECT_EQ(RunInt(hold, {0}), 7);
+    EXPECT_EQ(RunInt(drop, {0}), 9);
+    EXPECT_TRUE(LastReleased().empty());
+    MirSetCountedObjects(before);
 }
 
 TEST_F(MirGenTest, GeneratedCodeCallsTheFunctionsOfItsBatchAndOfEarlierOnes) {
