@@ -5,6 +5,8 @@
 // frame (the editor does so itself, other programs through the probe loaded
 // with LD_PRELOAD). Ended with SIGTERM.
 
+#include "ChildEnvironment.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace first_frame_run {
 
@@ -45,12 +45,7 @@ inline bool RunToFirstFrame(TRunning& run, std::vector<std::string> argv, const 
     variables.push_back("TES_FIRST_FRAME_FD=" + std::to_string(ends[1]));
     variables.push_back("SDL_AUDIODRIVER=dummy");
     variables.push_back("TESSARLINE_NO_MESSAGE_BOX=1");
-    std::vector<char*> env;
-    for (std::string& variable : variables)
-        env.push_back(variable.data());
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.push_back(nullptr);
+    std::vector<char*> env = ChildEnvironment(variables);
     std::vector<char*> args;
     for (std::string& arg : argv)
         args.push_back(arg.data());

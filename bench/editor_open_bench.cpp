@@ -9,6 +9,7 @@
 // a user waits for. Median of interleaved rounds (goal: at most 1.25 times
 // the plain load).
 
+#include "ChildEnvironment.h"
 #include "PairedBench.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -39,8 +40,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -76,11 +75,20 @@ public:
     int64_t count = 0;
 };
 
+// The projects of this run (some 80 MB each), gone when it ends.
+struct TProjectFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("editor-open-" + std::to_string(getpid()));
+    TProjectFolder() { std::filesystem::create_directories(path); }
+    ~TProjectFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::filesystem::path ProjectFolder() {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("editor-open-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    return folder;
+    static const TProjectFolder folder;
+    return folder.path;
 }
 
 // Copies of the demo's "Path", each with the name text it owns, beside it in
@@ -265,12 +273,7 @@ double ColdRound(const std::string& side, const std::string& path, const TShape&
         std::string(kColdSide) + "=" + side, std::string(kColdFile) + "=" + path,
         std::string(kColdShape) + "=" + (shape.table == eTexts ? "texts" : "objects"),
         std::string(kColdResult) + "=" + result};
-    std::vector<char*> env;
-    for (std::string& variable : variables)
-        env.push_back(variable.data());
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.push_back(nullptr);
+    std::vector<char*> env = ChildEnvironment(variables);
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--benchmark_filter=^BM_ColdOpenRound/";
     char* args[] = {program.data(), filter.data(), nullptr};

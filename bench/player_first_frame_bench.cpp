@@ -10,6 +10,7 @@
 // the script compiler and loading the built-in library, timed in a fresh
 // child process each (it happens once per process).
 
+#include "ChildEnvironment.h"
 #include "FirstFrameRun.h"
 #include "PairedBench.h"
 #include "orlin/library/LibraryUnits.h"
@@ -27,8 +28,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -93,12 +92,8 @@ BENCHMARK(BM_PlayerScriptStartUpChild)->Iterations(1);
 double ScriptStartUpMs() {
     int ends[2];
     if (pipe(ends) != 0) return -1;
-    std::vector<std::string> variables;
-    for (char** at = environ; *at != nullptr; ++at) variables.emplace_back(*at);
-    variables.push_back("TES_SCRIPT_START_UP_FD=" + std::to_string(ends[1]));
-    std::vector<char*> env;
-    for (std::string& variable : variables) env.push_back(variable.data());
-    env.push_back(nullptr);
+    std::vector<std::string> variables = {"TES_SCRIPT_START_UP_FD=" + std::to_string(ends[1])};
+    std::vector<char*> env = ChildEnvironment(variables);
     char self[] = "/proc/self/exe";
     char filter[] = "--benchmark_filter=^BM_PlayerScriptStartUpChild";
     char* argv[] = {self, filter, nullptr};

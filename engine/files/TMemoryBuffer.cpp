@@ -1,6 +1,7 @@
 #include "files/TMemoryBuffer.h"
 
 #include "files/PasswordScrambler.h"
+#include "platform/LargeBlock.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -17,10 +18,39 @@ namespace {
 // Appends grow by this margin so a loop of small appends reallocates rarely.
 constexpr uint64_t kBufferGrowthMargin = 4 * 1024 * 1024;
 
+// From this size on the storage is a block of its own (LargeBlock.h): the C
+// library maps such a size afresh anyway whenever its heap has no room for
+// it, with a fault per 4 KiB page: a 77 MB project text read on the editor's
+// loading worker took 19,000 of them, a quarter of the whole open.
+constexpr uint64_t kMappedStorageFrom = uint64_t{32} << 20;
+
+// Decided by the size alone, so the storage is freed the way it was made.
+bool IsMappedStorage(uint64_t capacity) {
+    return capacity >= kMappedStorageFrom && LargeBlocksHugePaged();
+}
+
+uint8_t* TryNewStorage(uint64_t n) {
+    return IsMappedStorage(n) ? AllocateLargeBlock(n) : new (std::nothrow) uint8_t[n];
+}
+
+uint8_t* NewStorage(uint64_t n) {
+    if (!IsMappedStorage(n)) return new uint8_t[n];
+    uint8_t* block = AllocateLargeBlock(n);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
+void FreeStorage(uint8_t* data, uint64_t capacity) {
+    if (IsMappedStorage(capacity))
+        FreeLargeBlock(data, capacity);
+    else
+        delete[] data;
+}
+
 } // namespace
 
 TMemoryBuffer::~TMemoryBuffer() {
-    delete[] m_data;
+    FreeStorage(m_data, m_capacity);
 }
 
 TMemoryBuffer::TMemoryBuffer(TMemoryBuffer&& other) noexcept
@@ -29,7 +59,7 @@ TMemoryBuffer::TMemoryBuffer(TMemoryBuffer&& other) noexcept
 
 TMemoryBuffer& TMemoryBuffer::operator=(TMemoryBuffer&& other) noexcept {
     if (this != &other) {
-        delete[] m_data;
+        FreeStorage(m_data, m_capacity);
         m_data = std::exchange(other.m_data, nullptr);
         m_length = std::exchange(other.m_length, 0);
         m_capacity = std::exchange(other.m_capacity, 0);
@@ -38,7 +68,7 @@ TMemoryBuffer& TMemoryBuffer::operator=(TMemoryBuffer&& other) noexcept {
 }
 
 void TMemoryBuffer::ReplaceStorage(uint8_t* data, uint64_t length, uint64_t capacity) {
-    delete[] m_data;
+    FreeStorage(m_data, m_capacity);
     m_data = data;
     m_length = length;
     m_capacity = capacity;
@@ -49,7 +79,7 @@ void TMemoryBuffer::Clear() {
 }
 
 void TMemoryBuffer::Allocate(uint64_t n) {
-    if (m_capacity < n || m_data == nullptr) ReplaceStorage(new uint8_t[n], 0, n);
+    if (m_capacity < n || m_data == nullptr) ReplaceStorage(NewStorage(n), 0, n);
 }
 
 void TMemoryBuffer::Prepare(uint64_t n) {
@@ -59,9 +89,10 @@ void TMemoryBuffer::Prepare(uint64_t n) {
 
 bool TMemoryBuffer::TryPrepare(uint64_t n) {
     if (m_capacity < n || m_data == nullptr) {
-        auto* data = new (std::nothrow) uint8_t[n > 0 ? n : 1];
+        const uint64_t room = n > 0 ? n : 1;
+        auto* data = TryNewStorage(room);
         if (data == nullptr) return false;
-        ReplaceStorage(data, 0, n > 0 ? n : 1);
+        ReplaceStorage(data, 0, room);
     }
     m_length = 0;
     return true;
@@ -75,11 +106,11 @@ bool TMemoryBuffer::SetSize(uint64_t n) {
 
 void TMemoryBuffer::Reserve(uint64_t n) {
     if (m_capacity < n) {
-        auto* data = new uint8_t[n];
+        auto* data = NewStorage(n);
         if (m_length > 0) std::memcpy(data, m_data, m_length);
         ReplaceStorage(data, m_length, n);
     } else if (m_data == nullptr) {
-        ReplaceStorage(new uint8_t[n], m_length, n);
+        ReplaceStorage(NewStorage(n), m_length, n);
     }
 }
 
@@ -91,7 +122,7 @@ void TMemoryBuffer::GrowFor(uint64_t k, bool smallAppend) {
     // At least doubled: a loop of large appends (chunks of a project text)
     // copies what it holds a few times, not once per append.
     const uint64_t size = std::max(m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin, m_capacity * 2);
-    auto* data = new uint8_t[size];
+    auto* data = NewStorage(size);
     if (m_length > 0) std::memcpy(data, m_data, m_length);
     ReplaceStorage(data, m_length, size);
 }
@@ -163,14 +194,14 @@ bool TMemoryBuffer::Compress() {
         return false;
     }
     const uint64_t capacity = static_cast<uint32_t>(static_cast<double>(m_length) * 1.001) + uint64_t{12};
-    auto* dest = new uint8_t[capacity];
+    auto* dest = NewStorage(capacity);
     uLongf destLen = static_cast<uLongf>(capacity);
     const Bytef* source = m_data != nullptr ? m_data : reinterpret_cast<const Bytef*>("");
     if (compress(dest, &destLen, source, static_cast<uLong>(m_length)) != Z_OK) {
         if (GetLogLevel() >= 0)
             Log(0, L"TMemoryBuffer::Compress failed (srclen: %d, destlen: %d)", static_cast<int>(m_length),
                 static_cast<int>(destLen));
-        delete[] dest;
+        FreeStorage(dest, capacity);
         return false;
     }
     ReplaceStorage(dest, destLen, capacity);
@@ -198,14 +229,14 @@ int64_t InflateBufferInto(const uint8_t* source, uint64_t sourceLen, uint8_t* de
 
 bool TMemoryBuffer::Decompress(uint64_t n) {
     const uint64_t room = n > 0 ? n : 1;
-    auto* dest = PlausibleInflatedSize(m_length, n) ? new (std::nothrow) uint8_t[room] : nullptr;
+    auto* dest = PlausibleInflatedSize(m_length, n) ? TryNewStorage(room) : nullptr;
     const int64_t inflated = dest != nullptr ? InflateBufferInto(m_data, m_length, dest, n) : -1;
     if (inflated < 0) {
         // The message is spelled so in every log the system has written.
         if (GetLogLevel() >= 0)
             Log(0, L"TMemoryBuffer::Deompress failed (srclen: %d, destlen: %d)", static_cast<int>(m_length),
                 static_cast<int>(n));
-        delete[] dest;
+        FreeStorage(dest, room);
         return false;
     }
     ReplaceStorage(dest, static_cast<uint64_t>(inflated), room);

@@ -131,14 +131,8 @@ int RunEditor(int argc, char** argv) {
     const wxString startDirectory = GetCwd();
     // The editor's own data needs no window: it is read on a worker while
     // the window, its context and the renderer start, which is most of the
-    // start's time. The script library needs no project either: read after
-    // the data, it is ready for the first load's compilation instead of
-    // holding up the opened project's first frame. Nothing here touches the
-    // data or the script tables before the join.
-    std::thread reading([] {
-        ReadEditorData();
-        LoadScriptLibrary();
-    });
+    // start's time. Nothing here touches the data before the join.
+    std::thread reading([] { ReadEditorData(); });
     auto* frame = new TMainFrame();
     MainFrame() = frame;
     CurrentWindow() = frame;
@@ -174,6 +168,14 @@ int RunEditor(int argc, char** argv) {
                         [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
         WaitForDataRoot(kQuickOpenMs);
     }
+    // Nothing the first frame shows reads the script library: it is read at
+    // the end of the pass that draws that frame, before any input and before
+    // the opened project's scripts compile. On the start-up worker it took
+    // the processor from the window's start wherever the editor has but one.
+    GetWindowList()->AddPassWatch([] {
+        LoadScriptLibrary();
+        return false;
+    });
     GetWindowList()->RunEventLoop();
     // The search and index threads read the project: they end before it goes.
     StopEditorSearchThreads();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,43 @@ TEST(TMemoryBufferTest, ReserveKeepsContents) {
     buffer.Reserve(kMargin * 2);
     EXPECT_EQ(buffer.GetCapacity(), kMargin * 2);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetData()), 5), "hello");
+}
+
+// Past 32 MiB the storage is a mapped block of its own: growing into it,
+// out of it again, moving it and working in place keep every byte.
+TEST(TMemoryBufferTest, StorageAcrossTheMappedSizeKeepsItsBytes) {
+    constexpr uint64_t kLarge = uint64_t{40} << 20;
+    std::string pattern(1 << 20, '\0');
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<char>('a' + i % 23);
+    TMemoryBuffer grown;
+    while (grown.GetSize() < kLarge)
+        grown.Append(pattern.data(), pattern.size());
+    ASSERT_GE(grown.GetCapacity(), kLarge);
+    grown.AppendByte('!');
+    for (uint64_t at = 0; at + pattern.size() < grown.GetSize(); at += pattern.size())
+        ASSERT_EQ(std::memcmp(grown.GetData() + at, pattern.data(), pattern.size()), 0) << at;
+    EXPECT_EQ(grown.GetData()[kLarge], '!');
+
+    TMemoryBuffer moved(std::move(grown));
+    ASSERT_TRUE(moved.Compress());
+    ASSERT_TRUE(moved.Decompress(kLarge + 1));
+    ASSERT_EQ(moved.GetSize(), kLarge + 1);
+    EXPECT_EQ(std::memcmp(moved.GetData() + kLarge - pattern.size(), pattern.data(), pattern.size()), 0);
+    EXPECT_EQ(moved.GetData()[kLarge], '!');
+
+    TMemoryBuffer reserved;
+    reserved.Append("kept", 4);
+    reserved.Reserve(kLarge);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reserved.GetData()), 4), "kept");
+    reserved = std::move(moved);
+    EXPECT_EQ(reserved.GetData()[kLarge], '!');
+    reserved.Clear();
+    ASSERT_TRUE(reserved.TryPrepare(kLarge));
+    reserved.GetData()[kLarge - 1] = 1;
+    reserved.Prepare(kLarge * 2);
+    EXPECT_EQ(reserved.GetCapacity(), kLarge * 2);
+    reserved.GetData()[kLarge * 2 - 1] = 2;
 }
 
 TEST(TMemoryBufferTest, CompressThenDecompressGivesTheBytesBack) {
