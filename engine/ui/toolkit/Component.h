@@ -11,6 +11,7 @@
 // deletion (DeleteLater, BaseContainer::DeferDelete). UI thread only.
 
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/SkinPath.h"
 #include "ui/toolkit/UiGeometry.h"
 #include "ui/toolkit/UiScale.h"
 
@@ -136,7 +137,10 @@ public:
 
     Container* GetParent() const { return parent; }
     // Changes no list: the caller keeps the children lists consistent.
-    void SetParent(Container* container) { parent = container; }
+    void SetParent(Container* container) {
+        parent = container;
+        SkinPathsMoved();
+    }
     // The parent's hovered, focused or capturing child is this one.
     bool IsHovered() const;
     bool HasFocus() const;
@@ -148,7 +152,11 @@ public:
     void SetCursor(int32_t kind) { cursor = kind; }
     void SetCursorPicture(const CursorPicture& record);
 
-    void SetSkinName(const char* text) { skinName = text; }
+    void SetSkinName(const char* text) {
+        skinName = text;
+        skinPath = nullptr;
+        SkinPathsMoved();
+    }
     const std::string& GetSkinName() const { return skinName; }
     // A second skin name whose rules add to the widget's normal look (the
     // editor's "topbutton", "badge-error"); empty unless set.
@@ -183,6 +191,14 @@ public:
     bool NeedsSkin() const { return skinned != nullptr && !skinResolved; }
     // Called by CssSkinnedObject once it has resolved.
     void MarkSkinResolved() { skinResolved = true; }
+    // The skin path last found (SkinPath.h), null after a new skin name,
+    // and the placing stamp it was found under.
+    const SkinPathNode* RememberedSkinPath() const { return skinPath; }
+    uint64_t RememberedSkinPlacing() const { return skinPathPlacing; }
+    void RememberSkinPath(const SkinPathNode* node, uint64_t placing) {
+        skinPath = node;
+        skinPathPlacing = placing;
+    }
 
     // References held by the root's overlay, closing and to-delete lists.
     void AddRef() { ++refCount; }
@@ -242,4 +258,6 @@ protected:
 
 private:
     int32_t refCount = 1;
+    const SkinPathNode* skinPath = nullptr;
+    uint64_t skinPathPlacing = 0;
 };

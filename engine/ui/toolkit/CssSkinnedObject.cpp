@@ -6,6 +6,7 @@
 #include "tween/Easing.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/SkinPath.h"
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
@@ -206,6 +207,19 @@ void BuildSharedLook(CssStateDeclarations& d) {
     d.font = SkinFontOf(d.face);
 }
 
+// A path is its interned node (SkinPath.h): no key is built per widget.
+struct PathAndClass {
+    const SkinPathNode* path = nullptr;
+    std::string className;
+    bool operator==(const PathAndClass&) const = default;
+};
+
+struct PathAndClassHash {
+    size_t operator()(const PathAndClass& key) const {
+        return std::hash<const void*>()(key.path) ^ (std::hash<std::string>()(key.className) << 1);
+    }
+};
+
 // What the sheet declares for one skin path and class. Widgets of the same
 // path share it: a page of many alike panels matches the rules once per
 // path, not once per widget. A new sheet, or a sheet parsed again, starts
@@ -214,7 +228,7 @@ void BuildSharedLook(CssStateDeclarations& d) {
 struct ResolvedPaths {
     uint64_t generation = 0;
     float scale = 0;
-    std::unordered_map<std::string, std::shared_ptr<const CssStateDeclarations>> byPath;
+    std::unordered_map<PathAndClass, std::shared_ptr<const CssStateDeclarations>, PathAndClassHash> byPath;
 };
 
 ResolvedPaths& ResolvedPathCache() {
@@ -222,20 +236,11 @@ ResolvedPaths& ResolvedPathCache() {
     return cache;
 }
 
-// One buffer serves every lookup: a page resolves thousands of widgets.
-const std::string& ResolvedPathKey(const std::vector<std::string>& names, const std::string& className) {
-    static std::string key;
-    key = className;
-    for (const std::string& name : names) {
-        key += '\x1f';
-        key += name;
-    }
-    return key;
-}
-
 std::shared_ptr<const CssStateDeclarations> MatchDeclarations(std::shared_ptr<CssStyleSheet> sheet,
-                                                              const std::vector<std::string>& names,
+                                                              const SkinPathNode& node,
                                                               const std::string& className) {
+    std::vector<std::string> names;
+    node.CollectNames(names);
     const CssPath path = CssPathOfNames(names);
     auto d = std::make_shared<CssStateDeclarations>();
     d->sheet = std::move(sheet);
@@ -248,7 +253,7 @@ std::shared_ptr<const CssStateDeclarations> MatchDeclarations(std::shared_ptr<Cs
     return d;
 }
 
-std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const std::vector<std::string>& names,
+std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const SkinPathNode& node,
                                                             const std::string& className) {
     std::shared_ptr<CssStyleSheet> sheet = CurrentStyleSheet();
     ResolvedPaths& cache = ResolvedPathCache();
@@ -257,10 +262,11 @@ std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const std::vector<st
         cache.generation = sheet->Generation();
         cache.scale = UiScale();
     }
-    const std::string& key = ResolvedPathKey(names, className);
+    PathAndClass key{&node, className};
     const auto known = cache.byPath.find(key);
     if (known != cache.byPath.end()) return known->second;
-    return cache.byPath.emplace(key, MatchDeclarations(std::move(sheet), names, className)).first->second;
+    return cache.byPath.emplace(std::move(key), MatchDeclarations(std::move(sheet), node, className))
+        .first->second;
 }
 
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
@@ -279,14 +285,9 @@ CssSkinnedObject::~CssSkinnedObject() {
 
 void CssSkinnedObject::ResolveSkin() {
     if (declarations) return;
-    // The root part's name, then the skin names down to this widget. One
-    // list serves every widget: a page resolves thousands of them at once.
-    static std::vector<std::string> names;
-    names.resize(1);
-    names[0] = RootPartName();
-    owner.CollectSkinPath(names);
-    if (names.size() < 2 || names[1] != "basecontainer") return;
-    declarations = DeclarationsFor(names, owner.GetSkinClass());
+    const SkinPathNode& path = SkinPathOf(owner);
+    if (!path.underBaseContainer) return;
+    declarations = DeclarationsFor(path, owner.GetSkinClass());
     if (owner.GetSkinned() == this) owner.MarkSkinResolved();
 
     for (const CssDeclaration* declaration : declarations->normal) {

@@ -19,6 +19,9 @@ struct PostedEntry {
 struct PostedQueue {
     TMutex mutex;
     std::deque<PostedEntry> entries;
+    // The entries' count, written under the mutex: a page's thousands of
+    // widgets mostly go while nothing is queued, and then take no lock.
+    std::atomic<size_t> queued{0};
 };
 
 // Made on first use and never destroyed: handlers destroyed during static
@@ -45,6 +48,7 @@ void PostEvent(EventHandler* target, const Event& event) {
     {
         TMutexLocker lock(&queue.mutex);
         queue.entries.push_back({std::move(clone), target});
+        queue.queued.store(queue.entries.size(), std::memory_order_release);
     }
     if (void (*waker)() = Waker().load()) waker();
 }
@@ -58,6 +62,7 @@ bool DispatchPostedEvents() {
             if (queue.entries.empty()) return delivered;
             entry = std::move(queue.entries.front());
             queue.entries.pop_front();
+            queue.queued.store(queue.entries.size(), std::memory_order_release);
         }
         // The entry is off the queue: a target destroyed in its own delivery
         // cannot free this event a second time.
@@ -67,6 +72,7 @@ bool DispatchPostedEvents() {
 
 EventHandler::~EventHandler() {
     PostedQueue& queue = Queue();
+    if (queue.queued.load(std::memory_order_acquire) == 0) return;
     std::vector<PostedEntry> dropped;
     {
         TMutexLocker lock(&queue.mutex);
@@ -76,6 +82,7 @@ EventHandler::~EventHandler() {
         for (auto it = keep; it != entries.end(); ++it)
             dropped.push_back(std::move(*it));
         entries.erase(keep, entries.end());
+        queue.queued.store(entries.size(), std::memory_order_release);
     }
     // Freed outside the lock: an event's destructor may post.
 }

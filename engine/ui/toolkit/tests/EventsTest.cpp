@@ -151,6 +151,24 @@ TEST_F(PostedEventsTest, DestroyingAHandlerFreesItsQueuedEventsAndKeepsTheOthers
     EXPECT_EQ(CountedEvent::live, 0);
 }
 
+// A handler that goes while nothing is queued takes no lock; the queue's
+// count must follow it emptying and filling again.
+TEST_F(PostedEventsTest, AHandlerGoingAfterTheQueueEmptiedAndFilledAgainStillFreesItsEvents) {
+    std::vector<std::string> delivered;
+    TagRecorder kept(delivered, "kept");
+    PostEvent(&kept, CountedEvent(40, 1));
+    DispatchPostedEvents();
+    { TagRecorder idle(delivered, "idle"); }
+    auto later = std::make_unique<TagRecorder>(delivered, "later");
+    PostEvent(later.get(), CountedEvent(40, 2));
+    PostEvent(&kept, CountedEvent(40, 3));
+    later.reset();
+    EXPECT_EQ(CountedEvent::live, 1);
+    DispatchPostedEvents();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"kept1", "kept3"}));
+    EXPECT_EQ(CountedEvent::live, 0);
+}
+
 TEST_F(PostedEventsTest, HandlerDestroyedInItsOwnDeliveryLosesItsLaterEventsOnly) {
     std::vector<std::string> delivered;
     TagRecorder other(delivered, "other");

@@ -4,8 +4,11 @@
 #include "SkinTestSupport.h"
 
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/SkinPath.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -252,6 +255,52 @@ TEST_F(SkinStateTest, AWidgetMovedBeforeItResolvesTakesItsNewPlacesLook) {
     moved->ResolveSkin();
     EXPECT_EQ(placed->face.color, 0x00ffffffu);
     EXPECT_EQ(moved->face.color, 0x000000ffu);
+}
+
+// A widget remembers the path it found; whatever changes a path after
+// another widget resolved under it (an ancestor renamed or moved, the
+// widget's own new name) is seen by the next widget resolved there.
+TEST_F(SkinStateTest, AChangedPathIsFoundAnewAfterWidgetsResolvedUnderTheOldOne) {
+    struct Case {
+        const char* what;
+        std::function<void(Container& outer, Container& group, SkinnedProbe& next)> change;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"an ancestor renamed",
+         [](Container&, Container& group, SkinnedProbe&) { group.SetSkinName("panel"); }, 0x0000ff00u},
+        {"an ancestor moved to the root",
+         [this](Container& outer, Container& group, SkinnedProbe&) {
+             outer.Detach(&group);
+             root->AddChild(&group);
+         },
+         0x00ffffffu},
+        {"the widget's own new name",
+         [](Container&, Container&, SkinnedProbe& next) { next.SetSkinName("checkbox"); }, 0x00ff0000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadSkinText(
+            skin, folder,
+            "button { color: #fff; } dialog group button { color: #f00; } panel button { color: #0f0; } "
+            "dialog group checkbox { color: #00f; }");
+        auto* outer = new Container("dialog");
+        auto* group = new Container("group");
+        auto* first = new SkinnedProbe("button");
+        root->AddChild(outer);
+        outer->AddChild(group);
+        group->AddChild(first);
+        first->ResolveSkin();
+        EXPECT_EQ(first->face.color, 0x000000ffu);
+        auto* next = new SkinnedProbe("button");
+        group->AddChild(next);
+        EXPECT_EQ(SkinPathOf(*next).parent, &SkinPathOf(*group)) << "remembered before the change";
+        c.change(*outer, *group, *next);
+        next->ResolveSkin();
+        EXPECT_EQ(next->face.color, c.color);
+        EXPECT_EQ(first->face.color, 0x000000ffu) << "a resolved widget keeps its look";
+        root.reset(new BaseContainer);
+    }
 }
 
 TEST_F(SkinStateTest, AWidgetLaidOutBeforeItHangsBelowTheRootResolvesOnceItDoes) {
