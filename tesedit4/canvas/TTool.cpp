@@ -125,3 +125,28 @@ bool TTool::TakeOwnEcho() {
     ignoreNextChange = false;
     return true;
 }
+
+void TTool::BeginDrag(const wxPoint& press) {
+    dragActive = true;
+    dragMoved = false;
+    dragPress = press;
+}
+
+void TTool::PreviewDrag(const wxPoint& pointer) {
+    if (!dragActive) return;
+    ShowDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
+    dragMoved = true;
+}
+
+void TTool::EndDrag(const wxPoint& pointer) {
+    const bool moved = dragActive && dragMoved;
+    CancelDrag();
+    if (moved) CommitDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
+}
+
+void TTool::CancelDrag() {
+    const bool shown = dragActive && dragMoved;
+    dragActive = false;
+    dragMoved = false;
+    if (shown) ShowDragOrigin();
+}

@@ -104,6 +104,9 @@ public:
     // True once for the change the last own command made.
     bool TakeOwnEcho();
 
+    // Whether a drag runs: pressed and not yet released or cut off.
+    bool Dragging() const { return dragActive; }
+
     bool active = false;
     bool activatable = true;
     bool persistent = false;
@@ -121,6 +124,29 @@ public:
     int32_t selectedIndex = -1;
     int32_t acceptedTable = 0;
     wxString name;
+
+protected:
+    // The drag gesture. BeginDrag at the press, once the tool has kept what
+    // the drag starts from; PreviewDrag at each move shows the state the
+    // pointer's offset from the press gives (ShowDrag: in the store for a
+    // tool whose preview the author sees in the data, else in the tool's
+    // own records); EndDrag at the release puts the origin back
+    // (ShowDragOrigin) and, when the pointer moved, runs the drag's one
+    // command (CommitDrag); CancelDrag, for a drag cut off (reset, close,
+    // records rebuilt, the tool's end), puts the origin back only. So no
+    // preview outlives its drag, and Save never writes one.
+    void BeginDrag(const wxPoint& press);
+    void PreviewDrag(const wxPoint& pointer);
+    void EndDrag(const wxPoint& pointer);
+    void CancelDrag();
+    virtual void ShowDrag(const wxPoint& offset) { (void)offset; }
+    virtual void ShowDragOrigin() {}
+    virtual void CommitDrag(const wxPoint& offset) { (void)offset; }
+
+private:
+    bool dragActive = false;
+    bool dragMoved = false;
+    wxPoint dragPress;
 };
 
 // The hit rule of tool boxes and objects tools: a rectangle that is not all
