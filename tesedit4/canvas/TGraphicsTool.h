@@ -211,6 +211,7 @@ private:
     // Editing (GraphicsToolEdit.cpp).
     bool HandlePointer(const Event& event);
     void HandlePress(const wxPoint& point);
+    bool PreviewsInStore() const override { return true; }
     void ShowDrag(const wxPoint& offset) override;
     void ShowDragOrigin() override;
     void CommitDrag(const wxPoint& offset) override;

@@ -64,6 +64,7 @@ private:
     bool HandleKey(const Event& event);
     void HandleLinkEvent(const Event& event);
     void WritePosition(const wxPoint& position);
+    bool PreviewsInStore() const override { return true; }
     void ShowDrag(const wxPoint& offset) override;
     void ShowDragOrigin() override;
     void CommitDrag(const wxPoint& offset) override;

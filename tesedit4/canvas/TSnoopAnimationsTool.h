@@ -61,6 +61,7 @@ private:
     SnoopAnimationRecord* SelectedRecord() const;
     // A drag cut off before its release puts back the three live writes it
     // made (ShowDragOrigin), so that no save holds a position no command made.
+    bool PreviewsInStore() const override { return true; }
     void ShowDrag(const wxPoint& offset) override;
     void ShowDragOrigin() override;
     void CommitDrag(const wxPoint& offset) override;

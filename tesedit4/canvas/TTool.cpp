@@ -126,9 +126,10 @@ bool TTool::TakeOwnEcho() {
     return true;
 }
 
-void TTool::BeginDrag(const wxPoint& press) {
+void TTool::BeginDrag(const wxPoint& press, bool madeAtPress) {
     dragActive = true;
     dragMoved = false;
+    dragMadeAtPress = madeAtPress;
     dragPress = press;
 }
 
@@ -139,14 +140,20 @@ void TTool::PreviewDrag(const wxPoint& pointer) {
 }
 
 void TTool::EndDrag(const wxPoint& pointer) {
-    const bool moved = dragActive && dragMoved;
-    CancelDrag();
-    if (moved) CommitDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
+    if (!dragActive) return;
+    const bool commit = dragMoved || dragMadeAtPress;
+    const bool restore = dragMoved && PreviewsInStore();
+    dragActive = false;
+    dragMoved = false;
+    dragMadeAtPress = false;
+    if (restore) ShowDragOrigin();
+    if (commit) CommitDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
 }
 
 void TTool::CancelDrag() {
-    const bool shown = dragActive && dragMoved;
+    const bool shown = dragActive && (dragMoved || dragMadeAtPress);
     dragActive = false;
     dragMoved = false;
+    dragMadeAtPress = false;
     if (shown) ShowDragOrigin();
 }

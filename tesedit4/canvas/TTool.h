@@ -127,18 +127,22 @@ public:
 
 protected:
     // The drag gesture. BeginDrag at the press, once the tool has kept what
-    // the drag starts from; PreviewDrag at each move shows the state the
-    // pointer's offset from the press gives (ShowDrag: in the store for a
-    // tool whose preview the author sees in the data, else in the tool's
-    // own records); EndDrag at the release puts the origin back
-    // (ShowDragOrigin) and, when the pointer moved, runs the drag's one
-    // command (CommitDrag); CancelDrag, for a drag cut off (reset, close,
-    // records rebuilt, the tool's end), puts the origin back only. So no
-    // preview outlives its drag, and Save never writes one.
-    void BeginDrag(const wxPoint& press);
+    // the drag starts from (madeAtPress: the press made something, a new
+    // point, that the release writes even unmoved); PreviewDrag at each
+    // move shows the state the pointer's offset from the press gives
+    // (ShowDrag: in the store for a tool whose preview the author sees in
+    // the data, PreviewsInStore, else in the tool's own records); EndDrag
+    // at the release runs the drag's one command (CommitDrag) when the
+    // pointer moved, a preview in the store put back first (ShowDragOrigin)
+    // so that the command's undo has the value from before the drag;
+    // CancelDrag, for a drag cut off (reset, close, records rebuilt, the
+    // tool's end), puts the origin back only. So no preview outlives its
+    // drag, and Save never writes one.
+    void BeginDrag(const wxPoint& press, bool madeAtPress = false);
     void PreviewDrag(const wxPoint& pointer);
     void EndDrag(const wxPoint& pointer);
     void CancelDrag();
+    virtual bool PreviewsInStore() const { return false; }
     virtual void ShowDrag(const wxPoint& offset) { (void)offset; }
     virtual void ShowDragOrigin() {}
     virtual void CommitDrag(const wxPoint& offset) { (void)offset; }
@@ -146,6 +150,7 @@ protected:
 private:
     bool dragActive = false;
     bool dragMoved = false;
+    bool dragMadeAtPress = false;
     wxPoint dragPress;
 };
 
