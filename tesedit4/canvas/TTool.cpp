@@ -94,7 +94,9 @@ void TTool::SetObject(const TTesObjRef& newObject, int32_t) {
 
 void TTool::OnObjectDeselected(const TTesObjRef&) {}
 
+// A reset ends a drag: its preview goes back.
 void TTool::Reset() {
+    CancelDrag();
     active = false;
     stateChanged = true;
 }
