@@ -6,7 +6,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
