@@ -73,6 +73,10 @@ public:
     void SetCommandString(const wxString& text) { m_commandString = text; }
     void SetCallerCaption(const wxString& text) { m_callerCaption = text; }
     void SetMark(int32_t mark) { m_mark = mark; }
+    // The queue numbers its commands as they come, rising along the queue:
+    // an undo scope finds its own by number, whatever the queue dropped
+    // before them meanwhile. 0 before the command is queued.
+    uint64_t QueueSerial() const { return m_queueSerial; }
 
 protected:
     void SetCommandCaption(const wxString& text) {
@@ -86,6 +90,8 @@ protected:
     virtual wxString BuildCommandCaption() const { return wxString(); }
 
 private:
+    friend class TCommandQueue;
+
     TScriptValue* FlagByLongName(const wxString& name);
 
     TCommandArguments m_arguments;
@@ -93,5 +99,6 @@ private:
     wxString m_callerCaption;
     mutable wxString m_commandCaption;
     int32_t m_mark = kMarkNone;
+    uint64_t m_queueSerial = 0;
     mutable bool m_captionLater = false;
 };

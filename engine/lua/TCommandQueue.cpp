@@ -28,6 +28,7 @@ void TCommandQueue::Discard(size_t index) {
 
 void TCommandQueue::Add(std::unique_ptr<TCommand> command) {
     DropRedoTail();
+    command->m_queueSerial = ++m_lastSerial;
     m_commands.push_back(std::move(command));
     m_current = static_cast<int32_t>(m_commands.size()) - 1;
 }

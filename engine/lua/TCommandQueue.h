@@ -44,6 +44,8 @@ public:
     bool AtSavedState() const { return m_savedKnown && m_current == m_saved; }
     void SetSavedStateHook(std::function<void()> hook) { m_savedStateHook = std::move(hook); }
 
+    // The serial the next queued command gets (TCommand::QueueSerial).
+    uint64_t NextSerial() const { return m_lastSerial + 1; }
     int32_t CurrentIndex() const { return m_current; }
     size_t Count() const { return m_commands.size(); }
     TCommand* CommandAt(size_t index) const {
@@ -57,6 +59,7 @@ private:
     void ReportSavedState() const;
 
     int32_t m_current = -1;
+    uint64_t m_lastSerial = 0;
     std::vector<std::unique_ptr<TCommand>> m_commands;
     int32_t m_saved = -1;
     bool m_savedKnown = true;

@@ -211,13 +211,15 @@ private:
     void WalkStepFromPointer();
     void OpenFrameDialog(AnimationFrameDialog* dialog, std::function<void(bool, const TSprite&)> closed);
     TTesObjRef CreatePropertyFrame(const TTesObjRef& object, int32_t index);
-    // The added frame's picture and the renumbering after it, one step with
-    // what is left of the dialog's commands since before.
-    void AddFrameCommands(const TSprite& sprite, const TTesObjRef& frame, int32_t before, int32_t index);
+    // The added frame's picture and the renumbering after it.
+    void AddFrameCommands(const TSprite& sprite, const TTesObjRef& frame, int32_t index);
+    // The caption key's "%s" filled with the object's name.
+    static wxString Captioned(const char* key, const TTesObjRef& object);
 
 public:
-    // before: the queue's count when the dialog opened, whose commands
-    // since then join the close's step.
+    // before: the queue's count when the dialog opened; a cancel takes the
+    // dialog's commands since then back. The step held open while the
+    // dialog was ends after these.
     void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before,
                           int32_t index);
     void OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed,

@@ -21,6 +21,7 @@
 #include "ui/toolkit/BaseContainer.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -132,19 +133,23 @@ void EditorAnimation::OnAddFrameClick() {
     const int32_t c = timeline->GetCurrentFrame();
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
     const int32_t before = FramesQueueCount();
+    // The new frame, the dialog's edits and its close are one step, open
+    // while the dialog is.
+    auto step = std::make_shared<CommandGroup>(Captioned("CmdAddAnimationFrame%s", object));
     const TTesObjRef frame = CreatePropertyFrame(object, k);
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
-    OpenFrameDialog(dialog, [this, frame, before, k](bool ok, const TSprite& sprite) {
+    OpenFrameDialog(dialog, [this, frame, before, k, step](bool ok, const TSprite& sprite) {
         OnAddFrameClosed(ok, sprite, frame, before, k);
+        step->Close();
     });
 }
 
 // A new property frame of the animation for the frame index, named after
-// the animation, silent: its creation opens the group its dialog closes.
+// the animation, silent.
 TTesObjRef EditorAnimation::CreatePropertyFrame(const TTesObjRef& object, int32_t index) {
-    const TTesObjRef frame = TEditCommand::CreateObject(eAnimationFrames, object, xn::AnimationPropertyFrames)
-                                 .RunForObject(kMarkGroupStart);
+    const TTesObjRef frame =
+        TEditCommand::CreateObject(eAnimationFrames, object, xn::AnimationPropertyFrames).RunForObject();
     if (frame.IsEmpty()) return frame;
     TEditCommand::SetName(frame, object.GetName().ToWx() + L" - Property Frame").Run();
     TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index)).Run();
@@ -169,6 +174,9 @@ void EditorAnimation::OnLoadEditClick() {
             break;
         }
     const bool existed = !frame.IsEmpty();
+    // What is left of a new frame's creation and of the dialog's edits is
+    // one step with its close, open while the dialog is.
+    auto step = std::make_shared<CommandGroup>(Captioned("CmdEditAnimationFrame%s", object));
     if (!existed) frame = CreatePropertyFrame(object, c);
     const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
@@ -177,8 +185,9 @@ void EditorAnimation::OnLoadEditClick() {
         dialog->SetTitle(tr("EditAnimationFrameTitle"));
     else if (currentFrame != nullptr)
         dialog->LoadSprite(TSprite(*currentFrame));
-    OpenFrameDialog(dialog, [this, frame, existed, before, after](bool ok, const TSprite& sprite) {
+    OpenFrameDialog(dialog, [this, frame, existed, before, after, step](bool ok, const TSprite& sprite) {
         OnEditFrameClosed(ok, sprite, frame, existed, before, after);
+        step->Close();
     });
 }
 

@@ -54,10 +54,6 @@ TEditCommand SpriteInsert(const TSprite& sprite, const TTesObjRef& object, int32
     return TEditCommand::InsertValue(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), index);
 }
 
-wxString Captioned(const char* key, const TTesObjRef& object) {
-    return wxString::Format(wxString::FromStdString(tr(key)).wc_str(), object.GetName().ToWx().wc_str());
-}
-
 // A whole decimal number of the cell, else false.
 bool CellNumber(const std::string& text, int32_t& out) {
     long value = 0;
@@ -75,6 +71,10 @@ bool CarriesSomething(const TTesObjRef& frame) {
 }
 
 } // namespace
+
+wxString EditorAnimation::Captioned(const char* key, const TTesObjRef& object) {
+    return wxString::Format(wxString::FromStdString(tr(key)).wc_str(), object.GetName().ToWx().wc_str());
+}
 
 // --- Frame times ---
 
@@ -201,17 +201,14 @@ void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTe
         DispatchLinkEvents();
         return;
     }
-    AddFrameCommands(sprite, frame, before, index);
+    AddFrameCommands(sprite, frame, index);
     DispatchLinkEvents();
     timeline->SetCurrentFrame(index);
     GotoFrame(index);
 }
 
-void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& frame, int32_t before,
-                                       int32_t index) {
+void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& frame, int32_t index) {
     const TTesObjRef object = GetObject();
-    // What is left of the creation and the dialog's edits join the step.
-    CommandGroup group(Captioned("CmdAddAnimationFrame%s", object), before);
     TObjectVector frames;
     object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
     for (const TTesObjRef& other : frames) {
@@ -241,13 +238,8 @@ void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TT
     const bool empty = frame.IsEmpty() || !CarriesSomething(frame);
     if (empty && (!existed || dialogLeft)) UndoBackTo(before);
     const TTesObjRef object = GetObject();
-    {
-        // What is left of the dialog's edits (and of a new frame's
-        // creation) joins the step.
-        CommandGroup group(Captioned("CmdEditAnimationFrame%s", object), before);
-        if (empty && existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run();
-        SpriteSet(sprite, object, timeline->GetCurrentFrame()).Run();
-    }
+    if (empty && existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run();
+    SpriteSet(sprite, object, timeline->GetCurrentFrame()).Run();
     DispatchLinkEvents();
 }
 

@@ -159,7 +159,7 @@ bool TGraphicsTool::TransformPoint(const ComponentData* transform, const float p
 
 void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const {
     if (!GraphicsFlags().playAnimations) return;
-    if (dragging && index == selectedAnimation) return;
+    if (Dragging() && index == selectedAnimation) return;
     RequestRedraw(kAnimationFrameMs);
     TActiveStateWrite unmarked(animation.GetActiveObject());
     animation.NextFrame(false);
@@ -308,7 +308,7 @@ void TGraphicsTool::DrawOverlay(IPaintBox* box) {
         outlined = true;
     } else if (selectedAnimation >= 0) {
         TEditableAnimation& animation = *entry->animations[size_t(selectedAnimation)];
-        if (box->IsMouseInside() && !dragging) Advance(animation, selectedAnimation);
+        if (box->IsMouseInside() && !Dragging()) Advance(animation, selectedAnimation);
         outlined = AnimationRect(animation, rect);
     }
     if (outlined) box->DrawRectTransformed(transform, rect, active.first, active.second, 1.0f);
@@ -349,7 +349,7 @@ TRect TGraphicsTool::HitEntry(GraphicsEntry& entry, const TCanvasPoint& point, b
 }
 
 bool TGraphicsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
-    if (dragging) {
+    if (Dragging()) {
         ShowToolCursor(target, kCursorMoveSprite);
         return true;
     }

@@ -87,16 +87,16 @@ bool TGraphicsTool::HandlePointer(const Event& event) {
         break;
     case kEventRightDown:
     case kEventButton11:
-        if (!dragging && ownerTool != nullptr) Reset();
+        if (!Dragging() && ownerTool != nullptr) Reset();
         break;
     case kEventMove:
         if (event.leftDown)
-            HandleDrag(point);
+            PreviewDrag(point);
         else if (!event.rightDown && !event.middleDown)
             TrackSelectedHighlight(point);
         break;
     case kEventLeftUp:
-        HandleRelease(point);
+        EndDrag(point);
         break;
     default:
         break;
@@ -113,12 +113,14 @@ void TGraphicsTool::HandlePress(const wxPoint& point) {
     SyncLayerSelection();
     UpdatePositionFields();
     if (animation >= 0 || sprite >= 0) {
-        dragging = true;
-        dragOrigin = point;
         if (animation >= 0) {
-            savedAnimationPosition = entry.animations[size_t(animation)]->GetAnimationRef().GetPoint(xn::AnimationPosition);
+            dragOrigin =
+                entry.animations[size_t(animation)]->GetAnimationRef().GetPoint(xn::AnimationPosition);
             RestartAnimation(entry.animations[size_t(animation)]);
+        } else {
+            dragOrigin = entry.sprites[size_t(sprite)]->GetPosition();
         }
+        BeginDrag(point);
     } else {
         flashEntry = flashSprite = flashAnimation = -1;
     }
@@ -137,54 +139,39 @@ void TGraphicsTool::WriteAnimationPosition(TEditableAnimation& animation, const 
     running.SetPoint(xn::AnimationCurrentPosition, position, TTessarlineObject::kSetChanged);
 }
 
-void TGraphicsTool::HandleDrag(const wxPoint& point) {
-    if (!dragging) return;
-    GraphicsEntry& entry = *Selected();
-    const wxPoint delta(point.x - dragOrigin.x, point.y - dragOrigin.y);
-    if (selectedAnimation >= 0) {
-        TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
-        const wxPoint at = animation.GetAnimationRef().GetPoint(xn::AnimationPosition);
-        WriteAnimationPosition(animation, wxPoint(at.x + delta.x, at.y + delta.y));
-    } else if (selectedSprite >= 0) {
-        TPictureIO& picture = *entry.sprites[size_t(selectedSprite)];
-        picture.SetPosition(wxPoint(picture.GetPosition().x + delta.x, picture.GetPosition().y + delta.y));
-    }
-    moved = true;
-    dragOrigin = point;
+// The dragged layer at the origin moved by the offset: an animation in
+// the store (WriteAnimationPosition), a sprite in its picture only.
+void TGraphicsTool::ShowDrag(const wxPoint& offset) {
+    ShowDraggedAt(wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y));
+}
+
+void TGraphicsTool::ShowDragOrigin() {
+    ShowDraggedAt(dragOrigin);
+}
+
+void TGraphicsTool::ShowDraggedAt(const wxPoint& position) {
+    GraphicsEntry* entry = Selected();
+    if (entry == nullptr) return;
+    if (selectedAnimation >= 0 && selectedAnimation < int32_t(entry->animations.size()))
+        WriteAnimationPosition(*entry->animations[size_t(selectedAnimation)], position);
+    else if (selectedSprite >= 0 && selectedSprite < int32_t(entry->sprites.size()))
+        entry->sprites[size_t(selectedSprite)]->SetPosition(position);
     UpdatePositionFields();
 }
 
-void TGraphicsTool::HandleRelease(const wxPoint& point) {
-    if (!dragging) return;
-    GraphicsEntry& entry = *Selected();
-    const wxPoint delta(point.x - dragOrigin.x, point.y - dragOrigin.y);
-    dragging = false;
-    if (selectedAnimation >= 0) {
-        TEditableAnimation& animation = *entry.animations[size_t(selectedAnimation)];
-        const wxPoint at = animation.GetAnimationRef().GetPoint(xn::AnimationPosition);
-        const wxPoint to(at.x + delta.x, at.y + delta.y);
-        TTesObjRef data = animation.GetAnimationRef();
-        if (data.SetPoint(xn::AnimationPosition, savedAnimationPosition, TTessarlineObject::kSetChanged))
-            PostFieldChange(data, xn::AnimationPosition);
-        if (moved) CommitMove(to);
-    } else if (selectedSprite >= 0) {
-        const TPictureIO& picture = *entry.sprites[size_t(selectedSprite)];
-        const wxPoint to(picture.GetPosition().x + delta.x, picture.GetPosition().y + delta.y);
-        if (moved) CommitMove(to);
-    }
-    moved = false;
-}
-
-// A drag cut off before its release (the object deselected, a tool change)
-// leaves no direct write behind: the animation goes back where it was.
-void TGraphicsTool::CancelDrag() {
-    const bool wrote = dragging && moved;
-    dragging = false;
-    moved = false;
+// The tool takes its own command's echo for done: the running copy of a
+// moved animation and the position fields follow the move here.
+void TGraphicsTool::CommitDrag(const wxPoint& offset) {
+    const wxPoint to(dragOrigin.x + offset.x, dragOrigin.y + offset.y);
+    CommitMove(to);
     GraphicsEntry* entry = Selected();
-    if (!wrote || entry == nullptr || selectedAnimation < 0 || selectedAnimation >= int32_t(entry->animations.size()))
-        return;
-    WriteAnimationPosition(*entry->animations[size_t(selectedAnimation)], savedAnimationPosition);
+    if (entry != nullptr && selectedAnimation >= 0 && selectedAnimation < int32_t(entry->animations.size())) {
+        TEditableAnimation& animation = *entry->animations[size_t(selectedAnimation)];
+        TActiveStateWrite unmarked(animation.GetActiveObject());
+        TTesObjRef running = animation.GetActiveObject();
+        running.SetPoint(xn::AnimationCurrentPosition, to, TTessarlineObject::kSetChanged);
+    }
+    UpdatePositionFields();
 }
 
 void TGraphicsTool::TrackSelectedHighlight(const wxPoint& point) {
@@ -276,7 +263,6 @@ void TGraphicsTool::CommitMove(const wxPoint& position) {
     CommandGroup group(CommandGroup::kNamedAfterFirst);
     const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, centre)
                                          : CommitAnimation(*entry, position, centre);
-    moved = false;
     if (!ran || !withCentre) return;
     TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre)).Run();
 }

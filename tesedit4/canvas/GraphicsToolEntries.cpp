@@ -384,7 +384,7 @@ void TGraphicsTool::UpdateAnimationLayers(GraphicsEntry& entry, const TTesObjRef
     if (at == entry.animations.size()) return;
     TEditableAnimation* layer = entry.animations[at];
     if (kind == ON_DELETE) {
-        if (selectedEntry >= 0 && entries[size_t(selectedEntry)] == &entry && dragging &&
+        if (selectedEntry >= 0 && entries[size_t(selectedEntry)] == &entry && Dragging() &&
             selectedAnimation == int32_t(at))
             CancelDrag();
         delete layer;

@@ -63,7 +63,7 @@ void TPolygonTool::DrawHandles(IPaintBox& box, const TMatrix3& transform) {
             const bool selected = int32_t(i) == selectedPolygon && int32_t(j) == selectedPoint;
             TRect handle(p.x - offset, p.y - offset, size, size);
             // The exact pixel shows while the point is dragged.
-            if (selected && mouseDown) handle = TRect(p.x, p.y, 1, 1);
+            if (selected && Dragging()) handle = TRect(p.x, p.y, 1, 1);
             const float alpha = selectedIndex == -1 || selected ? 1.0f : 0.5f;
             box.FillRectTransformed(transform, handle, colour, alpha);
         }
@@ -92,7 +92,7 @@ void TPolygonTool::Draw(IPaintBox* box) {
         open.push_back(rubberBand);
         box->DrawPolygon(open, options.ActiveColor1, options.ActiveColor2, opacity);
     }
-    if (selectedIndex == -1 && mouseDown) return;
+    if (selectedIndex == -1 && Dragging()) return;
     DrawHandles(*box, transform);
 }
 
@@ -163,7 +163,7 @@ int32_t TPolygonTool::CursorAt(const wxPoint& p) {
 }
 
 bool TPolygonTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
-    const int32_t cursor = mouseDown && !drawing ? kCursorCross : CursorAt(ToObject(object, point));
+    const int32_t cursor = Dragging() && !drawing ? kCursorCross : CursorAt(ToObject(object, point));
     if (cursor >= 0) ShowToolCursor(target, cursor);
     return true;
 }

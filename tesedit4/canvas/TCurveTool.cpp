@@ -148,6 +148,7 @@ void TCurveTool::SetParameter(const wxString& parameterName, const wxString&) {
 }
 
 void TCurveTool::Refresh() {
+    CancelDrag();
     selectedPoint = -1;
     link->ClearObject();
     points.clear();
@@ -158,6 +159,7 @@ void TCurveTool::Refresh() {
 }
 
 void TCurveTool::Reset() {
+    CancelDrag();
     selectedPoint = -1;
     link->ClearObject();
     TTool::Reset();
@@ -168,7 +170,7 @@ bool TCurveTool::StartsInteraction(Event& event) {
 }
 
 bool TCurveTool::UpdateCursor(const TCanvasPoint&, Component* target) {
-    const int32_t cursor = dragging             ? kCursorMoveTool
+    const int32_t cursor = Dragging()           ? kCursorMoveTool
                            : selectedPoint >= 0 ? kCursorInsert
                                                 : kCursorMoveSpriteHover;
     if (!ShowToolCursor(target, cursor) && target != nullptr) target->SetCursor(1);
@@ -181,12 +183,17 @@ void TCurveTool::Commit() {
                                        object, fieldId, TCommandValue::ListOf(points, TCommandValue::Point)));
 }
 
+// A press on a point takes it; elsewhere it adds one after the selected
+// point (or at the end), which the release writes even unmoved.
 void TCurveTool::Press(const wxPoint& p) {
+    pointsAtPress = points;
+    selectedAtPress = selectedPoint;
+    pressAt = p;
     for (size_t i = 0; i < points.size(); ++i) {
         const wxPoint& at = points[i];
         if (std::abs(p.x - at.x) <= kCurvePressReach && std::abs(p.y - at.y) <= kCurvePressReach) {
             selectedPoint = int32_t(i);
-            dragging = true;
+            BeginDrag(p);
             return;
         }
     }
@@ -197,7 +204,22 @@ void TCurveTool::Press(const wxPoint& p) {
         points.insert(points.begin() + selectedPoint + 1, p);
         ++selectedPoint;
     }
-    dragging = true;
+    BeginDrag(p, true);
+}
+
+// The pointer's place, as the point follows it.
+void TCurveTool::ShowDrag(const wxPoint& offset) {
+    if (selectedPoint < 0 || selectedPoint >= int32_t(points.size())) return;
+    points[size_t(selectedPoint)] = wxPoint(pressAt.x + offset.x, pressAt.y + offset.y);
+}
+
+void TCurveTool::ShowDragOrigin() {
+    points = pointsAtPress;
+    selectedPoint = selectedAtPress;
+}
+
+void TCurveTool::CommitDrag(const wxPoint&) {
+    Commit();
 }
 
 bool TCurveTool::HandlePointer(const Event& event) {
@@ -209,17 +231,14 @@ bool TCurveTool::HandlePointer(const Event& event) {
         break;
     case kEventRightDown:
     case kEventButton11:
-        if (!dragging && ownerTool != nullptr) Reset();
+        if (!Dragging() && ownerTool != nullptr) Reset();
         selectedPoint = -1;
         break;
     case kEventMove:
-        if (event.leftDown && dragging && selectedPoint >= 0 && selectedPoint < int32_t(points.size()))
-            points[size_t(selectedPoint)] = p;
+        if (event.leftDown) PreviewDrag(p);
         break;
     case kEventLeftUp:
-        if (!dragging) break;
-        Commit();
-        dragging = false;
+        EndDrag(p);
         break;
     default:
         break;

@@ -30,13 +30,20 @@ public:
 private:
     bool HandlePointer(const Event& event);
     void Press(const wxPoint& p);
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
     void Commit();
     void DrawCachedCurve(IPaintBox& box) const;
 
     std::vector<wxPoint> points;
     int32_t curveType = 0;
     int32_t selectedPoint = -1;
-    bool dragging = false;
+    // What a drag starts from: the points and the selection before the
+    // press, and the press.
+    std::vector<wxPoint> pointsAtPress;
+    int32_t selectedAtPress = -1;
+    wxPoint pressAt;
     TDataLink* link;
 };
 

@@ -165,7 +165,6 @@ public:
     int32_t SelectedEntry() const { return selectedEntry; }
     int32_t SelectedSprite() const { return selectedSprite; }
     int32_t SelectedAnimation() const { return selectedAnimation; }
-    bool Dragging() const { return dragging; }
     int32_t FlashEntry() const { return flashEntry; }
     int32_t FlashSprite() const { return flashSprite; }
     int32_t FlashAnimation() const { return flashAnimation; }
@@ -212,12 +211,14 @@ private:
     // Editing (GraphicsToolEdit.cpp).
     bool HandlePointer(const Event& event);
     void HandlePress(const wxPoint& point);
-    void HandleDrag(const wxPoint& point);
-    void HandleRelease(const wxPoint& point);
+    bool PreviewsInStore() const override { return true; }
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
+    void ShowDraggedAt(const wxPoint& position);
     void TrackSelectedHighlight(const wxPoint& point);
     void TrackHighlight(const wxPoint& point);
     void RestartFlash();
-    void CancelDrag();
     void OnLinkEvent(const TesLinkEvent& event);
     void OnObjectLinkEvent(const TesLinkEvent& event);
     void OnPreviewLinkEvent(const TesLinkEvent& event);
@@ -256,10 +257,8 @@ private:
     int32_t selectedEntry = -1;
     int32_t selectedSprite = -1;
     int32_t selectedAnimation = -1;
-    bool dragging = false;
-    bool moved = false;
+    // Where the dragged layer started.
     wxPoint dragOrigin;
-    wxPoint savedAnimationPosition;
     int32_t flashEntry = -1;
     int32_t flashSprite = -1;
     int32_t flashAnimation = -1;

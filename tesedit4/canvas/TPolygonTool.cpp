@@ -108,12 +108,12 @@ void TPolygonTool::SelectPoint(int32_t polygon, int32_t point) {
     selectedIndex = PolygonPointOffset(polygons, polygon, 0) + point;
 }
 
-void TPolygonTool::TakeSnapshot(const wxPoint& p) {
-    dragStart = p;
+void TPolygonTool::TakeSnapshot() {
     snapshot.Assign(polygons);
 }
 
 void TPolygonTool::Refresh() {
+    CancelDrag();
     polygons.Clear();
     dataLink->ClearObject();
     if (object.IsEmpty() || secondFieldId <= 0) {
@@ -153,7 +153,6 @@ void TPolygonTool::Commit(bool whole) {
                           : TEditCommand::SetValue(object, secondFieldId,
                                                    TCommandValue::ListOf(flat, TCommandValue::Point)));
     }
-    moved = false;
 }
 
 void TPolygonTool::AddRubberBandPoint(const wxPoint& p) {
@@ -161,8 +160,8 @@ void TPolygonTool::AddRubberBandPoint(const wxPoint& p) {
     (*polygons.LastAddr())->push_back(rubberBand);
     ++selectedPoint;
     ++selectedIndex;
-    TakeSnapshot(p);
-    mouseDown = true;
+    TakeSnapshot();
+    BeginDrag(p);
     NotifyPosition(rubberBand);
     Commit(true);
 }
@@ -170,8 +169,8 @@ void TPolygonTool::AddRubberBandPoint(const wxPoint& p) {
 void TPolygonTool::StartPolygon(const wxPoint& p) {
     polygons.Append(new TPointList{p});
     SelectPoint(static_cast<int32_t>(polygons.Count()) - 1, 0);
-    TakeSnapshot(p);
-    mouseDown = true;
+    TakeSnapshot();
+    BeginDrag(p);
     drawing = true;
     rubberBand = p;
     NotifyPosition(p);
@@ -182,7 +181,7 @@ void TPolygonTool::InsertOnEdge(int32_t polygon, int32_t at, const wxPoint& onEd
     TPointList& points = *polygons.At(size_t(polygon));
     points.insert(points.begin() + at, onEdge);
     SelectPoint(polygon, at);
-    TakeSnapshot(p);
+    TakeSnapshot();
     NotifyPosition(p);
     Commit(true);
 }
@@ -200,8 +199,8 @@ bool TPolygonTool::PressLeft(const Event& event, const wxPoint& p) {
     }
     if (near && !drawing) {
         SelectPoint(polygon, point);
-        TakeSnapshot(p);
-        mouseDown = true;
+        TakeSnapshot();
+        BeginDrag(p);
         NotifyPosition(GetPolygonPoint(polygons, polygon, point));
         return true;
     }
@@ -218,8 +217,8 @@ bool TPolygonTool::PressLeft(const Event& event, const wxPoint& p) {
     if (IsPointInsidePolygons(p, polygons)) {
         if (event.ctrl) {
             ClearSelection();
-            TakeSnapshot(p);
-            mouseDown = true;
+            TakeSnapshot();
+            BeginDrag(p);
             return false;
         }
         if (event.alt)
@@ -252,8 +251,9 @@ void TPolygonTool::PressOther(const Event& event) {
     }
 }
 
-void TPolygonTool::DragTo(const wxPoint& p) {
-    const wxPoint d(p.x - dragStart.x, p.y - dragStart.y);
+// The drag moves every polygon, or the selected point, from where the press
+// found them; the tool's own copy shows it until the release writes it.
+void TPolygonTool::ShowDrag(const wxPoint& d) {
     if (selectedPolygon == -1) {
         for (size_t i = 0; i < polygons.Count() && i < snapshot.Count(); ++i) {
             TPointList& points = *polygons.At(i);
@@ -268,7 +268,14 @@ void TPolygonTool::DragTo(const wxPoint& p) {
         at = wxPoint(before.x + d.x, before.y + d.y);
         NotifyPosition(at);
     }
-    moved = true;
+}
+
+void TPolygonTool::ShowDragOrigin() {
+    polygons.Assign(snapshot);
+}
+
+void TPolygonTool::CommitDrag(const wxPoint&) {
+    Commit(true);
 }
 
 void TPolygonTool::FollowPointer(const Event& event, const wxPoint& p) {
@@ -294,12 +301,11 @@ bool TPolygonTool::HandlePointer(const Event& event) {
         PressOther(event);
         break;
     case kEventLeftUp:
-        if (moved) Commit(true);
-        mouseDown = false;
+        EndDrag(p);
         break;
     case kEventMove:
         if (event.IsDragging() && !drawing) {
-            if (event.leftDown && mouseDown) DragTo(p);
+            if (event.leftDown) PreviewDrag(p);
         } else {
             FollowPointer(event, p);
         }

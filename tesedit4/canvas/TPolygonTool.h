@@ -63,10 +63,13 @@ private:
     // False: the press counts as not handled.
     bool PressLeft(const Event& event, const wxPoint& p);
     void PressOther(const Event& event);
-    void DragTo(const wxPoint& p);
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
     void FollowPointer(const Event& event, const wxPoint& p);
     void SelectPoint(int32_t polygon, int32_t point);
-    void TakeSnapshot(const wxPoint& p);
+    // What a drag starts from: the polygons as the press found them.
+    void TakeSnapshot();
     void AddRubberBandPoint(const wxPoint& p);
     void StartPolygon(const wxPoint& p);
     void InsertOnEdge(int32_t polygon, int32_t at, const wxPoint& onEdge, const wxPoint& p);
@@ -83,10 +86,7 @@ private:
 
     bool drawOnlyArea = false;
     TPtrList polygons;
-    wxPoint dragStart;
     TPtrList snapshot;
-    bool mouseDown = false;
-    bool moved = false;
     bool drawing = false;
     wxPoint rubberBand;
     int32_t selectedPolygon = -1;

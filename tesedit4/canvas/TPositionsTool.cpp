@@ -165,20 +165,16 @@ void TPositionsTool::WritePosition(const wxPoint& position) {
         PostFieldChange(target, positionField);
 }
 
-// A drag cut off before its release leaves no write of its own behind.
-void TPositionsTool::CancelDrag() {
-    const bool wrote = dragging && moved && selectedEntry >= 0;
-    dragging = false;
-    moved = false;
-    if (wrote) WritePosition(dragOrigin);
+void TPositionsTool::ShowDrag(const wxPoint& offset) {
+    WritePosition(wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y));
 }
 
-wxPoint TPositionsTool::DraggedTo(const Event& event) const {
-    const float x =
-        static_cast<float>(dragOrigin.x) + (static_cast<float>(event.x) - static_cast<float>(dragStart.x));
-    const float y =
-        static_cast<float>(dragOrigin.y) + (static_cast<float>(event.y) - static_cast<float>(dragStart.y));
-    return wxPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
+void TPositionsTool::ShowDragOrigin() {
+    if (selectedEntry >= 0) WritePosition(dragOrigin);
+}
+
+void TPositionsTool::CommitDrag(const wxPoint& offset) {
+    CommitPosition(wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y));
 }
 
 bool TPositionsTool::HandlePointer(const Event& event) {
@@ -189,30 +185,20 @@ bool TPositionsTool::HandlePointer(const Event& event) {
     case kEventLeftDown: {
         const wxPoint at = SelectedObject().GetPoint(positionField);
         if (!MarkerRect(at).Contains(q)) break;
-        dragging = true;
-        dragStart = q;
         dragOrigin = at;
+        BeginDrag(q);
         break;
     }
     case kEventRightDown:
     case kEventButton11:
-        if (!dragging && ownerTool != nullptr) Reset();
+        if (!Dragging() && ownerTool != nullptr) Reset();
         break;
     case kEventMove:
-        if (!dragging || !event.leftDown) break;
-        WritePosition(DraggedTo(event));
-        moved = true;
+        if (event.leftDown) PreviewDrag(q);
         break;
-    case kEventLeftUp: {
-        if (!dragging) break;
-        const wxPoint to = DraggedTo(event);
-        const bool commit = moved;
-        WritePosition(dragOrigin);
-        dragging = false;
-        moved = false;
-        if (commit) CommitPosition(to);
+    case kEventLeftUp:
+        EndDrag(q);
         break;
-    }
     default:
         break;
     }
@@ -271,7 +257,7 @@ void TPositionsTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
 
 bool TPositionsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
     bool shown = false;
-    if (dragging)
+    if (Dragging())
         shown = ShowToolCursor(target, kCursorMoveSprite);
     else if (selectedEntry >= 0 &&
              MarkerRect(SelectedObject().GetPoint(positionField)).Contains(point.Truncated()))

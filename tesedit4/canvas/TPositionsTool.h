@@ -57,16 +57,17 @@ public:
     int32_t PositionField() const { return positionField; }
     int32_t DirectionField() const { return directionField; }
     int32_t SelectedEntry() const { return selectedEntry; }
-    bool Dragging() const { return dragging; }
     const std::vector<PositionEntry*>& Entries() const { return entries; }
 
 private:
     bool HandlePointer(const Event& event);
     bool HandleKey(const Event& event);
     void HandleLinkEvent(const Event& event);
-    wxPoint DraggedTo(const Event& event) const;
     void WritePosition(const wxPoint& position);
-    void CancelDrag();
+    bool PreviewsInStore() const override { return true; }
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
     void DrawArrow(IPaintBox* box, const PositionEntry& entry);
     const TTesObjRef& SelectedObject() const { return entries[selectedEntry]->object; }
 
@@ -74,9 +75,7 @@ private:
     int32_t positionField = -1;
     int32_t directionField = -1;
     int32_t selectedEntry = -1;
-    bool dragging = false;
-    bool moved = false;
-    wxPoint dragStart;
+    // Where the dragged position started.
     wxPoint dragOrigin;
     TDataLink* dataLink;
     std::unique_ptr<TPictureIO> arrowPicture;

@@ -54,6 +54,7 @@ std::vector<TRect> TRectangleTool::ReadRects(const TTesObjRef& source, int32_t f
 }
 
 void TRectangleTool::Refresh() {
+    CancelDrag();
     rects.clear();
     dataLink->ClearObject();
     if (!object.IsEmpty() && secondFieldId > 0) {
@@ -67,15 +68,16 @@ void TRectangleTool::OnDataChanged() {
     if (!ignoreNextChange) Refresh();
 }
 
+void TRectangleTool::Reset() {
+    CancelDrag();
+    TTool::Reset();
+}
+
 // A drag cut off before its release is dropped: the rectangles are those of
 // the object again.
-void TRectangleTool::Reset() {
-    const bool wasDragging = dragging;
-    dragging = false;
+void TRectangleTool::ShowDragOrigin() {
     creating = false;
-    moved = false;
-    if (wasDragging) Refresh();
-    TTool::Reset();
+    Refresh();
 }
 
 TToolObjectData* TRectangleTool::CreateObjectData(const TTesObjRef& listed, int32_t listedFieldId) {
@@ -115,7 +117,6 @@ void TRectangleTool::RunCommand(const TEditCommand& command) {
     ignoreNextChange = true;
     command.Run();
     ignoreNextChange = false;
-    moved = false;
 }
 
 void TRectangleTool::CommitSelected() {
@@ -166,10 +167,9 @@ void TRectangleTool::PressAt(const wxPoint& q) {
     const int32_t at = FindContainingShape(q, rects);
     if (at >= 0) {
         selectedIndex = at;
-        dragStart = q;
         rectAtPress = rects[at];
         zone = HitZoneAt(rects[at], q);
-        dragging = true;
+        BeginDrag(q);
         return;
     }
     if (stateChanged) return;
@@ -177,14 +177,13 @@ void TRectangleTool::PressAt(const wxPoint& q) {
     rects.emplace_back(q.x, q.y, 1, 1);
     selectedIndex = static_cast<int32_t>(rects.size()) - 1;
     creating = true;
-    dragging = true;
     zone = {2, 2};
     rectAtPress = rects.back();
-    dragStart = q;
+    BeginDrag(q, true);
 }
 
-void TRectangleTool::DragTo(const wxPoint& q) {
-    const wxPoint d = q - dragStart;
+void TRectangleTool::ShowDrag(const wxPoint& d) {
+    if (!HasSelection()) return;
     const TRect& p = rectAtPress;
     TRect& r = rects[selectedIndex];
     r = p;
@@ -204,13 +203,11 @@ void TRectangleTool::DragTo(const wxPoint& q) {
     } else if (zone.y == 2) {
         r.height = p.height + d.y;
     }
-    moved = true;
 }
 
 // The stored rectangle is always the normalised one, also when an edge was
 // dragged past the opposite one.
-void TRectangleTool::Release() {
-    dragging = false;
+void TRectangleTool::CommitDrag(const wxPoint&) {
     if (!HasSelection()) return;
     TRect& r = rects[selectedIndex];
     if (creating) {
@@ -226,7 +223,6 @@ void TRectangleTool::Release() {
         CommitAll();
         return;
     }
-    if (!moved) return;
     r = NormalizedRect(r);
     CommitSelected();
 }
@@ -246,10 +242,10 @@ bool TRectangleTool::HandlePointer(const Event& event) {
             active = false;
         break;
     case kEventMove:
-        if (event.leftDown && dragging && HasSelection()) DragTo(q);
+        if (event.leftDown) PreviewDrag(q);
         break;
     case kEventLeftUp:
-        if (dragging) Release();
+        EndDrag(q);
         break;
     default:
         break;
@@ -301,7 +297,7 @@ void TRectangleTool::Draw(IPaintBox* box) {
         box->DrawRects(rects, options.InactiveColor1, options.InactiveColor2, 1.0f);
         return;
     }
-    box->DrawRects(rects, options.ActiveColor1, options.ActiveColor2, dragging ? 0.5f : 1.0f);
+    box->DrawRects(rects, options.ActiveColor1, options.ActiveColor2, Dragging() ? 0.5f : 1.0f);
     if (!HasSelection()) return;
     for (const TRect& handle : HandleRects(rects[selectedIndex]))
         box->FillRect(handle, options.PointColor, 1.0f);
@@ -309,7 +305,7 @@ void TRectangleTool::Draw(IPaintBox* box) {
 
 bool TRectangleTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
     if (target == nullptr) return true;
-    if (dragging) {
+    if (Dragging()) {
         ShowToolCursor(target, kCursorCross);
         return true;
     }

@@ -41,7 +41,6 @@ public:
     void DeleteSelected();
 
     const std::vector<TRect>& Rects() const { return rects; }
-    bool Dragging() const { return dragging; }
 
 private:
     bool IsRectField() const;
@@ -52,16 +51,16 @@ private:
     bool HandlePointer(const Event& event);
     bool HandleKey(const Event& event);
     void PressAt(const wxPoint& q);
-    void DragTo(const wxPoint& q);
-    void Release();
+    // The grabbed zone of the pressed rectangle moved by the pointer's
+    // offset, shown in the tool's own list until the release writes it.
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
     void RunCommand(const TEditCommand& command);
 
     std::vector<TRect> rects;
-    wxPoint dragStart;
     TRect rectAtPress;
     HitZone zone;
-    bool dragging = false;
-    bool moved = false;
     bool creating = false;
     TDataLink* dataLink;
 };

@@ -185,7 +185,7 @@ int32_t TSnoopAnimationsTool::HitTest(const wxPoint& p) {
 bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
     if (target == nullptr) return true;
     int32_t cursor = -1;
-    if (dragging) {
+    if (Dragging()) {
         cursor = kCursorMoveTool;
     } else if (selected >= 0 && selected < static_cast<int32_t>(records.size())) {
         TRect frame;
@@ -201,11 +201,27 @@ void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
     RunOwnCommand(TEditCommand::SetValue(object, positionField, TCommandValue::Point(q)));
 }
 
-void TSnoopAnimationsTool::CancelDrag() {
-    const bool wrote = dragging && moved && selected >= 0 && selected < static_cast<int32_t>(records.size());
-    dragging = false;
-    moved = false;
-    if (wrote) ShowAt(*records[size_t(selected)], dragOrigin, animationOrigin, activeOrigin);
+SnoopAnimationRecord* TSnoopAnimationsTool::SelectedRecord() const {
+    if (selected < 0 || selected >= static_cast<int32_t>(records.size())) return nullptr;
+    return records[size_t(selected)];
+}
+
+// The three live writes: the object's position, and the played animation's
+// and its active state's, so the picture moves with it.
+void TSnoopAnimationsTool::ShowDrag(const wxPoint& offset) {
+    SnoopAnimationRecord* record = SelectedRecord();
+    if (record == nullptr) return;
+    const wxPoint q(dragOrigin.x + offset.x, dragOrigin.y + offset.y);
+    ShowAt(*record, q, q, q);
+}
+
+void TSnoopAnimationsTool::ShowDragOrigin() {
+    if (SnoopAnimationRecord* record = SelectedRecord())
+        ShowAt(*record, dragOrigin, animationOrigin, activeOrigin);
+}
+
+void TSnoopAnimationsTool::CommitDrag(const wxPoint& offset) {
+    CommitPosition(wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y));
 }
 
 void TSnoopAnimationsTool::ShowAt(const SnoopAnimationRecord& record, const wxPoint& q,
@@ -238,37 +254,29 @@ bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
     switch (event.type) {
     case kEventLeftDown:
         if (FrameRect(record, frame) && frame.Contains(p)) {
-            dragging = true;
-            pressPosition = p;
             dragOrigin = record.object.GetPoint(positionField);
             if (TEditableAnimation* animation = AnimationOf(record)) {
                 animationOrigin = animation->GetAnimationRef().GetPoint(xn::AnimationPosition);
                 activeOrigin = animation->GetActiveObject().GetPoint(xn::AnimationCurrentPosition);
             }
+            BeginDrag(p);
         }
         break;
     case kEventRightDown:
-        if (!dragging && ownerTool != nullptr) Reset();
+        if (!Dragging() && ownerTool != nullptr) Reset();
         break;
     case kEventMove:
-        if (event.leftDown && dragging && AnimationOf(record) != nullptr) {
-            const wxPoint q(p.x - pressPosition.x + dragOrigin.x, p.y - pressPosition.y + dragOrigin.y);
-            ShowAt(record, q, q, q);
-            moved = true;
-        } else if (!event.IsDragging()) {
+        if (event.leftDown && Dragging() && AnimationOf(record) != nullptr)
+            PreviewDrag(p);
+        else if (!event.IsDragging())
             TrackHover(p);
-        }
         break;
     case kEventLeftUp:
-        if (!dragging) break;
-        if (AnimationOf(record) != nullptr) {
-            const wxPoint q(p.x - pressPosition.x + dragOrigin.x, p.y - pressPosition.y + dragOrigin.y);
-            // Both live writes go back before the one undoable command.
-            ShowAt(record, dragOrigin, animationOrigin, activeOrigin);
-            if (moved) CommitPosition(q);
-            moved = false;
-        }
-        dragging = false;
+        // The live writes go back before the one undoable command.
+        if (AnimationOf(record) != nullptr)
+            EndDrag(p);
+        else
+            CancelDrag();
         break;
     default:
         break;

@@ -58,9 +58,13 @@ private:
     bool HandlePointer(const Event& event);
     void OnDataChanged(const TesLinkEvent& event);
     SnoopAnimationRecord* RecordOf(const TTesObjRef& listed) const;
+    SnoopAnimationRecord* SelectedRecord() const;
     // A drag cut off before its release puts back the three live writes it
-    // made, so that no save holds a position no command made.
-    void CancelDrag();
+    // made (ShowDragOrigin), so that no save holds a position no command made.
+    bool PreviewsInStore() const override { return true; }
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
     // The drag's live position written into the object and its animation.
     void ShowAt(const SnoopAnimationRecord& record, const wxPoint& q, const wxPoint& animationPosition,
                 const wxPoint& activePosition);
@@ -69,9 +73,8 @@ private:
     std::vector<SnoopAnimationRecord*> records;
     int32_t positionField = -1;
     int32_t selected = -1;
-    bool dragging = false;
-    bool moved = false;
-    wxPoint pressPosition;
+    // Where the drag started: the object's, the animation's and its active
+    // state's positions.
     wxPoint dragOrigin;
     wxPoint animationOrigin;
     wxPoint activeOrigin;

@@ -94,7 +94,9 @@ void TTool::SetObject(const TTesObjRef& newObject, int32_t) {
 
 void TTool::OnObjectDeselected(const TTesObjRef&) {}
 
+// A reset ends a drag: its preview goes back.
 void TTool::Reset() {
+    CancelDrag();
     active = false;
     stateChanged = true;
 }
@@ -124,4 +126,36 @@ bool TTool::TakeOwnEcho() {
     if (!ignoreNextChange) return false;
     ignoreNextChange = false;
     return true;
+}
+
+void TTool::BeginDrag(const wxPoint& press, bool madeAtPress) {
+    dragActive = true;
+    dragMoved = false;
+    dragMadeAtPress = madeAtPress;
+    dragPress = press;
+}
+
+void TTool::PreviewDrag(const wxPoint& pointer) {
+    if (!dragActive) return;
+    ShowDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
+    dragMoved = true;
+}
+
+void TTool::EndDrag(const wxPoint& pointer) {
+    if (!dragActive) return;
+    const bool commit = dragMoved || dragMadeAtPress;
+    const bool restore = dragMoved && PreviewsInStore();
+    dragActive = false;
+    dragMoved = false;
+    dragMadeAtPress = false;
+    if (restore) ShowDragOrigin();
+    if (commit) CommitDrag(wxPoint(pointer.x - dragPress.x, pointer.y - dragPress.y));
+}
+
+void TTool::CancelDrag() {
+    const bool shown = dragActive && (dragMoved || dragMadeAtPress);
+    dragActive = false;
+    dragMoved = false;
+    dragMadeAtPress = false;
+    if (shown) ShowDragOrigin();
 }

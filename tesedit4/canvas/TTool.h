@@ -104,6 +104,9 @@ public:
     // True once for the change the last own command made.
     bool TakeOwnEcho();
 
+    // Whether a drag runs: pressed and not yet released or cut off.
+    bool Dragging() const { return dragActive; }
+
     bool active = false;
     bool activatable = true;
     bool persistent = false;
@@ -121,6 +124,34 @@ public:
     int32_t selectedIndex = -1;
     int32_t acceptedTable = 0;
     wxString name;
+
+protected:
+    // The drag gesture. BeginDrag at the press, once the tool has kept what
+    // the drag starts from (madeAtPress: the press made something, a new
+    // point, that the release writes even unmoved); PreviewDrag at each
+    // move shows the state the pointer's offset from the press gives
+    // (ShowDrag: in the store for a tool whose preview the author sees in
+    // the data, PreviewsInStore, else in the tool's own records); EndDrag
+    // at the release runs the drag's one command (CommitDrag) when the
+    // pointer moved, a preview in the store put back first (ShowDragOrigin)
+    // so that the command's undo has the value from before the drag;
+    // CancelDrag, for a drag cut off (reset, close, records rebuilt, the
+    // tool's end), puts the origin back only. So no preview outlives its
+    // drag, and Save never writes one.
+    void BeginDrag(const wxPoint& press, bool madeAtPress = false);
+    void PreviewDrag(const wxPoint& pointer);
+    void EndDrag(const wxPoint& pointer);
+    void CancelDrag();
+    virtual bool PreviewsInStore() const { return false; }
+    virtual void ShowDrag(const wxPoint& offset) { (void)offset; }
+    virtual void ShowDragOrigin() {}
+    virtual void CommitDrag(const wxPoint& offset) { (void)offset; }
+
+private:
+    bool dragActive = false;
+    bool dragMoved = false;
+    bool dragMadeAtPress = false;
+    wxPoint dragPress;
 };
 
 // The hit rule of tool boxes and objects tools: a rectangle that is not all

@@ -83,6 +83,7 @@ void TWaypointsTool::UpdateScaling() {
 }
 
 void TWaypointsTool::Refresh() {
+    CancelDrag();
     positions.clear();
     sizes.clear();
     pointObjects.clear();
@@ -143,7 +144,7 @@ TRect TWaypointsTool::MouseHit(const TCanvasPoint& point) {
 }
 
 bool TWaypointsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
-    if (dragging && HasSelectedPoint()) {
+    if (DraggingPoint() && HasSelectedPoint()) {
         ShowToolCursor(target, kCursorEmpty);
         return true;
     }
@@ -251,7 +252,7 @@ void TWaypointsTool::DrawMarkers(IPaintBox& box) {
         const wxPoint& at = positions[i];
         const TRect marker(at.x - half, at.y - half, size, size);
         if (selectedIndex != -1) {
-            const bool lit = int32_t(i) == selectedIndex && !dragging;
+            const bool lit = int32_t(i) == selectedIndex && !DraggingPoint();
             box.FillRect(marker, options.ActiveColor1, lit ? 1.0f : 0.5f);
             continue;
         }

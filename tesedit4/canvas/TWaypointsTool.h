@@ -61,6 +61,11 @@ private:
     void ReleaseLeft(const wxPoint& p);
     void SelectGroup();
     void AddPoint(const wxPoint& p);
+    void ShowDrag(const wxPoint& offset) override;
+    void ShowDragOrigin() override;
+    void CommitDrag(const wxPoint& offset) override;
+    // A drag of one point runs (not of the group).
+    bool DraggingPoint() const { return Dragging() && !groupMoving; }
     void ShowInPanel(int32_t index, const wxPoint& at);
     void NudgeSelected(int32_t dx, int32_t dy);
     void Copy();
@@ -75,10 +80,11 @@ private:
 
     TObjectVector pointObjects;
     std::vector<wxPoint> positions;
-    wxPoint pressPosition;
+    // What a drag starts from: the dragged point's position, or the
+    // group's positions and its band.
     wxPoint dragOrigin;
-    bool dragging = false;
-    bool moved = false;
+    std::vector<wxPoint> groupOrigins;
+    TRect bandAtPress;
     wxPoint pointerPosition;
     std::vector<int32_t> selection;
     std::vector<int32_t> sizes;
@@ -87,6 +93,8 @@ private:
     bool groupMoving = false;
     // The left press was the one that made the tool active.
     bool pressActivated = false;
+    // The left press was on a point.
+    bool pressOnPoint = false;
     TDataLink* dataLink;
     TDataLink* listLink;
     DlgWaypointsTool* panel = nullptr;

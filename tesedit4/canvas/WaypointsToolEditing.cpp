@@ -71,7 +71,6 @@ void TWaypointsTool::CommitPositions() {
                 Run(PositionCommand(positions[size_t(i)], pointObjects[size_t(i)]), kMarkNone);
     }
     scaleMap.Build(pointObjects);
-    moved = false;
     ignoreNextChange = false;
 }
 
@@ -114,7 +113,6 @@ void TWaypointsTool::DeleteSelectedPoint() {
 
 void TWaypointsTool::AddPoint(const wxPoint& p) {
     const bool linked = HasSelectedPoint();
-    if (linked && dragging) return;
     const TTesObjRef& system = object;
     CommandGroup group(SceneCaption("CmdWayPointAdded%s", system));
     TScriptValue* result = nullptr;
@@ -136,7 +134,6 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
         selectedIndex = static_cast<int32_t>(known - pointObjects.begin());
         positions[size_t(selectedIndex)] = p;
     }
-    if (linked) pressPosition = dragOrigin = p;
     ShowInPanel(selectedIndex, p);
 }
 
@@ -171,14 +168,20 @@ void TWaypointsTool::SelectGroup() {
     }
     selectedIndex = -1;
     selecting = false;
-    dragging = false;
+    pressOnPoint = false;
 }
 
 void TWaypointsTool::PressLeft(const wxPoint& p) {
     pressActivated = stateChanged;
+    pressOnPoint = false;
     if (rubberBand.width != -1 && rubberBand.Contains(p)) {
         groupMoving = true;
-        pressPosition = p;
+        bandAtPress = rubberBand;
+        groupOrigins.clear();
+        for (int32_t i : selection)
+            groupOrigins.push_back(i >= 0 && i < static_cast<int32_t>(positions.size()) ? positions[size_t(i)]
+                                                                                        : wxPoint());
+        BeginDrag(p);
         return;
     }
     const int32_t hit = HitPoint(p);
@@ -188,10 +191,35 @@ void TWaypointsTool::PressLeft(const wxPoint& p) {
         return;
     }
     selectedIndex = hit;
-    pressPosition = p;
+    pressOnPoint = true;
     dragOrigin = positions[size_t(hit)];
-    dragging = true;
+    BeginDrag(p);
     ShowInPanel(hit, dragOrigin);
+}
+
+// The selected point, or the group and its band, moved by the pointer's
+// offset in the tool's own list until the release writes them.
+void TWaypointsTool::ShowDrag(const wxPoint& offset) {
+    if (groupMoving) {
+        for (size_t k = 0; k < selection.size() && k < groupOrigins.size(); ++k) {
+            const int32_t i = selection[k];
+            if (i >= 0 && i < static_cast<int32_t>(positions.size()))
+                positions[size_t(i)] = wxPoint(groupOrigins[k].x + offset.x, groupOrigins[k].y + offset.y);
+        }
+        rubberBand.x = bandAtPress.x + offset.x;
+        rubberBand.y = bandAtPress.y + offset.y;
+        return;
+    }
+    if (HasSelectedPoint())
+        positions[size_t(selectedIndex)] = wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y);
+}
+
+void TWaypointsTool::ShowDragOrigin() {
+    ShowDrag(wxPoint(0, 0));
+}
+
+void TWaypointsTool::CommitDrag(const wxPoint&) {
+    CommitPositions();
 }
 
 void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
@@ -209,22 +237,12 @@ void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
     }
     if (event.IsDragging()) {
         if (groupMoving) {
-            const wxPoint d(p.x - pressPosition.x, p.y - pressPosition.y);
-            for (int32_t i : selection)
-                if (i >= 0 && i < static_cast<int32_t>(positions.size()))
-                    positions[size_t(i)] =
-                        wxPoint(positions[size_t(i)].x + d.x, positions[size_t(i)].y + d.y);
-            rubberBand.x += d.x;
-            rubberBand.y += d.y;
-            moved = true;
-            pressPosition = p;
+            PreviewDrag(p);
         } else if (selecting) {
             rubberBand.width = pointerPosition.x - rubberBand.x;
             rubberBand.height = pointerPosition.y - rubberBand.y;
-        } else if (dragging && event.leftDown && HasSelectedPoint()) {
-            positions[size_t(selectedIndex)] =
-                wxPoint(p.x + dragOrigin.x - pressPosition.x, p.y + dragOrigin.y - pressPosition.y);
-            moved = true;
+        } else if (event.leftDown && HasSelectedPoint()) {
+            PreviewDrag(p);
         }
         return;
     }
@@ -234,10 +252,13 @@ void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
 }
 
 void TWaypointsTool::ReleaseLeft(const wxPoint& p) {
-    if (moved) CommitPositions();
+    // A press on a point selects it (and drags it): its release adds none,
+    // also when the drag was cut off.
+    const bool pressedPoint = pressOnPoint;
+    pressOnPoint = false;
+    EndDrag(p);
     if (groupMoving) {
         groupMoving = false;
-        dragging = false;
         if (selecting) {
             selecting = false;
             ClearRubberBand();
@@ -249,8 +270,7 @@ void TWaypointsTool::ReleaseLeft(const wxPoint& p) {
         return;
     }
     // The press that made the tool active only activates it.
-    if (!pressActivated) AddPoint(p);
-    dragging = false;
+    if (!pressActivated && !(pressedPoint && HasSelectedPoint())) AddPoint(p);
     if (!selecting) return;
     selecting = false;
     ClearRubberBand();

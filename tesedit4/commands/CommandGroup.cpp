@@ -29,16 +29,15 @@ CommandGroup::CommandGroup(const wxString& groupCaption) : caption(groupCaption)
     TCommandQueue* queue = CommandQueue();
     if (queue == nullptr) return;
     joinsOpenGroup = queue->FindOpenGroup() != nullptr;
-    // A new command lands just after the current one: the redo tail goes.
-    first = queue->CurrentIndex() + 1;
+    firstSerial = queue->NextSerial();
 }
 
 CommandGroup::CommandGroup(const wxString& groupCaption, int32_t firstQueued) : CommandGroup(groupCaption) {
     TCommandQueue* queue = CommandQueue();
-    if (!outermost || queue == nullptr || firstQueued < 0 || firstQueued >= first) return;
-    first = firstQueued;
+    if (!outermost || queue == nullptr || firstQueued < 0 || firstQueued > queue->CurrentIndex()) return;
+    firstSerial = queue->CommandAt(size_t(firstQueued))->QueueSerial();
     const int32_t open = OpenGroupStart(*queue);
-    joinsOpenGroup = open >= 0 && open < first;
+    joinsOpenGroup = open >= 0 && open < firstQueued;
 }
 
 CommandGroup::CommandGroup(Naming groupNaming) : CommandGroup() {
@@ -47,11 +46,22 @@ CommandGroup::CommandGroup(Naming groupNaming) : CommandGroup() {
 }
 
 CommandGroup::~CommandGroup() {
+    Close();
+}
+
+void CommandGroup::Close() {
+    if (closed) return;
+    closed = true;
     --OpenScopes();
     if (!outermost || joinsOpenGroup) return;
     TCommandQueue* queue = CommandQueue();
     if (queue == nullptr) return;
+    // The scope's commands are the done ones queued since it opened; what
+    // was undone, dropped or folded away meanwhile is no part of them.
     const int32_t last = queue->CurrentIndex();
+    int32_t first = last + 1;
+    while (first > 0 && queue->CommandAt(size_t(first - 1))->QueueSerial() >= firstSerial)
+        --first;
     if (last < first) return;
     for (int32_t i = first; i <= last; ++i)
         queue->CommandAt(size_t(i))->SetMark(kMarkNone);

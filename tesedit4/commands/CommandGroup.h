@@ -26,15 +26,23 @@ public:
     CommandGroup(const CommandGroup&) = delete;
     CommandGroup& operator=(const CommandGroup&) = delete;
 
+    // Ends the scope before its owner goes; a second call does nothing. A
+    // scope held across an asynchronous step (a dialog's, in a shared
+    // pointer its answer keeps) ends with the answer: the commands of the
+    // step and of the answer are one step, and nothing after joins it.
+    void Close();
+
     // Whether a scope is open now.
     static bool Open();
 
 private:
+    bool closed = false;
     bool outermost = false;
     // A group of the old kind left open before the scope: the commands join
     // it, and its owner closes it.
     bool joinsOpenGroup = false;
-    int32_t first = 0;
+    // The queue serial of the scope's first command.
+    uint64_t firstSerial = 0;
     wxString caption;
     bool namedAfterCommand = false;
     Naming naming = kNamedAfterFirst;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "commands/CommandGroup.h"
+#include "commands/FilledCaption.h"
+#include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSDialog.h"
 #include "data/store/TTesObjRef.h"
-#include "datalayer/EditorTranslation.h"
-#include "datalayer/GeneratedNames.h"
 #include "datalayer/LinkNotifications.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
@@ -19,22 +20,15 @@ namespace {
 
 wxString IdText(const TTesObjRef& object) { return FormatIdPair(object.GetRef()); }
 
-wxString Caption(const char* key, const wxString& name) {
-    std::string text = tr(key);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name.ToUtf8());
-    return wxString::FromStdString(text);
-}
-
-bool Run(const wxString& command, int32_t mark, const wxString& caption, TTesObjRef* created = nullptr) {
+bool Run(const wxString& command, const wxString& caption, TTesObjRef* created = nullptr) {
     TScriptValue* result = nullptr;
-    if (!ExecuteCommandString(command, created ? &result : nullptr, mark, caption)) return false;
+    if (!ExecuteCommandString(command, created ? &result : nullptr, kMarkNone, caption)) return false;
     if (created) *created = result ? result->GetObject() : TTesObjRef();
     return true;
 }
 
-bool Rename(const TTesObjRef& object, const wxString& name, int32_t mark, const wxString& caption) {
-    return Run(L"setName('" + IdText(object) + L"'," + QuoteLuaString(name) + L")", mark, caption);
+bool Rename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
+    return Run(L"setName('" + IdText(object) + L"'," + QuoteLuaString(name) + L")", caption);
 }
 
 bool IsDialog(const TTesObjRef& object) { return object.GetRef().tableIndex == eDialogs; }
@@ -45,13 +39,12 @@ TTesObjRef NextDialog(const TTesObjRef& object) {
 }
 
 bool CreateNextDialog(const TTesObjRef& part, const wxString& caption, TTesObjRef& dialog) {
-    return Run(L"createObject(eDialogs,'" + IdText(part) + L"',VDialogPartNextDialog)", kMarkGroupStart, caption,
-               &dialog) &&
+    return Run(L"createObject(eDialogs,'" + IdText(part) + L"',VDialogPartNextDialog)", caption, &dialog) &&
            !dialog.IsEmpty();
 }
 
-// The current command, undone and dropped: it was the open start of a group
-// whose rest failed.
+// The current command, undone and dropped: it was the start of a step whose
+// rest failed.
 void TakeBackCurrent() {
     TCommandQueue* queue = CommandQueue();
     if (!queue || queue->CurrentIndex() < 0) return;
@@ -64,58 +57,58 @@ void TakeBackCurrent() {
 } // namespace
 
 void OnAddDialogPart(const TTesObjRef& object) {
+    CommandGroup group;
     TTesObjRef target;
     wxString caption;
-    int32_t mark = kMarkGroupStart;
     bool made = false;
     if (IsDialog(object)) {
         target = object;
-        caption = Caption("CmdDialogPartAdded%s", object.GetName().ToWx());
+        caption = FilledCaption("CmdDialogPartAdded%s", object.GetName().ToWx());
     } else if (!NextDialog(object).IsEmpty()) {
         target = NextDialog(object);
-        caption = Caption("CmdDialogPartAdded2%s", target.GetName().ToWx());
+        caption = FilledCaption("CmdDialogPartAdded2%s", target.GetName().ToWx());
     } else {
         if (!CreateNextDialog(object, wxString(), target)) return;
-        caption = Caption("CmdDialogPartAdded2%s", object.GetName().ToWx());
-        mark = kMarkNone;
+        caption = FilledCaption("CmdDialogPartAdded2%s", object.GetName().ToWx());
         made = true;
     }
     TTesObjRef part;
-    if (!Run(L"createObject(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts,{flags=1,flush=true})", mark,
+    if (!Run(L"createObject(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts,{flags=1,flush=true})",
              wxString(), &part) ||
         part.IsEmpty()) {
         if (made) TakeBackCurrent();
         return;
     }
     const wxString label = GetDialogPartLabel(part);
-    if (made) Rename(target, object.GetName().ToWx(), kMarkNone, wxString());
-    Rename(part, label, kMarkGroupEnd, caption);
+    if (made) Rename(target, object.GetName().ToWx(), wxString());
+    Rename(part, label, caption);
 }
 
 void OnDeleteDialogPart(const TTesObjRef& part) {
     const TTesObjRef dialog = part.GetParent();
-    const wxString caption = Caption("CmdDialogPartDeleted%s", part.GetName().ToWx());
+    const wxString caption = FilledCaption("CmdDialogPartDeleted%s", part.GetName().ToWx());
     const bool dialogGoes =
         dialog.GetListCount(xn::DialogDialogParts) == 1 && dialog.GetParent().GetRef().tableIndex == eDialogParts;
     const TObjectId deleted = part.GetRef();
-    if (!Run(L"deleteObject('" + IdText(part) + L"')", kMarkGroupStart, caption)) return;
+    CommandGroup group;
+    if (!Run(L"deleteObject('" + IdText(part) + L"')", caption)) return;
     if (dialogGoes) {
         // The part leaves the data first, so the dialog is stored without it.
         DispatchLinkEvents();
-        Run(L"deleteObject('" + IdText(dialog) + L"')", kMarkGroupEnd, wxString());
+        Run(L"deleteObject('" + IdText(dialog) + L"')", wxString());
         return;
     }
     RenumberDialogParts(dialog, deleted);
-    CloseCommandGroup();
 }
 
 void OnRenameDialogPart(const TTesObjRef& object, const wxString& name) {
     const TTesObjRef next = NextDialog(object);
     if (next.IsEmpty()) {
-        Rename(object, name, kMarkNone, wxString());
+        Rename(object, name, wxString());
         return;
     }
-    if (Rename(object, name, kMarkGroupStart, wxString())) Rename(next, name, kMarkGroupEnd, wxString());
+    CommandGroup group;
+    if (Rename(object, name, wxString())) Rename(next, name, wxString());
 }
 
 void OnMoveDialogPart(const TTesObjRef& object, bool up) {
@@ -124,31 +117,29 @@ void OnMoveDialogPart(const TTesObjRef& object, bool up) {
     parent.GetLinkObjects(object.GetParentField(), 1, siblings);
     auto at = std::find(siblings.begin(), siblings.end(), object);
     if (at == siblings.end() || (up && at == siblings.begin()) || (!up && at + 1 == siblings.end())) return;
-    const wxString caption = Caption(up ? "CmdChangeOrderUp%s" : "CmdChangeOrderDown%s", object.GetName().ToWx());
-    if (!Run(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"','" + IdText(object) + L"')", kMarkGroupStart,
-             caption))
+    const wxString caption =
+        FilledCaption(up ? "CmdChangeOrderUp%s" : "CmdChangeOrderDown%s", object.GetName().ToWx());
+    CommandGroup group;
+    if (!Run(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"','" + IdText(object) + L"')", caption))
         return;
     RenumberDialogParts(parent, TObjectId());
-    CloseCommandGroup();
 }
 
 void OnPasteDialogParts(const TTesObjRef& object) {
-    const wxString caption = Caption("CmdPasteObjects%s", object.GetName().ToWx());
+    const wxString caption = FilledCaption("CmdPasteObjects%s", object.GetName().ToWx());
     TTesObjRef target = IsDialog(object) ? object : NextDialog(object);
-    int32_t mark = kMarkGroupStart;
+    CommandGroup group;
     wxString pasteCaption = caption;
     bool made = false;
     if (target.IsEmpty()) {
         if (!CreateNextDialog(object, caption, target)) return;
         target.SetName(object.GetName());
-        mark = kMarkNone;
         pasteCaption = wxString();
         made = true;
     }
-    if (!Run(L"pasteObjects(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts)", mark, pasteCaption)) {
+    if (!Run(L"pasteObjects(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts)", pasteCaption)) {
         if (made) TakeBackCurrent();
         return;
     }
     RenumberDialogParts(target, TObjectId());
-    CloseCommandGroup();
 }

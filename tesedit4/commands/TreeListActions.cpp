@@ -1,16 +1,16 @@
 #include "commands/TreeListActions.h"
 
-#include "data/schema/GameXmlIds.h"
-#include "data/store/TTesObjRef.h"
+#include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/schema/TextLookup.h"
+#include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/ActionLabels.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/GeneratedNames.h"
 #include "datalayer/TDefinitionNode.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
@@ -87,7 +87,7 @@ void OnActionAdded(const TTesObjRef& action) {
             part.SetLink(xn::ActionPartAltLink, data->GetGameObject().GetLink(xn::GameFirstCharacter), false);
         }
     }
-    RenameActionByLabel(action, 0, structure);
+    RenameActionByLabel(action, structure);
 }
 
 void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex) {

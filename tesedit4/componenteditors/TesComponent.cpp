@@ -1,4 +1,5 @@
 #include "componenteditors/TesComponent.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
@@ -12,7 +13,6 @@
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/Label.h"
@@ -98,15 +98,18 @@ void TesComponent::ReadLinks() {
     component.GetLinks(xn::ComponentLinks, 0, links);
 }
 
-void TesComponent::WriteSettings(bool continuing) {
+void TesComponent::WriteSettings() {
     if (component.IsEmpty()) return;
     const std::string text = WriteComponentSettings(settings);
     TLinkWriteScope scope;
     ownWriteSerial = scope.Serial();
+    // The settings and the links are one step, or join the step of the
+    // edit that wrote them back (a text row's first edit).
+    CommandGroup group;
     TEditCommand::SetValue(component, xn::ComponentData, TCommandValue::Text(wxString::FromStdString(text)))
-        .Run(continuing ? kMarkGroupEnd : kMarkGroupStart);
+        .Run();
     TEditCommand::SetValue(component, xn::ComponentLinks, TCommandValue::ListOf(links, TCommandValue::Link))
-        .Run(kMarkGroupEnd);
+        .Run();
 }
 
 void TesComponent::Reload() {

@@ -55,10 +55,9 @@ public:
     // place; nothing for a panel that has them.
     void EnsureRows();
     bool HasRows() const { return rowsBuilt; }
-    // The working copy as the two grouped commands, settings then links.
-    // continuing: the commands close an undo group a control's own edit
-    // opened, instead of making a step of their own.
-    void WriteSettings(bool continuing = false);
+    // The working copy as the two grouped commands, settings then links;
+    // inside an open undo scope (a control's own edit) they join its step.
+    void WriteSettings();
 
     const SComponent* GetKind() const { return kind; }
     const TTesObjRef& GetComponent() const { return component; }

@@ -537,7 +537,7 @@ void ComponentRows::LangTextRow(const std::string& key) {
     control->SetObject(panel.component, xn::ComponentSubObject);
     control->SetAfterWrite([panel_ = &panel, control, index](const TTesObjRef&) {
         if (index < panel_->Links().size()) panel_->Links()[index] = control->GetTextObject();
-        panel_->WriteSettings(true);
+        panel_->WriteSettings();
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "application/EditorUiScale.h"
 #include "commands/CmdTextUpdate.h"
+#include "commands/CommandGroup.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -16,6 +17,7 @@
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
@@ -35,9 +37,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr int32_t kMarkStart = 1;
-constexpr int32_t kMarkEnd = 2;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -212,49 +211,43 @@ bool TesLangTextBase::ApplyToData() {
     TTesObjRef text = TextObject();
     const bool create = text.IsEmpty() && !IsUnbound() && link->field >= 0;
     if (text.IsEmpty() && !create) return true;
-    const bool append = create || FindRecord(text, language, nullptr) == nullptr;
     TCommandQueue* queue = CommandQueue();
     // A write drops the undone commands first: its own start where the current one ends.
     const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
-    // One undo step: the created object, the appended record and the edit;
-    // the after-write callback's commands close it when there is one.
-    const size_t count = 1 + (create ? 1 : 0) + (append ? 1 : 0);
-    const bool open = bool(afterWrite);
-    size_t step = 0;
-    const auto mark = [&] {
-        const size_t i = step++;
-        if (i == 0 && (open || count > 1)) return kMarkStart;
-        if (i + 1 == count && count > 1 && !open) return kMarkEnd;
-        return 0;
-    };
-    writing = true;
-    if (create) {
-        text = RunCreateObjectCommand(link->object, link->field, eTexts, mark());
-        if (text.IsEmpty()) {
-            writing = false;
-            return true;
-        }
+    {
+        // One undo step: the created object, the appended record, the edit
+        // and what the after-write callback adds.
+        CommandGroup group;
+        writing = true;
+        WriteText(text, language, create);
+        writing = false;
+        if (afterWrite && !text.IsEmpty()) afterWrite(link->object);
     }
-    if (append) AppendRecordCommand(text, language.GetRef().objectId).Run(mark());
-    int32_t index = -1;
-    const TTextRecord* record = FindRecord(text, language, &index);
-    if (pending != nullptr) {
-        TextUpdateCommand(text, *pending, index).Run(mark());
-    } else if (record != nullptr) {
-        TTextRecord whole = *record;
-        whole.text = TUtf8String::FromCStr(Replaced(box->GetText(), "\n", "<br/>").c_str());
-        TEditCommand::SetElement(text, xn::TextTextLanguages, TCommandValue::Record(whole), index)
-            .Run(mark());
-    }
-    DispatchLinkEvents();
-    // A text object created just now: its later changes (undo) reach the box.
-    if (textLink->object != text) textLink->SetObject(text, -1);
-    writing = false;
-    if (afterWrite) afterWrite(link->object);
     // Typed edits of one entry are one step, with the text object and the
     // record its first edit made.
     if (pending != nullptr) JoinTypedStep(before);
     return true;
+}
+
+void TesLangTextBase::WriteText(TTesObjRef& text, const TTesObjRef& language, bool create) {
+    const bool append = create || FindRecord(text, language, nullptr) == nullptr;
+    if (create) {
+        text = RunCreateObjectCommand(link->object, link->field, eTexts, kMarkNone);
+        if (text.IsEmpty()) return;
+    }
+    if (append) AppendRecordCommand(text, language.GetRef().objectId).Run();
+    int32_t index = -1;
+    const TTextRecord* record = FindRecord(text, language, &index);
+    if (pending != nullptr) {
+        TextUpdateCommand(text, *pending, index).Run();
+    } else if (record != nullptr) {
+        TTextRecord whole = *record;
+        whole.text = TUtf8String::FromCStr(Replaced(box->GetText(), "\n", "<br/>").c_str());
+        TEditCommand::SetElement(text, xn::TextTextLanguages, TCommandValue::Record(whole), index).Run();
+    }
+    DispatchLinkEvents();
+    // A text object created just now: its later changes (undo) reach the box.
+    if (textLink->object != text) textLink->SetObject(text, -1);
 }
 
 bool TesLangTextBase::HandleEvent(Event* event) {

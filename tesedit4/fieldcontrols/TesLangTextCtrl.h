@@ -76,6 +76,9 @@ protected:
     virtual void AfterRefresh() {}
     void ShowFlag();
     void OnEdit(TextEdit* edit);
+    // The write's commands: the text object when create (text set to it,
+    // empty when it could not be made), the language's record, the edit.
+    void WriteText(TTesObjRef& text, const TTesObjRef& language, bool create);
 
     TextBox* box = nullptr;
     Bitmap* flag = nullptr;

@@ -272,8 +272,8 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         const wxString caption =
             wxString::Format(wxString::FromStdString(tr("CmdSetSprite%s%s")).wc_str(),
                              (wxString::FromStdString(tr("#V")) + field).wc_str(), description.wc_str());
-        const TTesObjRef created = TEditCommand::CreateObject(eSprites, bound.object, bound.field)
-                                       .RunForObject(kMarkGroupStart, caption);
+        const TTesObjRef created =
+            TEditCommand::CreateObject(eSprites, bound.object, bound.field).RunForObject(kMarkNone, caption);
         if (created.IsEmpty()) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Could not create sprite object. Parent: '%ls', Field: V%ls",
@@ -282,8 +282,7 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         }
         spriteLink->SetWatching(true);
         spriteLink->SetObject(created, -1);
-        TEditCommand::SetValue(created, xn::SpriteSprite, TCommandValue::Sprite(sprite))
-            .Run(mark == 0 ? kMarkGroupEnd : kMarkNone);
+        TEditCommand::SetValue(created, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run();
     });
 }
 

@@ -65,7 +65,7 @@ void EditorCommentSetEntry::OnTextChanged(const TTesObjRef& entry) {
     const std::string what = Filled("%s \"%s\"", tr("CommentSetEntries"), entry.GetName().c_str());
     const std::string caption = Filled(tr("CmdCommentSetEntryModified%s%s"), tr("VCommentSetEntryText"), what);
     TEditCommand::SetName(entry, wxString::FromStdString(name))
-        .Run(kMarkGroupEnd, wxString::FromStdString(caption));
+        .Run(kMarkNone, wxString::FromStdString(caption));
     FoldRepeatedTextWrites(1);
 }
 

@@ -39,8 +39,8 @@ TesRadioButton* TippedRadio(const char* key, const char* tip, int32_t value, boo
     return radio;
 }
 
-bool Rename(const TTesObjRef& object, const wxString& name, int32_t mark, const wxString& caption) {
-    return TEditCommand::SetName(object, name).Run(mark, caption);
+bool Rename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
+    return TEditCommand::SetName(object, name).Run(kMarkNone, caption);
 }
 
 } // namespace
@@ -155,12 +155,12 @@ void EditorDialogPartProperties::OnTextChanged(const TTesObjRef& part) {
     if (at != std::string::npos) caption.replace(at, 2, name.ToUtf8());
     const TTesObjRef subDialog = part.GetLink(xn::DialogPartNextDialog);
     if (subDialog.IsEmpty()) {
-        Rename(part, name, kMarkGroupEnd, wxString::FromStdString(caption));
+        Rename(part, name, wxString::FromStdString(caption));
         FoldRepeatedTextWrites(1);
         return;
     }
     // The sub-dialog always bears its part's name.
-    Rename(part, name, kMarkNone, wxString());
-    Rename(subDialog, name, kMarkGroupEnd, wxString::FromStdString(caption));
+    Rename(part, name, wxString());
+    Rename(subDialog, name, wxString::FromStdString(caption));
     FoldRepeatedTextWrites(2);
 }

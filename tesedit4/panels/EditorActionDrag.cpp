@@ -136,7 +136,7 @@ void EditorActionProperties::AddLinkedPart(const TTesObjRef& target, int32_t com
         CommandGroup group;
         const TTesObjRef part = OnAdd(true);
         if (part.IsEmpty()) return;
-        SetPartCommand(part, command, true);
+        SetPartCommand(part, command);
         DispatchLinkEvents();
         RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target,
                                kMarkNone, wxString());

@@ -87,7 +87,7 @@ void EditorActionProperties::OnCompletionChosen(int32_t line, const std::vector<
         if (command != part.GetInt(xn::ActionPartCommand)) {
             // The new line's group is closed by now: the command change is a
             // step of its own, which redo replays whole.
-            SetPartCommand(part, command, false);
+            SetPartCommand(part, command);
             UpdateList(TObjectId(), false);
         }
     }
@@ -103,7 +103,7 @@ void EditorActionProperties::SetPartText(int64_t line, const std::string& text) 
     if (found.empty()) return;
     const TTesObjRef part = parts[size_t(line)];
     if (found.front().id == part.GetInt(xn::ActionPartCommand)) return;
-    SetPartCommand(part, found.front().id, false);
+    SetPartCommand(part, found.front().id);
     UpdateList(TObjectId(), false);
 }
 

@@ -1,8 +1,10 @@
 #include "panels/EditorActionPartProperties.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "application/LuaIndexThread.h"
+#include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -10,7 +12,6 @@
 #include "datalayer/ActionLabels.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/GeneratedNames.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/TTesObjFilter.h"
@@ -46,8 +47,6 @@
 namespace {
 
 constexpr int32_t kGridFlag = 2;
-constexpr int32_t kMarkStart = 1;
-constexpr int32_t kMarkEnd = 2;
 constexpr int32_t kPauseCommand = 30;
 constexpr int32_t kShowTextCommand = 23;
 
@@ -89,10 +88,6 @@ bool VolumesInPercent() {
     int value = 0;
     if (TConfigFile* settings = GetEditorSettings()) settings->GetInt(L"General/ShowVolumesInPercent", value);
     return value != 0;
-}
-
-void Run(const TEditCommand& command, int32_t mark) {
-    command.Run(mark);
 }
 
 } // namespace
@@ -137,7 +132,7 @@ void EditorActionPartProperties::CreateControls() {
     commandRow->Add(selectButton, 1);
     commandRow->Add(zoomButton, 2);
     commandBox->selectionHandlers.push_back([this](int32_t index) { OnCommandChosen(index); });
-    selectButton->clickHandlers.push_back([this] { DoSelectActionCommand(false); });
+    selectButton->clickHandlers.push_back([this] { DoSelectActionCommand(); });
 
     pathLabel = label("VActionPartPath");
     path = new TesPathCtrl(0);
@@ -545,7 +540,7 @@ void EditorActionPartProperties::UpdateControls() {
 }
 
 void EditorActionPartProperties::AfterParameterWrite(const TTesObjRef& part) {
-    RenameActionPartByLabel(part, kMarkEnd, true, true);
+    RenameActionPartByLabel(part, true, true);
 }
 
 void EditorActionPartProperties::OnCommandChosen(int32_t index) {
@@ -557,22 +552,24 @@ void EditorActionPartProperties::OnCommandChosen(int32_t index) {
     }
     const TTesObjRef part = GetObject();
     if (part.IsEmpty()) return;
-    SetActionPartCommand(part, command, false);
+    SetActionPartCommand(part, command);
     SetObject(part);
 }
 
-void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, int32_t command, bool continueGroup) {
+void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, int32_t command) {
     if (command == 0) {
         commandBox->UpdateFromData();
         return;
     }
+    // The command, its fields set back and the new label are one step, or
+    // join the step of the caller's (a new part's creation).
+    CommandGroup group;
     const TTesObjRef link1 = part.GetLink(xn::ActionPartLink);
     const TTesObjRef link2 = part.GetLink(xn::ActionPartAltLink);
     const int32_t values[3] = {part.GetInt(xn::ActionPartInt), part.GetInt(xn::ActionPartAltInt),
                                part.GetInt(xn::ActionPartAltInt2)};
     const int32_t before = part.GetInt(xn::ActionPartCommand);
-    Run(TEditCommand::SetValue(part, xn::ActionPartCommand, TCommandValue::Int(command)),
-        continueGroup ? 0 : kMarkStart);
+    TEditCommand::SetValue(part, xn::ActionPartCommand, TCommandValue::Int(command)).Run();
     int32_t initial[3] = {0, 0, 0};
     if (TDefinitionNode* def = FindActionPartDefinition(command)) {
         const char* names[3] = {"integer1", "integer2", "integer3"};
@@ -583,15 +580,15 @@ void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, in
     const int32_t fields[3] = {xn::ActionPartInt, xn::ActionPartAltInt, xn::ActionPartAltInt2};
     for (int i = 0; i < 3; ++i)
         if (values[i] != initial[i])
-            Run(TEditCommand::SetValue(part, fields[i], TCommandValue::Int(initial[i])), 0);
-    Run(TEditCommand::ClearValue(part, xn::ActionPartPath), 0);
+            TEditCommand::SetValue(part, fields[i], TCommandValue::Int(initial[i])).Run();
+    TEditCommand::ClearValue(part, xn::ActionPartPath).Run();
     const auto dropLink = [&](const TTesObjRef& linked, int32_t field) {
         if (linked.IsEmpty()) return true;
         if (linked.GetParent() == part) {
-            Run(TEditCommand::DeleteObject(linked), 0);
+            TEditCommand::DeleteObject(linked).Run();
             return false;
         }
-        Run(TEditCommand::ClearValue(part, field), 0);
+        TEditCommand::ClearValue(part, field).Run();
         return true;
     };
     const bool show1 = dropLink(link1, xn::ActionPartLink);
@@ -600,17 +597,17 @@ void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, in
         TTessarline* data = part.GetRoot();
         const TTesObjRef first = data != nullptr ? data->GetGameObject().GetLink(xn::GameFirstCharacter) : TTesObjRef();
         if (!first.IsEmpty() && first.GetRef().tableIndex == eCharacters)
-            Run(TEditCommand::SetValue(part, xn::ActionPartAltLink, TCommandValue::Link(first)), 0);
+            TEditCommand::SetValue(part, xn::ActionPartAltLink, TCommandValue::Link(first)).Run();
     }
-    RenameActionPartByLabel(part, kMarkEnd, show1, show2);
+    RenameActionPartByLabel(part, show1, show2);
     if (command != before) SetObject(part);
 }
 
-void EditorActionPartProperties::DoSelectActionCommand(bool continueGroup) {
+void EditorActionPartProperties::DoSelectActionCommand() {
     const TTesObjRef part = GetObject();
-    auto done = [this, part, continueGroup](int32_t command) {
+    auto done = [this, part](int32_t command) {
         if (part.IsEmpty()) return;
-        SetActionPartCommand(part, command, continueGroup);
+        SetActionPartCommand(part, command);
     };
     if (Pickers().selectCommand) {
         Pickers().selectCommand(this, std::move(done));
@@ -663,7 +660,8 @@ void EditorActionPartProperties::ApplyPickedPoint(bool ok, int32_t x, int32_t y)
     const TTesObjRef part = GetObject();
     // A picker that ends without a position writes nothing.
     if (!ok || part.IsEmpty()) return;
-    Run(TEditCommand::SetValue(part, xn::ActionPartInt, TCommandValue::Int(x)), kMarkStart);
-    Run(TEditCommand::SetValue(part, xn::ActionPartAltInt, TCommandValue::Int(y)), 0);
-    RenameActionPartByLabel(part, kMarkEnd, true, true);
+    CommandGroup group;
+    TEditCommand::SetValue(part, xn::ActionPartInt, TCommandValue::Int(x)).Run();
+    TEditCommand::SetValue(part, xn::ActionPartAltInt, TCommandValue::Int(y)).Run();
+    RenameActionPartByLabel(part, true, true);
 }

@@ -69,10 +69,10 @@ public:
     void UpdateSize() override;
     void ShowParameters(const TTesObjRef& part);
     void SetWriteOnChange(bool on);
-    // Gives the part the command and its initial parameters; continueGroup:
-    // the commands join an undo group that is already open.
-    void SetActionPartCommand(const TTesObjRef& part, int32_t command, bool continueGroup);
-    void DoSelectActionCommand(bool continueGroup);
+    // Gives the part the command and its initial parameters, one undo step
+    // (or part of the caller's open scope).
+    void SetActionPartCommand(const TTesObjRef& part, int32_t command);
+    void DoSelectActionCommand();
     void OnSelectPointClick();
     // The point picker's answer.
     void ApplyPickedPoint(bool ok, int32_t x, int32_t y);

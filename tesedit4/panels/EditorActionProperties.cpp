@@ -3,6 +3,7 @@
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
+#include "commands/GeneratedNames.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/ActionDefinitions.h"
@@ -10,7 +11,6 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/GeneratedNames.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
@@ -140,7 +140,7 @@ void EditorActionProperties::CreateLayout() {
     RegisterControl(commandCombo, xn::ActionCommand);
     RegisterControl(itemCombo, xn::ActionFixture);
     for (TesControl* control : std::initializer_list<TesControl*>{executionType, commandCombo, itemCombo})
-        control->SetAfterWrite([](TTesObjRef action) { RenameActionByLabel(action, kMarkGroupEnd); });
+        control->SetAfterWrite([](TTesObjRef action) { RenameActionByLabel(action); });
     listColumn = new AlignSizer(1);
     column->AddSizer(listColumn, 1, 0);
     toolbar = new Toolbar(false, "toolbar");
@@ -419,25 +419,24 @@ void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRe
 
 TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t command) {
     const TTesObjRef action = GetObject();
+    // The part, its place and its command are one step, read as the
+    // creation also when it joins a caller's step (a drop's).
+    CommandGroup group;
     TScriptValue* result = nullptr;
     const TEditCommand text = TEditCommand::CreateObject(eActionParts, action, xn::ActionActionParts);
-    if (!RunListCommand(text, kMarkGroupStart, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()), &result) ||
+    if (!RunListCommand(text, kMarkNone, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()),
+                        &result) ||
         result == nullptr)
         return TTesObjRef();
     const TTesObjRef part = result->GetObject();
-    if (part.IsEmpty()) {
-        CloseCommandGroup();
-        return part;
-    }
+    if (part.IsEmpty()) return part;
     PlaceBefore(part, next);
-    SetPartCommand(part, command, true);
+    SetPartCommand(part, command);
     return part;
 }
 
-void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup) {
-    partEditor->SetActionPartCommand(part, command, inGroup);
-    // However the setter ended, the group its caller opened ends here.
-    CloseCommandGroup();
+void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command) {
+    partEditor->SetActionPartCommand(part, command);
 }
 
 TTesObjRef EditorActionProperties::OnAdd(bool direct) {

@@ -139,8 +139,8 @@ private:
     void RefreshCompletion();
     void HideCompletion();
     void SetPartText(int64_t line, const std::string& text);
-    // inGroup: continue the group the caller opened; else one step of its own.
-    void SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup);
+    // One step of its own, or part of the caller's open scope.
+    void SetPartCommand(const TTesObjRef& part, int32_t command);
     void SelectLine(int64_t line);
     // Drag to link.
     void DrawDragPicture();

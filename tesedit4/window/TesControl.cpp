@@ -6,7 +6,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -113,12 +112,9 @@ void TesControl::JoinTypedStep(size_t firstNew) {
     if (!joins) {
         entryFirst = firstNew;
     } else {
-        // The commands between lose their own group marks: undo and redo
-        // take the whole entry from its first command to its last.
-        for (size_t i = entryFirst; i <= last; ++i)
-            queue->CommandAt(i)->SetMark(i == entryFirst ? kMarkGroupStart
-                                         : i == last     ? kMarkGroupEnd
-                                                         : kMarkNone);
+        // The entry's commands so far are the scope's: undo and redo take
+        // the whole entry from its first command to its last.
+        const CommandGroup entry{wxString(), int32_t(entryFirst)};
     }
     typedEntry = true;
     entryLast = last;

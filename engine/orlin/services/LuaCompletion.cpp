@@ -73,15 +73,6 @@ void SortAndMergeCandidates(std::vector<LAutocompleteItem>& items) {
                 items.end());
 }
 
-const std::vector<LAutocompleteItem>& LuaLangInterface::CompletionItems() const {
-    static const std::vector<LAutocompleteItem> none;
-    return data != nullptr ? data->items : none;
-}
-
-int64_t LuaLangInterface::CompletionSelection() const {
-    return completion.Selection();
-}
-
 void LuaLangInterface::CreateWidgets() {
     data = new LAutocompleteData;
     completion.Create(data, *editor, [this] { AcceptCompletion(); });
@@ -187,7 +178,7 @@ void LuaLangInterface::OnCursorMoved() {
 }
 
 void LuaLangInterface::FollowCaret() {
-    completion.Follow(*editor, positions, completedToken, mode == 1, [this] { FollowField(); });
+    completion.Follow(*editor, spans, completedToken, mode == 1, [this] { FollowField(); });
 }
 
 // The name or key the caret is on after a '.', ':' or space.

@@ -35,7 +35,7 @@ lua_State* LuaLangInterface::LuaState() const {
 void LuaLangInterface::Reset() {
     tokenNodes.clear();
     rangeMap.clear();
-    positions.clear();
+    spans.clear();
     scopeTree.reset();
     parse.reset();
 }
@@ -61,11 +61,11 @@ void LuaLangInterface::Parse() {
 void LuaLangInterface::ComputePositions(const std::string& text) {
     const std::vector<int32_t> starts = CodePointStarts(text);
     const TokenList& tokens = parse->Tokens();
-    positions.clear();
-    positions.reserve(tokens.size() * 2);
+    spans.clear();
+    spans.reserve(tokens.size() * 2);
     for (const std::unique_ptr<antlr4::Token>& token : tokens) {
         if (token->getType() == antlr4::Token::EOF) break;
-        AppendTokenSpan(positions, starts, token->getStartIndex(), token->getStopIndex());
+        AppendTokenSpan(spans, starts, token->getStartIndex(), token->getStopIndex());
     }
 }
 
@@ -80,8 +80,8 @@ void LuaLangInterface::MarkErrors() {
     for (const LuaSyntaxError& found : parse->Errors()) {
         TextAnnotation marker;
         if (found.firstToken >= 0 && found.firstToken < count && found.lastToken >= 0 && found.lastToken < count) {
-            marker.start = uint64_t(positions[size_t(found.firstToken) * 2]);
-            marker.end = uint64_t(positions[size_t(found.lastToken) * 2 + 1]) + 1;
+            marker.start = uint64_t(spans[size_t(found.firstToken) * 2]);
+            marker.end = uint64_t(spans[size_t(found.lastToken) * 2 + 1]) + 1;
         } else {
             marker.end = text.size();
             marker.start = marker.end;
@@ -122,15 +122,7 @@ const char* LuaLangInterface::ClassOf(size_t token) const {
 }
 
 void LuaLangInterface::Colour() {
-    ColourTokens(*editor, positions, [this](size_t token) { return ClassOf(token); });
-}
-
-int32_t LuaLangInterface::TokenAtOrAfter(int64_t position) const {
-    return SpanTokenAtOrAfter(positions, position);
-}
-
-int32_t LuaLangInterface::TokenAt(int64_t position) const {
-    return SpanTokenAt(positions, position);
+    ColourTokens(*editor, spans, [this](size_t token) { return ClassOf(token); });
 }
 
 void LuaLangInterface::SetTokenNode(int32_t token, LNode* node) {
@@ -160,7 +152,7 @@ LNode* LuaLangInterface::TokenNode(int32_t token) const {
 }
 
 void LuaLangInterface::Mark(LTokenRange range, uint32_t colour) {
-    MarkTokenRun(*editor, positions, range.first, range.second, colour);
+    MarkTokenRun(*editor, spans, range.first, range.second, colour);
 }
 
 std::string LuaLangInterface::WordAt(int32_t position) {

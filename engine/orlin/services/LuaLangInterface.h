@@ -12,10 +12,9 @@
 // running Lua state (read without running the game's code). Enter indents
 // the new line like the one before.
 
-#include "orlin/services/CompletionPopup.h"
+#include "orlin/services/CompletingLangInterface.h"
 #include "orlin/services/LAutocompleteData.h"
 #include "orlin/services/LuaScopeTree.h"
-#include "ui/toolkit/LangInterface.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,7 @@ class ScriptEditor;
 class TTessarline;
 struct lua_State;
 
-class LuaLangInterface : public LangInterface {
+class LuaLangInterface : public CompletingLangInterface<LAutocompleteItem> {
 public:
     // The editor owns the service. The index is the editor's (null in the
     // player); the game root is what engine lists and objects are read from
@@ -48,11 +47,6 @@ public:
     void OnCursorMoved() override;
     bool WantsFunctionOutline() const override { return true; }
 
-    // The token whose start <= position <= end (inclusive), or -1.
-    int32_t TokenAt(int64_t position) const;
-    // The first token whose end >= position, or -1 after the last.
-    int32_t TokenAtOrAfter(int64_t position) const;
-
     // The state read for known globals and completion: the engine's state
     // unless one is set.
     void SetLuaState(lua_State* state) { luaState = state; }
@@ -67,17 +61,9 @@ public:
     const LScopeNode* ScopeTree() const { return scopeTree.get(); }
     LNode* NodeAtRange(LTokenRange range) const;
     LNode* TokenNode(int32_t token) const;
-    size_t PositionedTokens() const { return positions.size() / 2; }
 
-    // The completion list.
-    bool IsCompletionOpen() const { return completion.IsShown(); }
-    const std::vector<LAutocompleteItem>& CompletionItems() const;
-    int64_t CompletionSelection() const;
-    ListBox* CompletionList() const { return completion.List(); }
     // Inserts the selected item; nothing without a selection.
     void AcceptCompletion();
-    // A click on an item of the list.
-    void OnCompletionClicked() { completion.Click(); }
 
 private:
     void ComputePositions(const std::string& text);
@@ -106,18 +92,11 @@ private:
     lua_State* luaState = nullptr;
 
     std::unique_ptr<LuaParse> parse;
-    // Per positioned token: start and end byte (inclusive).
-    std::vector<int32_t> positions;
     std::vector<LNode*> tokenNodes;
     std::unordered_map<uint64_t, LNode*> rangeMap;
     std::unique_ptr<LScopeNode> scopeTree;
 
     // Completion state.
-    CompletionPopup completion;
-    // Owned by the list.
-    LAutocompleteData* data = nullptr;
-    // Expires with the service, for callbacks that run after an event.
-    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
     int32_t mode = 0; // 0 a name, 1 a field
     int32_t completedToken = -1;
 };

@@ -177,15 +177,6 @@ bool HasConstructors(const ClassDef* found) {
 
 } // namespace
 
-const std::vector<OrlinCompletionItem>& OrlinLangInterface::CompletionItems() const {
-    static const std::vector<OrlinCompletionItem> none;
-    return data != nullptr ? data->items : none;
-}
-
-int64_t OrlinLangInterface::CompletionSelection() const {
-    return completion.Selection();
-}
-
 bool OrlinLangInterface::IsTooltipShown() const {
     return tooltipRoot != nullptr;
 }

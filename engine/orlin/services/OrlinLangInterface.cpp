@@ -212,14 +212,6 @@ void OrlinLangInterface::Colour() {
     ColourTokens(*editor, spans, [this](size_t token) { return ClassOf(token); });
 }
 
-int32_t OrlinLangInterface::TokenAtOrAfter(int64_t position) const {
-    return SpanTokenAtOrAfter(spans, position);
-}
-
-int32_t OrlinLangInterface::TokenAt(int64_t position) const {
-    return SpanTokenAt(spans, position);
-}
-
 INode* OrlinLangInterface::TokenNode(int32_t token) const {
     return token >= 0 && size_t(token) < tokenNodes.size() ? tokenNodes[size_t(token)] : nullptr;
 }

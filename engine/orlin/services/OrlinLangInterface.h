@@ -12,9 +12,8 @@
 // written, and indents after Enter and '}'.
 
 #include "orlin/services/AutocompleteData.h"
-#include "orlin/services/CompletionPopup.h"
+#include "orlin/services/CompletingLangInterface.h"
 #include "orlin/services/OrlinUnitBuild.h"
-#include "ui/toolkit/LangInterface.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +37,7 @@ class bpType;
 // The field of a script object that holds its stored unit.
 constexpr int32_t kStoredCodeField = 903;
 
-class OrlinLangInterface : public LangInterface {
+class OrlinLangInterface : public CompletingLangInterface<OrlinCompletionItem> {
 public:
     OrlinLangInterface(ScriptEditor* editor, bool blockMode, int32_t actionPart, bool returnsValue);
     ~OrlinLangInterface() override;
@@ -50,11 +49,6 @@ public:
     void SetContext(TTessarlineObject* object_) override { object = object_; }
     void OnCursorMoved() override;
 
-    // The token whose first and last byte enclose the position, or -1.
-    int32_t TokenAt(int64_t position) const;
-    // The first token whose last byte is at or after the position, or -1.
-    int32_t TokenAtOrAfter(int64_t position) const;
-    size_t PositionedTokens() const { return spans.size() / 2; }
     INode* TokenNode(int32_t token) const;
 
     // Receives the messages of every parse, one per line (empty without).
@@ -72,16 +66,11 @@ public:
 
     const OrlinUnitBuild& Build() const { return build; }
 
-    // The completion list and the signature tooltip.
-    bool IsCompletionOpen() const { return completion.IsShown(); }
-    const std::vector<OrlinCompletionItem>& CompletionItems() const;
-    int64_t CompletionSelection() const;
-    ListBox* CompletionList() const { return completion.List(); }
+    // The signature tooltip.
     Tooltip* SignatureTooltip() const { return tooltip; }
     bool IsTooltipShown() const;
     // Inserts the selected item; nothing without a selection.
     void AcceptCompletion();
-    void OnCompletionClicked() { completion.Click(); }
 
 private:
     void ComputeSpans(const std::string& text);
@@ -115,25 +104,20 @@ private:
     OrlinUnitOptions options;
     OrlinUnitBuild build;
     antlr4::tree::ParseTreeVisitor* testBuilder = nullptr;
-    // Two per token: its first byte and its last byte (inclusive), in token
-    // order, straight from the walk over the text. Nothing looks a position
-    // up by token pointer, so no table by pointer is kept beside them: one
-    // keyed on pointer values modulo a fixed bucket count put a 2,000-line
-    // script's tokens into a few long chains, a quarter of every parse.
-    std::vector<int32_t> spans;
+    // The spans come straight from the walk over the text. Nothing looks a
+    // position up by token pointer, so no table by pointer is kept beside
+    // them: one keyed on pointer values modulo a fixed bucket count put a
+    // 2,000-line script's tokens into a few long chains, a quarter of every
+    // parse.
     std::vector<INode*> tokenNodes;
 
     // Completion state.
-    CompletionPopup completion;
-    // Owned by the list.
-    AutocompleteData* data = nullptr;
     Tooltip* tooltip = nullptr;
     BaseContainer* tooltipRoot = nullptr;
     std::string prefix;
     int32_t mode = 0; // 0 a name, 1 a member
     int32_t completionToken = -1;
     int32_t tooltipToken = -1;
-    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
 // Stores the text in the object's stored-unit field, with notification.

@@ -75,6 +75,53 @@ TEST_F(CurveTool, AnOutsideChangeReloadsItsOwnCommitDoesNot) {
     EXPECT_EQ(tool.Points()[1], wxPoint(50, 10));
 }
 
+// A click that moves nothing writes nothing, so no own echo is waited for:
+// the next outside change still reloads the points.
+TEST_F(CurveTool, AClickOnAPointWritesNothingAndAnOutsideChangeStillReloads) {
+    EditCurve("{x=10,y=10},{x=50,y=10}");
+    const size_t queued = Queued();
+    Click(tool, {50, 10});
+    EXPECT_EQ(Queued(), queued);
+    EXPECT_EQ(tool.SelectedPoint(), 1);
+    ASSERT_TRUE(
+        ExecuteCommandString(wxString::FromStdString("setValue(VCurvePoints,{{x=1,y=2}},'" + Id() + "')"),
+                             nullptr, 0, wxString()));
+    DispatchLinkEvents();
+    EXPECT_EQ(tool.Points(), (std::vector<wxPoint>{wxPoint(1, 2)}));
+}
+
+// A drag cut off before its release, a new point's too, leaves the points
+// as they were and writes nothing.
+TEST_F(CurveTool, ACutOffDragPutsThePointsBack) {
+    const struct {
+        const char* how;
+        wxPoint press;
+        bool reset;
+    } cases[] = {{"moved point, reset", {50, 10}, true},
+                 {"new point, reset", {200, 100}, true},
+                 {"moved point, rebuilt", {50, 10}, false},
+                 {"new point, rebuilt", {200, 100}, false}};
+    for (const auto& c : cases) {
+        EditCurve("{x=10,y=10},{x=50,y=10}");
+        const std::vector<wxPoint> before = tool.Points();
+        const size_t queued = Queued();
+        Send(tool, Pointer(kEventLeftDown, c.press.x, c.press.y, true));
+        Send(tool, Pointer(kEventMove, c.press.x + 30, c.press.y + 20, true));
+        ASSERT_NE(tool.Points(), before) << c.how;
+        if (c.reset)
+            tool.Reset();
+        else
+            tool.Refresh();
+        EXPECT_EQ(tool.Points(), before) << c.how;
+        EXPECT_FALSE(tool.Dragging()) << c.how;
+        // A release afterwards is no longer part of a drag.
+        tool.active = true;
+        Send(tool, Pointer(kEventLeftUp, c.press.x + 30, c.press.y + 20));
+        EXPECT_EQ(Queued(), queued) << c.how;
+        EXPECT_EQ(tool.Points(), before) << c.how;
+    }
+}
+
 TEST_F(CurveTool, SamplesLieAboutFivePixelsApart) {
     const std::vector<std::pair<float, float>> line{{0, 0}, {100, 0}, {200, 0}, {300, 0}};
     const auto samples = SampleCurve(line, 0);

@@ -14,6 +14,7 @@
 #include "canvas/AnimationDialogs.h"
 #include "canvas/EditorAnimation.h"
 #include "canvas/TEditableAnimation.h"
+#include "commands/CommandGroup.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/EditorStartup.h"
@@ -343,10 +344,12 @@ TEST_F(EditorAnimationTest, AddingAfterFrameTwoNumbersThePropertyFrameThreeAndCa
     ASSERT_NE(lastFrameDialog, nullptr);
     ASSERT_FALSE(lastFrameDialog->property.IsEmpty());
     EXPECT_EQ(lastFrameDialog->property.GetInt(xn::AnimationFrameIndex), 3);
-    EXPECT_EQ(CommandQueue()->CommandAt(from)->Mark(), kMarkGroupStart);
+    EXPECT_TRUE(CommandGroup::Open()) << "the dialog holds the step open";
+    EXPECT_EQ(CommandQueue()->CommandAt(from)->Mark(), kMarkNone);
     // Escape (or any close but OK) runs the Cancel path.
     lastFrameDialog->Close(0);
     DispatchLinkEvents();
+    EXPECT_FALSE(CommandGroup::Open());
     EXPECT_EQ(Saved("after.ked"), before);
     EXPECT_EQ(editor->GetOpenFrameDialog(), nullptr);
 }

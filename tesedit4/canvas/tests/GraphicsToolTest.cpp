@@ -393,16 +393,44 @@ TEST_F(GraphicsToolEditing, AFailedMoveLeavesNoStrayGroupEnd) {
     EXPECT_EQ(Queued(), before);
 }
 
+// The drag's live write never outlives it, whichever way it ends: Save
+// writes the bytes the project was opened with.
 TEST_F(GraphicsToolEditing, ADragCutOffPutsTheAnimationBack) {
-    Edit(Butterfly());
-    const wxPoint at = OnAnimation();
+    const std::string original = Saved("before.ked");
+    const char* const cases[] = {"reset", "close", "records rebuilt", "deselected", "tool deleted"};
+    const auto end = [this](size_t how) {
+        switch (how) {
+        case 0:
+            Graphics()->Reset();
+            break;
+        case 1:
+            objects->Close();
+            break;
+        case 2:
+            objects->Refresh();
+            break;
+        case 3:
+            objects->OnObjectDeselected(Butterfly());
+            break;
+        default:
+            Rebuild(SceneGraphicsParameters());
+            break;
+        }
+    };
     const wxPoint home = Flying().GetPoint(xn::AnimationPosition);
-    Send(*objects, Pointer(kEventLeftDown, at.x, at.y, true));
-    Send(*objects, Pointer(kEventMove, at.x + 25, at.y + 5, true));
-    EXPECT_NE(Flying().GetPoint(xn::AnimationPosition), home);
-    objects->OnObjectDeselected(Butterfly());
-    EXPECT_EQ(Flying().GetPoint(xn::AnimationPosition), home);
-    EXPECT_EQ(Queued(), 0u);
+    for (size_t how = 0; how < std::size(cases); ++how) {
+        Edit(Butterfly());
+        const wxPoint at = OnAnimation();
+        Send(*objects, Pointer(kEventLeftDown, at.x, at.y, true));
+        Send(*objects, Pointer(kEventMove, at.x + 25, at.y + 5, true));
+        ASSERT_NE(Flying().GetPoint(xn::AnimationPosition), home) << cases[how];
+        end(how);
+        EXPECT_EQ(Flying().GetPoint(xn::AnimationPosition), home) << cases[how];
+        // A release afterwards is no longer part of a drag.
+        Send(*objects, Pointer(kEventLeftUp, at.x + 25, at.y + 5));
+        EXPECT_EQ(Queued(), 0u) << cases[how];
+    }
+    EXPECT_EQ(Saved("after.ked"), original);
 }
 
 TEST_F(GraphicsToolEditing, SpritePathsTravelAsOneLuaString) {

@@ -183,6 +183,34 @@ TEST_F(PolygonTool, ADraggedPointsHandleShrinksToOnePixel) {
                                "{x=430,y=240},{x=500,y=240},{x=500,y=340},{x=430,y=340}},'(29,0)')");
 }
 
+// A drag cut off before its release leaves the dragged point where the
+// border has it, and writes nothing.
+TEST_F(PolygonTool, ACutOffDragPutsThePointBackAndWritesNothing) {
+    for (const bool reset : {true, false}) {
+        EditBorder();
+        const size_t queued = Queued();
+        Send(tool, Pointer(kEventLeftDown, 620, 205, true));
+        Send(tool, Pointer(kEventMove, 630, 200, true));
+        if (reset)
+            tool.Reset();
+        else
+            tool.Refresh();
+        EXPECT_FALSE(tool.Dragging()) << reset;
+        tool.active = true;
+        Send(tool, Pointer(kEventLeftUp, 630, 200));
+        EXPECT_EQ(Queued(), queued) << reset;
+        box.calls.clear();
+        tool.Draw(&box);
+        EXPECT_NE(std::find(box.calls.begin(), box.calls.end(), "handle 618,203,5,5 FFFFFF 1.0"),
+                  box.calls.end())
+            << reset;
+        EXPECT_EQ(std::find_if(box.calls.begin(), box.calls.end(),
+                               [](const std::string& call) { return call.rfind("handle 630,200", 0) == 0; }),
+                  box.calls.end())
+            << reset;
+    }
+}
+
 TEST_F(PolygonTool, TheHandleGrowsWhenZoomedOut) {
     EditBorder();
     box.zoom = 0.5f;

@@ -131,16 +131,34 @@ TEST_F(RectangleTool, ARectangleFieldIsReplacedByANewOneAndClearedByDelete) {
     EXPECT_EQ(NewestCommand(), "clearValue(VCharacterDialogArea,'(0,0)')");
 }
 
+// A drag cut off before its release, a new rectangle's too, is dropped:
+// the stored rectangles show, and the release writes nothing.
 TEST_F(RectangleTool, AResetDuringADragDropsItAndShowsTheStoredRectangles) {
-    EditSaves();
-    Send(tool, Pointer(kEventLeftDown, 120, 85, true));
-    Send(tool, Pointer(kEventMove, 300, 300, true));
-    ASSERT_EQ(tool.Rects()[0], TRect(220, 255, 160, 90));
-    tool.Reset();
-    EXPECT_FALSE(tool.Dragging());
-    EXPECT_EQ(tool.Rects()[0], TRect(40, 40, 160, 90));
-    Send(tool, Pointer(kEventLeftUp, 300, 300));
-    EXPECT_EQ(Queued(), 0u);
+    const struct {
+        const char* how;
+        wxPoint press;
+        bool reset;
+    } cases[] = {{"moved, reset", {120, 85}, true},
+                 {"new, reset", {500, 400}, true},
+                 {"moved, rebuilt", {120, 85}, false},
+                 {"new, rebuilt", {500, 400}, false}};
+    for (const auto& c : cases) {
+        EditSaves();
+        const std::vector<TRect> stored = tool.Rects();
+        Send(tool, Pointer(kEventLeftDown, c.press.x, c.press.y, true));
+        Send(tool, Pointer(kEventMove, c.press.x + 180, c.press.y + 215, true));
+        ASSERT_TRUE(tool.Dragging()) << c.how;
+        ASSERT_NE(tool.Rects(), stored) << c.how;
+        if (c.reset)
+            tool.Reset();
+        else
+            tool.Refresh();
+        EXPECT_FALSE(tool.Dragging()) << c.how;
+        EXPECT_EQ(tool.Rects(), stored) << c.how;
+        tool.active = true;
+        Send(tool, Pointer(kEventLeftUp, c.press.x + 180, c.press.y + 215));
+        EXPECT_EQ(Queued(), 0u) << c.how;
+    }
 }
 
 TEST_F(RectangleTool, ARightPressClearsTheSelectionFirst) {

@@ -77,6 +77,45 @@ protected:
     }
 };
 
+// A drag cut off before its release, a point's or the group's, leaves the
+// points where the way system has them, and the release writes nothing.
+TEST_F(WaypointsTool, ACutOffDragPutsThePointsBackAndWritesNothing) {
+    const struct {
+        const char* how;
+        bool group;
+        bool reset;
+    } cases[] = {{"point, reset", false, true},
+                 {"point, rebuilt", false, false},
+                 {"group, reset", true, true},
+                 {"group, rebuilt", true, false}};
+    for (const auto& c : cases) {
+        tool->active = true;
+        tool->stateChanged = false;
+        if (c.group) {
+            // A band round both points makes them the group.
+            Send(*tool, Pointer(kEventMove, 380, 200));
+            Send(*tool, Pointer(kEventLeftDown, 380, 200, true));
+            Send(*tool, Pointer(kEventMove, 550, 240, true));
+            Send(*tool, Pointer(kEventLeftUp, 550, 240));
+        }
+        const std::vector<wxPoint> before = tool->Positions();
+        const size_t queued = Queued();
+        Send(*tool, Pointer(kEventMove, 400, 222));
+        Send(*tool, Pointer(kEventLeftDown, 400, 222, true));
+        Send(*tool, Pointer(kEventMove, 440, 260, true));
+        ASSERT_NE(tool->Positions(), before) << c.how;
+        if (c.reset)
+            tool->Reset();
+        else
+            tool->Refresh();
+        EXPECT_FALSE(tool->Dragging()) << c.how;
+        EXPECT_EQ(tool->Positions(), before) << c.how;
+        Send(*tool, Pointer(kEventLeftUp, 440, 260));
+        EXPECT_EQ(Queued(), queued) << c.how;
+        EXPECT_EQ(tool->Positions(), before) << c.how;
+    }
+}
+
 TEST_F(WaypointsTool, MarkersKeepFiveScreenPixelsWhenZoomedOutAndFiveCanvasPixelsWhenZoomedIn) {
     box.zoom = 0.5f;
     EXPECT_TRUE(Has(Drawn(), "fill 396,218,10,10 FFFFFF 1.0"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CommandsFixture.h"
 #include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
@@ -194,6 +196,50 @@ TEST_F(CommandGroupTest, AnAdoptingScopeJoinsAGroupOpenedBeforeItsFirstCommand) 
     EXPECT_NE(CommandQueue()->FindOpenGroup(), nullptr) << "the older group is its owner's to close";
     CloseCommandGroup();
     EXPECT_EQ(Steps(), 1);
+}
+
+// A dialog's scope is held in a shared pointer its answer keeps: the step
+// ends at the answer, not when the last holder lets go.
+TEST_F(CommandGroupTest, AHeldScopeEndsAtClose) {
+    auto held = std::make_shared<CommandGroup>(L"Dialog");
+    ASSERT_TRUE(Edit(1));
+    ASSERT_TRUE(Edit(2));
+    EXPECT_TRUE(CommandGroup::Open());
+    held->Close();
+    held->Close();
+    EXPECT_FALSE(CommandGroup::Open());
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"After").Run());
+    held.reset();
+    EXPECT_FALSE(CommandGroup::Open());
+    EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption().ToUtf8(), "Dialog");
+    EXPECT_EQ(Steps(), 2) << "the later edit is a step of its own";
+}
+
+// The queue may lose commands while a scope is open: older ones folded
+// into a newer write, undone ones dropped by a new command. The scope's
+// step is its own commands still done, wherever they now stand.
+TEST_F(CommandGroupTest, AScopeFindsItsCommandsAfterTheQueueChangedBeneathIt) {
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Older").Run());
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Old").Run());
+    {
+        CommandGroup group(L"Folded");
+        ASSERT_TRUE(Edit(1));
+        ASSERT_TRUE(CommandQueue()->Remove(0));
+    }
+    ASSERT_EQ(Queued(), 3u);
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->Mark(), kMarkGroupStart);
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->CallerCaption().ToUtf8(), "Folded");
+    EXPECT_EQ(CommandQueue()->CommandAt(2)->Mark(), kMarkGroupEnd);
+    {
+        CommandGroup group(L"Redone");
+        ASSERT_TRUE(Edit(2));
+        ASSERT_TRUE(CommandQueue()->Undo());
+        ASSERT_TRUE(CommandQueue()->Undo());
+        ASSERT_TRUE(TEditCommand::SetName(scene, L"Last").Run());
+    }
+    EXPECT_EQ(CommandQueue()->CommandAt(Queued() - 1)->Mark(), kMarkNone) << "one command done: a plain step";
+    EXPECT_EQ(Steps(), 3);
+    EXPECT_EQ(Name(), "Older") << "the removed rename is no longer undone";
 }
 
 } // namespace

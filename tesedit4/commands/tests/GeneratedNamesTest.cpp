@@ -4,12 +4,13 @@
 #include <map>
 
 #include "CommandsFixture.h"
+#include "commands/CommandGroup.h"
+#include "commands/GeneratedNames.h"
 #include "data/schema/TextLookup.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/GeneratedNames.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 
@@ -94,16 +95,17 @@ TEST_F(GeneratedNamesTest, RenumberingSkipsTheRemovedPart) {
     EXPECT_EQ(Name(third), "2.");
 }
 
-TEST_F(GeneratedNamesTest, ActionsOfTheirOwnNameKeepItAndTheGroupStillCloses) {
+// Nothing renamed is no step, and leaves no scope or group open: the next
+// edit is a step of its own.
+TEST_F(GeneratedNamesTest, ActionsOfTheirOwnNameKeepItAndLeaveNoStep) {
     TTesObjRef own = Make(eActions, "Mine");
     own.SetInt(xn::ActionExecutionType, 5, 0);
-    ASSERT_TRUE(ExecuteCommandString(L"setName('" + FormatIdPair(hero.GetRef()) + L"','x')", nullptr, kMarkGroupStart, L""));
-    ASSERT_NE(CommandQueue()->FindOpenGroup(), nullptr);
     const size_t before = Queued();
     GenerateActionNames();
     EXPECT_EQ(Queued(), before);
     EXPECT_EQ(Name(own), "Mine");
     EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
+    EXPECT_FALSE(CommandGroup::Open());
 }
 
 TEST_F(GeneratedNamesTest, ActionsAndPartsAreNamedAfterTheirLabelsInOneStep) {

@@ -8,6 +8,7 @@
 #include "data/schema/GameTables.h"
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
+#include "lua/TCommandQueue.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
@@ -333,6 +334,15 @@ TEST_F(TesComponentTest, TheFirstWordOfANewTextMakesItTheComponentsSubObjectInOn
     component.GetLinks(xn::ComponentLinks, 0, links);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_TRUE(links[0].IsEmpty());
+    // The write-back is of the edit's step: one redo brings the links too.
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    EXPECT_FALSE(CommandQueue()->Redo()) << "no part of the step is left to redo";
+    links.clear();
+    component.GetLinks(xn::ComponentLinks, 0, links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_FALSE(links[0].IsEmpty());
+    EXPECT_EQ(links[0], component.GetLink(xn::ComponentSubObject));
 }
 
 TEST_F(TesComponentTest, ARecompiledShaderBringsItsNewUniformsAndAnotherShaderNone) {

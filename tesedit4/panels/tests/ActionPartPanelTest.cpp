@@ -309,7 +309,7 @@ TEST_F(ActionPartPanelTest, ShowTextWithoutASecondLinkTakesTheGamesFirstCharacte
     TTesObjRef hero = Make(eCharacters, "Hero");
     Game().SetLink(xn::GameFirstCharacter, hero, false);
     Bind(30);
-    panel->SetActionPartCommand(part, 23, false);
+    panel->SetActionPartCommand(part, 23);
     DispatchLinkEvents();
     EXPECT_TRUE(part.GetLink(xn::ActionPartAltLink) == hero);
 }
@@ -324,7 +324,7 @@ TEST_F(ActionPartPanelTest, TheSelectorAndThePointPickerWriteOnlyWhatTheyWereGiv
     SetActionPartPickers(pickers);
     Bind(71);
     const size_t before = Mark();
-    panel->DoSelectActionCommand(false);
+    panel->DoSelectActionCommand();
     ASSERT_TRUE(chosen);
     chosen(0);
     panel->OnSelectPointClick();
@@ -346,7 +346,7 @@ TEST_F(ActionPartPanelTest, TheSelectorAndThePointPickerWriteOnlyWhatTheyWereGiv
 TEST_F(ActionPartPanelTest, TheSelectButtonsDialogChangesTheCommandOnlyOnAChoice) {
     Bind(23);
     const auto openSelector = [&]() -> ActionCommandSelector* {
-        panel->DoSelectActionCommand(false);
+        panel->DoSelectActionCommand();
         Dialog* dialog = nullptr;
         for (Component* overlay : root->GetOverlays())
             if (auto* d = dynamic_cast<Dialog*>(overlay)) dialog = d;
@@ -357,7 +357,8 @@ TEST_F(ActionPartPanelTest, TheSelectButtonsDialogChangesTheCommandOnlyOnAChoice
             open.pop_back();
             if (auto* selector = dynamic_cast<ActionCommandSelector*>(c)) return selector;
             if (auto* container = dynamic_cast<Container*>(c))
-                for (Component* child : container->GetChildren()) open.push_back(child);
+                for (Component* child : container->GetChildren())
+                    open.push_back(child);
         }
         return nullptr;
     };

@@ -4,16 +4,15 @@
 // whole-project operations make one undo step each.
 #pragma once
 
-#include <cstdint>
-
 #include "data/store/TObjectId.h"
 #include "platform/wxString.h"
 
 class TDefinitionNode;
 class TTesObjRef;
 
-void RenameActionByLabel(const TTesObjRef& action, int32_t mark, TDefinitionNode* structure = nullptr);
-void RenameActionPartByLabel(const TTesObjRef& part, int32_t mark, bool showLink1, bool showLink2);
+// Inside an open undo scope the rename joins its step.
+void RenameActionByLabel(const TTesObjRef& action, TDefinitionNode* structure = nullptr);
+void RenameActionPartByLabel(const TTesObjRef& part, bool showLink1, bool showLink2);
 void GenerateActionNames();
 void GenerateActionPartNames();
 void GenerateDialogLayerNames();

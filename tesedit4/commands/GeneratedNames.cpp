@@ -1,7 +1,9 @@
-#include "datalayer/GeneratedNames.h"
+#include "commands/GeneratedNames.h"
 
 #include <string>
 
+#include "commands/CommandGroup.h"
+#include "commands/FilledCaption.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TextLookup.h"
@@ -13,41 +15,24 @@
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 
 namespace {
 
 constexpr size_t kDialogTextLimit = 80;
 constexpr size_t kDialogTextCut = 77;
 
-wxString Translated(const char* key) { return wxString::FromStdString(tr(key)); }
-
-// The caption key holds one "%s".
-wxString Caption(const char* key, const wxString& value) {
-    std::string text = tr(key);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, value.ToUtf8());
-    return wxString::FromStdString(text);
+wxString Translated(const char* key) {
+    return wxString::FromStdString(tr(key));
 }
 
 // Both the id and the name are quoted: a name is the author's text.
-void ExecuteRename(const TTesObjRef& object, const wxString& name, int32_t mark, const wxString& caption) {
+void ExecuteRename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
     wxString command = L"setName(";
     command += QuoteLuaString(FormatIdPair(object.GetRef()));
     command += L",";
     command += QuoteLuaString(name);
     command += L")";
-    ExecuteCommandString(command, nullptr, mark, caption);
-}
-
-TCommand* CurrentCommand() {
-    TCommandQueue* queue = CommandQueue();
-    if (!queue || queue->CurrentIndex() < 0) return nullptr;
-    return queue->CommandAt(static_cast<size_t>(queue->CurrentIndex()));
-}
-
-void CaptionCurrent(const char* key) {
-    if (TCommand* command = CurrentCommand()) command->SetCallerCaption(Translated(key));
+    ExecuteCommandString(command, nullptr, kMarkNone, caption);
 }
 
 TObjectVector SortedParts(const TTesObjRef& dialog) {
@@ -101,44 +86,33 @@ TObjectVector TableObjects(int32_t table) {
 
 } // namespace
 
-void RenameActionByLabel(const TTesObjRef& action, int32_t mark, TDefinitionNode* structure) {
+void RenameActionByLabel(const TTesObjRef& action, TDefinitionNode* structure) {
     const wxString label = BuildActionLabel(action, structure);
-    ExecuteRename(action, label, mark, Caption("CmdActionModified%s", action.GetName().ToWx()));
+    ExecuteRename(action, label, FilledCaption("CmdActionModified%s", action.GetName().ToWx()));
 }
 
-void RenameActionPartByLabel(const TTesObjRef& part, int32_t mark, bool showLink1, bool showLink2) {
+void RenameActionPartByLabel(const TTesObjRef& part, bool showLink1, bool showLink2) {
     const wxString label = BuildActionPartLabel(part, showLink1, showLink2);
-    const wxString caption = mark == kMarkGroupEnd ? Caption("#CmdActionPartModified%s", label) : wxString();
-    ExecuteRename(part, label, mark, caption);
+    ExecuteRename(part, label, FilledCaption("#CmdActionPartModified%s", label));
 }
 
 void GenerateActionNames() {
-    const TObjectVector actions = TableObjects(eActions);
-    if (actions.empty()) return;
-    bool first = true;
-    for (const TTesObjRef& action : actions) {
-        if (action.GetInt(xn::ActionExecutionType) == 5) continue;
-        RenameActionByLabel(action, first ? kMarkGroupStart : kMarkNone);
-        if (first) CaptionCurrent("CmdActionNamesGenerated");
-        first = false;
-    }
-    CloseCommandGroup();
+    CommandGroup group(Translated("CmdActionNamesGenerated"));
+    for (const TTesObjRef& action : TableObjects(eActions))
+        if (action.GetInt(xn::ActionExecutionType) != 5) RenameActionByLabel(action);
 }
 
 void GenerateActionPartNames() {
     const TObjectVector parts = TableObjects(eActionParts);
-    if (parts.size() == 1) {
-        RenameActionPartByLabel(parts.front(), kMarkNone, true, true);
-        return;
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const int32_t mark = i == 0 ? kMarkGroupStart : i + 1 == parts.size() ? kMarkGroupEnd : kMarkNone;
-        RenameActionPartByLabel(parts[i], mark, true, true);
-        if (i == 0) CaptionCurrent("CmdActionPartNamesGenerated");
-    }
+    // One part's rename is a plain step that reads as a rename.
+    CommandGroup group(parts.size() > 1 ? Translated("CmdActionPartNamesGenerated") : wxString());
+    for (const TTesObjRef& part : parts)
+        ExecuteRename(part, BuildActionPartLabel(part, true, true), wxString());
 }
 
-wxString DialogPartNumber(const TTesObjRef& part) { return NumberWalk(part, part.GetParent()); }
+wxString DialogPartNumber(const TTesObjRef& part) {
+    return NumberWalk(part, part.GetParent());
+}
 
 void NameDialogParts(const TTesObjRef& dialog, const TObjectId& skip, const wxString& prefix) {
     const wxString base = prefix.HasText() ? prefix : NumberWalk(dialog, dialog.GetParent());
@@ -147,25 +121,19 @@ void NameDialogParts(const TTesObjRef& dialog, const TObjectId& skip, const wxSt
         if (part.GetRef() == skip) continue;
         wxString number = base;
         number += wxString::Format(L"%d.", n);
-        ExecuteRename(part, DialogPartName(part, number), kMarkNone, wxString());
+        ExecuteRename(part, DialogPartName(part, number), wxString());
         const TTesObjRef next = part.GetLink(xn::DialogPartNextDialog);
         if (IsTable(next, eDialogs)) NameDialogParts(next, TObjectId(), number);
         ++n;
     }
 }
 
-void RenumberDialogParts(const TTesObjRef& dialog, const TObjectId& skip) { NameDialogParts(dialog, skip, wxString()); }
+void RenumberDialogParts(const TTesObjRef& dialog, const TObjectId& skip) {
+    NameDialogParts(dialog, skip, wxString());
+}
 
 void GenerateDialogLayerNames() {
-    TCommandQueue* queue = CommandQueue();
-    if (!queue) return;
-    const int32_t first = queue->CurrentIndex() + 1;
+    CommandGroup group(Translated("CmdDialogLayerNamesGenerated"));
     for (const TTesObjRef& dialog : TableObjects(eDialogs))
         if (IsTable(dialog.GetParent(), eCharacters)) NameDialogParts(dialog, TObjectId(), wxString());
-    const int32_t last = queue->CurrentIndex();
-    if (first >= last) return;
-    queue->CommandAt(static_cast<size_t>(first))->SetMark(kMarkGroupStart);
-    TCommand* end = queue->CommandAt(static_cast<size_t>(last));
-    end->SetMark(kMarkGroupEnd);
-    end->SetCallerCaption(Translated("CmdDialogLayerNamesGenerated"));
 }
