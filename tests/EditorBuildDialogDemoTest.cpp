@@ -63,8 +63,13 @@ bool OpenBuildDialog(playertest::TWindowShot& page, playertest::TWindowShot& sho
     Capture(page);
     EXPECT_TRUE(ClickMenuRow(page, 1, 5, open)) << "Tools > Build game...";
     demotest::SaveShot(open, "build-menu");
-    return CaptureUntil(
-        20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot);
+    if (!CaptureUntil(
+            20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
+        return false;
+    // The box is read off the settled dialog: its first frames may not reach
+    // down to its buttons yet.
+    if (CaptureSteady(shot)) DialogBox(page, shot, box);
+    return true;
 }
 
 constexpr uint32_t kAccent = 0x3D7EEA;

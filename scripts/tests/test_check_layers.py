@@ -2,8 +2,10 @@
 import importlib.util
 import os
 import sys
-import tempfile
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from small_tree import SmallTreeCase  # noqa: E402
 
 SCRIPTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, SCRIPTS)
@@ -12,23 +14,13 @@ check_layers = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_layers)
 
 
-class GameLayersCheck(unittest.TestCase):
+class GameLayersCheck(SmallTreeCase):
     def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.root = self.dir.name
+        super().setUp()
         self.write("engine/game/services/TGameServices.h", "#pragma once\n")
         self.write("engine/game/control/TGameControl.h", '#include "game/services/TGameServices.h"\n')
         for part in ("actions", "objects", "scenes", "entities", "scripting"):
             self.write(f"engine/game/{part}/Part.h", "#pragma once\n")
-
-    def tearDown(self):
-        self.dir.cleanup()
-
-    def write(self, rel, text):
-        path = os.path.join(self.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as fh:
-            fh.write(text)
 
     def faults_of(self, rel, text):
         self.write(rel, text)

@@ -1,8 +1,10 @@
 """The typed-door check on a small tree: what it rejects and what it lets by."""
 import os
 import sys
-import tempfile
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from small_tree import SmallTreeCase  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import command_texts  # noqa: E402
@@ -13,20 +15,10 @@ void RegisterCmdCreate() { RegisterEditorCommand( "createObject", &CmdCreate::Lu
 """
 
 
-class CommandTextsCheck(unittest.TestCase):
+class CommandTextsCheck(SmallTreeCase):
     def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.root = self.dir.name
+        super().setUp()
         self.write("tesedit4/commands/Registry.cpp", REGISTRATIONS)
-
-    def tearDown(self):
-        self.dir.cleanup()
-
-    def write(self, rel, text):
-        path = os.path.join(self.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as fh:
-            fh.write(text)
 
     def faults_of(self, rel, text):
         self.write(rel, text)

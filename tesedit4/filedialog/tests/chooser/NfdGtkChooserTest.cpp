@@ -3,6 +3,7 @@
 // Ctrl+L and a typed path.
 
 #include "filedialog/nfd_gtk.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -52,7 +53,11 @@ struct ChooserDriver {
 
     void Start() {
         thread = std::thread([this] {
-            const std::string search = "timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$'";
+            // A loaded machine may take long over a sanitized chooser's first
+            // showing: the search waits as long as the machine's factor says.
+            const std::string seconds = std::to_string(testdeadline::ScaledMs(30000) / 1000);
+            const std::string search =
+                "timeout " + seconds + " xdotool search --sync --onlyvisible --name '^" + title + "$'";
             window = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
             if (window == 0) {
                 // Not seen in time on a loaded machine: a chooser that shows
