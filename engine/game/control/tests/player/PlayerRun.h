@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -162,6 +163,45 @@ inline void ReadAvailable(int fd, std::string& output) {
         output.append(buffer, static_cast<size_t>(got));
 }
 
+// The program's output, read as it comes on a thread of its own: a road's
+// stopWhen drives the program for minutes, and a program whose pipe filled
+// meanwhile (a debug run logs every frame it is sent) would block in its
+// next write, and its window with it.
+class OutputDrain {
+public:
+    explicit OutputDrain(int fd) : fd(fd), thread([this] { Run(); }) {}
+    OutputDrain(const OutputDrain&) = delete;
+    OutputDrain& operator=(const OutputDrain&) = delete;
+    ~OutputDrain() {
+        if (thread.joinable()) Finish();
+    }
+    // Stops reading; what was read, and what the pipe still holds.
+    std::string Finish() {
+        stop = true;
+        thread.join();
+        ReadAvailable(fd, text);
+        return std::move(text);
+    }
+
+private:
+    void Run() {
+        while (!stop) {
+            pollfd wanted{fd, POLLIN, 0};
+            if (poll(&wanted, 1, 20) <= 0) continue;
+            const size_t before = text.size();
+            ReadAvailable(fd, text);
+            // Every writer gone (the program and whatever it started): no
+            // more will come.
+            if ((wanted.revents & POLLHUP) != 0 && text.size() == before) return;
+        }
+    }
+
+    int fd;
+    std::atomic<bool> stop{false};
+    std::string text;
+    std::thread thread;
+};
+
 inline bool StopDue(const PlayerRun& run) {
     if (run.stopWhen && run.stopWhen()) return true;
     return !run.stopWhenLogged.empty() && FileText(run.logFile).find(run.stopWhenLogged) != std::string::npos;
@@ -189,8 +229,8 @@ inline void RunPlayer(PlayerRun& run) {
     int waitStatus = 0;
     bool exited = false, timedOut = false;
     Clock::time_point nextBoxCheck{};
+    OutputDrain drain(pipeEnds[0]);
     while (!exited) {
-        ReadAvailable(pipeEnds[0], run.output);
         exited = waitpid(child, &waitStatus, WNOHANG) == child;
         if (exited) break;
         const auto now = Clock::now();
@@ -218,10 +258,9 @@ inline void RunPlayer(PlayerRun& run) {
             else
                 kill(child, SIGTERM);
         }
-        pollfd wanted{pipeEnds[0], POLLIN, 0};
-        poll(&wanted, 1, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ReadAvailable(pipeEnds[0], run.output);
+    run.output += drain.Finish();
     close(pipeEnds[0]);
     // A test that checks the status shows the output, and this with it.
     if (timedOut)
