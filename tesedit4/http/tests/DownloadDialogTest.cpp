@@ -177,9 +177,12 @@ TEST_F(DownloadTest, StopEndsWithFalseAndLeavesThePartialFile) {
     ASSERT_TRUE(dialog->DownloadFile(server.Url("/slow?size=20000000&chunk=8192&delay=5"), target, ""));
     bool stopped = false;
     std::string shown;
+    // Stopped once the dialog shows what came: its text follows the transfer
+    // at its own pace, a moment behind on a loaded machine.
     RunDialog(dialog, [&] {
         if (stopped || dialog->GetTransfer().GetDownloadNow() < 8192) return;
         shown = dialog->GetProgressText();
+        if (shown.find(" / 19.07MB") == std::string::npos) return;
         dialog->Stop();
         stopped = true;
     });
