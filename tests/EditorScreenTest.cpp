@@ -33,9 +33,7 @@ namespace {
 using editortest::CopyDemo;
 using editortest::InputTaken;
 using editortest::IsText;
-using editortest::kOverlay;
 using editortest::kTitle;
-using editortest::MenuRows;
 using editortest::ShowTreePage;
 using editortest::TreePageRun;
 
@@ -384,16 +382,12 @@ TEST(EditorFocus, TheKeyboardReachesTheEditorAfterThePlayerAndTheFileChooserClos
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         InputTaken();
 
-        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        // File > Open: the File head, New, then Open. A click while the
+        // save still finishes is lost, and the menu button is clicked again.
         playertest::TWindowShot open;
-        EXPECT_TRUE(CaptureUntil(
-            5000, [&](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; }, &open))
-            << "the drop-down under the top bar";
-        const std::vector<std::pair<int, int>> rows = MenuRows(open);
-        EXPECT_GE(rows.size(), 3u) << "the File head, New and Open";
-        if (rows.size() < 3) return true;
-        playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width,
-                                        ((rows[2].first + rows[2].second) / 2 + 0.5) / shot.height);
+        const bool menu = editortest::ClickMenuRow(shot, 0, 2, open);
+        EXPECT_TRUE(menu) << "File > Open in the drop-down under the top bar";
+        if (!menu) return true;
         const bool chooser = playertest::WaitForWindowTitled("Open project", 30000);
         EXPECT_TRUE(chooser) << "the file chooser";
         if (!chooser) KeepShot(open, "failed-menu");
