@@ -145,8 +145,11 @@ run_tests() {
   nice -n 10 cmake --build "$BUILD" || { built=$? && status=$built; }
   echo "The rest of the build: $((SECONDS - began)) s, beside the roads."
   start_side_builds
+  # -noreset: an X server resets when its last client goes, and closes a
+  # connection made meanwhile (a program starting, a test's next look), so
+  # that program runs on without a window (scripts/run-test-entry.sh).
   if [ $built -eq 0 ]; then
-    xvfb-run -a -s "-screen 0 1280x720x24" \
+    xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
       nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -LE '^(lane|serial)$' -j "$(nproc)" \
       --output-junit "$REPORTS/junit.xml" || status=$?
   fi
@@ -154,7 +157,7 @@ run_tests() {
   echo "The roads:"
   cat "$ROADS_LOG"
   if [ $built -eq 0 ]; then
-    xvfb-run -a -s "-screen 0 1280x720x24" \
+    xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
       ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -L '^serial$' --output-junit "$REPORTS/serial.xml" || status=$?
   fi
   return $status

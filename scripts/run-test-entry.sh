@@ -21,9 +21,16 @@ esac
 if [ -n "$screen" ]; then
   shift
   if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
+    # The server's own messages, shown when the entry fails: a server that
+    # went away under the test says so only there.
+    # xvfb-run writes to it until its own end.
+    xlog=$(mktemp "${TMPDIR:-/tmp}/tes-xvfb.XXXXXX")
+    trap 'rm -f "$xlog"' EXIT
+    TES_XVFB_LOG=$xlog xvfb-run -a -e "$xlog" -s "-screen 0 $screen" "$0" "$@"
+    exit $?
   fi
 fi
+xlog=${TES_XVFB_LOG:-}
 out=$(mktemp "${TMPDIR:-/tmp}/tes-test-entry.XXXXXX")
 trap 'rm -f "$out"' EXIT
 
@@ -41,9 +48,24 @@ tracer_crash_only() {
     ! grep -q '^\[  FAILED  \]' "$out"
 }
 
+# A program ended by a signal (SIGKILL, SIGPIPE) leaves no line of its own,
+# and what it had written but not yet flushed is lost with it.
+say_signal() {
+  [ "$1" -gt 128 ] && [ "$1" -lt 160 ] &&
+    echo "run-test-entry: the test program was ended by signal $(($1 - 128)) (SIG$(kill -l $(($1 - 128)) 2>/dev/null))"
+  return 0
+}
+
 run "$@" && exit 0
 status=$?
-tracer_crash_only || exit $status
+say_signal $status
+if ! tracer_crash_only; then
+  if [ -s "$xlog" ]; then
+    echo "run-test-entry: the X server's messages:"
+    cat "$xlog"
+  fi
+  exit $status
+fi
 echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry once more without scanning thread-local storage"
 here=$(cd "$(dirname "$0")" && pwd)
 suppressions=$(mktemp "${TMPDIR:-/tmp}/tes-lsan.XXXXXX")

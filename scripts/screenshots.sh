@@ -31,7 +31,9 @@ mkdir -p docs/images "$XDG_DATA_HOME"
 # start_display WIDTHxHEIGHT: a private X server of that size; sets DISPLAY.
 start_display() {
   local number_file=$work/display.$1
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$number_file" 2>/dev/null &
+  # -noreset: a server that resets when its last client goes closes a
+  # connection made meanwhile, and the program then runs on without a window.
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do
     [ -s "$number_file" ] && break

@@ -121,24 +121,18 @@ inline pid_t StartPlayerIn(const char* program, const std::string& folder, const
     // The demo's window title: the input-taken signal of demotest::InputTaken.
     const std::pair<std::string, std::string> probeVariable =
         playertest::InputTakenVariable("Tessarline Demo");
+    playertest::PreparedExec start(program, args);
+    start.Set("XDG_DATA_HOME", dataHome);
+    start.Set("SDL_AUDIODRIVER", "dummy");
+    start.Set(kNoMessageBoxVariable, "1");
+    start.Set(probeVariable.first, probeVariable.second);
+    for (const auto& [name, value] : environment)
+        start.Set(name, value);
+    playertest::KeepGLDriverLoaded(start);
+    playertest::UnwindFastOnAllocation(start);
     const pid_t child = fork();
     if (child != 0) return child;
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv(kNoMessageBoxVariable, "1", 1);
-    const auto [probe, pipeEnd] = probeVariable;
-    setenv(probe.c_str(), pipeEnd.c_str(), 1);
-    for (const auto& [name, value] : environment)
-        setenv(name.c_str(), value.c_str(), 1);
-    playertest::KeepGLDriverLoaded();
-    playertest::UnwindFastOnAllocation();
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(program, argv.data());
-    _exit(127);
+    start.Exec(folder.c_str());
 }
 
 // The tree panel's rows: below the top bar and the panel's caption, left of

@@ -7,6 +7,7 @@
 // Nothing a test starts may wait for a person: a player that shows its error
 // box all the same is ended at once and the test fails saying why.
 
+#include "game/control/tests/player/PreparedExec.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/MessageBox.h"
 #include "platform/tests/TestDeadline.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -108,16 +110,15 @@ inline bool WaitsOnItsErrorBox(const PlayerRun& run, std::filesystem::file_time_
 // unknown module, which no suppression can name. Loaded first, they stay
 // mapped until the check, as in the tests that draw in their own process.
 // Libraries the run preloads itself stay in front of them.
-inline void KeepGLDriverLoaded() {
-    const char* given = std::getenv("LD_PRELOAD");
-    std::string preload = given != nullptr ? given : "";
+inline void KeepGLDriverLoaded(PreparedExec& start) {
+    std::string preload = start.Get("LD_PRELOAD");
     for (const char* library :
          {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0"}) {
         if (access(library, R_OK) != 0) continue;
         if (!preload.empty()) preload += ':';
         preload += library;
     }
-    if (!preload.empty()) setenv("LD_PRELOAD", preload.c_str(), 1);
+    if (!preload.empty()) start.Set("LD_PRELOAD", preload);
 }
 
 // Mesa's software driver registers the unwind tables of the code it compiles;
@@ -125,36 +126,27 @@ inline void KeepGLDriverLoaded() {
 // test command sets it) then allocates inside libgcc's table lookup while
 // holding its lock, and the player hangs for good. The player unwinds the
 // fast way; the flag given last counts.
-inline void UnwindFastOnAllocation() {
-    const char* options = std::getenv("LSAN_OPTIONS");
-    std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
-    setenv("LSAN_OPTIONS", (value + "fast_unwind_on_malloc=1").c_str(), 1);
+inline void UnwindFastOnAllocation(PreparedExec& start) {
+    const std::string options = start.Get("LSAN_OPTIONS");
+    start.Set("LSAN_OPTIONS", (options.empty() ? options : options + ":") + "fast_unwind_on_malloc=1");
 }
 
-// The child's side: the run's folder, environment and arguments.
-[[noreturn]] inline void ExecPlayer(PlayerRun& run, int outputEnd) {
-    dup2(outputEnd, 1);
-    dup2(outputEnd, 2);
-    if (chdir(run.workDir.c_str()) != 0) _exit(127);
-    setenv("XDG_DATA_HOME", run.dataHome.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The run's program with its arguments and environment, made before the fork.
+inline PreparedExec PrepareStart(const PlayerRun& run) {
+    PreparedExec start(run.program.empty() ? TES_PLAYER : run.program, run.args);
+    start.Set("XDG_DATA_HOME", run.dataHome);
+    start.Set("SDL_AUDIODRIVER", "dummy");
     for (const auto& [name, value] : run.environment)
-        setenv(name.c_str(), value.c_str(), 1);
+        start.Set(name, value);
     if (run.messageBoxes)
-        unsetenv(kNoMessageBoxVariable);
+        start.Unset(kNoMessageBoxVariable);
     else
-        setenv(kNoMessageBoxVariable, "1", 1);
-    if (!run.display.empty()) setenv("DISPLAY", run.display.c_str(), 1);
-    if (!run.withDisplay) unsetenv("DISPLAY");
-    KeepGLDriverLoaded();
-    UnwindFastOnAllocation();
-    const char* program = run.program.empty() ? TES_PLAYER : run.program.c_str();
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (std::string& a : run.args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program, argv.data());
-    _exit(127);
+        start.Set(kNoMessageBoxVariable, "1");
+    if (!run.display.empty()) start.Set("DISPLAY", run.display);
+    if (!run.withDisplay) start.Unset("DISPLAY");
+    KeepGLDriverLoaded(start);
+    UnwindFastOnAllocation(start);
+    return start;
 }
 
 inline void ReadAvailable(int fd, std::string& output) {
@@ -219,15 +211,17 @@ inline void RunPlayer(PlayerRun& run) {
     const auto started = Clock::now();
     // File times come from a coarser clock, a few milliseconds behind.
     const auto startedOnDisk = std::filesystem::file_time_type::clock::now() - std::chrono::milliseconds(50);
+    const PreparedExec start = PrepareStart(run);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        ExecPlayer(run, pipeEnds[1]);
+        start.Exec(run.workDir.c_str(), pipeEnds[1]);
     }
     close(pipeEnds[1]);
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     int waitStatus = 0;
     bool exited = false, timedOut = false;
+    const bool failedBefore = ::testing::Test::HasFailure();
     Clock::time_point nextBoxCheck{};
     OutputDrain drain(pipeEnds[0]);
     while (!exited) {
@@ -270,6 +264,11 @@ inline void RunPlayer(PlayerRun& run) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
     if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) run.signal = WTERMSIG(waitStatus);
+    // A failure the stop condition found (a window that never came up) says
+    // little without what the program printed meanwhile, and a test shows
+    // the output only when the status is wrong.
+    if (!failedBefore && ::testing::Test::HasFailure() && run.status == 0)
+        std::fprintf(stderr, "What the program printed while the test failed:\n%s\n", run.output.c_str());
 }
 
 } // namespace playertest

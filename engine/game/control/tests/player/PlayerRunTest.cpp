@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,74 @@ TEST(PlayerRun, AProgramWritingMoreThanAPipeHoldsGoesOnWhileTheTestWaits) {
     playertest::RunPlayer(run);
     EXPECT_TRUE(went) << "the program went on after writing " << kBytes << " bytes";
     EXPECT_EQ(run.output.size(), kBytes);
+}
+
+// The run's environment as the program sees it: the test's own, the run's
+// variables over it, the display as the run says, the leak checker's options
+// with the fast unwinder last.
+TEST(PlayerRun, TheProgramSeesTheRunsEnvironment) {
+    struct Case {
+        const char* name;
+        bool withDisplay;
+        std::string display;
+        std::string expectedDisplay;
+    };
+    const char* own = std::getenv("DISPLAY");
+    const Case cases[] = {
+        {"the test's display", true, "", own != nullptr ? own : "unset"},
+        {"a display of the run's", true, ":42", ":42"},
+        {"no display", false, "", "unset"},
+    };
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const std::string given = leakOptions != nullptr && *leakOptions != '\0' ? std::string(leakOptions) + ":" : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir work;
+        playertest::PlayerRun run;
+        run.program = "/bin/sh";
+        run.args = {"-c", "printf '%s|%s|%s|%s|%s' \"$PWD\" \"$XDG_DATA_HOME\" \"${DISPLAY-unset}\" "
+                          "\"$LSAN_OPTIONS\" \"$TES_RUN_EXTRA\""};
+        run.workDir = work.Path();
+        run.dataHome = work / "data";
+        run.withDisplay = c.withDisplay;
+        run.display = c.display;
+        run.environment.emplace_back("TES_RUN_EXTRA", "given");
+        playertest::RunPlayer(run);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, std::filesystem::canonical(work.Path()).string() + "|" + run.dataHome + "|" +
+                                  c.expectedDisplay + "|" + given + "fast_unwind_on_malloc=1|given");
+    }
+}
+
+// A child of a test whose other threads allocate meanwhile still becomes its
+// program: one that allocated between fork and exec could inherit the
+// allocator's lock held by another thread, and waited on it for good.
+TEST(PlayerRun, ProgramsStartWhileTheTestsThreadsAllocate) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> allocating;
+    for (int i = 0; i < 4; ++i)
+        allocating.emplace_back([&stop, i] {
+            for (size_t size = 16; !stop; size = size * 3 % 70000 + 16 + i)
+                std::make_unique<char[]>(size)[0] = 1;
+        });
+    ScratchDir work;
+    // One round in two or three dozen caught a child on the held lock.
+    constexpr int kRounds = 100;
+    int started = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        playertest::PlayerRun run;
+        run.program = "/bin/true";
+        run.workDir = work.Path();
+        run.dataHome = work.Path();
+        run.withDisplay = false;
+        run.timeoutMs = 10000;
+        playertest::RunPlayer(run);
+        started += run.status == 0 ? 1 : 0;
+    }
+    stop = true;
+    for (std::thread& thread : allocating)
+        thread.join();
+    EXPECT_EQ(started, kRounds);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace playertest {
@@ -226,8 +227,48 @@ bool ExposeWindowTitled(const std::string& title) {
     });
 }
 
+namespace {
+
+// The titles of the display's windows that have one, depth first, a few at
+// most: what came up instead of the window a test waited for.
+void CollectTitles(Display* display, Window window, std::string& titles, int& left) {
+    if (left <= 0) return;
+    XTextProperty name{};
+    if (XGetWMName(display, window, &name) && name.value != nullptr) {
+        if (name.format == 8 && name.nitems > 0) {
+            titles += (titles.empty() ? "\"" : ", \"") +
+                      std::string(reinterpret_cast<const char*>(name.value), static_cast<size_t>(name.nitems)) + "\"";
+            --left;
+        }
+        XFree(name.value);
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i)
+        CollectTitles(display, children[i], titles, left);
+    if (children != nullptr) XFree(children);
+}
+
+std::string OtherWindows() {
+    const char* name = std::getenv("DISPLAY");
+    const std::string shown = name != nullptr ? name : "(unset)";
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return "the display " + shown + " takes no connection";
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    std::string titles;
+    int left = 8;
+    CollectTitles(display, DefaultRootWindow(display), titles, left);
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return "the display " + shown + " has " + (titles.empty() ? "no titled window" : "the windows " + titles);
+}
+
+} // namespace
+
 std::string DescribeWindowTitled(const std::string& title) {
-    std::string described = "no window titled \"" + title + "\"";
+    std::string described = "no window titled \"" + title + "\" (" + OtherWindows() + ")";
     WithWindowTitled(title, [&described](Display* display, Window window) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes)) return false;
