@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,26 @@ struct BuildingRoad {
 constexpr int kMemberPinX = kClassX + 172, kMemberPinY = kClassY + 50;
 constexpr int kVariableX = 900, kVariableY = 250;
 
+// The palette's text rows, its title first and "Control Blocks" next. The
+// empty search box between them shows only its caret, which blinks: a row
+// on some captures and none on others, which moved every row after it by
+// one (a field made where a class was asked for).
+std::vector<std::pair<int, int>> PaletteRows(const playertest::TWindowShot& shot) {
+    constexpr int kLeft = kPaletteLeft + 10, kRight = kPaletteRight - 10;
+    std::vector<std::pair<int, int>> rows;
+    for (const std::pair<int, int>& band : TextRows(shot, kLeft, kRight, kPaletteTop, kPaletteBottom)) {
+        int first = kRight, last = kLeft;
+        for (int y = band.first; y <= band.second; ++y)
+            for (int x = kLeft; x < kRight; ++x)
+                if (IsText(shot.At(x, y))) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        if (last - first >= 4) rows.push_back(band);
+    }
+    return rows;
+}
+
 // A wire dragged from the pin to empty canvas opens the palette; the row
 // with the text under "Control Blocks" is chosen by a click and Return.
 bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY,
@@ -212,8 +233,8 @@ bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX
     static const std::vector<std::string> memberRows{"New Field", "New Variable", "New Function", "New State"};
     size_t index = 0;
     while (index < memberRows.size() && memberRows[index] != text) ++index;
-    // The title, the search box and "Control Blocks" come first.
-    const size_t row = 3 + index;
+    // The title and "Control Blocks" come first.
+    const size_t row = 2 + index;
     if (index == memberRows.size()) return false;
     // The pins stand where the last dialog left them once the canvas is still.
     CaptureSteady(shot);
@@ -222,7 +243,7 @@ bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX
     CaptureUntil(
         10000,
         [&](const playertest::TWindowShot& s) {
-            rows = TextRows(s, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+            rows = PaletteRows(s);
             return rows.size() > row;
         },
         &shot, "the palette of the wire's end");
@@ -230,7 +251,7 @@ bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX
     // The palette opens its first group after its first frame: its rows are
     // read off the settled palette.
     CaptureSteady(shot);
-    rows = TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+    rows = PaletteRows(shot);
     if (rows.size() <= row) return false;
     ClickAt(shot, kPaletteLeft + 120, (rows[row].first + rows[row].second) / 2);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
@@ -284,10 +305,10 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-palette");
-        const std::vector<std::pair<int, int>> paletteRows =
-            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
-        if (paletteRows.size() < 4) return true;
-        ClickAt(shot, kPaletteLeft + 120, (paletteRows[3].first + paletteRows[3].second) / 2);
+        // "New Class", below the title and "Control Blocks".
+        const std::vector<std::pair<int, int>> paletteRows = PaletteRows(shot);
+        if (paletteRows.size() < 3) return true;
+        ClickAt(shot, kPaletteLeft + 120, (paletteRows[2].first + paletteRows[2].second) / 2);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         InputTaken();
         Capture(shot);
