@@ -58,7 +58,8 @@ TEST(PlayerRun, TheProgramSeesTheRunsEnvironment) {
         {"no display", false, "", "unset"},
     };
     const char* leakOptions = std::getenv("LSAN_OPTIONS");
-    const std::string given = leakOptions != nullptr && *leakOptions != '\0' ? std::string(leakOptions) + ":" : "";
+    const std::string given =
+        leakOptions != nullptr && *leakOptions != '\0' ? std::string(leakOptions) + ":" : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir work;

@@ -29,7 +29,8 @@ public:
         Point();
     }
     // The pointers are made anew: they must name the moved strings.
-    PreparedExec(PreparedExec&& other) : m_args(std::move(other.m_args)), m_environment(std::move(other.m_environment)) {
+    PreparedExec(PreparedExec&& other)
+        : m_args(std::move(other.m_args)), m_environment(std::move(other.m_environment)) {
         Point();
     }
     PreparedExec(const PreparedExec&) = delete;
@@ -73,7 +74,8 @@ public:
 private:
     std::vector<std::string>::iterator Find(const std::string& name) {
         for (auto entry = m_environment.begin(); entry != m_environment.end(); ++entry)
-            if (entry->size() > name.size() && entry->compare(0, name.size(), name) == 0 && (*entry)[name.size()] == '=')
+            if (entry->size() > name.size() && entry->compare(0, name.size(), name) == 0 &&
+                (*entry)[name.size()] == '=')
                 return entry;
         return m_environment.end();
     }

@@ -236,8 +236,10 @@ void CollectTitles(Display* display, Window window, std::string& titles, int& le
     XTextProperty name{};
     if (XGetWMName(display, window, &name) && name.value != nullptr) {
         if (name.format == 8 && name.nitems > 0) {
-            titles += (titles.empty() ? "\"" : ", \"") +
-                      std::string(reinterpret_cast<const char*>(name.value), static_cast<size_t>(name.nitems)) + "\"";
+            titles +=
+                (titles.empty() ? "\"" : ", \"") +
+                std::string(reinterpret_cast<const char*>(name.value), static_cast<size_t>(name.nitems)) +
+                "\"";
             --left;
         }
         XFree(name.value);
