@@ -26,7 +26,13 @@ if [ -n "$screen" ]; then
     # xvfb-run writes to it until its own end.
     xlog=$(mktemp "${TMPDIR:-/tmp}/tes-xvfb.XXXXXX")
     trap 'rm -f "$xlog"' EXIT
-    TES_XVFB_LOG=$xlog xvfb-run -a -e "$xlog" -s "-screen 0 $screen" "$0" "$@"
+    # Without -noreset the server resets whenever its last client goes: a
+    # test looks at the display through short connections of its own, and a
+    # program connecting while the server reset (an editor starting just as
+    # the test closed its look) had its connection closed and ran on without
+    # a window, and the test's own next look died of SIGPIPE. On a loaded
+    # machine the reset lasts long enough to be met.
+    TES_XVFB_LOG=$xlog xvfb-run -a -e "$xlog" -s "-screen 0 $screen -noreset" "$0" "$@"
     exit $?
   fi
 fi
