@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace playertest {
@@ -233,16 +234,10 @@ namespace {
 // most: what came up instead of the window a test waited for.
 void CollectTitles(Display* display, Window window, std::string& titles, int& left) {
     if (left <= 0) return;
-    XTextProperty name{};
-    if (XGetWMName(display, window, &name) && name.value != nullptr) {
-        if (name.format == 8 && name.nitems > 0) {
-            titles +=
-                (titles.empty() ? "\"" : ", \"") +
-                std::string(reinterpret_cast<const char*>(name.value), static_cast<size_t>(name.nitems)) +
-                "\"";
-            --left;
-        }
-        XFree(name.value);
+    const std::optional<std::string> name = xwindowsearch::TitleOf(display, window);
+    if (name && !name->empty()) {
+        titles += (titles.empty() ? "\"" : ", \"") + *name + "\"";
+        --left;
     }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -270,8 +265,8 @@ std::string OtherWindows() {
 } // namespace
 
 std::string DescribeWindowTitled(const std::string& title) {
-    std::string described = "no window titled \"" + title + "\" (" + OtherWindows() + ")";
-    WithWindowTitled(title, [&described](Display* display, Window window) {
+    std::string described;
+    const bool found = WithWindowTitled(title, [&described](Display* display, Window window) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes)) return false;
         const char* state = attributes.map_state == IsViewable ? "viewable"
@@ -280,7 +275,7 @@ std::string DescribeWindowTitled(const std::string& title) {
                     std::to_string(attributes.x) + "+" + std::to_string(attributes.y) + ", " + state;
         return true;
     });
-    return described;
+    return found ? described : "no window titled \"" + title + "\" (" + OtherWindows() + ")";
 }
 
 bool PointInWindowTitled(const std::string& title, int x, int y) {

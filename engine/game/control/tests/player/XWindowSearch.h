@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,13 +33,20 @@ inline int IgnoreError(Display*, XErrorEvent*) {
 
 // The title as its bytes, whatever type the window gave it: XFetchName
 // reads only Latin-1 titles, and SDL's message box names itself in UTF-8.
-inline bool HasTitle(Display* display, Window window, const std::string& title) {
+// None when the window has no title of 8-bit characters.
+inline std::optional<std::string> TitleOf(Display* display, Window window) {
     XTextProperty name{};
-    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
-    const bool matches = name.format == 8 && title == std::string(reinterpret_cast<const char*>(name.value),
-                                                                  static_cast<size_t>(name.nitems));
+    if (!XGetWMName(display, window, &name) || name.value == nullptr) return std::nullopt;
+    std::optional<std::string> title;
+    if (name.format == 8)
+        title.emplace(reinterpret_cast<const char*>(name.value), static_cast<size_t>(name.nitems));
     XFree(name.value);
-    return matches;
+    return title;
+}
+
+inline bool HasTitle(Display* display, Window window, const std::string& title) {
+    const std::optional<std::string> name = TitleOf(display, window);
+    return name && *name == title;
 }
 
 // Depth first below window; 0 when no window has the title.
