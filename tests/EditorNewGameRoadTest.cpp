@@ -138,7 +138,7 @@ bool AddObjectWithPicture(playertest::TWindowShot shot, const std::string& pictu
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     const int browse = FirstLit(shot, kBrowseLeft, kBrowseRight, kPictureRowTop, kPictureRowBottom);
     if (browse < 0) return false;
-    ClickAt(shot, browse + 5, (kPictureRowTop + kPictureRowBottom) / 2);
+    ClickOpeningChooser(shot, browse + 5, (kPictureRowTop + kPictureRowBottom) / 2);
     if (!TypeInDesktopChooser(kOpenChooser, picture)) return false;
     // The picture's name in its field.
     return CaptureUntil(10000, [](const playertest::TWindowShot& s) {
@@ -410,7 +410,7 @@ TEST(EditorNewGameRoad, ATemplateGameWithAnAddedObjectIsPlayedByF5) {
         if (!homeShown) return true;
         // The label is the band's upper line.
         const std::pair<int, int> fromTemplate = HomeLeftRows(shot)[1];
-        ClickAt(shot, 120, fromTemplate.first + 5);
+        ClickOpeningChooser(shot, 120, fromTemplate.first + 5);
         chosen = TypeInDesktopChooser(kSaveChooser, fresh);
         EXPECT_TRUE(chosen) << "the desktop's save chooser";
         if (!chosen) return true;

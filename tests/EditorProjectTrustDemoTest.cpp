@@ -174,8 +174,8 @@ TEST(EditorProjectTrustDemo, YesToTheQuestionRunsThePluginsAndIsKept) {
     run.stopWhen = [&] {
         asked = FileHolds(
             editorLog, [](const std::string& t) { return t.find(kQuestion) != std::string::npos; }, 90000);
-        // The splash over a new window takes no click until it has ended:
-        // Yes is clicked again while it is still shown.
+        // Yes is clicked again while the question is still shown, should a
+        // click not reach it.
         for (int attempt = 0; asked && !ran && attempt < 6; ++attempt) {
             int x = 0, y = 0;
             playertest::TWindowShot shot;

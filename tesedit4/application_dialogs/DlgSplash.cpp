@@ -63,6 +63,11 @@ float& SplashClock() {
 
 DlgSplash::DlgSplash() : Dialog("") {
     SetRectScaled(kPlace, kPlace, kSide, kSide);
+    // The pointer goes through to the window below: the clock runs by drawn
+    // frames, and a window out of focus draws less often, so a splash long
+    // faded out still lay over the middle of the window and took the
+    // author's clicks there (a tab clicked did not open).
+    pointerTransparent = true;
 }
 
 namespace {

@@ -230,6 +230,33 @@ TEST_F(MainFrameSchemeTest, TheSplashShowsCentredAndClosesAfterItsFrames) {
     SetPictureHost(nullptr);
 }
 
+TEST_F(MainFrameSchemeTest, ThePointerGoesThroughTheSplashToTheWindowBelow) {
+    SetSplashMaker([] { return new DlgSplash; });
+    SplashClock() = 0;
+    frame->ReleaseContent();
+    frame->InitUserInterface();
+    BaseContainer* root = frame->GetRoot();
+    DlgSplash* splash = nullptr;
+    for (Component* overlay : root->GetOverlays())
+        if (auto* found = dynamic_cast<DlgSplash*>(overlay)) splash = found;
+    ASSERT_NE(splash, nullptr);
+    // Laid out, as the window is when the author clicks.
+    frame->OnFrame();
+    ASSERT_TRUE(root->HasOverlay(splash));
+    for (const int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp}) {
+        Event event(type, nullptr);
+        event.x = int32_t(splash->x + splash->width / 2);
+        event.y = int32_t(splash->y + splash->height / 2);
+        root->ProcessEvent(&event);
+        ASSERT_NE(root->GetHovered(), nullptr) << type;
+        EXPECT_NE(root->GetHovered(), splash) << type;
+        EXPECT_EQ(root->GetHovered()->GetParent(), root) << "one of the window's own parts, event " << type;
+    }
+    EXPECT_TRUE(root->HasOverlay(splash));
+    SetSplashMaker(nullptr);
+    frame->ReleaseContent();
+}
+
 TEST_F(MainFrameSchemeTest, TheSplashReadsItsPicturesAtItsFirstVisibleDrawing) {
     // The first drawing, in the opened project's first frame, shows every
     // part transparent: it only moves the clock on.
