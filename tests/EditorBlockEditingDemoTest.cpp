@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -226,37 +227,50 @@ std::vector<std::pair<int, int>> PaletteRows(const playertest::TWindowShot& shot
     return rows;
 }
 
-// A wire dragged from the pin to empty canvas opens the palette; the row
-// with the text under "Control Blocks" is chosen by a click and Return.
-bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY,
-                    const std::string& text) {
-    static const std::vector<std::string> memberRows{"New Field", "New Variable", "New Function", "New State"};
-    size_t index = 0;
-    while (index < memberRows.size() && memberRows[index] != text) ++index;
-    // The title and "Control Blocks" come first.
-    const size_t row = 2 + index;
-    if (index == memberRows.size()) return false;
-    // The pins stand where the last dialog left them once the canvas is still.
+// The palette's entry with the text, typed into its search box as an author
+// finds it: the one row left under "Control Blocks" (below the title, the
+// typed text and the group's head), chosen by a click and Return. Counting
+// the rows of the whole list chose the one above on a loaded machine (a
+// field made where a variable was asked for).
+bool ChoosePaletteEntry(playertest::TWindowShot& shot, const std::string& text) {
+    // The palette opens its first group after its first frame.
     CaptureSteady(shot);
-    playertest::DragInWindowTitled(kTitle, fromX, fromY, toX, toY);
+    playertest::TypeTextInWindowTitled(kTitle, text);
+    // The list is narrowed once the typed keys are taken: before, its whole
+    // length has rows enough.
+    InputTaken();
+    constexpr size_t kEntryRow = 3;
     std::vector<std::pair<int, int>> rows;
-    CaptureUntil(
-        10000,
-        [&](const playertest::TWindowShot& s) {
-            rows = PaletteRows(s);
-            return rows.size() > row;
-        },
-        &shot, "the palette of the wire's end");
-    if (rows.size() <= row) return false;
-    // The palette opens its first group after its first frame: its rows are
-    // read off the settled palette.
-    CaptureSteady(shot);
-    rows = PaletteRows(shot);
-    if (rows.size() <= row) return false;
-    ClickAt(shot, kPaletteLeft + 120, (rows[row].first + rows[row].second) / 2);
+    // Settled on the entry's row: the caret blinks in the typed text's row.
+    Settling<std::array<int, 3>> narrowed;
+    if (!CaptureUntil(
+            15000,
+            [&](const playertest::TWindowShot& s) {
+                rows = PaletteRows(s);
+                return rows.size() > kEntryRow &&
+                       narrowed.Settled({int(rows.size()), rows[kEntryRow].first, rows[kEntryRow].second});
+            },
+            &shot, "the palette narrowed to the typed entry"))
+        return false;
+    ClickAt(shot, kPaletteLeft + 120, (rows[kEntryRow].first + rows[kEntryRow].second) / 2);
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     InputTaken();
     return true;
+}
+
+// A wire dragged from the pin to empty canvas opens the palette, where the
+// entry with the text is chosen.
+bool ChooseFromWire(playertest::TWindowShot& shot, int fromX, int fromY, int toX, int toY,
+                    const std::string& text) {
+    // The pins stand where the last dialog left them once the canvas is still.
+    CaptureSteady(shot);
+    playertest::DragInWindowTitled(kTitle, fromX, fromY, toX, toY);
+    // The title and "Control Blocks" are up.
+    if (!CaptureUntil(
+            10000, [](const playertest::TWindowShot& s) { return PaletteRows(s).size() >= 2; }, &shot,
+            "the palette of the wire's end"))
+        return false;
+    return ChoosePaletteEntry(shot, text);
 }
 
 // The variable dialog, centred on the window.
@@ -305,12 +319,7 @@ TEST(EditorBlockBuildingDemo, AProgramBuiltFromNothingRunsInThePlayer) {
         InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "building-palette");
-        // "New Class", below the title and "Control Blocks".
-        const std::vector<std::pair<int, int>> paletteRows = PaletteRows(shot);
-        if (paletteRows.size() < 3) return true;
-        ClickAt(shot, kPaletteLeft + 120, (paletteRows[2].first + paletteRows[2].second) / 2);
-        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        InputTaken();
+        if (!ChoosePaletteEntry(shot, "New Class")) return true;
         Capture(shot);
         demotest::SaveShot(shot, "building-classdialog");
         playertest::TypeTextInWindowTitled(kTitle, "BlockHello");

@@ -92,6 +92,9 @@ bool AddTransform(playertest::TWindowShot& shot) {
     ClickAt(shot, kAddX, kAddY);
     InputTaken();
     playertest::TypeTextInWindowTitled(kTitle, "Transform");
+    // The list is narrowed once the typed keys are taken: before, its whole
+    // length has rows enough, and its fourth row was another component.
+    InputTaken();
     const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
     std::vector<std::pair<int, int>> rows;
     const bool listed = CaptureUntil(
