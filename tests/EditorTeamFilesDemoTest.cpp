@@ -27,6 +27,8 @@ namespace {
 using namespace editortest;
 
 constexpr uint32_t kAccent = 0x3D7EEA;
+// A button under the pointer is drawn lighter.
+constexpr uint32_t kAccentHovered = 0x5A94F0;
 constexpr int kButtonRun = 24;
 constexpr unsigned kControlMask = 4;
 // The desktop chooser's titles: the save dialog's own, the open dialog's
@@ -41,7 +43,9 @@ constexpr size_t kImportRow = 8;
 
 // The enabled buttons of the dialog in the window's middle (clear of the
 // tree's selected row) as runs of the accent blue, by row: each pixel row
-// that holds runs, with their middles, left to right.
+// that holds runs, with their middles, left to right. A button may be drawn
+// hovered with the pointer elsewhere: the pointer's move away came while
+// the merge held the project, when the editor takes no input.
 std::map<int, std::vector<int>> ButtonRows(const playertest::TWindowShot& shot) {
     std::map<int, std::vector<int>> rows;
     const int left = shot.width / 4, right = shot.width * 3 / 4;
@@ -49,7 +53,7 @@ std::map<int, std::vector<int>> ButtonRows(const playertest::TWindowShot& shot) 
         std::vector<int> middles;
         int run = 0;
         for (int x = left; x <= right; ++x) {
-            if (x < right && shot.At(x, y) == kAccent) {
+            if (x < right && (shot.At(x, y) == kAccent || shot.At(x, y) == kAccentHovered)) {
                 ++run;
                 continue;
             }
