@@ -72,7 +72,6 @@ bool OpenBuildDialog(playertest::TWindowShot& page, playertest::TWindowShot& sho
     return true;
 }
 
-constexpr uint32_t kAccent = 0x3D7EEA;
 constexpr int kButtonRun = 24;
 
 // The middle row of the text drawn in a colour inside the box; -1 without.

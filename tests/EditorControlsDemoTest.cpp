@@ -34,9 +34,6 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-constexpr uint32_t kGroupButton = 0x3D7EEA;
-constexpr uint32_t kGroupButtonHovered = 0x5A94F0;
-constexpr uint32_t kMenuBackground = 0x2B2D31;
 constexpr uint32_t kDialogCloseButton = 0x6A6E77;
 constexpr int kGroupButtonHeight = 30;
 // The demo's fourth group is "Texts"; its second part "Change commentset".
@@ -124,7 +121,7 @@ bool FindAddTool(const playertest::TWindowShot& shot, int& cx, int& cy) {
 // The chooser's column of group buttons: the rows in the window's middle
 // half that hold a long run of the buttons' colour.
 Box GroupButtons(const playertest::TWindowShot& shot) {
-    const auto blue = [](uint32_t p) { return p == kGroupButton || p == kGroupButtonHovered; };
+    const auto blue = [](uint32_t p) { return p == kAccent || p == kAccentHovered; };
     Box box;
     for (int y = 0; y < shot.height; ++y) {
         int first = -1, last = -1;
@@ -160,7 +157,7 @@ Box MenuArea(const Box& buttons, int group) {
 bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
     const Box area = MenuArea(buttons, group);
     return Count(shot, {area.left, area.top, area.right, area.top + 4}, [](uint32_t p) {
-               return p == kMenuBackground;
+               return p == kOverlay;
            }) > 150 && Count(shot, area, IsText) > 100;
 }
 
@@ -297,12 +294,12 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         // A capture may catch the window while its new frame is only partly
         // copied in: the menu is judged on two captures in a row that agree.
         EXPECT_TRUE(settled(&menu)) << "the Texts menu drawn to the end";
-        EXPECT_EQ(Count(menu, buttons, [](uint32_t p) { return p == kMenuBackground; }), 0)
+        EXPECT_EQ(Count(menu, buttons, [](uint32_t p) { return p == kOverlay; }), 0)
             << "nothing of the menu over the group buttons";
         const Box area = MenuArea(buttons, kTextsGroup);
         // Within a pixel; the button's rounded corner aside.
         EXPECT_EQ(Count(menu, {area.left, area.top - 4, area.right - 8, area.top - 1}, [](uint32_t p) {
-                      return p == kMenuBackground;
+                      return p == kOverlay;
                   }), 0) << "the menu starts at its button's top";
         const std::vector<uint8_t> overEmptyList = Pixels(menu, area);
 
@@ -351,7 +348,7 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         ClickAt(start, closeX, closeY);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return GroupButtons(s).Empty() &&
-                   Count(s, area, [](uint32_t p) { return p == kMenuBackground; }) < area.right - area.left;
+                   Count(s, area, [](uint32_t p) { return p == kOverlay; }) < area.right - area.left;
         })) << "the chooser and its menu gone";
 
         // A click on the menu's second entry adds its part.

@@ -47,6 +47,10 @@ namespace editortest {
 constexpr const char* kTitle = "Tessarline Studio";
 // The background of the frame's drop-down and the other overlays.
 constexpr uint32_t kOverlay = 0x2B2D31;
+// The skin's accent blue (buttons, a selected row, a focused box's frame),
+// and its lighter shade under the pointer.
+constexpr uint32_t kAccent = 0x3D7EEA;
+constexpr uint32_t kAccentHovered = 0x5A94F0;
 
 // Mesa keeps three allocations of its software driver for the process's
 // life; SDL unloads the driver before the leak check, which then cannot name

@@ -38,8 +38,6 @@ constexpr const char* kRenamedTitle = "Tessarline Demo 2";
 // The forbidden name's box: border red 255, background red 85, opaque.
 constexpr uint32_t kMarkedBorder = 0xFF0000;
 constexpr uint32_t kMarkedBackground = 0x550000;
-// The popup's background.
-constexpr uint32_t kPopupBackground = 0x2B2D31;
 // A text field's edits of one field in a row fold into the newest command
 // (MergeLastSetValues): " 2" is one setValue of the game's name, "?" and
 // its Backspace one of the company's name.
@@ -206,7 +204,7 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         };
         // The popup covers the game's name below the box.
         const auto popup = [&](const playertest::TWindowShot& s) {
-            return CountPixels(s, kPopupBackground, kValuesLeft, boxBottom + 4, kValuesRight, boxBottom + 34) > 2000;
+            return CountPixels(s, kOverlay, kValuesLeft, boxBottom + 4, kValuesRight, boxBottom + 34) > 2000;
         };
         EXPECT_TRUE(CaptureUntil(5000, marked, &shot)) << "the company's box red";
         EXPECT_TRUE(CaptureUntil(5000, popup, &shot)) << "the popup below the box";

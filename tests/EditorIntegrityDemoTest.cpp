@@ -23,7 +23,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr uint32_t kAccent = 0x3D7EEA;
 constexpr int kButtonRun = 24;
 
 // The box that differs from the page below the top bar: the dialog.

@@ -149,9 +149,6 @@ bool AddObjectWithPicture(playertest::TWindowShot shot, const std::string& pictu
 // The action-part chooser: its column of group buttons in the window's
 // middle half, each about 30 pixels high, and the menu a button opens left
 // of the column on the overlays' background.
-constexpr uint32_t kGroupButton = 0x3D7EEA;
-constexpr uint32_t kGroupButtonHovered = 0x5A94F0;
-constexpr uint32_t kMenuBackground = 0x2B2D31;
 constexpr int kGroupButtonHeight = 30;
 // "Texts", whose first part is "Show text".
 constexpr int kTextsGroup = 3;
@@ -170,7 +167,7 @@ int CountIn(const playertest::TWindowShot& shot, const Box& box, const std::func
 }
 
 Box GroupButtons(const playertest::TWindowShot& shot) {
-    const auto blue = [](uint32_t p) { return p == kGroupButton || p == kGroupButtonHovered; };
+    const auto blue = [](uint32_t p) { return p == kAccent || p == kAccentHovered; };
     Box box;
     for (int y = 0; y < shot.height; ++y) {
         int first = -1, last = -1;
@@ -202,7 +199,7 @@ Box MenuArea(const Box& buttons, int group) {
 bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
     const Box area = MenuArea(buttons, group);
     return CountIn(shot, {area.left, area.top, area.right, area.top + 4},
-                   [](uint32_t p) { return p == kMenuBackground; }) > 150 &&
+                   [](uint32_t p) { return p == kOverlay; }) > 150 &&
            CountIn(shot, area, IsText) > 100;
 }
 

@@ -153,7 +153,6 @@ std::string RunGreet(const std::string& folder) {
 // run on. The action dialog's part list stands over its Close button;
 // Welcome's custom part is the eleventh of its parts from the last.
 constexpr int kViewStartX = 395, kViewStartY = 457;
-constexpr uint32_t kAccent = 0x3D7EEA;
 constexpr int kPartListWidth = 190;
 constexpr size_t kGreetFromLast = 10;
 // The skin's font as the editor's lists draw it.

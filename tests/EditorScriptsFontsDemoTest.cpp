@@ -36,9 +36,8 @@ constexpr int kAddButtonX = 7, kAddButtonY = 62;
 constexpr int kEditorX = 900, kEditorY = 400;
 // The middle of the script's third line, a line being 16 pixels.
 constexpr int kThirdLineY = 111;
-// The scripts list's rows, and the accent colour of the rename box's frame.
+// The scripts list's rows.
 constexpr int kListTop = 70, kListBottom = 140, kListRight = 170;
-constexpr uint32_t kAccent = 0x3D7EEA;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
 // The find hits' box behind the text of the script's first line.

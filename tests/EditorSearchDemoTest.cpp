@@ -88,7 +88,6 @@ void DoubleClickAt(int x, int y) {
 // line and its Close button in the accent blue.
 constexpr int kScriptLineX = 900, kScriptLineY = 121;
 constexpr int kCloseX = 133, kCloseY = 1005;
-constexpr uint32_t kAccent = 0x3D7EEA;
 // The Extras column's "Options" row (its heading is row 0); the Options
 // dialog's Display tab, its "ShowVolumesInPercent" box and OK.
 constexpr size_t kExtrasColumn = 2, kOptionsRow = 6;

@@ -26,9 +26,6 @@ namespace {
 
 using namespace editortest;
 
-constexpr uint32_t kAccent = 0x3D7EEA;
-// A button under the pointer is drawn lighter.
-constexpr uint32_t kAccentHovered = 0x5A94F0;
 constexpr int kButtonRun = 24;
 constexpr unsigned kControlMask = 4;
 // The desktop chooser's titles: the save dialog's own, the open dialog's

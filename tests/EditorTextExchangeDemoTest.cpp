@@ -154,7 +154,6 @@ void ClickButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
 // in the lowest row of the box that holds buttons, wherever the rows above
 // it put that row.
 void ClickFirstButtonIn(const playertest::TWindowShot& shot, const int box[4]) {
-    constexpr uint32_t kAccent = 0x3D7EEA;
     constexpr int kButtonRun = 24;
     for (int y = std::min(box[3], shot.height - 1); y >= box[1]; --y) {
         int run = 0;

@@ -38,7 +38,7 @@ using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
 bool IsSelection(uint32_t pixel) {
-    return pixel == 0x3D7EEA;
+    return pixel == kAccent;
 }
 
 // The saved project in the real player: its window opens and draws the game
