@@ -156,9 +156,9 @@ Box MenuArea(const Box& buttons, int group) {
 
 bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
     const Box area = MenuArea(buttons, group);
-    return Count(shot, {area.left, area.top, area.right, area.top + 4}, [](uint32_t p) {
-               return p == kOverlay;
-           }) > 150 && Count(shot, area, IsText) > 100;
+    return Count(shot, {area.left, area.top, area.right, area.top + 4},
+                 [](uint32_t p) { return p == kOverlay; }) > 150 &&
+           Count(shot, area, IsText) > 100;
 }
 
 // The rows of lit text in the box: their middles, top to bottom.
@@ -298,9 +298,10 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
             << "nothing of the menu over the group buttons";
         const Box area = MenuArea(buttons, kTextsGroup);
         // Within a pixel; the button's rounded corner aside.
-        EXPECT_EQ(Count(menu, {area.left, area.top - 4, area.right - 8, area.top - 1}, [](uint32_t p) {
-                      return p == kOverlay;
-                  }), 0) << "the menu starts at its button's top";
+        EXPECT_EQ(Count(menu, {area.left, area.top - 4, area.right - 8, area.top - 1},
+                        [](uint32_t p) { return p == kOverlay; }),
+                  0)
+            << "the menu starts at its button's top";
         const std::vector<uint8_t> overEmptyList = Pixels(menu, area);
 
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
