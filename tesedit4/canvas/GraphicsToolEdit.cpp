@@ -258,13 +258,14 @@ void TGraphicsTool::CommitMove(const wxPoint& position) {
     GraphicsEntry* entry = Selected();
     if (entry == nullptr || (selectedSprite < 0 && selectedAnimation < 0)) return;
     const bool withCentre = CentreApplies(*entry);
-    ignoreNextChange = true;
-    int32_t centre = position.y;
-    CommandGroup group(CommandGroup::kNamedAfterFirst);
-    const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, centre)
-                                         : CommitAnimation(*entry, position, centre);
-    if (!ran || !withCentre) return;
-    TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre)).Run();
+    RunOwnCommands([&] {
+        int32_t centre = position.y;
+        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, centre)
+                                             : CommitAnimation(*entry, position, centre);
+        if (!ran || !withCentre) return;
+        TEditCommand::SetValue(entry->object, objectCentreField, TCommandValue::Int(centre)).Run();
+    });
 }
 
 void TGraphicsTool::NudgeSelection(int32_t dx, int32_t dy) {
@@ -323,10 +324,7 @@ void TGraphicsTool::Reset() {
 // --- Link events ---
 
 void TGraphicsTool::OnObjectLinkEvent(const TesLinkEvent& event) {
-    if (ignoreNextChange) {
-        ignoreNextChange = false;
-        return;
-    }
+    if (IsOwnEcho(event)) return;
     const TTesObjRef changed = GetLinkEventObject(event);
     if (ownerTool == nullptr && !entries.empty())
         UpdateObjectData(entries.front(), changed, event.field, event.index, event.kind);
@@ -355,10 +353,7 @@ void TGraphicsTool::ForwardToOwner(const TesLinkEvent& event) {
     const TTesObjRef changed = GetLinkEventObject(event);
     const bool child = event.link == spritesLink || event.link == animationsLink;
     const TTesObjRef owner = child && !changed.IsEmpty() ? changed.GetParent() : TTesObjRef();
-    if (!owner.IsEmpty() && owner == object && ignoreNextChange) {
-        ignoreNextChange = false;
-        return;
-    }
+    if (!owner.IsEmpty() && owner == object && IsOwnEcho(event)) return;
     ownerTool->UpdateObject(owner, changed, event.field, event.index, event.kind);
 }
 
@@ -373,7 +368,6 @@ void TGraphicsTool::UpdateLinkedSprites(const TesLinkEvent& event) {
         for (int32_t field : spriteFields) {
             if (field <= 0 || entry->object.GetFieldType(field) != kTypeLink || !(entry->object.GetLink(field) == changed))
                 continue;
-            if (entry->object == object) ignoreNextChange = false;
             UpdateSpriteLayer(*entry, sprite, field);
         }
 }

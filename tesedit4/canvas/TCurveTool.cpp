@@ -251,7 +251,7 @@ bool TCurveTool::HandleEvent(Event* event) {
     if (event->type == kEventTesLink) {
         const auto& change = static_cast<const TesLinkEvent&>(*event);
         if (change.link != link) return false;
-        if (!TakeOwnEcho() && change.kind == ON_CHANGEFIELD) {
+        if (!IsOwnEcho(change) && change.kind == ON_CHANGEFIELD) {
             points.clear();
             object.GetPoints(fieldId, points);
             selectedPoint = -1;

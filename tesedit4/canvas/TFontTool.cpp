@@ -29,10 +29,6 @@ TFontTool::~TFontTool() {
 
 bool TFontTool::HandleEvent(Event* event) {
     if (event->type != kEventTesLink) return true;
-    if (ignoreNextChange) {
-        ignoreNextChange = false;
-        return true;
-    }
     Refresh();
     return true;
 }

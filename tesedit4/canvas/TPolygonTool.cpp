@@ -375,7 +375,7 @@ bool TPolygonTool::HandleKey(const Event& event) {
 bool TPolygonTool::HandleEvent(Event* event) {
     if (event == nullptr) return false;
     if (event->type == kEventTesLink) {
-        if (!TakeOwnEcho()) Refresh();
+        if (!IsOwnEcho(static_cast<const TesLinkEvent&>(*event))) Refresh();
         return true;
     }
     if (event->IsPointerEvent()) return HandlePointer(*event);

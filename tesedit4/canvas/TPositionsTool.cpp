@@ -216,7 +216,7 @@ bool TPositionsTool::HandleKey(const Event& event) {
 void TPositionsTool::HandleLinkEvent(const Event& event) {
     const auto& change = static_cast<const TesLinkEvent&>(event);
     if (change.link != dataLink) return;
-    if (TakeOwnEcho()) return;
+    if (IsOwnEcho(change)) return;
     if (change.kind != ON_CHANGEFIELD || (change.field != positionField && change.field != directionField))
         return;
     const TTesObjRef changed = GetLinkEventObject(change);

@@ -64,8 +64,8 @@ void TRectangleTool::Refresh() {
     if (selectedIndex >= static_cast<int32_t>(rects.size())) selectedIndex = -1;
 }
 
-void TRectangleTool::OnDataChanged() {
-    if (!ignoreNextChange) Refresh();
+void TRectangleTool::OnDataChanged(const TesLinkEvent& change) {
+    if (!IsOwnEcho(change)) Refresh();
 }
 
 void TRectangleTool::Reset() {
@@ -113,31 +113,25 @@ bool TRectangleTool::StartsInteraction(Event& event) {
     return event.type == kEventLeftDown;
 }
 
-void TRectangleTool::RunCommand(const TEditCommand& command) {
-    ignoreNextChange = true;
-    command.Run();
-    ignoreNextChange = false;
-}
-
 void TRectangleTool::CommitSelected() {
     if (!HasSelection()) return;
     const TCommandValue value = TCommandValue::Rect(rects[selectedIndex]);
     if (IsRectField())
-        RunCommand(TEditCommand::SetValue(object, secondFieldId, value));
+        RunOwnCommand(TEditCommand::SetValue(object, secondFieldId, value));
     else
-        RunCommand(TEditCommand::SetElement(object, secondFieldId, value, selectedIndex));
+        RunOwnCommand(TEditCommand::SetElement(object, secondFieldId, value, selectedIndex));
 }
 
 void TRectangleTool::CommitAll() {
     if (rects.empty()) {
-        RunCommand(TEditCommand::ClearValue(object, secondFieldId));
+        RunOwnCommand(TEditCommand::ClearValue(object, secondFieldId));
         return;
     }
     if (IsRectField()) {
         CommitSelected();
         return;
     }
-    RunCommand(
+    RunOwnCommand(
         TEditCommand::SetValue(object, secondFieldId, TCommandValue::ListOf(rects, TCommandValue::Rect)));
 }
 
@@ -281,7 +275,7 @@ bool TRectangleTool::HandleKey(const Event& event) {
 bool TRectangleTool::HandleEvent(Event* event) {
     if (event == nullptr) return false;
     if (event->type == kEventTesLink) {
-        OnDataChanged();
+        OnDataChanged(static_cast<const TesLinkEvent&>(*event));
         return true;
     }
     if (event->IsPointerEvent()) return HandlePointer(*event);

@@ -33,7 +33,7 @@ public:
     TRect MouseHit(const TCanvasPoint& point) override;
     bool UpdateCursor(const TCanvasPoint& point, Component* target) override;
 
-    void OnDataChanged();
+    void OnDataChanged(const TesLinkEvent& change);
     void CommitSelected();
     void CommitAll();
     void MoveSelected(int32_t dx, int32_t dy);
@@ -56,7 +56,6 @@ private:
     void ShowDrag(const wxPoint& offset) override;
     void ShowDragOrigin() override;
     void CommitDrag(const wxPoint& offset) override;
-    void RunCommand(const TEditCommand& command);
 
     std::vector<TRect> rects;
     TRect rectAtPress;

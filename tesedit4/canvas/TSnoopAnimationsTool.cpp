@@ -286,7 +286,7 @@ bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
 
 void TSnoopAnimationsTool::OnDataChanged(const TesLinkEvent& event) {
     if (event.link == objectLink) {
-        if (TakeOwnEcho()) return;
+        if (IsOwnEcho(event)) return;
         if (event.kind != ON_CHANGEFIELD || event.field != secondFieldId) return;
         const TTesObjRef changed = GetLinkEventObject(event);
         SnoopAnimationRecord* record = RecordOf(changed);

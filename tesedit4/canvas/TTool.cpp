@@ -116,16 +116,9 @@ void TTool::OnFieldChanged(const TTesObjRef&, int32_t) {}
 void TTool::OnObjectRenamed(const TTesObjRef&) {}
 
 bool TTool::RunOwnCommand(const TEditCommand& command) {
-    ignoreNextChange = true;
-    if (command.Run()) return true;
-    ignoreNextChange = false;
-    return false;
-}
-
-bool TTool::TakeOwnEcho() {
-    if (!ignoreNextChange) return false;
-    ignoreNextChange = false;
-    return true;
+    bool ran = false;
+    RunOwnCommands([&] { ran = command.Run(); });
+    return ran;
 }
 
 void TTool::BeginDrag(const wxPoint& press, bool madeAtPress) {

@@ -10,6 +10,7 @@
 
 #include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "platform/Geometry.h"
 #include "platform/TUtf8String.h"
@@ -96,13 +97,21 @@ public:
 
     bool IsActivatable() const { return activatable; }
 
-    // Runs the tool's own command; the change it makes comes back to the
-    // tool as a link event, which the tool then takes as its own echo
-    // (TakeOwnEcho) instead of rebuilding from it. A command that fails
-    // makes no change, so it leaves no echo to wait for.
+    // Runs the tool's own command. The changes it makes come back to the
+    // tool as link events, later, in the dispatch of the pass; they carry the
+    // serial of the write that made them, so the tool knows them as its own
+    // echo (IsOwnEcho) instead of rebuilding from them. A command that fails
+    // or changes nothing posts nothing, so no later change is mistaken for
+    // its echo.
     bool RunOwnCommand(const TEditCommand& command);
-    // True once for the change the last own command made.
-    bool TakeOwnEcho();
+    // The same for several commands that make one edit: every change they
+    // make is the tool's own echo.
+    template <class Commands> void RunOwnCommands(Commands&& commands) {
+        TLinkWriteScope write;
+        ownWrite = write.Serial();
+        commands();
+    }
+    bool IsOwnEcho(const TesLinkEvent& event) const { return event.writer != 0 && event.writer == ownWrite; }
 
     // Whether a drag runs: pressed and not yet released or cut off.
     bool Dragging() const { return dragActive; }
@@ -111,7 +120,6 @@ public:
     bool activatable = true;
     bool persistent = false;
     bool stateChanged = false;
-    bool ignoreNextChange = false;
     IPaintBox* paintBox;
     TTool* ownerTool = nullptr;
     TTesObjRef object;
@@ -148,6 +156,8 @@ protected:
     virtual void CommitDrag(const wxPoint& offset) { (void)offset; }
 
 private:
+    // The serial of the tool's last own write (TLinkWriteScope), 0 before any.
+    int64_t ownWrite = 0;
     bool dragActive = false;
     bool dragMoved = false;
     bool dragMadeAtPress = false;

@@ -60,18 +60,18 @@ void TWaypointsTool::ShowInPanel(int32_t index, const wxPoint& at) {
 }
 
 void TWaypointsTool::CommitPositions() {
-    ignoreNextChange = true;
-    if (selection.empty() && HasSelectedPoint()) {
-        Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
-            kMarkNone);
-    } else {
+    RunOwnCommands([this] {
+        if (selection.empty() && HasSelectedPoint()) {
+            Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
+                kMarkNone);
+            return;
+        }
         CommandGroup group;
         for (int32_t i : selection)
             if (i >= 0 && i < static_cast<int32_t>(positions.size()))
                 Run(PositionCommand(positions[size_t(i)], pointObjects[size_t(i)]), kMarkNone);
-    }
+    });
     scaleMap.Build(pointObjects);
-    ignoreNextChange = false;
 }
 
 void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool partOfAdd) {
@@ -93,11 +93,10 @@ void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool p
 
 void TWaypointsTool::DeleteSelectedPoint() {
     if (!HasSelectedPoint()) return;
-    ignoreNextChange = true;
     const TTesObjRef deleted = pointObjects[size_t(selectedIndex)];
     TObjectVector neighbours;
     deleted.GetLinkedObjects(xn::PointRelations, neighbours);
-    {
+    RunOwnCommands([&] {
         CommandGroup group(SceneCaption("CmdWayPointDeleted%s", object));
         for (const TTesObjRef& neighbour : neighbours) {
             TObjectVector links;
@@ -107,8 +106,7 @@ void TWaypointsTool::DeleteSelectedPoint() {
         }
         RemovePointAt(selectedIndex);
         Run(TEditCommand::DeleteObject(deleted), kMarkNone);
-    }
-    ignoreNextChange = false;
+    });
 }
 
 void TWaypointsTool::AddPoint(const wxPoint& p) {
@@ -359,7 +357,8 @@ bool TWaypointsTool::HandleKey(const Event& event) {
 bool TWaypointsTool::HandleEvent(Event* event) {
     if (event == nullptr) return true;
     if (event->type == kEventTesLink) {
-        if (!ignoreNextChange) OnDataChanged(static_cast<const TesLinkEvent&>(*event));
+        const auto& change = static_cast<const TesLinkEvent&>(*event);
+        if (!IsOwnEcho(change)) OnDataChanged(change);
         return true;
     }
     if (event->IsPointerEvent()) return HandlePointer(*event);

@@ -126,17 +126,38 @@ TEST_F(PositionsTool, TheNudgeAndDirectionCommandsNameTheSelectedObject) {
                                                          "setValue(VObjectDirection,90,'(6,1)')"}));
 }
 
-// A command of the tool's own that fails changes nothing, so it leaves no
-// echo to wait for: the next change made elsewhere still moves the marker.
-TEST_F(PositionsTool, AFailedCommandLeavesTheNextOutsideChangeToTheTool) {
-    EditButterfly();
-    Positions()->SetParameter(L"DirectionField", L"VNoSuchField");
-    Positions()->CommitDirection(90);
-    ASSERT_EQ(Queued(), 0u) << "the command failed";
-    ASSERT_TRUE(
-        ExecuteCommandString(L"setValue(VObjectPosition,{x=50,y=60},'(6,1)')", nullptr, 0, wxString()));
-    DispatchLinkEvents();
-    EXPECT_EQ(EntryOf(Butterfly())->position, wxPoint(50, 60));
+// A command of the tool's own that fails, or writes what the field already
+// holds, posts no change, so it leaves no echo to wait for: the next change
+// made elsewhere still moves the marker. The own commit's echo does not.
+TEST_F(PositionsTool, OnlyTheOwnCommandsChangesAreTakenAsItsEcho) {
+    const struct {
+        const char* how;
+        void (*own)(TPositionsTool&, const TTesObjRef&);
+    } cases[] = {
+        {"failed",
+         [](TPositionsTool& tool, const TTesObjRef&) {
+             tool.SetParameter(L"DirectionField", L"VNoSuchField");
+             tool.CommitDirection(90);
+             tool.SetParameter(L"DirectionField", L"VObjectDirection");
+         }},
+        {"unchanged",
+         [](TPositionsTool& tool, const TTesObjRef& butterfly) {
+             tool.CommitDirection(butterfly.GetInt(xn::ObjectDirection));
+         }},
+        {"moved, then dispatched",
+         [](TPositionsTool& tool, const TTesObjRef&) {
+             tool.MovePosition(3, -4);
+             DispatchLinkEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        EditButterfly();
+        c.own(*Positions(), Butterfly());
+        ASSERT_TRUE(
+            ExecuteCommandString(L"setValue(VObjectPosition,{x=50,y=60},'(6,1)')", nullptr, 0, wxString()));
+        DispatchLinkEvents();
+        EXPECT_EQ(EntryOf(Butterfly())->position, wxPoint(50, 60)) << c.how;
+    }
 }
 
 // The drag's own direct writes never outlive it, whichever way it ends.
