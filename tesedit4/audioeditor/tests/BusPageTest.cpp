@@ -171,6 +171,10 @@ protected:
             if (playing.get() == voice) return true;
         return false;
     }
+    static size_t PlayingVoices() {
+        TMutexLocker hold(&RunningContainers().lock);
+        return RunningContainers().voices.size();
+    }
 
     // The value grid's spinners in row order.
     std::vector<Spinner*> ValueSpinners() {
@@ -610,7 +614,8 @@ TEST_F(BusPageTest, APreviewStopsTheLastOnePlaysABusWithTheLastContainerAndStopE
     EXPECT_TRUE(Plays(first));
     EXPECT_TRUE(pause.enableCondition());
     soundengine::BusVoice* second = StartPreview(Page(), State(), 0);
-    EXPECT_FALSE(Plays(first)) << "a new start stops the old";
+    // The new voice may take the freed one's address: the count tells.
+    EXPECT_EQ(PlayingVoices(), 1u) << "a new start stops the old";
     EXPECT_TRUE(Plays(second));
     Select(Bus("Garden strip"));
     soundengine::BusVoice* through = StartPreview(Page(), State(), 0);
