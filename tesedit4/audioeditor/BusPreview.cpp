@@ -93,7 +93,7 @@ void SearchMix(ValueRows& rows, soundengine::MixBus& mix, int32_t depth) {
         FeedGraph(AddValueRow(rows, automation.value, 100), rows.root, automation.value.GetRef().objectId, 100);
 }
 
-void SearchGraph(ValueRows& rows, AudioBus* node, int32_t depth) {
+void RecursiveSearchValues(ValueRows& rows, AudioBus* node, int32_t depth) {
     if (node == nullptr) return;
     if (auto* mix = dynamic_cast<soundengine::MixBus*>(node)) SearchMix(rows, *mix, depth);
     if (auto* sync = dynamic_cast<soundengine::SyncBus*>(node)) {
@@ -111,10 +111,10 @@ void SearchGraph(ValueRows& rows, AudioBus* node, int32_t depth) {
             FeedGraph(spinner, rows.root, switcher->value.GetRef().objectId, 1);
         }
     for (const auto& child : node->children)
-        SearchGraph(rows, child.get(), depth + 1);
+        RecursiveSearchValues(rows, child.get(), depth + 1);
 }
 
-void SearchMixers(ValueRows& rows, soundengine::AudioMixer* root) {
+void RecursiveSearchValues(ValueRows& rows, soundengine::AudioMixer* root) {
     for (soundengine::AudioMixer* mixer = root; mixer != nullptr; mixer = mixer->parent)
         for (const soundengine::AutomationRecord& automation : mixer->automations) {
             const TTesObjRef value = automation.value;
@@ -234,8 +234,8 @@ BusVoice* StartPreview(BusPageControls& page, AudioWorkspaceState& state, int32_
     rows.gridOwner = page.valueGrid;
     rows.blendTracks = page.blendTracks;
     rows.root = voice->Root();
-    SearchGraph(rows, voice->Root(), 0);
-    if (!state.busInstance) SearchMixers(rows, state.mixerInstance.get());
+    RecursiveSearchValues(rows, voice->Root(), 0);
+    if (!state.busInstance) RecursiveSearchValues(rows, state.mixerInstance.get());
     page.valueGrid->SetNeedsLayout();
     BindLiveFields(page, state, voice);
     return voice;

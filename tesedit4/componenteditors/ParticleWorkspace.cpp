@@ -167,6 +167,13 @@ void AttachToolbar(const std::shared_ptr<ParticlePage>& page) {
     page->scenes->selectionHandlers.push_back([raw](int32_t) { OnSceneChosen(*raw); });
 }
 
+// The page lists containers only: a hit anywhere inside one selects the
+// container that holds it.
+void RevealSearchResult(TesObjListCtrl& list, const std::vector<TTesObjRef>& found) {
+    const TTesObjRef* owner = OutermostFound(found);
+    if (owner != nullptr && owner->GetRef().tableIndex == eParticleContainers) list.SelectObject(*owner);
+}
+
 void AttachList(const std::shared_ptr<ParticlePage>& page, ShowObjectsFunction& search) {
     ParticlePage* raw = page.get();
     TesObjListCtrl* list = page->list->GetListCtrl();
@@ -174,8 +181,7 @@ void AttachList(const std::shared_ptr<ParticlePage>& page, ShowObjectsFunction& 
     list->onObjectSelected.push_back(
         [](const TTesObjRef& object) { RecordChosenObject(kParticlesWorkspace, eParticleContainers, object); });
     search = [list](const std::vector<TTesObjRef>& found, const SearchInfo*, const std::string&) {
-        const TTesObjRef* owner = OutermostFound(found);
-        if (owner != nullptr && owner->GetRef().tableIndex == eParticleContainers) list->SelectObject(*owner);
+        RevealSearchResult(*list, found);
     };
 }
 
