@@ -246,14 +246,16 @@ void EnumDialogModel::RemoveValue(int32_t index) {
 
 TypeChooserModel::TypeChooserModel(const bpType& start, bool voidAllowed) : working(start), allowVoid(voidAllowed) {}
 
+void TypeChooserModel::AddTypeRow(std::vector<TypeChooserRow>& rows, const ClassDef& c,
+                                  const std::string& filter) const {
+    const std::string name = Name(c.name);
+    if (!Matches(name, filter)) return;
+    rows.push_back({c.typeParams.empty() ? name : name + "<>", kTagType, -1, const_cast<ClassDef*>(&c),
+                    nullptr, &c == working.classDef});
+}
+
 std::vector<TypeChooserRow> TypeChooserModel::Fill(const std::string& filter) const {
     std::vector<TypeChooserRow> rows;
-    const auto addClass = [&](const ClassDef& c) {
-        const std::string name = Name(c.name);
-        if (!Matches(name, filter)) return;
-        rows.push_back({c.typeParams.empty() ? name : name + "<>", kTagType, -1, const_cast<ClassDef*>(&c), nullptr,
-                        &c == working.classDef});
-    };
     const auto addEnums = [&](const SymbolMap<EnumDef*>& table) {
         table.ForEach([&](int16_t, EnumDef* e) {
             if (e == nullptr || !Matches(Name(e->name), filter)) return;
@@ -268,16 +270,16 @@ std::vector<TypeChooserRow> TypeChooserModel::Fill(const std::string& filter) co
     for (const auto& [text, code] : templated)
         if (Matches(text, filter)) rows.push_back({text, kTagType, code, nullptr, nullptr, working.kind == code});
     EachClass(KindClassTable(), [&](const ClassDef& c) {
-        if (Name(c.name) != "any") addClass(c);
+        if (Name(c.name) != "any") AddTypeRow(rows, c, filter);
     });
     rows.push_back({"Internal Classes", kTagCategory});
     addEnums(BuiltinEnumTable());
     EachClass(BuiltinClassTable(), [&](const ClassDef& c) {
-        if (PlainName(Name(c.name))) addClass(c);
+        if (PlainName(Name(c.name))) AddTypeRow(rows, c, filter);
     });
     rows.push_back({"Blocks", kTagCategory});
     EachClass(GameClassTable(), [&](const ClassDef& c) {
-        if (PlainName(Name(c.name))) addClass(c);
+        if (PlainName(Name(c.name))) AddTypeRow(rows, c, filter);
     });
     addEnums(GameEnumTable());
     return rows;

@@ -113,4 +113,8 @@ public:
 
     bpType working;
     bool allowVoid = false;
+
+private:
+    // One class row, when the class's name holds the filter text.
+    void AddTypeRow(std::vector<TypeChooserRow>& rows, const ClassDef& c, const std::string& filter) const;
 };

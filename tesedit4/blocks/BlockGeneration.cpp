@@ -165,6 +165,11 @@ BlockEditor* BlockWalk::LastOutputTarget(const BlockEditor& block, int32_t pin) 
     return last;
 }
 
+INode* BlockWalk::GenerateOutputTarget(const BlockEditor& block, int32_t pin) {
+    BlockEditor* target = OutputTarget(block, pin);
+    return target != nullptr ? GenerateBlock(*target, nullptr, nullptr) : nullptr;
+}
+
 void BlockWalk::Chain(const BlockEditor& block, std::vector<INode*>* list) {
     for (const BlockConnection& connection : block.config.outConnections)
         if (connection.pin == 0)
@@ -572,8 +577,7 @@ ClassDef* BlockWalk::Class(const BlockEditor& block) {
 }
 
 FunctionDef* BlockWalk::Accessor(const BlockEditor& block, int32_t pin) {
-    BlockEditor* target = OutputTarget(block, pin);
-    INode* made = target != nullptr ? GenerateBlock(*target, nullptr, nullptr) : nullptr;
+    INode* made = GenerateOutputTarget(block, pin);
     if (made == nullptr || made->tag == kTagFunctionDef) return static_cast<FunctionDef*>(made);
     delete made;
     return nullptr;

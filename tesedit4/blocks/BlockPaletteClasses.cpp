@@ -80,12 +80,7 @@ void BlockSelectOverlay::AddClassEntries(int32_t group, ClassDef* c) {
             made.category = PaletteCategory(made.name, DataTableClassNames().count(made.name) > 0);
         made.first = made.end = catalogueEntries.size();
     }
-    if (ClassEntryFits(*c, pinFilter)) {
-        BlockSelectResult record;
-        record.kind = BlockKindGetVariable;
-        ClassEntryText(Name(c->name), entryText);
-        AddCatalogueEntry(c, Name(c->name), record);
-    }
+    AddClassEntry(c);
     if (c->constructors != nullptr)
         for (FunctionDef* f : c->constructors->functions)
             if (f != nullptr) AddMethodEntry(c, f, true);
@@ -109,6 +104,14 @@ void BlockSelectOverlay::AddCatalogueEntry(ClassDef* c, std::string_view name,
     entry.lowerName = Lower(name);
     entry.record = record;
     entry.record.cls = c;
+}
+
+void BlockSelectOverlay::AddClassEntry(ClassDef* c) {
+    if (!ClassEntryFits(*c, pinFilter)) return;
+    BlockSelectResult record;
+    record.kind = BlockKindGetVariable;
+    ClassEntryText(Name(c->name), entryText);
+    AddCatalogueEntry(c, Name(c->name), record);
 }
 
 void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct) {

@@ -109,6 +109,7 @@ private:
     void AddCatalogueTable(int32_t group, const SymbolMap<ClassDef*>& table);
     void SortEngineClasses();
     void AddClassEntries(int32_t group, ClassDef* c);
+    void AddClassEntry(ClassDef* c);
     void AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct);
     void AddFunctionEntry(ClassDef* c, IFunctionDef* f);
     void AddMemberEntry(ClassDef* c, int16_t name, const bpType& type, bool isStatic, FieldDef* field,

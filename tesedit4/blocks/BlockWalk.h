@@ -42,6 +42,9 @@ private:
     INode* Default(const BlockEditor& block, int32_t pin, const bpType* hint) const;
     BlockEditor* OutputTarget(const BlockEditor& block, int32_t pin) const;
     BlockEditor* LastOutputTarget(const BlockEditor& block, int32_t pin) const;
+    // The node of the block the pin's first link leads to, made without a
+    // statement list or context; null when the pin has no link.
+    INode* GenerateOutputTarget(const BlockEditor& block, int32_t pin);
     BlockNode* Body(const BlockEditor& block, int32_t pin, bool* any = nullptr);
     void Chain(const BlockEditor& block, std::vector<INode*>* list);
     INode* Declaration(const BlockEditor& block);
