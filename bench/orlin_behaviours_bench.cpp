@@ -51,7 +51,7 @@ std::vector<GameBehaviour*> Buzzers(bool interpreted) {
     if (!CompileGameScriptBatch({}, kBuzzer)) return behaviours;
     RunGameScriptConstructors();
     ClassDef* owner = LastCompiledClassDerivedFrom("GameBehaviour");
-    std::vector<MIR_val_t> leading(1);
+    std::vector<MirValue> leading(1);
     for (int i = 0; owner != nullptr && i < kBehaviours; ++i) {
         void* script = MakeScriptObject(*owner, leading, nullptr, TScriptArgumentSource());
         if (script == nullptr) break;

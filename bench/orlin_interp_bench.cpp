@@ -61,7 +61,7 @@ void BM_OrlinInterpreterFib27AgainstLua(benchmark::State& state) {
         const TPairResult result = RunPaired(
             {"interpreter",
              [&] {
-                 MIR_val_t argument{}, value{};
+                 MirValue argument{}, value{};
                  argument.i = kFibArgument;
                  MIR_interp(ctx, fib, &value, 1, argument);
                  return value.i == kFibResult;

@@ -48,7 +48,7 @@ std::string StructText(const bpType& type, const void* bytes) {
     return "{" + name + "}";
 }
 
-std::string ValueText(const bpType* type, const MIR_val_t& value) {
+std::string ValueText(const bpType* type, const MirValue& value) {
     if (!type) return std::string();
     switch (type->kind) {
     case kTypeBool:
@@ -86,7 +86,7 @@ std::string ValueText(const bpType* type, const MIR_val_t& value) {
     }
 }
 
-void AppendVariable(std::string& block, const char* name, const bpType* type, const MIR_val_t& value) {
+void AppendVariable(std::string& block, const char* name, const bpType* type, const MirValue& value) {
     AppendCounted(block, name);
     AppendInt(block, type ? type->kind : 0);
     AppendCounted(block, ValueText(type, value));

@@ -67,7 +67,7 @@ void* MakeScript(TBehaviourKind kind, const TTesObjRef& owner, const TTesObjRef&
     source.wrap = &WrapComponentLink;
     for (const TTesObjRef& link : links)
         source.objects.push_back(link.Get());
-    std::vector<MIR_val_t> arguments(leading);
+    std::vector<MirValue> arguments(leading);
     void* wrapper = leading > 0 ? TesObjWrap(owner) : nullptr;
     if (leading > 0) arguments[0].a = wrapper;
     if (leading > 1) arguments[1].i = entity;

@@ -28,7 +28,7 @@ ObjectBehaviour* Construct(ClassDef* owner, const std::string& name, const TTesO
     source.className = name.c_str();
     source.wrap = &WrapLinked;
     for (const TTesObjRef& link : links) source.objects.push_back(link.Get());
-    std::vector<MIR_val_t> leading(kLeadingArguments);
+    std::vector<MirValue> leading(kLeadingArguments);
     // The constructor takes its own reference of the wrapper.
     void* wrapper = TesObjWrap(object);
     leading[0].a = wrapper;

@@ -35,8 +35,8 @@ struct TSlotCall {
     bool result;
 };
 
-void Interpret(const TSlotCall& call, size_t count, MIR_val_t second) {
-    MIR_val_t arguments[2];
+void Interpret(const TSlotCall& call, size_t count, MirValue second) {
+    MirValue arguments[2];
     arguments[0].a = call.script;
     arguments[1] = second;
     MIR_interp_arr(ScriptMirContext(), call.interpreted, nullptr, count, arguments);
@@ -44,13 +44,13 @@ void Interpret(const TSlotCall& call, size_t count, MIR_val_t second) {
 
 void CallPlain(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
-    if (call->interpreted != nullptr) return Interpret(*call, 1, MIR_val_t{});
+    if (call->interpreted != nullptr) return Interpret(*call, 1, MirValue{});
     reinterpret_cast<void (*)(void*)>(call->code)(call->script);
 }
 void CallWithFloat(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
     if (call->interpreted != nullptr) {
-        MIR_val_t value{};
+        MirValue value{};
         value.f = call->value;
         return Interpret(*call, 2, value);
     }
@@ -59,7 +59,7 @@ void CallWithFloat(void* context) {
 void CallWithAddress(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
     if (call->interpreted != nullptr) {
-        MIR_val_t address{};
+        MirValue address{};
         address.a = const_cast<void*>(call->argument);
         return Interpret(*call, 2, address);
     }

@@ -177,7 +177,7 @@ void LogMismatch(const char* parameter, const TScriptArgumentSource& source) {
 } // namespace scriptarguments
 
 void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, const char* parameter,
-                           MIR_val_t* slots, size_t index, ScriptValueList& values,
+                           MirValue* slots, size_t index, ScriptValueList& values,
                            const TScriptArgumentSource& source) {
     using namespace scriptarguments;
     if (value != nullptr && value->IsNull()) value = nullptr;
@@ -185,7 +185,7 @@ void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, co
         LogMismatch(parameter, source);
         value = nullptr;
     }
-    MIR_val_t& slot = slots[index];
+    MirValue& slot = slots[index];
     const uint8_t kind = type.kind;
     if (kind == kTypeBool) {
         slot.i = value != nullptr && TrueOf(*value) ? 1 : 0;

@@ -64,15 +64,15 @@ std::vector<TScriptClassInfo> LastCompiledClassesDerivedFrom(const char* base, s
 
 const char* ScriptClassName(const ClassDef& owner) { return owner.name >= 0 ? SymbolName(owner.name) : ""; }
 
-void* MakeScriptObject(ClassDef& owner, const std::vector<MIR_val_t>& leading, const rapidjson::Value* settings,
-                       const TScriptArgumentSource& source) {
+void* MakeScriptObject(ClassDef& owner, const std::vector<MirValue>& leading,
+                       const rapidjson::Value* settings, const TScriptArgumentSource& source) {
     if (owner.constructors == nullptr || owner.constructors->functions.empty()) return nullptr;
     FunctionDef* constructor = owner.constructors->functions.front();
     std::vector<bpParam*> parameters;
     for (bpParam* param : constructor->params)
         if (param != nullptr && param->name != kSymThis) parameters.push_back(param);
     if (parameters.size() < leading.size() || parameters.size() > kMaxArguments) return nullptr;
-    MIR_val_t slots[kMaxArguments]{};
+    MirValue slots[kMaxArguments]{};
     for (size_t i = 0; i < leading.size(); ++i) slots[i] = leading[i];
     ScriptValueList values;
     const bool object = settings != nullptr && settings->IsObject();

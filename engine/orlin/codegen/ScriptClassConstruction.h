@@ -35,5 +35,5 @@ std::vector<TScriptClassInfo> LastCompiledClassesDerivedFrom(const char* base, s
 // The new object with one reference, or null (no constructor, too many
 // parameters, a failing constructor). settings null: every parameter
 // missing.
-void* MakeScriptObject(ClassDef& owner, const std::vector<MIR_val_t>& leading, const rapidjson::Value* settings,
-                       const TScriptArgumentSource& source);
+void* MakeScriptObject(ClassDef& owner, const std::vector<MirValue>& leading,
+                       const rapidjson::Value* settings, const TScriptArgumentSource& source);

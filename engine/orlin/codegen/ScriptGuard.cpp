@@ -21,7 +21,7 @@ struct Call {
     FunctionDef* function; // null: slot is the entry
     GuardEntry entry;
     int32_t count;
-    const MIR_val_t* args;
+    const MirValue* args;
     // The slots are spread through the constructor's prototype.
     bool spread = false;
     void* slot = nullptr;
@@ -33,7 +33,7 @@ struct Call {
 int64_t RunInterpreted(const Call& call) {
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
     MIR_item_t item = call.entry == GuardEntry::Main ? runtime->mainItem : runtime->allocItem;
-    MIR_val_t result{};
+    MirValue result{};
     MIR_interp_arr(ScriptMirContext(), item, item->u.func->res_types.empty() ? nullptr : &result,
                    static_cast<size_t>(call.count), call.args);
     return result.i;
@@ -42,7 +42,7 @@ int64_t RunInterpreted(const Call& call) {
 int64_t RunNative(const Call& call) {
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
     if (call.spread) {
-        MIR_val_t result{};
+        MirValue result{};
         MIR_call_arr(ScriptMirContext(), runtime->allocProto, runtime->allocEntry, &result,
                      static_cast<size_t>(call.count), call.args);
         return result.i;
@@ -111,8 +111,8 @@ int64_t GuardedResult(const Call& call) {
     return result;
 }
 
-MIR_val_t Value(int64_t v) {
-    MIR_val_t value{};
+MirValue Value(int64_t v) {
+    MirValue value{};
     value.i = v;
     return value;
 }
@@ -124,18 +124,18 @@ bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
 }
 
 bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result) {
-    const MIR_val_t args[] = {Value(a)};
+    const MirValue args[] = {Value(a)};
     return Guarded({function, GuardEntry::Main, 1, args}, result);
 }
 
 bool TryCallSlotEntry(void* entry, void* object) {
-    const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object))};
+    const MirValue args[] = {Value(reinterpret_cast<int64_t>(object))};
     int64_t result = 0;
     return Guarded({nullptr, GuardEntry::Main, 1, args, false, entry}, result);
 }
 
 bool TryCallSlotEntry1(void* entry, void* object, int64_t a) {
-    const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object)), Value(a)};
+    const MirValue args[] = {Value(reinterpret_cast<int64_t>(object)), Value(a)};
     int64_t result = 0;
     return Guarded({nullptr, GuardEntry::Main, 2, args, false, entry}, result);
 }
@@ -150,12 +150,12 @@ bool TryCallGuardedBody(int64_t (*body)(void*), void* context, int64_t& result) 
 int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, GuardEntry::Main, 0, nullptr}); }
 
 void Invoke2(FunctionDef* function, int64_t a, int64_t b) {
-    const MIR_val_t args[] = {Value(a), Value(b)};
+    const MirValue args[] = {Value(a), Value(b)};
     GuardedResult({function, GuardEntry::Main, 2, args});
 }
 
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b) {
-    const MIR_val_t args[] = {Value(a), Value(b)};
+    const MirValue args[] = {Value(a), Value(b)};
     GuardedResult({function, GuardEntry::Main, 2, args});
 }
 
@@ -164,10 +164,10 @@ void* Invoke(FunctionDef* function) {
 }
 
 void* Invoke1(FunctionDef* function, int64_t v) {
-    const MIR_val_t args[] = {Value(0), Value(v)};
+    const MirValue args[] = {Value(0), Value(v)};
     return reinterpret_cast<void*>(GuardedResult({function, GuardEntry::Allocating, 2, args}));
 }
 
-void* InvokeArgs(FunctionDef* function, int32_t count, const MIR_val_t* args) {
+void* InvokeArgs(FunctionDef* function, int32_t count, const MirValue* args) {
     return reinterpret_cast<void*>(GuardedResult({function, GuardEntry::Allocating, count, args, true}));
 }

@@ -73,4 +73,4 @@ void Invoke2i(FunctionDef* function, int64_t a, int32_t b);
 // failure.
 void* Invoke(FunctionDef* function);
 void* Invoke1(FunctionDef* function, int64_t v);
-void* InvokeArgs(FunctionDef* function, int32_t count, const MIR_val_t* args);
+void* InvokeArgs(FunctionDef* function, int32_t count, const MirValue* args);

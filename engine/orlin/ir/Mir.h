@@ -104,7 +104,7 @@ using MIR_insn_t = MIR_insn*;
 using MIR_label_t = MIR_insn*;
 
 // Argument and result slot of interpreted and array calls (16 bytes).
-union MIR_val_t {
+union MirValue {
     int64_t i;
     uint64_t u;
     float f;
@@ -309,12 +309,12 @@ void MIR_gen_finish(MIR_context_t ctx);
 void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
 
 // Interpretation of a linked function; results get its results in order.
-void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...);
-void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs,
-                    const MIR_val_t* vals);
+void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MirValue* results, size_t nargs, ...);
+void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MirValue* results, size_t nargs,
+                    const MirValue* vals);
 // Calls a native address with the values spread as the prototype says.
-void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
-                  const MIR_val_t* vals);
+void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MirValue* results, size_t nargs,
+                  const MirValue* vals);
 // The function's C-callable address: its machine code once generated (a
 // function linked for generation is generated first), else a closure made
 // on first request.
@@ -337,7 +337,7 @@ void MIR_interp_set_top(MIRInterpFrame* frame);
 // The source line of the frame's current instruction (0 before the first).
 int32_t MIR_interp_frame_line(const MIRInterpFrame* frame);
 // The 64 bits of one of the frame's registers (a float in the low half).
-MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg);
+MirValue MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg);
 
 // Line checks for a debugger: a function prepared for the interpreter while
 // a hook is set checks before the first instruction of every new source

@@ -725,8 +725,8 @@ int32_t MIR_interp_frame_line(const MIRInterpFrame* frame) {
     return frame->pc ? static_cast<const XInsn*>(frame->pc)->line : 0;
 }
 
-MIR_val_t MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg) {
-    MIR_val_t value{};
+MirValue MIR_interp_frame_reg(const MIRInterpFrame* frame, MIR_reg_t reg) {
+    MirValue value{};
     const MIRInterpCode* code = frame->func->interp;
     if (!frame->regs || !code || reg == 0 || reg > code->nregs) return value;
     value.i = static_cast<const MirReg*>(frame->regs)[reg].i;
@@ -762,16 +762,16 @@ MIR_func* InterpFunc(MIR_context_t ctx, MIR_item_t item) {
     return func;
 }
 
-void ToResults(const MIR_func* func, const MirReg* regs, MIR_val_t* results) {
+void ToResults(const MIR_func* func, const MirReg* regs, MirValue* results) {
     for (size_t i = 0; i < func->res_types.size(); ++i) {
-        results[i] = MIR_val_t{};
+        results[i] = MirValue{};
         if (func->res_types[i] == MIR_T_F) results[i].f = regs[i].f;
         else if (func->res_types[i] == MIR_T_D) results[i].d = regs[i].d;
         else results[i].i = regs[i].i;
     }
 }
 
-MirReg FromVal(MIR_type_t type, const MIR_val_t& val) {
+MirReg FromVal(MIR_type_t type, const MirValue& val) {
     MirReg reg;
     reg.i = 0;
     if (type == MIR_T_F) reg.f = val.f;
@@ -780,7 +780,7 @@ MirReg FromVal(MIR_type_t type, const MIR_val_t& val) {
     return reg;
 }
 
-void InterpArr(MIR_func* func, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
+void InterpArr(MIR_func* func, MirValue* results, size_t nargs, const MirValue* vals) {
     if (nargs != func->vars.size() || nargs > kMirMaxCallArgs)
         MIR_error("function %s interpreted with %zu arguments", func->name.c_str(), nargs);
     MirReg args[kMirMaxCallArgs];
@@ -792,16 +792,18 @@ void InterpArr(MIR_func* func, MIR_val_t* results, size_t nargs, const MIR_val_t
 
 } // namespace
 
-void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...) {
+void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MirValue* results, size_t nargs, ...) {
     if (nargs > kMirMaxCallArgs) MIR_error("interpretation with %zu arguments", nargs);
-    MIR_val_t vals[kMirMaxCallArgs];
+    MirValue vals[kMirMaxCallArgs];
     va_list list;
     va_start(list, nargs);
-    for (size_t i = 0; i < nargs; ++i) vals[i] = va_arg(list, MIR_val_t);
+    for (size_t i = 0; i < nargs; ++i)
+        vals[i] = va_arg(list, MirValue);
     va_end(list);
     InterpArr(InterpFunc(ctx, func_item), results, nargs, vals);
 }
 
-void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
+void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MirValue* results, size_t nargs,
+                    const MirValue* vals) {
     InterpArr(InterpFunc(ctx, func_item), results, nargs, vals);
 }

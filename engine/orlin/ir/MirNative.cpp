@@ -153,8 +153,8 @@ void MirForgetClosure(MIR_context_t ctx, MIR_func* func) {
     MirFreeClosure(func);
 }
 
-void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
-                  const MIR_val_t* vals) {
+void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MirValue* results, size_t nargs,
+                  const MirValue* vals) {
     if (proto_item->item_type != MIR_proto_item) MIR_error("array call through %s, which is no prototype", proto_item->name.c_str());
     MIR_proto* proto = proto_item->u.proto;
     if (nargs != proto->args.size()) MIR_error("array call through %s with %zu arguments", proto->name.c_str(), nargs);
@@ -173,7 +173,7 @@ void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_v
         MirNativeCall(proto, address, regs, args);
     }
     for (size_t i = 0; results && i < proto->res_types.size(); ++i) {
-        results[i] = MIR_val_t{};
+        results[i] = MirValue{};
         if (proto->res_types[i] == MIR_T_F) results[i].f = regs[i].f;
         else if (proto->res_types[i] == MIR_T_D) results[i].d = regs[i].d;
         else results[i].i = regs[i].i;

@@ -321,7 +321,7 @@ TEST_P(BlockMachineRun, TheMachinesForwardsReachTheCurrentState) {
     FunctionDef* flicker = MethodNamed(machineClass, "Flicker");
     ASSERT_TRUE(update != nullptr && flicker != nullptr);
     // The table object, the id, the owner.
-    const MIR_val_t args[3] = {{.i = 0}, {.i = 4}, {.i = 0}};
+    const MirValue args[3] = {{.i = 0}, {.i = 4}, {.i = 0}};
     void* machine = InvokeArgs(machineClass.constructors->functions.front(), 3, args);
     ASSERT_NE(machine, nullptr) << game.LogText();
     ObjectBehaviour* behaviour = ObjectBehaviourAdapter(machine);

@@ -26,7 +26,7 @@ using codegentest::LogCapture;
 
 class ScriptArguments : public ::testing::Test {
 protected:
-    MIR_val_t slots[4]{};
+    MirValue slots[4]{};
     ScriptValueList values;
     TScriptArgumentSource source;
     rapidjson::Document settings;
@@ -36,10 +36,10 @@ protected:
     void TearDown() override { values.Clear(); }
 
     // The slot of the member (missing when absent) for a parameter of the type.
-    MIR_val_t Convert(const char* json, const char* member, const bpType& type) {
+    MirValue Convert(const char* json, const char* member, const bpType& type) {
         settings.Parse<rapidjson::kParseIterativeFlag>(json);
         EXPECT_FALSE(settings.HasParseError()) << json;
-        slots[0] = MIR_val_t{};
+        slots[0] = MirValue{};
         ConvertScriptArgument(settings.HasMember(member) ? &settings[member] : nullptr, type, member, slots, 0, values,
                               source);
         return slots[0];
@@ -124,7 +124,7 @@ TEST_F(ScriptArguments, AValueOfAnotherTypeGivesTheDefaultAndOneLogLine) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.json);
         LogCapture log;
-        const MIR_val_t slot = Convert(c.json, "speed", *c.type);
+        const MirValue slot = Convert(c.json, "speed", *c.type);
         if (c.type == &StringType) {
             ASSERT_NE(slot.a, nullptr);
             EXPECT_EQ(*static_cast<const std::string*>(slot.a), "");

@@ -327,7 +327,7 @@ TEST_F(EntryTest, EachEntryPassesItsArgumentsNativeAndInterpreted) {
         SetScriptInterpretation(interpreting);
         EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke(none)), 5);
         EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke1(two, 7)), 70) << "a null first argument, then the value";
-        const MIR_val_t args[2] = {{.i = 3}, {.i = 4}};
+        const MirValue args[2] = {{.i = 3}, {.i = 4}};
         EXPECT_EQ(reinterpret_cast<intptr_t>(InvokeArgs(two, 2, args)), 43);
         Invoke2(two, 2, 3);
         EXPECT_EQ(recorded, 32);

@@ -131,8 +131,8 @@ protected:
         return f;
     }
 
-    static MIR_val_t Val(char c, double value, int64_t integer) {
-        MIR_val_t v{};
+    static MirValue Val(char c, double value, int64_t integer) {
+        MirValue v{};
         if (c == 'f') v.f = static_cast<float>(value);
         else if (c == 'd') v.d = value;
         else v.i = integer;
@@ -141,11 +141,11 @@ protected:
 
     // Runs f both ways on the arguments (class src), compares the results
     // (class dst); false with a message when they differ.
-    ::testing::AssertionResult Agree(MIR_item_t f, char src, char dst, const std::vector<MIR_val_t>& args) {
-        MIR_val_t expected{};
+    ::testing::AssertionResult Agree(MIR_item_t f, char src, char dst, const std::vector<MirValue>& args) {
+        MirValue expected{};
         MIR_interp_arr(ctx, f, &expected, args.size(), args.data());
         void* entry = MIR_gen(ctx, 0, f);
-        MIR_val_t got{};
+        MirValue got{};
         if (args.size() == 1) {
             if (src == 'i' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(int64_t)>(entry)(args[0].i);
             if (src == 'i' && dst == 'f') got.f = reinterpret_cast<float (*)(int64_t)>(entry)(args[0].i);
@@ -182,8 +182,8 @@ protected:
         return ::testing::AssertionFailure() << text.str();
     }
 
-    std::vector<MIR_val_t> Values(char c) {
-        std::vector<MIR_val_t> values;
+    std::vector<MirValue> Values(char c) {
+        std::vector<MirValue> values;
         if (c == 'i') {
             for (int64_t v : kInts) values.push_back(Val(c, 0, v));
         } else {
@@ -299,12 +299,14 @@ TEST_F(MirGenTest, BranchesAgreeWithTheInterpreter) {
     }
     Link();
     for (const auto& [f, c] : made) {
-        const std::vector<MIR_val_t> values = Values(c);
-        for (const MIR_val_t& a : values)
-            for (const MIR_val_t& b : values) EXPECT_TRUE(Agree(f, c, 'i', {a, b}));
+        const std::vector<MirValue> values = Values(c);
+        for (const MirValue& a : values)
+            for (const MirValue& b : values)
+                EXPECT_TRUE(Agree(f, c, 'i', {a, b}));
     }
     for (MIR_item_t f : conditional)
-        for (const MIR_val_t& a : Values('i')) EXPECT_TRUE(Agree(f, 'i', 'i', {a}));
+        for (const MirValue& a : Values('i'))
+            EXPECT_TRUE(Agree(f, 'i', 'i', {a}));
 }
 
 TEST_F(MirGenTest, FloatAndDoubleCodesAgreeWithTheInterpreter) {
@@ -328,9 +330,10 @@ TEST_F(MirGenTest, FloatAndDoubleCodesAgreeWithTheInterpreter) {
     }
     Link();
     for (const Made& m : made) {
-        const std::vector<MIR_val_t> values = Values(m.src);
-        for (const MIR_val_t& a : values)
-            for (const MIR_val_t& b : values) EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a, b}));
+        const std::vector<MirValue> values = Values(m.src);
+        for (const MirValue& a : values)
+            for (const MirValue& b : values)
+                EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a, b}));
     }
 }
 
@@ -354,11 +357,12 @@ TEST_F(MirGenTest, ConversionsExtensionsAndNegationsAgreeWithTheInterpreter) {
         for (Form form : {kRegisters, kMemory}) made.push_back({Unary(c.code, c.src, c.dst, form), c.src, c.dst});
     Link();
     for (const Made& m : made) {
-        std::vector<MIR_val_t> values = Values(m.src);
+        std::vector<MirValue> values = Values(m.src);
         if (m.src == 'i')
             for (int64_t v : {int64_t{0x1ff}, int64_t{0x18000}, int64_t{-0x7fffffffffffLL}, int64_t{1} << 53 | 1})
                 values.push_back(Val('i', 0, v));
-        for (const MIR_val_t& a : values) EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a}));
+        for (const MirValue& a : values)
+            EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a}));
     }
 }
 
@@ -819,7 +823,7 @@ TEST_F(MirGenTest, FunctionsLinkedForMachineCodeGetTheInterpretersFormOnlyWhenIn
     EXPECT_EQ(address, MIR_gen(ctx, 0, caller));
     EXPECT_EQ(reinterpret_cast<int64_t (*)()>(address)(), 42);
     // Interpreted, the caller calls the other function's machine code.
-    MIR_val_t result{};
+    MirValue result{};
     MIR_interp_arr(ctx, caller, &result, 0, nullptr);
     EXPECT_EQ(result.i, 42);
     EXPECT_NE(caller->u.func->interp, nullptr);
@@ -889,7 +893,7 @@ TEST(MirGenDeathTest, MachineCodeThatRunsOffItsEndEndsTheProcessAsTheInterpreter
         MIR_load_module(ctx, f->module);
         MIR_link(ctx, nullptr, nullptr);
         if (interpret) {
-            MIR_val_t value{};
+            MirValue value{};
             MIR_interp_arr(ctx, f, &value, 0, nullptr);
         } else {
             reinterpret_cast<int64_t (*)()>(MIR_gen(ctx, 0, f))();

@@ -535,7 +535,7 @@ TEST_F(MirInterpTest, AnArrayCallSpreadsTheValuesIntoANativeCall) {
     Module("array_call");
     MIR_item_t proto = Proto("p_add", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I32, "b"}});
     MIR_finish_module(ctx);
-    MIR_val_t args[2] = {}, result{};
+    MirValue args[2] = {}, result{};
     args[0].i = 1000;
     args[1].i = 0x100000005; // the callee sees only the low 32 bits
     MIR_call_arr(ctx, proto, reinterpret_cast<void*>(&AddNative), &result, 2, args);
@@ -568,7 +568,7 @@ TEST_F(MirInterpTest, LineChecksCallTheHookWhereTheWatchSays) {
     // Interpreted in either run of the suite: prepared at the link.
     linkInterface = nullptr;
     const auto run = [this](MIR_item_t f) {
-        MIR_val_t result{};
+        MirValue result{};
         MIR_interp(ctx, f, &result, 0);
         return result.i;
     };
@@ -685,7 +685,7 @@ TEST_F(MirInterpTest, ALineOfStepAndConditionIsCheckedOnceATurn) {
         MIR_item_t f = build(std::string("loop") + std::to_string(&c - cases), c.body, c.stepLine);
         linesSeen = LineRecord{};
         MIR_interp_watch_lines(0, true);
-        MIR_val_t result{};
+        MirValue result{};
         MIR_interp(ctx, f, &result, 0);
         EXPECT_EQ(result.i, 3);
         EXPECT_EQ(linesSeen.lines, c.lines);

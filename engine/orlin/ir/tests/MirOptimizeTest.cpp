@@ -123,7 +123,7 @@ protected:
         linkInterface = linking;
         std::vector<int64_t> expected;
         for (const auto& [a, b] : c.args) {
-            MIR_val_t args[2]{}, result{};
+            MirValue args[2]{}, result{};
             args[0].i = a;
             args[1].i = b;
             MIR_interp_arr(ctx, f, &result, 2, args);
@@ -891,7 +891,7 @@ TEST_F(MirOptimizeTest, SixtyFourBitDivisionByConstantsGivesTheInterpretersResul
     Link();
     for (const auto& [f, by] : made) {
         for (const int64_t a : dividends) {
-            MIR_val_t arg{}, expected{};
+            MirValue arg{}, expected{};
             arg.i = a;
             MIR_interp_arr(ctx, f, &expected, 1, &arg);
             EXPECT_EQ(RunInt(f, {a}), expected.i) << f->u.func->name << " of " << a << " by " << by;
@@ -923,7 +923,7 @@ TEST_F(MirOptimizeTest, ThirtyTwoBitDivisionByConstantsGivesTheInterpretersResul
     Link();
     for (const auto& [f, by] : made) {
         for (const int64_t a : dividends) {
-            MIR_val_t arg{}, expected{};
+            MirValue arg{}, expected{};
             arg.i = a;
             MIR_interp_arr(ctx, f, &expected, 1, &arg);
             EXPECT_EQ(RunInt(f, {a}), expected.i) << f->u.func->name << " of " << a << " by " << by;
@@ -967,7 +967,7 @@ TEST_F(MirOptimizeTest, NarrowResultsAndArgumentsBetweenFunctionsOfABatchKeepThe
     Link();
     for (const int64_t a : {int64_t{0}, int64_t{-7}, int64_t{0x7ffffffa}, int64_t{0x7fffffff}, int64_t{-0x80000000LL},
                             int64_t{0x1234567890LL}}) {
-        MIR_val_t arg{}, expected{};
+        MirValue arg{}, expected{};
         arg.i = a;
         MIR_interp_arr(ctx, caller, &expected, 1, &arg);
         EXPECT_EQ(RunInt(caller, {a}), expected.i) << "caller(" << a << ")";
@@ -1180,7 +1180,7 @@ TEST_F(MirOptimizeTest, RandomFunctionsGiveTheInterpretersResults) {
     std::vector<int64_t> expected;
     for (MIR_item_t f : made) {
         for (const auto& [a, b] : args) {
-            MIR_val_t in[2]{}, result{};
+            MirValue in[2]{}, result{};
             in[0].i = a;
             in[1].i = b;
             MIR_interp_arr(ctx, f, &result, 2, in);

@@ -86,9 +86,9 @@ protected:
             default: return reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(entry)(args[0], args[1], args[2]);
             }
         }
-        std::vector<MIR_val_t> values(args.size());
+        std::vector<MirValue> values(args.size());
         for (size_t i = 0; i < args.size(); ++i) values[i].i = args[i];
-        MIR_val_t result{};
+        MirValue result{};
         MIR_interp_arr(ctx, func, &result, values.size(), values.data());
         return result.i;
     }

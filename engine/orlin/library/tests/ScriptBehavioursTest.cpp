@@ -51,7 +51,7 @@ protected:
         if (made.constructors == nullptr || made.constructors->functions.empty()) return nullptr;
         // The wrapper of the data object, then the id when the class has one.
         FunctionDef* constructor = made.constructors->functions.front();
-        const MIR_val_t args[2] = {{.i = 0}, {.i = id}};
+        const MirValue args[2] = {{.i = 0}, {.i = id}};
         const int32_t count = int32_t(constructor->type.args.size()) - 2;
         return InvokeArgs(constructor, count, args);
     }
