@@ -357,8 +357,8 @@ void DlgAnimationStudio::DrawScene(TScrolledPaintBox& box) {
     const float h = float(int32_t(height));
     const float across[2][2] = {{0, cy}, {w, cy}};
     const float down[2][2] = {{cx, 0}, {cx, h}};
-    const uint32_t c1 = EditorOptions().ActiveColor1;
-    const uint32_t c2 = EditorOptions().ActiveColor2;
+    const uint32_t c1 = EditorSettings().ActiveColor1;
+    const uint32_t c2 = EditorSettings().ActiveColor2;
     box.DrawLine(across[0], across[1], c1, c2);
     box.DrawLine(down[0], down[1], c1, c2);
 }
