@@ -196,6 +196,10 @@ void ValidLinkVectorPushBack(TTesObjFilterPairArray& list, const ValidLink& rule
     list.push_back(rule);
 }
 
+void ValidLinkVectorErase(TTesObjFilterPairArray& list, size_t index) {
+    if (index < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 bool LoadValidLinks(const char* path) {
     const std::unique_ptr<TXmlFileDocument> document = LoadEditorXml(path, L"Failed to parse document.");
     return document && ReadValidLinkDocument(*document);

@@ -35,6 +35,8 @@ std::unordered_set<int32_t> GetValidTargetTables(const TTesObjRef& object, int32
 // declaring table; a rule is appended when there is none.
 std::vector<TTesObjFilter>& GetValidLinkTargets(const TTesObjFilter& ownerFilter, int32_t fieldId);
 void ValidLinkVectorPushBack(TTesObjFilterPairArray& list, const ValidLink& rule);
+// Later rules move up; nothing for an index past the end.
+void ValidLinkVectorErase(TTesObjFilterPairArray& list, size_t index);
 
 // True when the whole file was read; rules read before a failure stay.
 bool LoadValidLinks(const char* path);

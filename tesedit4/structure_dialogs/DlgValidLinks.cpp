@@ -144,7 +144,7 @@ void DlgValidLinks::OnDeleteOwnerClick() {
     const int64_t at = ownerList->GetSelection();
     TTesObjFilterPairArray& rules = GetValidLinks(table, field);
     if (!FieldMode() || at < 0 || at >= int64_t(rules.size())) return;
-    rules.erase(rules.begin() + at);
+    ValidLinkVectorErase(rules, size_t(at));
     RefreshLists(true);
 }
 
