@@ -67,7 +67,7 @@ struct GraphicsScene {
         SetTessarline(game.get());
         RegisterXmlNames();
         for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         TTesObjRef scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
         condition = game->CreateObject(eConditions, TTesObjRef(), -1, true);
         condition.SetBool(xn::ConditionIsVariable, true, 0);

@@ -63,7 +63,7 @@ struct Project {
     Project() {
         SetLogLevel(0);
         SetTessarline(game.get());
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
     }
     ~Project() {

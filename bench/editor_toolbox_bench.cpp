@@ -43,7 +43,7 @@ struct CanvasScene {
         RegisterXmlNames();
         for (int32_t id = 101; id <= 960; ++id)
             RegisterNameId(GetXmlNameString(id), id);
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         TTesObjRef scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
         for (int i = 0; i < kObjects; ++i) {
             TTesObjRef object = game->CreateObject(eObjects, scene, xn::SceneObjects, true);

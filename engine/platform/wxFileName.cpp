@@ -133,6 +133,10 @@ void wxFileName::MakeRelativeToBase(wxString& path, const wxString& base) {
     if (path.GetChar(0) == L'/') path = path.Mid(1);
 }
 
+void wxFileName::MakeAbsolute(wxString& path) {
+    if (!PathIsAbsolute(path)) path = GetCwd() + L"/" + path;
+}
+
 void wxFileName::MakeRelativeToCwd(wxString& path) {
     MakeRelativeToBase(path, NormalizePathCopy(GetCwd()));
 }

@@ -33,6 +33,8 @@ public:
     // Removes the base's directory from the front of the path. A path outside
     // that directory is left as it is.
     static void MakeRelativeToBase(wxString& path, const wxString& base);
+    // Against the working directory; an absolute path stays.
+    static void MakeAbsolute(wxString& path);
     static void MakeRelativeToCwd(wxString& path);
 
     // The engine's network-aware existence test (see TFileStream.h).

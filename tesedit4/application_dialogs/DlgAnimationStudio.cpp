@@ -143,7 +143,7 @@ void DlgAnimationStudio::CreateControls() {
     for (int32_t which = 0; which < 2; ++which) {
         auto* spinner = new Spinner(0, 100, 100);
         auto* label = new Label("100%");
-        spinner->valueHandlers.push_back([label](int32_t value) { label->SetText(PercentText(value)); });
+        spinner->valueHandlers.push_back([this, which](int32_t value) { OnVisibilityChanged(which, value); });
         bottomRow->Add(new Label(tr(which == 0 ? "AnimationStudioAnim1" : "AnimationStudioAnim2")), -1, 0);
         bottomRow->Add(spinner, -1, 0);
         bottomRow->Add(label, -1, 0);
@@ -157,6 +157,10 @@ void DlgAnimationStudio::CreateControls() {
     cancel->clickHandlers.push_back([this] { Close(0); });
     bottomRow->Add(ok, -1, 0);
     bottomRow->Add(cancel, -1, 0);
+}
+
+void DlgAnimationStudio::OnVisibilityChanged(int32_t which, int32_t value) {
+    GetVisibilityLabel(which)->SetText(PercentText(value));
 }
 
 void DlgAnimationStudio::AppendEntry(const std::string& text, const TTesObjRef& object) {
@@ -357,8 +361,8 @@ void DlgAnimationStudio::DrawScene(TScrolledPaintBox& box) {
     const float h = float(int32_t(height));
     const float across[2][2] = {{0, cy}, {w, cy}};
     const float down[2][2] = {{cx, 0}, {cx, h}};
-    const uint32_t c1 = EditorOptions().ActiveColor1;
-    const uint32_t c2 = EditorOptions().ActiveColor2;
+    const uint32_t c1 = EditorSettings().ActiveColor1;
+    const uint32_t c2 = EditorSettings().ActiveColor2;
     box.DrawLine(across[0], across[1], c1, c2);
     box.DrawLine(down[0], down[1], c1, c2);
 }

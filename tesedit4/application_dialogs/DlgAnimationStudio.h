@@ -37,6 +37,7 @@ public:
     void OnPlayEdited();
     void OnPlayCompared();
     void OnCentreModeToggled();
+    void OnVisibilityChanged(int32_t which, int32_t value);
     // Pointer events of the canvas, in the inner paint box's pixels.
     void OnPointerDown(int32_t x, int32_t y);
     void OnPointerMove(int32_t x, int32_t y);

@@ -188,7 +188,7 @@ bool DlgLoadGraphic::ChooseFile(const wxString& chosen) {
     wxString relative = NormalizePathCopy(chosen);
     // A typed path is taken against the working directory, and its ".."
     // parts resolved first, so that none leads out of the project unseen.
-    if (!PathIsAbsolute(relative)) relative = GetCwd() + L"/" + relative;
+    wxFileName::MakeAbsolute(relative);
     relative = PathCollapseDots(relative);
     wxFileName::MakeRelativeToCwd(relative);
     if (!CheckProjectRelativePath(relative)) return false;

@@ -303,7 +303,7 @@ OptionValues DlgOptions::CollectValues() const {
 void DlgOptions::ApplySettings() {
     TConfigFile* settings = GetEditorSettings();
     if (settings == nullptr) return;
-    WriteOptionValues(*settings, CollectValues(), EditorOptions());
+    WriteOptionValues(*settings, CollectValues(), EditorSettings());
 }
 
 void DlgOptions::FillGuiLanguages() {

@@ -26,7 +26,7 @@ public:
     DlgOptions();
     ~DlgOptions() override;
 
-    // Writes every setting in order and updates EditorOptions().
+    // Writes every setting in order and updates EditorSettings().
     void ApplySettings();
     void FillGuiLanguages();
     void SetSelectedLanguage();

@@ -56,7 +56,7 @@ wxPoint EditorAnimation::SkeletonRoot() const {
 }
 
 void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     const int32_t w = int32_t(width), h = int32_t(height);
     Line(box, 0, y, w, y, options.ActiveColor1, options.ActiveColor2);
     Line(box, x, 0, x, h, options.ActiveColor1, options.ActiveColor2);
@@ -236,7 +236,7 @@ void EditorAnimation::DrawWalkCycle(IPaintBox& box, TPictureIO* picture) {
         Picture(box, transform, picture, int32_t(float(picture->GetPosition().x) + along * dx),
                 int32_t(float(picture->GetPosition().y) + along * dy), 1.0f);
     }
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     float r = 0;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t pause = std::max(FramePause(i, data), 0);

@@ -56,7 +56,7 @@ struct OutlinePair {
 };
 
 OutlinePair OutlineColours(bool active) {
-    const TEditorOptions& o = EditorOptions();
+    const TEditorOptions& o = EditorSettings();
     return active ? OutlinePair{o.ActiveColor1, o.ActiveColor2} : OutlinePair{o.InactiveColor1, o.InactiveColor2};
 }
 
@@ -166,7 +166,7 @@ void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const 
 }
 
 float TGraphicsTool::FlashFade() const {
-    const int32_t delay = EditorOptions().ShowSelectionDelay;
+    const int32_t delay = EditorSettings().ShowSelectionDelay;
     const int64_t elapsed = static_cast<int64_t>(GetTicksMs()) - flashStart;
     if (delay <= 0 || elapsed >= delay) return 1.0f;
     return static_cast<float>(elapsed) / static_cast<float>(delay);

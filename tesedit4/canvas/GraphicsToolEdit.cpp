@@ -214,7 +214,7 @@ void TGraphicsTool::TrackHighlight(const wxPoint& point) {
 }
 
 bool TGraphicsTool::CentreApplies(const GraphicsEntry& entry) const {
-    if (!EditorOptions().AutoSetObjectCenter || objectCentreField <= 0) return false;
+    if (!EditorSettings().AutoSetObjectCenter || objectCentreField <= 0) return false;
     if (selectedAnimation < 0 || defaultAnimationField <= 0) return true;
     return IsDefaultAnimation(entry, entry.animations[size_t(selectedAnimation)]);
 }

@@ -55,7 +55,7 @@ TRect HitPolygons(const TPtrList& polygons, const wxPoint& p) {
 void TPolygonTool::DrawHandles(IPaintBox& box, const TMatrix3& transform) {
     int32_t size = 5, offset = 2;
     HandleSizes(size, offset);
-    const uint32_t colour = EditorOptions().PointColor;
+    const uint32_t colour = EditorSettings().PointColor;
     for (size_t i = 0; i < polygons.Count(); ++i) {
         const TPointList& points = *polygons.At(i);
         for (size_t j = 0; j < points.size(); ++j) {
@@ -73,7 +73,7 @@ void TPolygonTool::DrawHandles(IPaintBox& box, const TMatrix3& transform) {
 void TPolygonTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     const TMatrix3 transform = GetObjectTransform(object);
     if (!active) {
         for (const TPointList* polygon : polygons)
@@ -119,7 +119,7 @@ void TPolygonTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
             box->FillTriangle(transform, corners[0], corners[1], corners[2], kAreaColour, kAreaOpacity);
         return;
     }
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     for (const TPointList* polygon : record.polygons)
         box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2,
                                     1.0f);

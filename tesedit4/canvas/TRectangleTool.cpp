@@ -92,7 +92,7 @@ void TRectangleTool::FreeObjectData(TToolObjectData* data) {
 
 void TRectangleTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
     if (box == nullptr || data == nullptr) return;
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     box->DrawRects(static_cast<RectangleRecord*>(data)->rects, options.InactiveColor1, options.InactiveColor2,
                    1.0f);
 }
@@ -286,7 +286,7 @@ bool TRectangleTool::HandleEvent(Event* event) {
 void TRectangleTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     if (!active) {
         box->DrawRects(rects, options.InactiveColor1, options.InactiveColor2, 1.0f);
         return;

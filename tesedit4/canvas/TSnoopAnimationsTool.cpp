@@ -353,7 +353,7 @@ void TSnoopAnimationsTool::Draw(IPaintBox* box) {
 
 void TSnoopAnimationsTool::DrawOverlay(IPaintBox* box) {
     if (box == nullptr) return;
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     const bool none = selected < 0 || selected >= static_cast<int32_t>(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         if (!none && int32_t(i) != selected) continue;

@@ -151,7 +151,7 @@ void TToolBox::Update() {
             LoadPicture(TSprite(), 0);
         else
             LoadPicture(object.GetSprite(spriteFieldId), 0);
-        if (EditorOptions().AutoZoomPaintBox) ResetView();
+        if (EditorSettings().AutoZoomPaintBox) ResetView();
         pictureChanged = false;
         if (objectChanged)
             for (TTool* tool : std::vector<TTool*>(tools))

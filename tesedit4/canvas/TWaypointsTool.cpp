@@ -245,7 +245,7 @@ void TWaypointsTool::DrawPreview(IPaintBox& box) {
 }
 
 void TWaypointsTool::DrawMarkers(IPaintBox& box) {
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     int32_t size = 5, half = 2;
     MarkerSizes(size, half);
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -266,7 +266,7 @@ void TWaypointsTool::DrawMarkers(IPaintBox& box) {
 void TWaypointsTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     if (active) {
         if (box->IsMouseInside() && preview) DrawPreview(*box);
         box->DrawPointRelations(positions, pointObjects, options.ActiveColor1, options.ActiveColor2);

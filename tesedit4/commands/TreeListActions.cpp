@@ -79,7 +79,7 @@ void OnActionAdded(const TTesObjRef& action) {
     const int32_t executionType = preset != nullptr && preset->kind == TDefinitionAttribute::kInt ? preset->intValue : -1;
     RunPlain(wxString::Format(L"setValue(VActionExecutionType,%d,'%s')", executionType, TreeIdText(action).wc_str()));
     TTessarline* data = GetTessarline();
-    if (EditorOptions().AutoCreateTextActionPart && data != nullptr) {
+    if (EditorSettings().AutoCreateTextActionPart && data != nullptr) {
         // Written directly: undoing the action's creation takes the part with it.
         TTesObjRef part = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
         if (!part.IsEmpty()) {

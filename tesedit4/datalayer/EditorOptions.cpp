@@ -56,7 +56,7 @@ void ReadUsedActionParts(const TConfigFile& settings, TEditorOptions& options) {
 
 } // namespace
 
-TEditorOptions& EditorOptions() {
+TEditorOptions& EditorSettings() {
     static TEditorOptions options;
     return options;
 }
@@ -86,7 +86,7 @@ void LoadEditorSettingsFrom(const TConfigFile& settings, TEditorOptions& options
 }
 
 void LoadEditorSettings() {
-    TEditorOptions& options = EditorOptions();
+    TEditorOptions& options = EditorSettings();
     if (const TConfigFile* settings = GetEditorSettings()) {
         LoadEditorSettingsFrom(*settings, options);
         return;

@@ -33,7 +33,7 @@ struct TEditorOptions {
     std::vector<std::pair<int32_t, int64_t>> UsedActionParts;
 };
 
-TEditorOptions& EditorOptions();
+TEditorOptions& EditorSettings();
 
 // Sets every option to its default, then reads what the settings store holds
 // (GetEditorSettings; none: the defaults stay). The used action parts are

@@ -118,7 +118,7 @@ bool LoadDefinitionTables() {
 wxString UsedActionPartsText() {
     wxString text;
     bool first = true;
-    for (const auto& [id, count] : EditorOptions().UsedActionParts) {
+    for (const auto& [id, count] : EditorSettings().UsedActionParts) {
         text += wxString::Format(L"%s%d/%d", first ? L"" : L",", id, static_cast<int>(count));
         first = false;
     }

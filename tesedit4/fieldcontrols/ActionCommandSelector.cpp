@@ -67,7 +67,7 @@ void DrawPiece(TFreetypeFont& font, float x, float y, const std::string& text, s
 } // namespace
 
 void RecordActionPartUse(int32_t id) {
-    auto& history = EditorOptions().UsedActionParts;
+    auto& history = EditorSettings().UsedActionParts;
     auto known = std::find_if(history.begin(), history.end(), [id](const auto& entry) { return entry.first == id; });
     if (known == history.end())
         history.emplace_back(id, 1);
@@ -161,7 +161,7 @@ void ActionCommandSelector::ShowHistory() {
     shownIds.clear();
     matchRanges.clear();
     TDefinitionNode* parts = Definitions("ActionParts");
-    const auto& history = EditorOptions().UsedActionParts;
+    const auto& history = EditorSettings().UsedActionParts;
     for (size_t i = 0; i < history.size() && i < kHistoryRows; ++i) {
         if (parts == nullptr) break;
         char idText[16];

@@ -114,7 +114,7 @@ TesLangTextBase::TesLangTextBase(const char* skinName) : TesPanelCtrlBase(skinNa
     box->enabledWhen = [this] { return HasBinding() && !EditedLanguage().IsEmpty(); };
     flag = new Bitmap(SkinImagePath() + "languages/lang_none.png", "");
     flag->SetTooltip(tr("SelLanguage"));
-    flag->clickHandlers.push_back([this] { OpenLanguageMenu(); });
+    flag->clickHandlers.push_back([this] { OnTextctrlLanguageClick(); });
     flag->enableCondition = [this] { return enabledWanted && !GameLanguages().empty(); };
 }
 
@@ -144,7 +144,7 @@ void TesLangTextBase::SelectLanguage(int32_t index) {
     UpdateFromData();
 }
 
-void TesLangTextBase::OpenLanguageMenu() {
+void TesLangTextBase::OnTextctrlLanguageClick() {
     auto* menu = new Menu("", "", 0);
     const TObjectVector languages = GameLanguages();
     for (size_t i = 0; i < languages.size(); ++i) {

@@ -56,7 +56,7 @@ public:
     // Makes the language at the index of the Languages table the edited one.
     void SelectLanguage(int32_t index);
     // The language menu of the flag button.
-    void OpenLanguageMenu();
+    void OnTextctrlLanguageClick();
     // The record's position in the text object's list, -1 when none.
     int32_t GetCurrentEntryIndex() const;
     // The text object, or empty (never creates).

@@ -206,7 +206,7 @@ void TPaintBox::SetZoomAndNotify(float newZoom) {
 void TPaintBox::SetCanvasSize(const wxSize& size) {
     canvasWidth = size.width;
     canvasHeight = size.height;
-    if (EditorOptions().AutoZoomPaintBox) zoom = 1.0f;
+    if (EditorSettings().AutoZoomPaintBox) zoom = 1.0f;
     NotifyCanvasSizeChanged();
 }
 
@@ -317,7 +317,7 @@ bool TPaintBox::HandlePointer(Event& event) {
 }
 
 float TPaintBox::WheelTarget(int32_t amount) const {
-    const TEditorOptions& options = EditorOptions();
+    const TEditorOptions& options = EditorSettings();
     if (options.ZoomStepSizeDouble) {
         if (amount > 0) {
             for (float level : kWheelLevels)

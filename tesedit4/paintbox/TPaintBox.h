@@ -5,7 +5,7 @@
 // Ctrl+left drag, zooms with Ctrl+wheel about the pointer, and draws for
 // its owner's callback in canvas coordinates (IPaintBox.h). Listeners
 // follow it through CustomDataEvents; they are not owned and leave the
-// list themselves. The zoom settings come from EditorOptions().
+// list themselves. The zoom settings come from EditorSettings().
 // UI thread only.
 
 #include "paintbox/IPaintBox.h"

@@ -74,7 +74,7 @@ bool TScrolledPaintBox::HandleEvent(Event* event) {
         UpdateScrollBars(false, false, false);
         return true;
     case kEventCanvasSizeChanged:
-        UpdateScrollBars(false, EditorOptions().AutoZoomPaintBox, false);
+        UpdateScrollBars(false, EditorSettings().AutoZoomPaintBox, false);
         return true;
     default:
         return Container::HandleEvent(event);
@@ -256,7 +256,7 @@ void TScrolledPaintBox::ResetView() {
     Detach();
     inner->ResetView();
     Attach();
-    UpdateScrollBars(false, EditorOptions().AutoZoomPaintBox, true);
+    UpdateScrollBars(false, EditorSettings().AutoZoomPaintBox, true);
 }
 
 void TScrolledPaintBox::NotifyPosition(const float* point) {

@@ -442,7 +442,7 @@ void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t comm
 TTesObjRef EditorActionProperties::OnAdd(bool direct) {
     if (GetObject().IsEmpty()) return TTesObjRef();
     selectNewPart = true;
-    if (EditorOptions().ShowActionPartSelector && !direct) {
+    if (EditorSettings().ShowActionPartSelector && !direct) {
         ShowCommandChooser();
         return TTesObjRef();
     }

@@ -134,7 +134,7 @@ void TesControl::AskDelete(BaseContainer* container, const std::function<void()>
         if (GetLogLevel() >= 0) Log(0, L"AskDelete without a deletion");
         return;
     }
-    if (!EditorOptions().AskDelete) {
+    if (!EditorSettings().AskDelete) {
         deletion();
         return;
     }

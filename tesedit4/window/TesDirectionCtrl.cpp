@@ -90,7 +90,7 @@ void TesDirectionCtrl::UpdateCursor(double d) {
 }
 
 void TesDirectionCtrl::FollowPointer(int32_t dx, int32_t dy) {
-    const std::optional<int32_t> picked = DirectionAt(dx, dy, EditorOptions().DirectionStepSize);
+    const std::optional<int32_t> picked = DirectionAt(dx, dy, EditorSettings().DirectionStepSize);
     if (picked) direction = *picked;
 }
 

@@ -262,8 +262,8 @@ TEST_F(BlockCanvasInput, KeysActOnReleaseAndCtrlVPastesUnderTheWidgetPoint300) {
                           text = clipboard;
                           return true;
                       }});
-    const bool asked = EditorOptions().AskDelete;
-    EditorOptions().AskDelete = false;
+    const bool asked = EditorSettings().AskDelete;
+    EditorSettings().AskDelete = false;
     Add(BlockKindBreak);
     Open({{10, 10}});
     At(0).selected = true;
@@ -283,7 +283,7 @@ TEST_F(BlockCanvasInput, KeysActOnReleaseAndCtrlVPastesUnderTheWidgetPoint300) {
     EXPECT_EQ(Records().blocks.size(), 2u) << "held, Delete does nothing yet";
     Send(kEventKeyUp, 0, 0, false, kKeyDelete);
     EXPECT_EQ(Records().blocks.size(), 1u);
-    EditorOptions().AskDelete = asked;
+    EditorSettings().AskDelete = asked;
     SetClipboardText({});
 }
 

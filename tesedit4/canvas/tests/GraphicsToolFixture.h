@@ -48,12 +48,12 @@ protected:
         ClearGraphicsToolMaps();
         GraphicsFlags() = GraphicsToolFlags();
         TGraphicsTool::OpacityAll() = 100;
-        oldAutoCentre = EditorOptions().AutoSetObjectCenter;
+        oldAutoCentre = EditorSettings().AutoSetObjectCenter;
         objects = MakeObjectsTool(SceneGraphicsParameters());
     }
     void TearDown() override {
         objects.reset();
-        EditorOptions().AutoSetObjectCenter = oldAutoCentre;
+        EditorSettings().AutoSetObjectCenter = oldAutoCentre;
         ClearGraphicsToolMaps();
         std::filesystem::current_path(oldFolder);
         CanvasToolsTest::TearDown();

@@ -300,7 +300,7 @@ TEST_F(GraphicsToolEditing, AClickOnALayerSendsNothing) {
 }
 
 TEST_F(GraphicsToolEditing, DraggingAnAnimationSendsOneCommandAndUndoPutsItBack) {
-    EditorOptions().AutoSetObjectCenter = false;
+    EditorSettings().AutoSetObjectCenter = false;
     Edit(Butterfly());
     ASSERT_EQ(Graphics()->SelectedAnimation(), 0);
     const wxPoint at = OnAnimation();
@@ -333,7 +333,7 @@ TEST_F(GraphicsToolEditing, ASpriteMoveSetsTheCentreInOneUndoStep) {
 }
 
 TEST_F(GraphicsToolEditing, WithoutTheSettingASpriteMoveIsOneCommand) {
-    EditorOptions().AutoSetObjectCenter = false;
+    EditorSettings().AutoSetObjectCenter = false;
     Edit(Tree());
     Drag(*objects, wxPoint(144, 150), wxPoint(184, 150));
     ASSERT_EQ(Queued(), 1u);
@@ -351,7 +351,7 @@ TEST_F(GraphicsToolEditing, AnAnimationThatIsNotTheDefaultLeavesTheCentre) {
 }
 
 TEST_F(GraphicsToolEditing, EachArrowKeyIsOnePixelAndOneUndoStep) {
-    EditorOptions().AutoSetObjectCenter = false;
+    EditorSettings().AutoSetObjectCenter = false;
     Edit(Tree());
     const struct {
         int32_t key;

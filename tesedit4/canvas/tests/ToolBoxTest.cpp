@@ -45,7 +45,7 @@ protected:
         CanvasToolsTest::SetUp();
         // The demo's pictures are named relative to its folder.
         std::filesystem::current_path(std::string(TES_SOURCE_DIR) + "/data/demo");
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         box = std::make_unique<TToolBox>();
         box->SetRect({0, 0, 400, 300});
         Event layout(kEventLayout, nullptr);
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         box.reset();
-        EditorOptions() = TEditorOptions();
+        EditorSettings() = TEditorOptions();
         std::filesystem::current_path(oldFolder);
         CanvasToolsTest::TearDown();
     }

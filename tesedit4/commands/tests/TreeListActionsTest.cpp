@@ -104,7 +104,7 @@ protected:
     }
     void TearDown() override {
         SetTextLookup(nullptr);
-        EditorOptions().AutoCreateTextActionPart = false;
+        EditorSettings().AutoCreateTextActionPart = false;
         ActionNodes().clear();
         ActionTemplates().clear();
         TreeListActions::TearDown();
@@ -126,7 +126,7 @@ TEST_F(ActionListHooks, ANewActionIsTypedNamedAndGivenItsTextPartInTheListsStep)
     Game().SetLink(xn::GameFirstCharacter, hero, false);
     for (const bool textPart : {false, true}) {
         SCOPED_TRACE(textPart);
-        EditorOptions().AutoCreateTextActionPart = textPart;
+        EditorSettings().AutoCreateTextActionPart = textPart;
         const int32_t before = CommandQueue()->CurrentIndex();
         TTesObjRef action = Created(L"createObject(eActions,'',VGameActions)", kMarkGroupStart);
         ASSERT_FALSE(action.IsEmpty());

@@ -30,10 +30,10 @@ TEST(EditorOptions, WithoutASettingsFileEveryOptionHasItsDefault) {
     ScratchDir dir;
     TConfigFile missing(wxString::FromStdString(dir / "teseditor.ini"), false);
     SetEditorSettings(&missing);
-    EditorOptions().ZoomStepSize = 99;
+    EditorSettings().ZoomStepSize = 99;
     LoadEditorSettings();
     SetEditorSettings(nullptr);
-    const TEditorOptions& o = EditorOptions();
+    const TEditorOptions& o = EditorSettings();
     EXPECT_EQ(o.ZoomStepSize, 10);
     EXPECT_EQ(o.ScrollStepSize, 20);
     EXPECT_EQ(o.DirectionStepSize, 45);

@@ -38,11 +38,11 @@ class ActionSelectorTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        EditorOptions().UsedActionParts.clear();
+        EditorSettings().UsedActionParts.clear();
         Load({{"Script Call", 1, "flow"}, {"Show Script", 2, "texts"}, {"aaa", 4, "flow"}, {"Say", 5, "texts"}});
     }
     void TearDown() override {
-        EditorOptions().UsedActionParts.clear();
+        EditorSettings().UsedActionParts.clear();
         ActionPartNodes().clear();
         ActionPartTemplates().clear();
         WidgetTest::TearDown();
@@ -103,7 +103,8 @@ TEST_F(ActionSelectorTest, TheHistoryShowsItsFirstFifteenEntriesThatHaveADefinit
     for (int32_t id = 1; id <= 20; ++id)
         if (id != 3) parts.push_back({"P" + std::to_string(id), id, "flow"});
     Load(parts);
-    for (int32_t id = 1; id <= 20; ++id) EditorOptions().UsedActionParts.emplace_back(id, 100 - id);
+    for (int32_t id = 1; id <= 20; ++id)
+        EditorSettings().UsedActionParts.emplace_back(id, 100 - id);
     ActionCommandSelector selector;
     std::vector<int32_t> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     EXPECT_EQ(selector.GetShownIds(), expected);
@@ -139,7 +140,7 @@ TEST_F(ActionSelectorTest, ReturnChoosesTheOnlyRowAndNothingAmongTwo) {
     Key(*shown->selector, kKeyEnter);
     EXPECT_EQ(shown->selector->chosenId, 1);
     EXPECT_EQ(shown->result, 1);
-    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{1, 1}}));
+    EXPECT_EQ(EditorSettings().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{1, 1}}));
 }
 
 TEST_F(ActionSelectorTest, DownInTheSearchBoxSelectsTheFirstRowAndUpTheLast) {
@@ -160,20 +161,20 @@ TEST_F(ActionSelectorTest, EscapeClosesWithoutAChoice) {
     EXPECT_TRUE(Key(*shown->selector, kKeyEscape));
     EXPECT_EQ(shown->result, 0);
     EXPECT_EQ(shown->selector->chosenId, 0);
-    EXPECT_TRUE(EditorOptions().UsedActionParts.empty());
+    EXPECT_TRUE(EditorSettings().UsedActionParts.empty());
 }
 
 TEST_F(ActionSelectorTest, TheHistoryOrdersByCountAndKeepsTiesInTheirOrder) {
     ActionCommandSelector selector;
     for (int i = 0; i < 5; ++i) selector.Choose(10);
     for (int i = 0; i < 6; ++i) selector.Choose(20);
-    EXPECT_EQ(EditorOptions().UsedActionParts.front().first, 20);
+    EXPECT_EQ(EditorSettings().UsedActionParts.front().first, 20);
     selector.Choose(10);
     selector.Choose(10);
-    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{10, 7}, {20, 6}}));
-    EditorOptions().UsedActionParts = {{1, 2}, {2, 2}, {3, 2}, {4, 1}};
+    EXPECT_EQ(EditorSettings().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{10, 7}, {20, 6}}));
+    EditorSettings().UsedActionParts = {{1, 2}, {2, 2}, {3, 2}, {4, 1}};
     RecordActionPartUse(4);
-    EXPECT_EQ(EditorOptions().UsedActionParts,
+    EXPECT_EQ(EditorSettings().UsedActionParts,
               (std::vector<std::pair<int32_t, int64_t>>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
 }
 
@@ -261,7 +262,7 @@ TEST_F(ActionSelectorMenuTest, AClickedEntryChoosesItsPartAndTheMenuCoversNoGrou
     EXPECT_EQ(selector.chosenId, 5);
     EXPECT_EQ(shown->result, 1);
     EXPECT_EQ(Popup(selector), nullptr);
-    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{5, 1}}));
+    EXPECT_EQ(EditorSettings().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{5, 1}}));
 }
 
 TEST_F(ActionSelectorMenuTest, EscapeClosesTheMenuThenTheChooser) {

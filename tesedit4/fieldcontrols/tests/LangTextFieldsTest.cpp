@@ -368,7 +368,7 @@ TEST_F(LangTextFieldsTest, TheDialogButtonPreviewsTheSameTextInADialog) {
 TEST_F(LangTextFieldsTest, TheLanguageMenuListsTheLanguagesAndChoosesOne) {
     auto* control = Placed(new TesLangTextCtrl(false));
     control->SetObject(button, xn::ButtonName);
-    control->OpenLanguageMenu();
+    control->OnTextctrlLanguageClick();
     Menu* menu = control->GetLanguageMenu();
     ASSERT_NE(menu, nullptr);
     const TObjectVector languages = GameLanguages();
@@ -379,7 +379,7 @@ TEST_F(LangTextFieldsTest, TheLanguageMenuListsTheLanguagesAndChoosesOne) {
     for (const auto& handler : menu->GetEntries()[at].handlers) handler();
     EXPECT_TRUE(CurrentTextLanguage() == german);
     EXPECT_EQ(control->GetTextBox()->GetText(), "Schoen.");
-    control->OpenLanguageMenu();
+    control->OnTextctrlLanguageClick();
     EXPECT_EQ(control->GetLanguageMenu()->GetEntries().size(), languages.size()) << "a new menu replaces the old";
 }
 

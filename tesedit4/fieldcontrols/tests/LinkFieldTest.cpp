@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         SetFieldDialogFactories({});
-        EditorOptions().ShowPathAsToolTip = false;
+        EditorSettings().ShowPathAsToolTip = false;
         FieldsTest::TearDown();
     }
 
@@ -189,7 +189,7 @@ TEST_F(LinkFieldTest, ClearEmptiesALinkOrAStringFieldsText) {
 TEST_F(LinkFieldTest, APathTooltipOnlyWithTheSettingShownAfterThePointerRests) {
     field->UpdateFromData();
     EXPECT_EQ(field->GetTooltipText(), "");
-    EditorOptions().ShowPathAsToolTip = true;
+    EditorSettings().ShowPathAsToolTip = true;
     field->UpdateFromData();
     EXPECT_EQ(field->GetTooltipText(), "Garden");
 
@@ -234,7 +234,7 @@ TEST_F(LinkFieldTest, StandaloneValueFollowsItsFilterAndTellsItsListeners) {
 }
 
 TEST_F(LinkFieldTest, AStandaloneFieldWithItsOwnValidLinksHandsThemToTheChooser) {
-    auto rules = std::make_unique<ValidLinkList>(1);
+    auto rules = std::make_unique<TTesObjFilterPairArray>(1);
     rules->front().targetFilters.push_back(*Filter("\\eScenes"));
     field->SetStandaloneValue(Object(eScenes, 0), nullptr, std::move(rules));
     script.chosen = Object(eScenes, 1);

@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         ObjectListTest::SetUp();
-        EditorOptions().AskDelete = false;
+        EditorSettings().AskDelete = false;
         list = new TesObjListCtrl;
         list->SetRect({0, 0, 300, 400});
         root->AddChild(list);
@@ -31,7 +31,7 @@ protected:
     }
 
     void TearDown() override {
-        EditorOptions().AskDelete = false;
+        EditorSettings().AskDelete = false;
         ObjectListTest::TearDown();
     }
 
@@ -136,7 +136,7 @@ TEST_F(ObjectListEditingTest, DeleteAsksAndAnswersSafely) {
     EXPECT_EQ(ShownMessage(), nullptr);
     list->SetDeleteHandler(nullptr);
     // The question answered after its list is gone does nothing.
-    EditorOptions().AskDelete = true;
+    EditorSettings().AskDelete = true;
     list->OnDelete();
     MessageDialog* question = ShownMessage();
     ASSERT_NE(question, nullptr);

@@ -35,8 +35,8 @@ public:
 
 class PaintBoxOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { EditorOptions() = TEditorOptions(); }
-    void TearDown() override { EditorOptions() = TEditorOptions(); }
+    void SetUp() override { EditorSettings() = TEditorOptions(); }
+    void TearDown() override { EditorSettings() = TEditorOptions(); }
 };
 
 inline Event PointerEvent(int32_t type, int32_t x, int32_t y) {

@@ -87,7 +87,7 @@ TEST_F(PaintBoxViewTest, AFitTakesTheSmallerRatioAndLeavesTheZoomWithoutAnArea) 
     };
     for (const Case& c : cases) {
         box.SetRect({0, 0, c.width, c.height});
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         box.SetCanvasSize(wxSize(c.canvasWidth, c.canvasHeight));
         box.SetView(10, 10, 1.5f);
         box.Zoom(2);
@@ -111,8 +111,8 @@ TEST_F(PaintBoxViewTest, TheWheelStepsBySettingNeverSkips100PercentAndStaysInRan
         {true, 8.0f, 1, 8.0f},   {true, 0.3f, -1, 0.25f},  {true, 0.25f, -1, 0.25f}, {true, 3.0f, -1, 2.0f},
     };
     for (const Case& c : cases) {
-        EditorOptions().ZoomStepSize = 25;
-        EditorOptions().ZoomStepSizeDouble = c.doubling;
+        EditorSettings().ZoomStepSize = 25;
+        EditorSettings().ZoomStepSizeDouble = c.doubling;
         box.SetView(0, 0, c.from);
         listener.events.clear();
         Wheel(c.amount);
@@ -124,7 +124,7 @@ TEST_F(PaintBoxViewTest, TheWheelStepsBySettingNeverSkips100PercentAndStaysInRan
 }
 
 TEST_F(PaintBoxViewTest, TheWheelKeepsTheCanvasPointUnderThePointer) {
-    EditorOptions().ZoomStepSizeDouble = true;
+    EditorSettings().ZoomStepSizeDouble = true;
     Move(100, 50);
     listener.events.clear();
     Wheel(1);
@@ -196,7 +196,7 @@ TEST_F(PaintBoxViewTest, ACanvasSizeUnderAutoZoomResetsTheZoomSilently) {
     box.SetCanvasSize(wxSize(640, 480));
     EXPECT_FLOAT_EQ(ZoomOf(), 1.0f);
     EXPECT_EQ(listener.events, (std::vector<PostedEvent>{{kEventCanvasSizeChanged, 640, 480}}));
-    EditorOptions().AutoZoomPaintBox = false;
+    EditorSettings().AutoZoomPaintBox = false;
     box.SetView(0, 0, 3.0f);
     box.SetCanvasSize(wxSize(10, 20));
     EXPECT_FLOAT_EQ(ZoomOf(), 3.0f);

@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override {
         PaintBoxOptionsTest::SetUp();
-        EditorOptions().AutoZoomPaintBox = false;
+        EditorSettings().AutoZoomPaintBox = false;
         box->AddListener(&listener);
     }
     void TearDown() override {
@@ -93,7 +93,7 @@ TEST_F(ScrolledPaintBoxTest, TheBarsLieOverTheRightAndBottomEdges) {
 
 TEST_F(ScrolledPaintBoxTest, FittingShrinksOnlyALargerCanvasAndTellsTheOtherListeners) {
     Resize(400, 300);
-    EditorOptions().AutoZoomPaintBox = true;
+    EditorSettings().AutoZoomPaintBox = true;
     box->SetCanvasSize(wxSize(200, 100));
     EXPECT_FLOAT_EQ(ZoomOf(), 1.0f);
     EXPECT_FALSE(box->IsHorizontalShown() || box->IsVerticalShown());

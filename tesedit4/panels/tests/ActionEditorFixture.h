@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), EditorXml("actionParts.xml").c_str()));
         ASSERT_TRUE(LoadLanguageFile(EditorXml("language.2.english.xml").c_str()));
         InstallLanguageLookup();
-        EditorOptions().ShowActionPartSelector = false;
+        EditorSettings().ShowActionPartSelector = false;
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
         ASSERT_TRUE(LoadProject(game.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
         game->SetModified(false);
@@ -85,7 +85,7 @@ protected:
         ActionTemplates().clear();
         ActionPartNodes().clear();
         ActionPartTemplates().clear();
-        EditorOptions() = TEditorOptions();
+        EditorSettings() = TEditorOptions();
         RootTest::TearDown();
     }
 

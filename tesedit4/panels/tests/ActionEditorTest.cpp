@@ -101,7 +101,7 @@ TEST_F(ActionEditorTest, WithoutACurrentLineOrOnTheLastOneTheAddAppends) {
 }
 
 TEST_F(ActionEditorTest, WithTheChooserOnNothingIsCreatedUntilItIsConfirmed) {
-    EditorOptions().ShowActionPartSelector = true;
+    EditorSettings().ShowActionPartSelector = true;
     editor->SetObject(Welcome());
     Select({0});
     EXPECT_TRUE(editor->OnAdd(false).IsEmpty());
@@ -140,7 +140,7 @@ TEST_F(ActionEditorTest, WithTheChooserOnNothingIsCreatedUntilItIsConfirmed) {
 }
 
 TEST_F(ActionEditorTest, DirectAddingIgnoresTheChooserOption) {
-    EditorOptions().ShowActionPartSelector = true;
+    EditorSettings().ShowActionPartSelector = true;
     editor->SetObject(Welcome());
     EXPECT_FALSE(editor->OnAdd(true).IsEmpty());
 }

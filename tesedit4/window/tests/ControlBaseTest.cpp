@@ -220,20 +220,20 @@ TEST_F(ControlBaseTest, TheAfterWriteCallbackGetsTheObjectAndGroupsTheWrite) {
 class AskDeleteTest : public ControlBaseTest {
 protected:
     void TearDown() override {
-        EditorOptions().AskDelete = false;
+        EditorSettings().AskDelete = false;
         ControlBaseTest::TearDown();
     }
 };
 
 TEST_F(AskDeleteTest, OffDeletesAtOnce) {
-    EditorOptions().AskDelete = false;
+    EditorSettings().AskDelete = false;
     int deleted = 0;
     TesControl::AskDelete(root.get(), [&deleted] { ++deleted; });
     EXPECT_EQ(deleted, 1);
 }
 
 TEST_F(AskDeleteTest, OnAsksAndTheAnswerDecides) {
-    EditorOptions().AskDelete = true;
+    EditorSettings().AskDelete = true;
     SetDialogButtonTexts("OK", "Yes", "No");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
