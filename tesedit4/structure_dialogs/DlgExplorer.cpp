@@ -233,7 +233,7 @@ void DlgExplorer::ExpandObject(TreeItem* item, wxTesObjFieldTreeItem& record) {
     if (schema == nullptr) return;
     const std::vector<TFieldDef> fields = schema->GetFields();
     for (const TFieldDef& field : fields) {
-        if (field.GetProjectTo() != -1 || field.GetStorageClass() == kRunTimeState) continue;
+        if (field.GetProjectTo() != -1 || field.GetKind() == kRunTimeState) continue;
         TreeItem* fieldItem = Append(item, Utf8(GetFieldName(field.GetFieldId())), wxTesObjFieldTreeItem::kiField,
                                      field.GetFieldId(), field.GetType(), TTesObjRef());
         if (field.GetType() == kLinkListType) tree->SetItemHasChildren(fieldItem, true);

@@ -92,7 +92,7 @@ public:
     int32_t GetProjectTo() const { return projectTo; }
     int32_t GetSavegameFrom() const { return savegameFrom; }
     int32_t GetSavegameTo() const { return savegameTo; }
-    int32_t GetStorageClass() const { return storageClass; }
+    int32_t GetKind() const { return storageClass; }
     int32_t GetOffset() const { return offset; }
     bool IsOutOfLine() const { return outOfLine != 0; }
     bool IsPresent() const { return present != 0; }

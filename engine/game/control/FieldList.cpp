@@ -43,7 +43,7 @@ void AppendNumber(std::string& text, int32_t value) {
 void AppendFields(std::string& text, const TTypeGroup* schema, int32_t prefix) {
     if (schema == nullptr) return;
     for (const TFieldDef& field : schema->GetFields()) {
-        AppendNumber(text, field.GetStorageClass());
+        AppendNumber(text, field.GetKind());
         AppendNumber(text, field.GetFieldId());
         AppendNumber(text, field.GetSavegameFrom());
         AppendNumber(text, field.GetSavegameTo());

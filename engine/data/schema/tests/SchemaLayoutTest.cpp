@@ -66,7 +66,7 @@ void ExpectGroupMatchesRows(const TTypeGroup& group, const GroupRow& row, int ve
         EXPECT_EQ(fields[i].GetFieldId(), field.id);
         EXPECT_EQ(fields[i].GetType(), field.type);
         EXPECT_EQ(fields[i].GetLinkTable(), field.target);
-        EXPECT_EQ(fields[i].GetStorageClass(), field.storage);
+        EXPECT_EQ(fields[i].GetKind(), field.storage);
         EXPECT_EQ(fields[i].GetProjectFrom(), field.projectFirst);
         EXPECT_EQ(fields[i].GetProjectTo(), field.projectEnd);
         EXPECT_EQ(fields[i].GetSavegameFrom(), field.savegameFirst);
