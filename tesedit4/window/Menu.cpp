@@ -205,7 +205,7 @@ void Menu::Layout() {
 void Menu::Draw() {
     for (MenuEntry& entry : entries)
         if (entry.useEnableCondition && entry.enableCondition) entry.item->SetEnabled(entry.enableCondition());
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
     if (font == nullptr || !font->IsLoaded()) return;
     ApplyInheritedTextColor(parent, *font, 0);
@@ -231,7 +231,7 @@ void MenuBar::Layout() {
 }
 
 void MenuBar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     Container::Draw();
 }

@@ -121,7 +121,7 @@ void Component::SetNeedsLayout() {
 }
 
 void Component::DrawDebug() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiDebugOutline(width, height);
     UiDebugText(offset.x + 5, offset.y + 5, ClassNameOf(*this));
 }
