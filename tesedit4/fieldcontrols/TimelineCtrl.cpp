@@ -211,7 +211,7 @@ void TimelineCtrl::SetWalkStep(int32_t value) {
 
 void TimelineCtrl::OnWalkcycleResetClick() {
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     if (root == nullptr) return;
     auto* question =
         new MessageDialog(tr("#AnimationResetCharacterMovement"), tr("#ReallyResetCharacterMovement"), true);

@@ -112,7 +112,7 @@ Component* Component::GetFocusedComponent() {
 }
 
 BaseContainer* Component::GetBaseContainer() {
-    return parent != nullptr ? parent->GetBaseContainer() : GetRootContainer();
+    return parent != nullptr ? parent->GetBaseContainer() : GlobalRootContainer();
 }
 
 void Component::SetNeedsLayout() {
