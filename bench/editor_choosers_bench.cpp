@@ -99,7 +99,7 @@ void BM_ChooserInitAgainstObjectLists(benchmark::State& state) {
                        [&] {
                            // The dialog's widgets are made untimed, as the
                            // lists of the other side are.
-                           auto links = std::make_unique<ValidLinkList>(1);
+                           auto links = std::make_unique<TTesObjFilterPairArray>(1);
                            links->front().targetFilters.push_back(target);
                            chooser = std::make_unique<DlgChooseTesObjAdv>();
                            chooser->SetValidLinks(std::move(links));

@@ -23,7 +23,7 @@ constexpr size_t kBuckets = 128;
 
 struct TRuleEntry {
     int32_t fieldId = 0;
-    ValidLinkList rules;
+    TTesObjFilterPairArray rules;
 };
 
 // One table's rules: chains in fixed buckets of the field id. Entries live
@@ -44,7 +44,7 @@ struct TRuleMap {
     std::array<std::vector<std::unique_ptr<TRuleEntry>>, kBuckets> buckets;
     size_t count = 0;
 
-    ValidLinkList& Get(int32_t table, int32_t fieldId) {
+    TTesObjFilterPairArray& Get(int32_t table, int32_t fieldId) {
         auto& chain = buckets[static_cast<uint32_t>(fieldId) % kBuckets];
         for (auto& entry : chain)
             if (entry->fieldId == fieldId) return entry->rules;
@@ -113,7 +113,7 @@ int32_t DeclaringTable(int32_t fieldId) {
     return GetTableOfField(*root, fieldId);
 }
 
-bool ReadValidLinkPair(TXmlNode* pair, ValidLinkList& list) {
+bool ReadValidLinkPair(TXmlNode* pair, TTesObjFilterPairArray& list) {
     TXmlAttribute* parent = pair->first_attribute("parentLink", 10, true);
     if (!parent) {
         if (GetLogLevel() >= 0) Log(0, L"Attribute '%s' not found.", L"parentLink");
@@ -156,9 +156,9 @@ bool ReadValidLinkDocument(TXmlDocument& document) {
 
 } // namespace
 
-ValidLinkList& GetValidLinks(int32_t tableIndex, int32_t fieldId) {
+TTesObjFilterPairArray& GetValidLinks(int32_t tableIndex, int32_t fieldId) {
     if (tableIndex < kFirstRuleTable || tableIndex > kLastRuleTable) {
-        static ValidLinkList outside;
+        static TTesObjFilterPairArray outside;
         outside.clear();
         return outside;
     }
@@ -183,7 +183,7 @@ std::unordered_set<int32_t> GetValidTargetTables(const TTesObjRef& object, int32
 }
 
 std::vector<TTesObjFilter>& GetValidLinkTargets(const TTesObjFilter& ownerFilter, int32_t fieldId) {
-    ValidLinkList& rules = GetValidLinks(DeclaringTable(fieldId), fieldId);
+    TTesObjFilterPairArray& rules = GetValidLinks(DeclaringTable(fieldId), fieldId);
     for (ValidLink& rule : rules)
         if (TTesObjFilter::SamePath(rule.ownerFilter, ownerFilter)) return rule.targetFilters;
     ValidLink rule;
@@ -192,7 +192,9 @@ std::vector<TTesObjFilter>& GetValidLinkTargets(const TTesObjFilter& ownerFilter
     return rules.back().targetFilters;
 }
 
-void ValidLinkVectorPushBack(ValidLinkList& list, const ValidLink& rule) { list.push_back(rule); }
+void ValidLinkVectorPushBack(TTesObjFilterPairArray& list, const ValidLink& rule) {
+    list.push_back(rule);
+}
 
 bool LoadValidLinks(const char* path) {
     const std::unique_ptr<TXmlFileDocument> document = LoadEditorXml(path, L"Failed to parse document.");
@@ -204,7 +206,7 @@ bool LoadValidLinksText(char* text) {
     return ParseEditorXml(document, text, L"Failed to parse document.") && ReadValidLinkDocument(document);
 }
 
-bool ReadValidLinkPairs(TXmlNode* fieldElement, ValidLinkList& list) {
+bool ReadValidLinkPairs(TXmlNode* fieldElement, TTesObjFilterPairArray& list) {
     for (TXmlNode* pair = fieldElement->first_node(); pair; pair = pair->next_sibling()) {
         if (!IsElementNode(pair) || !HasChildElement(pair)) continue;
         if (!ReadValidLinkPair(pair, list)) return false;

@@ -22,11 +22,11 @@ struct ValidLink {
     std::vector<TTesObjFilter> targetFilters;
 };
 
-using ValidLinkList = std::vector<ValidLink>;
+using TTesObjFilterPairArray = std::vector<ValidLink>;
 
 // The rules of (table -1..43, field id); an undefined pair gets an empty list
 // that stays. Another table index gets a list that belongs to no table.
-ValidLinkList& GetValidLinks(int32_t tableIndex, int32_t fieldId);
+TTesObjFilterPairArray& GetValidLinks(int32_t tableIndex, int32_t fieldId);
 // The first rule for the object's table whose owner filter matches it.
 const ValidLink* GetValidLinkRule(const TTesObjRef& object, int32_t fieldId);
 // The target tables of every matching rule, each once.
@@ -34,13 +34,13 @@ std::unordered_set<int32_t> GetValidTargetTables(const TTesObjRef& object, int32
 // The targets of the rule with the same owner path in the field's first
 // declaring table; a rule is appended when there is none.
 std::vector<TTesObjFilter>& GetValidLinkTargets(const TTesObjFilter& ownerFilter, int32_t fieldId);
-void ValidLinkVectorPushBack(ValidLinkList& list, const ValidLink& rule);
+void ValidLinkVectorPushBack(TTesObjFilterPairArray& list, const ValidLink& rule);
 
 // True when the whole file was read; rules read before a failure stay.
 bool LoadValidLinks(const char* path);
 // The same over text in memory, parsed in place.
 bool LoadValidLinksText(char* text);
-bool ReadValidLinkPairs(TXmlNode* fieldElement, ValidLinkList& list);
+bool ReadValidLinkPairs(TXmlNode* fieldElement, TTesObjFilterPairArray& list);
 bool ReadFilterArray(TXmlNode* arrayElement, std::vector<TTesObjFilter>& list);
 // The whole table in the layout LoadValidLinks reads: fields in the order
 // they were first read or asked for, rules and paths in stored order; fields

@@ -24,7 +24,7 @@ public:
     explicit ObjectChooserAdv(const std::string& title) : Dialog(title) {}
     // Takes the entries from the list instead of the field's valid links;
     // the chooser keeps the list until it is disposed of.
-    virtual void SetValidLinks(std::unique_ptr<ValidLinkList> links) = 0;
+    virtual void SetValidLinks(std::unique_ptr<TTesObjFilterPairArray> links) = 0;
     // False when there is nothing to choose; preselects the field's value.
     virtual bool InitForLink(int32_t fieldId, const TTesObjRef& owner) = 0;
     // The same for a link-list field; preselects its first link.

@@ -121,7 +121,7 @@ bool TesLinkCtrl::UpdateFromData() {
 }
 
 void TesLinkCtrl::SetStandaloneValue(const TTesObjRef& newValue, const TTesObjFilter* ownFilter,
-                                     std::unique_ptr<ValidLinkList> links) {
+                                     std::unique_ptr<TTesObjFilterPairArray> links) {
     value = newValue;
     if (ownFilter != nullptr) filter = *ownFilter;
     if (links) validLinks = std::move(links);
@@ -179,7 +179,7 @@ void TesLinkCtrl::OnLinkctrlBrowseClick() {
     ObjectChooserAdv* chooser = NewObjectChooserAdv();
     if (chooser == nullptr) return;
     const bool bound = !standalone;
-    if (!bound) chooser->SetValidLinks(std::make_unique<ValidLinkList>(*validLinks));
+    if (!bound) chooser->SetValidLinks(std::make_unique<TTesObjFilterPairArray>(*validLinks));
     chooser->ShowModal(root, [field = life.Watch(), chooser, bound](char ok) {
         TesLinkCtrl* self = *field;
         if (ok != 1 || self == nullptr) return;

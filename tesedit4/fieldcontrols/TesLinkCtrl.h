@@ -68,7 +68,7 @@ public:
     TTesObjRef GetLinkedObject() const;
     // Switches to standalone mode for good.
     void SetStandaloneValue(const TTesObjRef& newValue, const TTesObjFilter* ownFilter,
-                            std::unique_ptr<ValidLinkList> links);
+                            std::unique_ptr<TTesObjFilterPairArray> links);
     void OnLinkctrlBrowseClick();
     // Press, move and release on the link button, in its own coordinates.
     bool BrowseEvent(Event* event);
@@ -92,7 +92,7 @@ private:
     bool standalone = false;
     TTesObjRef value;
     TTesObjFilter filter;
-    std::unique_ptr<ValidLinkList> validLinks;
+    std::unique_ptr<TTesObjFilterPairArray> validLinks;
     TextBox* textBox;
     Bitmap* linkButton;
     Bitmap* clearButton;

@@ -298,7 +298,7 @@ void TesObjLinksCtrl::OnAddClick() {
 }
 
 void TesObjLinksCtrl::AddValue() {
-    auto rules = std::make_unique<ValidLinkList>();
+    auto rules = std::make_unique<TTesObjFilterPairArray>();
     ValidLink rule;
     TTessarline* data = GetTessarline();
     rule.ownerFilter.Init(data, eConditions);
@@ -321,7 +321,7 @@ void TesObjLinksCtrl::AddLua() {
     ApplyToData();
 }
 
-void TesObjLinksCtrl::OpenAddDialog(std::unique_ptr<ValidLinkList> rules) {
+void TesObjLinksCtrl::OpenAddDialog(std::unique_ptr<TTesObjFilterPairArray> rules) {
     ObjectChooserAdv* chooser = NewObjectChooserAdv();
     if (chooser == nullptr) return;
     const TTesObjRef bound = link->object;
@@ -329,7 +329,7 @@ void TesObjLinksCtrl::OpenAddDialog(std::unique_ptr<ValidLinkList> rules) {
     if (rules) {
         chooser->SetValidLinks(std::move(rules));
     } else if (link->field == -1) {
-        auto own = std::make_unique<ValidLinkList>(1);
+        auto own = std::make_unique<TTesObjFilterPairArray>(1);
         if (filter) own->front().targetFilters.push_back(*filter);
         chooser->SetValidLinks(std::move(own));
     }

@@ -65,7 +65,7 @@ public:
 
     // Editing
     void OnAddClick();
-    void OpenAddDialog(std::unique_ptr<ValidLinkList> links);
+    void OpenAddDialog(std::unique_ptr<TTesObjFilterPairArray> links);
     // The condition list's add menu items.
     void AddCondition() { OpenAddDialog(nullptr); }
     void AddValue();

@@ -83,7 +83,7 @@ TDefinitionNode* ActionPartsNode() {
 struct TTablesCopy {
     bool hasParts = false;
     TDefinitionNode parts;
-    ValidLinkList rules[3];
+    TTesObjFilterPairArray rules[3];
 };
 
 TTablesCopy CopyTables() {

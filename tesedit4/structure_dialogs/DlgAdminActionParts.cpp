@@ -699,7 +699,7 @@ void DlgAdminActionParts::EditValidLinks(int32_t field) {
     BaseContainer* base = Over();
     if (base == nullptr) return;
     const int32_t command = idSpinner->GetValue();
-    ValidLinkList& rules = GetValidLinks(eActionParts, field);
+    TTesObjFilterPairArray& rules = GetValidLinks(eActionParts, field);
     ValidLink* entry = nullptr;
     for (ValidLink& rule : rules)
         if (IsOwnerEntryOf(rule, command)) {

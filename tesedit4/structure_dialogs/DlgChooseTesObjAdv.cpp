@@ -206,7 +206,7 @@ void DlgChooseTesObjAdv::EmptyList(TesObjListCtrl* list) {
 
 void DlgChooseTesObjAdv::CollectTargets() {
     targets.clear();
-    const ValidLinkList& links = explicitLinks ? *explicitLinks : GetValidLinks(table, field);
+    const TTesObjFilterPairArray& links = explicitLinks ? *explicitLinks : GetValidLinks(table, field);
     for (const ValidLink& entry : links) {
         if (!owner.IsEmpty() && !entry.ownerFilter.isEmpty && !entry.ownerFilter.Matches(owner)) continue;
         for (const TTesObjFilter& target : entry.targetFilters)
@@ -219,7 +219,7 @@ const TTesObjFilter* DlgChooseTesObjAdv::Target(int32_t index) const {
 }
 
 bool DlgChooseTesObjAdv::BuildTargetChoices() {
-    const ValidLinkList& links = explicitLinks ? *explicitLinks : GetValidLinks(table, field);
+    const TTesObjFilterPairArray& links = explicitLinks ? *explicitLinks : GetValidLinks(table, field);
     if (links.empty()) {
         auto* message = new MessageDialog("Can't choose a link-target, no valid targets have been set.",
                                           "Internal error", false);

@@ -24,7 +24,9 @@ class DlgChooseTesObjAdv : public ObjectChooserAdv {
 public:
     DlgChooseTesObjAdv();
 
-    void SetValidLinks(std::unique_ptr<ValidLinkList> links) override { explicitLinks = std::move(links); }
+    void SetValidLinks(std::unique_ptr<TTesObjFilterPairArray> links) override {
+        explicitLinks = std::move(links);
+    }
     bool InitForLink(int32_t fieldId, const TTesObjRef& owner) override;
     bool InitForLinkList(int32_t fieldId, const TTesObjRef& owner) override;
     void SelectObject(const TTesObjRef& object) override;
@@ -69,7 +71,7 @@ private:
     int32_t currentTarget = -1;
     TTesObjRef owner;
     TTesObjRef rememberedParent;
-    std::unique_ptr<ValidLinkList> explicitLinks;
+    std::unique_ptr<TTesObjFilterPairArray> explicitLinks;
     std::vector<const TTesObjFilter*> targets; // in the valid links in use
     bool syncing = false;
     std::string busModel;

@@ -92,7 +92,7 @@ void DlgValidLinks::SetEntry(ValidLink& given) {
 
 ValidLink* DlgValidLinks::CurrentEntry() const {
     if (!FieldMode()) return entry;
-    ValidLinkList& rules = GetValidLinks(table, field);
+    TTesObjFilterPairArray& rules = GetValidLinks(table, field);
     const int64_t at = ownerList->GetSelection();
     return at >= 0 && at < int64_t(rules.size()) ? &rules[size_t(at)] : nullptr;
 }
@@ -142,7 +142,7 @@ void DlgValidLinks::OnAddValidLinkOwnerClick() {
 
 void DlgValidLinks::OnDeleteOwnerClick() {
     const int64_t at = ownerList->GetSelection();
-    ValidLinkList& rules = GetValidLinks(table, field);
+    TTesObjFilterPairArray& rules = GetValidLinks(table, field);
     if (!FieldMode() || at < 0 || at >= int64_t(rules.size())) return;
     rules.erase(rules.begin() + at);
     RefreshLists(true);

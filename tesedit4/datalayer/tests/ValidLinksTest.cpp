@@ -34,7 +34,7 @@ protected:
         return std::string("<pair ") + parent + "><ObjFilter>" + owner + "</ObjFilter><ObjFilterArray>" + targets +
                "</ObjFilterArray></pair>";
     }
-    static ValidLinkList& PartLinks() { return GetValidLinks(eActionParts, xn::ActionPartLink); }
+    static TTesObjFilterPairArray& PartLinks() { return GetValidLinks(eActionParts, xn::ActionPartLink); }
 };
 
 TEST_F(ValidLinksTest, FieldsOfOneBucketKeepTheirOwnListsAndUndefinedPairsStayEmpty) {
@@ -42,7 +42,7 @@ TEST_F(ValidLinksTest, FieldsOfOneBucketKeepTheirOwnListsAndUndefinedPairsStayEm
     GetValidLinks(eScenes, 133).resize(2);
     EXPECT_EQ(GetValidLinks(eScenes, 5).size(), 1u);
     EXPECT_EQ(GetValidLinks(eScenes, 133).size(), 2u);
-    ValidLinkList& undefined = GetValidLinks(eScenes, 77);
+    TTesObjFilterPairArray& undefined = GetValidLinks(eScenes, 77);
     EXPECT_TRUE(undefined.empty());
     EXPECT_EQ(&GetValidLinks(eScenes, 77), &undefined);
     EXPECT_TRUE(GetValidLinks(eScenes, 77).empty());
@@ -53,7 +53,7 @@ TEST_F(ValidLinksTest, PairsReadTheirParentFlagAndFiltersByNameOrId) {
     ASSERT_TRUE(Load("<f name=\"ActionPartLink\">" + Pair("parentLink=\"2\"", "\\eActionParts", "<ObjFilter>\\eValues</ObjFilter><ObjFilter>\\eTexts</ObjFilter>") +
                      Pair("parentLink=\"\"", "\\eActionParts", "") + "</f><f id=\"180\">" +
                      Pair("parentLink=\"0\"", "\\eScenes", "<ObjFilter>\\eScenes</ObjFilter>") + "</f>"));
-    ValidLinkList& rules = PartLinks();
+    TTesObjFilterPairArray& rules = PartLinks();
     ASSERT_EQ(rules.size(), 3u);
     EXPECT_TRUE(rules[0].parentLink);
     EXPECT_FALSE(rules[1].parentLink);

@@ -11,14 +11,14 @@ struct ChooserScript {
     TTesObjRef setupSource;
     bool listSetup = false;
     bool gotValidLinks = false;
-    ValidLinkList validLinks;
+    TTesObjFilterPairArray validLinks;
     TTesObjRef preselected;
 };
 
 class FakeChooserAdv : public ObjectChooserAdv {
 public:
     explicit FakeChooserAdv(ChooserScript& s) : ObjectChooserAdv(""), script(s) {}
-    void SetValidLinks(std::unique_ptr<ValidLinkList> links) override {
+    void SetValidLinks(std::unique_ptr<TTesObjFilterPairArray> links) override {
         script.gotValidLinks = links != nullptr;
         if (links) script.validLinks = *links;
     }

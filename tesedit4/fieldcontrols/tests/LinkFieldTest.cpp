@@ -234,7 +234,7 @@ TEST_F(LinkFieldTest, StandaloneValueFollowsItsFilterAndTellsItsListeners) {
 }
 
 TEST_F(LinkFieldTest, AStandaloneFieldWithItsOwnValidLinksHandsThemToTheChooser) {
-    auto rules = std::make_unique<ValidLinkList>(1);
+    auto rules = std::make_unique<TTesObjFilterPairArray>(1);
     rules->front().targetFilters.push_back(*Filter("\\eScenes"));
     field->SetStandaloneValue(Object(eScenes, 0), nullptr, std::move(rules));
     script.chosen = Object(eScenes, 1);

@@ -145,7 +145,7 @@ TEST_F(LinkRulesTest, EveryLinkFieldAnAuthorEditsHasARuleOfItsOwnTable) {
             if (field.type != gameschema::Link && field.type != gameschema::LinkList) continue;
             // Savegame-only fields are the player's; a retired field no page shows.
             if (field.storage == gameschema::Savegame || field.projectEnd != -1) continue;
-            const ValidLinkList& rules = GetValidLinks(group.tableIndex, field.id);
+            const TTesObjFilterPairArray& rules = GetValidLinks(group.tableIndex, field.id);
             if (rules.empty() || rules.front().targetFilters.empty()) {
                 missing += std::string(field.name) + " ";
                 continue;

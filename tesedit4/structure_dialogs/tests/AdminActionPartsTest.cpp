@@ -454,7 +454,7 @@ TEST_F(AdminActionParts, CancelHasThePluginsDeclareTheirPartsAgainAfterTheFileIs
 TEST_F(AdminActionParts, ValidLinksOpenOnTheEntryOfTheSpinnersCommand) {
     dir.Write("xml/validlinks.xml", FileText(std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml"));
     ASSERT_TRUE(LoadValidLinks((dir / "xml/validlinks.xml").c_str()));
-    ValidLinkList& rules = GetValidLinks(eActionParts, xn::ActionPartLink);
+    TTesObjFilterPairArray& rules = GetValidLinks(eActionParts, xn::ActionPartLink);
     ValidLink twoConditions;
     twoConditions.ownerFilter.ResetTo(game.get(), eActionParts, false);
     twoConditions.ownerFilter.AddIntCondition(xn::ActionPartCommand, 0, 4321);

@@ -73,7 +73,7 @@ protected:
 
     // A chooser shown on the root over an explicit list of target paths.
     DlgChooseTesObjAdv* Open(const std::vector<std::string>& paths, const TTesObjRef& owner = TTesObjRef()) {
-        auto links = std::make_unique<ValidLinkList>(1);
+        auto links = std::make_unique<TTesObjFilterPairArray>(1);
         for (const std::string& path : paths) {
             TTesObjFilter target;
             EXPECT_TRUE(target.Parse(game.get(), path)) << path;
@@ -268,7 +268,7 @@ TEST_F(ChooserTest, TheShippedRulesGiveEveryLinkFieldItsTargets) {
 
 TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {
     auto* chooser = new DlgChooseTesObjAdv;
-    chooser->SetValidLinks(std::make_unique<ValidLinkList>());
+    chooser->SetValidLinks(std::make_unique<TTesObjFilterPairArray>());
     chooser->ShowModal(root.get(), [this](char closed) { result = closed; });
     EXPECT_FALSE(chooser->InitForLink(xn::GameFirstScene, TTesObjRef()));
     MessageDialog* message = nullptr;
@@ -282,7 +282,7 @@ TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {
 }
 
 TEST_F(ChooserTest, EntriesForOtherOwnersOfferNothing) {
-    auto links = std::make_unique<ValidLinkList>(1);
+    auto links = std::make_unique<TTesObjFilterPairArray>(1);
     links->front().ownerFilter.Parse(game.get(), "\\eCharacters");
     TTesObjFilter scenes;
     scenes.Parse(game.get(), "\\eScenes");
