@@ -46,6 +46,6 @@ inline void ScrollAndDraw(BaseContainer& root, ScrollPane& pane) {
     wheel.y = 10;
     wheel.amount = -1;
     pane.ProcessEvent(&wheel);
-    DrawOffset() = {0, 0};
+    DrawOrigin() = {0, 0};
     root.Draw();
 }

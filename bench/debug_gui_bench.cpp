@@ -215,7 +215,7 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
                 ComparePaired(state, "Values list / text list",
                               {"Values list",
                                [&] {
-                                   DrawOffset() = {float(paneX), float(paneY)};
+                                   DrawOrigin() = {float(paneX), float(paneY)};
                                    valuesPaneDrawn->Draw();
                                    renderer.FlushBatch();
                                    return true;
@@ -223,29 +223,29 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
                                clear, drew},
                               {"text list",
                                [&] {
-                                   DrawOffset() = {0, 0};
+                                   DrawOrigin() = {0, 0};
                                    pane->Draw();
                                    renderer.FlushBatch();
                                    return true;
                                },
                                clear, drew});
             else
-            ComparePaired(state, "Values frame / text list",
-                          {"Values frame",
-                           [&] {
-                               console.Draw();
-                               renderer.FlushBatch();
-                               return true;
-                           },
-                           clear, drew},
-                          {"text list",
-                           [&] {
-                               DrawOffset() = {0, 0};
-                               pane->Draw();
-                               renderer.FlushBatch();
-                               return true;
-                           },
-                           clear, drew});
+                ComparePaired(state, "Values frame / text list",
+                              {"Values frame",
+                               [&] {
+                                   console.Draw();
+                                   renderer.FlushBatch();
+                                   return true;
+                               },
+                               clear, drew},
+                              {"text list",
+                               [&] {
+                                   DrawOrigin() = {0, 0};
+                                   pane->Draw();
+                                   renderer.FlushBatch();
+                                   return true;
+                               },
+                               clear, drew});
     }
     SetConsoleHost(nullptr);
 }

@@ -141,14 +141,14 @@ void BM_AnimationWalkCycleAgainstItsDrawingCalls(benchmark::State& state) {
     }
     TPaintBox& box = *scene.editor->GetPaintBox();
     const auto editor = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         box.SetDrawCallback(&EditorAnimation::DrawCanvas, scene.editor.get());
         box.Draw();
     };
     static AnimationScene* byHand = nullptr;
     byHand = &scene;
     const auto direct = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         box.SetDrawCallback([](void* b) { DrawWalkByHand(*byHand, *static_cast<TPaintBox*>(b)); }, &box);
         box.Draw();
     };
@@ -170,7 +170,7 @@ void BM_FrameStripAgainstItsFillsAndLines(benchmark::State& state) {
     strip.SetFrameCount(kStripFrames);
     strip.SetCurrentFrame(500, false);
     const auto control = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         strip.Draw();
     };
     const auto direct = [&] {

@@ -77,7 +77,7 @@ void BM_WaveformFrameAgainstItsStoredVertices(benchmark::State& state) {
     WaveformData waveform;
     FillStereo(waveform, QuickBench() ? 20 : 600);
     waveform.zoom = float(waveform.peaks.size()) / kViewWidth + 1;
-    DrawOffset() = {0, 0};
+    DrawOrigin() = {0, 0};
     renderer->BeginFrame(true, 0);
     waveform.Draw(0, 0, kViewWidth, kViewHeight, true, 0);
     renderer->EndBatch();
@@ -129,12 +129,12 @@ void BM_SyncEditorFrameAgainstItsWaveforms(benchmark::State& state) {
         tracks->waveforms.push_back(std::move(waveform));
     }
     const auto editorFrame = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         editor.Draw();
     };
     // The tracks' waveforms alone, where the track area draws them.
     const auto waveformsAlone = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         for (size_t i = 0; i < bus.tracks.size(); ++i) {
             const UiRect box = tracks->BoxOf(int32_t(i));
             WaveformData& waveform = *tracks->waveforms[i];

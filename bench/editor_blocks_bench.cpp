@@ -346,7 +346,7 @@ struct FrameBench {
 
     template <typename Draw> void Frame(Draw draw) {
         screen.renderer->BeginFrame(true, 0);
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         draw();
         screen.renderer->EndBatch();
         glFinish();

@@ -77,7 +77,7 @@ void BM_CanvasDrawRectsAgainstDirectOutlines(benchmark::State& state) {
         return;
     }
     const auto canvas = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         scene.box.Draw();
     };
     const auto direct = [&] {

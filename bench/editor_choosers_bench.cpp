@@ -212,14 +212,14 @@ void BM_StudioDrawAgainstTwoPictures(benchmark::State& state) {
     plainScene = &scene;
     TPaintBox& box = *scene.studio->GetCanvas()->GetPaintBox();
     const auto studio = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         box.Draw();
     };
     TPaintBox plain;
     plain.SetRect({0, 0, 1280, 660});
     plain.SetDrawCallback(&DrawTwoPictures, &plain);
     const auto pictures = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         plain.Draw();
     };
     scene.Frames(studio);

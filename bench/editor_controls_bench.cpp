@@ -87,7 +87,7 @@ struct Panel {
     }
 
     void Draw() {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         column->Draw();
     }
 };

@@ -121,7 +121,7 @@ struct GraphicsScene {
 
     void ThroughTools() {
         AdvanceEditableAnimations(16);
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         box->Draw();
     }
 

@@ -291,7 +291,7 @@ void BM_PluginsPageAgainstListBox(benchmark::State& state) {
             shown->SetRect({0, 0, 1920, 1080});
             root.AddChild(shown);
             root.Layout();
-            DrawOffset() = {0, 0};
+            DrawOrigin() = {0, 0};
             root.Draw();
             root.Detach(shown);
             delete shown;

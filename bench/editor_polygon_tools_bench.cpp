@@ -121,7 +121,7 @@ struct AreaScene {
         direct = !throughBox;
         for (int f = 0; f < kAreaFrames; ++f) {
             renderer->BeginFrame(true, 0);
-            DrawOffset() = {0, 0};
+            DrawOrigin() = {0, 0};
             box.Draw();
             renderer->EndBatch();
             glFinish();

@@ -66,7 +66,7 @@ void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
                                // Scrolled through the whole tree, a place per frame.
                                for (int frame = 0; frame < kFrames; ++frame) {
                                    tree->childOffsetY = -(frame * 7919 % rows) * rowH;
-                                   DrawOffset() = {0, 0};
+                                   DrawOrigin() = {0, 0};
                                    tree->Draw();
                                }
                                screen.renderer->FlushBatch();

@@ -69,7 +69,7 @@ PreviewView BuildPreviewView(const char* initialLabel) {
 }
 
 wxPoint DrawPosition() {
-    return wxPoint(int32_t(DrawOffset().x), int32_t(DrawOffset().y));
+    return wxPoint(int32_t(DrawOrigin().x), int32_t(DrawOrigin().y));
 }
 
 void EndPreview(Component& area, Label& label) {

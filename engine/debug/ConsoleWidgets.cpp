@@ -12,7 +12,7 @@
 SimpleBar::SimpleBar(const char* skinName) : Container(skinName), CssSkinnedObject(this) {}
 
 void SimpleBar::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     if (LabelsApart()) {
         // The labels' texts wait and reach the device together after the

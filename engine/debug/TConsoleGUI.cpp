@@ -275,7 +275,7 @@ void TConsoleGUI::UpdateStatistics() {
 
 void TConsoleGUI::DrawStatsBarAlone() {
     if (statsBar == nullptr) return;
-    DrawOffset() = {0, 0};
+    DrawOrigin() = {0, 0};
     DrawOffsetShift shift(statsBar->x, statsBar->y);
     statsBar->Draw();
 }

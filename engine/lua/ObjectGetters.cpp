@@ -291,7 +291,7 @@ int ToMethod(lua_State* L) {
 
 } // namespace
 
-const luaL_Reg kObjectMethods[] = {
+const luaL_Reg LuaObjectMethods[] = {
     {"isEmpty", IsEmptyMethod},
     {"isAnyObject", IsAnyObjectMethod},
     {"getId", GetIdMethod},
@@ -334,7 +334,7 @@ const luaL_Reg kObjectMethods[] = {
     {"stop", AudioMethod<1, 1, 50>},
     {"stopAll", AudioMethod<2, 1, 50>},
 };
-const int kObjectMethodCount = static_cast<int>(sizeof(kObjectMethods) / sizeof(kObjectMethods[0]));
+const int kObjectMethodCount = static_cast<int>(sizeof(LuaObjectMethods) / sizeof(LuaObjectMethods[0]));
 
 bool PushFieldValue(lua_State* L, const TTesObjRef& object, int32_t fieldId) {
     Pusher push = PusherOfType(object.GetFieldType(fieldId));

@@ -29,7 +29,7 @@ void SetFieldFromLua(lua_State* state, TTesObjRef object, int32_t fieldId, int v
 void ReportUnknownField(lua_State* state, const TTessarlineObject* object, const char* key);
 
 // The method table, in registration order.
-extern const luaL_Reg kObjectMethods[];
+extern const luaL_Reg LuaObjectMethods[];
 extern const int kObjectMethodCount;
 
 // The cached list table of a link-list field (built on first use).

@@ -234,7 +234,7 @@ void RegisterObjectType(lua_State* L) {
     MethodMap& methods = ObjectMethodMap();
     methods.clear();
     for (int i = 0; i < kObjectMethodCount; ++i)
-        methods[kObjectMethods[i].name] = kObjectMethods[i].func;
+        methods[LuaObjectMethods[i].name] = LuaObjectMethods[i].func;
     RegisterTableType(L);
 }
 

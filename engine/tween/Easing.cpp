@@ -119,7 +119,7 @@ double EaseNoneInOut(double t) {
 
 namespace {
 
-constexpr EasingFunction kEasings[kEasingCount] = {
+constexpr EasingFunction EasingFunctions[kEasingCount] = {
     EaseBackIn,    EaseBackOut,    EaseBackInOut,    EaseBounceIn, EaseBounceOut, EaseBounceInOut,
     EaseCircIn,    EaseCircOut,    EaseCircInOut,    EaseCubicIn,  EaseCubicOut,  EaseCubicInOut,
     EaseElasticIn, EaseElasticOut, EaseElasticInOut, EaseLinearIn, EaseLinearOut, EaseLinearInOut,
@@ -131,12 +131,12 @@ constexpr EasingFunction kEasings[kEasingCount] = {
 } // namespace
 
 EasingFunction EaseByIndex(int index) {
-    if (index < 0 || index >= kEasingCount) return kEasings[kEaseLinearInOutIndex];
-    return kEasings[index];
+    if (index < 0 || index >= kEasingCount) return EasingFunctions[kEaseLinearInOutIndex];
+    return EasingFunctions[index];
 }
 
 int EasingIndexOf(EasingFunction ease) {
     for (int index = 0; index < kEasingCount; ++index)
-        if (kEasings[index] == ease) return index;
+        if (EasingFunctions[index] == ease) return index;
     return 0;
 }

@@ -70,7 +70,7 @@ SearchShared& EditorSearch() {
     return shared;
 }
 
-std::atomic<bool>& SearchQuitFlag() {
+std::atomic<bool>& SearchStopFlag() {
     static std::atomic<bool> quit{false};
     return quit;
 }
@@ -87,9 +87,9 @@ void PostSearchQuery(const std::string& query) {
 
 int SearchThreadMain() {
     SearchShared& shared = EditorSearch();
-    while (!SearchQuitFlag().load()) {
+    while (!SearchStopFlag().load()) {
         shared.signal.Wait();
-        if (SearchQuitFlag().load()) break;
+        if (SearchStopFlag().load()) break;
         const std::string query = TakeQuery(shared);
         if (query.empty()) {
             SleepBriefly();
@@ -137,7 +137,7 @@ int SearchThreadMain() {
 void StartEditorSearchThreads() {
     Threads& threads = Running();
     if (threads.search) return;
-    SearchQuitFlag() = false;
+    SearchStopFlag() = false;
     threads.search = std::make_unique<FunctionThread>(SearchThreadMain);
     threads.index = std::make_unique<FunctionThread>(LuaIndexThreadMain);
     threads.search->Run();
@@ -147,7 +147,7 @@ void StartEditorSearchThreads() {
 void StopEditorSearchThreads() {
     Threads& threads = Running();
     if (!threads.search) return;
-    SearchQuitFlag() = true;
+    SearchStopFlag() = true;
     EditorSearch().signal.Post();
     WakeLuaIndexThread();
     threads.search->Wait();

@@ -39,7 +39,7 @@ struct SearchShared {
 };
 
 SearchShared& EditorSearch();
-std::atomic<bool>& SearchQuitFlag();
+std::atomic<bool>& SearchStopFlag();
 
 // The main frame's hand-over: the query and the flag at once, then a signal.
 void PostSearchQuery(const std::string& query);

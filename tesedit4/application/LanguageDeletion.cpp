@@ -9,7 +9,7 @@
 
 int32_t ConfirmDeleteLanguage(int32_t selected, int32_t count, std::function<void(bool)> deletion,
                                 BaseContainer* root) {
-    BaseContainer* shownOver = root != nullptr ? root : GetRootContainer();
+    BaseContainer* shownOver = root != nullptr ? root : GlobalRootContainer();
     if (shownOver == nullptr) {
         // Deleting unasked could take the game's last language.
         if (GetLogLevel() >= 0) Log(0, L"language deletion without a window to ask in; nothing deleted");

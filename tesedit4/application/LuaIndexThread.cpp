@@ -165,9 +165,9 @@ void HandleLuaIndexRequest(TTessarline& root, const TObjectId& id, LuaSymbolInde
 
 int LuaIndexThreadMain() {
     RequestQueue& queue = Queue();
-    while (!SearchQuitFlag().load()) {
+    while (!SearchStopFlag().load()) {
         queue.signal.Wait();
-        if (SearchQuitFlag().load()) break;
+        if (SearchStopFlag().load()) break;
         TObjectId request;
         bool taken = false;
         {

@@ -79,7 +79,7 @@ public:
     }
 
     void Draw() override {
-        const UiPoint& offset = DrawOffset();
+        const UiPoint& offset = DrawOrigin();
         DrawBackground(true, IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
     }
 

@@ -125,12 +125,12 @@ const ObjectArchiveImporter& ObjectArchiveImportFunction() {
 }
 
 void TMainFrame::CopyObjectIdToClipboard(const TTesObjRef& object) {
-    PutClipboardText(FormatIdPair(object.GetRef()));
+    WriteTextValue(FormatIdPair(object.GetRef()));
 }
 
 void TMainFrame::CopyLuaPathToClipboard(const TTesObjRef& object) {
     const std::string text = LuaPathOf(object);
-    PutClipboardText(wxString::FromUtf8(text.data(), text.size()));
+    WriteTextValue(wxString::FromUtf8(text.data(), text.size()));
 }
 
 void TMainFrame::ExportObjectsToArchive(std::vector<TTesObjRef> objects) {

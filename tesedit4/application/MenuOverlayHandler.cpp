@@ -89,7 +89,7 @@ void MenuOverlayHandler::Draw() {
         Close();
         return;
     }
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     if (content == nullptr) return;
     DrawOffsetShift shift(content->x, content->y);

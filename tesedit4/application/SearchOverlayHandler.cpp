@@ -80,7 +80,7 @@ bool SearchOverlayHandler::ProcessEvent(Event* event) {
 }
 
 void SearchOverlayHandler::Draw() {
-    const UiPoint offset = DrawOffset();
+    const UiPoint offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     {
         DrawOffsetShift shift(content->x, content->y);

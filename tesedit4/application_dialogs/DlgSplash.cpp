@@ -108,7 +108,7 @@ void DlgSplash::Draw() {
         }
     }
     const std::array<SplashPart, 3> parts = SplashPose(SplashClock());
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     // Every part takes the first picture's size, unscaled.
     const int32_t w = pictures[0]->GetWidth();
     const int32_t h = pictures[0]->GetHeight();

@@ -97,7 +97,7 @@ bool AudioWaveformComponent::HandleEvent(Event* event) {
 }
 
 void AudioWaveformComponent::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(false, false, false, false, -1, {origin.x, origin.y, width, height});
     if (!loaded) LoadNow();
     const float innerHeight = height - paddingTop - paddingBottom;

@@ -92,7 +92,7 @@ void RefreshFromData(AudioWorkspaceState& state, TesObjTreeCtrl& tree) {
 EditorAudioValue* AddValueEditor(TesObjectList& values, AlignSizer& pageSizer) {
     auto* editor = new EditorAudioValue;
     auto* overlay = new OverlayHandler(editor, kValueArea, values.GetListCtrl(), &pageSizer);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(overlay);
     SelectionContext::SetItem(&values.GetListCtrl()->GetSelectionContext(), editor->GetSelectionContext(0), false,
                               true);
     return editor;
@@ -112,7 +112,7 @@ AudioEventEditor AddEventEditor(TesObjectList& events, AlignSizer& pageSizer) {
     editor.action = new EditorActionProperties("Audio");
     column->Add(editor.action, -1, 1);
     auto* overlay = new OverlayHandler(panel, kEventArea, events.GetListCtrl(), &pageSizer);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(overlay);
     return editor;
 }
 

@@ -79,7 +79,7 @@ bool Fader::HandleEvent(Event* event) {
 }
 
 void Fader::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     const float pl = std::trunc(paddingLeft);
     const float pt = std::trunc(paddingTop);

@@ -70,7 +70,7 @@ bool Knob::HandleEvent(Event* event) {
 }
 
 void Knob::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     const float s = UiScale();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     if (Skin* skin = CurrentSkin()) skin->DrawPicture(origin.x, origin.y, "knob.png", 0xFFFFFF);

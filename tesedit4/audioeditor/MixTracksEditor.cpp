@@ -274,7 +274,7 @@ bool MixTracksMover::DropOrphan() {
 void MixTracksMover::Draw() {
     if (track == nullptr || container == nullptr) return;
     ReadRange();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     const float s = UiScale();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     const std::vector<BlendPoint>& points = track->points;

@@ -84,7 +84,7 @@ bool SyncBusEditor::HandleEvent(Event* event) {
 }
 
 void SyncBusEditor::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     DrawChildren();
 }

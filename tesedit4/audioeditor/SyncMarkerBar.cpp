@@ -186,7 +186,7 @@ bool SyncMarkerBar::HandleEvent(Event* event) {
 }
 
 void SyncMarkerBar::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     const std::vector<SyncMarker>* markers = MarkersOf(host);
     if (markers == nullptr) return;

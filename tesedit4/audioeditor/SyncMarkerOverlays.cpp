@@ -37,7 +37,7 @@ OverlayHandler* SyncMarkerBar::MakeOverlay(std::initializer_list<Component*> con
         row->Add(control);
     auto* overlay = new OverlayHandler(panel, {0, 0, width, kOverlayHeight}, nullptr);
     overlay->destroyCallback = [slot] { *slot = nullptr; };
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(overlay);
     overlay->SetVisible(false);
     return overlay;
 }

@@ -93,7 +93,7 @@ bool SyncTimeline::HandleEvent(Event* event) {
 }
 
 void SyncTimeline::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     const uint32_t tickColour = GetTextColor();
     for (const RulerMark& mark : Marks(width)) {

@@ -216,7 +216,7 @@ void SyncTracks::Draw() {
     soundengine::SyncBus* bus = host->GetContainer();
     if (bus == nullptr) return;
     CatchUpWaveforms();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     for (size_t i = 0; i < bus->tracks.size(); ++i) {
         const SyncTrack& track = bus->tracks[i];
         const UiRect box = BoxOf(int32_t(i));

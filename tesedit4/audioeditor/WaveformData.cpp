@@ -109,7 +109,7 @@ void WaveformData::Draw(int32_t x, int32_t y, int32_t width, int32_t height, boo
     if (renderer == nullptr) return;
     const int32_t visibleWidth = x < 0 ? width + x : width;
     const int32_t left = x < 0 ? 0 : x;
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     renderer->SetupProjection(float(left) + origin.x, float(y) + origin.y);
     if (dirty) {
         Record(*renderer, visibleWidth, height, grid);

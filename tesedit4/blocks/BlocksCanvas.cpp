@@ -100,7 +100,7 @@ void BlocksCanvas::Draw() {
     curves.BeginFrame();
     ClipScope clip(*this);
     PushClip();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     DrawAddMark(origin);
     DrawBlocks(origin, true);

@@ -144,7 +144,7 @@ DownloadDialog* CheckUpdate(const std::string& platformName, const std::string& 
         return nullptr;
     }
     const std::string url = ServiceUrlFromSettings(GetEditorSettings(), "/download/download.php");
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     if (url.empty() || root == nullptr) {
         done(false);
         return nullptr;

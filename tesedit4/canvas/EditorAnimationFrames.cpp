@@ -103,7 +103,7 @@ bool ReadSequenceNumber(const wxString& name, const wxString& prefix, const wxSt
 void EditorAnimation::OpenFrameDialog(AnimationFrameDialog* dialog,
                                       std::function<void(bool, const TSprite&)> closed) {
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     frameDialog = dialog;
     // Escape, the close button and a closing editor all close it with 0:
     // every close but OK runs the Cancel path.

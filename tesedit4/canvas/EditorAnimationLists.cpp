@@ -81,7 +81,7 @@ wxString EditorAnimation::Captioned(const char* key, const TTesObjRef& object) {
 void EditorAnimation::OnShowTimesDialogClick() {
     if (animation == nullptr) return;
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     if (root == nullptr) return;
     auto* dialog = new Dialog(tr("AnimationTimeTip"));
     const float s = UiScale();
@@ -296,7 +296,7 @@ void EditorAnimation::OnLoadSequenceClick() {
     if (dialog == nullptr) return;
     dialog->SetSequence(list);
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     dialog->ShowModal(root, [this, list](char result) { OnLoadSequenceClosed(result == 1, list); });
 }
 

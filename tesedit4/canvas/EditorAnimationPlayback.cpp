@@ -132,7 +132,7 @@ void EditorAnimation::ResetWalkCycle() {
 void EditorAnimation::OnShowAnimstudioClick() {
     if (animation == nullptr || GetObject().IsEmpty()) return;
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     if (root == nullptr) return;
     paintBox->SetSuspended(true);
     AnimationStudioDialog* studio = NewAnimationStudioDialog();

@@ -72,7 +72,9 @@ void DefinePasteSyntax(TCommandSyntax& syntax, bool fromString, const wchar_t* n
 } // namespace
 
 void SetClipboardText(TClipboardText clipboard) { ClipboardText() = std::move(clipboard); }
-bool PutClipboardText(const wxString& text) { return PutText(text); }
+bool WriteTextValue(const wxString& text) {
+    return PutText(text);
+}
 bool GetClipboardText(wxString& text) { return GetText(text); }
 
 int CmdCopyObjects::LuaEntry(lua_State* state) {

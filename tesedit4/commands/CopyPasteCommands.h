@@ -22,7 +22,7 @@ struct TClipboardText {
 };
 void SetClipboardText(TClipboardText clipboard);
 // Through the set clipboard, or the desktop's.
-bool PutClipboardText(const wxString& text);
+bool WriteTextValue(const wxString& text);
 bool GetClipboardText(wxString& text);
 
 class CmdCopyObjects : public TCommand {

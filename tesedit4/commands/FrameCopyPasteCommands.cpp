@@ -42,7 +42,7 @@ bool CmdCopyValue::Run() {
     if (!GetArgument(1, &value) || !value) return false;
     const TIntList frames = value->GetIntList();
     const wxString text = CopyAnimationFramesToText(animation, frames);
-    if (text.IsEmpty() || !PutClipboardText(text)) {
+    if (text.IsEmpty() || !WriteTextValue(text)) {
         LogCommandError(L"Can't copy objects.");
         return false;
     }

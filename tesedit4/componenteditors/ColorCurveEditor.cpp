@@ -179,7 +179,7 @@ bool ColorCurveEditor::HandleEvent(Event* event) {
 
 void ColorCurveEditor::Draw() {
     Container::Draw();
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     const int32_t x0 = StripStart(), w = StripWidth();
     DrawBackground(true, false, false, false, -1, {o.x + ChildrenWidth(), o.y, float(w + 10), height});
     if (curve == nullptr) return;

@@ -161,7 +161,7 @@ void CurveEditorBase::ScrollBy(int32_t y) {
 void CurveEditorBase::DrawGrid(const char* format) {
     TFreetypeFont* skinFont = font;
     if (skinFont != nullptr) skinFont->colour = GetTextColor();
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     if (gridStep <= 0) return;
     for (float u = minimum; u <= maximum; u += gridStep) {
         if (u < bottom) continue;
@@ -178,7 +178,7 @@ void CurveEditorBase::DrawGrid(const char* format) {
 
 void CurveEditorBase::DrawKeys(const FloatCurve& curve, uint32_t colour, uint32_t highlight, bool isSelectedCurve,
                                bool isHoveredCurve) {
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     const size_t n = KeyCount(curve);
     for (size_t i = 0; i < n; ++i) {
         const bool lit = (isHoveredCurve && hovered == int32_t(i)) || (isSelectedCurve && selected == int32_t(i));
@@ -278,7 +278,7 @@ bool FloatCurveEditor::HandleEvent(Event* event) {
 }
 
 void FloatCurveEditor::Draw() {
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {o.x, o.y, width, height});
     if (curve == nullptr || KeyCount(*curve) == 0) return;
     DrawGrid("%.0f");
@@ -423,7 +423,7 @@ std::vector<wxPoint> MinMaxCurveEditor::BandOutline() const {
 }
 
 void MinMaxCurveEditor::Draw() {
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {o.x, o.y, width, height});
     if (curve == nullptr || KeyCount(curve->max) == 0) return;
     DrawGrid(maximum < 2.0f ? "%.1f" : "%.0f");

@@ -95,7 +95,7 @@ void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system)
     if (font == nullptr) return;
     char now[sizeof(text)];
     FormatParticleStatistics(system, now, sizeof(now));
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     const int32_t height = font->GetLineHeight();
     const float top = float(int32_t(origin.y + canvas.height) - height);
     if (std::strcmp(now, text) != 0 || origin.x != x || top != y) {

@@ -49,7 +49,7 @@ UiRect DlgVideoPreview::ProgressBar(float w, float h, float p) {
 
 void DlgVideoPreview::DrawVideo() {
     if (ended) return;
-    const UiPoint& at = DrawOffset();
+    const UiPoint& at = DrawOrigin();
     const UiSize size = box->GetSize();
     const int32_t x = int32_t(at.x);
     const int32_t y = int32_t(at.y);

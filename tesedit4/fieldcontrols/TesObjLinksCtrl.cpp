@@ -401,7 +401,7 @@ void TesObjLinksCtrl::CopyToClipboard() {
     }
     std::vector<TTesObjRef> copied;
     for (int64_t row : selected) copied.push_back(GetLinkAt(row));
-    PutClipboardText(QuotedIds(copied));
+    WriteTextValue(QuotedIds(copied));
 }
 
 void TesObjLinksCtrl::PasteFromClipboard() {

@@ -145,7 +145,7 @@ void TimelineCtrl::RaisePair(int32_t type, const Spinner& changed, const Spinner
 bool TimelineCtrl::OnCenterKey(const Event& event) {
     if (!event.ctrl) return false;
     if (event.key == kKeyA + 2) {
-        PutClipboardText(wxString::FromStdString(PairText(centerX->GetValue(), centerY->GetValue())));
+        WriteTextValue(wxString::FromStdString(PairText(centerX->GetValue(), centerY->GetValue())));
         return true;
     }
     if (event.key != kKeyA + 21) return false;
@@ -211,7 +211,7 @@ void TimelineCtrl::SetWalkStep(int32_t value) {
 
 void TimelineCtrl::OnWalkcycleResetClick() {
     BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     if (root == nullptr) return;
     auto* question =
         new MessageDialog(tr("#AnimationResetCharacterMovement"), tr("#ReallyResetCharacterMovement"), true);

@@ -35,14 +35,14 @@ Menu*& OpenFrameMenu() {
 }
 
 void FillCell(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     UiFillRect(int32_t(origin.x) + x, int32_t(origin.y) + y, w, h, colour, 1.0f);
 }
 
 void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr) return;
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     const int32_t ox = int32_t(origin.x), oy = int32_t(origin.y);
     renderer->DrawLine(wxPoint(ox + x0, oy + y0), wxPoint(ox + x1, oy + y1), colour, 1.0f);
 }
@@ -58,7 +58,7 @@ void DrawText(const std::string& text, int32_t x, int32_t y, uint32_t colour,
               GLCharBuffer* buffer = nullptr) {
     TFreetypeFont* font = UIFont();
     if (font == nullptr || GetRenderer() == nullptr) return;
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     const uint32_t saved = font->colour;
     font->colour = colour;
     font->RenderString(origin.x + float(x), origin.y + float(y), text, 1.0f, buffer, true, nullptr, nullptr,

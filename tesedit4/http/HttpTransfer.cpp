@@ -119,7 +119,7 @@ TMutex& TransferMutex() {
     return mutex;
 }
 
-bool PollActiveTransfers() {
+bool PollActiveDownloads() {
     bool news = false;
     // A completion handler may create or destroy other transfers: walk a copy
     // and skip those gone meanwhile.

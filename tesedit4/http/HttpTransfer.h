@@ -110,6 +110,6 @@ std::vector<HttpTransfer*>& ActiveTransfers();
 TMutex& TransferMutex();
 // The window loop's idle pass: polls every live transfer. True when one of
 // them is still busy or one ended now, so its owner has something to show.
-bool PollActiveTransfers();
+bool PollActiveDownloads();
 // A live transfer's request is running.
 bool AnyTransferBusy();

@@ -369,7 +369,7 @@ void DlgBuild::ShowProblem(const std::string& text) {
     // before any other would have none.
     SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));
     auto* box = new MessageDialog(text, tr("#BuildSettingsError"), false);
-    BaseContainer* root = GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    BaseContainer* root = GetBaseContainer() != nullptr ? GetBaseContainer() : GlobalRootContainer();
     if (root != nullptr) box->ShowModal(root, nullptr);
 }
 

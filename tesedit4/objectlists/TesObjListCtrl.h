@@ -41,7 +41,7 @@ public:
     using CreateCallback = std::function<void(const TTesObjRef&, int32_t, int32_t)>;
     // Number of selected rows, number of rows, and the continuation to call
     // with true to delete.
-    using DeleteHandler = std::function<void(int32_t, int32_t, std::function<void(bool)>)>;
+    using ObjectListDeleteHook = std::function<void(int32_t, int32_t, std::function<void(bool)>)>;
     using LabelFunction = std::function<wxString(const TTesObjRef&)>;
     using SearchCounts = std::function<void(int32_t, int32_t)>;
 
@@ -59,7 +59,7 @@ public:
     void SetPanel(TesObjectList* owner) { panel = owner; }
     void SetLabelFunction(LabelFunction function) { labelFunction = std::move(function); }
     void SetCreateCallback(CreateCallback callback) { createCallback = std::move(callback); }
-    void SetDeleteHandler(DeleteHandler handler) { deleteHandler = std::move(handler); }
+    void SetDeleteHandler(ObjectListDeleteHook handler) { deleteHandler = std::move(handler); }
     void SetTemplates(const std::vector<std::string>& filterTexts, const std::vector<std::string>& names);
     void Refresh(bool applyLabels, int32_t excludedId);
     // An empty handle for a row that does not exist.
@@ -155,7 +155,7 @@ private:
     std::vector<int32_t> rememberedIds;
     bool quiet = false;
     CreateCallback createCallback;
-    DeleteHandler deleteHandler;
+    ObjectListDeleteHook deleteHandler;
     LabelFunction labelFunction;
     std::vector<std::unique_ptr<TTesObjFilter>> templates;
     std::vector<std::string> templateNames;

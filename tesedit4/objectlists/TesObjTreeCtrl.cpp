@@ -356,7 +356,7 @@ bool TesObjTreeCtrl::InsertBelow(TreeItem* item, const TTesObjRef&, const TTesOb
 
 // Every item of the object goes, and is freed with its records: no
 // selection, hover or key may reach an item whose object is gone.
-void TesObjTreeCtrl::RemoveObjectItems(const TTesObjRef& object) {
+void TesObjTreeCtrl::RemoveObjectItem(const TTesObjRef& object) {
     for (TreeItem* item = FindItem(GetRoot(), object); item != nullptr && item != GetRoot();
          item = FindItem(GetRoot(), object)) {
         std::vector<TreeItem*> doomed{item};

@@ -76,7 +76,7 @@ public:
     void BuildRoot(TesObjTreeLink* link, const TTesObjRef& object);
     void Build(TesObjTreeLink* link, const TTesObjRef& object, TreeItem* item);
     bool InsertObjectItem(TreeItem* item, const TTesObjRef& owner, const TTesObjRef& added);
-    void RemoveObjectItems(const TTesObjRef& object);
+    void RemoveObjectItem(const TTesObjRef& object);
     void RetitleObjectItem(const TTesObjRef& object);
     void MoveObjectItem(const TTesObjRef& object, int32_t count);
 

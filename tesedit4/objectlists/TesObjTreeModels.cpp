@@ -109,7 +109,7 @@ bool TesObjTreeLink::HandleEvent(Event* event) {
         tree->RetitleObjectItem(notice.object);
         break;
     case ON_DELETE:
-        tree->RemoveObjectItems(notice.object);
+        tree->RemoveObjectItem(notice.object);
         break;
     case ON_ADD: {
         const std::vector<TreeItem*> tops = tree->GetRoot()->children;

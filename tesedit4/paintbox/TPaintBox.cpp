@@ -222,12 +222,12 @@ void TPaintBox::CanvasToScreen(float* point) const {
 
 TMatrix3 TPaintBox::GetTransform() const {
     const TMatrix3 view{zoom, 0, 0, 0, zoom, 0, -float(offsetX), -float(offsetY), 1};
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     return Product(view, Translation(origin.x, origin.y));
 }
 
 wxPoint TPaintBox::ToScreen(float px, float py) const {
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     return {int32_t(px * zoom - float(offsetX) + origin.x), int32_t(py * zoom - float(offsetY) + origin.y)};
 }
 
@@ -235,7 +235,7 @@ wxPoint TPaintBox::ToScreen(float px, float py) const {
 
 void TPaintBox::Draw() {
     PushClip();
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     const int32_t w = int32_t(width);
     const int32_t h = int32_t(height);
@@ -485,7 +485,7 @@ void TPaintBox::DrawPictureRotated(TPictureIO* picture, const float* centre, flo
     const wxPoint saved = picture->GetPosition();
     const int32_t halfW = picture->GetWidth() / 2;
     const int32_t halfH = picture->GetHeight() / 2;
-    const UiPoint& origin = DrawOffset();
+    const UiPoint& origin = DrawOrigin();
     const wxPoint at(int32_t(centre[0] * zoom - float(offsetX) - float(halfW) + origin.x),
                      int32_t(centre[1] * zoom - float(offsetY) - float(halfH) + origin.y));
     picture->SetPosition(at);

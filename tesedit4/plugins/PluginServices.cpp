@@ -19,7 +19,7 @@ namespace {
 class TEditorNativesHost : public EditorNativesHost {
 public:
     void Message(const std::string& title, const std::string& message) override {
-        BaseContainer* root = GetRootContainer();
+        BaseContainer* root = GlobalRootContainer();
         if (root == nullptr) return;
         // The captions are process-wide; nothing else may have set them yet.
         SetDialogButtonTexts(tr("OK"), tr("ButtonYes"), tr("ButtonNo"));

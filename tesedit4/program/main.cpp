@@ -158,14 +158,14 @@ int main(int argc, char** argv) {
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     // Extras > ImportSpeechFiles... assigns recorded files to the open project's texts.
-    AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles,
+    AddFileMenuEntry("ImportSpeechFiles...", OnMImportSpeechFilesClick,
                      [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
     AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.
     SetTeamImportStarter(ShowImportTeamFile);
     // Tools > BuildGame... prepares a build in the build dialog and runs it.
-    AddFileMenuEntry("BuildGame...", ShowBuildCommand, [] { return GetTessarline() != nullptr; });
+    AddFileMenuEntry("BuildGame...", OnMBuildClick, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);

@@ -643,7 +643,7 @@ void DlgAdminActionParts::OnMoveDownClick() { MovePart(false); }
 // Message boxes and the valid-links dialog stand over the dialog's base,
 // or over the window's root before the dialog is shown.
 BaseContainer* DlgAdminActionParts::Over() {
-    return GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer();
+    return GetBaseContainer() != nullptr ? GetBaseContainer() : GlobalRootContainer();
 }
 
 void DlgAdminActionParts::ShowNotice(const std::string& message, const std::string& title) {

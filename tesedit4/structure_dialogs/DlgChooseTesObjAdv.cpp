@@ -114,7 +114,7 @@ bool MatchTargetWalk(const TTesObjRef& object, const TTesObjFilter& target, int3
 }
 
 DlgChooseTesObjAdv::DlgChooseTesObjAdv() : ObjectChooserAdv(tr("ChooseTesObjAdv")) {
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     const float rootWidth = root != nullptr ? root->width : kMaxWidth * UiScale();
     const float rootHeight = root != nullptr ? root->height : kMaxWidth * UiScale();
     SetRect({0, 0, std::min(kMaxWidth * UiScale(), kRootShare * rootWidth), kRootShare * rootHeight});
@@ -223,7 +223,7 @@ bool DlgChooseTesObjAdv::BuildTargetChoices() {
     if (links.empty()) {
         auto* message = new MessageDialog("Can't choose a link-target, no valid targets have been set.",
                                           "Internal error", false);
-        message->ShowModal(GetBaseContainer() != nullptr ? GetBaseContainer() : GetRootContainer(), {});
+        message->ShowModal(GetBaseContainer() != nullptr ? GetBaseContainer() : GlobalRootContainer(), {});
         return false;
     }
     CollectTargets();

@@ -430,7 +430,7 @@ std::string DlgImportSpeechFiles::GetCreatedPath() const {
     return createdPath->GetText();
 }
 
-void ShowImportSpeechFiles(BaseContainer& root) {
+void OnMImportSpeechFilesClick(BaseContainer& root) {
     auto* dialog = new DlgImportSpeechFiles;
     dialog->ShowModal(&root, [](char) {});
 }

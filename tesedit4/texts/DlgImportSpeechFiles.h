@@ -109,4 +109,4 @@ private:
 };
 
 // Extras > "ImportSpeechFiles..." over the main window's root.
-void ShowImportSpeechFiles(BaseContainer& root);
+void OnMImportSpeechFilesClick(BaseContainer& root);

@@ -239,7 +239,7 @@ bool ComboBox::HandleEvent(Event* event) {
 void ComboBox::Draw() {
     if (enabledPredicate) SetEnabled(enabledPredicate());
     Tick();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), pressed, HasFocus(), -1, {origin.x, origin.y, width, height});
     const std::string& text = ShownText();
     if (!text.empty() && font != nullptr && font->IsLoaded()) {

@@ -214,7 +214,7 @@ float DockableContainer::MinimumHeight(float width) const {
 }
 
 void DockableContainer::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, tabBar->height});
     Container::Draw();
 }
@@ -231,7 +231,7 @@ void DockableContainer::DrawDebug() {
         return;
     }
     UiDebugOutline(width, height);
-    UiDebugText(DrawOffset().x + 5, DrawOffset().y + 5, DebugLabel(*this));
+    UiDebugText(DrawOrigin().x + 5, DrawOrigin().y + 5, DebugLabel(*this));
 }
 
 DockingHierarchy::DockingHierarchy() {

@@ -131,7 +131,7 @@ Component* DockManager::FindComponentAt(float px, float py) {
 
 void DockManager::DrawDebug() {
     UiDebugOutline(width, height);
-    UiDebugText(DrawOffset().x + 5, DrawOffset().y + 5, "Dockable Container");
+    UiDebugText(DrawOrigin().x + 5, DrawOrigin().y + 5, "Dockable Container");
     if (root != nullptr) root->DrawDebug();
     if (content != nullptr) {
         DrawOffsetShift shift(content->x, content->y);

@@ -285,13 +285,13 @@ void Grid::Draw() {
     if (cellStyle.GetParent() == nullptr) Layout();
     ClipScope clip(*this);
     PushClip();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     TFreetypeFont* textFont = cellStyle.font != nullptr ? cellStyle.font : font;
     const uint32_t previous = textFont != nullptr ? textFont->colour : 0;
     {
         DrawOffsetShift shift(paddingLeft, float(ScrollY()) + paddingTop);
-        const UiPoint o = DrawOffset();
+        const UiPoint o = DrawOrigin();
         float top = 0;
         if (headersShown) {
             headerTextCaches.resize(headers.size());

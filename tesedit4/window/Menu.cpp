@@ -60,7 +60,7 @@ Menu::~Menu() {
         if (callback) callback(this);
     Close();
     // A popup whose root is gone must not reach it when it is deleted.
-    if (popup->GetParent() != GetRootContainer()) popup->SetParent(nullptr);
+    if (popup->GetParent() != GlobalRootContainer()) popup->SetParent(nullptr);
     popup->SetSizer(nullptr);
     delete popupSizer;
     ReleaseTrackedBuffer(titleBuffer);
@@ -70,7 +70,7 @@ Menu::~Menu() {
 }
 
 bool Menu::IsOpen() const {
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     return root != nullptr && root->HasOverlay(popup);
 }
 
@@ -136,7 +136,7 @@ void Menu::OpenAt(int32_t rootX, int32_t rootY) {
 }
 
 void Menu::Close() {
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     if (root != nullptr && root->HasOverlay(popup)) root->RemoveOverlay(popup);
 }
 
@@ -189,7 +189,7 @@ void Menu::Layout() {
     sizeHint = {w, h};
     minSize = {w, h};
     needsLayout = false;
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     if (root != nullptr) popup->SetParent(root);
     float popupWidth = 1;
     for (MenuEntry& entry : entries) {
@@ -205,7 +205,7 @@ void Menu::Layout() {
 void Menu::Draw() {
     for (MenuEntry& entry : entries)
         if (entry.useEnableCondition && entry.enableCondition) entry.item->SetEnabled(entry.enableCondition());
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
     if (font == nullptr || !font->IsLoaded()) return;
     ApplyInheritedTextColor(parent, *font, 0);
@@ -231,7 +231,7 @@ void MenuBar::Layout() {
 }
 
 void MenuBar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     Container::Draw();
 }

@@ -138,7 +138,7 @@ void TesControl::AskDelete(BaseContainer* container, const std::function<void()>
         deletion();
         return;
     }
-    BaseContainer* root = container != nullptr ? container : GetRootContainer();
+    BaseContainer* root = container != nullptr ? container : GlobalRootContainer();
     if (root == nullptr) {
         // No place to ask: deleting unasked would lose the author's objects.
         if (GetLogLevel() >= 0) Log(0, L"AskDelete without a window to ask in; nothing deleted");

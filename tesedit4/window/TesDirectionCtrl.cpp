@@ -118,7 +118,7 @@ bool TesDirectionCtrl::UpdateFromData() {
 
 void TesDirectionCtrl::Draw() {
     Tick();
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     if (font != nullptr) ApplyInheritedTextColor(this, *font, 0);
     if (Skin* skin = CurrentSkin()) skin->DrawPicture(o.x, o.y, "compass.png", 0xFFFFFF);
     if (!enabledWanted) return;

@@ -131,7 +131,7 @@ void TesFaderCtrl::Layout() {
 }
 
 void TesFaderCtrl::DrawScale(float left, float top, float innerWidth, float innerBottom) {
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     std::vector<std::pair<double, std::string>> ticks;
     char text[32];
     if (dbScale) {
@@ -156,7 +156,7 @@ void TesFaderCtrl::DrawScale(float left, float top, float innerWidth, float inne
 void TesFaderCtrl::Draw() {
     BeforeDraw();
     Tick();
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {o.x, o.y, width, height});
     const float left = std::trunc(paddingLeft), top = std::trunc(paddingTop);
     const float innerWidth = std::trunc(width - paddingLeft - paddingRight);

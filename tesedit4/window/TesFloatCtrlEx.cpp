@@ -117,7 +117,7 @@ void TesFloatCtrlEx::Draw() {
     BeforeDraw();
     const int32_t n = integerDigits + decimals;
     if (width - 2 < float((n + 2) * cellWidth)) return;
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     const bool fontReady = font != nullptr && font->IsLoaded();
     const auto write = [&](float x, float y, const std::string& text) {
         if (fontReady)

@@ -167,7 +167,7 @@ bool TesFloatCurveCtrl::UpdateFromData() {
 
 void TesFloatCurveCtrl::Draw() {
     BeforeDraw();
-    const UiPoint o = DrawOffset();
+    const UiPoint o = DrawOrigin();
     const int32_t span = int32_t(width) - 8;
     const float range = maximum - minimum;
     if (span <= 0 || range == 0) return;

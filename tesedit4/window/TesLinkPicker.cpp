@@ -105,7 +105,7 @@ void TesLinkPicker::PickUnderPointer() {
 }
 
 void TesLinkPicker::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     if (TFreetypeFont* font = UIFont(); font != nullptr && font->IsLoaded() && !pickedObject.IsEmpty())
         font->RenderString(origin.x + kNameX, origin.y + kNameY, pickedObject.GetName().c_str(), 1.0f, nullptr, false,
                            nullptr, nullptr, 0, nullptr);

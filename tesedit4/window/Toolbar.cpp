@@ -146,7 +146,7 @@ void Toolbar::OnToolClicked(const Bitmap* widget) {
 }
 
 void Toolbar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     Container::Draw();
 }

@@ -592,7 +592,7 @@ void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float
 void TreeView::DrawTextMarks(TreeItem*, float, float) {}
 
 void TreeView::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     PushClip();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {origin.x, origin.y, width, height});
     if (root != nullptr) {

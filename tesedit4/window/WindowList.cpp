@@ -341,7 +341,7 @@ void WindowList::AnswerProbesOnceDrawn() {
 }
 
 void WindowList::PollTransfersWhenIdle() {
-    if (PollActiveTransfers()) MarkChanged();
+    if (PollActiveDownloads()) MarkChanged();
 }
 
 bool WindowList::StepFrame() {

@@ -397,7 +397,7 @@ void OpenFoundAction(const CharactersPage& p, const std::vector<TTesObjRef>& c, 
     if (link == nullptr || c[at].GetRef().tableIndex != eActions) return;
     if (!(link->GetObject().GetLink(link->fieldId) == c[at])) return;
     link->ViewAction();
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     if (at + 1 >= c.size() || root == nullptr || root->GetOverlays().empty()) return;
     auto* dialog = dynamic_cast<ActionDialog*>(root->GetOverlays().back());
     auto* editor = dialog != nullptr ? dynamic_cast<EditorActionProperties*>(dialog->GetEditor()) : nullptr;
@@ -500,7 +500,7 @@ DockManager* CreateCharactersWorkspace(ShowObjectsFunction& search) {
     Container* dialogAreaBox = MakeDialogAreaBox(p, strip);
     auto* dialogOverlay =
         new OverlayHandler(p.dialogProperties, {0, 0, 500, 250}, p.dialogs->GetListCtrl(), dialogButton, dialogColumn);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(dialogOverlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(dialogOverlay);
     Container* framesBox = MakeFramesBox(p);
     RegisterWindows(p, actions, commentSets, dialogs, dialogAreaBox, framesBox);
     MakeLinks(p);

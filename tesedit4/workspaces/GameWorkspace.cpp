@@ -41,7 +41,7 @@ struct GamePageParts {
 // newest overlay of the root.
 void SelectPartInOpenedDialog(const DockManager& page, const TTesObjRef& part) {
     BaseContainer* root = const_cast<DockManager&>(page).GetBaseContainer();
-    if (root == nullptr) root = GetRootContainer();
+    if (root == nullptr) root = GlobalRootContainer();
     if (root == nullptr || root->GetOverlays().empty()) return;
     auto* dialog = dynamic_cast<ActionDialog*>(root->GetOverlays().back());
     if (dialog == nullptr) return;

@@ -206,7 +206,7 @@ void HomePage::SetSpaceHeight(EmptySpace& space, float spaceHeight) {
 }
 
 void HomePage::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const float parentWidth = parent != nullptr ? parent->width : width;
     const float parentHeight = parent != nullptr ? parent->height : height;
     DrawBackground(true, false, false, false, -1, {offset.x - x, offset.y, parentWidth, parentHeight});

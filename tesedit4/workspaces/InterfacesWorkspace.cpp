@@ -294,7 +294,7 @@ void AddInterfacePanel(const InterfacesPage& p) {
     picture->SetSkinName("scsettings");
     auto* overlay = new OverlayHandler(p.interfaceProperties, {0, 0, 450, 370}, p.interfaces->GetListCtrl(), picture,
                                        p.centreSizer);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(overlay);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ bool OverlayHandler::HandleEvent(Event* event) {
 }
 
 void OverlayHandler::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     if (content != nullptr) {
         DrawOffsetShift shift(kOverlayMargin, kOverlayMargin);

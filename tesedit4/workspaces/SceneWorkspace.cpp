@@ -258,7 +258,7 @@ void ShowFound(const ScenePage& scene, const std::vector<TTesObjRef>& found) {
 // objects' leaf; a layout without that leaf leaves the page without it.
 void AddScenePanel(const ScenePage& scene, EditorSceneProperties* properties) {
     DockableContainer* leaf = scene.page->FindContainer("objects");
-    BaseContainer* root = GetRootContainer();
+    BaseContainer* root = GlobalRootContainer();
     auto* pane = new ScrollPane(properties);
     if (leaf == nullptr) {
         delete pane;

@@ -85,7 +85,7 @@ std::shared_ptr<ScriptFindBar> ScriptFindBar::Create(ScriptEditor& editor, Align
     });
     bar->overlay = new OverlayHandler(content, kBarArea, pageSizer);
     bar->overlay->SetVisible(false);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(bar->overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(bar->overlay);
     bar->findBox->drawListeners.push_back([weak] {
         if (auto shown = weak.lock()) shown->DrawCounter();
     });

@@ -269,7 +269,7 @@ Component* ShowLuaFileViewer(const std::string& path, Component* parent, int32_t
     const float parentWidth = parent != nullptr ? parent->width : 0;
     const float parentHeight = parent != nullptr ? parent->height : 0;
     dialog->SetRect({0, 0, parentWidth * 0.8f, parentHeight * 0.8f});
-    BaseContainer* root = parent != nullptr ? parent->GetBaseContainer() : GetRootContainer();
+    BaseContainer* root = parent != nullptr ? parent->GetBaseContainer() : GlobalRootContainer();
     if (root == nullptr) {
         delete dialog;
         return nullptr;

@@ -51,7 +51,7 @@ int32_t AddPageTool(Toolbar& bar, int32_t kind, const std::string& icon, const c
 
 OverlayHandler* FloatBeside(Component* panel, TesObjectList* list, UiRect area, AlignSizer* pageSizer) {
     auto* overlay = new OverlayHandler(panel, area, list->GetListCtrl(), pageSizer);
-    if (BaseContainer* root = GetRootContainer()) root->AddOverlay(overlay);
+    if (BaseContainer* root = GlobalRootContainer()) root->AddOverlay(overlay);
     return overlay;
 }
 

@@ -68,7 +68,7 @@ protected:
         int32_t x = 0, y = 0;
         component.LocalToScreen(x, y, false);
         graphics->ClearLog();
-        DrawOffset() = {float(x), float(y)};
+        DrawOrigin() = {float(x), float(y)};
         component.Draw();
         return size_t(std::count_if(graphics->GetDraws().begin(), graphics->GetDraws().end(),
                                     [](const RecordedDraw& d) { return d.shaderName == "text.bin"; }));

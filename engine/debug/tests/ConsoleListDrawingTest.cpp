@@ -78,7 +78,7 @@ protected:
         graphics->ClearLog();
         renderer->BeginFrame(true, 0);
         renderer->SetupSurfaceProjection();
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         root->Draw();
         renderer->FlushBatch();
         std::vector<RecordedDraw> texts;

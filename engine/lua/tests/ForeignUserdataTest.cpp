@@ -79,8 +79,8 @@ protected:
         lua_pop(L, 2);
         if (metatable != kObjectMetatable) return;
         for (int i = 0; i < kObjectMethodCount; ++i) {
-            lua_pushcfunction(L, kObjectMethods[i].func);
-            add(kObjectMethods[i].name);
+            lua_pushcfunction(L, LuaObjectMethods[i].func);
+            add(LuaObjectMethods[i].name);
         }
     }
 

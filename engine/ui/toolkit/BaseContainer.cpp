@@ -39,7 +39,7 @@ template <class T> void Erase(std::vector<T*>& list, const T* item) {
 
 } // namespace
 
-BaseContainer* GetRootContainer() {
+BaseContainer* GlobalRootContainer() {
     const std::vector<BaseContainer*>& roots = LiveRoots();
     return roots.empty() ? nullptr : roots.back();
 }

@@ -8,7 +8,7 @@
 // The host makes one per window, feeds it the window's events through
 // ProcessEvent, sets its size when the window changes and draws it once per
 // frame inside the renderer's frame. The last root made is the process-wide
-// root (GetRootContainer).
+// root (GlobalRootContainer).
 //
 // References: a non-modal overlay, a closing component and a component
 // handed to DeferDelete each hold one refCount; a modal overlay takes over
@@ -151,7 +151,7 @@ private:
 };
 
 // The process-wide root: the last root made that still lives, or null.
-BaseContainer* GetRootContainer();
+BaseContainer* GlobalRootContainer();
 
 // Applies a cursor kind 0 to 12 to the platform; other kinds only ask it to
 // redraw the current cursor. Nothing without a video subsystem.

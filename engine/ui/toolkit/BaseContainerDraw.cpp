@@ -49,7 +49,7 @@ void BaseContainer::DrawListed(const std::vector<Component*>& list) {
 
 void BaseContainer::Draw() {
     needsLayout = false;
-    DrawOffset() = {0, 0};
+    DrawOrigin() = {0, 0};
     DrawChildren();
     DrawListed(overlays);
     DrawListed(closing);
@@ -190,7 +190,7 @@ void BaseContainer::DrawDebug() {
     for (Component* overlay : overlays) {
         if (!overlay->visible) continue;
         DrawOffsetShift shift(overlay->x, overlay->y);
-        const UiPoint& offset = DrawOffset();
+        const UiPoint& offset = DrawOrigin();
         UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(overlay->width), int32_t(overlay->height), 0,
                    1.0f);
         overlay->DrawDebug();

@@ -69,7 +69,7 @@ void Bitmap::Layout() {
 }
 
 UiRect Bitmap::ImageRect() const {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiRect dest{offset.x + paddingLeft, offset.y + paddingTop, imageWidth, imageHeight};
     const char* path = image ? image->PathRef().c_str() : "";
     const size_t length = std::strlen(path);
@@ -93,7 +93,7 @@ void Bitmap::DrawPicture(TPictureIO& picture, const UiRect& dest, TShader* shade
 void Bitmap::Draw() {
     if (hasEnableCondition) SetEnabled(enableCondition());
     Tick();
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const bool enabledInTree = IsEnabledInTree();
     DrawBackground(enabledInTree, IsHovered(), checked, HasFocus(), -1, {offset.x, offset.y, width, height});
     const UiRect dest = ImageRect();

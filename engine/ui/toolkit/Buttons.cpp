@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kGridFlags = 2;
 
 UiRect DrawRectOf(const Component& c) {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     return {offset.x, offset.y, c.width, c.height};
 }
 

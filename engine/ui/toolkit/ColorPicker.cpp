@@ -272,7 +272,7 @@ void ColorPickerPopup::DrawStrips(float x0, float y0) {
 }
 
 void ColorPickerPopup::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(width), int32_t(height), kPopupGrey, 1.0f);
     DrawSquare(offset.x, offset.y);
     DrawStrips(offset.x, offset.y);
@@ -314,7 +314,7 @@ void ColorPicker::SetHsva(float h, float s, float v, float a) {
 }
 
 void ColorPicker::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const float scale = UiScale();
     UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(30 * scale), int32_t(20 * scale),
                Packed(PickerToRgb(hue, saturation, brightness)), 1.0f);

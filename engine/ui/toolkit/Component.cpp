@@ -112,7 +112,7 @@ Component* Component::GetFocusedComponent() {
 }
 
 BaseContainer* Component::GetBaseContainer() {
-    return parent != nullptr ? parent->GetBaseContainer() : GetRootContainer();
+    return parent != nullptr ? parent->GetBaseContainer() : GlobalRootContainer();
 }
 
 void Component::SetNeedsLayout() {
@@ -121,7 +121,7 @@ void Component::SetNeedsLayout() {
 }
 
 void Component::DrawDebug() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiDebugOutline(width, height);
     UiDebugText(offset.x + 5, offset.y + 5, ClassNameOf(*this));
 }

@@ -189,7 +189,7 @@ void Container::DrawChildren(const BaseContainer* clipped) {
         Component* child = children[i];
         if (!child->visible) continue;
         DrawOffsetShift shift(child->x, child->y);
-        const UiPoint& at = DrawOffset();
+        const UiPoint& at = DrawOrigin();
         if (clipped != nullptr && !clipped->ClipShows({at.x, at.y, child->width, child->height})) continue;
         child->Draw();
     }
@@ -323,7 +323,7 @@ void Container::DrawDebug() {
         sizer->DrawDebug();
         return;
     }
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiDebugOutline(width, height);
     UiDebugText(offset.x + 5, offset.y + 5, "Empty");
     for (size_t i = 0; i < children.size(); ++i) {

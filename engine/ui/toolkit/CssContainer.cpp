@@ -8,7 +8,7 @@ void CssContainer::SetFixedMinWidth(int32_t w) {
 }
 
 void CssContainer::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     Container::Draw();
 }

@@ -290,7 +290,7 @@ void Dialog::FinishAnimation() {
 }
 
 void Dialog::DrawFrame() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     titlePart.DrawBackground(true, false, false, false, -1,
                              {offset.x + paddingLeft, offset.y + paddingTop,

@@ -161,7 +161,7 @@ void Label::Draw() {
     if (hasEnableCondition) SetEnabled(enableCondition());
     ApplyInheritedTextColor(parent, *font, 0);
     const bool hovered = !clickHandlers.empty() && IsHovered();
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const UiRect rect{offset.x, offset.y, width, height};
     DrawBackground(enabled, hovered, false, false, -1, rect);
     DrawBackgroundAt(false, rect);
@@ -184,7 +184,7 @@ void Label::Draw() {
 TextBoxes Label::BoxesAtDrawOffset() const {
     TextBoxes boxes = ::BoxesAtDrawOffset(*this, *this);
     if (font == nullptr || !font->IsLoaded()) return boxes;
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const float step = float(font->GetLineHeight() + lineHeight);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int64_t drawn = CutToWholeCharacters(text, lines[i].offset, lines[i].length, kMaxDrawnBytes);
@@ -233,7 +233,7 @@ void LabelWithRightText::Draw() {
     if (hasEnableCondition) SetEnabled(enableCondition());
     ApplyInheritedTextColor(parent, *font, 0);
     const bool hovered = !clickHandlers.empty() && IsHovered();
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     const UiRect rect{offset.x, offset.y, width, height};
     DrawBackground(enabled, hovered, false, false, -1, rect);
     DrawBackgroundAt(false, rect);

@@ -467,7 +467,7 @@ void ListBox::DrawRow(int64_t index, const UiRect& row, float textX, float textY
 }
 
 void ListBox::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {origin.x, origin.y, width, height});
     if (provider == nullptr) return;
     PushClip();

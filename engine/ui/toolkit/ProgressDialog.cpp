@@ -26,7 +26,7 @@ void ProgressBar::SetValue(int32_t v) {
 }
 
 void ProgressBar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     animMs += kFrameMs;
     const float p = std::clamp(float(animMs) / float(kEaseMs), 0.0f, 1.0f);
@@ -103,7 +103,7 @@ void StatusBar::SetText(const std::string& newText) {
 }
 
 void StatusBar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     if (color != -1) {
         UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(width), int32_t(height), uint32_t(color),

@@ -36,7 +36,7 @@ int32_t CharactersBetween(const std::string& text, uint64_t begin, uint64_t at) 
 } // namespace
 
 void ScriptEditor::Draw() {
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     const auto originX = int32_t(origin.x);
     const auto originY = int32_t(origin.y);
     PushClip();

@@ -105,7 +105,7 @@ bool ScrollBar::HandleEvent(Event* event) {
 }
 
 void ScrollBar::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     int32_t thumbOffset = 0, thumbLength = 0;
     ThumbExtent(thumbOffset, thumbLength);

@@ -83,7 +83,7 @@ SizerRect Sizer::DebugRect() {
 
 void Sizer::DrawDebugItems(const std::vector<Component*>& components, const std::vector<Sizer*>& nested) {
     const SizerRect frame = DebugRect();
-    UiPoint& offset = DrawOffset();
+    UiPoint& offset = DrawOrigin();
     UiOutlineRect(frame.x + int32_t(offset.x), frame.y + int32_t(offset.y), frame.width, frame.height,
                   kDebugSizerColor, 1.0f);
     for (Component* c : components) {

@@ -147,6 +147,6 @@ bool Spinner::HandleEvent(Event* event) {
 
 void Spinner::Draw() {
     TextBox::Draw();
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackgroundAt(false, {origin.x, origin.y, width, height});
 }

@@ -32,7 +32,7 @@ void StaticBox::Layout() {
 
 void StaticBox::Draw() {
     ApplyInheritedTextColor(parent, *font, 0);
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     if (font->IsLoaded())
         font->RenderString(offset.x, offset.y - kCaptionGap - float(font->GetLineHeight()), caption, 1.0f,
                            nullptr, false, nullptr, nullptr, 0, nullptr);
@@ -78,7 +78,7 @@ void ResizerHandle::SetOrientation(int32_t o) {
 }
 
 void ResizerHandle::Draw() {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
 }
 

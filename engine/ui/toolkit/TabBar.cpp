@@ -51,7 +51,7 @@ void TabButton::Layout() {
 
 TextBoxes TabButton::BoxesAtDrawOffset() const {
     TextBoxes boxes = ::BoxesAtDrawOffset(*this, *this);
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     boxes.hasText =
         font != nullptr && TextQuadBox(*font, offset.x + paddingLeft, offset.y + paddingTop, text, boxes.text.data());
     return boxes;
@@ -63,7 +63,7 @@ void TabButton::Draw() {
     // neighbour's.
     ClipScope clip(*this);
     if (width + 0.5f < minSize.width) PushClip();
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, IsHovered(), selected, HasFocus(), -1, {offset.x, offset.y, width, height});
     const CssSkinnedObject* parentSkin = parent != nullptr ? parent->GetSkinned() : nullptr;
     if (skinTextColor == kSkinColorUnset && parentSkin != nullptr)
@@ -152,7 +152,7 @@ void TabBar::Layout() {
 }
 
 void TabBar::DrawStrip(float stripWidth, float stripHeight) {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, stripWidth, stripHeight});
     const CssSkinnedObject* parentSkin = parent != nullptr ? parent->GetSkinned() : nullptr;
     if (skinTextColor == kSkinColorUnset && parentSkin != nullptr) skinTextColor = parentSkin->skinTextColor;

@@ -31,7 +31,7 @@ bool TextBox::CaretBlinkOn() {
 void TextBox::Draw() {
     Tick();
     if (enabledWhen) SetEnabled(enabledWhen());
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     DrawBackground(IsEnabledInTree(), false, false, HasFocus(), -1, {origin.x, origin.y, width, height});
     if (textFont == nullptr || !textFont->IsLoaded()) {
         RunCallables(drawListeners);
@@ -82,7 +82,7 @@ void TextBox::DrawSelectionOnLines(const TextCaret& caret, int32_t originX, int3
 
 void TextBox::DrawCaretAndSelection() {
     if (!HasFocus() || textFont == nullptr) return;
-    const UiPoint origin = DrawOffset();
+    const UiPoint origin = DrawOrigin();
     const int32_t px = ignorePadding ? 0 : int32_t(paddingLeft);
     const int32_t py = ignorePadding ? 0 : int32_t(paddingTop);
     const int32_t offset = scrollPane ? 0 : scrollOffset;

@@ -57,7 +57,7 @@ bool BoxWithin(const ScreenBox& inner, const ScreenBox& outer) {
 } // namespace
 
 TextBoxes BoxesAtDrawOffset(const Component& component, const CssSkinnedObject& skinned) {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     // Whole pixels, outwards: faces round their boxes to the nearest pixel.
     const ScreenBox own = {std::floor(offset.x), std::floor(offset.y), std::ceil(offset.x + component.width),
                            std::ceil(offset.y + component.height)};

@@ -66,7 +66,7 @@ void Tooltip::Draw() {
         return;
     }
     ownerDrawn = false;
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, float(boxWidth), float(boxHeight)});
     UseSkinTextColor(*this, *font);
     while (lineCaches.size() < lines.size())

@@ -15,7 +15,7 @@ constexpr float kDebugOutlineAlpha = 0.7f;
 
 } // namespace
 
-UiPoint& DrawOffset() {
+UiPoint& DrawOrigin() {
     static UiPoint offset;
     return offset;
 }
@@ -44,7 +44,7 @@ void UiOutlineRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t
 }
 
 void UiDebugOutline(float width, float height) {
-    const UiPoint& offset = DrawOffset();
+    const UiPoint& offset = DrawOrigin();
     UiOutlineRect(int32_t(offset.x), int32_t(offset.y), int32_t(width - 2), int32_t(height - 2),
                   kDebugOutlineColor, kDebugOutlineAlpha);
 }

@@ -13,18 +13,18 @@
 
 class TFreetypeFont;
 
-UiPoint& DrawOffset();
+UiPoint& DrawOrigin();
 
 // Moves the draw offset by (dx, dy) for the lifetime of the object.
 class DrawOffsetShift {
 public:
     DrawOffsetShift(float dx, float dy) : m_dx(dx), m_dy(dy) {
-        DrawOffset().x += dx;
-        DrawOffset().y += dy;
+        DrawOrigin().x += dx;
+        DrawOrigin().y += dy;
     }
     ~DrawOffsetShift() {
-        DrawOffset().x -= m_dx;
-        DrawOffset().y -= m_dy;
+        DrawOrigin().x -= m_dx;
+        DrawOrigin().y -= m_dy;
     }
     DrawOffsetShift(const DrawOffsetShift&) = delete;
     DrawOffsetShift& operator=(const DrawOffsetShift&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A skinned drawing surface: its skin background, then its draw function
-// at the draw offset (DrawOffset) with the viewport's own size.
+// at the draw offset (DrawOrigin) with the viewport's own size.
 
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"

@@ -34,7 +34,7 @@ protected:
         TRect viewport;
         ASSERT_TRUE(renderer->InitSurface(wxSize(320, 180), wxSize(320, 180), viewport));
         renderer->BeginFrame(true, 0);
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
     }
 
     void TearDown() override {

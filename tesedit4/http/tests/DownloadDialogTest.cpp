@@ -87,7 +87,7 @@ TEST_F(DownloadTest, TheComponentDeliversOnceWhicheverPollSawTheEnd) {
     // The window loop's idle pass sees the end first.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!component.GetTransfer().IsDone() && std::chrono::steady_clock::now() < end) {
-        PollActiveTransfers();
+        PollActiveDownloads();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(component.GetTransfer().IsDone());

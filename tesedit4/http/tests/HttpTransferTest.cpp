@@ -285,14 +285,14 @@ TEST_F(HttpTransferTest, TheIdlePollSeesEveryTransfersEnd) {
     EXPECT_TRUE(AnyTransferBusy());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((!first.IsDone() || !second.IsDone()) && std::chrono::steady_clock::now() < end) {
-        EXPECT_TRUE(PollActiveTransfers());
+        EXPECT_TRUE(PollActiveDownloads());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(first.IsDone());
     EXPECT_FALSE(first.IsFailed());
     EXPECT_TRUE(second.IsFailed());
     EXPECT_FALSE(AnyTransferBusy());
-    EXPECT_FALSE(PollActiveTransfers());
+    EXPECT_FALSE(PollActiveDownloads());
 }
 
 } // namespace

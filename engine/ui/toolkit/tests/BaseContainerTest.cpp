@@ -187,7 +187,7 @@ TEST(RootLifetime, DestroyedRootDropsOnlyItsOwnReferences) {
     EXPECT_EQ(plain->GetParent(), nullptr);
     EXPECT_EQ(plain->GetRefCount(), 1);
     delete plain;
-    EXPECT_EQ(GetRootContainer(), nullptr);
+    EXPECT_EQ(GlobalRootContainer(), nullptr);
 }
 
 // An overlay that opened another and closes and frees it as it goes, as a
@@ -229,7 +229,7 @@ TEST(RootLifetime, CallsOnARootThatIsGoneDoNothing) {
     delete root;
     EXPECT_EQ(kept->GetRefCount(), 1);
     BaseContainer next;
-    EXPECT_EQ(GetRootContainer(), &next);
+    EXPECT_EQ(GlobalRootContainer(), &next);
     next.AddOverlay(kept);
     next.RemoveOverlay(kept);
     EXPECT_EQ(kept->GetRefCount(), 1);

@@ -41,7 +41,7 @@ private:
     static void Paint(Viewport* viewport) {
         const auto* self = static_cast<ColourViewport*>(viewport);
         const std::array<int, 3> rgb = ColourOf(self->index);
-        const UiPoint& offset = DrawOffset();
+        const UiPoint& offset = DrawOrigin();
         GetRenderer()->FillRect(
             TRect(int32_t(offset.x), int32_t(offset.y), int32_t(self->width), int32_t(self->height)),
             uint32_t(rgb[0] | (rgb[1] << 8) | (rgb[2] << 16)), 1.0f);

@@ -48,7 +48,7 @@ protected:
     // Each button drawn whole in turn, as a bar whose captions could not wait.
     void DrawButtonsInTurn() {
         renderer->BeginFrame(true, 0);
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         {
             DrawOffsetShift shift(bar->x, bar->y);
             bar->DrawStrip(bar->width, bar->height);
@@ -78,7 +78,7 @@ TEST_F(TextsTogetherPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnI
 }
 
 TEST_F(TextsTogetherPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {
-    DrawOffset() = {0, 0};
+    DrawOrigin() = {0, 0};
     ASSERT_TRUE(bar->CaptionsApart());
     static_cast<TabButton*>(bar->GetChildren()[3])->showPin = true;
     EXPECT_FALSE(bar->CaptionsApart());
@@ -87,7 +87,7 @@ TEST_F(TextsTogetherPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {
 TEST_F(TextsTogetherPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
     Component* first = bar->GetChildren()[0];
     const auto drawFirst = [&] {
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         DrawOffsetShift shift(bar->x + first->x, bar->y + first->y);
         first->Draw();
     };
@@ -169,7 +169,7 @@ TEST_F(TextsTogetherPixelTest, LabelsSideBySideGiveThePixelsOfLabelsDrawnInTurn)
     ASSERT_TRUE(TextsApart(boxes));
     const auto draw = [&](bool together) {
         renderer->BeginFrame(true, 0);
-        DrawOffset() = {0, 0};
+        DrawOrigin() = {0, 0};
         {
             std::unique_ptr<TextRunScope> run = together ? std::make_unique<TextRunScope>() : nullptr;
             for (Label* label : labels) {
