@@ -130,7 +130,7 @@ bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, 
     return job.exporter != nullptr;
 }
 
-void ShowBuildCommand(BaseContainer& root) {
+void OnMBuildClick(BaseContainer& root) {
     if (GetTessarline() == nullptr) return;
     const std::string url = UpdateServiceUrl(GetEditorSettings());
     if (!UpdateServerReply().empty() || url.empty()) {

@@ -14,7 +14,7 @@ class BaseContainer;
 class DlgBuild;
 class TTesObjRef;
 
-void ShowBuildCommand(BaseContainer& root);
+void OnMBuildClick(BaseContainer& root);
 // Opens the build dialog over the root at once.
 DlgBuild* OpenBuildDialog(BaseContainer& root);
 // The dialog's result: the rules are stored either way; on a confirmed

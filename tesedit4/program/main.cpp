@@ -161,11 +161,11 @@ int main(int argc, char** argv) {
     AddFileMenuEntry("ImportSpeechFiles...", ShowImportSpeechFiles,
                      [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
-    AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
+    AddFileMenuEntry("IntegrityCheck...", OnIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.
     SetTeamImportStarter(ShowImportTeamFile);
     // Tools > BuildGame... prepares a build in the build dialog and runs it.
-    AddFileMenuEntry("BuildGame...", ShowBuildCommand, [] { return GetTessarline() != nullptr; });
+    AddFileMenuEntry("BuildGame...", OnMBuildClick, [] { return GetTessarline() != nullptr; });
     // "-b" builds the project behind the build progress dialog.
     RegisterBuildJobs();
     SetObjectArchiveFunctions(SavePackedObjects, ImportFromZip);

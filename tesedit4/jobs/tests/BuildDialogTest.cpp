@@ -335,7 +335,7 @@ protected:
     }
     // Runs the command and its download dialog to the build dialog.
     DlgBuild* RunCommand() {
-        ShowBuildCommand(root);
+        OnMBuildClick(root);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (Overlay<DlgBuild>() == nullptr && std::chrono::steady_clock::now() < end) {
             if (auto* download = Overlay<DownloadDialog>()) download->Update();
@@ -348,7 +348,7 @@ protected:
 TEST_F(BuildCommandTest, AKnownReplyOpensTheDialogAtOnce) {
     UpdateServerReply() = "{\"Platforms\":[{\"name\":\"Linux\",\"date\":\"2026-1-2\",\"hash\":\"\"}]}";
     settings->SetString(wxString::FromCStr(kUpdateHostKey), wxString::FromCStr("127.0.0.1:9"));
-    ShowBuildCommand(root);
+    OnMBuildClick(root);
     EXPECT_EQ(Overlay<DownloadDialog>(), nullptr);
     DlgBuild* dialog = Overlay<DlgBuild>();
     ASSERT_NE(dialog, nullptr);
