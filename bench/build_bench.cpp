@@ -97,7 +97,7 @@ void BM_BuildGameDataAgainstComposedWriter(benchmark::State& state) {
                        }},
                       {"ComposedAddFile + Write", [&] {
                            TComposedFile container;
-                           TComposedPathMap paths;
+                           FileEntryMap paths;
                            container.ResetIndexForPath(1, Wx(dir / "plain/Game.tes"), true, false);
                            wxString entry;
                            for (int i = 0; i < files; ++i)
@@ -140,7 +140,7 @@ void BM_PicturePoolAgainstOneThread(benchmark::State& state) {
                       {"ConvertPicture pool",
                        [&] {
                            TComposedFile container;
-                           TComposedPathMap entries;
+                           FileEntryMap entries;
                            container.ResetIndexForPath(1, Wx(dir / "out/a.ks"), true, false);
                            for (int i = 0; i < count; ++i) {
                                TSprite sprite(Wx("pics/p" + std::to_string(i) + ".png"));

@@ -285,8 +285,7 @@ bool TComposedFile::AddBuffer(TMemoryBuffer* buffer, const wxString& name, wxStr
     return true;
 }
 
-bool TComposedFile::AddFile(const wxString& path, wxString& entryName, TComposedPathMap& paths,
-                            uint64_t flags) {
+bool TComposedFile::AddFile(const wxString& path, wxString& entryName, FileEntryMap& paths, uint64_t flags) {
     wxString key = Slashes(path);
     std::wstring mapKey(key.wc_str(), key.Len());
     auto known = paths.find(mapKey);

@@ -115,7 +115,7 @@ void TMd5::Final(uint8_t digest[16]) {
 
 TSha1::TSha1() : m_state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0}, m_pending{} {}
 
-void TSha1::Block(const uint8_t* block) {
+void TSha1::LoadBlock(const uint8_t* block) {
     uint32_t w[80];
     for (int i = 0; i < 16; ++i)
         w[i] = DigestLoadBE32(block + 4 * i);
@@ -146,11 +146,11 @@ void TSha1::Block(const uint8_t* block) {
 }
 
 void TSha1::Update(const void* data, size_t length) {
-    DigestFeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { Block(b); });
+    DigestFeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { LoadBlock(b); });
 }
 
 void TSha1::Final(uint8_t digest[20]) {
-    DigestPad(m_pending, m_length, true, [this](const uint8_t* b) { Block(b); });
+    DigestPad(m_pending, m_length, true, [this](const uint8_t* b) { LoadBlock(b); });
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<uint8_t>(m_state[i] >> (24 - 8 * j));

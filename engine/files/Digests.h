@@ -28,7 +28,7 @@ public:
     void Final(uint8_t digest[20]);
 
 private:
-    void Block(const uint8_t* block);
+    void LoadBlock(const uint8_t* block);
 
     uint32_t m_state[5];
     uint64_t m_length = 0;

@@ -25,7 +25,7 @@ class TMemoryFile;
 class TProgressReceiver;
 
 // From a path (with '/' separators) to the entry name handed out for it.
-using TComposedPathMap = std::map<std::wstring, wxString>;
+using FileEntryMap = std::map<std::wstring, wxString>;
 
 struct TComposedEntry {
     wxString name;                 // empty for entries read from a file
@@ -121,7 +121,7 @@ public:
     // container is written.
     bool AddBuffer(TMemoryBuffer* buffer, const wxString& name, wxString& entryName, uint64_t flags);
     // A file added twice through one path map gives one entry.
-    bool AddFile(const wxString& path, wxString& entryName, TComposedPathMap& paths, uint64_t flags);
+    bool AddFile(const wxString& path, wxString& entryName, FileEntryMap& paths, uint64_t flags);
     // listing (may be null) receives entry names and frame lines; parts (may be
     // null) are every container of a split game, this one included.
     bool Write(bool withIndex, const wxString& path, const wxString& password, wxString* listing,

@@ -104,7 +104,7 @@ void SetDividingPoint(lua_State* L) {
 }
 
 void DefineErrorHandler(lua_State* L) {
-    lua_pushcfunction(L, LuaDebugError);
+    lua_pushcfunction(L, LuaErrorHandler);
     lua_setglobal(L, "debugerror");
     if (luaL_loadstring(L, "function debugfunc(err) debugerror(err) return err end") == LUA_OK)
         lua_call(L, 0, 0);

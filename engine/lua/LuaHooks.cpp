@@ -29,7 +29,7 @@ namespace lua_hooks_detail {
 constinit TLuaHooks registered;
 } // namespace lua_hooks_detail
 
-int LuaDebugError(lua_State* L) {
+int LuaErrorHandler(lua_State* L) {
     if (LuaHooks().debugError) return LuaHooks().debugError(L);
     if (GetLogLevel() <= 1) return 0;
     LogInfo(luaL_tolstring(L, 1, nullptr));

@@ -76,7 +76,7 @@ inline TLuaHooks& LuaHooks() {
 
 // The calls the binding makes, with the fallbacks above. Those that only
 // forward when a hook is set are inline: every script hook call makes four.
-int LuaDebugError(lua_State* state);
+int LuaErrorHandler(lua_State* state);
 void ReportScriptError(lua_State* state);
 inline void ProfilerBeginZone(int32_t category, const char* name, int32_t id) {
     if (LuaHooks().profilerBeginZone) LuaHooks().profilerBeginZone(category, name, id);

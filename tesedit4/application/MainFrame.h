@@ -177,7 +177,7 @@ public:
     bool IsHistoryNavigating() const { return historyNavigating; }
     bool IsJobRunning() const { return jobRunning; }
     const wxString& GetNextSequencePath() const { return nextSequencePath; }
-    std::string extraPlayerOptions;
+    std::string ExtraPlayerOptions;
     // The player's arguments of the last run that was tried.
     std::vector<std::string> lastRunArguments;
 

@@ -294,7 +294,7 @@ void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene, bool debug) {
     if (debug) {
         const std::string refusal = DebugRunRefusal();
         if (!refusal.empty()) {
-            extraPlayerOptions.clear();
+            ExtraPlayerOptions.clear();
             if (statusBar != nullptr) statusBar->SetText(refusal);
             return;
         }
@@ -302,10 +302,10 @@ void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene, bool debug) {
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
     lastRunArguments =
         BuildPlayerCommandLine(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
-                               extraPlayerOptions, path.ToUtf8(), scene);
+                               ExtraPlayerOptions, path.ToUtf8(), scene);
     // The player connects to this editor's debugger, wherever it listens.
     if (debug) lastRunArguments.insert(lastRunArguments.end(), {"-deb", DebugPlayerOption()});
-    extraPlayerOptions.clear();
+    ExtraPlayerOptions.clear();
     PrepareDebugToken(lastRunArguments);
     int player = 0;
     if (StartPlayer(lastRunArguments, &player)) {

@@ -30,7 +30,7 @@ void AppendField(std::string& out, const std::string& text) {
 
 // One "%d;%s;" field from at; false (and nothing read) when the length is
 // not a run of digits followed by ';' or the text is shorter than it says.
-bool ReadField(const std::string& text, size_t& at, std::string& field) {
+bool ReadLengthPrefixedField(const std::string& text, size_t& at, std::string& field) {
     size_t digitsEnd = at;
     while (digitsEnd < text.size() && text[digitsEnd] >= '0' && text[digitsEnd] <= '9')
         ++digitsEnd;
@@ -88,6 +88,7 @@ wxString SerializeBuildSettings(const BuildSettingsList& list) {
 void ParseBuildSettings(BuildSettingsList& list, const std::string& text) {
     size_t at = 0;
     std::string key, value;
-    while (at < text.size() && ReadField(text, at, key) && ReadField(text, at, value))
+    while (at < text.size() && ReadLengthPrefixedField(text, at, key) &&
+           ReadLengthPrefixedField(text, at, value))
         list.emplace_back(key, value);
 }

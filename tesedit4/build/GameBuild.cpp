@@ -1,8 +1,8 @@
 #include "build/GameBuild.h"
 #include "build/OutsideFiles.h"
 
-#include "build/BuildContainers.h"
 #include "build/BuildProgress.h"
+#include "build/ContainerMap.h"
 #include "build/ContainerNames.h"
 #include "build/FieldSetModes.h"
 #include "build/PictureConversion.h"
@@ -46,8 +46,8 @@ private:
     TTessarline* root;
     TTesObjRef game;
     wxString outputFile;
-    BuildContainers containers;
-    TComposedPathMap entries;
+    ContainerMap containers;
+    FileEntryMap entries;
     std::map<int32_t, std::string> languages;
     std::string mainName = "Main.tes";
     float ratioX = 1.0f;

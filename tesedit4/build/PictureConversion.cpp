@@ -124,7 +124,7 @@ void StartConversion(const wxString& source, const wxString& target, float ratio
     }
 }
 
-bool AddEntry(TSprite& sprite, TComposedFile& container, TComposedPathMap& entries, const wxString& path,
+bool AddEntry(TSprite& sprite, TComposedFile& container, FileEntryMap& entries, const wxString& path,
               uint64_t flags) {
     wxString entry;
     if (!container.AddFile(path, entry, entries, flags)) return false;
@@ -163,7 +163,7 @@ wxString PictureTargetPath(const wxString& source) {
     return wxString(L"tmp/") + safe;
 }
 
-void ConvertPicture(TSprite& sprite, TComposedFile& container, TComposedPathMap& entries, bool convertWebp,
+void ConvertPicture(TSprite& sprite, TComposedFile& container, FileEntryMap& entries, bool convertWebp,
                     bool keepJpeg, float ratioX, float ratioY) {
     const wxString source = sprite.GetPath();
     if (source.IsEmpty() || wxFileName::GetNameOnly(source).IsEmpty()) return;

@@ -18,7 +18,7 @@ constexpr int64_t kPictureSlotBytes = int64_t(64) << 20;
 // the project (absolute, or climbing with "..") still lands inside "tmp/".
 wxString PictureTargetPath(const wxString& source);
 
-void ConvertPicture(TSprite& sprite, TComposedFile& container, TComposedPathMap& entries, bool convertWebp,
+void ConvertPicture(TSprite& sprite, TComposedFile& container, FileEntryMap& entries, bool convertWebp,
                     bool keepJpeg, float ratioX, float ratioY);
 void WaitForPictureConversions();
 int32_t PictureWorkerLimit();

@@ -1,7 +1,7 @@
 #include "build/ResourcePacking.h"
 
-#include "build/BuildContainers.h"
 #include "build/BuildProgress.h"
+#include "build/ContainerMap.h"
 #include "build/ContainerNames.h"
 #include "build/FieldSetModes.h"
 #include "build/PictureConversion.h"
@@ -42,13 +42,12 @@ bool IsPicture(const wxString& path) {
     return ext == "png" || ext == "webp" || ext == "jpg" || ext == "jpeg" || ext == "pcx";
 }
 
-bool Known(const TComposedPathMap& entries, const wxString& path) {
+bool Known(const FileEntryMap& entries, const wxString& path) {
     return entries.count(std::wstring(path.wc_str(), path.Len())) != 0;
 }
 
 // The entry name, or empty (and the two "Missing" messages) on failure.
-wxString AddOrReport(TComposedFile& container, TComposedPathMap& entries, const wxString& path,
-                     uint64_t flags) {
+wxString AddOrReport(TComposedFile& container, FileEntryMap& entries, const wxString& path, uint64_t flags) {
     wxString entry;
     if (container.AddFile(path, entry, entries, flags)) return entry;
     ReportMissingFile(path);
@@ -263,7 +262,7 @@ void PackField(const PackingJob& job, TTesObjRef& object, int32_t id, int32_t ty
 
 // Atlas pages: each line ending in ".png" names a page beside the model.
 void AddAtlasPages(const std::string& atlas, const wxString& folder, TComposedFile& container,
-                   TComposedPathMap& entries) {
+                   FileEntryMap& entries) {
     for (size_t k = atlas.find(".png"); k != std::string::npos; k = atlas.find(".png", k + 4)) {
         const size_t lineStart = atlas.rfind('\n', k);
         const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
@@ -275,7 +274,7 @@ void AddAtlasPages(const std::string& atlas, const wxString& folder, TComposedFi
 
 // Without an atlas the model names its pictures by "path" values.
 void RewriteModelPictures(std::string& model, const wxString& folder, TComposedFile& container,
-                          TComposedPathMap& entries) {
+                          FileEntryMap& entries) {
     const std::string key = "\"path\":\"";
     for (size_t k = model.find(key); k != std::string::npos; k = model.find(key, k + 1)) {
         const size_t start = k + key.size();
@@ -318,7 +317,7 @@ void PackObjectResources(const PackingJob& job, const TTesObjRef& object) {
     PackTree(job, object, visited);
 }
 
-bool RewriteGamePathsInText(std::string& text, TComposedFile& container, TComposedPathMap& entries) {
+bool RewriteGamePathsInText(std::string& text, TComposedFile& container, FileEntryMap& entries) {
     const std::string prefix = "tespath:";
     bool replaced = false;
     for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
@@ -338,8 +337,8 @@ bool RewriteGamePathsInText(std::string& text, TComposedFile& container, TCompos
     return replaced;
 }
 
-wxString MergeModel(const wxString& modelPath, TComposedFile& container, BuildContainers& containers,
-                    TComposedPathMap& entries) {
+wxString MergeModel(const wxString& modelPath, TComposedFile& container, ContainerMap& containers,
+                    FileEntryMap& entries) {
     if (modelPath.EndsWith(L".m.json")) return wxString();
     std::string model = ReadFileToString(modelPath.ToUtf8().c_str());
     const wxString folder = ModelFolder(modelPath);

@@ -14,12 +14,12 @@
 #include <map>
 #include <string>
 
-class BuildContainers;
+class ContainerMap;
 class TTesObjRef;
 
 struct PackingJob {
-    BuildContainers* containers = nullptr;
-    TComposedPathMap* entries = nullptr;
+    ContainerMap* containers = nullptr;
+    FileEntryMap* entries = nullptr;
     // Language object id → the language's name, for per-language containers.
     const std::map<int32_t, std::string>* languages = nullptr;
     std::string containerName;
@@ -34,7 +34,7 @@ struct PackingJob {
 
 void PackObjectResources(const PackingJob& job, const TTesObjRef& object);
 // True when at least one reference was replaced.
-bool RewriteGamePathsInText(std::string& text, TComposedFile& container, TComposedPathMap& entries);
+bool RewriteGamePathsInText(std::string& text, TComposedFile& container, FileEntryMap& entries);
 // The merged model's entry name, or empty when nothing was stored.
-wxString MergeModel(const wxString& modelPath, TComposedFile& container, BuildContainers& containers,
-                    TComposedPathMap& entries);
+wxString MergeModel(const wxString& modelPath, TComposedFile& container, ContainerMap& containers,
+                    FileEntryMap& entries);

@@ -71,7 +71,7 @@ int32_t ParamTypeOf(const bpType& type, EnumDef*& enumDef) {
     return 0;
 }
 
-std::unordered_map<int16_t, ClassDef*>& PluginClassTable() {
+std::unordered_map<int16_t, ClassDef*>& PluginClassMap() {
     static std::unordered_map<int16_t, ClassDef*> table;
     return table;
 }
@@ -79,16 +79,16 @@ std::unordered_map<int16_t, ClassDef*>& PluginClassTable() {
 ClassDef* FindBehaviourClass(const std::string& className) {
     const int16_t symbol = InternSymbol(className);
     if (ClassDef** found = GameClassTable().Find(symbol); found != nullptr && *found != nullptr) return *found;
-    const auto plugin = PluginClassTable().find(symbol);
-    return plugin != PluginClassTable().end() ? plugin->second : nullptr;
+    const auto plugin = PluginClassMap().find(symbol);
+    return plugin != PluginClassMap().end() ? plugin->second : nullptr;
 }
 
 } // namespace
 
 void SetPluginClasses(const std::vector<ClassDef*>& classes) {
-    PluginClassTable().clear();
+    PluginClassMap().clear();
     for (ClassDef* owner : classes)
-        if (owner != nullptr) PluginClassTable()[owner->name] = owner;
+        if (owner != nullptr) PluginClassMap()[owner->name] = owner;
 }
 
 std::vector<ScriptClassEntry> DirectSubclasses(const std::string& baseClass) {

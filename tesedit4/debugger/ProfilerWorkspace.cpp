@@ -63,7 +63,7 @@ void Scroll(int32_t frames) {
 void StartRun(const char* options) {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
-    frame->extraPlayerOptions = options;
+    frame->ExtraPlayerOptions = options;
     frame->RunDebugGame();
 }
 

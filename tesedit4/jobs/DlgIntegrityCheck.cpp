@@ -214,7 +214,7 @@ bool DlgIntegrityCheck::HandleEvent(Event* event) {
     return Dialog::HandleEvent(event);
 }
 
-void ShowIntegrityCheck(BaseContainer& root) {
+void OnIntegrityCheck(BaseContainer& root) {
     auto* dialog = new DlgIntegrityCheck;
     dialog->ShowModal(&root, [](char) {});
     dialog->Start(false, false);

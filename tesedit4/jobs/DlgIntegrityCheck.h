@@ -85,4 +85,4 @@ private:
 std::string SelectedLogText(const std::vector<std::string>& lines, std::vector<int64_t> selection);
 // The Extras menu's entry: the dialog over the root, a first run without
 // repairs.
-void ShowIntegrityCheck(BaseContainer& root);
+void OnIntegrityCheck(BaseContainer& root);

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     AddFileMenuEntry("ImportSpeechFiles...", OnMImportSpeechFilesClick,
                      [] { return GetTessarline() != nullptr; });
     // Extras > IntegrityCheck... checks the open project behind its dialog.
-    AddFileMenuEntry("IntegrityCheck...", ShowIntegrityCheck, [] { return GetTessarline() != nullptr; });
+    AddFileMenuEntry("IntegrityCheck...", OnIntegrityCheck, [] { return GetTessarline() != nullptr; });
     // File > ImportTeamFile... merges a member's copy behind its dialog.
     SetTeamImportStarter(ShowImportTeamFile);
     // Tools > BuildGame... prepares a build in the build dialog and runs it.

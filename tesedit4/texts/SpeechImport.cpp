@@ -124,7 +124,7 @@ public:
                           choices.directoryMode == TSpeechDirectoryMode::Reference;
     }
 
-    void Directory(const wxString& directory);
+    void ImportDirectory(const wxString& directory);
 
 private:
     void File(const wxString& directory, const wxString& fileName);
@@ -149,7 +149,7 @@ private:
     std::map<std::pair<int32_t, int32_t>, wxString> m_assigned;
 };
 
-void TSpeechScan::Directory(const wxString& directory) {
+void TSpeechScan::ImportDirectory(const wxString& directory) {
     TDir listing;
     wxArrayString files;
     wxString name;
@@ -168,7 +168,7 @@ void TSpeechScan::Directory(const wxString& directory) {
         wxString below = directory;
         below += L'/';
         below += subdirectory;
-        Directory(below);
+        ImportDirectory(below);
     }
 }
 
@@ -332,7 +332,7 @@ TSpeechImportResult CollectSpeechImports(const TTessarline& root, const TSpeechI
     }
     wxString directory = GetPathDirectory(scan);
     if (directory.IsEmpty()) directory = L".";
-    TSpeechScan(root, choices, result).Directory(directory);
+    TSpeechScan(root, choices, result).ImportDirectory(directory);
     return result;
 }
 

@@ -132,7 +132,7 @@ TEST_F(ComposedWriterTest, SavegameContainerHandsOutNamesAndLaysOutTheIndex) {
     wxString first, second;
     std::string picture = Pattern(500, 1);
     WriteBytes(folder.Path("thumb.webp"), picture);
-    TComposedPathMap paths;
+    FileEntryMap paths;
     ASSERT_TRUE(c.AddBuffer(&data, wxString(L"ktp_savedata.xml"), first, 0));
     ASSERT_TRUE(c.AddFile(folder.WxPath("thumb.webp"), second, paths, 0));
     EXPECT_EQ(first.ToUtf8(), "ktp_savedata.xml#g#-01#00000#");
@@ -186,7 +186,7 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
     std::vector<std::unique_ptr<TMemoryBuffer>> buffers;
     std::vector<std::string> expected;
     std::vector<size_t> added; // case of each entry, in entry order
-    TComposedPathMap paths;
+    FileEntryMap paths;
     const std::vector<std::string> files = DistinctlyHashedPaths(folder, cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         Case& k = cases[i];
@@ -243,7 +243,7 @@ TEST_F(ComposedWriterTest, CompanionFileFollowsAfterAZeroByte) {
     c.ResetIndex(-1, kComposedSavegame, true);
     WriteBytes(folder.Path("t.po"), "texts");
     WriteBytes(folder.Path("t.po.tsv"), "companion");
-    TComposedPathMap paths;
+    FileEntryMap paths;
     wxString name;
     ASSERT_TRUE(c.AddFile(folder.WxPath("t.po"), name, paths, kEntryWithCompanion));
     std::string path = folder.Path("c.dat");
@@ -256,7 +256,7 @@ TEST_F(ComposedWriterTest, SamePathTwiceThroughOneMapIsOneEntry) {
     TComposedFile c;
     c.ResetIndex(2, kComposedScenes, true);
     WriteBytes(folder.Path("door.png"), "png");
-    TComposedPathMap paths;
+    FileEntryMap paths;
     wxString a, b;
     ASSERT_TRUE(c.AddFile(folder.WxPath("door.png"), a, paths, 0));
     ASSERT_TRUE(c.AddFile(folder.WxPath("door.png"), b, paths, 0));
@@ -268,7 +268,7 @@ TEST_F(ComposedWriterTest, SamePathTwiceThroughOneMapIsOneEntry) {
 TEST_F(ComposedWriterTest, MissingFileIsNotAdded) {
     TComposedFile c;
     c.ResetIndex(-1, kComposedSavegame, true);
-    TComposedPathMap paths;
+    FileEntryMap paths;
     wxString name;
     LogCapture log;
     EXPECT_FALSE(c.AddFile(folder.WxPath("missing.png"), name, paths, 0));
@@ -303,7 +303,7 @@ TEST_F(ComposedWriterTest, UnreadableSourceFailsTheWrite) {
     c.ResetIndex(-1, kComposedSavegame, true);
     WriteBytes(folder.Path("a.bin"), "aaaa");
     WriteBytes(folder.Path("b.bin"), "bbbb");
-    TComposedPathMap paths;
+    FileEntryMap paths;
     wxString n;
     ASSERT_TRUE(c.AddFile(folder.WxPath("a.bin"), n, paths, 0));
     ASSERT_TRUE(c.AddFile(folder.WxPath("b.bin"), n, paths, 0));

@@ -181,7 +181,7 @@ TEST_F(GameDataLoading, SavegameIsReadFromTheEntryWrittenFirst) {
     TComposedFile container;
     container.ResetIndex(-1, kComposedSavegame, true);
     wxString first, second;
-    TComposedPathMap paths;
+    FileEntryMap paths;
     ASSERT_TRUE(container.AddBuffer(data.GetBuffer(), wxString(L"ktp_savedata.xml"), first, 0));
     ASSERT_TRUE(container.AddFile(wxString::FromStdString(thumbName), second, paths, 0));
     wxString password(L"save password");

@@ -270,7 +270,7 @@ bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
     wxString entryName;
     bool built = container.AddBuffer(data.GetBuffer(), *data.GetPath(), entryName, 0);
     if (built && !m_bookmark) {
-        TComposedPathMap paths;
+        FileEntryMap paths;
         built = container.AddFile(thumbnail, entryName, paths, 0);
     }
     const wxString folder = SavegameFolder();

@@ -176,9 +176,9 @@ void LogMismatch(const char* parameter, const TScriptArgumentSource& source) {
 } // namespace
 } // namespace scriptarguments
 
-void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, const char* parameter,
-                           MirValue* slots, size_t index, ScriptValueList& values,
-                           const TScriptArgumentSource& source) {
+void ConvertSettingArgument(const rapidjson::Value* value, const bpType& type, const char* parameter,
+                            MirValue* slots, size_t index, ScriptValueList& values,
+                            const TScriptArgumentSource& source) {
     using namespace scriptarguments;
     if (value != nullptr && value->IsNull()) value = nullptr;
     if (value != nullptr && !Fits(*value, type)) {

@@ -33,9 +33,9 @@ struct TScriptArgumentSource {
 
 // value null: the member is missing (false, 0, 0.0, an empty array, null;
 // an empty text for string and path).
-void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, const char* parameter,
-                           MirValue* slots, size_t index, ScriptValueList& values,
-                           const TScriptArgumentSource& source);
+void ConvertSettingArgument(const rapidjson::Value* value, const bpType& type, const char* parameter,
+                            MirValue* slots, size_t index, ScriptValueList& values,
+                            const TScriptArgumentSource& source);
 
 struct TJsonPoint {
     int32_t x = 0, y = 0;

@@ -79,7 +79,7 @@ void* MakeScriptObject(ClassDef& owner, const std::vector<MirValue>& leading,
     for (size_t i = leading.size(); i < parameters.size(); ++i) {
         const char* name = SymbolName(parameters[i]->name);
         const rapidjson::Value* value = object && settings->HasMember(name) ? &(*settings)[name] : nullptr;
-        ConvertScriptArgument(value, parameters[i]->type, name, slots, i, values, source);
+        ConvertSettingArgument(value, parameters[i]->type, name, slots, i, values, source);
     }
     void* made = InvokeArgs(constructor, int32_t(parameters.size()), slots);
     values.Clear();

@@ -489,7 +489,7 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
                << record.string() << ".tmp' '" << record.string() << "'\n";
     }
     ::chmod((editor / "tesplayer").c_str(), 0755);
-    frame->extraPlayerOptions = "-deb 127.0.0.1:40001 -prof frame ";
+    frame->ExtraPlayerOptions = "-deb 127.0.0.1:40001 -prof frame ";
     frame->RunGame();
     EXPECT_EQ(TopDialog(), nullptr) << "a run that started shows nothing";
     std::string text;
@@ -529,7 +529,7 @@ TEST_F(ProjectLifecycleTest, ADebugRunNamesTheEditorsPortAndOnlyOneRunsAtATime) 
     EXPECT_EQ(frame->GetStatusBar()->GetText(), "The debugger could not start: Address already in use");
 
     DebugListening() = TDebugListening{40123, ""};
-    frame->extraPlayerOptions = "-prof frame ";
+    frame->ExtraPlayerOptions = "-prof frame ";
     frame->RunDebugGame();
     ASSERT_GE(frame->lastRunArguments.size(), 2u);
     EXPECT_EQ(frame->lastRunArguments[frame->lastRunArguments.size() - 2], "-deb");
@@ -537,12 +537,12 @@ TEST_F(ProjectLifecycleTest, ADebugRunNamesTheEditorsPortAndOnlyOneRunsAtATime) 
     for (int i = 0; i < 250 && !fs::exists(started); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::vector<std::string> first = frame->lastRunArguments;
-    frame->extraPlayerOptions = "-prof frame ";
+    frame->ExtraPlayerOptions = "-prof frame ";
     frame->RunDebugGame();
     EXPECT_EQ(frame->lastRunArguments, first) << "the second run started nothing";
     EXPECT_EQ(frame->GetStatusBar()->GetText(),
               "A player is already running under the debugger: stop it with Shift+F5 first");
-    EXPECT_TRUE(frame->extraPlayerOptions.empty()) << "the refused run's options were for it alone";
+    EXPECT_TRUE(frame->ExtraPlayerOptions.empty()) << "the refused run's options were for it alone";
     // The player ends without having connected: the row says so, and the
     // next run may start.
     TMainFrame* const shown = MainFrame();

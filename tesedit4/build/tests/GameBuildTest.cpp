@@ -1,6 +1,6 @@
 #include "build/GameBuild.h"
 
-#include "build/BuildContainers.h"
+#include "build/ContainerMap.h"
 #include "build/FieldSetModes.h"
 #include "build/PlatformExporter.h"
 #include "build/ResolutionScaling.h"
@@ -313,8 +313,8 @@ TEST_F(GameBuildTest, SpeechWithALipSyncFileGoesPerLanguageWithItsCompanion) {
     records[1].sound = TUtf8String::FromCStr("speech/b.ogg");
     records[1].language = language->GetObjectId();
     text.SetRecordList(xn::TextTextLanguages, records, 2);
-    BuildContainers containers(Wx(Out("Demo.tes")));
-    TComposedPathMap entries;
+    ContainerMap containers(Wx(Out("Demo.tes")));
+    FileEntryMap entries;
     const std::map<int32_t, std::string> languages{{language->GetObjectId(), "Deutsch (DE)"}};
     PackingJob job;
     job.containers = &containers;

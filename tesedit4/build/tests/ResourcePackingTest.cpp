@@ -1,5 +1,5 @@
 #include "build/ResourcePacking.h"
-#include "build/BuildContainers.h"
+#include "build/ContainerMap.h"
 #include "build/PictureConversion.h"
 #include "build/tests/BuildFixture.h"
 #include "files/TFile.h"
@@ -11,8 +11,8 @@ namespace {
 
 class PackingTest : public ProjectFixture {
 protected:
-    BuildContainers containers{Wx(home / "out/Demo.tes")};
-    TComposedPathMap entries;
+    ContainerMap containers{Wx(home / "out/Demo.tes")};
+    FileEntryMap entries;
 
     TComposedFile& Main() { return containers.Get("Demo.tes"); }
     std::string BufferOf(const TComposedEntry& entry) {
@@ -83,7 +83,7 @@ TEST_F(PackingTest, PicturesAreStoredOrConvertedByKindAndOptions) {
         {"pics/p.jpg", true, true, "tmp/pics/p_jpg.webp", 0x28},
     };
     for (const Case& c : cases) {
-        TComposedPathMap fresh;
+        FileEntryMap fresh;
         TComposedFile container;
         container.ResetIndexForPath(1, Wx(home / "out/a.ks"), true, false);
         TSprite sprite(Wx(c.source));
@@ -103,7 +103,7 @@ TEST_F(PackingTest, AnUpToDateConversionIsReused) {
     ConvertPicture(sprite, Main(), entries, true, false, 1.0f, 1.0f);
     WaitForPictureConversions();
     Put("tmp/pics/bg_png.webp", "kept");
-    TComposedPathMap fresh;
+    FileEntryMap fresh;
     TSprite again(Wx("pics/bg.png"));
     ConvertPicture(again, containers.Get("Other.ks"), fresh, true, false, 1.0f, 1.0f);
     WaitForPictureConversions();

@@ -40,8 +40,8 @@ protected:
         settings.Parse<rapidjson::kParseIterativeFlag>(json);
         EXPECT_FALSE(settings.HasParseError()) << json;
         slots[0] = MirValue{};
-        ConvertScriptArgument(settings.HasMember(member) ? &settings[member] : nullptr, type, member, slots, 0, values,
-                              source);
+        ConvertSettingArgument(settings.HasMember(member) ? &settings[member] : nullptr, type, member, slots,
+                               0, values, source);
         return slots[0];
     }
 

@@ -1,20 +1,20 @@
-#include "build/BuildContainers.h"
+#include "build/ContainerMap.h"
 
 #include "platform/wxFileName.h"
 
-TComposedFile* BuildContainers::Find(const std::string& name) const {
+TComposedFile* ContainerMap::Find(const std::string& name) const {
     for (const auto& entry : list)
         if (entry.first == name) return entry.second.get();
     return nullptr;
 }
 
-wxString BuildContainers::PathOf(const std::string& name) const {
+wxString ContainerMap::PathOf(const std::string& name) const {
     wxString path = outputFile;
     wxFileName::SetFullName(path, wxString::FromUtf8(name.data(), name.size()));
     return path;
 }
 
-TComposedFile& BuildContainers::Get(const std::string& name) {
+TComposedFile& ContainerMap::Get(const std::string& name) {
     if (TComposedFile* known = Find(name)) return *known;
     auto container = std::make_unique<TComposedFile>();
     container->ResetIndexForPath(int64_t(list.size()) + 1, PathOf(name), true, false);
@@ -22,7 +22,7 @@ TComposedFile& BuildContainers::Get(const std::string& name) {
     return *list.back().second;
 }
 
-TComposedFile& BuildContainers::StartVideo(const std::string& name) {
+TComposedFile& ContainerMap::StartVideo(const std::string& name) {
     auto container = std::make_unique<TComposedFile>();
     container->ResetIndexForPath(int64_t(list.size()) + 1, PathOf(name), false, true);
     for (auto& entry : list)
@@ -34,7 +34,7 @@ TComposedFile& BuildContainers::StartVideo(const std::string& name) {
     return *list.back().second;
 }
 
-TMemoryBuffer* BuildContainers::KeepBuffer(std::unique_ptr<TMemoryBuffer> buffer) {
+TMemoryBuffer* ContainerMap::KeepBuffer(std::unique_ptr<TMemoryBuffer> buffer) {
     buffers.push_back(std::move(buffer));
     return buffers.back().get();
 }

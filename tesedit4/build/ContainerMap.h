@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-class BuildContainers {
+class ContainerMap {
 public:
-    explicit BuildContainers(const wxString& outputFile) : outputFile(outputFile) {}
+    explicit ContainerMap(const wxString& outputFile) : outputFile(outputFile) {}
 
     TComposedFile* Find(const std::string& name) const;
     // The container of that name, started as an ordinary one when new.
