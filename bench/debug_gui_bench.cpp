@@ -210,6 +210,14 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
         int32_t paneX = int32_t(valuesPaneDrawn->x), paneY = int32_t(valuesPaneDrawn->y);
         valuesPaneDrawn->GetParent()->LocalToScreen(paneX, paneY, false);
         const bool rowsOnly = state.range(0) != 0;
+        const TPairSide textList{"text list",
+                                 [&] {
+                                     DrawOrigin() = {0, 0};
+                                     pane->Draw();
+                                     renderer.FlushBatch();
+                                     return true;
+                                 },
+                                 clear, drew};
         for (auto _ : state)
             if (rowsOnly)
                 ComparePaired(state, "Values list / text list",
@@ -221,14 +229,7 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
                                    return true;
                                },
                                clear, drew},
-                              {"text list",
-                               [&] {
-                                   DrawOrigin() = {0, 0};
-                                   pane->Draw();
-                                   renderer.FlushBatch();
-                                   return true;
-                               },
-                               clear, drew});
+                              textList);
             else
                 ComparePaired(state, "Values frame / text list",
                               {"Values frame",
@@ -238,14 +239,7 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
                                    return true;
                                },
                                clear, drew},
-                              {"text list",
-                               [&] {
-                                   DrawOrigin() = {0, 0};
-                                   pane->Draw();
-                                   renderer.FlushBatch();
-                                   return true;
-                               },
-                               clear, drew});
+                              textList);
     }
     SetConsoleHost(nullptr);
 }
