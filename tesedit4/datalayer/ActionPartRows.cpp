@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/TSAction.h"
 
 namespace {
 
@@ -30,10 +31,11 @@ std::set<int32_t>& CustomConditionCommands() {
     return commands;
 }
 
+// The fixed set is the engine's own, the one its step loop runs blocks by;
+// the custom ones are the open project's plug-ins', not the running game's.
 bool IsConditionCommand(int32_t command) {
-    static const int32_t conditions[] = {69, 79, 84, 92, 95, 103, 122, 123, 140, 160, 161, 163, 171, 177, 178};
     if (command >= 1000) return CustomConditionCommands().count(command) != 0;
-    return std::find(std::begin(conditions), std::end(conditions), command) != std::end(conditions);
+    return IsBlockCommand(command);
 }
 
 void TActionPartRows::SetParts(const TObjectVector& parts, const std::vector<std::string>& texts) {

@@ -63,6 +63,20 @@ TEST_F(ActionPartRowsTest, AnElseWithoutBlockIsAtDepthOneAndEndsDoNotGoNegative)
     EXPECT_EQ(Depths(), (std::vector<int32_t>{1, 0, 0, 0}));
 }
 
+// The list opens a block where the player runs one: the engine's condition
+// commands, and no other below the plug-ins' own numbers.
+TEST_F(ActionPartRowsTest, ExactlyTheBlockCommandsOfThePlayerOpenABlock) {
+    const struct {
+        int32_t command;
+        bool opens;
+    } cases[] = {{kIf, true}, {79, true}, {140, true}, {178, true}, {1, false},
+                 {70, false}, {255, false}, {999, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SetParts({{c.command, "Part"}, {1, "Next"}});
+        EXPECT_EQ(Depths()[1], c.opens ? 1 : 0) << c.command;
+    }
+}
+
 TEST_F(ActionPartRowsTest, TheTreeIconReachesNineteenPastTheIndent) {
     SetParts({{kIf, "a"}, {kIf, "b"}, {kIf, "c"}, {1, "plain"}});
     EXPECT_FALSE(rows.OnPointerDown(2, 30));
