@@ -101,8 +101,7 @@ public:
     // tool as link events, later, in the dispatch of the pass; they carry the
     // serial of the write that made them, so the tool knows them as its own
     // echo (IsOwnEcho) instead of rebuilding from them. A command that fails
-    // or changes nothing posts nothing, so no later change is mistaken for
-    // its echo.
+    // posts nothing, so no later change is mistaken for its echo.
     bool RunOwnCommand(const TEditCommand& command);
     // The same for several commands that make one edit: every change they
     // make is the tool's own echo.

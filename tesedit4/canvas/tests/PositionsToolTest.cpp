@@ -126,9 +126,10 @@ TEST_F(PositionsTool, TheNudgeAndDirectionCommandsNameTheSelectedObject) {
                                                          "setValue(VObjectDirection,90,'(6,1)')"}));
 }
 
-// A command of the tool's own that fails, or writes what the field already
-// holds, posts no change, so it leaves no echo to wait for: the next change
-// made elsewhere still moves the marker. The own commit's echo does not.
+// Only what the tool's own write posted is its echo: after an own command
+// that failed (it posts nothing), one that wrote what the field already
+// held, or an own move already delivered, the next change made elsewhere
+// still moves the marker.
 TEST_F(PositionsTool, OnlyTheOwnCommandsChangesAreTakenAsItsEcho) {
     const struct {
         const char* how;
