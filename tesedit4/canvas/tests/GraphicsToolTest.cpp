@@ -332,6 +332,28 @@ TEST_F(GraphicsToolEditing, ASpriteMoveSetsTheCentreInOneUndoStep) {
     EXPECT_EQ(EntryOf(Tree()).sprites[0]->GetPosition(), wxPoint(96, 84)) << "the canvas follows the undo";
 }
 
+// The tool skips its own echo, and what it shows and hits is still where
+// the move put it once the pass has delivered the move's changes.
+TEST_F(GraphicsToolEditing, AfterItsOwnMoveTheSpriteIsShownAndHitWhereItWasPut) {
+    Edit(Tree());
+    int32_t right = 144;
+    while (Graphics()->SpriteAt(wxPoint(right + 1, 150)) >= 0)
+        ++right;
+    const wxPoint beyond(right + 20, 150);
+    ASSERT_LT(Graphics()->SpriteAt(beyond), 0);
+    Drag(*objects, wxPoint(144, 150), wxPoint(184, 150));
+    DispatchLinkEvents();
+    EXPECT_EQ(EntryOf(Tree()).sprites[0]->GetPosition(), wxPoint(136, 84));
+    EXPECT_GE(Graphics()->SpriteAt(beyond), 0);
+    // A drag from there moves it again.
+    Drag(*objects, beyond, wxPoint(beyond.x + 10, beyond.y));
+    const std::vector<std::string> sent = CommandsFrom(0);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(
+        sent[2],
+        "setValue(VSpriteSprite,{path=\"pictures/tree.png\",position={x=146,y=84},pause=-1},'(13,10)')");
+}
+
 TEST_F(GraphicsToolEditing, WithoutTheSettingASpriteMoveIsOneCommand) {
     EditorSettings().AutoSetObjectCenter = false;
     Edit(Tree());
