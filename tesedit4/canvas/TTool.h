@@ -110,7 +110,7 @@ public:
         ownWrite = write.Serial();
         commands();
     }
-    bool IsOwnEcho(const TesLinkEvent& event) const { return event.writer != 0 && event.writer == ownWrite; }
+    bool IsOwnEcho(const TesLinkEvent& event) const { return event.PostedBy(ownWrite); }
 
     // Whether a drag runs: pressed and not yet released or cut off.
     bool Dragging() const { return dragActive; }

@@ -142,7 +142,7 @@ bool TesComponent::HandleEvent(Event* event) {
         if (kind == nullptr) return true;
         if (!change->object.IsNull() && change->object.GetRef().tableIndex == eShaders)
             return HandleShaderEvent(*change);
-        if (change->writer == 0 || change->writer != ownWriteSerial) Reload();
+        if (!change->PostedBy(ownWriteSerial)) Reload();
         return true;
     }
     if (event->type == kEventLeftUp && GetCapturing() == nullptr && kind != nullptr &&

@@ -68,6 +68,10 @@ public:
     int64_t extra = 0;
     // The serial of the write whose command posted the notice, 0 for none.
     int64_t writer = 0;
+
+    // Whether the write with that serial (TLinkWriteScope::Serial) posted
+    // it: how a writer knows its own echo.
+    bool PostedBy(int64_t write) const { return writer != 0 && writer == write; }
 };
 
 // Marks every notice posted while it lives with a serial of its own. A

@@ -245,7 +245,7 @@ bool TesScriptCtrl::HandleEvent(Event* event) {
     if (event->type == kEventTesLink) {
         auto* change = static_cast<TesLinkEvent*>(event);
         // The notices of this field's own commands change nothing here.
-        if (writing || (change->writer != 0 && change->writer == ownWrite)) return false;
+        if (writing || change->PostedBy(ownWrite)) return false;
         if (change->kind == ON_CHANGE) UpdateFromData();
         if (change->kind == ON_CHANGEFIELD && change->field == fieldId) AfterTextUpdate(change->extra);
         if (change->kind == ON_RENAME) OnLinkEvent(change);

@@ -64,7 +64,7 @@ bool TesControl::HandleLinkEvent(Event* event) {
     // The control does not re-read what it has just written: a text box
     // keeps its caret. Its notices come during the write, or later in the
     // pass's dispatch marked with the write's serial.
-    if (writing || (change->writer != 0 && change->writer == ownWrite)) return true;
+    if (writing || change->PostedBy(ownWrite)) return true;
     return OnLinkEvent(change);
 }
 
