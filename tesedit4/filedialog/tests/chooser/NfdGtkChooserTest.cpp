@@ -3,7 +3,6 @@
 // Ctrl+L and a typed path.
 
 #include "filedialog/nfd_gtk.h"
-#include "platform/tests/TestDeadline.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -12,6 +11,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,10 @@ std::string Run(const std::string& command) {
 }
 
 // What the driver saw of the dialog and does to it, on a thread of its own
-// while the chooser's modal loop runs.
+// while the chooser's modal loop runs. It looks for the chooser and closes
+// one its steps left open until the chooser's call has returned: a chooser
+// that shows late on a loaded machine fails its test instead of hanging it
+// in the modal loop.
 struct ChooserDriver {
     ChooserDriver(std::string title, std::vector<std::string> steps)
         : title(std::move(title)), steps(std::move(steps)) {}
@@ -50,41 +54,48 @@ struct ChooserDriver {
     unsigned long window = 0;
     unsigned long transientFor = 0;
     std::thread thread;
+    std::atomic<bool> returned{false};
 
     void Start() {
         thread = std::thread([this] {
-            // A loaded machine may take long over a sanitized chooser's first
-            // showing: the search waits as long as the machine's factor says.
-            const std::string seconds = std::to_string(testdeadline::ScaledMs(30000) / 1000);
-            const std::string search =
-                "timeout " + seconds + " xdotool search --sync --onlyvisible --name '^" + title + "$'";
-            window = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
-            if (window == 0) {
-                // Not seen in time on a loaded machine: a chooser that shows
-                // later is closed, so that its test fails instead of hanging
-                // in the chooser's modal loop.
-                for (int tries = 0; tries < 4; ++tries) {
-                    const unsigned long late = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
-                    if (late == 0) continue;
-                    Run("timeout 10 xdotool windowfocus --sync " + std::to_string(late) + " key Escape");
-                    return;
-                }
-                return;
-            }
+            window = FindShown();
+            if (window == 0) return;
             ReadTransientHint();
             const std::string id = std::to_string(window);
             // The chooser fills its list after it shows; keys before that can be lost.
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
             for (const std::string& step : steps) {
-                Run("xdotool " + step);
+                Run("timeout 20 xdotool " + step);
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
             }
-            // A chooser the steps did not close fails its test instead of hanging it.
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            CloseWhileOpen(id);
+        });
+    }
+    // The chooser's window, searched for until it shows; 0 when its call
+    // returned without one.
+    unsigned long FindShown() {
+        const std::string search = "timeout 2 xdotool search --sync --onlyvisible --name '^" + title + "$'";
+        const auto began = std::chrono::steady_clock::now();
+        while (!returned) {
+            const unsigned long found = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
+            if (found == 0) continue;
+            // How long a chooser takes to show is what a slow run's log needs.
+            const auto waited = std::chrono::steady_clock::now() - began;
+            std::fprintf(stderr, "chooser '%s' shown after %ld ms\n", title.c_str(),
+                         long(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+            return found;
+        }
+        return 0;
+    }
+    // A chooser the steps did not close gets an Escape every few seconds.
+    void CloseWhileOpen(const std::string& id) {
+        for (int tenths = 1; !returned; ++tenths) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (tenths % 30 != 0) continue;
             if (!Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty())
                 Run("timeout 10 xdotool windowfocus --sync " + id + " key Escape");
-        });
+        }
     }
     void ReadTransientHint() {
         Display* display = XOpenDisplay(nullptr);
@@ -93,7 +104,11 @@ struct ChooserDriver {
         if (XGetTransientForHint(display, window, &parent)) transientFor = parent;
         XCloseDisplay(display);
     }
-    void Join() { thread.join(); }
+    // Once the chooser's call has returned.
+    void Join() {
+        returned = true;
+        thread.join();
+    }
 };
 
 class NfdGtkChooser : public ::testing::Test {
@@ -221,13 +236,16 @@ TEST(NfdGtkBareDisplay, TheChooserFitsTheScreenAndHasTheKeys) {
         bool shown = false, focused = false;
         int x = 0, y = 0, width = 0, height = 0, screenWidth = 0, screenHeight = 0;
     } seen;
-    std::thread driver([&seen] {
+    // Until the chooser's call returns, the driver looks for it and then
+    // closes it: shown late, it fails the test instead of hanging it.
+    std::atomic<bool> returned{false};
+    std::thread driver([&seen, &returned] {
         Display* display = XOpenDisplay(nullptr);
         if (display == nullptr) return;
         seen.screenWidth = DisplayWidth(display, DefaultScreen(display));
         seen.screenHeight = DisplayHeight(display, DefaultScreen(display));
         Window chooser = 0;
-        for (int i = 0; i < 600 && chooser == 0; ++i) {
+        while (chooser == 0 && !returned) {
             chooser = TopLevelNamed(display, "Fitted");
             if (chooser == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -248,8 +266,9 @@ TEST(NfdGtkBareDisplay, TheChooserFitsTheScreenAndHasTheKeys) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         // The chooser fills its list after it shows; keys before that can be lost.
-        for (int i = 0; chooser != 0 && i < 10 && TopLevelNamed(display, "Fitted") != 0; ++i) {
+        for (int i = 0; chooser != 0 && !returned; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (TopLevelNamed(display, "Fitted") == 0) continue;
             // Not focused, the keys would reach nothing: the test fails, the chooser still closes.
             if (i == 6) XSetInputFocus(display, chooser, RevertToParent, CurrentTime);
             const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
@@ -262,6 +281,7 @@ TEST(NfdGtkBareDisplay, TheChooserFitsTheScreenAndHasTheKeys) {
     const fs::path dir = fs::temp_directory_path();
     char* path = nullptr;
     const nfd_result result = nfd_open_dialog(nullptr, dir.c_str(), nullptr, "Fitted", nullptr, &path);
+    returned = true;
     driver.join();
     ASSERT_TRUE(seen.shown) << "the chooser did not show";
     EXPECT_EQ(result, NFD_CANCEL);
