@@ -78,7 +78,8 @@ struct ChooserDriver {
         const std::string search = "timeout 2 xdotool search --sync --onlyvisible --name '^" + title + "$'";
         const auto began = std::chrono::steady_clock::now();
         while (!returned) {
-            const unsigned long found = std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
+            const unsigned long found =
+                std::strtoul(Run(search + " 2>/dev/null | head -n1").c_str(), nullptr, 10);
             if (found == 0) continue;
             // How long a chooser takes to show is what a slow run's log needs.
             const auto waited = std::chrono::steady_clock::now() - began;
