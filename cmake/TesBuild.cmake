@@ -42,6 +42,12 @@ if(TES_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TES_FUZZ needs clang")
   endif()
+  # The build's own tools link the instrumented libraries too, and only a
+  # sanitizer's runtime gives a program that is not a fuzzer the coverage
+  # hooks they call.
+  if(TES_FUZZ_LIBRARY_COVERAGE AND NOT TES_SANITIZE)
+    message(FATAL_ERROR "TES_FUZZ_LIBRARY_COVERAGE needs TES_SANITIZE=ON (or set it OFF)")
+  endif()
   set(TES_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 endif()
 

@@ -107,12 +107,16 @@ bool Names(std::string_view text, std::string_view rule) {
 // a failed cast makes one call per base class it tries, and the counters and
 // the indirect-call hook on this one frame were a third of what the
 // comparisons cost.
+// Without AddressSanitizer, libFuzzer brings its own strcmp, and the
+// comparisons go through its hook after all.
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 extern "C" __attribute__((no_sanitize("address", "undefined", "coverage"))) int strcmp(const char* left,
                                                                                        const char* right) {
     using Compare = int (*)(const char*, const char*);
     static const auto libraryStrcmp = reinterpret_cast<Compare>(dlsym(RTLD_NEXT, "strcmp"));
     return libraryStrcmp(left, right);
 }
+#endif
 
 // A script of the common forms: parsing it once before the first input
 // fills the shared prediction caches, the one slow parse of a process.
