@@ -10,6 +10,7 @@
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
+#include "componenteditors/TesComponentControl.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
@@ -155,6 +156,8 @@ void BM_GamePageAgainstPlainWidgets(benchmark::State& state) {
         return;
     }
     WorkspaceData data;
+    // The page the editor shows, with its components window.
+    RegisterComponentEditors();
     BaseContainer root;
     root.SetRect({0, 0, 1280, 720});
     TWidgetCensus census;
