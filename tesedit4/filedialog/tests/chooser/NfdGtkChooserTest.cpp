@@ -65,12 +65,15 @@ struct ChooserDriver {
             // The chooser fills its list after it shows; keys before that can be lost.
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
-            for (const std::string& step : steps) {
-                Run("timeout 20 xdotool " + step);
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            }
-            CloseWhileOpen(id);
+            RunSteps();
+            FinishOrClose(id);
         });
+    }
+    void RunSteps() {
+        for (const std::string& step : steps) {
+            Run("timeout 20 xdotool " + step);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
     }
     // The chooser's window, searched for until it shows; 0 when its call
     // returned without one.
@@ -89,14 +92,23 @@ struct ChooserDriver {
         }
         return 0;
     }
-    // A chooser the steps did not close gets an Escape every few seconds.
-    void CloseWhileOpen(const std::string& id) {
-        for (int tenths = 1; !returned; ++tenths) {
+    bool ReturnedWithin(int ms) {
+        for (int waited = 0; waited < ms && !returned; waited += 100)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (tenths % 30 != 0) continue;
+        return returned;
+    }
+    // On a loaded machine the chooser may take keys before its widgets are
+    // ready for them and lose them: steps it did not act on are given again,
+    // twice at most. A chooser still open then gets an Escape every few
+    // seconds.
+    void FinishOrClose(const std::string& id) {
+        for (int again = 0; again < 2 && !ReturnedWithin(3000); ++again) {
+            Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
+            RunSteps();
+        }
+        while (!ReturnedWithin(3000))
             if (!Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty())
                 Run("timeout 10 xdotool windowfocus --sync " + id + " key Escape");
-        }
     }
     void ReadTransientHint() {
         Display* display = XOpenDisplay(nullptr);
@@ -152,7 +164,8 @@ TEST_F(NfdGtkChooser, ReturnAcceptsTheFileJoinedFromStartFolderAndName) {
 
 TEST_F(NfdGtkChooser, ATypedPathIsChosenAndEscapeCancels) {
     const std::string typed = (dir / "gfx" / "b.png").string();
-    ChooserDriver accept("Typed", {"key ctrl+l", "type --delay 20 '" + typed + "'", "key Return"});
+    // Ctrl+A: given again, the path replaces what a first try left in the entry.
+    ChooserDriver accept("Typed", {"key ctrl+l", "key ctrl+a", "type --delay 20 '" + typed + "'", "key Return"});
     accept.Start();
     char* path = nullptr;
     const nfd_result accepted = nfd_open_dialog("png", nullptr, nullptr, "Typed", nullptr, &path);
