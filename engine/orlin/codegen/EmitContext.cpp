@@ -153,7 +153,7 @@ MIR_op_t EmitContext::CalleeOperand(const FunctionDef* function, const std::stri
     const MIR_item_t item = runtime ? (allocating ? runtime->allocItem : runtime->mainItem) : nullptr;
     void* entry = runtime ? (allocating ? runtime->allocEntry : runtime->mainEntry) : nullptr;
     if (item && entry && item->module != CurrentMirModule()) return ImportOperand(codeName.c_str(), entry);
-    if (!item && unit) NoteUsedFunction(*unit, const_cast<FunctionDef*>(function));
+    if (!item && unit) unit->AddFunction(const_cast<FunctionDef*>(function));
     return MIR_new_ref_op(ctx, MIR_new_forward(ctx, codeName.c_str()));
 }
 

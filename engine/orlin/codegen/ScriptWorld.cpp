@@ -189,22 +189,21 @@ void CompileUnit::FinishAndLink() {
     OpenModule(name);
 }
 
-void NoteUsedFunction(CompileUnit& unit, FunctionDef* function) {
+void CompileUnit::AddFunction(FunctionDef* function) {
     ClassDef* owner = function->owner;
     // An extension's function is not among its class's own, which the
     // class's emission hands out: it is emitted by itself.
     const bool extension = owner && std::find(owner->extensionMethods.begin(), owner->extensionMethods.end(),
                                               function) != owner->extensionMethods.end();
     if (!owner || owner->isNative || extension) {
-        if (std::find(unit.usedFunctions.begin(), unit.usedFunctions.end(), function) == unit.usedFunctions.end())
-            unit.usedFunctions.push_back(function);
+        if (std::find(usedFunctions.begin(), usedFunctions.end(), function) == usedFunctions.end())
+            usedFunctions.push_back(function);
         return;
     }
-    NoteUsedClass(unit, owner);
+    AddClass(owner);
 }
 
-void NoteUsedClass(CompileUnit& unit, ClassDef* owner) {
+void CompileUnit::AddClass(ClassDef* owner) {
     if (!owner || owner->isEmitted) return;
-    if (std::find(unit.usedClasses.begin(), unit.usedClasses.end(), owner) == unit.usedClasses.end())
-        unit.usedClasses.push_back(owner);
+    if (std::find(usedClasses.begin(), usedClasses.end(), owner) == usedClasses.end()) usedClasses.push_back(owner);
 }

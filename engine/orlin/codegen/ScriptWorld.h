@@ -59,6 +59,14 @@ public:
     std::vector<ClassDef*> usedClasses;
     std::vector<FunctionDef*> usedFunctions;
 
+    // A function the unit's code calls that has no code yet joins the unit:
+    // its class among the used classes, or, for a free function, a function
+    // of an engine class or an extension, the function on its own.
+    void AddFunction(FunctionDef* function);
+    // A class whose code the unit needs joins the used classes once, unless
+    // its code has been emitted already.
+    void AddClass(ClassDef* owner);
+
     // Finishes, loads and links the current module and opens the next; unless
     // interpreting, generates the batch's machine code, stores each
     // function's entry and enters its code range (CodeRangeTable, sorted
@@ -71,13 +79,6 @@ public:
 // call or hold an entry of its code any more.
 void ReleaseCodeModule(MIR_module_t module);
 
-// A function the unit's code calls that has no code yet joins the unit: its
-// class among the used classes, or, for an extension of an engine class, the
-// function on its own.
-void NoteUsedFunction(CompileUnit& unit, FunctionDef* function);
-// A class whose code the unit needs joins the used classes once, unless its
-// code has been emitted already.
-void NoteUsedClass(CompileUnit& unit, ClassDef* owner);
 
 // The import resolver of the link: the address entered under the name.
 void* ResolveImport(const char* name);
