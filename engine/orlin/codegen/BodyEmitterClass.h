@@ -618,7 +618,10 @@ private:
 
     bool IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* chosen = nullptr);
     bool IndexerAssignment(IndexNode* access, INode* value);
-    bool Assignment(AssignNode* node);
+    // A store into the place the assignment's target denotes: through a
+    // property's or an indexer's setter, into a struct property's member, or
+    // into the place itself.
+    bool EmitAssign(AssignNode* node);
     bool AssignTo(const Place& place, AssignNode* node);
     bool Return(ReturnNode* node);
     bool ReturnReference(ReturnNode* node);

@@ -449,7 +449,7 @@ bool BodyEmitter::EmitNew(NewNode* node, MIR_op_t& out) {
         if (!target || !target->object || target->object->tag != kTagLocalNode)
             return Refuse(initializer.value, "this initial value");
         m_locals[target->object] = out.u.reg;
-        if (!Assignment(assign)) return false;
+        if (!EmitAssign(assign)) return false;
     }
     return true;
 }

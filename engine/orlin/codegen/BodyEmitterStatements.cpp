@@ -27,7 +27,7 @@ bool BodyEmitter::StatementOnly(INode* node) {
             if (!Statement(statement)) return false;
         return true;
     case kTagVarDefNode: return Declaration(static_cast<VarDefNode*>(node));
-    case kTagAssignNode: return Assignment(static_cast<AssignNode*>(node));
+    case kTagAssignNode: return EmitAssign(static_cast<AssignNode*>(node));
     case kTagReturnNode: return Return(static_cast<ReturnNode*>(node));
     case kTagBranchNode: return Branch(static_cast<BranchNode*>(node));
     case kTagWhileNode: return While(static_cast<WhileNode*>(node));
@@ -255,7 +255,7 @@ bool BodyEmitter::IndexerAssignment(IndexNode* access, INode* value) {
                           isStatic ? nullptr : &receiver, callee, nullptr);
 }
 
-bool BodyEmitter::Assignment(AssignNode* node) {
+bool BodyEmitter::EmitAssign(AssignNode* node) {
     if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
     if (IndexNode* access = IndexedWrite(node->target)) return IndexerAssignment(access, node->value);
     if (IndexNode* property = StructPropertyOf(node->target))
