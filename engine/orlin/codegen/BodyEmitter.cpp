@@ -209,9 +209,7 @@ void BodyEmitter::TakeOwnedValue(MIR_op_t value) {
 void BodyEmitter::ReleaseHeld(const HeldValue& held) {
     if (held.kind != kTypeStruct) m_releasing.push_back(held.reg);
     if (held.kind == kTypeStruct) EmitStructCleanUp(m_c, held.layout, held.reg, 0);
-    else if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
-    else if (held.kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
-    else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
+    else EmitRelease(m_c, IsTextKind(held.kind) ? held.kind : kTypeClass, m_c.Reg(held.reg), held.weak);
 }
 
 // Releases the temporaries above mark; with pop they are done with.

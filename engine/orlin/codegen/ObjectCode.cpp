@@ -4,6 +4,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
@@ -59,8 +60,6 @@ void StoreHeaderWord(EmitContext& c, MIR_reg_t base, int32_t offset, int64_t val
                           MIR_new_int_op(c.ctx, value)));
 }
 
-bool IsCountedReferenceKind(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
-
 // The allocating entry holds its new object while the constructor runs, so
 // a constructor that fails lets go of it instead of losing it.
 class NewObjectHold : public TCallHoldSource {
@@ -82,11 +81,24 @@ void EmitAddRef(EmitContext& c, MIR_op_t value, bool weak) {
     else CallWithObject(c, "ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), value);
 }
 
-void EmitRelease(EmitContext& c, MIR_op_t value, bool weak) {
-    if (value.mode == MIR_OP_INT && value.u.i == 0) return;
-    if (weak) CallWithObject(c, "StructWeakDeref", reinterpret_cast<void*>(&ScriptObjectReleaseWeak), value);
-    else CallWithObject(c, "StructDeref", reinterpret_cast<void*>(&ScriptObjectRelease), value);
+const TReleaseRoutine* ReleaseRoutine(uint8_t kind, bool weak) {
+    static const TReleaseRoutine text{"string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp)};
+    static const TReleaseRoutine wideText{"wstring::CleanUp", reinterpret_cast<void*>(&ScriptWideCleanUp)};
+    static const TReleaseRoutine strong{"StructDeref", reinterpret_cast<void*>(&ScriptObjectRelease)};
+    static const TReleaseRoutine weakOne{"StructWeakDeref", reinterpret_cast<void*>(&ScriptObjectReleaseWeak)};
+    if (kind == kTypeString) return &text;
+    if (kind == kTypeWideText) return &wideText;
+    if (IsReferenceKind(kind)) return weak ? &weakOne : &strong;
+    return nullptr;
 }
+
+void EmitRelease(EmitContext& c, uint8_t kind, MIR_op_t value, bool weak) {
+    const TReleaseRoutine* routine = ReleaseRoutine(kind, weak);
+    if (routine == nullptr || (value.mode == MIR_OP_INT && value.u.i == 0)) return;
+    CallWithObject(c, routine->importName, routine->entry, value);
+}
+
+void EmitRelease(EmitContext& c, MIR_op_t value, bool weak) { EmitRelease(c, kTypeClass, value, weak); }
 
 void EmitWeakCheck(EmitContext& c, MIR_op_t reg) {
     if (reg.mode != MIR_OP_REG) return;
@@ -132,11 +144,10 @@ void EmitMemberReleases(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
             EmitStructCleanUp(c, variable->type->classDef, self, variable->offset);
             continue;
         }
-        if (!IsCountedReferenceKind(kind) && kind != kTypeString) continue;
+        if (ReleaseRoutine(kind, false) == nullptr) continue;
         const MIR_op_t value = c.Reg(c.NewRegister(MIR_T_I64, "stackvar", false));
         c.EmitLoad(kTypeClass, self, variable->offset, value);
-        if (kind == kTypeString) CallWithObject(c, "string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp), value);
-        else EmitRelease(c, value, variable->modifier == 2);
+        EmitRelease(c, kind, value, variable->modifier == 2);
     }
 }
 

@@ -17,7 +17,21 @@ class FunctionDef;
 
 // Nothing for the constant 0; a register holding null is skipped at run time.
 void EmitAddRef(EmitContext& context, MIR_op_t value, bool weak);
-// "StructDeref" or "StructWeakDeref"; both accept null.
+// The run-time routine that releases a value when its holder lets go of it,
+// by the kind the emitter holds it as: a text's clean-up, a counted
+// reference's "StructDeref" (its "StructWeakDeref" for a weak holder). Null
+// for a kind that holds nothing to release; a struct's members are released
+// one by one instead.
+struct TReleaseRoutine {
+    const char* importName;
+    void* entry;
+};
+const TReleaseRoutine* ReleaseRoutine(uint8_t kind, bool weak);
+// The call of the kind's release routine on the value; nothing for a kind
+// that holds nothing to release, or for the constant 0. Every routine
+// accepts null.
+void EmitRelease(EmitContext& context, uint8_t kind, MIR_op_t value, bool weak);
+// The release of a counted reference.
 void EmitRelease(EmitContext& context, MIR_op_t value, bool weak);
 // The register, loaded from a weak place, becomes null when its object has
 // no strong reference left.

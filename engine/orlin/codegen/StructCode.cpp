@@ -148,12 +148,11 @@ void EmitStructCleanUp(EmitContext& c, const ClassDef* layout, MIR_reg_t base, i
             if (StructNeedsCleanUp(variable.type->classDef)) EmitStructCleanUp(c, variable.type->classDef, base, at);
             return;
         }
-        if (kind != kTypeString && !IsCounted(kind)) return;
+        if (ReleaseRoutine(kind, false) == nullptr) return;
         const MIR_op_t value = c.ScratchRegister();
         c.EmitLoad(kTypeClass, base, at, value);
         c.EmitStore(kTypeClass, base, at, MIR_new_int_op(c.ctx, 0));
-        if (kind == kTypeString) CallEntry(c, "string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp), MIR_T_UNDEF, {}, value);
-        else EmitRelease(c, value, variable.modifier == 2);
+        EmitRelease(c, kind, value, variable.modifier == 2);
     });
 }
 
