@@ -810,14 +810,12 @@ bool IsDeclarationKind(int32_t kind) {
     return kind == BlockKindClass || kind == BlockKindEnum || kind == BlockKindEvent;
 }
 
-} // namespace
-
-BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
-    BlockErrorMap().clear();
-    BlockCodeResult result;
-    CompileResult unit;
+// The syntax trees of the container's declaration blocks: its classes and
+// enums into the unit, its events' declarations into events; blocks whose
+// links close a loop are filed. Returns the object id of the first
+// declaration block, -1 when there is none.
+int32_t BuildAst(const BlocksEditor& editor, CompileResult& unit, std::vector<std::unique_ptr<FunctionDef>>& events) {
     DeclarationNames names(unit, editor.ContainerId());
-    std::vector<std::unique_ptr<FunctionDef>> events;
     BlockWalk walk(editor);
     int32_t firstDeclaration = -1;
     for (const BlockEditor* block : editor.blocks) {
@@ -837,7 +835,19 @@ BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
     unit.classes.insert(unit.classes.end(), walk.madeClasses.begin(), walk.madeClasses.end());
     for (int32_t id : walk.loops)
         File(id, "blocks form a loop");
-    // The classes the check makes on the way go after the context.
+    return firstDeclaration;
+}
+
+} // namespace
+
+BlockCodeResult GenerateContainerCode(const BlocksEditor& editor) {
+    BlockErrorMap().clear();
+    BlockCodeResult result;
+    CompileResult unit;
+    std::vector<std::unique_ptr<FunctionDef>> events;
+    const int32_t firstDeclaration = BuildAst(editor, unit, events);
+    // The trees are checked in a context of their own; the classes the
+    // check makes on the way go after the context.
     std::vector<std::unique_ptr<ClassDef>> made;
     CompileContext context;
     made = CheckUnitClasses(unit, context);
