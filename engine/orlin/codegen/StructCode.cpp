@@ -4,6 +4,7 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptStrings.h"
@@ -23,8 +24,6 @@ bool IsScalar(uint8_t kind) {
     default: return false;
     }
 }
-
-bool IsCounted(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
 
 // The instance variables of a struct, in order.
 template <typename Visit>
@@ -66,7 +65,7 @@ bool IsSupportedStruct(const ClassDef* layout) {
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
         if (kind == kTypeStruct) supported = supported && IsSupportedStruct(variable.type->classDef);
-        else if (!IsScalar(kind) && !IsCounted(kind) && kind != kTypeString) supported = false;
+        else if (!IsScalar(kind) && !IsReferenceKind(kind) && kind != kTypeString) supported = false;
     });
     return supported;
 }
@@ -76,7 +75,7 @@ bool StructNeedsCleanUp(const ClassDef* layout) {
     bool needs = false;
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
-        if (kind == kTypeString || IsCounted(kind)) needs = true;
+        if (kind == kTypeString || IsReferenceKind(kind)) needs = true;
         else if (kind == kTypeStruct && variable.type->classDef) needs = needs || StructNeedsCleanUp(variable.type->classDef);
     });
     return needs;
@@ -128,7 +127,7 @@ void EmitStructCopy(EmitContext& c, const ClassDef* layout, MIR_reg_t target, in
         c.EmitLoad(kind == kTypeString ? kTypeClass : kind, source, from, value);
         if (kind == kTypeString) {
             CallEntry(c, "string::Copy", reinterpret_cast<void*>(&ScriptStringCopy), MIR_T_P, value, value);
-        } else if (IsCounted(kind)) {
+        } else if (IsReferenceKind(kind)) {
             EmitAddRef(c, value, variable.modifier == 2);
         }
         c.EmitStore(kind == kTypeString ? kTypeClass : kind, target, to, value);
@@ -168,7 +167,7 @@ void StructCleanUpAt(const ClassDef* layout, uint8_t* bytes) {
             if (StructNeedsCleanUp(variable.type->classDef)) StructCleanUpAt(variable.type->classDef, at);
             return;
         }
-        if (kind != kTypeString && !IsCounted(kind)) return;
+        if (kind != kTypeString && !IsReferenceKind(kind)) return;
         void* value = nullptr;
         std::memcpy(&value, at, sizeof value);
         std::memset(at, 0, sizeof value);
