@@ -3,6 +3,7 @@
 // Ctrl+L and a typed path.
 
 #include "filedialog/nfd_gtk.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -92,8 +93,11 @@ struct ChooserDriver {
         }
         return 0;
     }
+    // Polled until the call returns or the time, stretched by the machine's
+    // factor, has passed.
     bool ReturnedWithin(int ms) {
-        for (int waited = 0; waited < ms && !returned; waited += 100)
+        const auto until = testdeadline::DeadlineIn(ms);
+        while (!returned && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return returned;
     }
