@@ -6,7 +6,9 @@
 // the same number of bytes. Building the tree and freeing it are not timed.
 // The checks alone are reported only; the same 1,000 lines checked, emitted
 // and linked as machine code (CompileClass per class, generation included)
-// have the goal: at most 10 times luaL_loadbuffer.
+// have the goal: at most 10 times luaL_loadbuffer. That is the first tier
+// of code, as a game's scripts get it; a function gets every pass when it
+// turns hot (orlin_vs_lua_bench.cpp times that code).
 
 #include <benchmark/benchmark.h>
 

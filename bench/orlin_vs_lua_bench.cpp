@@ -886,7 +886,10 @@ void PassesOnAgainstOff(benchmark::State& state, const char* script, const char*
                         const char* label) {
     const int32_t interpretation = ScriptInterpretation();
     const int level = MirOptimizationLevel();
+    const bool tiered = MirTiered();
     SetScriptInterpretation(0);
+    // Each side compiled at its level at once, not in tiers.
+    MirSetTiered(false);
     MirSetOptimizationLevel(0);
     OrlinCheckedUnit plainUnit = CheckOrlinUnit(script);
     FunctionDef* plain = CompileMain(plainUnit, className);
@@ -894,6 +897,7 @@ void PassesOnAgainstOff(benchmark::State& state, const char* script, const char*
     OrlinCheckedUnit passedUnit = CheckOrlinUnit(script);
     FunctionDef* passed = CompileMain(passedUnit, className);
     MirSetOptimizationLevel(level);
+    MirSetTiered(tiered);
     if (!plain || !passed) {
         state.SkipWithError("the script was refused");
     } else {

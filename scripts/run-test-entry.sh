@@ -13,6 +13,10 @@ set -u
 # No session bus to start, as in test.sh (where the reason is), also when an
 # entry is run on its own.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tes-no-session-bus}
+# Script functions turn hot at their second call: the code the tests run is
+# then mostly hot code, made with every pass, and every function they call
+# twice is swapped while they run.
+export TES_ORLIN_HOT=${TES_ORLIN_HOT:-2}
 screen=
 case "${1:-}" in
 --own-display) screen=1280x720x24 ;;

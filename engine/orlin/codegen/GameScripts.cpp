@@ -65,6 +65,13 @@ template <class Def> void Unpublish(SymbolMap<Def*>& table, const Def* found) {
         table.Remove(found->name);
 }
 
+// A class of the built-in library: its code stays when a batch that
+// compiled it along goes.
+bool IsLibraryClass(const ClassDef* owner) {
+    ClassDef* const* named = owner != nullptr ? BuiltinClassTable().Find(owner->name) : nullptr;
+    return named != nullptr && *named == owner;
+}
+
 // Before a game's batch is freed its classes and enums leave the tables that
 // name them, its coroutine classes are stepped no more, its code leaves the
 // traces' ranges and its extensions take their members back out of the
@@ -80,9 +87,16 @@ void Withdraw(TKeptBatch& batch) {
     for (const EnumDef* found : batch.batch.enums)
         Unpublish(GameEnumTable(), found);
     std::sort(batch.codeStarts.begin(), batch.codeStarts.end());
-    std::erase_if(CodeRangeTable(), [&](const TCodeRange& range) {
-        return std::binary_search(batch.codeStarts.begin(), batch.codeStarts.end(), range.start);
-    });
+    // The hot code of the batch's functions goes with its module too.
+    std::sort(classes.begin(), classes.end());
+    {
+        std::lock_guard<std::mutex> lock(CodeRangeLock());
+        std::erase_if(CodeRangeTable(), [&](const TCodeRange& range) {
+            return std::binary_search(batch.codeStarts.begin(), batch.codeStarts.end(), range.start) ||
+                   (!IsLibraryClass(range.owner) &&
+                    std::binary_search(classes.begin(), classes.end(), range.owner));
+        });
+    }
     if (batch.context)
         for (ExtensionDef* extension : batch.batch.extensions)
             if (extension != nullptr) extension->DetachMembers(*batch.context);
@@ -106,10 +120,7 @@ std::vector<uintptr_t> AddedCodeStarts(const std::vector<TCodeRange>& before) {
     std::vector<uintptr_t> added;
     for (const TCodeRange& range : CodeRangeTable()) {
         if (std::binary_search(known.begin(), known.end(), range.start)) continue;
-        ClassDef* const* named =
-            range.owner != nullptr ? BuiltinClassTable().Find(range.owner->name) : nullptr;
-        const bool library = named != nullptr && *named == range.owner;
-        if (!library) added.push_back(range.start);
+        if (!IsLibraryClass(range.owner)) added.push_back(range.start);
     }
     return added;
 }

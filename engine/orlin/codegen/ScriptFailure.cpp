@@ -119,6 +119,7 @@ __attribute__((no_sanitize("address"), noinline)) void AppendNative(std::string&
     volatile uint64_t here = 0;
     const uintptr_t bottom = reinterpret_cast<uintptr_t>(&here);
     const uintptr_t marker = ThreadScriptGuards().marker;
+    std::lock_guard<std::mutex> lock(CodeRangeLock());
     if (marker <= bottom || CodeRangeTable().empty()) return;
     for (uintptr_t at = marker; at > bottom; at -= 8) {
         const uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
@@ -173,6 +174,11 @@ std::string* DebugGetStack() { return ScriptTextNew(ScriptStackTrace()); }
 std::vector<TCodeRange>& CodeRangeTable() {
     static std::vector<TCodeRange> table;
     return table;
+}
+
+std::mutex& CodeRangeLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // The table was sorted before the batch's ranges were appended: only they

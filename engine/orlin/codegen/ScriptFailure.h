@@ -19,6 +19,7 @@
 //     ImportOperand("Find", ScriptNative<&FindIndexImpl>::Entry);
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -77,6 +78,9 @@ struct TCodeRange {
 };
 std::vector<TCodeRange>& CodeRangeTable();
 void SortCodeRangeTable();
+// Held by what writes the table, and by a trace on a thread that does not
+// compile: a function turning hot adds its range while scripts run.
+std::mutex& CodeRangeLock();
 
 // "Class::name(param types)"; special functions by their kind.
 std::string QualifiedFunctionName(const FunctionDef* function);

@@ -169,6 +169,13 @@ struct MIR_reg_info {
 struct MIRInterpCode;
 struct MIRClosure;
 
+// What a tiered function's entry code reads, at fixed offsets.
+struct MIR_tier {
+    void* target = nullptr;
+    int32_t heat = 0;
+    MIR_func* func = nullptr;
+};
+
 struct MIR_func {
     std::string name;
     std::vector<MIR_type_t> res_types;
@@ -186,6 +193,16 @@ struct MIR_func {
     bool generated = false; // generation has seen it (a batch is made once)
     // Linked for generation: its address is its machine code.
     bool native = false;
+    // Linked for tiered generation: machine_code is an entry that jumps
+    // through tier.target, first to the code made without the passes,
+    // which counts tier.heat down at its start and at its loop heads; when
+    // the heat has run out at a start the function is generated again with
+    // every pass (hot_code) and tier.target points there. Calls already
+    // running stay where they are: the swap takes effect at the next call.
+    bool tiered = false;
+    MIR_tier tier;
+    void* hot_code = nullptr;
+    int32_t hot_size = 0;
     MIR_item_t item = nullptr;
     bool finished = false;
     // Made at link, or for a function linked for generation only when it
@@ -255,6 +272,14 @@ void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t
 // cannot make, or one handed to MIR_interp): preparing every function for
 // the interpreter was a fifteenth of a batch's compile.
 void MIR_set_gen_interface(MIR_context_t ctx, MIR_item_t func_item);
+// The interface of functions generated in tiers (see MIR_func::tiered). A
+// function turns hot only on the thread that links: the generator and the
+// optimiser's stores are that thread's; on other threads its heat starts
+// again and it keeps its first code there.
+void MIR_set_tiered_gen_interface(MIR_context_t ctx, MIR_item_t func_item);
+// Called, under the generator's lock, when a function's hot code is made.
+using MIR_hot_code_hook_t = void (*)(MIR_func* func);
+void MIR_set_hot_code_hook(MIR_context_t ctx, MIR_hot_code_hook_t hook);
 
 MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
                             size_t nargs, const MIR_var_t* vars);

@@ -160,6 +160,7 @@ void MIR_release_module(MIR_context_t ctx, MIR_module_t module) {
     if (found != ctx->stores.end()) {
         for (auto& proto : found->second.protos)
             MirFreeCif(proto.get());
+        std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
         for (void* code : found->second.code)
             MirReleaseCode(ctx, code);
         if (ctx->home == &found->second) ctx->home = nullptr;
@@ -179,6 +180,7 @@ void MIR_load_module(MIR_context_t ctx, MIR_module_t module) {
 }
 
 void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t), MIR_import_resolver_t resolver) {
+    ctx->builder = std::this_thread::get_id();
     for (auto& module : ctx->modules) {
         if (!module->loaded || module->linked) continue;
         ResolveImports(module.get(), resolver);
@@ -189,7 +191,9 @@ void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t
         module->linked = true;
         for (MIR_item_t item : module->items) {
             if (item->item_type != MIR_func_item) continue;
-            if (set_interface != MIR_set_gen_interface) MirPrepareInterp(ctx, item->u.func);
+            const bool generated =
+                set_interface == MIR_set_gen_interface || set_interface == MIR_set_tiered_gen_interface;
+            if (!generated) MirPrepareInterp(ctx, item->u.func);
             if (set_interface) set_interface(ctx, item);
         }
     }

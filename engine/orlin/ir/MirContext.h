@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,12 @@ struct MIR_context {
     std::mutex interpLock;
     // The machine-code generator's runtime, made at the first generation.
     MIRGenState* gen = nullptr;
+    // Held while the generator runs or its code is released: a function
+    // turning hot generates from inside running code.
+    std::recursive_mutex genLock;
+    // The thread that links, which alone turns functions hot.
+    std::thread::id builder;
+    MIR_hot_code_hook_t hotCodeHook = nullptr;
     // How many modules from the first on have had every function handed to
     // the generator: a batch looks for new functions only after them.
     size_t generatedModules = 0;
@@ -106,7 +113,11 @@ void MirEnsureCif(MIR_proto* proto);
 // Machine code for every function of the batch, written at once; each
 // function's machine_code and code_size are set. A failure of the generator
 // ends the process naming the function: no function is left half made.
+// Functions linked for tiers get their first code and its entry.
 void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs);
+// The function's hot code: every pass, then one batch of its own. Called
+// by its first code when its heat runs out.
+void MirHeatReached(MIR_context_t ctx, MIR_func* func);
 // Whether the function's signature fits the generator (at most 16 arguments).
 bool MirCanGenerate(const MIR_func* func);
 // An entry that subtracts offset from integer argument register receiver

@@ -8,12 +8,16 @@
 // may run it any more). Here: the walk over a function's instructions and the batch.
 
 #include "orlin/ir/MirDump.h"
+#include "orlin/ir/MirInline.h"
 #include "orlin/ir/MirLowering.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 using namespace asmjit;
@@ -25,6 +29,9 @@ struct MIRGenState {
     // heap again and touched fresh pages.
     CodeHolder code;
     x86::Compiler compiler;
+    // Where tiered functions' entries go when their heat has run out; made
+    // with the first tiered batch.
+    void* warm = nullptr;
     explicit MIRGenState(const JitAllocator::CreateParams* params) : runtime(params) {}
 };
 
@@ -122,6 +129,7 @@ void Lowering::Insn(const MIR_insn* insn) {
     case MIR_LABEL:
         if (labels.at(insn).loopHead) cc.align(AlignMode::kCode, 32);
         cc.bind(labels.at(insn).label);
+        if (countsHeat && labels.at(insn).loopHead) CountHeat();
         return;
     case MIR_MOV:
         Move(o[0], o[1]);
@@ -522,7 +530,98 @@ bool MirCanGenerate(const MIR_func* func) {
     return func->vars.size() <= kGenMaxArgs;
 }
 
-void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
+namespace {
+
+// What a batch writes: first code (with the entries of tiered functions),
+// or one function's hot code.
+enum class BatchKind { First, Hot };
+
+constexpr int32_t kTierTarget = offsetof(MIR_tier, target);
+constexpr int32_t kTierHeat = offsetof(MIR_tier, heat);
+
+void TierUp(MIR_context_t ctx, MIR_tier* tier) {
+    MirHeatReached(ctx, tier->func);
+}
+
+// Entered with r11 at a tiered function's MIR_tier and the function's
+// arguments in place: keeps them over the generation and jumps through
+// the target, then at the hot code (or, where the heat only started again,
+// at the first code's count).
+void* MakeWarmEntry(MIR_context_t ctx, MIRGenState& state) {
+    static const x86::Gp kept[] = {x86::rdi, x86::rsi, x86::rdx, x86::rcx, x86::r8, x86::r9, x86::r11};
+    GenErrors errors;
+    CodeHolder code;
+    code.init(state.runtime.environment());
+    code.setErrorHandler(&errors);
+    x86::Assembler a(&code);
+    a.push(x86::rbp);
+    a.mov(x86::rbp, x86::rsp);
+    for (const x86::Gp& reg : kept)
+        a.push(reg);
+    // Seven words above the return address and rbp: one more keeps the
+    // call's stack aligned.
+    a.sub(x86::rsp, 8 + 8 * 16);
+    for (uint32_t i = 0; i < 8; ++i)
+        a.movdqu(x86::ptr(x86::rsp, int32_t(i * 16)), x86::xmm(i));
+    a.mov(x86::rdi, Imm(reinterpret_cast<int64_t>(ctx)));
+    a.mov(x86::rsi, x86::r11);
+    a.mov(x86::rax, Imm(reinterpret_cast<int64_t>(&TierUp)));
+    a.call(x86::rax);
+    for (uint32_t i = 0; i < 8; ++i)
+        a.movdqu(x86::xmm(i), x86::ptr(x86::rsp, int32_t(i * 16)));
+    a.add(x86::rsp, 8 + 8 * 16);
+    for (size_t i = std::size(kept); i-- > 0;)
+        a.pop(kept[i]);
+    a.pop(x86::rbp);
+    a.jmp(x86::qword_ptr(x86::r11, kTierTarget));
+    void* entry = nullptr;
+    const Error added = errors.first != kErrorOk ? errors.first : state.runtime.add(&entry, &code);
+    if (added != kErrorOk) MIR_error("tier entry: no machine code: %s", DebugUtils::errorAsString(added));
+    return entry;
+}
+
+// A tiered function's entry, which its callers call: a jump through its
+// target, so that the hot code, once made, takes every later call without
+// a caller or a table written again. The target starts at the count, which
+// takes one from the heat and, with the heat run out, goes to the warm
+// entry. r11 and rax are free at a call's entry (no script function takes
+// variable arguments).
+void EmitTierEntry(x86::Compiler& cc, MIR_func* func, const Label& entry, const Label& count, void* warm) {
+    const Label toWarm = cc.newLabel();
+    cc.bind(entry);
+    cc.mov(x86::r11, Imm(reinterpret_cast<int64_t>(&func->tier)));
+    cc.jmp(x86::qword_ptr(x86::r11, kTierTarget));
+    cc.bind(toWarm);
+    cc.mov(x86::rax, Imm(reinterpret_cast<int64_t>(warm)));
+    cc.jmp(x86::rax);
+    cc.bind(count);
+    cc.sub(x86::dword_ptr(x86::r11, kTierHeat), 1);
+    cc.jle(toWarm);
+}
+
+mir_lowering::LoweringMode ModeOf(const MIR_func* func, BatchKind kind) {
+    if (kind == BatchKind::Hot) return {true, false};
+    if (func->tiered) return {false, true};
+    return {MirOptimizationLevel() > 0, false};
+}
+
+void Place(MIR_func* func, BatchKind kind, uint8_t* base, uint64_t entry, uint64_t count, uint64_t end) {
+    const auto size = static_cast<int32_t>(end - entry);
+    if (kind == BatchKind::Hot) {
+        func->hot_code = base + entry;
+        func->hot_size = size;
+        __atomic_store_n(&func->tier.target, func->hot_code, __ATOMIC_RELEASE);
+        return;
+    }
+    func->machine_code = base + entry;
+    func->code_size = size;
+    if (!func->tiered) return;
+    func->tier.func = func;
+    func->tier.heat = MirHotHeat();
+    func->tier.target = base + count;
+}
+
+void Generate(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, BatchKind kind) {
     if (funcs.empty()) return;
     MIRGenState& state = State(ctx);
     GenErrors errors;
@@ -542,16 +641,25 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
         CodeHolder& code;
         ~Detach() { code.reset(); }
     } detach{code};
-    std::unordered_map<const MIR_func*, FuncNode*> batch;
-    std::vector<Label> ends;
+    mir_lowering::Batch batch;
+    std::vector<Label> counts, ends;
     for (MIR_func* func : funcs) {
         if (func->res_types.size() > 1)
             MIR_error("function %s: native code takes at most one result", func->name.c_str());
-        batch[func] = cc.newFunc(SignatureOf(func));
+        FuncNode* node = cc.newFunc(SignatureOf(func));
+        const bool entry = kind == BatchKind::First && func->tiered;
+        batch[func] = {node, entry ? cc.newLabel() : node->label()};
     }
     for (MIR_func* func : funcs) {
         errors.function = func->name;
-        mir_lowering::Lowering(cc, ctx, func, batch[func], batch).Run();
+        const mir_lowering::BatchFunc& own = batch.at(func);
+        counts.push_back(own.node->label());
+        if (own.entry != own.node->label()) {
+            if (!state.warm) state.warm = MakeWarmEntry(ctx, state);
+            counts.back() = cc.newLabel();
+            EmitTierEntry(cc, func, own.entry, counts.back(), state.warm);
+        }
+        mir_lowering::Lowering(cc, ctx, func, batch, ModeOf(func, kind)).Run();
         ends.push_back(cc.newLabel());
         cc.bind(ends.back());
         if (errors.first != kErrorOk) BatchFailure(errors, funcs);
@@ -568,11 +676,35 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     }
     NoteCodeOwner(ctx, funcs, base);
     for (size_t i = 0; i < funcs.size(); ++i) {
-        const uint64_t start = code.labelOffsetFromBase(batch[funcs[i]]->label());
-        const uint64_t end = code.labelOffsetFromBase(ends[i]);
-        funcs[i]->machine_code = static_cast<uint8_t*>(base) + start;
-        funcs[i]->code_size = static_cast<int32_t>(end - start);
+        const mir_lowering::BatchFunc& own = batch.at(funcs[i]);
+        Place(funcs[i], kind, static_cast<uint8_t*>(base), code.labelOffsetFromBase(own.entry),
+              code.labelOffsetFromBase(counts[i]), code.labelOffsetFromBase(ends[i]));
     }
+}
+
+} // namespace
+
+void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
+    Generate(ctx, funcs, BatchKind::First);
+}
+
+void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
+    if (std::this_thread::get_id() != ctx->builder) {
+        __atomic_store_n(&func->tier.heat, MirHotHeat(), __ATOMIC_RELAXED);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
+    if (func->hot_code) return;
+    // The instructions the passes make belong to the function's module,
+    // which may not be the one being built.
+    MIRModuleStore* const home = ctx->home;
+    ctx->home = &ctx->stores[func->item->module];
+    MirInlineLeafCallsOf(ctx, func);
+    MirOptimizeAt(ctx, func, 2);
+    ctx->home = home;
+    if (MirDumpWanted(func)) std::fputs(MirDumpText(func).c_str(), stderr);
+    Generate(ctx, {func}, BatchKind::Hot);
+    if (ctx->hotCodeHook) ctx->hotCodeHook(func);
 }
 
 void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {

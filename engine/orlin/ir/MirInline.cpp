@@ -164,42 +164,64 @@ bool MirIsInlinableLeaf(const MIR_func* func) {
     return true;
 }
 
-size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
-    size_t replaced = 0;
-    // By callee item: the leaf it reaches, or null; each looked at once.
-    std::unordered_map<const MIR_item*, MIR_func*> leaves;
-    const auto leafOf = [&](const MIR_op_t& callee) -> MIR_func* {
+namespace {
+
+// By callee item: the leaf it reaches, or null; each looked at once.
+class TLeafFinder {
+public:
+    explicit TLeafFinder(MIR_context_t ctx) : ctx(ctx) {}
+    MIR_func* LeafOf(const MIR_op_t& callee) {
         if (callee.mode != MIR_OP_REF) return nullptr;
         const auto found = leaves.find(callee.u.ref);
         if (found != leaves.end()) return found->second;
         MIR_func* func = DirectTarget(ctx, callee);
         return leaves[callee.u.ref] = MirIsInlinableLeaf(func) ? func : nullptr;
-    };
-    for (MIR_item_t item : module->items) {
-        if (item->item_type != MIR_func_item) continue;
-        MIR_func* caller = item->u.func;
-        // Made at the first call replaced: most functions keep their code.
-        std::vector<MIR_insn_t> code;
-        bool changed = false;
-        TInliner inliner(ctx, caller);
-        for (size_t i = 0; i < caller->insns.size(); ++i) {
-            MIR_insn_t insn = caller->insns[i];
-            MIR_func* callee = insn->code == MIR_CALL && insn->ops.size() >= 2 ? leafOf(insn->ops[1]) : nullptr;
-            if (callee == nullptr || callee == caller || !CallMatches(insn, callee)) {
-                if (changed) code.push_back(insn);
-                continue;
-            }
-            if (!changed) {
-                code.reserve(caller->insns.size() + 16);
-                code.assign(caller->insns.begin(), caller->insns.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            inliner.Expand(insn, callee, code);
-            changed = true;
-            ++replaced;
-        }
-        if (!changed) continue;
-        caller->insns = std::move(code);
-        MirVerifyFunc(caller);
     }
+
+private:
+    MIR_context_t ctx;
+    std::unordered_map<const MIR_item*, MIR_func*> leaves;
+};
+
+size_t InlineLeaves(MIR_context_t ctx, MIR_func* caller, TLeafFinder& finder) {
+    size_t replaced = 0;
+    // Made at the first call replaced: most functions keep their code.
+    std::vector<MIR_insn_t> code;
+    bool changed = false;
+    TInliner inliner(ctx, caller);
+    for (size_t i = 0; i < caller->insns.size(); ++i) {
+        MIR_insn_t insn = caller->insns[i];
+        MIR_func* callee =
+            insn->code == MIR_CALL && insn->ops.size() >= 2 ? finder.LeafOf(insn->ops[1]) : nullptr;
+        if (callee == nullptr || callee == caller || !CallMatches(insn, callee)) {
+            if (changed) code.push_back(insn);
+            continue;
+        }
+        if (!changed) {
+            code.reserve(caller->insns.size() + 16);
+            code.assign(caller->insns.begin(), caller->insns.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        inliner.Expand(insn, callee, code);
+        changed = true;
+        ++replaced;
+    }
+    if (!changed) return 0;
+    caller->insns = std::move(code);
+    MirVerifyFunc(caller);
     return replaced;
+}
+
+} // namespace
+
+size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
+    size_t replaced = 0;
+    TLeafFinder finder(ctx);
+    for (MIR_item_t item : module->items)
+        if (item->item_type == MIR_func_item) replaced += InlineLeaves(ctx, item->u.func, finder);
+    return replaced;
+}
+
+size_t MirInlineLeafCallsOf(MIR_context_t ctx, MIR_func* caller) {
+    TLeafFinder finder(ctx);
+    return InlineLeaves(ctx, caller, finder);
 }

@@ -16,3 +16,5 @@ bool MirIsInlinableLeaf(const MIR_func* func);
 // calls; to run after the link and before generation. Returns the number
 // of calls replaced.
 size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module);
+// The same for one function's calls.
+size_t MirInlineLeafCallsOf(MIR_context_t ctx, MIR_func* caller);

@@ -18,6 +18,8 @@ Operand Lowering::CallTarget(const MIR_op_t& callee) {
     if (item->item_type == MIR_forward_item) item = item->u.forward;
     if (item->item_type == MIR_func_item) {
         if (Label label; BatchLabel(item->u.func, label)) return label;
+        // A callee already hot is called there, not through its entry.
+        if (void* hot = item->u.func->hot_code) return Imm(reinterpret_cast<int64_t>(hot));
         return Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item)));
     }
     return Imm(reinterpret_cast<int64_t>(item->u.address));
@@ -205,6 +207,15 @@ void Lowering::ReturnUnreached() {
         cc.xor_(Scratch().r32(), Scratch().r32());
         cc.ret(Scratch());
     }
+}
+
+// The heat at a loop head: one less each turn. The entry tests it, so
+// a function whose loops used it up turns hot at its next call, which is
+// where the swap takes effect anyway.
+void Lowering::CountHeat() {
+    x86::Gp at = NewGp();
+    cc.mov(at, Imm(reinterpret_cast<int64_t>(&func->tier.heat)));
+    cc.sub(x86::dword_ptr(at), 1);
 }
 
 void Lowering::FallOff() {

@@ -126,7 +126,7 @@ x86::Mem Lowering::Address(const MIR_mem_t& mem, uint32_t size) {
 bool Lowering::BatchLabel(const MIR_func* target, Label& label) const {
     const auto found = batch.find(target);
     if (found == batch.end()) return false;
-    label = found->second->label();
+    label = found->second.entry;
     return true;
 }
 

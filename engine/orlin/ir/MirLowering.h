@@ -62,11 +62,27 @@ inline uint32_t ShiftOf(MIR_scale_t scale) {
 // Called by generated code when a function with a result runs off its end.
 [[noreturn]] void FellOffEnd(MIR_func* func);
 
+// A function of the batch: its node, and the label its callers in the
+// batch call (a tiered function's entry, else the node's own).
+struct BatchFunc {
+    FuncNode* node;
+    Label entry;
+};
+using Batch = std::unordered_map<const MIR_func*, BatchFunc>;
+
+// How a function is lowered: with the shortcuts that follow the passes,
+// and whether its loops count its heat down (the first code of a tiered
+// function).
+struct LoweringMode {
+    bool optimizing;
+    bool countsHeat;
+};
+
 class Lowering {
 public:
-    Lowering(x86::Compiler& cc, MIR_context_t ctx, MIR_func* func, FuncNode* node,
-             const std::unordered_map<const MIR_func*, FuncNode*>& batch)
-        : cc(cc), ctx(ctx), func(func), node(node), batch(batch) {}
+    Lowering(x86::Compiler& cc, MIR_context_t ctx, MIR_func* func, const Batch& batch, LoweringMode mode)
+        : cc(cc), ctx(ctx), func(func), node(batch.at(func).node), batch(batch), optimizing(mode.optimizing),
+          countsHeat(mode.countsHeat) {}
 
     void Run();
 
@@ -75,7 +91,7 @@ private:
     MIR_context_t ctx;
     MIR_func* func;
     FuncNode* node;
-    const std::unordered_map<const MIR_func*, FuncNode*>& batch;
+    const Batch& batch;
     std::vector<Operand> regs;
     // The function's labels. Only those a jump names get an asmjit label;
     // those a later jump goes back to (loop heads) are bound on a 32-byte
@@ -101,7 +117,8 @@ private:
     // at entry), counted up to 2.
     std::vector<uint8_t> writes;
     // The passes' level also decides the lowering's own shortcuts.
-    const bool optimizing = MirOptimizationLevel() > 0;
+    const bool optimizing;
+    const bool countsHeat;
     // Per register, whether it always holds a sign-extended 32-bit value:
     // extending it again for a 32-bit argument or result is left out.
     std::vector<uint8_t> extended;
@@ -292,6 +309,8 @@ private:
     void VectorSum(const SumLoop& loop);
 
     void ReturnUnreached();
+
+    void CountHeat();
 
     void FallOff();
 

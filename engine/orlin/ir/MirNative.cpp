@@ -190,10 +190,20 @@ void MIR_set_gen_interface(MIR_context_t, MIR_item_t func_item) {
     func->native = true;
 }
 
+void MIR_set_tiered_gen_interface(MIR_context_t ctx, MIR_item_t func_item) {
+    MIR_set_gen_interface(ctx, func_item);
+    func_item->u.func->tiered = true;
+}
+
+void MIR_set_hot_code_hook(MIR_context_t ctx, MIR_hot_code_hook_t hook) {
+    ctx->hotCodeHook = hook;
+}
+
 void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
     if (func_item->item_type != MIR_func_item) MIR_error("generation of %s, which is no function", func_item->name.c_str());
     MIR_func* func = func_item->u.func;
     if (!func_item->module->linked) MIR_error("function %s generated before it is linked", func->name.c_str());
+    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
     if (!func->generated) {
         std::vector<MIR_func*> batch, kept;
         for (size_t m = ctx->generatedModules; m < ctx->modules.size(); ++m) {
@@ -208,7 +218,8 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
             if (m == ctx->generatedModules) ++ctx->generatedModules;
         }
         for (MIR_func* each : batch) {
-            MirOptimize(ctx, each);
+            // A tiered function gets the passes when it turns hot.
+            if (!each->tiered) MirOptimize(ctx, each);
             if (MirDumpWanted(each)) std::fputs(MirDumpText(each).c_str(), stderr);
         }
         MirGenerateBatch(ctx, batch);
@@ -223,5 +234,6 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
 
 void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {
     if (receiver < 0 || receiver > 5) MIR_error("interface entry with its receiver in argument register %d", receiver);
+    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
     return MirGenerateAdjustor(ctx, target, offset, receiver);
 }

@@ -10,7 +10,10 @@
 #include "orlin/ir/MirPassSupport.h"
 
 void MirOptimize(MIR_context_t ctx, MIR_func* func) {
-    const int level = MirOptimizationLevel();
+    MirOptimizeAt(ctx, func, MirOptimizationLevel());
+}
+
+void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level) {
     if (level <= 0) return;
     if (level >= 2) {
         MirInlineSelfCallReturns(ctx, func);

@@ -15,6 +15,8 @@
 // Runs the passes that MirOptimizationLevel() asks for: none at level 0,
 // those within blocks and over liveness at 1, the loop passes too at 2.
 void MirOptimize(MIR_context_t ctx, MIR_func* func);
+// The same at the level given.
+void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level);
 
 // The passes one by one, in the order MirOptimize runs them. Each returns
 // how many places it changed.
