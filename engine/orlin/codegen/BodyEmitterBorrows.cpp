@@ -80,6 +80,18 @@ bool IsCandidate(const VarDefNode* node, const std::vector<bpType>& signature) {
     return arrayClass && arrayClass->isArray && arrayClass->elementType.Equals(*node->type);
 }
 
+// Only the elements of an array of objects passed in can be borrowed: a
+// function without one needs no walk of its body.
+bool HasObjectArrayParameter(const std::vector<bpType>& signature) {
+    for (size_t i = 0; i + 1 < signature.size(); ++i) {
+        const ClassDef* arrayClass = signature[i].classDef;
+        if (!signature[i].isRef && arrayClass && arrayClass->isArray &&
+            CodeKind(&arrayClass->elementType) == kTypeClass)
+            return true;
+    }
+    return false;
+}
+
 // Whether the node can let go of nothing. Candidates are accepted as they
 // stand: all of them borrow when the whole body is quiet.
 bool QuietNode(INode* node, const std::vector<bpType>& signature,
@@ -136,7 +148,7 @@ bool QuietNode(INode* node, const std::vector<bpType>& signature,
 
 std::unordered_set<const VarDefNode*> BorrowingLocals(INode* body, const std::vector<bpType>& signature) {
     std::unordered_set<const VarDefNode*> borrowed;
-    if (MirOptimizationLevel() < 2 || !body) return borrowed;
+    if (MirOptimizationLevel() < 2 || !body || !HasObjectArrayParameter(signature)) return borrowed;
     bool quiet = true;
     std::unordered_set<const INode*> plainCallees;
     std::vector<const VarDefNode*> candidates;

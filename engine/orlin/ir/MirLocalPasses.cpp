@@ -231,7 +231,10 @@ template <class Live> bool CoalesceAt(const MIR_func* func, Insns& insns, std::v
 template <class Live> bool DeadAt(Insns& insns, std::vector<uint8_t>& dropped, size_t i, const Live& live) {
     const MIR_insn* insn = insns[i];
     if (dropped[i]) return false;
-    if (insn->code >= MIR_JMP || DefIndex(insn) != 0 || HasMemOperand(insn)) return true;
+    // A load into a register has no effect but its value: failures are
+    // tested for explicitly, never left to a fault. Stores stay.
+    if (insn->code >= MIR_JMP || DefIndex(insn) != 0 || (HasMemOperand(insn) && !IsMove(insn->code)))
+        return true;
     const MIR_reg_t def = insn->ops[0].u.reg;
     const bool selfMove = IsMove(insn->code) && IsRegOp(insn->ops[1], def);
     if (!selfMove && live(def)) return true;
