@@ -1,6 +1,6 @@
 #pragma once
 
-// The script benchmark's first four kernels written in C and compiled with
+// The script benchmark's kernels written in C and compiled with
 // -O2 whatever the build (AnchorKernels.c): the physical anchor the
 // compiled scripts are measured against. Each does the script's work,
 // allocation included, and returns the script's result.
@@ -22,6 +22,11 @@ int64_t AnchorVirtualBump(int32_t times, int32_t tableChoice);
 // The length of a text of 10,000 appends of "x" and of the decimal form of
 // the count, grown by doubling.
 int64_t AnchorStringBuilding(void);
+// n-body over five heap objects of seven doubles, 200,000 steps; the
+// energy after them as the script gives it.
+int64_t AnchorNBodyObjects(void);
+// A 200 x 200 double matrix multiply ten times, as the script does it.
+int64_t AnchorMatrixMultiply(void);
 
 #ifdef __cplusplus
 }

@@ -521,9 +521,11 @@ const char kLuaNBodyObjects[] =
     "end ";
 
 void BM_OrlinNativeNBodyObjectsAgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorNBodyObjects(); },
+                         "n-body Body objects Orlin machine code / C -O2 (goal <= 2)"};
     RunAgainstLua(state, kNBodyObjectsScript, "NBodyObjectsBench", kLuaNBodyObjects, kNBodyObjectsResult,
                   "n-body Body objects Orlin machine code / Lua", false, 5,
-                  "n-body Body objects Orlin machine code / LuaJIT (goal <= 1)");
+                  "n-body Body objects Orlin machine code / LuaJIT (goal <= 1)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeNBodyObjectsAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -742,9 +744,11 @@ const char kLuaMatrix[] =
     "end ";
 
 void BM_OrlinNativeMatrixMultiplyAgainstLua(benchmark::State& state) {
+    const TAnchor anchor{[] { return AnchorMatrixMultiply(); },
+                         "200 x 200 matrix multiply 10 times Orlin machine code / C -O2 (goal <= 2)"};
     RunAgainstLua(state, kMatrixScript, "MatrixBench", kLuaMatrix, 38414280,
                   "200 x 200 matrix multiply 10 times Orlin machine code / Lua", false, 5,
-                  "200 x 200 matrix multiply 10 times Orlin machine code / LuaJIT (goal <= 1)");
+                  "200 x 200 matrix multiply 10 times Orlin machine code / LuaJIT (goal <= 1)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeMatrixMultiplyAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
