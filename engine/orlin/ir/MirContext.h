@@ -6,6 +6,7 @@
 
 #include "orlin/ir/Mir.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -65,8 +66,9 @@ struct MIR_context {
     // Held while the generator runs or its code is released: a function
     // turning hot generates from inside running code.
     std::recursive_mutex genLock;
-    // The thread that links, which alone turns functions hot.
-    std::thread::id builder;
+    // The thread that links, which alone turns functions hot; read by
+    // code running on any thread.
+    std::atomic<std::thread::id> builder;
     MIR_hot_code_hook_t hotCodeHook = nullptr;
     // How many modules from the first on have had every function handed to
     // the generator: a batch looks for new functions only after them.
