@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -127,6 +128,19 @@ TEST_F(TieredCode, AHotCallThroughTheBaseStillReachesTheOverride) {
     ASSERT_TRUE(SameUntilHot(Method("Bases"), 1));
     ASSERT_NE(Code(Method("Through"))->hot_code, nullptr);
     EXPECT_EQ(CallCompiledFunction(Method("Deriveds")), 2);
+}
+
+// Only the thread that links generates: elsewhere a function keeps its
+// first code, which goes on giving the right results.
+TEST_F(TieredCode, AFunctionCalledOnAnotherThreadKeepsItsFirstCodeThere) {
+    FunctionDef* sum = Method("Sum");
+    bool same = false;
+    std::thread other([&] { same = SameUntilHot(sum, 9900); });
+    other.join();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(Code(sum)->hot_code, nullptr);
+    EXPECT_TRUE(SameUntilHot(sum, 9900));
+    EXPECT_NE(Code(sum)->hot_code, nullptr);
 }
 
 // The trace names the same functions in the same order; the offsets are
