@@ -170,9 +170,9 @@ void CompileUnit::FinishAndLink() {
     MIR_finish_module(context);
     MIR_load_module(context, currentModule);
     const bool tiered = MirTiered();
-    void (*const generated)(MIR_context_t, MIR_item_t) =
+    void (*const machineCode)(MIR_context_t, MIR_item_t) =
         tiered ? MIR_set_tiered_gen_interface : MIR_set_gen_interface;
-    MIR_link(context, interpretation ? nullptr : generated, ResolveImport);
+    MIR_link(context, interpretation ? nullptr : machineCode, ResolveImport);
     // Machine code only: the interpreter's frames are the stack trace, and
     // a copied body would take its callee's frame out of it. Tiered code
     // copies leaves in when it turns hot.

@@ -539,8 +539,7 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Emit(f, MIR_ADD, {R(d), R(d), R(c)});
              Ret(f, {R(d)});
          },
-         MirRemoveDeadCode, "ALLOCA p 8\nMOV i64[0+p] a\nMOV d i64[0+p]\nMOV c b\nADD d d c\nRET d\n", 1,
-         pairs},
+         MirRemoveDeadCode, "ALLOCA p 8\nMOV i64[0+p] a\nMOV d i64[0+p]\nMOV c b\nADD d d c\nRET d\n", 1, pairs},
         {"dead_value_of_one_path_only_stays",
          [this](MIR_item_t f) {
              const MIR_reg_t c = Reg(f, "c");
@@ -578,16 +577,14 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Ret(f, {R(u)});
          },
          MirRemoveRedundantExtensions,
-         "ADDS s a 1\nMOV w s\nMOV u w\nEXT32 x b\nADD u u x\nMOV y s\nMOV y 4294967296\nEXT32 x y\nADD u u "
-         "x\n"
-         "RET u\n",
-         1, pairs},
+         "ADDS s a 1\nMOV w s\nMOV u w\nEXT32 x b\nADD u u x\nMOV y s\nMOV y 4294967296\nEXT32 x y\nADD u u x\n"
+         "RET u\n", 1,
+         pairs},
         {"element_address_becomes_one_scaled_operand",
          [this](MIR_item_t f) {
              const MIR_reg_t p = Reg(f, "p"), e = Reg(f, "e"), v = Reg(f, "v"), i = Reg(f, "i");
              Emit(f, MIR_ALLOCA, {R(p), I(48)});
-             for (int k = 0; k < 5; ++k)
-                 Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
+             for (int k = 0; k < 5; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
              Emit(f, MIR_UMOD, {R(i), R(1), I(5)});
              Emit(f, MIR_MUL, {R(e), R(i), I(4)});
              Emit(f, MIR_ADD, {R(e), R(e), I(8)});
@@ -602,17 +599,14 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Ret(f, {R(v)});
          },
          MirFoldElementAddresses,
-         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] "
-         "33\n"
-         "UMOD i a 5\nMOV v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD v v i32[8+e]\nADD v v e\nSUB v v p\nRET "
-         "v\n",
+         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
+         "UMOD i a 5\nMOV v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD v v i32[8+e]\nADD v v e\nSUB v v p\nRET v\n",
          3, pairs},
         {"element_address_folds_into_a_later_use_of_its_block",
          [this](MIR_item_t f) {
              const MIR_reg_t p = Reg(f, "p"), e = Reg(f, "e"), v = Reg(f, "v"), i = Reg(f, "i"), w = Reg(f, "w");
              Emit(f, MIR_ALLOCA, {R(p), I(48)});
-             for (int k = 0; k < 5; ++k)
-                 Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
+             for (int k = 0; k < 5; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8 + 4 * k, p), I(10 * k - 7)});
              Emit(f, MIR_UMOD, {R(i), R(1), I(5)});
              Emit(f, MIR_MUL, {R(e), R(i), I(4)});
              Emit(f, MIR_ADD, {R(e), R(e), I(8)});
@@ -632,10 +626,8 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Ret(f, {R(v)});
          },
          MirFoldElementAddresses,
-         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] "
-         "33\n"
-         "UMOD i a 5\nMOV v i32[8+p]\nMOV i32[24+p] b\nADD v v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD i i "
-         "1\n"
+         "ALLOCA p 48\nMOV i32[8+p] -7\nMOV i32[12+p] 3\nMOV i32[16+p] 13\nMOV i32[20+p] 23\nMOV i32[24+p] 33\n"
+         "UMOD i a 5\nMOV v i32[8+p]\nMOV i32[24+p] b\nADD v v i32[8+p+i*4]\nMUL e i 4\nADD e e p\nADD i i 1\n"
          "MOV w i32[8+e]\nADD v v w\nADD v v i\nRET v\n",
          3, pairs},
         {"jump_over_code_that_never_runs_goes_with_it",
@@ -658,8 +650,8 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Emit(f, MIR_ADD, {R(v), R(v), I(1)});
              Ret(f, {R(v)});
          },
-         MirRemoveJumpsOverDeadCode,
-         "MOV v a\nADD v v b\nBEQ L0 a 0\nJMP L0\nADD v v 100\nL0:\nADD v v 1\nRET v\n", 4, pairs},
+         MirRemoveJumpsOverDeadCode, "MOV v a\nADD v v b\nBEQ L0 a 0\nJMP L0\nADD v v 100\nL0:\nADD v v 1\nRET v\n", 4,
+         pairs},
         {"loop_without_calls_copies_only_what_a_call_crosses",
          [this](MIR_item_t f) { CountingLoop(f, LoopCall::None); }, MirSplitLoopRanges,
          // a lives across the first call; i, total and t never hold a value
@@ -683,8 +675,8 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "MOV total ~9\nL3:\nCALL p_count count t j\nADD total total t\nADD j j 1\nBLT L0 j 2\n"
          "CALL p_count count t total\nRET t\n",
          3, small},
-        {"loop_with_a_call_keeps_its_registers", [this](MIR_item_t f) { CountingLoop(f, LoopCall::Inside); },
-         MirSplitLoopRanges,
+        {"loop_with_a_call_keeps_its_registers",
+         [this](MIR_item_t f) { CountingLoop(f, LoopCall::Inside); }, MirSplitLoopRanges,
          "CALL p_count count total b\nMOV i 0\nBGE L1 i a\nL0:\nCALL p_count count t i\nADD total total t\n"
          "ADD i i 1\nBLT L0 i a\nL1:\nCALL p_count count t total\nRET t\n",
          0, small},
@@ -700,183 +692,146 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          0, small},
         {"frame_word_stored_with_what_it_holds_is_left_out",
          [this](MIR_item_t f) { FrameRecordStores(f, false); }, MirRemoveRedundantFrameStores,
-         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c "
-         "a\n"
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
          "MOV i64[8+fp] 7\nCALL p_count count t a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
          "ADD r r i64[8+fp]\nRET r\n",
          3, pairs},
         {"frame_whose_words_above_the_record_are_reachable_keeps_its_stores",
          [this](MIR_item_t f) { FrameRecordStores(f, true); }, MirRemoveRedundantFrameStores,
-         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c "
-         "a\n"
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV c a\n"
          "ADD q fp 40\nMOV i64[0+q] 5\nMOV i64[24+fp] c\nMOV i64[8+fp] 7\nMOV i64[8+fp] 7\n"
          "CALL p_count count t a\nMOV i64[24+fp] a\nADD a a t\nMOV i64[24+fp] a\nMOV r i64[24+fp]\n"
          "ADD r r i64[8+fp]\nRET r\n",
          0, pairs},
         {"frame_word_a_loop_stores_with_what_it_holds_on_both_ways_in_is_left_out",
          [this](MIR_item_t f) { FrameLoopStores(f); }, MirRemoveRedundantFrameStores,
-         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV i "
-         "0\nL0:\n"
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[24+fp] a\nMOV i 0\nL0:\n"
          "MOV i64[8+fp] i\nADD i i 1\nBLT L0 i 3\nMOV r i64[24+fp]\nADD r r i64[8+fp]\nRET r\n",
          1, pairs},
         {"frame_word_the_loop_changes_after_storing_what_it_held_on_the_way_in_keeps_the_store",
          [this](MIR_item_t f) { FrameLoopRestores(f); }, MirRemoveRedundantFrameStores,
-         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[8+fp] 7\nMOV i "
-         "0\nL0:\n"
+         "ALLOCA fp 48\nCALL p_chain ScriptFrameChain chain\nMOV i64[16+fp] chain\nMOV i64[8+fp] 7\nMOV i 0\nL0:\n"
          "MOV i64[8+fp] 7\nADD i i 1\nMOV i64[8+fp] i\nBLT L0 i 3\nMOV r i64[8+fp]\nRET r\n",
          0, pairs},
         {"field_of_a_tested_base_lives_in_a_register_through_the_loop",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Plain); }, MirPromoteLoopFields,
-         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV "
-         "~7 i64[8+p]\n"
-         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nADD i i 1\nBLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v "
-         "i64[8+p]\nRET v\n",
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nADD i i 1\nBLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
          1, small},
         {"field_is_stored_before_a_call_and_loaded_after_it",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Call); }, MirPromoteLoopFields,
-         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV "
-         "~7 i64[8+p]\n"
-         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nMOV i64[8+p] ~7\nCALL p_bump bump p\nMOV ~7 i64[8+p]\nADD i i "
-         "1\n"
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~7 i64[8+p]\n"
+         "L1:\nMOV v ~7\nADD v v i\nMOV ~7 v\nMOV i64[8+p] ~7\nCALL p_bump bump p\nMOV ~7 i64[8+p]\nADD i i 1\n"
          "BLT L1 i a\nL2:\nMOV i64[8+p] ~7\nL3:\nMOV v i64[8+p]\nRET v\n",
          1, small},
         {"global_word_the_loop_only_reads_is_loaded_before_it_and_after_each_call",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Global); }, MirPromoteLoopFields,
-         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV "
-         "~8 i64[8+p]\n"
-         "MOV ~10 word\nMOV ~9 i64[0+~10]\nL1:\nMOV v ~8\nADD v v i\nMOV ~8 v\nMOV g word\nMOV w ~9\nADD v v "
-         "w\n"
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L3 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nMOV ~8 i64[8+p]\n"
+         "MOV ~10 word\nMOV ~9 i64[0+~10]\nL1:\nMOV v ~8\nADD v v i\nMOV ~8 v\nMOV g word\nMOV w ~9\nADD v v w\n"
          "MOV i64[8+p] ~8\nCALL p_bump bump p\nMOV ~8 i64[8+p]\nMOV ~10 word\nMOV ~9 i64[0+~10]\nADD i i 1\n"
          "BLT L1 i a\nL2:\nMOV i64[8+p] ~8\nL3:\nMOV v i64[8+p]\nRET v\n",
          2, small},
         {"field_of_an_untested_base_stays_in_memory",
          [this](MIR_item_t f) { FieldLoop(f, FieldUse::Untested); }, MirPromoteLoopFields,
-         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L1 i a\nL0:\nMOV v i64[8+p]\nADD v v i\nMOV i64[8+p] "
-         "v\nADD i i 1\n"
+         "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L1 i a\nL0:\nMOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nADD i i 1\n"
          "BLT L0 i a\nL1:\nMOV v i64[8+p]\nRET v\n",
          0, small},
-        {"field_read_in_part_stays_in_memory", [this](MIR_item_t f) { FieldLoop(f, FieldUse::Narrow); },
-         MirPromoteLoopFields,
+        {"field_read_in_part_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Narrow); }, MirPromoteLoopFields,
          "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
-         "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v "
-         "i64[8+p]\nRET v\n",
+         "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
          0, small},
         {"loop_head_test_both_arms_keep_goes_round_each_arm_without_it",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::BothArmsStraight); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L4 i a\nL0:\nBNE L2 b 0\nL1:\nADD total total i\n"
          "ADD i i 1\nBLT L1 i a\nJMP L4\nL2:\nADD total total 100\nADD i i 1\nBLT L2 i a\nJMP L4\n"
-         "L3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n",
-         2, flags},
+         "L3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n", 2, flags},
         {"loop_head_test_goes_round_the_jumped_to_arm_when_the_other_calls",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::CallOnFallThrough); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nCALL p_count count t i\n"
          "ADD total total t\nJMP L2\nL1:\nADD total total 100\nADD i i 1\nBLT L1 i a\nJMP L3\nL2:\n"
-         "ADD i i 1\nBLT L0 i a\nL3:\nADD total total c\nRET total\n",
-         1, flags},
+         "ADD i i 1\nBLT L0 i a\nL3:\nADD total total c\nRET total\n", 1, flags},
         {"loop_head_copy_of_a_kept_register_is_made_once_for_the_way_round",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::CopiedFlag); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L4 i a\nL0:\nMOV c b\nBNE L2 c 0\nL1:\n"
          "ADD total total i\nADD i i 1\nBLT L1 i a\nJMP L4\nL2:\nCALL p_count count t i\n"
-         "ADD total total t\nL3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n",
-         1, flags},
+         "ADD total total t\nL3:\nADD i i 1\nBLT L0 i a\nL4:\nADD total total c\nRET total\n", 1, flags},
         {"loop_head_test_of_a_register_an_arm_writes_stays",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::FlagRewritten); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nADD total total i\nADD b b 1\n"
          "JMP L2\nL1:\nADD total total 100\nSUB b b 1\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
-         "ADD total total c\nRET total\n",
-         0, flags},
+         "ADD total total c\nRET total\n", 0, flags},
         {"loop_head_step_that_counts_keeps_the_test",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::StepCounts); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nADD c c 1\nBNE L1 c 0\nADD total total i\n"
          "JMP L2\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\nADD total total c\n"
-         "RET total\n",
-         0, flags},
+         "RET total\n", 0, flags},
         {"loop_head_test_whose_arm_another_branch_reaches_stays",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::TakenNamedTwice); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nADD total total i\n"
          "BEQ L1 i 2\nJMP L2\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
-         "ADD total total c\nRET total\n",
-         0, flags},
+         "ADD total total c\nRET total\n", 0, flags},
         {"loop_head_test_whose_arm_the_other_falls_into_stays",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::TakenFallenInto); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L3 i a\nL0:\nBNE L1 b 0\nCALL p_count count t i\n"
          "ADD total total t\nL1:\nADD total total 100\nL2:\nADD i i 1\nBLT L0 i a\nL3:\n"
-         "ADD total total c\nRET total\n",
-         0, flags},
+         "ADD total total c\nRET total\n", 0, flags},
         {"null_test_of_a_kept_register_runs_before_the_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, MirHoistLoopNullChecks,
-         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total "
-         "b\n"
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
          "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\n"
          "BLT L1 i 4\nL2:\nRET total\n",
          1, small},
         {"null_test_of_a_register_the_loop_writes_stays",
          [this](MIR_item_t f) { NullTestedLoop(f, true, false); }, MirHoistLoopNullChecks,
-         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total "
-         "b\n"
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
          "L0:\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\nADD p p 0\n"
          "ADD i i 1\nBLT L0 i 4\nL2:\nRET total\n",
          0, small},
-        {"null_test_after_a_store_stays", [this](MIR_item_t f) { NullTestedLoop(f, false, true); },
-         MirHoistLoopNullChecks,
-         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total "
-         "b\n"
-         "L0:\nMOV i64[0+p] i\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total "
-         "total v\n"
+        {"null_test_after_a_store_stays",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, true); }, MirHoistLoopNullChecks,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
+         "L0:\nMOV i64[0+p] i\nBNE L1 p 0\nCALL p_fail NullCheckFail\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\n"
          "ADD i i 1\nBLT L0 i 4\nL2:\nRET total\n",
          0, small},
-        {"null_test_every_way_has_made_jumps_on", [this](MIR_item_t f) { NullTests(f, false); },
-         MirRemoveRedundantNullChecks,
+        {"null_test_every_way_has_made_jumps_on",
+         [this](MIR_item_t f) { NullTests(f, false); }, MirRemoveRedundantNullChecks,
          "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nL1:\nMOV q p\n"
          "JMP L2\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
          1, pairs},
-        {"null_test_after_a_write_on_one_way_stays", [this](MIR_item_t f) { NullTests(f, true); },
-         MirRemoveRedundantNullChecks,
-         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nADD p p "
-         "8\nL1:\n"
+        {"null_test_after_a_write_on_one_way_stays",
+         [this](MIR_item_t f) { NullTests(f, true); }, MirRemoveRedundantNullChecks,
+         "ALLOCA p 32\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBEQ L1 a 0\nMOV i64[0+p] b\nADD p p 8\nL1:\n"
          "MOV q p\nBNE L2 q 0\nCALL p_fail NullCheckFail\nL2:\nMOV i64[8+q] a\nADD q a b\nRET q\n",
          0, pairs},
         {"range_test_against_the_same_length_jumps_on",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::SameLength); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "JMP L1\nCALL p_fail rangecheck_fail\nL1:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         1, inRange},
+         "JMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
         {"range_test_against_a_new_read_of_the_length_jumps_on",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::Reloaded); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "MOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         1, inRange},
-        {"range_test_after_a_store_stays", [this](MIR_item_t f) { RangeTests(f, RangeUse::StoreBetween); },
-         MirRemoveRedundantRangeChecks,
+         "MOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_after_a_store_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::StoreBetween); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "MOV i64[56+p] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         0, inRange},
+         "MOV i64[56+p] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"range_test_after_the_index_changes_stays",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::IndexChanged); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "ADD a a 0\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         0, inRange},
+         "ADD a a 0\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"range_test_past_a_jump_over_failure_code_jumps_on",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::JumpedOver); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "JMP L1\nCALL p_fail NullCheckFail\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         1, inRange},
-        {"range_test_where_two_ways_join_stays", [this](MIR_item_t f) { RangeTests(f, RangeUse::Joined); },
-         MirRemoveRedundantRangeChecks,
+         "JMP L1\nCALL p_fail NullCheckFail\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_where_two_ways_join_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::Joined); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n"
-         "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n",
-         0, inRange},
-        {"all_passes_on_a_null_tested_loop", [this](MIR_item_t f) { NullTestedLoop(f, false, false); },
-         AllPasses,
+         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"all_passes_on_a_null_tested_loop",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
          // No call that returns: the loop keeps the function's registers.
-         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total "
-         "b\n"
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
          "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
          "MOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\nBLT L1 i 4\nL2:\nRET total\n",
          -1, small},
@@ -898,8 +853,7 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Emit(f, MIR_JMP, {L(head)});
          },
          MirMoveReturnsOutOfLoops,
-         "MOV t 0\nL0:\nBGE L1 a 1\nJMP L2\nL1:\nADD t t a\nSUB a a 1\nJMP L0\nL2:\nADD r t b\nRET r\n", 1,
-         small},
+         "MOV t 0\nL0:\nBGE L1 a 1\nJMP L2\nL1:\nADD t t a\nSUB a a 1\nJMP L0\nL2:\nADD r t b\nRET r\n", 1, small},
         // The tail call is the summing's: only the first call takes the test.
         {"self_call_with_an_early_return_tests_its_arguments_first",
          [this](MIR_item_t f) { SelfCalls(f, MIR_ADD, false); }, MirInlineSelfCallReturns,
@@ -912,8 +866,7 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "BLE L0 a 0\nJMP L1\nL0:\nRET 3\nL1:\nSUB t a 1\nBGT L2 t 0\nMOV r 3\nJMP L3\nL2:\n"
          "CALL p_self self_calls_without_a_sum_both_test_and_take_the_constant r t b\nL3:\nSUB u a 2\n"
          "BGT L4 u 0\nMOV s 3\nJMP L5\nL4:\n"
-         "CALL p_self self_calls_without_a_sum_both_test_and_take_the_constant s u b\nL5:\nMUL w r s\nRET "
-         "w\n",
+         "CALL p_self self_calls_without_a_sum_both_test_and_take_the_constant s u b\nL5:\nMUL w r s\nRET w\n",
          2, small},
     };
     for (const Case& c : cases) Check(c);
