@@ -92,9 +92,11 @@ void Withdraw(TKeptBatch& batch) {
     {
         std::lock_guard<std::mutex> lock(CodeRangeLock());
         std::erase_if(CodeRangeTable(), [&](const TCodeRange& range) {
+            // Only the batch's own classes are looked into: another range's
+            // owner may be gone.
             return std::binary_search(batch.codeStarts.begin(), batch.codeStarts.end(), range.start) ||
-                   (!IsLibraryClass(range.owner) &&
-                    std::binary_search(classes.begin(), classes.end(), range.owner));
+                   (std::binary_search(classes.begin(), classes.end(), range.owner) &&
+                    !IsLibraryClass(range.owner));
         });
     }
     if (batch.context)

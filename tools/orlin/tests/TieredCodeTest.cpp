@@ -10,6 +10,8 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -173,6 +176,37 @@ TEST_F(TieredCode, AFailureAfterTheSwapGivesTheSameTrace) {
     ASSERT_NE(Code(Method("Fails"))->hot_code, nullptr);
     ASSERT_NE(Code(calls)->hot_code, nullptr);
     EXPECT_EQ(TraceOf(calls), before);
+}
+
+// A game's batch whose functions turned hot takes their hot code's ranges
+// out of the traces' table when it is released: code that later lands at
+// the same address is named by its own functions.
+TEST(TieredGameScripts, AReleasedBatchTakesItsHotCodeOutOfTheTraces) {
+    InitMirContext();
+    if (ScriptInterpretation() || !MirTiered()) GTEST_SKIP() << "the run has no tiers";
+    ASSERT_TRUE(
+        CompileGameScriptBatch({}, "class HotGame { static int Twice(int a) { return a + a; }\n"
+                                   "  static int Main() { int t = 0;\n"
+                                   "    for (int i = 0; i < 10; i++) { t = t + Twice(i); } return t; } }"));
+    RunGameScriptConstructors();
+    ASSERT_EQ(LastCompiledGameClasses().size(), 1u);
+    FunctionDef* main = nullptr;
+    for (FunctionDef* method : LastCompiledGameClasses().front()->methods)
+        if (method->name == InternSymbol("Main")) main = method;
+    ASSERT_NE(main, nullptr);
+    for (int32_t call = 0; call <= MirHotHeat() + 1; ++call)
+        ASSERT_EQ(CallCompiledFunction(main), 90);
+    const auto* runtime = static_cast<const TFunctionRuntime*>(main->compiledCode);
+    const auto hot = reinterpret_cast<uintptr_t>(runtime->mainItem->u.func->hot_code);
+    ASSERT_NE(hot, 0u);
+    const auto starts = [hot] {
+        const std::vector<TCodeRange>& table = CodeRangeTable();
+        return std::any_of(table.begin(), table.end(),
+                           [hot](const TCodeRange& range) { return range.start == hot; });
+    };
+    EXPECT_TRUE(starts());
+    ReleaseGameScripts();
+    EXPECT_FALSE(starts());
 }
 
 } // namespace
