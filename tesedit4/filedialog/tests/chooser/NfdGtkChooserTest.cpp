@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -54,6 +55,9 @@ struct ChooserDriver {
     std::vector<std::string> steps;
     unsigned long window = 0;
     unsigned long transientFor = 0;
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } place;
     std::thread thread;
     std::atomic<bool> returned{false};
 
@@ -63,18 +67,73 @@ struct ChooserDriver {
             if (window == 0) return;
             ReadTransientHint();
             const std::string id = std::to_string(window);
+            ReadPlace();
             // The chooser fills its list after it shows; keys before that can be lost.
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
+            WaitUntilStill();
+            Run("timeout 10 xdotool windowfocus --sync " + id);
             RunSteps();
             FinishOrClose(id);
         });
     }
+    // Each step's effect (an entry shown, a path completed) is drawn before
+    // the next step's keys go.
     void RunSteps() {
         for (const std::string& step : steps) {
             Run("timeout 20 xdotool " + step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitUntilStill();
         }
+    }
+    // The chooser's place on the screen, without a window manager the same
+    // until it closes.
+    void ReadPlace() {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        XWindowAttributes attributes{};
+        Window child = 0;
+        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y,
+                                  &child)) {
+            place.width = attributes.width;
+            place.height = attributes.height;
+        }
+        XCloseDisplay(display);
+    }
+    // What the screen shows where the chooser is; read from the root window,
+    // which stays when the chooser closes (its own would then be an X error).
+    std::string Picture(Display* display) const {
+        const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+        const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+        const int x = std::max(place.x, 0), y = std::max(place.y, 0);
+        const int width = std::min(place.width, screenWidth - x),
+                  height = std::min(place.height, screenHeight - y);
+        if (width <= 0 || height <= 0) return {};
+        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return {};
+        std::string bytes(image->data, size_t(image->bytes_per_line) * size_t(image->height));
+        XDestroyImage(image);
+        return bytes;
+    }
+    // Until the chooser's picture has held still for a while (a text cursor
+    // blinks slower than that), or it closed, or the time has passed: then
+    // the keys go anyway and the steps' repeats make up for lost ones.
+    void WaitUntilStill() {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        const auto until = testdeadline::DeadlineIn(10000);
+        std::string last = Picture(display);
+        auto since = std::chrono::steady_clock::now();
+        while (!returned && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::string now = Picture(display);
+            if (now != last) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(250)) {
+                break;
+            }
+        }
+        XCloseDisplay(display);
     }
     // The chooser's window, searched for until it shows; 0 when its call
     // returned without one.
@@ -107,7 +166,7 @@ struct ChooserDriver {
     // seconds.
     void FinishOrClose(const std::string& id) {
         for (int again = 0; again < 2 && !ReturnedWithin(3000); ++again) {
-            Run("timeout 10 xdotool windowfocus --sync " + id + " sleep 0.3");
+            Run("timeout 10 xdotool windowfocus --sync " + id);
             RunSteps();
         }
         while (!ReturnedWithin(3000))
@@ -172,7 +231,9 @@ TEST_F(NfdGtkChooser, ATypedPathIsChosenAndEscapeCancels) {
     ChooserDriver accept("Typed", {"key ctrl+l", "key ctrl+a", "type --delay 20 '" + typed + "'", "key Return"});
     accept.Start();
     char* path = nullptr;
-    const nfd_result accepted = nfd_open_dialog("png", nullptr, nullptr, "Typed", nullptr, &path);
+    // In a folder: without one the chooser opens on its recent files, whose
+    // list drops keys until it is loaded (GTK says a widget was not realized).
+    const nfd_result accepted = nfd_open_dialog("png", dir.c_str(), nullptr, "Typed", nullptr, &path);
     accept.Join();
     ASSERT_EQ(accepted, NFD_OKAY) << nfd_get_error();
     EXPECT_EQ(std::string(path), typed);
