@@ -59,7 +59,14 @@ size_t SortedCodeRanges() {
     return static_cast<size_t>(std::is_sorted_until(table.begin(), table.end(), before) - table.begin());
 }
 
-void AddCodeRange(ClassDef* owner, INode* function, MIR_item_t item, size_t sorted) {
+ClassDef* OwnerOf(INode* function) {
+    if (function && function->tag == kTagFunctionDef) return static_cast<FunctionDef*>(function)->owner;
+    if (function && function->tag == kTagFunctionNode)
+        return static_cast<FunctionNode*>(function)->closureClass;
+    return nullptr;
+}
+
+void AddCodeRange(INode* function, MIR_item_t item, size_t sorted) {
     const MIR_func* func = item->u.func;
     if (func->code_size <= 0) return;
     const uintptr_t start = reinterpret_cast<uintptr_t>(func->machine_code);
@@ -70,14 +77,7 @@ void AddCodeRange(ClassDef* owner, INode* function, MIR_item_t item, size_t sort
     if (found != end && found->start == start) return;
     for (auto added = end; added != table.end(); ++added)
         if (added->start == start) return;
-    table.push_back({owner, function, func->code_size, start});
-}
-
-ClassDef* OwnerOf(INode* function) {
-    if (function && function->tag == kTagFunctionDef) return static_cast<FunctionDef*>(function)->owner;
-    if (function && function->tag == kTagFunctionNode)
-        return static_cast<FunctionNode*>(function)->closureClass;
-    return nullptr;
+    table.push_back({OwnerOf(function), function, func->code_size, start});
 }
 
 // A function's hot code shows in native traces under its name, as its
@@ -182,7 +182,6 @@ void CompileUnit::FinishAndLink() {
         MIR_gen_init(context, 0);
         MIR_gen_set_optimize_level(context, 0, 2);
         struct Generated {
-            ClassDef* owner;
             INode* function;
             MIR_item_t item;
         };
@@ -191,23 +190,24 @@ void CompileUnit::FinishAndLink() {
             TFunctionRuntime* runtime = FunctionRuntime(function);
             if (!runtime->mainEntry) {
                 GenerateMain(runtime);
-                generated.push_back({function->owner, function, runtime->mainItem});
+                generated.push_back({function, runtime->mainItem});
             } else {
                 runtime->allocEntry = MIR_gen(context, 0, runtime->allocItem);
-                generated.push_back({function->owner, function, runtime->allocItem});
+                generated.push_back({function, runtime->allocItem});
             }
         }
         for (FunctionNode* node : functionNodes) {
             TFunctionRuntime* runtime = FunctionRuntime(node);
             GenerateMain(runtime);
-            generated.push_back({node->closureClass, node, runtime->mainItem});
+            generated.push_back({node, runtime->mainItem});
         }
         MIR_gen_finish(context);
         // Entered after the generation, which takes the generator's lock
         // first: a function turning hot holds that lock, then this one.
         std::lock_guard<std::mutex> lock(CodeRangeLock());
         const size_t sorted = SortedCodeRanges();
-        for (const Generated& made : generated) AddCodeRange(made.owner, made.function, made.item, sorted);
+        for (const Generated& made : generated)
+            AddCodeRange(made.function, made.item, sorted);
         SortCodeRangeTable();
     }
     // Emptied under interpretation too: a batch left in the lists would make

@@ -23,8 +23,13 @@ long NumberOf(const char* value, long least) {
     return *end == '\0' && number >= least ? number : -1;
 }
 
+// The level TES_ORLIN_OPT fixes, or -1.
+long FixedLevel() {
+    return NumberOf(Variable("TES_ORLIN_OPT"), 0);
+}
+
 int LevelFromEnvironment() {
-    const long level = NumberOf(Variable("TES_ORLIN_OPT"), 0);
+    const long level = FixedLevel();
     if (level < 0) return kFullOptimization;
     return level > kFullOptimization ? kFullOptimization : int(level);
 }
@@ -36,7 +41,7 @@ std::atomic<int>& Level() {
 
 // A level fixed from outside holds for all code.
 std::atomic<bool>& Tiers() {
-    static std::atomic<bool> on{NumberOf(Variable("TES_ORLIN_OPT"), 0) < 0};
+    static std::atomic<bool> on{FixedLevel() < 0};
     return on;
 }
 
