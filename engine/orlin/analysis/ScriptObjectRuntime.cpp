@@ -1,11 +1,11 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ScriptBlockPool.h"
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -173,13 +173,14 @@ void ScriptObjectReleaseLast(void* start) {
     count.fetch_add(1, std::memory_order_relaxed);
     ScriptDestructor destructor = DestructorOf(start);
     if (destructor != nullptr && destructor != &ScriptEmptyDestructor) destructor(start);
-    if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(start);
+    if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) ScriptBlockGive(start);
 }
 
 void ScriptObjectReleaseWeak(void* object) {
     if (object == nullptr) return;
     void* start = ScriptObjectStart(object);
-    if (HeaderOf(start).count.fetch_sub(kScriptWeakStep, std::memory_order_acq_rel) == kScriptWeakStep) std::free(start);
+    if (HeaderOf(start).count.fetch_sub(kScriptWeakStep, std::memory_order_acq_rel) == kScriptWeakStep)
+        ScriptBlockGive(start);
 }
 
 void ScriptNativeRelease(void* object) {
@@ -188,7 +189,7 @@ void ScriptNativeRelease(void* object) {
     if (header.count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     ScriptDestructor destructor = DestructorOf(object);
     if (destructor != nullptr && destructor != &NativeEmptyDestructor) destructor(object);
-    std::free(object);
+    ScriptBlockGive(object);
 }
 
 namespace ScriptRef {

@@ -1,6 +1,6 @@
 #include "orlin/analysis/ScriptText.h"
 
-#include "platform/AddressSanitizer.h"
+#include "orlin/analysis/ScriptBlockPool.h"
 
 #include <atomic>
 #include <cstddef>
@@ -24,66 +24,8 @@ template <class Text> TTextHeader* HeaderOf(const Text* text) {
 constexpr size_t kBlockSize = sizeof(TTextHeader) + sizeof(std::string);
 static_assert(sizeof(std::u32string) == sizeof(std::string));
 
-// Released blocks a thread keeps for its next texts: a split of a large
-// text makes a block per piece and its array lets them all go at once,
-// which the general allocator serves and takes back at several times the
-// cost. Up to kPoolLimit blocks are kept; a kept block is marked untouchable
-// for the address sanitizer.
-constexpr uint32_t kPoolLimit = 1u << 18;
-
-struct TFreeBlock {
-    TFreeBlock* next;
-};
-
-// Trivially destructible, so it stays readable while the thread's other
-// objects are destroyed; closed from then on, when blocks go back at once.
-struct TBlockPool {
-    TFreeBlock* head = nullptr;
-    uint32_t count = 0;
-    bool closed = false;
-};
-thread_local TBlockPool pool;
-
-// Hands the kept blocks back as the thread ends.
-struct TBlockPoolCloser {
-    ~TBlockPoolCloser() {
-        pool.closed = true;
-        while (pool.head != nullptr) {
-            TFreeBlock* block = pool.head;
-            TES_UNPOISON(block, kBlockSize);
-            pool.head = block->next;
-            ::operator delete(block);
-        }
-        pool.count = 0;
-    }
-};
-thread_local TBlockPoolCloser poolCloser;
-
-void* TakeBlock() {
-    TFreeBlock* block = pool.head;
-    if (block == nullptr) return ::operator new(kBlockSize, std::nothrow);
-    TES_UNPOISON(block, kBlockSize);
-    pool.head = block->next;
-    --pool.count;
-    return block;
-}
-
-void GiveBlock(void* memory) {
-    if (pool.closed || pool.count >= kPoolLimit) {
-        ::operator delete(memory);
-        return;
-    }
-    // The closer must exist before the first block is kept, so it runs.
-    (void)&poolCloser;
-    auto* block = static_cast<TFreeBlock*>(memory);
-    block->next = pool.head;
-    pool.head = block;
-    ++pool.count;
-    TES_POISON(block, kBlockSize);
-}
-
 template <class Text> Text* New(Text&& text) {
-    void* block = TakeBlock();
+    void* block = ScriptBlockTake(kBlockSize);
     if (block == nullptr) return nullptr;
     new (block) TTextHeader();
     return new (static_cast<char*>(block) + sizeof(TTextHeader)) Text(std::move(text));
@@ -100,7 +42,7 @@ template <class Text> void Release(const Text* text) {
     if (header->count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     text->~Text();
     header->~TTextHeader();
-    GiveBlock(header);
+    ScriptBlockGive(header);
 }
 
 template <class Text> Text* Unique(Text* text) {

@@ -6,6 +6,7 @@
 #include "orlin/codegen/BodyEmitterClass.h"
 
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/ScriptBlockPool.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -15,13 +16,12 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 void DivisionByZeroFail() { ScriptFail("division by zero"); }
 
 void* NewPlainScriptObject(ClassDef* owner) {
-    void* object = std::calloc(1, static_cast<size_t>(owner->InstanceSize(true)));
+    void* object = ScriptBlockTakeZeroed(static_cast<size_t>(owner->InstanceSize(true)));
     if (object == nullptr) ScriptFail("out of memory");
     auto* header = static_cast<ScriptObjectHeader*>(object);
     // The class's tables exist once its emission ran, before any code runs.

@@ -2,12 +2,12 @@
 
 #include "orlin/codegen/FrameRecords.h"
 
+#include "orlin/analysis/ScriptBlockPool.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/StructCode.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -34,7 +34,7 @@ namespace {
 void ReleaseNewObject(void* object) {
     const auto* header = static_cast<const ScriptObjectHeader*>(object);
     if (header->count.load(std::memory_order_acquire) == 0) {
-        std::free(object);
+        ScriptBlockGive(object);
         return;
     }
     ScriptObjectRelease(object);

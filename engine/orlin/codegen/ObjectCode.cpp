@@ -3,6 +3,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptBlockPool.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -12,12 +13,11 @@
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/StructCode.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 void* ScriptAllocateObject(int64_t size) {
-    void* object = std::calloc(1, static_cast<size_t>(size));
+    void* object = ScriptBlockTakeZeroed(static_cast<size_t>(size));
     if (object == nullptr) ScriptFail("out of memory");
     return object;
 }
