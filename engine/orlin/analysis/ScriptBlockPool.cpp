@@ -2,6 +2,7 @@
 
 #include "platform/AddressSanitizer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,10 @@ constexpr size_t kStep = 16;
 constexpr size_t kFirstList = 2;
 constexpr size_t kLists = 17;
 
-// What one thread keeps at most, over all sizes.
+// What one thread keeps at most of one size: as much as the texts' own
+// pool kept before objects shared it. A shared limit let one size's blocks
+// (a large tree's) crowd out another's, whose blocks then came from the
+// allocator scattered among the rest, and reading them got slower.
 constexpr size_t kKeptBytes = size_t(16) << 20;
 
 size_t Capacity(size_t list) {
@@ -46,7 +50,7 @@ void** LinkOf(void* block, size_t list) {
 // objects are destroyed; closed from then on, when blocks go back at once.
 struct TKeptBlocks {
     void* heads[kLists] = {};
-    size_t bytes = 0;
+    size_t bytes[kLists] = {};
     bool closed = false;
 };
 thread_local TKeptBlocks kept;
@@ -62,10 +66,23 @@ struct TKeptBlocksCloser {
                 std::free(block);
             }
         }
-        kept.bytes = 0;
+        std::fill(std::begin(kept.bytes), std::end(kept.bytes), 0);
     }
 };
 thread_local TKeptBlocksCloser keptCloser;
+
+void Keep(void* memory, size_t list) {
+    if (list == kLists || kept.closed || kept.bytes[list] + list * kStep > kKeptBytes) {
+        std::free(memory);
+        return;
+    }
+    // The closer must exist before the first block is kept, so it runs.
+    (void)&keptCloser;
+    *LinkOf(memory, list) = kept.heads[list];
+    kept.heads[list] = memory;
+    kept.bytes[list] += list * kStep;
+    TES_POISON(memory, Capacity(list) - sizeof(void*));
+}
 
 } // namespace
 
@@ -78,7 +95,7 @@ void* ScriptBlockTake(size_t size) {
     if (block == nullptr) return std::malloc(Capacity(list));
     kept.heads[list] = *LinkOf(block, list);
     TES_UNPOISON(block, Capacity(list));
-    kept.bytes -= list * kStep;
+    kept.bytes[list] -= list * kStep;
     return block;
 }
 
@@ -89,16 +106,9 @@ void* ScriptBlockTakeZeroed(size_t size) {
 }
 
 void ScriptBlockGive(void* memory) {
-    if (memory == nullptr) return;
-    const size_t list = ListOf(malloc_usable_size(memory));
-    if (list == kLists || kept.closed || kept.bytes + list * kStep > kKeptBytes) {
-        std::free(memory);
-        return;
-    }
-    // The closer must exist before the first block is kept, so it runs.
-    (void)&keptCloser;
-    *LinkOf(memory, list) = kept.heads[list];
-    kept.heads[list] = memory;
-    kept.bytes += list * kStep;
-    TES_POISON(memory, Capacity(list) - sizeof(void*));
+    if (memory != nullptr) Keep(memory, ListOf(malloc_usable_size(memory)));
+}
+
+void ScriptBlockGive(void* memory, size_t size) {
+    if (memory != nullptr) Keep(memory, ListFor(size));
 }

@@ -23,3 +23,7 @@ void* ScriptBlockTakeZeroed(size_t size);
 // Hands a malloc block back (null does nothing): kept for the thread's
 // next blocks of its size, or freed when the thread keeps enough.
 void ScriptBlockGive(void* block);
+
+// As ScriptBlockGive, for a block ScriptBlockTake gave for `size` bytes:
+// its size need not be asked of the allocator.
+void ScriptBlockGive(void* block, size_t size);

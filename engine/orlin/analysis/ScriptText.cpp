@@ -42,7 +42,7 @@ template <class Text> void Release(const Text* text) {
     if (header->count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     text->~Text();
     header->~TTextHeader();
-    ScriptBlockGive(header);
+    ScriptBlockGive(header, kBlockSize);
 }
 
 template <class Text> Text* Unique(Text* text) {

@@ -31,15 +31,20 @@ TEST(ScriptBlockPool, AGivenBlockServesTheThreadsNextBlockOfItsSize) {
     struct TCase {
         size_t given;
         size_t taken;
+        bool sized; // given back with the size it was taken for
     };
     // Sizes in one step of 16 share their blocks; the first step holds 24.
-    const TCase cases[] = {{1, 24}, {24, 1}, {40, 33}, {100, 97}, {248, 240}};
+    const TCase cases[] = {{1, 24, false},  {24, 1, true},     {40, 33, false},
+                           {100, 97, true}, {248, 240, false}, {248, 233, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.given << " then " << c.taken);
         void* block = ScriptBlockTake(c.given);
         ASSERT_NE(block, nullptr);
         std::memset(block, 0xab, c.given);
-        ScriptBlockGive(block);
+        if (c.sized)
+            ScriptBlockGive(block, c.given);
+        else
+            ScriptBlockGive(block);
         void* again = ScriptBlockTakeZeroed(c.taken);
         EXPECT_EQ(again, block);
         EXPECT_GE(malloc_usable_size(again), c.taken);
@@ -83,11 +88,14 @@ TEST(ScriptBlockPool, ABlockFromTheAllocatorIsKeptForWhatItHolds) {
 
 // Blocks taken on one thread and given back on another are kept there and
 // go back to the allocator when that thread ends (the sanitizer's leak
-// check sees any left); many more than a thread keeps are freed at once.
+// check sees any left); more of one size than a thread keeps (16 MB) are
+// freed at once.
 TEST(ScriptBlockPool, BlocksGivenOnAnotherThreadGoWithIt) {
     std::vector<void*> blocks;
-    for (int i = 0; i < 400000; ++i)
-        blocks.push_back(ScriptBlockTake(static_cast<size_t>(24 + i % 5 * 16)));
+    for (int i = 0; i < 600000; ++i)
+        blocks.push_back(ScriptBlockTake(24));
+    for (int i = 0; i < 1000; ++i)
+        blocks.push_back(ScriptBlockTake(static_cast<size_t>(40 + i % 5 * 16)));
     std::thread([&blocks] {
         for (void* block : blocks)
             ScriptBlockGive(block);
