@@ -17,10 +17,10 @@ constexpr size_t kStep = 16;
 constexpr size_t kFirstList = 2;
 constexpr size_t kLists = 17;
 
-// What one thread keeps at most of one size: as much as the texts' own
-// pool kept before objects shared it. A shared limit let one size's blocks
-// (a large tree's) crowd out another's, whose blocks then came from the
-// allocator scattered among the rest, and reading them got slower.
+// What one thread keeps at most of one size. Each size has its own limit:
+// under one shared limit a size's many blocks (a large tree's) crowd out
+// another's, whose blocks then come from the allocator scattered among the
+// rest and are slower to read.
 constexpr size_t kKeptBytes = size_t(16) << 20;
 
 size_t Capacity(size_t list) {
@@ -88,7 +88,7 @@ void Keep(void* memory, size_t list) {
 
 void* ScriptBlockTake(size_t size) {
     const size_t list = ListFor(size);
-    if (list == kLists) return std::malloc(size == 0 ? 1 : size);
+    if (list == kLists) return std::malloc(size);
     void* block = kept.heads[list];
     // Every block of a list is made at its full capacity, so that it can
     // serve any size of the list, under the sanitizer too.

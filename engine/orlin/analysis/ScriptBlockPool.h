@@ -21,7 +21,7 @@ void* ScriptBlockTake(size_t size);
 void* ScriptBlockTakeZeroed(size_t size);
 
 // Hands a malloc block back (null does nothing): kept for the thread's
-// next blocks of its size, or freed when the thread keeps enough.
+// next blocks of its size, or freed when the thread keeps enough of it.
 void ScriptBlockGive(void* block);
 
 // As ScriptBlockGive, for a block ScriptBlockTake gave for `size` bytes:
