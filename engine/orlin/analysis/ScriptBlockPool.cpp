@@ -2,8 +2,6 @@
 
 #include "platform/AddressSanitizer.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -66,7 +64,6 @@ struct TKeptBlocksCloser {
                 std::free(block);
             }
         }
-        std::fill(std::begin(kept.bytes), std::end(kept.bytes), 0);
     }
 };
 thread_local TKeptBlocksCloser keptCloser;
