@@ -135,10 +135,10 @@ void Lowering::Insn(const MIR_insn* insn) {
         Move(o[0], o[1]);
         return;
     case MIR_FMOV:
-        FOut(o[0], FIn(o[1], false), false);
+        FloatMove(o[0], o[1], false);
         return;
     case MIR_DMOV:
-        FOut(o[0], FIn(o[1], true), true);
+        FloatMove(o[0], o[1], true);
         return;
     case MIR_EXT8:
         Extend(insn, MIR_T_I8);

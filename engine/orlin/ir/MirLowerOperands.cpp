@@ -33,8 +33,13 @@ bool Lowering::Reads(const MIR_op_t* op, MIR_reg_t reg) {
     return op->mode == MIR_OP_MEM && (op->u.mem.base == reg || op->u.mem.index == reg);
 }
 
+// "d = d op b" works in d itself, as the instruction's own two-operand
+// form does: a sum kept round a loop then takes no copy in and out.
 x86::Xmm Lowering::FResult(const MIR_insn* insn, bool dbl) {
-    return MakesInDestination(insn) ? Xmm(insn->ops[0].u.reg) : NewXmm(dbl);
+    const MIR_op_t& dest = insn->ops[0];
+    const bool inPlace = dest.mode == MIR_OP_REG && insn->ops.size() > 1 && insn->ops[1].mode == MIR_OP_REG &&
+                         insn->ops[1].u.reg == dest.u.reg;
+    return inPlace || MakesInDestination(insn) ? Xmm(dest.u.reg) : NewXmm(dbl);
 }
 
 // A register's virtual register, made at its first use: those the
@@ -316,6 +321,15 @@ void Lowering::FInto(const x86::Xmm& t, const MIR_op_t& op, bool dbl) {
         cc.movsd(t, source);
     else
         cc.movss(t, source);
+}
+
+// A float move into a register loads or copies straight into it.
+void Lowering::FloatMove(const MIR_op_t& dest, const MIR_op_t& source, bool dbl) {
+    if (dest.mode == MIR_OP_REG) {
+        FInto(Xmm(dest.u.reg), source, dbl);
+        return;
+    }
+    FOut(dest, FIn(source, dbl), dbl);
 }
 
 void Lowering::FOut(const MIR_op_t& op, const x86::Xmm& v, bool dbl) {

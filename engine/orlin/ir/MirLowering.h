@@ -167,6 +167,7 @@ private:
     }
 
     x86::Xmm FResult(const MIR_insn* insn, bool dbl);
+    void FloatMove(const MIR_op_t& dest, const MIR_op_t& source, bool dbl);
 
     const Operand& Reg(MIR_reg_t reg);
 

@@ -337,6 +337,61 @@ TEST_F(MirGenTest, FloatAndDoubleCodesAgreeWithTheInterpreter) {
     }
 }
 
+// A float result over its own first operand is made in place (a sum kept
+// round a loop), and a float move into a register loads straight into it:
+// each form, with the other operand the result too, in memory, or a
+// register the move wrote before.
+TEST_F(MirGenTest, FloatResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
+    const MIR_insn_code_t codes[] = {MIR_FSUB, MIR_FDIV, MIR_FNEG, MIR_DADD,
+                                     MIR_DSUB, MIR_DMUL, MIR_DDIV, MIR_DNEG};
+    enum Over { kFirst, kSecond, kBoth, kFirstWithMemory, kMovedTwice };
+    Module("float_overwritten");
+    struct Made {
+        MIR_item_t f;
+        char c;
+    };
+    std::vector<Made> made;
+    for (MIR_insn_code_t code : codes) {
+        const bool unary = code == MIR_FNEG || code == MIR_DNEG;
+        const char c = code == MIR_FSUB || code == MIR_FDIV || code == MIR_FNEG ? 'f' : 'd';
+        const MIR_type_t type = ClassType(c);
+        const MIR_insn_code_t mov = c == 'f' ? MIR_FMOV : MIR_DMOV;
+        for (Over over : {kFirst, kSecond, kBoth, kFirstWithMemory, kMovedTwice}) {
+            if (unary && over != kFirst) continue;
+            const std::string name = Name(code, "fover");
+            MIR_item_t f = Func(name.c_str(), {type}, {{type, "a"}, {type, "b"}});
+            const MIR_reg_t result = over == kSecond ? 2 : 1;
+            MIR_op_t b = over == kBoth ? R(1) : R(2);
+            if (over == kFirstWithMemory || over == kMovedTwice) {
+                const MIR_reg_t p = Reg(f, "p");
+                Emit(f, MIR_ALLOCA, {R(p), I(16)});
+                Emit(f, mov, {Mem(type, 8, p), R(2)});
+                b = Mem(type, 8, p);
+                if (over == kMovedTwice) {
+                    // b's register takes the stored value back, over itself.
+                    Emit(f, mov, {R(2), Mem(type, 8, p)});
+                    Emit(f, mov, {R(2), R(2)});
+                    b = R(2);
+                }
+            }
+            if (unary)
+                Emit(f, code, {R(result), R(1)});
+            else
+                Emit(f, code, {R(result), R(1), b});
+            Ret(f, {R(result)});
+            End();
+            made.push_back({f, c});
+        }
+    }
+    Link();
+    for (const Made& m : made) {
+        const std::vector<MirValue> values = Values(m.c);
+        for (const MirValue& a : values)
+            for (const MirValue& b : values)
+                EXPECT_TRUE(Agree(m.f, m.c, m.c, {a, b}));
+    }
+}
+
 TEST_F(MirGenTest, ConversionsExtensionsAndNegationsAgreeWithTheInterpreter) {
     const struct {
         MIR_insn_code_t code;
