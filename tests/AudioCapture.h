@@ -89,6 +89,9 @@ struct ClickStep {
     float music = 0;
 };
 
+// How many frames before its loudest step a click may start.
+constexpr size_t kClickLead = 32;
+
 // The click in the captured stream (a step of at least minimum) and the
 // echo's taps, each heard the given number of frames after it (within the
 // slack) and, with louder set, louder than the music between; a click of 0
@@ -101,7 +104,11 @@ inline ClickStep ExpectClickWithTaps(const std::string& capture, const std::vect
     const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
     EXPECT_GT(steps[peak], minimum) << "no click in " << steps.size() << " frames";
     if (steps[peak] <= minimum) return {};
-    const size_t click = Onset(steps, peak >= 10 ? peak - 10 : 0, peak + 1);
+    // A click through a lowered strip has had its loudest step ten frames
+    // and more into it, where the music under it added to a later frame
+    // (seen under load): the onset is looked for well before the peak; the
+    // music's own steps stay far below half the click's.
+    const size_t click = Onset(steps, peak >= kClickLead ? peak - kClickLead : 0, peak + 1);
     // The echo's taps are copies of the click, each starting near where it
     // is due; the music between the click and the first tap shows
     // how loud a step of the music alone is.
