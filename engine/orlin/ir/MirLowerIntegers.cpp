@@ -184,6 +184,24 @@ void Lowering::SignedDivideByConstant(const MIR_insn* insn, int32_t by, bool rem
         cc.xor_(q.r32(), q.r32());
         cc.cmp(a.r32(), Imm(INT32_MIN));
         cc.sete(q.r8());
+    } else if ((magnitude & (magnitude - 1)) == 0) {
+        // By 2^k: a negative a gets 2^k - 1 added, so that the shift
+        // truncates towards 0; the remainder is the sum's low k bits less
+        // that bias, whatever the divisor's sign.
+        const uint32_t k = static_cast<uint32_t>(__builtin_ctz(magnitude));
+        x86::Gp bias = NewGp();
+        cc.mov(bias.r32(), a.r32());
+        cc.sar(bias.r32(), Imm(31));
+        cc.shr(bias.r32(), Imm(32 - k));
+        cc.mov(q.r32(), a.r32());
+        cc.add(q.r32(), bias.r32());
+        if (remainder) {
+            cc.and_(q.r32(), Imm(magnitude - 1));
+            cc.sub(q.r32(), bias.r32());
+            OutResult(insn->ops[0], q, true);
+            return;
+        }
+        cc.sar(q.r32(), Imm(k));
     } else {
         uint32_t l = 0;
         while ((uint64_t{1} << l) < magnitude)
