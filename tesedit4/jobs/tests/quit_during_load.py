@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """The editor asked to end (SIGTERM) while a large project loads on its worker.
 
-Writes the demo with 100,000 extra texts into the work folder, starts the
+Writes the demo with 600,000 extra texts into the work folder, starts the
 editor on it, sends SIGTERM while the load runs and expects the editor to
 wait for its worker and end with status 0, the sanitizers silent.
 
 Usage: quit_during_load.py <tesedit> <demo game.ked> <work folder>
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import time
 
-COUNT = 100000
+COUNT = 600000
+# How long the editor waits for a project it opens at its start before its
+# event loop runs.
+QUICK_OPEN_MS = 250
 
 
 def write_project(demo, target):
@@ -44,16 +48,18 @@ def main():
     log = os.path.join(work, "home", "Tessarline Editor", "teseditor.log")
     editor = subprocess.Popen([program, project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                               cwd=work, text=True, errors="replace")
-    # The data side is up: the project's load starts next, on the worker.
+    # The window is up: the project's load starts next, on the worker, and
+    # the editor waits for it a quarter of a second before its event loop
+    # reads the quit. The load of this many texts takes longer than that
+    # (more than half a second on a fast machine, under the sanitizers), so
+    # the quit is read while the worker still loads.
     started = time.monotonic()
-    while "Successfully loaded 'xml/validlinks.xml'." not in read(log):
+    while "Initializing graphics interface" not in read(log):
         if editor.poll() is not None or time.monotonic() - started > 60:
             editor.kill()
-            sys.exit(f"the editor did not start its data:\n{read(log)[-4000:]}")
+            sys.exit(f"the editor did not make its window:\n{read(log)[-4000:]}")
         time.sleep(0.01)
-    time.sleep(0.2)
     editor.send_signal(signal.SIGTERM)
-    before = read(log)
     try:
         output, _ = editor.communicate(timeout=120)
     except subprocess.TimeoutExpired:
@@ -63,8 +69,11 @@ def main():
         sys.exit(f"the editor did not end within 120 s of SIGTERM:\n{read(log)[-4000:]}")
     if editor.returncode != 0 or "Sanitizer" in output:
         sys.exit(f"the editor ended with {editor.returncode}:\n{output[-4000:]}\n{read(log)[-4000:]}")
-    if "Serialization finished" in before:
-        sys.exit("the load ended before the signal: nothing was tested")
+    # A load that ended within the editor's wait for it was over before the
+    # quit was read.
+    loaded = re.search(r"Serialization finished\. Needed time: (\d+) ms", read(log))
+    if loaded and int(loaded.group(1)) < QUICK_OPEN_MS:
+        sys.exit(f"the load took {loaded.group(1)} ms, within the editor's wait: nothing was tested")
     print("ended with 0, the load's worker waited for")
 
 
