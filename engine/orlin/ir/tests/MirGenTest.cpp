@@ -191,6 +191,14 @@ protected:
         }
         return values;
     }
+
+    // f agrees both ways on every pair of the table's values of class src.
+    void ExpectAgreementOnPairs(MIR_item_t f, char src, char dst) {
+        const std::vector<MirValue> values = Values(src);
+        for (const MirValue& a : values)
+            for (const MirValue& b : values)
+                EXPECT_TRUE(Agree(f, src, dst, {a, b}));
+    }
 };
 
 TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
@@ -298,12 +306,8 @@ TEST_F(MirGenTest, BranchesAgreeWithTheInterpreter) {
         conditional.push_back(f);
     }
     Link();
-    for (const auto& [f, c] : made) {
-        const std::vector<MirValue> values = Values(c);
-        for (const MirValue& a : values)
-            for (const MirValue& b : values)
-                EXPECT_TRUE(Agree(f, c, 'i', {a, b}));
-    }
+    for (const auto& [f, c] : made)
+        ExpectAgreementOnPairs(f, c, 'i');
     for (MIR_item_t f : conditional)
         for (const MirValue& a : Values('i'))
             EXPECT_TRUE(Agree(f, 'i', 'i', {a}));
@@ -329,12 +333,8 @@ TEST_F(MirGenTest, FloatAndDoubleCodesAgreeWithTheInterpreter) {
         made.push_back({Binary(c.code, c.src, c.dst, kImmediate, Imm(c.src, 1.5)), c.src, c.dst});
     }
     Link();
-    for (const Made& m : made) {
-        const std::vector<MirValue> values = Values(m.src);
-        for (const MirValue& a : values)
-            for (const MirValue& b : values)
-                EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a, b}));
-    }
+    for (const Made& m : made)
+        ExpectAgreementOnPairs(m.f, m.src, m.dst);
 }
 
 // A float result over its own first operand is made in place (a sum kept
@@ -384,12 +384,8 @@ TEST_F(MirGenTest, FloatResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
         }
     }
     Link();
-    for (const Made& m : made) {
-        const std::vector<MirValue> values = Values(m.c);
-        for (const MirValue& a : values)
-            for (const MirValue& b : values)
-                EXPECT_TRUE(Agree(m.f, m.c, m.c, {a, b}));
-    }
+    for (const Made& m : made)
+        ExpectAgreementOnPairs(m.f, m.c, m.c);
 }
 
 TEST_F(MirGenTest, ConversionsExtensionsAndNegationsAgreeWithTheInterpreter) {
