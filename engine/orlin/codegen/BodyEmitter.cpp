@@ -63,6 +63,7 @@ bool BodyEmitter::Run() {
     if (m_function && m_function->functionKind == kFunctionConstructor) return RunConstructor();
     if (m_function && m_function->functionKind == kFunctionDestructor) return RunDestructor();
     m_borrowing = BorrowingLocals(m_body, *m_signature);
+    m_borrowingOfLocals = LocalArrayBorrowingLocals(m_body);
     if (!Statement(m_body)) return false;
     if (!m_body || !m_body->AlwaysReturns()) EmitFallOffReturn();
     return true;
@@ -145,10 +146,11 @@ TCallHold BodyEmitter::CallHold(const HeldValue& held) const {
         return hold;
     }
     hold.reg = held.reg;
-    hold.kind = held.kind == kTypeString     ? TFrameHoldKind::Text
-                : held.kind == kTypeWideText ? TFrameHoldKind::WideText
-                : held.weak                  ? TFrameHoldKind::WeakObject
-                                             : TFrameHoldKind::Object;
+    hold.kind = held.kind == kTypeString           ? TFrameHoldKind::Text
+                : held.kind == kTypeWideText       ? TFrameHoldKind::WideText
+                : held.weak                        ? TFrameHoldKind::WeakObject
+                : held.borrowed && !m_borrowedHeld ? TFrameHoldKind::BorrowedObject
+                                                   : TFrameHoldKind::Object;
     return hold;
 }
 

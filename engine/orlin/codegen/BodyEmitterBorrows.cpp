@@ -1,26 +1,41 @@
 // Object locals that borrow an array's element: `Body c = bodies[j]` in a
-// function that nothing can let go of an object in. Such a local takes no
-// reference and gives none back, so the add-reference and the release of
-// each pass disappear.
+// function that nothing can let go of an object in, or `Shape s =
+// shapes[i]` of an array the function made and keeps to itself. Such a
+// local takes no reference and gives none back, so the add-reference and
+// the release of each pass disappear.
 //
 // An object local otherwise holds its value until it is declared again or
 // the function returns, so a borrowing local must leave every object alive
 // at least as long, or destructors would run at other times with the passes
-// on and off. Hence the whole body must be quiet, and the array a parameter
-// (its caller holds it across the call). Letting go needs one of: a call
-// that may run script code (any method or function of a script, an engine
-// native, a constructor, a wait), a store of a reference or a text (the old
-// value's release may run a destructor), an object, text or struct local
-// (released at the return), a yield, or a closure. The walk accepts only
-// what can do none of these: literals, names, field and array reads, stores
-// of numbers, the inline operators of numbers, the Math natives of numbers,
-// blocks, branches and loops, returns of numbers, and the borrowing locals.
+// on and off.
+//
+// Of an array parameter (its caller holds it across the call), the whole
+// body must be quiet. Letting go needs one of: a call that may run script
+// code (any method or function of a script, an engine native, a
+// constructor, a wait), a store of a reference or a text (the old value's
+// release may run a destructor), an object, text or struct local (released
+// at the return), a yield, or a closure. The walk accepts only what can do
+// none of these: literals, names, field and array reads, stores of numbers,
+// the inline operators of numbers, the Math natives of numbers, blocks,
+// branches and loops, returns of numbers, and the borrowing locals.
+//
+// Of an array local, calls may run: the local is declared at the body's
+// top level by a new array, and every use of it reads or stores an element,
+// so no other code ever reaches the array, and the function lets go of it
+// only at its return. Its elements are stored only in statements before
+// the one that declares the borrowing local, so nothing replaces an element
+// while the local names it. At a return, and in the unwinding after a
+// failure, the local takes its reference back before the locals are
+// released (ReleaseObjectLocals, UnwindScriptFrames), so the element's
+// destructor runs where it would without the borrow. No closure or yield
+// may be in such a body: either could keep a local past its frame.
 
 #include "orlin/codegen/BodyEmitterClass.h"
 
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace orlin_body {
@@ -144,6 +159,107 @@ bool QuietNode(INode* node, const std::vector<bpType>& signature,
     }
 }
 
+// An object array's local declared by a new array: nothing else holds it.
+bool IsFreshArrayLocal(const INode* statement) {
+    if (!statement || statement->tag != kTagVarDefNode) return false;
+    const auto* node = static_cast<const VarDefNode*>(statement);
+    if (node->modifier != 0 || !node->type || !node->init || node->init->tag != kTagNewNode) return false;
+    const ClassDef* arrayClass = node->type->classDef;
+    return node->type->kind == kTypeArray && arrayClass && arrayClass->isArray &&
+           CodeKind(&arrayClass->elementType) == kTypeClass;
+}
+
+bool NameIsPlain(const VarNode* name) {
+    return !name->rewrite && !name->isRef && !name->wantsRef && !name->throughRef;
+}
+
+// Where each node of the body is: its parent and the top-level statement
+// it belongs to.
+struct TPlace {
+    INode* parent;
+    size_t statement;
+};
+using TPlaces = std::unordered_map<const INode*, TPlace>;
+
+// Neither a closure nor a suspension: a closure could keep a local past the
+// frame, a suspended frame is left and entered again.
+bool KeepsFrameLocals(const INode* node) {
+    switch (node->tag) {
+    case kTagFunctionNode:
+    case kTagCapture:
+        return false;
+    case kTagFunctionCallNode:
+        return !static_cast<const FunctionCallNode*>(node)->suspends;
+    case kTagVarNode:
+        return !static_cast<const VarNode*>(node)->suspendsCaller;
+    case kTagReturnNode:
+        return !static_cast<const ReturnNode*>(node)->isYield;
+    default:
+        return true;
+    }
+}
+
+bool IsAssignTarget(const INode* node, const TPlaces& places) {
+    const INode* parent = places.at(node).parent;
+    return parent && parent->tag == kTagAssignNode && static_cast<const AssignNode*>(parent)->target == node;
+}
+
+// Of an array local: whether every use reads or stores an element, and the
+// last top-level statement that stores one.
+struct TArrayUse {
+    bool confined = true;
+    size_t uses = 0;
+    size_t lastStore = 0;
+};
+
+void NoteArrayUse(const VarNode* name, const TPlace& place, const TPlaces& places, TArrayUse& use) {
+    ++use.uses;
+    const INode* parent = place.parent;
+    if (!NameIsPlain(name) || !parent || parent->tag != kTagIndexNode) {
+        use.confined = false;
+        return;
+    }
+    const auto* access = static_cast<const IndexNode*>(parent);
+    if (access->object != name || !IsElementRead(access)) {
+        use.confined = false;
+        return;
+    }
+    if (!access->isAssignTarget && !access->isRef && !access->wantsRef && !IsAssignTarget(access, places))
+        return;
+    // Written, or passed by reference to a call, which may write it before
+    // it returns: either ends within its statement.
+    const INode* user = places.at(access).parent;
+    if (!user || (user->tag != kTagAssignNode && user->tag != kTagFunctionCallNode)) use.confined = false;
+    use.lastStore = std::max(use.lastStore, place.statement);
+}
+
+// A strong class or interface local whose value is an element of one of
+// the array locals, of the element's own type.
+const VarDefNode* ElementArrayLocal(const VarDefNode* node) {
+    if (node->tag != kTagVarDefNode || node->modifier != 0 || !node->type ||
+        CodeKind(node->type) != kTypeClass || !node->init || node->init->tag != kTagIndexNode)
+        return nullptr;
+    const auto* access = static_cast<const IndexNode*>(node->init);
+    if (access->isMember || !IsElementRead(access) || !access->object || access->object->tag != kTagVarNode)
+        return nullptr;
+    const auto* array = static_cast<const VarNode*>(access->object);
+    if (!NameIsPlain(array) || !array->decl || array->decl->tag != kTagVarDefNode) return nullptr;
+    const auto* declaration = static_cast<const VarDefNode*>(array->decl);
+    const ClassDef* arrayClass = declaration->type ? declaration->type->classDef : nullptr;
+    if (!arrayClass || !arrayClass->isArray || !arrayClass->elementType.Equals(*node->type)) return nullptr;
+    return declaration;
+}
+
+// A borrowing local keeps its value as declared: never assigned, never
+// passed by reference.
+bool OnlyRead(const VarDefNode* local, const TPlaces& places) {
+    for (const VarNode* use : local->uses) {
+        const auto found = places.find(use);
+        if (found == places.end() || !NameIsPlain(use) || IsAssignTarget(use, places)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::unordered_set<const VarDefNode*> BorrowingLocals(INode* body, const std::vector<bpType>& signature) {
@@ -159,6 +275,48 @@ std::unordered_set<const VarDefNode*> BorrowingLocals(INode* body, const std::ve
             candidates.push_back(static_cast<VarDefNode*>(node));
     });
     if (quiet) borrowed.insert(candidates.begin(), candidates.end());
+    return borrowed;
+}
+
+std::unordered_set<const VarDefNode*> LocalArrayBorrowingLocals(INode* body) {
+    std::unordered_set<const VarDefNode*> borrowed;
+    if (MirOptimizationLevel() < 2 || !body || body->tag != kTagBlockNode) return borrowed;
+    std::vector<INode*>& statements = static_cast<BlockNode*>(body)->statements;
+    std::unordered_map<const INode*, size_t> arrays;
+    for (size_t i = 0; i < statements.size(); ++i)
+        if (IsFreshArrayLocal(statements[i])) arrays.emplace(statements[i], i);
+    if (arrays.empty()) return borrowed;
+    TPlaces places;
+    bool keeps = true;
+    for (size_t i = 0; i < statements.size() && keeps; ++i) {
+        if (!statements[i]) continue;
+        statements[i]->Visit(body, [&](INode* parent, INode* node) {
+            places.emplace(node, TPlace{parent, i});
+            keeps = keeps && KeepsFrameLocals(node);
+        });
+    }
+    if (!keeps) return borrowed;
+    std::unordered_map<const INode*, TArrayUse> uses;
+    std::vector<const VarDefNode*> candidates;
+    for (const auto& [node, place] : places) {
+        if (node->tag == kTagVarNode) {
+            const auto* name = static_cast<const VarNode*>(node);
+            if (arrays.count(name->decl)) NoteArrayUse(name, place, places, uses[name->decl]);
+        } else if (node->tag == kTagVarDefNode) {
+            const VarDefNode* array = ElementArrayLocal(static_cast<const VarDefNode*>(node));
+            if (array && arrays.count(array)) candidates.push_back(static_cast<const VarDefNode*>(node));
+        }
+    }
+    for (const VarDefNode* candidate : candidates) {
+        const VarDefNode* array = ElementArrayLocal(candidate);
+        const TArrayUse& use = uses[array];
+        const size_t statement = places.at(candidate).statement;
+        // Every name that resolved to the array was seen in the walk: none
+        // hides where the walk does not look.
+        if (use.confined && use.uses == array->uses.size() && statement > arrays.at(array) &&
+            statement > use.lastStore && OnlyRead(candidate, places))
+            borrowed.insert(candidate);
+    }
     return borrowed;
 }
 

@@ -47,11 +47,14 @@ struct Loop {
 // A variable or temporary that holds an object (kTypeClass, weak or not)
 // or a text (kTypeString, kTypeWideText).
 // A struct (kTypeStruct) is held at the address in reg, laid out as layout.
+// A borrowed one holds no reference until the function lets go of its
+// locals (an element of an array local, BodyEmitterBorrows.cpp).
 struct HeldValue {
     MIR_reg_t reg;
     bool weak;
     uint8_t kind;
     const ClassDef* layout = nullptr;
+    bool borrowed = false;
 };
 
 inline bool IsIntegerKind(uint8_t kind) {
@@ -83,6 +86,9 @@ inline FunctionDef* Chosen(INode* member) {
 // holding a reference (BodyEmitterBorrows.cpp); none below optimisation
 // level 2.
 std::unordered_set<const VarDefNode*> BorrowingLocals(INode* body, const std::vector<bpType>& signature);
+// Those that borrow an element of an array local the function keeps to
+// itself; they take their reference back at a return and in an unwinding.
+std::unordered_set<const VarDefNode*> LocalArrayBorrowingLocals(INode* body);
 
 class BodyEmitter : public TBodyHost, public TCallHoldSource {
 public:
@@ -144,6 +150,10 @@ private:
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::unordered_set<const VarDefNode*> m_borrowing;
+    std::unordered_set<const VarDefNode*> m_borrowingOfLocals;
+    // Set while a return's releases are emitted: the borrowed locals hold
+    // their references then.
+    bool m_borrowedHeld = false;
     std::vector<Loop> m_loops;
     // Object locals live in registers cleared at the function's start and
     // are released at every return, so a path that never reached a
@@ -210,7 +220,11 @@ private:
     static bool IsParameterName(INode* node, int32_t index);
 
     void ReleaseObjectLocals() {
+        for (const HeldValue& local : m_objectLocals)
+            if (local.borrowed) EmitAddRef(m_c, m_c.Reg(local.reg), false);
+        m_borrowedHeld = true;
         for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
+        m_borrowedHeld = false;
     }
 
     void EmitReturnCleanup();
@@ -576,6 +590,7 @@ private:
     bool StatementOnly(INode* node);
     bool Declaration(VarDefNode* node);
     bool BorrowingDeclaration(VarDefNode* node);
+    MIR_reg_t BorrowingRegister(VarDefNode* node);
     bool StructDeclaration(VarDefNode* node);
 
     // x.P.m = v (and m op= v, m++) of a struct-valued property: the getter's

@@ -49,7 +49,7 @@ void BodyEmitter::BindDeclared(VarDefNode* node, MIR_reg_t reg) {
 
 bool BodyEmitter::Declaration(VarDefNode* node) {
     const uint8_t kind = CodeKind(node->type);
-    if (m_borrowing.count(node)) return BorrowingDeclaration(node);
+    if (m_borrowing.count(node) || m_borrowingOfLocals.count(node)) return BorrowingDeclaration(node);
     if (IsReferenceKind(kind)) {
         Place place;
         place.kind = kind;
@@ -88,10 +88,19 @@ bool BodyEmitter::BorrowingDeclaration(VarDefNode* node) {
     bool owned;
     if (!ObjectValue(node->init, object, owned)) return false;
     if (owned) return Refuse(node, "a borrowed element that is a new object");
-    const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "b", false);
+    const MIR_reg_t reg = BorrowingRegister(node);
     Append(MIR_MOV, {m_c.Reg(reg), object});
     BindDeclared(node, reg);
     return true;
+}
+
+// An array local's element is borrowed in a register cleared at the start:
+// the function's releases and an unwinding find it among the object locals.
+MIR_reg_t BodyEmitter::BorrowingRegister(VarDefNode* node) {
+    if (!m_borrowingOfLocals.count(node)) return m_c.NewRegister(MIR_T_I64, "b", false);
+    const MIR_reg_t reg = NewClearedRegister();
+    m_objectLocals.push_back({reg, false, kTypeClass, nullptr, true});
+    return reg;
 }
 
 // A struct variable's bytes live in a frame slot; one with texts or

@@ -40,18 +40,32 @@ void ReleaseNewObject(void* object) {
     ScriptObjectRelease(object);
 }
 
+void* HeldWord(TFrameRecord* record, const TFrameHold& hold) {
+    void* value = nullptr;
+    std::memcpy(&value, reinterpret_cast<uint8_t*>(record) + hold.offset, sizeof value);
+    return value;
+}
+
+void HoldBorrowed(TFrameRecord* record, const TFrameHoldSet& held) {
+    for (const TFrameHold& hold : held.holds)
+        if (hold.kind == TFrameHoldKind::BorrowedObject)
+            if (void* value = HeldWord(record, hold)) ScriptObjectAddRef(value);
+}
+
 void Release(TFrameRecord* record, const TFrameHold& hold) {
     uint8_t* at = reinterpret_cast<uint8_t*>(record) + hold.offset;
     if (hold.kind == TFrameHoldKind::Struct) {
         StructCleanUpAt(hold.layout, at);
         return;
     }
-    void* value = nullptr;
-    std::memcpy(&value, at, sizeof value);
+    void* value = HeldWord(record, hold);
     if (!value) return;
     std::memset(at, 0, sizeof value);
     switch (hold.kind) {
-    case TFrameHoldKind::Object: ScriptObjectRelease(value); break;
+    case TFrameHoldKind::Object:
+    case TFrameHoldKind::BorrowedObject:
+        ScriptObjectRelease(value);
+        break;
     case TFrameHoldKind::WeakObject: ScriptObjectReleaseWeak(value); break;
     case TFrameHoldKind::NewObject: ReleaseNewObject(value); break;
     case TFrameHoldKind::Text: ScriptStringCleanUp(static_cast<std::string*>(value)); break;
@@ -66,8 +80,10 @@ void UnwindScriptFrames(TFrameRecord* stop) {
     TFrameRecord** chain = ScriptFrameChain();
     while (*chain && *chain != stop) {
         TFrameRecord* record = *chain;
-        if (const TFrameHoldSet* held = record->held)
+        if (const TFrameHoldSet* held = record->held) {
+            HoldBorrowed(record, *held);
             for (const TFrameHold& hold : held->holds) Release(record, hold);
+        }
         *chain = record->prev;
     }
 }

@@ -17,7 +17,10 @@ class ClassDef;
 
 // NewObject: the object an allocating entry made, its constructor still
 // running: freed as it is while its header is unwritten, else released.
-enum class TFrameHoldKind : uint8_t { Object, WeakObject, Text, WideText, Struct, NewObject };
+// A BorrowedObject is an element of an array local the frame holds: it gains
+// its reference before the frame's values are released, as the local would
+// have held it.
+enum class TFrameHoldKind : uint8_t { Object, WeakObject, Text, WideText, Struct, NewObject, BorrowedObject };
 
 // One held value: its word (or a struct's bytes) at offset from the record.
 struct TFrameHold {

@@ -227,8 +227,10 @@ struct BorrowCase {
 };
 
 // A local naming an element of an array parameter takes and gives back no
-// reference only where nothing in the function can let go of an object,
-// and only with the passes on.
+// reference only where nothing in the function can let go of an object; of
+// an array local the function keeps to itself, where nothing writes the
+// array after the local is declared; only with the passes on. A borrowing
+// local makes fewer count updates than the same body without the passes.
 const BorrowCase kBorrows[] = {
     {"QuietLoopsOverAParameter",
      "static int F(Box[] a, float dt) { int n = a.Len; int t = 0;\n"
@@ -242,24 +244,54 @@ const BorrowCase kBorrows[] = {
     {"AReferenceField", "static int F(Box[] a) { Box b = a[0]; b.next = null; return b.v; }", 2, false},
     {"ATextLocal", "static int F(Box[] a) { Box b = a[0]; string s = \"x\"; return b.v; }", 2, false},
     {"TheElementReturned", "static Box F(Box[] a) { Box b = a[0]; return b; }", 2, false},
-    {"AnArrayOfTheFunctionsOwn", "static int F() { Box[] a = new Box[](1); Box b = a[0]; return b.v; }", 2,
+    {"AnArrayOfTheFunctionsOwn",
+     "static int F() { Box[] a = new Box[](2); a[0] = new Box(); int t = 0;\n"
+     "  for (int i = 0; i < 2; i++) { Box b = a[i]; t += b.Get(); } return t; }",
+     2, true},
+    {"AnArrayLocalWrittenAfterTheLocal",
+     "static int F() { Box[] a = new Box[](1); Box b = a[0]; a[0] = null; return b.v; }", 2, false},
+    {"AnArrayLocalGivenToACall",
+     "static void G(Box[] x) { } static int F() { Box[] a = new Box[](1); Box b = a[0]; G(a); return b.v; }",
+     2, false},
+    {"AnArrayLocalReplaced",
+     "static int F() { Box[] a = new Box[](1); Box b = a[0]; a = new Box[](1); return b.v; }", 2, false},
+    {"AnArrayLocalOfAParameter", "static int F(Box[] p) { Box[] a = p; Box b = a[0]; return b.Get(); }", 2,
      false},
+    {"AnArrayLocalInALoop",
+     "static int F() { int t = 0; for (int i = 0; i < 2; i++) { Box[] a = new Box[](1); Box b = a[0]; t += "
+     "b.Get(); }\n"
+     "  return t; }",
+     2, false},
+    {"AnArrayLocalBesideAClosure",
+     "static int F() { Box[] a = new Box[](1); Box b = a[0]; Func<int, int> f = x => x; return b.Get() + "
+     "f(1); }",
+     2, false},
+    {"AnArrayLocalsElementLocalAssigned",
+     "static int F() { Box[] a = new Box[](1); Box b = a[0]; b = new Box(); return b.Get(); }", 2, false},
     {"AnArrayByReference", "static int F(ref Box[] a) { Box b = a[0]; return b.v; }", 2, false},
     {"AWeakLocal", "static int F(Box[] a) { weak Box b = a[0]; return 1; }", 2, false},
 };
+
+size_t CountUpdates(const std::string& code) {
+    size_t updates = 0;
+    for (const char* name : {"AddRef", "AddWeakRef", "Deref"})
+        for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1))
+            ++updates;
+    return updates;
+}
 
 TEST(EmittedCode, ElementLocalsBorrowOnlyWhereNothingLetsGo) {
     const int level = MirOptimizationLevel();
     for (const BorrowCase& entry : kBorrows) {
         MirSetOptimizationLevel(entry.level);
-        const std::string code = EmittedCode(
+        const std::string source =
             std::string("class Box { int v; float f; Box next; int Get() { return v; } }\nclass Use { ") +
-            entry.body + " }");
+            entry.body + " }";
+        const std::string code = EmittedCode(source);
         EXPECT_EQ(code.find("message:"), std::string::npos) << entry.name << "\n" << code;
-        const bool counts = code.find("AddRef") != std::string::npos ||
-                            code.find("AddWeakRef") != std::string::npos ||
-                            code.find("Deref") != std::string::npos;
-        EXPECT_EQ(counts, !entry.borrows) << entry.name << "\n" << code;
+        MirSetOptimizationLevel(0);
+        const std::string held = EmittedCode(source);
+        EXPECT_EQ(CountUpdates(code) < CountUpdates(held), entry.borrows) << entry.name << "\n" << code;
     }
     MirSetOptimizationLevel(level);
 }
