@@ -272,6 +272,8 @@ const BorrowCase kBorrows[] = {
     {"AWeakLocal", "static int F(Box[] a) { weak Box b = a[0]; return 1; }", 2, false},
 };
 
+namespace {
+
 size_t CountUpdates(const std::string& code) {
     size_t updates = 0;
     for (const char* name : {"AddRef", "AddWeakRef", "Deref"})
@@ -279,6 +281,8 @@ size_t CountUpdates(const std::string& code) {
             ++updates;
     return updates;
 }
+
+} // namespace
 
 TEST(EmittedCode, ElementLocalsBorrowOnlyWhereNothingLetsGo) {
     const int level = MirOptimizationLevel();
