@@ -258,13 +258,12 @@ const BorrowCase kBorrows[] = {
     {"AnArrayLocalOfAParameter", "static int F(Box[] p) { Box[] a = p; Box b = a[0]; return b.Get(); }", 2,
      false},
     {"AnArrayLocalInALoop",
-     "static int F() { int t = 0; for (int i = 0; i < 2; i++) { Box[] a = new Box[](1); Box b = a[0]; t += "
-     "b.Get(); }\n"
-     "  return t; }",
+     "static int F() { int t = 0;\n"
+     "  for (int i = 0; i < 2; i++) { Box[] a = new Box[](1); Box b = a[0]; t += b.Get(); } return t; }",
      2, false},
     {"AnArrayLocalBesideAClosure",
-     "static int F() { Box[] a = new Box[](1); Box b = a[0]; Func<int, int> f = x => x; return b.Get() + "
-     "f(1); }",
+     "static int F() { Box[] a = new Box[](1); Box b = a[0];\n"
+     "  Func<int, int> f = x => x; return b.Get() + f(1); }",
      2, false},
     {"AnArrayLocalsElementLocalAssigned",
      "static int F() { Box[] a = new Box[](1); Box b = a[0]; b = new Box(); return b.Get(); }", 2, false},

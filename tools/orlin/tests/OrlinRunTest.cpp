@@ -61,9 +61,7 @@ const RunCase kCases[] = {
      "    static int Fib(int n) { if (n < 2) { return n; } return Fib(n - 1) + Fib(n - 2); }\n"
      "    static int Main() { return Fib(27); }\n"
      "}\n",
-     0,
-     "196418\n",
-     {}},
+     0, "196418\n", {}},
     {"LoopsBreakContinueAndCompoundAssignments",
      "class Program {\n"
      "    static bool Odd(int n) { return n % 2 == 1; }\n"
@@ -79,68 +77,44 @@ const RunCase kCases[] = {
      "        return total * 1000 + j * 100 + k;\n"
      "    }\n"
      "}\n",
-     0,
-     "12205\n",
-     {}},
+     0, "12205\n", {}},
     {"BreakLeavesOnlyTheInnerLoop",
      "class Program { static int Main() { int n = 0;\n"
      "    for (int i = 0; i < 3; i++) { int j = 0; while (true) { j++; if (j == 4) { break; } n++; } }\n"
      "    return n; } }\n",
-     0,
-     "9\n",
-     {}},
+     0, "9\n", {}},
     {"DoWhileRunsItsBodyOnce",
-     "class Program { static int Main() { int n = 0; do { n++; } while (false); return n; } }\n",
-     0,
-     "1\n",
-     {}},
+     "class Program { static int Main() { int n = 0; do { n++; } while (false); return n; } }\n", 0, "1\n", {}},
     {"ForWithoutConditionEndsAtBreak",
-     "class Program { static int Main() { int n = 0; for (;;) { n++; if (n == 5) { break; } } return n; } "
-     "}\n",
-     0,
-     "5\n",
-     {}},
+     "class Program { static int Main() { int n = 0; for (;;) { n++; if (n == 5) { break; } } return n; } }\n", 0,
+     "5\n", {}},
     {"ShortCircuitSkipsTheRightSide",
      "class Program {\n"
      "    static int Zero() { return 0; }\n"
      "    static bool Fails() { return 1 / Zero() == 1; }\n"
-     "    static int Main() { bool a = false && Fails(); bool b = true || Fails(); if (a) { return 1; } if "
-     "(b) { return 2; } return 3; }\n"
+     "    static int Main() { bool a = false && Fails(); bool b = true || Fails(); if (a) { return 1; } if (b) { return 2; } return 3; }\n"
      "}\n",
-     0,
-     "2\n",
-     {}},
+     0, "2\n", {}},
     {"BitsShiftsAndNegation",
-     "class Program { static int Main() { int x = 6; return ((5 & 3) | (1 << 4)) ^ 2 + (256 >> 2) - -x; } "
-     "}\n",
-     0,
-     "89\n",
-     {}},
+     "class Program { static int Main() { int x = 6; return ((5 & 3) | (1 << 4)) ^ 2 + (256 >> 2) - -x; } }\n", 0,
+     "89\n", {}},
     {"IntArithmeticWrapsAtThirtyTwoBits",
      "class Program { static int Main() { int big = 2147483647; int next = big + 1; "
      "return next == -2147483647 - 1 ? 1 : 0; } }\n",
-     0,
-     "1\n",
-     {}},
+     0, "1\n", {}},
     {"FloatsAndIntsMeetInComparisons",
      "class Program {\n"
      "    static float Half(float x) { return x / 2.0; }\n"
-     "    static int Main() { float f = Half(5.0); f = f * 4.0; float g = 1.0; return f > 9.9 && f < 10.1 && "
-     "g == 1.0 ? 1 : 0; }\n"
+     "    static int Main() { float f = Half(5.0); f = f * 4.0; float g = 1.0; return f > 9.9 && f < 10.1 && g == 1.0 ? 1 : 0; }\n"
      "}\n",
-     0,
-     "1\n",
-     {}},
+     0, "1\n", {}},
     {"VoidFunctionWithoutFinalReturn",
      "class Program { static void Nothing(int n) { if (n > 0) { return; } }\n"
      "    static int Main() { Nothing(1); Nothing(0); return 7; } }\n",
-     0,
-     "7\n",
-     {}},
+     0, "7\n", {}},
     {"SwitchClausesBreakAndContinue",
      "class Program {\n"
-     "    static int Kind(int n) { int r = 0; switch (n) { case 1, 2: r = 10; case 3: r = 30; default: r = "
-     "99; } return r; }\n"
+     "    static int Kind(int n) { int r = 0; switch (n) { case 1, 2: r = 10; case 3: r = 30; default: r = 99; } return r; }\n"
      "    static int Main() {\n"
      "        int total = 0;\n"
      "        for (int i = 0; i < 6; i++) {\n"
@@ -150,9 +124,7 @@ const RunCase kCases[] = {
      "        return Kind(1) + Kind(2) + Kind(3) + Kind(7) + total * 1000;\n"
      "    }\n"
      "}\n",
-     0,
-     "504149\n",
-     {}},
+     0, "504149\n", {}},
     {"MathNativesAtTheirEdges",
      "class Program { static int Main() {\n"
      "    Print(Math.Clamp(5, 10, 0).ToString() + \" \" + Math.Clamp(-1, 10, 0).ToString() + \" \" +\n"
@@ -160,20 +132,15 @@ const RunCase kCases[] = {
      "    Print(Math.Abs(-2147483647 - 1).ToString() + \" \" + Math.Abs(-3).ToString());\n"
      "    Print(Math.MapRangeClamped(3.0, 3.0, 3.0, 1.0, 2.0).ToString() + \" \" +\n"
      "          Math.MapRangeUmclamped(15.0, 0.0, 10.0, 0.0, 100.0).ToString());\n"
-     "    Print(Math.Pi.ToString() + \" \" + Math.Sqrt(16.0).ToString() + \" \" + "
-     "Math.Sign(0.0).ToString());\n"
+     "    Print(Math.Pi.ToString() + \" \" + Math.Sqrt(16.0).ToString() + \" \" + Math.Sign(0.0).ToString());\n"
      "    return Math.Max(3, 4) * 10 + Math.Min(3, 4); } }\n",
-     0,
-     "5 0 10 10\n-2147483648 3\n2 150\n3.14159 4 true\n43\n",
-     {}},
+     0, "5 0 10 10\n-2147483648 3\n2 150\n3.14159 4 true\n43\n", {}},
     {"NumberClassesOfEveryKind",
      "class Program { static int Main() {\n"
      "    long l = 5L;\n"
      "    Print((~l).ToString() + \" \" + (l * 3000000000L).ToString());\n"
-     "    Print(long.MaxValue.ToString() + \" \" + int.MinValue.ToString() + \" \" + (-2147483647 - "
-     "1).ToString());\n"
-     "    Print(int.Parse(\"0x10\").ToString() + \" \" + int.Parse(\"017\").ToString() + \" \" + "
-     "int.Parse(\"abc\").ToString());\n"
+     "    Print(long.MaxValue.ToString() + \" \" + int.MinValue.ToString() + \" \" + (-2147483647 - 1).ToString());\n"
+     "    Print(int.Parse(\"0x10\").ToString() + \" \" + int.Parse(\"017\").ToString() + \" \" + int.Parse(\"abc\").ToString());\n"
      "    Print(long.Parse(\"0x7fffffffffffffff\").ToString());\n"
      "    int m = -1;\n"
      "    Print(m.ToString(\"%ld\") + \" \" + m.ToString(\"%d\") + \" [\" + m.ToString(\"%s\") + \"]\");\n"
@@ -194,50 +161,36 @@ const RunCase kCases[] = {
      "        string[] parts = s.Split(\",\");\n"
      "        Print(parts.Len.ToString() + \" [\" + string.Join(\"|\", parts) + \"]\");\n"
      "        string t = \"\\t x \\r\\n\";\n"
-     "        Print(\"[\" + t.Trimmed + \"] \" + \"abcabc\".LastIndexOf(\"bc\").ToString() + \" \" + "
-     "\"abcabc\".LastIndexOf(\"bc\", 3).ToString());\n"
-     "        Print(\"abcdef\".Substring(2, 3) + \" \" + \"abc\".Substring(1, -1) + \" [\" + "
-     "\"abc\".Substring(5, 1) + \"]\");\n"
-     "        Print(\"4A6B\".FromHexString().HexString + \" [\" + \"4a\".FromHexString() + \"] \" + "
-     "\"hi\".HexString);\n"
-     "        Print((\"b\" > \"a\").ToString() + \" \" + (\"a\" > \"a\").ToString() + \" \" + (\"a\" >= "
-     "\"a\").ToString() + \" \" + (\"ab\" < \"abc\").ToString());\n"
-     "        Print(\"abc\".Replace(\"\", \"x\") + \" \" + \"aaa\".Replace(\"a\", \"aa\") + \" \" + "
-     "\"abc\".Reverse());\n"
+     "        Print(\"[\" + t.Trimmed + \"] \" + \"abcabc\".LastIndexOf(\"bc\").ToString() + \" \" + \"abcabc\".LastIndexOf(\"bc\", 3).ToString());\n"
+     "        Print(\"abcdef\".Substring(2, 3) + \" \" + \"abc\".Substring(1, -1) + \" [\" + \"abc\".Substring(5, 1) + \"]\");\n"
+     "        Print(\"4A6B\".FromHexString().HexString + \" [\" + \"4a\".FromHexString() + \"] \" + \"hi\".HexString);\n"
+     "        Print((\"b\" > \"a\").ToString() + \" \" + (\"a\" > \"a\").ToString() + \" \" + (\"a\" >= \"a\").ToString() + \" \" + (\"ab\" < \"abc\").ToString());\n"
+     "        Print(\"abc\".Replace(\"\", \"x\") + \" \" + \"aaa\".Replace(\"a\", \"aa\") + \" \" + \"abc\".Reverse());\n"
      "        string e;\n"
      "        e.Insert(0, \"yz\");\n"
      "        e.Insert(-5, \"no\");\n"
      "        e.Remove(1, 9);\n"
-     "        Print(\"[\" + e + \"] \" + \"Hello\".Uppercased + \" \" + "
-     "\"abc\".StartsWith(\"ab\").ToString() + \" \" + (\"x\" != \"y\").ToString());\n"
+     "        Print(\"[\" + e + \"] \" + \"Hello\".Uppercased + \" \" + \"abc\".StartsWith(\"ab\").ToString() + \" \" + (\"x\" != \"y\").ToString());\n"
      "        string[] none = \"\".Split(\",\");\n"
      "        return none.Len;\n"
      "    }\n"
-     "}\n",
-     0,
-     "3 [a||b]\n[x] 4 1\ncde bc []\n4A6B [] 6869\ntrue false true true\nabc aaaaaa cba\n[y] HELLO true "
-     "true\n0\n",
-     {}},
+     "}\n"
+     ,
+     0, "3 [a||b]\n[x] 4 1\ncde bc []\n4A6B [] 6869\ntrue false true true\nabc aaaaaa cba\n[y] HELLO true true\n0\n", {}},
     {"VectorPointAndMatrixNatives",
      "class Program { static int Main() {\n"
      "    vec2 v = vec2(0.5, 1e20);\n"
      "    vec3 w = vec3(0.0, 0.0, 0.0);\n"
-     "    Print(v.ToString() + \" \" + w.Len.ToString() + \" \" + vec2(3.0, 4.0).Distance(vec2(0.0, "
-     "0.0)).ToString());\n"
+     "    Print(v.ToString() + \" \" + w.Len.ToString() + \" \" + vec2(3.0, 4.0).Distance(vec2(0.0, 0.0)).ToString());\n"
      "    point p = point(3, 5);\n"
      "    Print(p.Mul(0.5).ToString());\n"
      "    int n = 7;\n"
      "    Print(\"n=${n|03d} f=${2.5|.2f}\");\n"
      "    return 0; } }\n",
-     0,
-     "(0.5,1e+20) 3 5\n(1,2)\nn=007 f=2.50\n0\n",
-     {}},
+     0, "(0.5,1e+20) 3 5\n(1,2)\nn=007 f=2.50\n0\n", {}},
     {"ComplementAndNot",
-     "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } "
-     "return ~5 * 10 + ~x; } }\n",
-     0,
-     "-66\n",
-     {}},
+     "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
+     0, "-66\n", {}},
     {"StaticVariablesWithInitialValuesAndStaticBlock",
      "class Score { static int points = 3 * 4; static float half = 0.5; static { points += 100; } }\n"
      "class Program {\n"
@@ -246,16 +199,11 @@ const RunCase kCases[] = {
      "    static int Main() { Bump(); Bump(); if (Score.half < 1.0) { counter = counter * 2; } "
      "return counter * 1000 + Score.points; }\n"
      "}\n",
-     0,
-     "44145\n",
-     {}},
+     0, "44145\n", {}},
     {"SmallestIntDividedByMinusOne",
-     "class Program { static int Main() { int a = -2147483647 - 1; int b = -1; int q = a / b; int r = a % "
-     "b;\n"
+     "class Program { static int Main() { int a = -2147483647 - 1; int b = -1; int q = a / b; int r = a % b;\n"
      "    return q == a && r == 0 ? 1 : 0; } }\n",
-     0,
-     "1\n",
-     {}},
+     0, "1\n", {}},
     {"DivisionByZeroFailsTheCall",
      "class Program {\n"
      "    static int Zero() { return 0; }\n"
@@ -264,9 +212,7 @@ const RunCase kCases[] = {
      "        return a / Zero();\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"fail: division by zero\n", " Program::Main():5\n"}},
+     1, nullptr, {"fail: division by zero\n", " Program::Main():5\n"}},
     {"TraceNamesEveryFrameWithItsLine",
      "class Program {\n"
      "    static int Div(int a, int b) { return a / b; }\n"
@@ -274,29 +220,16 @@ const RunCase kCases[] = {
      "        return Div(1, 0);\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"fail: division by zero\n", " Program::Div(int,int):2\n Program::Main():4\n"}},
+     1, nullptr, {"fail: division by zero\n", " Program::Div(int,int):2\n Program::Main():4\n"}},
     {"RemainderByZeroFailsTheCall",
-     "class Program { static int Main() { int a = 5; int z = 0; return a % z; } }\n",
-     1,
-     nullptr,
+     "class Program { static int Main() { int a = 5; int z = 0; return a % z; } }\n", 1, nullptr,
      {"fail: division by zero\n"}},
-    {"CheckMessagesAreShown",
-     "class Program { static int Main() { return true; } }\n",
-     1,
-     nullptr,
+    {"CheckMessagesAreShown", "class Program { static int Main() { return true; } }\n", 1, nullptr,
      {".or:1: unexpected type bool, expected int\n"}},
-    {"SyntaxErrorsAreShownWithTheirLine",
-     "class Program {\n    static int Main() { return 1 }\n}\n",
-     1,
-     nullptr,
+    {"SyntaxErrorsAreShownWithTheirLine", "class Program {\n    static int Main() { return 1 }\n}\n", 1, nullptr,
      {".or:2: "}},
     {"StringMainPrintsItsText",
-     "class Program { static string Main() { string s = \"a\"; s += \"b\"; return s + \"c\"; } }\n",
-     0,
-     "abc\n",
-     {}},
+     "class Program { static string Main() { string s = \"a\"; s += \"b\"; return s + \"c\"; } }\n", 0, "abc\n", {}},
     // Coroutines derive their state machines from the library's classes: a
     // Coroutine<T> resumes to each yield with the value in Current and ends
     // false; an Enumerable<T> function and a coroutine are walked by
@@ -311,9 +244,7 @@ const RunCase kCases[] = {
      "        bool third = c.Resume();\n"
      "        Print(\"${first} ${a} ${second} ${b} ${third} ${c.Resume()}\");\n"
      "        return a * 10 + b; } }\n",
-     0,
-     "true 4 true 5 false false\n45\n",
-     {}},
+     0, "true 4 true 5 false false\n45\n", {}},
     {"ForeachWalksGenerators",
      "class Program {\n"
      "    static Enumerable<int> Tens(int n) { for (int i = 1; i <= n; i++) { yield return i * 10; } }\n"
@@ -327,9 +258,7 @@ const RunCase kCases[] = {
      "        for x in None() { total += 1000; }\n"
      "        for d in Digits() { total = total * 10 + d; }\n"
      "        return total; } }\n",
-     0,
-     "12012\n",
-     {}},
+     0, "12012\n", {}},
     // A coroutine that waits runs on after Main has returned, as the main
     // loop steps it; its locals and parameters live in its state machine.
     {"WaitingCoroutinesRunAfterMain",
@@ -340,38 +269,27 @@ const RunCase kCases[] = {
      "        Print(name + \" done\");\n"
      "    }\n"
      "    static int Main() { Count(\"a\", 2); Print(\"main\"); return 7; } }\n",
-     0,
-     "a0\nmain\na1\na done\n7\n",
-     {}},
-    {"NoMain",
-     "class Program { static int Other() { return 1; } }\n",
-     1,
-     nullptr,
+     0, "a0\nmain\na1\na done\n7\n", {}},
+    {"NoMain", "class Program { static int Other() { return 1; } }\n", 1, nullptr,
      {".or: no class Program with a static int or string Main()\n"}},
     {"InstanceMembersBesideStaticOnesAreLeftOutUncalled",
      "class Counter { int n; void Bump() { n++; } static int Twice(int x) { return x * 2; } }\n"
-     "class Program { int unused; int Get() { return unused; } static int Main() { return Counter.Twice(21); "
-     "} }\n",
-     0,
-     "42\n",
-     {}},
+     "class Program { int unused; int Get() { return unused; } static int Main() { return Counter.Twice(21); } }\n",
+     0, "42\n", {}},
     {"ObjectsWithFieldsSharedBetweenLocals",
      "class Counter { int n; float f; }\n"
      "class Program { static int Main() {\n"
      "    Counter c = new Counter(); c.n = 40; c.n += 2;\n"
      "    Counter d = c; d.f = 1.5; c = null;\n"
      "    if (d.f > 1.0) { return d.n; } return 0; } }\n",
-     0,
-     "42\n",
-     {}},
+     0, "42\n", {}},
     // Every path releases its objects once (under the sanitizers a leak or a
     // second release fails the run): an early return, a local declared in a
     // loop, a declaration no path reached, an object assigned over itself.
     {"ObjectLocalsAreReleasedOnEveryPath",
      "class Box { int v; }\n"
      "class Program {\n"
-     "    static int Fill(int k) { Box b = new Box(); b.v = k; if (k > 2) { return b.v * 10; } Box keep = b; "
-     "return keep.v; }\n"
+     "    static int Fill(int k) { Box b = new Box(); b.v = k; if (k > 2) { return b.v * 10; } Box keep = b; return keep.v; }\n"
      "    static int Main() {\n"
      "        int total = 0;\n"
      "        for (int i = 0; i < 5; i++) { Box t = new Box(); t.v = i; total += t.v + Fill(i); }\n"
@@ -379,17 +297,13 @@ const RunCase kCases[] = {
      "        if (total > 1000) { none = new Box(); }\n"
      "        Box a = new Box(); a.v = 1; Box b = new Box(); b.v = 2; a = b; a = a;\n"
      "        return total + a.v * 100; } }\n",
-     0,
-     "283\n",
-     {}},
+     0, "283\n", {}},
     // Arrays, foreach, casts and boxes.
     {"ArrayElementsAndLen",
      "class Program { static int Main() {\n"
      "    int[] a = new int[](3); a[1] = 5; a[2] += 2; float[] d = new float[](2); d[1] = 1.5;\n"
      "    if (d[1] > 1.0) { return a[0] + a[1] * 10 + a[2] * 100 + a.Len * 1000; } return 0; } }\n",
-     0,
-     "3250\n",
-     {}},
+     0, "3250\n", {}},
     {"ElementPastTheEndFailsTheRangeCheck",
      "class Program {\n"
      "    static int Main() {\n"
@@ -398,26 +312,15 @@ const RunCase kCases[] = {
      "        return a[3];\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():5\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():5\n"}, true},
     {"NegativeIndexFailsTheRangeCheck",
-     "class Program { static int Main() { int[] a = new int[](3); int i = -1; a[i] = 1; return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n"},
-     true},
+     "class Program { static int Main() { int[] a = new int[](3); int i = -1; a[i] = 1; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
     {"NegativeCountFailsBeforeAnyAllocation",
-     "class Program { static int Main() { int n = -1; int[] a = new int[](n); return 1; } }\n",
-     1,
-     nullptr,
+     "class Program { static int Main() { int n = -1; int[] a = new int[](n); return 1; } }\n", 1, nullptr,
      {"rangecheck fail\n", " Program::Main():1\n"}},
     {"ElementOfANullArrayFailsTheNullCheck",
-     "class Program { static int Main() { int[] a; return a[0]; } }\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n"}},
+     "class Program { static int Main() { int[] a; return a[0]; } }\n", 1, nullptr, {"nullcheck fail\n"}},
     // Loops whose null tests run once before them, whose registers are
     // their own, and whose element addresses are scaled: the failures come
     // at the same turn, with the same effects before them.
@@ -426,44 +329,30 @@ const RunCase kCases[] = {
      "    int[] a; int total = 0; Print(\"before\");\n"
      "    for (int i = 0; i < 3; i++) { total += a[i]; }\n"
      "    return total; } }\n",
-     1,
-     nullptr,
-     {"before\n", "nullcheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"before\n", "nullcheck fail\n", " Program::Main():3\n"}, true},
     {"NullArrayFailsAfterTheTurnsThatPrinted",
      "class Program { static int Main() {\n"
      "    int[] a; int total = 0;\n"
      "    for (int i = 0; i < 3; i++) { Print(\"turn ${i}\"); total += a[i]; }\n"
      "    return total; } }\n",
-     1,
-     nullptr,
-     {"turn 0\n", "nullcheck fail\n"},
-     true},
+     1, nullptr, {"turn 0\n", "nullcheck fail\n"}, true},
     {"RangeFailsAtTheTurnPastTheEnd",
      "class Program { static int seen;\n"
-     "    static int Sum(int[] a, int n) { int total = 0; for (int i = 0; i < n; i++) { seen = i; total += "
-     "a[i]; } return total; }\n"
+     "    static int Sum(int[] a, int n) { int total = 0; for (int i = 0; i < n; i++) { seen = i; total += a[i]; } return total; }\n"
      "    static int Main() { int[] a = new int[](4); for i in 0..<4 { a[i] = i * 3; }\n"
      "        Print(Sum(a, 4).ToString() + \" \" + seen.ToString());\n"
      "        return Sum(a, 6); } }\n",
-     1,
-     nullptr,
-     {"18 3\n", "rangecheck fail\n"},
-     true},
+     1, nullptr, {"18 3\n", "rangecheck fail\n"}, true},
     {"NestedLoopsOverArraysSwapAndSum",
      "class Program { static int Main() {\n"
      "    int[] n = new int[](300); int[] m = new int[](300);\n"
      "    for i in 0..<300 { n[i] = -i; m[i] = i % 7; }\n"
      "    int nt = 0; int mt = 0;\n"
-     "    for (int pass = 0; pass < 3; pass++) { for w in n { nt += w; } for (int j = 0; j < m.Len; j++) { "
-     "mt += m[j] * n[j]; } }\n"
+     "    for (int pass = 0; pass < 3; pass++) { for w in n { nt += w; } for (int j = 0; j < m.Len; j++) { mt += m[j] * n[j]; } }\n"
      "    int k = 0; int e = 299; while (k < e) { int t = n[k]; n[k] = n[e]; n[e] = t; k++; e--; }\n"
-     "    Print(nt.ToString() + \" \" + mt.ToString() + \" \" + n[0].ToString() + \" \" + "
-     "n[299].ToString());\n"
+     "    Print(nt.ToString() + \" \" + mt.ToString() + \" \" + n[0].ToString() + \" \" + n[299].ToString());\n"
      "    return 0; } }\n",
-     0,
-     nullptr,
-     {" -299 0\n0\n"}},
+     0, nullptr, {" -299 0\n0\n"}},
     // Loops that only sum an array's elements take them many at a time:
     // every count of what is left over, and totals that wrap.
     {"ElementSumsOfEveryLengthWrapAsOneByOne",
@@ -487,9 +376,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     nullptr,
-     {"-7 44 999989 999992000055 ", " 741001950 19019103740141765 \n", "2147482945 9223372036854775577\n"}},
+     0, nullptr, {"-7 44 999989 999992000055 ", " 741001950 19019103740141765 \n", "2147482945 9223372036854775577\n"}},
     // Square roots made as one instruction give the library's results,
     // also for negative and huge values; a loop storing floats beside the
     // kept lengths of its arrays fails at the same turn.
@@ -497,8 +384,7 @@ const RunCase kCases[] = {
      "class Program {\n"
      "    static float Scale(float[] x, float[] y, int[] n, int count) {\n"
      "        float total = 0.0;\n"
-     "        for (int i = 0; i < count; i++) { x[i] = y[i] * 2.0 + float(n[i % 3]); total += x[i] * "
-     "Math.Sqrt(y[i]); }\n"
+     "        for (int i = 0; i < count; i++) { x[i] = y[i] * 2.0 + float(n[i % 3]); total += x[i] * Math.Sqrt(y[i]); }\n"
      "        return total;\n"
      "    }\n"
      "    static int Main() {\n"
@@ -518,51 +404,38 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"0 1 1.41421 0.5 -nan 1e+15 1.73205 0 1.41421 1e+150 -nan 0.707107 \n", "223 5 35 0\n",
-      "rangecheck fail\n"},
-     true},
+     1, nullptr, {"0 1 1.41421 0.5 -nan 1e+15 1.73205 0 1.41421 1e+150 -nan 0.707107 \n", "223 5 35 0\n",
+                  "rangecheck fail\n"}, true},
     // Functions whose return adds their own call's result loop with a
     // running total: either order of the add, swapped arguments, long and
     // wrapping totals; one that can fail keeps its calls.
     {"SelfCallSumsGiveTheRecursionsResults",
      "class Program {\n"
-     "    static long Tri(long n, long step) { if (n <= 0L) { return 0L; } return n + Tri(n - step, step); "
-     "}\n"
+     "    static long Tri(long n, long step) { if (n <= 0L) { return 0L; } return n + Tri(n - step, step); }\n"
      "    static int Fib(int n) { if (n < 2) { return n; } return Fib(n - 1) + Fib(n - 2); }\n"
      "    static int Swap(int a, int b) { if (a <= 0) { return b; } return Swap(b - 1, a) + a; }\n"
      "    static int Wrap(int n, int big) { if (n == 0) { return big; } return big + Wrap(n - 1, big); }\n"
-     "    static int Counted(int n, int[] seen) { seen[0] = seen[0] + 1; if (n < 2) { return n; } return "
-     "Counted(n - 1, seen) + Counted(n - 2, seen); }\n"
+     "    static int Counted(int n, int[] seen) { seen[0] = seen[0] + 1; if (n < 2) { return n; } return Counted(n - 1, seen) + Counted(n - 2, seen); }\n"
      "    static int Main() {\n"
      "        int[] seen = new int[](1);\n"
-     "        Print(\"${Tri(5000L, 3L)} ${Tri(-1L, 1L)} ${Fib(0)} ${Fib(1)} ${Fib(20)} ${Swap(7, 3)} "
-     "${Swap(0, 9)} ${Wrap(5, 2147483647)}\");\n"
+     "        Print(\"${Tri(5000L, 3L)} ${Tri(-1L, 1L)} ${Fib(0)} ${Fib(1)} ${Fib(20)} ${Swap(7, 3)} ${Swap(0, 9)} ${Wrap(5, 2147483647)}\");\n"
      "        Print(\"${Counted(15, seen)} ${seen[0]}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n",
-     {}},
+     0, "4169167 0 0 1 6765 26 9 -6\n610 1973\n0\n", {}},
     // Loops whose head returns from inside them: the return moves past the
     // loop's end (its 32-bit total wrapping, a long one, no turn at all).
     {"ReturnsFromALoopsHeadGiveTheLoopsResult",
      "class Program {\n"
-     "    static int Upto(int n, int start) { int total = start; int i = 0; while (true) { if (i >= n) { "
-     "return total; } total += i; i++; } return 0; }\n"
-     "    static long Halve(long start) { long n = start; long steps = 0L; while (true) { if (n <= 1L) { "
-     "return steps * 100L + n; } n = n / 2L; steps++; } return 0L; }\n"
+     "    static int Upto(int n, int start) { int total = start; int i = 0; while (true) { if (i >= n) { return total; } total += i; i++; } return 0; }\n"
+     "    static long Halve(long start) { long n = start; long steps = 0L; while (true) { if (n <= 1L) { return steps * 100L + n; } n = n / 2L; steps++; } return 0L; }\n"
      "    static int Main() {\n"
-     "        Print(\"${Upto(10, 5)} ${Upto(0, 5)} ${Upto(-4, 2)} ${Upto(70000, 0)} ${Halve(1000L)} "
-     "${Halve(-3L)} ${Halve(1L)}\");\n"
+     "        Print(\"${Upto(10, 5)} ${Upto(0, 5)} ${Upto(-4, 2)} ${Upto(70000, 0)} ${Halve(1000L)} ${Halve(-3L)} ${Halve(1L)}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "50 5 2 -1845002296 901 -3 1\n0\n",
-     {}},
+     0, "50 5 2 -1845002296 901 -3 1\n0\n", {}},
     // 32-bit arguments whose upper bits the caller left as its sums made
     // them: read in their low half only, widened, compared, doubled
     // through a loop of self calls.
@@ -575,14 +448,11 @@ const RunCase kCases[] = {
      "    static int Main() {\n"
      "        int x = -2147483647;\n"
      "        int y = 1073741824;\n"
-     "        Print(\"${Less(x - 5)} ${Wide(x - 5)} ${Negative(x - 5)} ${Wide(x + 2147483647)} ${Wide(y + "
-     "y)} ${Twice(y, 1)} ${Twice(3, 31)}\");\n"
+     "        Print(\"${Less(x - 5)} ${Wide(x - 5)} ${Negative(x - 5)} ${Wide(x + 2147483647)} ${Wide(y + y)} ${Twice(y, 1)} ${Twice(3, 31)}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "2147483643 2147483644 false 0 -2147483648 -2147483648 -2147483648\n0\n",
-     {}},
+     0, "2147483643 2147483644 false 0 -2147483648 -2147483648 -2147483648\n0\n", {}},
     // Functions that begin by returning a parameter or a constant test
     // their calls' arguments first and make no call that would return at
     // once: a tested second parameter, a returned one that changes between
@@ -590,10 +460,8 @@ const RunCase kCases[] = {
     // and calls combined by something other than a sum.
     {"SelfCallsThatWouldReturnAtOnceAreNotMade",
      "class Program {\n"
-     "    static int Ones(int n, int k) { if (n <= k) { return 1; } return Ones(n - 1, k) + Ones(n - 2, k); "
-     "}\n"
-     "    static long Pick(long n, long first) { if (n < 3L) { return first; } return Pick(n - 1L, first + "
-     "1L) + Pick(n - 3L, first); }\n"
+     "    static int Ones(int n, int k) { if (n <= k) { return 1; } return Ones(n - 1, k) + Ones(n - 2, k); }\n"
+     "    static long Pick(long n, long first) { if (n < 3L) { return first; } return Pick(n - 1L, first + 1L) + Pick(n - 3L, first); }\n"
      "    static int Zero(int n) { if (n == 0) { return 7; } return Zero(0) + Zero(n - 1); }\n"
      "    static int Dip(int n) { if (n > 0) { return n; } return Dip(n + 2147483647) + Dip(n + 1); }\n"
      "    static int Product(int n) { if (n < 1) { return 3; } return Product(n - 1) * Product(n - 2); }\n"
@@ -603,9 +471,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "10946 1597 1 561 -4\n7 28 1 -2147483648 -9 1870418611 3\n0\n",
-     {}},
+     0, "10946 1597 1 561 -4\n7 28 1 -2147483648 -9 1870418611 3\n0\n", {}},
     // 32-bit results that wrap, read only in their low half (sums,
     // compares, shifts, narrow stores, arguments and returns) and widened
     // to long after that, as the interpreter gives them.
@@ -632,9 +498,7 @@ const RunCase kCases[] = {
      "        return Twice(b) + Twice(a);\n"
      "    }\n"
      "}\n",
-     0,
-     "84036136602 732480029 1381633929 140800063 1290969435 -889525178 140800063\n-1779050358\n",
-     {}},
+     0, "84036136602 732480029 1381633929 140800063 1290969435 -889525178 140800063\n-1779050358\n", {}},
     // Interpolated ints go onto the text as their digits, the same as
     // their ToString; a formatted one keeps its format.
     {"InterpolatedIntsAreTheirToString",
@@ -657,21 +521,16 @@ const RunCase kCases[] = {
      {}},
     {"DivisionAndRemainderByConstants",
      "class Program { static int Main() {\n"
-     "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, "
-     "1000001, 2147483647];\n"
+     "    int[] xs = [-2147483647 - 1, -2147483647, -1000001, -100, -7, -6, -1, 0, 1, 6, 7, 99, 100, 1000001, 2147483647];\n"
      "    string s = \"\";\n"
      "    for x in xs {\n"
-     "        s += \"${x / 7} ${x % 7} ${x / -3} ${x % -3} ${x / 10} ${x % 10} ${x / 16} ${x % 16} ${x / 1} "
-     "${x % 1}\";\n"
-     "        s += \" ${x / 2147483647} ${x % 2147483647} ${x / (-2147483647 - 1)} ${x % (-2147483647 - 1)} "
-     "${x / 641}\\n\";\n"
+     "        s += \"${x / 7} ${x % 7} ${x / -3} ${x % -3} ${x / 10} ${x % 10} ${x / 16} ${x % 16} ${x / 1} ${x % 1}\";\n"
+     "        s += \" ${x / 2147483647} ${x % 2147483647} ${x / (-2147483647 - 1)} ${x % (-2147483647 - 1)} ${x / 641}\\n\";\n"
      "    }\n"
      "    Print(s);\n"
      "    return 0; } }\n",
-     0,
-     nullptr,
-     {"-306783378 -2 715827882 -2 -214748364 -8 -134217728 0 -2147483648 0 -1 -1 1 0 -3350208\n",
-      "14 2 -33 1 10 0 6 4 100 0 0 100 0 100 0\n"}},
+     0, nullptr, {"-306783378 -2 715827882 -2 -214748364 -8 -134217728 0 -2147483648 0 -1 -1 1 0 -3350208\n",
+                  "14 2 -33 1 10 0 6 4 100 0 0 100 0 100 0\n"}},
     {"ForeachOverRanges",
      "class Program { static int Main() { int n = 0;\n"
      "    for i in 0...3 { n = n * 10 + i + 1; }\n"
@@ -679,27 +538,21 @@ const RunCase kCases[] = {
      "    for i in 0..>3 { n = n * 10 + i + 1; }\n"
      "    for i in 3...1 { n = 0; }\n"
      "    return n; } }\n",
-     0,
-     "1234123123\n",
-     {}},
+     0, "1234123123\n", {}},
     {"ForeachOverArraysCopiesEachElement",
      "class Program { static int Main() {\n"
      "    int[] empty = new int[](0); int passes = 0; for x in empty { passes++; }\n"
      "    int[] b = new int[](3); b[0] = 1; b[1] = 2; b[2] = 3; int sum = 0;\n"
      "    for x in b { int y = x * 100; sum += y; }\n"
      "    return passes * 10000 + sum + b[0]; } }\n",
-     0,
-     "601\n",
-     {}},
+     0, "601\n", {}},
     {"BreakAndContinueInForeach",
      "class Program { static int Main() {\n"
      "    int[] a = new int[](5); for i in 0..<5 { a[i] = i * i; } int n = 0;\n"
      "    for x in a { if (x == 1) { continue; } if (x > 5) { break; } n = n * 10 + x + 1; }\n"
      "    for i in 0...10 { if (i == 2) { break; } n = n * 10 + 9; }\n"
      "    return n; } }\n",
-     0,
-     "1599\n",
-     {}},
+     0, "1599\n", {}},
     {"ForeachOverANullArrayFailsBeforeAnyPass",
      "class Program {\n"
      "    static int Main() {\n"
@@ -708,9 +561,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():4\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
     // MoveNext runs before every pass (four times for three elements),
     // Current once per pass; the loop holds the collection it was given.
     {"ForeachThroughAnEnumerator",
@@ -724,17 +575,13 @@ const RunCase kCases[] = {
      "class Program { static int moves; static int reads;\n"
      "    static int Main() { Bag b = new Bag(); int n = 0; for x in b { n = n + x; b = null; }\n"
      "        return n * 10000 + moves * 100 + reads; } }\n",
-     0,
-     "300403\n",
-     {}},
+     0, "300403\n", {}},
     {"AStaticGetEnumeratorEvaluatesNoCollection",
      "class Walker { int i = -1; bool MoveNext() { i++; return i < 2; } int Current { get { return i; } } }\n"
      "class Bag { static Walker GetEnumerator() { Program.made++; return new Walker(); } }\n"
      "class Program { static int made;\n"
      "    static int Main() { int n = 0; for x in Bag { n = n * 10 + x + 1; } return n * 10 + made; } }\n",
-     0,
-     "121\n",
-     {}},
+     0, "121\n", {}},
     {"ForeachOverANullEnumerableFailsBeforeAnyPass",
      "class Walker { bool MoveNext() { return false; } int Current { get { return 0; } } }\n"
      "class Bag { Walker GetEnumerator() { return new Walker(); } }\n"
@@ -745,9 +592,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():6\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
     // An indexer of a class name takes no receiver; an object's indexer is
     // called on the null-tested object, and its object result is counted.
     {"IndexersOfObjectsAndOfClassNames",
@@ -756,25 +601,18 @@ const RunCase kCases[] = {
      "class Table { static int Index(int i) { return i + 100; } }\n"
      "class Program { static int Main() {\n"
      "    Shelf s = new Shelf(); Box b = s[7]; return b.v * 1000 + s[2].v * 100 + Table[3] - 100; } }\n",
-     0,
-     "7203\n",
-     {}},
+     0, "7203\n", {}},
     {"IndexerOfNullFailsTheNullCheck",
      "class Shelf { int Index(int i) { return i; } }\n"
      "class Program { static int Main() { Shelf s; return s[1]; } }\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():2\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():2\n"}},
     {"ForeachThroughLenAndIndex",
-     "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } "
-     "}\n"
+     "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
      "class Program { static int Main() {\n"
      "    Squares s = new Squares(); int n = 0;\n"
      "    for x in s { if (x == 1) { continue; } n = n * 10 + x; s = null; }\n"
      "    return n; } }\n",
-     0,
-     "49\n",
-     {}},
+     0, "49\n", {}},
     {"SlicesByRanges",
      "class Program { static int Main() {\n"
      "    int[] a = new int[](10); for i in 0..<10 { a[i] = i; }\n"
@@ -782,15 +620,10 @@ const RunCase kCases[] = {
      "    for x in s { total = total * 10 + x; }\n"
      "    for x in t { total = total * 10 + x; }\n"
      "    return total; } }\n",
-     0,
-     "2345678\n",
-     {}},
+     0, "2345678\n", {}},
     {"ASliceEndingPastTheArrayFails",
-     "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n"},
-     true},
+     "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
     // The struct's size is known only after the array type was named: the
     // elements must still not overlap (the sanitizers catch a write past
     // the block).
@@ -798,30 +631,22 @@ const RunCase kCases[] = {
      "struct P { int x; int y; bool on; }\n"
      "class Program { static int Main() {\n"
      "    P[] ps = new P[](3); ps[1].x = 5; ps[2].y = 7; ps[2].on = true; ps[1].x += 1;\n"
-     "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } "
-     "}\n",
-     0,
-     "1367\n",
-     {}},
+     "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } }\n",
+     0, "1367\n", {}},
     // Each string element is a text of its own: made empty, replaced,
     // copied into a slice and freed once (the sanitizers check the last).
     {"StringArraysHoldTextsOfTheirOwn",
      "class Program { static int Main() {\n"
-     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; names[2] = names[1] + "
-     "\"s\";\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; names[2] = names[1] + \"s\";\n"
      "    string[] part = names[0...1]; part[1] = \"x\";\n"
      "    return part.Len * 1000 + part[0].Len() * 100 + names[1].Len() * 10 + names[2].Len(); } }\n",
-     0,
-     "2145\n",
-     {}},
+     0, "2145\n", {}},
     {"ForeachOverStringsWalksCopies",
      "class Program { static int Main() {\n"
      "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; int total = 0;\n"
      "    for s in names { total = total * 10 + s.Len(); s += \"zz\"; }\n"
      "    return total * 10 + names[0].Len(); } }\n",
-     0,
-     "1401\n",
-     {}},
+     0, "1401\n", {}},
     {"ObjectsInArraysAreCounted",
      "class Box { int v; }\n"
      "class Program { static int Main() {\n"
@@ -829,17 +654,13 @@ const RunCase kCases[] = {
      "    Box b = new Box(); b.v = 20; boxes[1] = b; boxes[2] = b; boxes[1] = null; b = null;\n"
      "    int total = 0; for x in boxes { if (x != null) { total += x.v; } }\n"
      "    return total; } }\n",
-     0,
-     "21\n",
-     {}},
+     0, "21\n", {}},
     {"BoxesAndTheirTests",
      "class Program { static int Main() {\n"
      "    object o = 5 as object; int i = o as int; int n = 0;\n"
      "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
      "    return i * 10000 + n; } }\n",
-     0,
-     "50501\n",
-     {}},
+     0, "50501\n", {}},
     // Bool and char values come back out of their boxes with the record
     // check, like ints.
     {"BoolAndCharBoxes",
@@ -849,18 +670,14 @@ const RunCase kCases[] = {
      "    if (back) { r += 1; } if (code == 122) { r += 10; }\n"
      "    if (b is int) { r += 10000; } if (b is bool t) { if (t) { r += 100; } }\n"
      "    return r; } }\n",
-     0,
-     "111\n",
-     {}},
+     0, "111\n", {}},
     {"APatternTestEvaluatesItsOperandOnce",
      "class Program {\n"
      "    static int calls;\n"
      "    static object Next() { calls++; return 5 as object; }\n"
      "    static int Main() { int r = 0; if (Next() is int w) { r = w; } return r * 10 + calls; }\n"
      "}\n",
-     0,
-     "51\n",
-     {}},
+     0, "51\n", {}},
     {"UnboxingToAnotherTypeFailsTheNullCheck",
      "class Program {\n"
      "    static int Main() {\n"
@@ -869,10 +686,7 @@ const RunCase kCases[] = {
      "        return 1;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():4\n"},
-     true},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}, true},
     {"ClassCastsAndTypeTests",
      "class Animal { int legs; }\n"
      "class Dog : Animal { int barks; }\n"
@@ -883,23 +697,18 @@ const RunCase kCases[] = {
      "    Cat c = a as Cat; if (c == null) { n += 100; }\n"
      "    Dog d = a as Dog; d.barks = 3; if (a is Dog e) { n += e.barks * 1000; }\n"
      "    return n; } }\n",
-     0,
-     "3101\n",
-     {}},
+     0, "3101\n", {}},
     // Each interface slot's entry moves the receiver from the interface
     // pointer back to the object, so the methods read their own fields.
     {"InterfaceCallsReachTheObjectsStart",
      "interface IArea { int Area(); }\n"
      "interface IName { int Code(int k); }\n"
-     "class Box : IArea, IName { int w; int h; virtual int Area() { return w * h; } int Code(int k) { return "
-     "w * 100 + k; } }\n"
+     "class Box : IArea, IName { int w; int h; virtual int Area() { return w * h; } int Code(int k) { return w * 100 + k; } }\n"
      "class Tall : Box { int extra; override int Area() { return w * h + extra; } }\n"
      "class Program { static int Main() {\n"
      "    Tall t = new Tall(); t.w = 3; t.h = 4; t.extra = 5; IArea a = t; IName n = t;\n"
      "    return a.Area() * 10000 + n.Code(7); } }\n",
-     0,
-     "170307\n",
-     {}},
+     0, "170307\n", {}},
     {"InterfaceViewsOfAnObject",
      "interface IArea { int Area(); }\n"
      "interface IName { int Code(); }\n"
@@ -910,9 +719,7 @@ const RunCase kCases[] = {
      "    Box back = n as Box; if (back != null) { r += back.w * 100; }\n"
      "    IArea none = null; if (none is Box) { r += 1000; }\n"
      "    return r; } }\n",
-     0,
-     "311\n",
-     {}},
+     0, "311\n", {}},
     {"FieldOfNullFailsTheNullCheck",
      "class Box { int v; }\n"
      "class Program {\n"
@@ -921,16 +728,11 @@ const RunCase kCases[] = {
      "        return none.v;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():5\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
     {"NamedInitialValuesAreAssignedInOrder",
      "class Point { int x; int y; }\n"
-     "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } "
-     "}\n",
-     0,
-     "34\n",
-     {}},
+     "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } }\n",
+     0, "34\n", {}},
     {"ObjectsPassedReturnedAndHeldInFields",
      "class Box {\n"
      "    int v;\n"
@@ -951,9 +753,7 @@ const RunCase kCases[] = {
      "        return a.v + a.next.Get() + a.next.next.v + Make(1000).Get() + Sum(new Box(1), a) * 10000;\n"
      "    }\n"
      "}\n",
-     0,
-     "81117\n",
-     {}},
+     0, "81117\n", {}},
     // Header words before member initialisers, base and delegating
     // constructors, the destructor's body before its members' and its base's
     // releases, a virtual method called from a base method.
@@ -985,9 +785,7 @@ const RunCase kCases[] = {
      "        return log * 100 + k;\n"
      "    }\n"
      "}\n",
-     0,
-     "21121163\n",
-     {}},
+     0, "21121163\n", {}},
     {"WeakReferencesReadNullOnceTheObjectIsGone",
      "class Box { int v; weak Box back; }\n"
      "class Program {\n"
@@ -1004,9 +802,7 @@ const RunCase kCases[] = {
      "        return before * 100 + after * 10 + fresh;\n"
      "    }\n"
      "}\n",
-     0,
-     "811\n",
-     {}},
+     0, "811\n", {}},
     {"EarlyReturnReleasesEachObjectOnce",
      "class Counted { ~Counted { Program.gone++; } }\n"
      "class Program {\n"
@@ -1020,9 +816,7 @@ const RunCase kCases[] = {
      "    static int Touch(Counted c) { return gone; }\n"
      "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
      "}\n",
-     0,
-     "806\n",
-     {}},
+     0, "806\n", {}},
     // A negated double (and float) goes on into arithmetic, stores and
     // arguments with its value: machine code once lost it to a zero.
     {"NegatedFloatingValuesKeepTheirValue",
@@ -1040,9 +834,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "-333333333333333\n-47619047619047\n-47619047619047\n333333333333333\n1000000000000000\n-3\n0\n",
-     {}},
+     0, "-333333333333333\n-47619047619047\n-47619047619047\n333333333333333\n1000000000000000\n-3\n0\n", {}},
     // References through an interface's table count at the object's start:
     // the last one, dropped through the second interface, runs the
     // destructor once, and a weak reference then reads null.
@@ -1071,9 +863,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "a 1 b 10\nb only\ngone 1\nend\n0\n",
-     {}},
+     0, "a 1 b 10\nb only\ngone 1\nend\n0\n", {}},
     // Locals that name an element of an array parameter borrow it with the
     // passes on where nothing in the function can let go of an object; the
     // others hold their element until the function returns, whatever the
@@ -1122,8 +912,7 @@ const RunCase kCases[] = {
      "    static int ArrayDropped() { Box c = shared[1]; shared = null; return c.v; }\n"
      "    static Box Returned(Box[] boxes) { Box c = boxes[1]; return c; }\n"
      "    static int Stored(Box[] boxes) { Box c = boxes[2]; holder.kept = c; return c.v; }\n"
-     "    static Func<int, int> Captured(Box[] boxes) { Box c = boxes[0]; Func<int, int> f = [c] x => x + "
-     "c.v; return f; }\n"
+     "    static Func<int, int> Captured(Box[] boxes) { Box c = boxes[0]; Func<int, int> f = [c] x => x + c.v; return f; }\n"
      "    static int Main() {\n"
      "        Box[] boxes = Three(10);\n"
      "        boxes[1] = null;\n"
@@ -1148,10 +937,7 @@ const RunCase kCases[] = {
      "        return 7;\n"
      "    }\n"
      "}\n",
-     0,
-     "gone 11\npairs 120\nthings 1\ngone 10\noverwritten 10\ngone 13\ncleared 13\ngone 20\ngone 22\ngone "
-     "21\ndropped 21\nstored 32\nreturned 31 kept 32 captured 130\ngone 31\ngone 32\ngone 30\n7\n",
-     {}},
+     0, "gone 11\npairs 120\nthings 1\ngone 10\noverwritten 10\ngone 13\ncleared 13\ngone 20\ngone 22\ngone 21\ndropped 21\nstored 32\nreturned 31 kept 32 captured 130\ngone 31\ngone 32\ngone 30\n7\n", {}},
     {"ABorrowedNullElementFailsAtItsRead",
      "class Box { int v; ~Box { Print(\"gone ${v}\"); } }\n"
      "class Program {\n"
@@ -1168,10 +954,7 @@ const RunCase kCases[] = {
      "        return Sum(boxes);\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"before\n", "nullcheck fail\n", " Program::Sum(Box[]):5\n", "gone 0\n"},
-     true},
+     1, nullptr, {"before\n", "nullcheck fail\n", " Program::Sum(Box[]):5\n", "gone 0\n"}, true},
     // Locals that name an element of an array the function made and keeps
     // to itself borrow it with the passes on, though calls run meanwhile:
     // at the return the element still goes where a held one would (the
@@ -1204,8 +987,7 @@ const RunCase kCases[] = {
      "    }\n"
      "    static int Calls() {\n"
      "        Box[] boxes = new Box[](4);\n"
-     "        for (int i = 0; i < 4; i++) { if (i % 2 == 0) { boxes[i] = new Box(10 + i); } else { boxes[i] "
-     "= new Big(10 + i); } }\n"
+     "        for (int i = 0; i < 4; i++) { if (i % 2 == 0) { boxes[i] = new Box(10 + i); } else { boxes[i] = new Big(10 + i); } }\n"
      "        int total = 0;\n"
      "        for (int i = 3; i >= 0; i--) { Box b = boxes[i]; total += b.Get(); }\n"
      "        return total;\n"
@@ -1278,11 +1060,7 @@ const RunCase kCases[] = {
      "        return 7;\n"
      "    }\n"
      "}\n",
-     0,
-     "gone 11\ngone 12\ngone 13\ngone 10\ncalls 2422\ngone 20\ngone 22\nfound 21 kept 21\ngone 21\ngone "
-     "31\ngone 30\nthings 61\ngone 40\noverwritten 40\ngone 41\ngiven 41\ngone 42\nreplaced 42\ngone 43\nby "
-     "reference 43\ngone 44\ncaptured 45\n7\n",
-     {}},
+     0, "gone 11\ngone 12\ngone 13\ngone 10\ncalls 2422\ngone 20\ngone 22\nfound 21 kept 21\ngone 21\ngone 31\ngone 30\nthings 61\ngone 40\noverwritten 40\ngone 41\ngiven 41\ngone 42\nreplaced 42\ngone 43\nby reference 43\ngone 44\ncaptured 45\n7\n", {}},
     // A failure in a call on a borrowed element: the unwinding releases the
     // array and then the element, as it would release a held one.
     {"ABorrowedElementOfAnArrayLocalGoesLastWhenACallFails",
@@ -1305,10 +1083,7 @@ const RunCase kCases[] = {
      "        return Fails();\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"before\ngone 50\ngone 52\ngone 51\n", "rangecheck fail\n", " Box::Get():5\n"},
-     true},
+     1, nullptr, {"before\ngone 50\ngone 52\ngone 51\n", "rangecheck fail\n", " Box::Get():5\n"}, true},
     // A register variable passed by reference is spilled and reloaded; a
     // member's address is passed as it is; the callee's replacement of an
     // object releases the old one (the sanitizers fail the run on a leak).
@@ -1328,9 +1103,7 @@ const RunCase kCases[] = {
      "        return n * 10000 + b.w * 100 + h.b.w;\n"
      "    }\n"
      "}\n",
-     0,
-     "80810\n",
-     {}},
+     0, "80810\n", {}},
     // Class references converted to interfaces point at the interface's
     // table: calls through it reach the class's method with the object, and
     // counts through it reach the object's start.
@@ -1362,9 +1135,7 @@ const RunCase kCases[] = {
      "        return a.Area() * 10000 + Sum(new Box(3, 3)) * 100 + AsArea(new Box(1, 7)).Area();\n"
      "    }\n"
      "}\n",
-     0,
-     "tall4\n100907\n",
-     {}},
+     0, "tall4\n100907\n", {}},
     {"CoalesceEvaluatesItsRightSideOnlyForNull",
      "class Box { int v; Box(int x) { v = x; } }\n"
      "class Program {\n"
@@ -1378,9 +1149,7 @@ const RunCase kCases[] = {
      "        return a.v * 100 + b.v * 10 + made + (none ?? new Box(1000)).v;\n"
      "    }\n"
      "}\n",
-     0,
-     "1291\n",
-     {}},
+     0, "1291\n", {}},
     // Automatic and written accessors, static ones, a string and an object
     // result, and a virtual getter overridden in a derived class.
     {"PropertiesGoThroughTheirAccessors",
@@ -1405,9 +1174,7 @@ const RunCase kCases[] = {
      "        return s.Size * 10000 + s.Double * 100 + s.Self.w * 10 + Shape.Count + s.Sides * 100000;\n"
      "    }\n"
      "}\n",
-     0,
-     "s5\n471054\n",
-     {}},
+     0, "s5\n471054\n", {}},
     // Each test of a loop releases the object its condition made, on the
     // way into the body and on the way out.
     {"LoopConditionsReleaseTheirTemporaries",
@@ -1423,9 +1190,7 @@ const RunCase kCases[] = {
      "        return n * 100 + calls;\n"
      "    }\n"
      "}\n",
-     0,
-     "21410\n",
-     {}},
+     0, "21410\n", {}},
     // Literals of ints, floats, strings and objects (each element held as
     // its place holds it, all freed with the array), an empty one.
     {"ArrayLiterals",
@@ -1437,13 +1202,10 @@ const RunCase kCases[] = {
      "        string[] s = [\"ab\", \"c${a[1]}\"];\n"
      "        Box[] b = [new Box(5), null, new Box(7)];\n"
      "        float[] f = [1.0, 2.5];\n"
-     "        return a[0] * 1000 + a[2] * 100 + b[2].v + e.Len * 10 + s.Len * 10000 + (f[1] > 2.0 ? 100000 : "
-     "0);\n"
+     "        return a[0] * 1000 + a[2] * 100 + b[2].v + e.Len * 10 + s.Len * 10000 + (f[1] > 2.0 ? 100000 : 0);\n"
      "    }\n"
      "}\n",
-     0,
-     "121307\n",
-     {}},
+     0, "121307\n", {}},
     {"IndexPastALiteralsEndFailsTheRangeTest",
      "class Program {\n"
      "    static int At(int i) { int[] a = [1, 2, 3]; return a[i]; }\n"
@@ -1452,16 +1214,10 @@ const RunCase kCases[] = {
      "        return At(3);\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"3\n", "rangecheck fail\n", " Program::At(int):2\n Program::Main():5\n"},
-     true},
+     1, nullptr, {"3\n", "rangecheck fail\n", " Program::At(int):2\n Program::Main():5\n"}, true},
     {"NegativeIndexFailsTheRangeTest",
-     "class Program { static int Main() { int[] a = [1, 2, 3]; int i = -1; return a[i]; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n"},
-     true},
+     "class Program { static int Main() { int[] a = [1, 2, 3]; int i = -1; return a[i]; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
     // A closure holds its captured values (an object with a reference of
     // its own, kept after the local lets go) and is called through its
     // table's "Call" with itself first; a literal without captures too.
@@ -1480,9 +1236,7 @@ const RunCase kCases[] = {
      "        return Apply(add, 100) * 1000 + Apply(twice, 21) + Adder(3)(4) * 100000;\n"
      "    }\n"
      "}\n",
-     0,
-     "16\n815042\n",
-     {}},
+     0, "16\n815042\n", {}},
     {"CallOfANullFunctionValueFailsTheNullCheck",
      "class Program {\n"
      "    static int Main() {\n"
@@ -1490,29 +1244,22 @@ const RunCase kCases[] = {
      "        return none(1);\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():4\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
     // Exactly the matching clause runs; break leaves the switch, continue
     // restarts the loop, each releasing the switched text once.
     {"StringSwitchRunsTheMatchingClause",
      "class Program {\n"
-     "    static int Kind(string s) { switch (s) { case \"a\", \"b\": return 1; case \"c\": return 3; "
-     "default: return 9; } return 0; }\n"
+     "    static int Kind(string s) { switch (s) { case \"a\", \"b\": return 1; case \"c\": return 3; default: return 9; } return 0; }\n"
      "    static int Main() {\n"
      "        int total = 0;\n"
      "        for (int i = 0; i < 3; i++) {\n"
-     "            switch (\"x${i}\") { case \"x0\": continue; case \"x1\": total += 1000; break; default: "
-     "total += 100; }\n"
+     "            switch (\"x${i}\") { case \"x0\": continue; case \"x1\": total += 1000; break; default: total += 100; }\n"
      "            total += 10;\n"
      "        }\n"
-     "        return Kind(\"a\") + Kind(\"b\") * 10 + Kind(\"c\") * 100 + Kind(\"zz\") * 1000 + total * "
-     "10000;\n"
+     "        return Kind(\"a\") + Kind(\"b\") * 10 + Kind(\"c\") * 100 + Kind(\"zz\") * 1000 + total * 10000;\n"
      "    }\n"
      "}\n",
-     0,
-     "11209311\n",
-     {}},
+     0, "11209311\n", {}},
     // 70,000 strong references to one object, beyond a 16-bit count: the
     // object lives until the last goes.
     {"SeventyThousandReferencesToOneObject",
@@ -1535,9 +1282,7 @@ const RunCase kCases[] = {
      "        return s * 100 + before * 10 + gone;\n"
      "    }\n"
      "}\n",
-     0,
-     "5601\n",
-     {}},
+     0, "5601\n", {}},
     // Static objects and texts are released when the script is done, also
     // after a failure (the sanitizers fail the run on a leak).
     {"StaticObjectsAndStringsAreReleasedAtTheEnd",
@@ -1547,9 +1292,7 @@ const RunCase kCases[] = {
      "    static string name = \"n\";\n"
      "    static int Main() { shared = new Box(5); name = name + \"ame\"; Print(name); return shared.v; }\n"
      "}\n",
-     0,
-     "name\n5\n",
-     {}},
+     0, "name\n5\n", {}},
     {"StaticObjectsAreReleasedAfterAFailure",
      "class Box { int v; }\n"
      "class Program {\n"
@@ -1557,9 +1300,7 @@ const RunCase kCases[] = {
      "    static int Zero() { return 0; }\n"
      "    static int Main() { return shared.v / Zero(); }\n"
      "}\n",
-     1,
-     nullptr,
-     {"fail: division by zero\n"}},
+     1, nullptr, {"fail: division by zero\n"}},
     // x.P op= v and x.P++ read through the getter and write through the
     // setter, the receiver evaluated once.
     {"PropertiesUpdatedInPlace",
@@ -1579,9 +1320,7 @@ const RunCase kCases[] = {
      "        return s.Size * 1000 + Shape.Count * 10 + calls;\n"
      "    }\n"
      "}\n",
-     0,
-     "13111\n",
-     {}},
+     0, "13111\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
@@ -1592,9 +1331,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n", " Program::Main():6\n"}},
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
     // Literals with interpolations, sums, appends, the string methods,
     // strings held in members, passed, returned through the hidden result
     // and chosen by a conditional; every text is freed once (the sanitizers
@@ -1628,9 +1365,7 @@ const RunCase kCases[] = {
      "        return s.Len();\n"
      "    }\n"
      "}\n",
-     0,
-     "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n",
-     {}},
+     0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
     {"SubstringOutsideTheTextIsEmpty",
      "class Program {\n"
      "    static int Main() {\n"
@@ -1640,9 +1375,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "abc\n[]bc\n0\n",
-     {}},
+     0, "abc\n[]bc\n0\n", {}},
     // Structs are values: a copy is independent of its source, a parameter
     // is the callee's own copy, a result lands in the caller's bytes, and
     // a by-reference parameter writes the caller's struct.
@@ -1664,9 +1397,7 @@ const RunCase kCases[] = {
      "        return s * 1000000 + p.y * 100000 + q.x * 10000 + r.x * 100 + t.y;\n"
      "    }\n"
      "}\n",
-     0,
-     "104031516\n",
-     {}},
+     0, "104031516\n", {}},
     // Texts and objects inside structs belong to each copy: every text is
     // freed once and every object released once (the sanitizers fail the
     // run on a leak or a second free), also for a struct assigned to
@@ -1704,9 +1435,7 @@ const RunCase kCases[] = {
      "        return l * 1000 + a.box.v * 100 + h.pair.a.box.v * 10 + shared.a.box.v;\n"
      "    }\n"
      "}\n",
-     0,
-     "hi! hi!?\nhi!?\nx!y7\nhelddeep!7\nloop!\n7246\n",
-     {}},
+     0, "hi! hi!?\nhi!?\nx!y7\nhelddeep!7\nloop!\n7246\n", {}},
     // obj.P.x = v (and x op= v, x++) reads the property into a copy,
     // changes the member in it and writes the copy back through the
     // setter, the object evaluated once.
@@ -1725,9 +1454,7 @@ const RunCase kCases[] = {
      "        return shape.pos.x * 1000 + shape.pos.y * 100 + shape.sets * 10 + made;\n"
      "    }\n"
      "}\n",
-     0,
-     "3842\n",
-     {}},
+     0, "3842\n", {}},
     {"TextMemberOfAStructPropertyIsWrittenBack",
      "struct Tag { string text; int n; }\n"
      "class Item { Tag tag; Tag Label { get { return tag; } set { tag = newValue; } } }\n"
@@ -1740,9 +1467,7 @@ const RunCase kCases[] = {
      "        return i.tag.text.Len();\n"
      "    }\n"
      "}\n",
-     0,
-     "doorway\n7\n",
-     {}},
+     0, "doorway\n7\n", {}},
     // a[i] = v goes through the class's Newindex, a[i] through its Index.
     {"IndexerWritesGoThroughNewindex",
      "class Grid {\n"
@@ -1758,16 +1483,11 @@ const RunCase kCases[] = {
      "        return g[1] * 1000 + g[2];\n"
      "    }\n"
      "}\n",
-     0,
-     "40410\n",
-     {}},
+     0, "40410\n", {}},
     {"IndexerWriteOnNullFailsTheNullCheck",
      "class Grid { int Index(int i) { return i; } void Newindex(int i, int v) { } }\n"
      "class Program { static int Main() { Grid g; g[1] = 2; return 0; } }\n",
-     1,
-     nullptr,
-     {"nullcheck fail\n"},
-     true},
+     1, nullptr, {"nullcheck fail\n"}, true},
     // A map literal makes an empty map of its class and stores each pair
     // through the class's Newindex in order, key then value; an empty
     // literal stores nothing. The class here is the script's own, in
@@ -1783,24 +1503,20 @@ const RunCase kCases[] = {
      "        for (int i = 0; i < count; i++) { if (keys[i] == key) { values[i] = value; return; } }\n"
      "        keys[count] = key; values[count] = value; count++;\n"
      "    }\n"
-     "    V Index(K key) { for (int i = 0; i < count; i++) { if (keys[i] == key) { return values[i]; } } "
-     "return default(V); }\n"
+     "    V Index(K key) { for (int i = 0; i < count; i++) { if (keys[i] == key) { return values[i]; } } return default(V); }\n"
      "}\n"
      "class Program {\n"
      "    static int order;\n"
      "    static string KeyOf(string k) { order = order * 10 + 1; return k; }\n"
      "    static int ValueOf(int v) { order = order * 10 + 2; return v; }\n"
      "    static int Main() {\n"
-     "        Map<string, int> m = [KeyOf(\"a\"): ValueOf(1), KeyOf(\"b\"): ValueOf(2), KeyOf(\"a\"): "
-     "ValueOf(3)];\n"
+     "        Map<string, int> m = [KeyOf(\"a\"): ValueOf(1), KeyOf(\"b\"): ValueOf(2), KeyOf(\"a\"): ValueOf(3)];\n"
      "        Map<string, int> e = [:];\n"
      "        Print(\"${m[\"a\"]} ${m[\"b\"]} ${m[\"c\"]} ${m.count} ${m.calls} ${e.calls} ${order}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "3 2 0 2 3 0 121212\n0\n",
-     {}},
+     0, "3 2 0 2 3 0 121212\n0\n", {}},
     // An unowned variable or member holds its object like a strong one: a
     // new object stays alive while it is held and is released once (the
     // sanitizers fail the run on a leak or a second release).
@@ -1817,9 +1533,7 @@ const RunCase kCases[] = {
      "        return b.v * 100 + fresh.v * 10 + h.box.v;\n"
      "    }\n"
      "}\n",
-     0,
-     "523\n",
-     {}},
+     0, "523\n", {}},
     // % and %= of floats are the C library's fmodf: the sign of the
     // dividend, not a number for a zero divisor.
     {"FloatRemainders",
@@ -1834,9 +1548,7 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "1.5 -1.5 false\n0\n",
-     {}},
+     0, "1.5 -1.5 false\n0\n", {}},
     // Elements of an array of structs own their texts and objects: stores,
     // a store of an element over itself, literals, slices and copies out
     // of the array each keep or release them once (the sanitizers fail
@@ -1845,8 +1557,7 @@ const RunCase kCases[] = {
      "class Box { int v; Box(int a) { v = a; } }\n"
      "struct Named { string text; Box box; int n; }\n"
      "class Program {\n"
-     "    static Named Make(string t, int n) { Named m; m.text = t; m.box = new Box(n); m.n = n; return m; "
-     "}\n"
+     "    static Named Make(string t, int n) { Named m; m.text = t; m.box = new Box(n); m.n = n; return m; }\n"
      "    static int Main() {\n"
      "        Named[] all = new Named[](3);\n"
      "        all[0] = Make(\"zero\", 0);\n"
@@ -1858,14 +1569,11 @@ const RunCase kCases[] = {
      "        part[0].text += \"!\";\n"
      "        Named copy = lit[1];\n"
      "        lit[1] = all[0];\n"
-     "        Print(all[0].text + \" \" + part[0].text + \" \" + all[2].text + \" \" + lit[1].text + \" \" + "
-     "copy.text);\n"
+     "        Print(all[0].text + \" \" + part[0].text + \" \" + all[2].text + \" \" + lit[1].text + \" \" + copy.text);\n"
      "        return part.Len * 1000 + all[1].box.v * 100 + copy.box.v * 10 + lit[0].n;\n"
      "    }\n"
      "}\n",
-     0,
-     "zero zero! two zero b\n2165\n",
-     {}},
+     0, "zero zero! two zero b\n2165\n", {}},
     // A new array of structs whose members have initial values builds each
     // element with them (nested structs too); zero elements build none.
     {"NewArraysOfStructsGetTheirInitialValues",
@@ -1879,13 +1587,10 @@ const RunCase kCases[] = {
      "        cells[2].label += \"s\";\n"
      "        Cell[] none = new Cell[](0);\n"
      "        Print(cells[0].label + \" \" + cells[2].label);\n"
-     "        return cells[0].k * 1000 + cells[1].k * 100 + cells[2].inner.depth * 10 + cells[2].plain + "
-     "none.Len;\n"
+     "        return cells[0].k * 1000 + cells[1].k * 100 + cells[2].inner.depth * 10 + cells[2].plain + none.Len;\n"
      "    }\n"
      "}\n",
-     0,
-     "cell cells\n7130\n",
-     {}},
+     0, "cell cells\n7130\n", {}},
     // Copies of a text are values: a change to one copy (+=, an in-place
     // native, a sum) leaves the others, in locals, fields, array elements,
     // struct members, statics and wide texts; a parameter changed in the
@@ -1938,8 +1643,7 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0,
-     " text| text+\n text| text1\n text1| text12\n textx| text| text\n text| textq\n[ text][<ext]\ngrown "
-     "text!\n"
+     " text| text+\n text| text1\n text1| text12\n textx| text| text\n text| textq\n[ text][<ext]\ngrown text!\n"
      " text\nstatic|static?\nwide|wider\n text| textz\n0\n",
      {}},
     // A character added to a text: the sum is a new text (the left one,
@@ -1959,14 +1663,11 @@ const RunCase kCases[] = {
      "        string g = field + c;\n"
      "        wstring w = L\"mn\";\n"
      "        w = w + 'o' + e;\n"
-     "        Print(s + \"|\" + t + \"|\" + u + \"|\" + v + \"|\" + g + \"|\" + field + \"|\" + (s + e) + "
-     "\"|\" + w.ToString());\n"
+     "        Print(s + \"|\" + t + \"|\" + u + \"|\" + v + \"|\" + g + \"|\" + field + \"|\" + (s + e) + \"|\" + w.ToString());\n"
      "        return (s + e).Len() * 10 + w.Len;\n"
      "    }\n"
      "}\n",
-     0,
-     "ab|abx|abxyzw|q|fix|fi|ab\xc3\xa9|mno\xc3\xa9\n44\n",
-     {}},
+     0, "ab|abx|abxyzw|q|fix|fi|ab\xc3\xa9|mno\xc3\xa9\n44\n", {}},
     // Wide strings: 32-bit characters decoded from the literal's UTF-8,
     // interpolation of ints, strings and wide texts, conversions both ways,
     // appending (also to itself), the natives and comparisons.
@@ -1982,8 +1683,7 @@ const RunCase kCases[] = {
      "        w += L\"!\";\n"
      "        w += \"\xc3\xa9\";\n"
      "        wstring u = v.Substring(1, 3);\n"
-     "        Print(w.ToString() + \" \" + n.ToString() + \" \" + v.IndexOf(L\"ll\").ToString() + \" \" + "
-     "u.ToString() + \" \" + fromS.ToString());\n"
+     "        Print(w.ToString() + \" \" + n.ToString() + \" \" + v.IndexOf(L\"ll\").ToString() + \" \" + u.ToString() + \" \" + fromS.ToString());\n"
      "        wstring lit = L\"n=${n} ${s} ${u}\";\n"
      "        Print(lit.ToString() + \" \" + lit.Len.ToString());\n"
      "        wstring e;\n"
@@ -1994,8 +1694,7 @@ const RunCase kCases[] = {
      "        wstring b = L\"b\";\n"
      "        bool greater = b > L\"a\";\n"
      "        bool same = w == L\"h\xc3\xa9llo!\xc3\xa9\";\n"
-     "        Print(\"[\" + e.ToString() + \"] \" + r.ToString() + \" \" + greater.ToString() + \" \" + "
-     "same.ToString() + \" \" +\n"
+     "        Print(\"[\" + e.ToString() + \"] \" + r.ToString() + \" \" + greater.ToString() + \" \" + same.ToString() + \" \" +\n"
      "              w.Contains(L\"\").ToString() + \" \" + w.LastIndexOf(L\"l\").ToString());\n"
      "        wstring none = L\"\";\n"
      "        return w.Len * 10 + none.Len;\n"
@@ -2015,9 +1714,7 @@ const RunCase kCases[] = {
      "    w += 'b';\n"
      "    Print(w.ToString().HexString);\n"
      "    return w.Len; } }\n",
-     0,
-     "61C3A90062\n4\n",
-     {}},
+     0, "61C3A90062\n4\n", {}},
     // A function literal without captures is a plain function: its pointer
     // is stored, passed and called; a null one fails before the call.
     {"FunctionPointersOfLiterals",
@@ -2029,16 +1726,10 @@ const RunCase kCases[] = {
      "        return Apply(y => y + 1, a) * 100 + Apply(twice, 10);\n"
      "    }\n"
      "}\n",
-     0,
-     "920\n",
-     {}},
+     0, "920\n", {}},
     {"NullFunctionPointerFails",
-     "class Program { static int Main() {\n    FuncPtr<int, int> none;\n    Print(\"before\");\n    return "
-     "none(3); } }\n",
-     1,
-     nullptr,
-     {"before\n", "nullcheck fail\n"},
-     true},
+     "class Program { static int Main() {\n    FuncPtr<int, int> none;\n    Print(\"before\");\n    return none(3); } }\n", 1,
+     nullptr, {"before\n", "nullcheck fail\n"}, true},
     // A class name's static indexer is written and read without a receiver.
     {"StaticIndexerWritesThroughTheClassName",
      "class Table {\n"
@@ -2046,11 +1737,8 @@ const RunCase kCases[] = {
      "    static int Index(int i) { return cells[i]; }\n"
      "    static void Newindex(int i, int v) { cells[i] = v; }\n"
      "}\n"
-     "class Program { static int Main() { Table[2] = 7; Table[1] = Table[2] + 1; return Table[1] * 10 + "
-     "Table[2]; } }\n",
-     0,
-     "87\n",
-     {}},
+     "class Program { static int Main() { Table[2] = 7; Table[1] = Table[2] + 1; return Table[1] * 10 + Table[2]; } }\n",
+     0, "87\n", {}},
     // Range values: held as their 16 bytes, passed and returned by value,
     // walked by foreach (start above end: no pass; the exclusive forms stop
     // before the end), and given to their natives.
@@ -2066,16 +1754,12 @@ const RunCase kCases[] = {
      "        for i in e { n = n * 10 + i; }\n"
      "        range down = 3...1;\n"
      "        range other = 0..>3;\n"
-     "        Print(r.Contains(5).ToString() + \" \" + e.Contains(5).ToString() + \" \" + e.Upper.ToString() "
-     "+ \" \" + r.ToString() +\n"
-     "              \" \" + Count(down).ToString() + \" \" + Count(other).ToString() + \" \" + "
-     "Count(-10...-5).ToString());\n"
+     "        Print(r.Contains(5).ToString() + \" \" + e.Contains(5).ToString() + \" \" + e.Upper.ToString() + \" \" + r.ToString() +\n"
+     "              \" \" + Count(down).ToString() + \" \" + Count(other).ToString() + \" \" + Count(-10...-5).ToString());\n"
      "        return n;\n"
      "    }\n"
      "}\n",
-     0,
-     "true false 4 (0,5,1) 0 3 6\n15234\n",
-     {}},
+     0, "true false 4 (0,5,1) 0 3 6\n15234\n", {}},
     // A wide string's range counts characters, the empty one's ends at -1.
     {"WideStringRangeCoversItsCharacters",
      "class Program { static int Main() {\n"
@@ -2087,9 +1771,7 @@ const RunCase kCases[] = {
      "    for i in w.Range { n++; }\n"
      "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
      "    return n; } }\n",
-     0,
-     "(0,4,1) (0,-1,1) 4\n5\n",
-     {}},
+     0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
     // A string's range counts its bytes.
     {"StringRangeCoversItsBytes",
      "class Program { static int Main() {\n"
@@ -2097,15 +1779,10 @@ const RunCase kCases[] = {
      "    string e = \"\";\n"
      "    int n = 0;\n"
      "    for i in \"hello\".Range { n++; }\n"
-     "    Print(s.Range.ToString() + \" \" + e.Range.ToString() + \" \" + n.ToString() + \" \" + "
-     "s.Range.Upper.ToString());\n"
+     "    Print(s.Range.ToString() + \" \" + e.Range.ToString() + \" \" + n.ToString() + \" \" + s.Range.Upper.ToString());\n"
      "    return 0; } }\n",
-     0,
-     "(0,2,1) (0,-1,1) 5 2\n0\n",
-     {}},
-    {"RefusedConstructIsNamed",
-     "class Holder { any w; }\nclass Program { static int Main() { return 1; } }\n",
-     1,
+     0, "(0,2,1) (0,-1,1) 5 2\n0\n", {}},
+    {"RefusedConstructIsNamed", "class Holder { any w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
       "code generation refused Holder::.ctor()\n"}},
@@ -2117,11 +1794,9 @@ const RunCase kCases[] = {
      "    bool both = r.Match(\"ab\");\n"
      "    string first = r.GroupText(2);\n"
      "    bool one = r.Match(\"a\");\n"
-     "    Print(both.ToString() + \" \" + first + \" \" + one.ToString() + \" [\" + r.GroupText(2) + "
-     "\"]\");\n"
+     "    Print(both.ToString() + \" \" + first + \" \" + one.ToString() + \" [\" + r.GroupText(2) + \"]\");\n"
      "    Regex b = new Regex(\"b\", \"\");\n"
-     "    Print(b.Replace(\"abc\", \"[$$0]\") + \" \" + b.Replace(\"abc\", \"$$x\") + \" \" + "
-     "b.Replace(\"abc\", \"$$9\"));\n"
+     "    Print(b.Replace(\"abc\", \"[$$0]\") + \" \" + b.Replace(\"abc\", \"$$x\") + \" \" + b.Replace(\"abc\", \"$$9\"));\n"
      "    bool found = b.Match(\"abc\");\n"
      "    Print(b.BeforeMatchText() + \" \" + b.AfterMatchText());\n"
      "    Regex comma = new Regex(\",\", \"\");\n"
@@ -2129,42 +1804,32 @@ const RunCase kCases[] = {
      "    Print(parts.Len.ToString() + \" \" + string.Join(\"|\", parts));\n"
      "    Regex bad = new Regex(\"a\", \"q\");\n"
      "    return bad == null ? 1 : 0; } }\n",
-     0,
-     nullptr,
-     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "Regex: option 'q' is not one of g, i, m, s, u\n",
-      "\n1\n"}},
+     0, nullptr,
+     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "Regex: option 'q' is not one of g, i, m, s, u\n", "\n1\n"}},
     {"JsonDocumentsAndDates",
      "class Program { static int Main() {\n"
      "    JsonDocument d = Json.Parse(\"{\\\"name\\\": \\\"abc\\\", \\\"n\\\": 7}\");\n"
-     "    Print(d.GetString(\"name\") + \" \" + d.GetInt(\"n\").ToString() + \" [\" + d.GetString(\"Name\") "
-     "+ \"]\");\n"
+     "    Print(d.GetString(\"name\") + \" \" + d.GetInt(\"n\").ToString() + \" [\" + d.GetString(\"Name\") + \"]\");\n"
      "    JsonDocument none = Json.Parse(\"  \");\n"
      "    Print((none == null).ToString());\n"
-     "    Print(DateTime.DaysInMonth(2000, 2).ToString() + \" \" + DateTime.DaysInMonth(1900, 2).ToString() "
-     "+ \" \" +\n"
+     "    Print(DateTime.DaysInMonth(2000, 2).ToString() + \" \" + DateTime.DaysInMonth(1900, 2).ToString() + \" \" +\n"
      "          DateTime.DaysInMonth(2024, 13).ToString() + \" \" + DateTime.IsLeapYear(10000).ToString());\n"
      "    DateTime earlier = DateTime.AddMonths(DateTime(2021, 3, 31), -1);\n"
-     "    Print(earlier.Day.ToString() + \".\" + earlier.Month.ToString() + \".\" + "
-     "earlier.Year.ToString());\n"
+     "    Print(earlier.Day.ToString() + \".\" + earlier.Month.ToString() + \".\" + earlier.Year.ToString());\n"
      "    DateTime parsed = DateTime.Parse(\"2020/05/17 13:45:00\");\n"
      "    Print(DateTime.ToString(parsed, \"%Y-%m-%d %H:%M\") + \" \" + parsed.WeekDay.ToString());\n"
      "    Print(DateTime.Diff(DateTime(2020, 1, 1), DateTime(2020, 1, 2)).ToString());\n"
      "    return 0; } }\n",
-     0,
-     nullptr,
-     {"abc 7 []\ntrue\n29 28 0 false\n28.2.2021\n2020-05-17 13:45 1\n-86400\n0\n"}},
+     0, nullptr, {"abc 7 []\ntrue\n29 28 0 false\n28.2.2021\n2020-05-17 13:45 1\n-86400\n0\n"}},
     // An enumeration's value is its entry's number; Tween.Eval clamps t.
     {"TweensTakeTheirEasingByName",
      "enum Bed { Roses, Tulips }\n"
      "class Program { static int Main() {\n"
      "    Bed b = Bed.Tulips;\n"
-     "    Print(Tween.Eval(0.0, 10.0, 2.0, Ease.LinearIn).ToString() + \" \" + Tween.Eval(0.0, 10.0, -1.0, "
-     "Ease.QuadIn).ToString() +\n"
+     "    Print(Tween.Eval(0.0, 10.0, 2.0, Ease.LinearIn).ToString() + \" \" + Tween.Eval(0.0, 10.0, -1.0, Ease.QuadIn).ToString() +\n"
      "          \" \" + Tween.Eval(0.0, 10.0, 0.5, Ease.LinearIn).ToString());\n"
      "    return 0; } }\n",
-     0,
-     "10 0 5\n0\n",
-     {}},
+     0, "10 0 5\n0\n", {}},
     // Casts of numbers, and the overloads of one native each reached by its
     // own calls (point.Mul(int) after Mul(float) was imported).
     {"NumberCastsPointOverloadsAndTextDigests",
@@ -2173,20 +1838,17 @@ const RunCase kCases[] = {
      "    static point Twice(point p) { return p.Mul(2); }\n"
      "    static int Main() {\n"
      "        long wide = 4294967297L;\n"
-     "        Print(int(2.7).ToString() + \" \" + int(-2.7).ToString() + \" \" + long(-2.5).ToString() + \" "
-     "\" +\n"
+     "        Print(int(2.7).ToString() + \" \" + int(-2.7).ToString() + \" \" + long(-2.5).ToString() + \" \" +\n"
      "              long(1e10).ToString() + \" \" + int(wide).ToString() + \" \" + float(3).ToString());\n"
      "        point q = point(3, 5);\n"
-     "        Print(Half(q).ToString() + \" \" + Twice(q).ToString() + \" \" + vec2(1.9, "
-     "-1.9).Point().ToString());\n"
+     "        Print(Half(q).ToString() + \" \" + Twice(q).ToString() + \" \" + vec2(1.9, -1.9).Point().ToString());\n"
      "        vec2 w = vec2(1.0, 2.0);\n"
      "        w += vec2(1.0, 1.0);\n"
      "        w *= 2.0;\n"
      "        point r = point(1, 2);\n"
      "        r *= 3;\n"
      "        vec2 side = vec2(3.0, 4.0);\n"
-     "        Print(w.ToString() + \" \" + r.ToString() + \" \" + side.Normalized.ToString() + \" \" + "
-     "(DateTime.Now.Year > 2000).ToString());\n"
+     "        Print(w.ToString() + \" \" + r.ToString() + \" \" + side.Normalized.ToString() + \" \" + (DateTime.Now.Year > 2000).ToString());\n"
      "        string a = \"abc\";\n"
      "        Print(a.Sha1 + \" \" + a.MD5 + \" \" + a.Base64 + \" \" + \"YWJj\".FromBase64());\n"
      "        return 0; } }\n",
@@ -2211,9 +1873,7 @@ const RunCase kCases[] = {
      "        return (empty ? 100 : 0) + (b.items != null ? 10 : 0) + b.items.Len;\n"
      "    }\n"
      "}\n",
-     0,
-     "|c\n113\n",
-     {}},
+     0, "|c\n113\n", {}},
     // A function literal that gives nothing, with a block or an expression
     // body, called directly and through a parameter.
     {"FunctionLiteralsOfNoResult",
@@ -2230,9 +1890,7 @@ const RunCase kCases[] = {
      "        return total;\n"
      "    }\n"
      "}\n",
-     0,
-     "333\n",
-     {}},
+     0, "333\n", {}},
     // An integer literal where a float is expected is a float; a non-literal
     // int still converts only by a cast.
     {"IntegerLiteralsWhereFloatsAreExpected",
@@ -2249,17 +1907,14 @@ const RunCase kCases[] = {
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0,
-     "12 3.5\n0\n",
-     {}},
+     0, "12 3.5\n0\n", {}},
     // A method's own type parameter inside a template class is bound from
     // the call's arguments, not from the type the call's result must have.
     {"TemplateMethodsOfTemplateClassesBindTheirOwnParameters",
      "class Pair<A, B> { A a; B b; }\n"
      "class Box<T> {\n"
      "    T item;\n"
-     "    Pair<T2, T> Keyed<T2>(Func<T, T2> key) { Pair<T2, T> p = new Pair<T2, T>(); p.a = key(item); p.b = "
-     "item; return p; }\n"
+     "    Pair<T2, T> Keyed<T2>(Func<T, T2> key) { Pair<T2, T> p = new Pair<T2, T>(); p.a = key(item); p.b = item; return p; }\n"
      "}\n"
      "class Program {\n"
      "    static int Main() {\n"
@@ -2272,9 +1927,7 @@ const RunCase kCases[] = {
      "    }\n"
      "    static float Half(float x) { return x / 2; }\n"
      "}\n",
-     0,
-     "abcd 1.5\n4\n",
-     {}},
+     0, "abcd 1.5\n4\n", {}},
     // An indexer that gives a reference hands out the element itself: a
     // number and a text are changed in place through it.
     {"ReferenceIndexersGiveTheElementsPlace",
@@ -2299,9 +1952,7 @@ const RunCase kCases[] = {
      "        return b[1];\n"
      "    }\n"
      "}\n",
-     0,
-     "ab!!\n10\n",
-     {}},
+     0, "ab!!\n10\n", {}},
     {"ArrowLiteralsOfAValueWhereNoResultIsExpected",
      "class Counter { int n; int Bump() { n = n + 1; return n; } }\n"
      "class Program {\n"
@@ -2319,9 +1970,7 @@ const RunCase kCases[] = {
      "        return keep() * 100 + total;\n"
      "    }\n"
      "}\n",
-     0,
-     "410\n",
-     {}},
+     0, "410\n", {}},
     {"EnumValuesCompareAndPrintAsNumbers",
      "enum Shade { Red, Green, Blue }\n"
      "class Program { static int Main() {\n"
@@ -2333,9 +1982,7 @@ const RunCase kCases[] = {
      "    if (d == c && !(d != Shade.Green)) { n += 1000; }\n"
      "    Print(c.ToString());\n"
      "    return n; } }\n",
-     0,
-     "1\n1011\n",
-     {}},
+     0, "1\n1011\n", {}},
     {"StringsAppendCharacters",
      "class Program { static int Main() {\n"
      "    string s = \"ab\";\n"
@@ -2347,9 +1994,7 @@ const RunCase kCases[] = {
      "    e += 'x';\n"
      "    Print(s + \" \" + e);\n"
      "    return s.Len(); } }\n",
-     0,
-     "abcdef x\n6\n",
-     {}},
+     0, "abcdef x\n6\n", {}},
     {"TextNativesNamedThroughTheirTypeAndOnLiterals",
      "class Program { static int Main() {\n"
      "    string x = \"aGVsbG8=\";\n"
@@ -2358,9 +2003,7 @@ const RunCase kCases[] = {
      "          string.FromHexString(\"4A6B\"));\n"
      "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
      "    return s.Len(); } }\n",
-     0,
-     "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n",
-     {}},
+     0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
     // A store by index or slice changes the holder's own text: the copy
     // it shared, the caller's argument and the other holder of an object
     // keep theirs. A byte reads sign-extended.
@@ -2373,8 +2016,7 @@ const RunCase kCases[] = {
      "        string kept = s;\n"
      "        char c = s[1];\n"
      "        s[1] = 'X';\n"
-     "        Print(s + \" \" + kept + \" \" + kept[1..<4] + \" \" + kept[1...3] + \" \" + kept[-2...] + \" "
-     "\" + \"xyz\"[...1]);\n"
+     "        Print(s + \" \" + kept + \" \" + kept[1..<4] + \" \" + kept[1...3] + \" \" + kept[-2...] + \" \" + \"xyz\"[...1]);\n"
      "        string e = \"abcdef\"; e[1...-1] = \"X\";\n"
      "        string f = \"abcdef\"; f[2..<-1] = \"X\";\n"
      "        string g = \"abcdef\"; g[..<2] = \"X\";\n"
@@ -2386,9 +2028,7 @@ const RunCase kCases[] = {
      "        int high = \"\xC3\xA9\"[0];\n"
      "        Print(same.text + \" \" + kept + \" \" + high.ToString());\n"
      "        return c; } }\n",
-     0,
-     "aXcdef abcdef bcd bcd ef xy\naX abXf Xcdef abcc\nZbcdef\ncold abcdef -61\n98\n",
-     {}},
+     0, "aXcdef abcdef bcd bcd ef xy\naX abXf Xcdef abcc\nZbcdef\ncold abcdef -61\n98\n", {}},
     {"WideStringsIndexSliceAndStoreByIndex",
      "class Program { static int Main() {\n"
      "    wstring w = new wstring(\"h\xC3\xA9llo\");\n"
@@ -2397,12 +2037,9 @@ const RunCase kCases[] = {
      "    w[1] = 'e';\n"
      "    w[3...] = L\"p!\";\n"
      "    wstring part = kept[1..<3];\n"
-     "    Print(w.ToString() + \" \" + kept.ToString() + \" \" + part.ToString() + \" \" + "
-     "L\"abc\"[2].ToString());\n"
+     "    Print(w.ToString() + \" \" + kept.ToString() + \" \" + part.ToString() + \" \" + L\"abc\"[2].ToString());\n"
      "    return e; } }\n",
-     0,
-     "help! h\xC3\xA9llo \xC3\xA9l c\n233\n",
-     {}},
+     0, "help! h\xC3\xA9llo \xC3\xA9l c\n233\n", {}},
     // A position outside the text, and a slice store whose start is not
     // below its end, end the call at their line.
     {"StringReadPastItsStartFails",
@@ -2410,63 +2047,43 @@ const RunCase kCases[] = {
      "    string t = \"abc\";\n"
      "    char c = t[-1];\n"
      "    return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     {"StringStorePastItsEndFails",
      "class Program { static int Main() {\n"
      "    string t = \"abc\";\n"
      "    t[3] = 'x';\n"
      "    return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     {"WideStringStorePastItsEndFails",
      "class Program { static int Main() {\n"
      "    wstring w = L\"ab\";\n"
      "    w[2] = 'x';\n"
      "    return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     {"EmptySliceStoreFails",
      "class Program { static int Main() {\n"
      "    string t = \"abc\";\n"
      "    t[2..<2] = \"x\";\n"
      "    return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     // An offset outside the text finds nothing; an empty text is found at
     // an offset up to the length.
     {"IndexOfFromAnOffset",
      "class Program { static int Main() {\n"
      "    string s = \"hello world\";\n"
-     "    Print(s.IndexOf(\"o\").ToString() + \" \" + \"hello world\".IndexOf(\"o\", 5).ToString() + \" \" "
-     "+\n"
+     "    Print(s.IndexOf(\"o\").ToString() + \" \" + \"hello world\".IndexOf(\"o\", 5).ToString() + \" \" +\n"
      "          s.IndexOf(\"o\", 20).ToString() + \" \" + s.IndexOf(\"o\", -1).ToString() + \" \" +\n"
      "          \"abc\".IndexOf(\"\", 3).ToString() + \" \" + \"abc\".IndexOf(\"\", 4).ToString());\n"
-     "    Print(L\"hello\".IndexOf(L\"l\", 3).ToString() + \" \" + L\"hello\".IndexOf(L\"l\", "
-     "9).ToString());\n"
+     "    Print(L\"hello\".IndexOf(L\"l\", 3).ToString() + \" \" + L\"hello\".IndexOf(L\"l\", 9).ToString());\n"
      "    return 0; } }\n",
-     0,
-     "4 7 -1 -1 3 -1\n3 -1\n0\n",
-     {}},
+     0, "4 7 -1 -1 3 -1\n3 -1\n0\n", {}},
     {"MembersOfLiteralsOfEveryKind",
      "class Program { static int Main() {\n"
-     "    Print(L\"abc\".Len.ToString() + \" \" + L\"abc\".Contains(L\"bc\").ToString() + \" \" + "
-     "@\"a\\b\".Substring(1, 1) +\n"
-     "          \" \" + 'q'.ToString() + \" \" + [4, 5, 6].Len.ToString() + \" \" + \"abc\"[2].ToString() + "
-     "\" \" +\n"
+     "    Print(L\"abc\".Len.ToString() + \" \" + L\"abc\".Contains(L\"bc\").ToString() + \" \" + @\"a\\b\".Substring(1, 1) +\n"
+     "          \" \" + 'q'.ToString() + \" \" + [4, 5, 6].Len.ToString() + \" \" + \"abc\"[2].ToString() + \" \" +\n"
      "          /b+/.Match(\"abb\").ToString());\n"
      "    return 0; } }\n",
-     0,
-     "3 true \\ q 3 c true\n0\n",
-     {}},
+     0, "3 true \\ q 3 c true\n0\n", {}},
     // The address of a text's first character reads back as a text of its
     // own: changing it leaves the first.
     {"AStringsAddressMakesAStringOfItsBytes",
@@ -2477,18 +2094,14 @@ const RunCase kCases[] = {
      "    u[0] = 'j';\n"
      "    Print(t + \" \" + u + \" \" + s);\n"
      "    return 0; } }\n",
-     0,
-     "abc jello hello\n0\n",
-     {}},
+     0, "abc jello hello\n0\n", {}},
     // Static constructors run before Main in the classes' order, also in
     // a class that has no static variable.
     {"StaticConstructorsRunAlsoWithoutStaticVariables",
      "class Log { static string trail = \"start\"; static { trail += \" log\"; } }\n"
      "class Quiet { static { Log.trail += \" quiet\"; } }\n"
      "class Program { static int Main() { Print(Log.trail); return 0; } }\n",
-     0,
-     "start log quiet\n0\n",
-     {}},
+     0, "start log quiet\n0\n", {}},
     // A wide string held by an object, a struct, a static and an array
     // element is that holder's own: a copy taken before a change keeps the
     // old text, a struct copied or passed by value and an array's slice
@@ -2510,13 +2123,11 @@ const RunCase kCases[] = {
      "        wstring kept = h.w;\n"
      "        h.w += L\"!\";\n"
      "        same.w[0] = 'H';\n"
-     "        Print(h.w.ToString() + \" \" + kept.ToString() + \" [\" + h.empty.ToString() + \"] \" + "
-     "h.w.Len.ToString());\n"
+     "        Print(h.w.ToString() + \" \" + kept.ToString() + \" [\" + h.empty.ToString() + \"] \" + h.w.Len.ToString());\n"
      "        Holder.shared += L\"atic\";\n"
      "        wstring s = Holder.shared;\n"
      "        Holder.shared = L\"other\";\n"
-     "        Print(s.ToString() + \" \" + Holder.shared.ToString() + \" [\" + Holder.none.ToString() + "
-     "\"]\");\n"
+     "        Print(s.ToString() + \" \" + Holder.shared.ToString() + \" [\" + Holder.none.ToString() + \"]\");\n"
      "        Pair p;\n"
      "        p.a = L\"pa\";\n"
      "        Pair q = p;\n"
@@ -2526,8 +2137,7 @@ const RunCase kCases[] = {
      "        ps[0] = g;\n"
      "        ps[1].a = L\"e\";\n"
      "        ps[0].a += L\"0\";\n"
-     "        Print(p.a.ToString() + \" \" + q.a.ToString() + \" \" + g.a.ToString() + \" \" + "
-     "ps[0].a.ToString() + \" \" +\n"
+     "        Print(p.a.ToString() + \" \" + q.a.ToString() + \" \" + g.a.ToString() + \" \" + ps[0].a.ToString() + \" \" +\n"
      "              ps[1].a.ToString());\n"
      "        wstring[] arr = [L\"one\", L\"two\", L\"three\"];\n"
      "        wstring first = arr[0];\n"
@@ -2538,13 +2148,10 @@ const RunCase kCases[] = {
      "        more[1] = L\"m\";\n"
      "        string all = \"\";\n"
      "        for w in arr { all += w.ToString() + \",\"; }\n"
-     "        Print(first.ToString() + \" \" + all + \" \" + part[0].ToString() + part[1].ToString() + \" "
-     "[\" +\n"
+     "        Print(first.ToString() + \" \" + all + \" \" + part[0].ToString() + part[1].ToString() + \" [\" +\n"
      "              more[0].ToString() + \"] \" + more[1].ToString() + \" \" + Make()[1].ToString());\n"
      "        return arr.Len; } }\n",
-     0,
-     "Held! held [] 5\nstatic other []\npa paq pa+ pa+0 e\none one1,one1,three, twothree [] m y\n3\n",
-     {}},
+     0, "Held! held [] 5\nstatic other []\npa paq pa+ pa+0 e\none one1,one1,three, twothree [] m y\n3\n", {}},
     // The in-place edits clamp a count that reaches past the end, grow with
     // zero bytes and leave a text's other holders theirs; a character
     // appended to a string is its UTF-8 (code 0 none), stored into one its
@@ -2558,53 +2165,41 @@ const RunCase kCases[] = {
      "    string i = \"abc\"; i.Insert(3, \"d\");\n"
      "    string z = \"abc\"; z.Resize(5);\n"
      "    string y = \"abc\"; string keep = y; y.Resize(0);\n"
-     "    Print(r + \" \" + r3 + \" \" + i + \" \" + z.HexString + \" \" + z.Len().ToString() + \" [\" + y + "
-     "\"] \" + keep);\n"
+     "    Print(r + \" \" + r3 + \" \" + i + \" \" + z.HexString + \" \" + z.Len().ToString() + \" [\" + y + \"] \" + keep);\n"
      "    string u = \"a\"; u += '\xC3\xA9'; u += '\\0';\n"
      "    string v = \"ab\"; v[0] = '\xC3\xA9';\n"
      "    wstring w = L\"a\"; w += '\\0';\n"
      "    string none = \"\";\n"
-     "    Print(u.HexString + \" \" + v.HexString + \" \" + w.Len.ToString() + \" \" + "
-     "none.Contains(\"\").ToString());\n"
+     "    Print(u.HexString + \" \" + v.HexString + \" \" + w.Len.ToString() + \" \" + none.Contains(\"\").ToString());\n"
      "    char[] cs = \"h\xC3\xA9!\".ToCharArray();\n"
      "    string back = new string(cs);\n"
      "    wstring wideBack = new wstring(cs);\n"
-     "    Print(cs.Len.ToString() + \" \" + back + \" \" + string.Join(\",\", cs) + \" \" + "
-     "wideBack.ToString());\n"
+     "    Print(cs.Len.ToString() + \" \" + back + \" \" + string.Join(\",\", cs) + \" \" + wideBack.ToString());\n"
      "    string[] one = [\"a\"];\n"
      "    string[] empty = new string[](0);\n"
-     "    Print(string.Join(\"|\", \"xabyab\".Split(\"ab\")) + \" \" + \"a,\".Split(\",\").Len.ToString() + "
-     "\" \" + string.Join(\"|\", \",a\".Split(\",\")) + \" \" +\n"
-     "          string.Join(\",\", one) + \" [\" + string.Join(\",\", empty) + \"] [\" + \"   \".Trimmed + "
-     "\"] [\" + \"4A6\".FromHexString() + \"] \" +\n"
+     "    Print(string.Join(\"|\", \"xabyab\".Split(\"ab\")) + \" \" + \"a,\".Split(\",\").Len.ToString() + \" \" + string.Join(\"|\", \",a\".Split(\",\")) + \" \" +\n"
+     "          string.Join(\",\", one) + \" [\" + string.Join(\",\", empty) + \"] [\" + \"   \".Trimmed + \"] [\" + \"4A6\".FromHexString() + \"] \" +\n"
      "          \"abc\".LastIndexOf(\"\").ToString());\n"
      "    wstring[] parts = L\"a,,b\".Split(L\",\");\n"
      "    char[] wide = L\"h\xC3\xA9\".ToCharArray();\n"
      "    char[] missing;\n"
      "    wstring again = new wstring(wide);\n"
      "    string nothing = new string(missing);\n"
-     "    Print(parts.Len.ToString() + \" \" + wstring.Join(L\"|\", parts).ToString() + \" \" + "
-     "wide.Len.ToString() + \" \" +\n"
-     "          again.ToString() + \" \" + wstring.Join(L\".\", wide).ToString() + \" [\" + nothing + "
-     "\"]\");\n"
+     "    Print(parts.Len.ToString() + \" \" + wstring.Join(L\"|\", parts).ToString() + \" \" + wide.Len.ToString() + \" \" +\n"
+     "          again.ToString() + \" \" + wstring.Join(L\".\", wide).ToString() + \" [\" + nothing + \"]\");\n"
      "    return 0; } }\n",
-     0,
-     "a abc abcd 6162630000 5 [] abc\n"
+     0, "a abc abcd 6162630000 5 [] abc\n"
      "61C3A9 E962 2 true\n"
      "3 h\xC3\xA9! h,\xC3\xA9,! h\xC3\xA9!\n"
      "x|by|b 1 |a a [] [] [] 3\n"
      "3 a||b 2 h\xC3\xA9 h.\xC3\xA9 []\n"
-     "0\n",
-     {}},
+     "0\n", {}},
     {"StringResizeBelowZeroFails",
      "class Program { static int Main() {\n"
      "    string s = \"abc\";\n"
      "    s.Resize(-1);\n"
      "    return 0; } }\n",
-     1,
-     nullptr,
-     {"rangecheck fail\n", " Program::Main():3\n"},
-     true},
+     1, nullptr, {"rangecheck fail\n", " Program::Main():3\n"}, true},
     // A text property's += reads it once, appends to a copy and writes it
     // back once (the receiver made once, the getter's text and other
     // holders of it left as they were); statics of both widths, instance
@@ -2637,20 +2232,15 @@ const RunCase kCases[] = {
      "        same.Label += \"y\";\n"
      "        c.Text += \"u\";\n"
      "        Make().Label += \"z\";\n"
-     "        Print(Counter.Count.ToString() + \" \" + Counter.Name + \" \" + kept + \" \" + "
-     "Counter.Wide.ToString() + \" \" + c.Label + \" \" +\n"
-     "              c.Text + \" \" + c.reads.ToString() + \" \" + c.writes.ToString() + \" \" + "
-     "made.Label);\n"
+     "        Print(Counter.Count.ToString() + \" \" + Counter.Name + \" \" + kept + \" \" + Counter.Wide.ToString() + \" \" + c.Label + \" \" +\n"
+     "              c.Text + \" \" + c.reads.ToString() + \" \" + c.writes.ToString() + \" \" + made.Label);\n"
      "        string s = \"x\";\n"
      "        int n = 7;\n"
      "        wstring w = L\"${s}+${n}\";\n"
      "        Print(\"${s}-${n}-${n|03d}-${2.5|.2f} \" + w.ToString());\n"
-     "        switch (s) { case \"y\": Print(\"y\"); break; case \"x\": Print(\"is x\"); break; default: "
-     "Print(\"none\"); break; }\n"
+     "        switch (s) { case \"y\": Print(\"y\"); break; case \"x\": Print(\"is x\"); break; default: Print(\"none\"); break; }\n"
      "        return 0; } }\n",
-     0,
-     "made\n4 counter!c counter wides labxy tu. 2 1 labz\nx-7-007-2.50 x+7\nis x\n0\n",
-     {}},
+     0, "made\n4 counter!c counter wides labxy tu. 2 1 labz\nx-7-007-2.50 x+7\nis x\n0\n", {}},
     // A foreach over a text walks its bytes (sign-extended) as they were
     // when the loop began, its length read once: replacing or growing the
     // variable or member it came from changes neither this loop nor the
@@ -2670,9 +2260,7 @@ const RunCase kCases[] = {
      "    for c in \"\" { passes++; }\n"
      "    Print(seen + \" \" + h.text + \" \" + passes.ToString());\n"
      "    return 0; } }\n",
-     0,
-     "103938913 replaced\nacdxyzxyz!!! xyz!!!!!!!!! 0\n0\n",
-     {}},
+     0, "103938913 replaced\nacdxyzxyz!!! xyz!!!!!!!!! 0\n0\n", {}},
     // A method called on a literal or a result answers as on a variable;
     // one that changes its text in place changes a copy of a literal's or
     // a result's text, which the statement drops, and a variable's or an
@@ -2682,12 +2270,9 @@ const RunCase kCases[] = {
      "    static string Give() { return \" given \"; }\n"
      "    static int Main() {\n"
      "        string s = \"abc\";\n"
-     "        Print(s.Reverse() + \"abc\".Reverse() + \" \" + s.IndexOf(\"c\").ToString() + "
-     "\"abc\".IndexOf(\"c\").ToString() + \" \" +\n"
-     "              L\"abc\".IndexOf(L\"b\", 1).ToString() + \" \" + \"a-b\".Replace(\"-\", \"+\") + \" \" + "
-     "\"abc\"[1..<3].Uppercased + \" \" +\n"
-     "              (\"a\" + \"b\").Reverse() + \" \" + \"x${1}y\".Reverse() + \" \" + "
-     "\"ab\".ToCharArray().Len.ToString() + \" \" + (5).ToString());\n"
+     "        Print(s.Reverse() + \"abc\".Reverse() + \" \" + s.IndexOf(\"c\").ToString() + \"abc\".IndexOf(\"c\").ToString() + \" \" +\n"
+     "              L\"abc\".IndexOf(L\"b\", 1).ToString() + \" \" + \"a-b\".Replace(\"-\", \"+\") + \" \" + \"abc\"[1..<3].Uppercased + \" \" +\n"
+     "              (\"a\" + \"b\").Reverse() + \" \" + \"x${1}y\".Reverse() + \" \" + \"ab\".ToCharArray().Len.ToString() + \" \" + (5).ToString());\n"
      "        \"abc\".Trim();\n"
      "        L\"abc\".Insert(0, L\"x\");\n"
      "        string kept = \" k \";\n"
@@ -2699,9 +2284,7 @@ const RunCase kCases[] = {
      "        a[0].Trim();\n"
      "        Print(\"[\" + kept + \"][\" + copy + \"][\" + s + \"][\" + a[0] + \"][\" + Give() + \"]\");\n"
      "        return 0; } }\n",
-     0,
-     "cbacba 22 1 a+b BC ba y1x 2 5\n[ k ][k][abc][x][ given ]\n0\n",
-     {}},
+     0, "cbacba 22 1 a+b BC ba y1x 2 5\n[ k ][k][abc][x][ given ]\n0\n", {}},
     // A text never set (a local, a member, an element of a new array) takes
     // in-place edits as an empty text of its own.
     {"InPlaceEditsOfTextsNeverSet",
@@ -2712,9 +2295,7 @@ const RunCase kCases[] = {
      "    wstring[] ws = new wstring[](1); ws[0].Insert(0, L\"q\"); ws[0][0] = 'Q';\n"
      "    Print(e.HexString + \" \" + h.w.ToString() + \" \" + h.s.HexString + \" \" + ws[0].ToString());\n"
      "    return 0; } }\n",
-     0,
-     "0000 abc 00 Q\n0\n",
-     {}},
+     0, "0000 abc 00 Q\n0\n", {}},
     // Classes that name no base, derive from one that names none, or are
     // made from a template reach object's count.
     {"EveryCountedObjectTellsItsCount",
@@ -2725,9 +2306,7 @@ const RunCase kCases[] = {
      "    Counted c = new Counted(); Counted d = c; Derived e = new Derived(); Box<int> b = new Box<int>();\n"
      "    Print(c.Refcount.ToString() + \" \" + e.Refcount.ToString() + \" \" + b.Refcount.ToString());\n"
      "    return 0; } }\n",
-     0,
-     "2 1 1\n0\n",
-     {}},
+     0, "2 1 1\n0\n", {}},
 };
 
 bool Interpreting() {
