@@ -3,15 +3,16 @@
 #include FT_LCD_FILTER_H
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace {
 
 // The spans come a row at a time, left to right (the rasteriser sweeps each
 // row so, adding up the cover as it goes), so the first and the last span
-// of a call give its extent. They never overlap: each is written once over
-// the cleared grid.
+// of a call give its extent. They stay within the clip box, each written
+// once over the cleared grid, while the glyph's pixels fit a span's 16-bit
+// coordinates; a damaged font's glyph can reach beyond them, and its spans
+// then land anywhere: a row off the grid is skipped and a span cut to it.
 void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
     if (count <= 0) return;
     auto& coverage = *static_cast<GlyphCoverage*>(user);
@@ -20,18 +21,20 @@ void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
     coverage.maxX = std::max(coverage.maxX, int32_t(last.x) + int32_t(last.len));
     coverage.minY = std::min(coverage.minY, int32_t(y));
     coverage.maxY = std::max(coverage.maxY, int32_t(y) + 1);
-    if (!coverage.HasCells()) return;
-    assert(y >= coverage.gridY && y < coverage.gridY + coverage.gridHeight);
-    assert(spans[0].x >= coverage.gridX && last.x + last.len <= coverage.gridX + coverage.gridWidth);
+    if (!coverage.HasCells() || y < coverage.gridY || y >= coverage.gridY + coverage.gridHeight) return;
     uint8_t* row = coverage.cells.data() + size_t(y - coverage.gridY) * size_t(coverage.gridWidth);
+    const int32_t left = coverage.gridX;
+    const int32_t right = coverage.gridX + coverage.gridWidth;
     for (int i = 0; i < count; ++i) {
-        assert(i == 0 || spans[i].x >= spans[i - 1].x + spans[i - 1].len);
-        uint8_t* cell = row + (spans[i].x - coverage.gridX);
+        const int32_t from = std::max(int32_t(spans[i].x), left);
+        const int32_t to = std::min(int32_t(spans[i].x) + int32_t(spans[i].len), right);
+        if (from >= to) continue;
+        uint8_t* cell = row + (from - left);
         // Most spans are the single pixels where an edge crosses.
-        if (spans[i].len == 1)
+        if (to - from == 1)
             *cell = spans[i].coverage;
         else
-            std::memset(cell, spans[i].coverage, spans[i].len);
+            std::memset(cell, spans[i].coverage, size_t(to - from));
     }
 }
 

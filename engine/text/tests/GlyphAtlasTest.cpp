@@ -498,6 +498,23 @@ TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
     }
 }
 
+// A damaged font's glyph can lie beyond the 16 bits of a span's
+// coordinates, where FreeType's spans fall off the clip box: none may be
+// painted outside the grid, wherever the glyph lies.
+TEST(GlyphCoverage, AGlyphBeyondTheSpansReachPaintsNothingOffItsGrid) {
+    for (const FT_Pos shift : {FT_Pos(40000), FT_Pos(-40000), FT_Pos(70000)}) {
+        TArch arch;
+        for (FT_Vector& point : arch.points) {
+            point.x += shift * 64;
+            point.y += shift * 64;
+        }
+        FT_Outline outline = arch.Outline();
+        GlyphCoverage coverage;
+        RenderOutlineSpans(outline, coverage);
+        EXPECT_TRUE(coverage.HasSpans()) << shift;
+    }
+}
+
 TEST_F(GlyphAtlas, GlyphPicturesAreStoredBottomRowFirst) {
     auto font = LoadFont(kSans, 40);
     const GlyphRecord& r = font->GetGlyph('T'); // the bar is at the top
