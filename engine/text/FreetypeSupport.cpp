@@ -7,28 +7,41 @@
 
 namespace {
 
+void NoteExtent(GlyphCoverage& coverage, int32_t y, int32_t from, int32_t to) {
+    coverage.minX = std::min(coverage.minX, from);
+    coverage.maxX = std::max(coverage.maxX, to);
+    coverage.minY = std::min(coverage.minY, y);
+    coverage.maxY = std::max(coverage.maxY, y + 1);
+}
+
 // The spans come a row at a time, left to right (the rasteriser sweeps each
 // row so, adding up the cover as it goes), so the first and the last span
 // of a call give its extent. They stay within the clip box, each written
 // once over the cleared grid, while the glyph's pixels fit a span's 16-bit
 // coordinates; a damaged font's glyph can reach beyond them, and its spans
-// then land anywhere: a row off the grid is skipped and a span cut to it.
+// then land anywhere. On a grid, a row off it is skipped and a span cut to
+// it, and the extent is what was painted, so that it is read back from the
+// grid alone.
 void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
     if (count <= 0) return;
     auto& coverage = *static_cast<GlyphCoverage*>(user);
-    const FT_Span& last = spans[count - 1];
-    coverage.minX = std::min(coverage.minX, int32_t(spans[0].x));
-    coverage.maxX = std::max(coverage.maxX, int32_t(last.x) + int32_t(last.len));
-    coverage.minY = std::min(coverage.minY, int32_t(y));
-    coverage.maxY = std::max(coverage.maxY, int32_t(y) + 1);
-    if (!coverage.HasCells() || y < coverage.gridY || y >= coverage.gridY + coverage.gridHeight) return;
+    if (!coverage.HasCells()) {
+        const FT_Span& last = spans[count - 1];
+        NoteExtent(coverage, y, spans[0].x, int32_t(last.x) + int32_t(last.len));
+        return;
+    }
+    if (y < coverage.gridY || y >= coverage.gridY + coverage.gridHeight) return;
     uint8_t* row = coverage.cells.data() + size_t(y - coverage.gridY) * size_t(coverage.gridWidth);
     const int32_t left = coverage.gridX;
     const int32_t right = coverage.gridX + coverage.gridWidth;
+    int32_t painted = right;
+    int32_t end = left;
     for (int i = 0; i < count; ++i) {
         const int32_t from = std::max(int32_t(spans[i].x), left);
         const int32_t to = std::min(int32_t(spans[i].x) + int32_t(spans[i].len), right);
         if (from >= to) continue;
+        painted = std::min(painted, from);
+        end = std::max(end, to);
         uint8_t* cell = row + (from - left);
         // Most spans are the single pixels where an edge crosses.
         if (to - from == 1)
@@ -36,6 +49,7 @@ void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
         else
             std::memset(cell, spans[i].coverage, size_t(to - from));
     }
+    if (painted < end) NoteExtent(coverage, y, painted, end);
 }
 
 // Renders within the clip box (whole pixels, the maximum exclusive): the

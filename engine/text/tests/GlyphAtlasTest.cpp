@@ -500,9 +500,10 @@ TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
 
 // A damaged font's glyph can lie beyond the 16 bits of a span's
 // coordinates, where FreeType's spans fall off the clip box: none may be
-// painted outside the grid, wherever the glyph lies.
+// painted outside the grid, and the extent that the glyph's picture is
+// read back by stays on it, wherever the glyph lies.
 TEST(GlyphCoverage, AGlyphBeyondTheSpansReachPaintsNothingOffItsGrid) {
-    for (const FT_Pos shift : {FT_Pos(40000), FT_Pos(-40000), FT_Pos(70000)}) {
+    for (const FT_Pos shift : {FT_Pos(32700), FT_Pos(-32800), FT_Pos(40000), FT_Pos(70000)}) {
         TArch arch;
         for (FT_Vector& point : arch.points) {
             point.x += shift * 64;
@@ -511,7 +512,11 @@ TEST(GlyphCoverage, AGlyphBeyondTheSpansReachPaintsNothingOffItsGrid) {
         FT_Outline outline = arch.Outline();
         GlyphCoverage coverage;
         RenderOutlineSpans(outline, coverage);
-        EXPECT_TRUE(coverage.HasSpans()) << shift;
+        if (!coverage.HasCells() || !coverage.HasSpans()) continue;
+        EXPECT_GE(coverage.minX, coverage.gridX) << shift;
+        EXPECT_LE(coverage.maxX, coverage.gridX + coverage.gridWidth) << shift;
+        EXPECT_GE(coverage.minY, coverage.gridY) << shift;
+        EXPECT_LE(coverage.maxY, coverage.gridY + coverage.gridHeight) << shift;
     }
 }
 
