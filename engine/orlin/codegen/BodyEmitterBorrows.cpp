@@ -73,26 +73,35 @@ bool IsElementRead(const IndexNode* access) {
            (access->isMember || !access->index || access->index->tag != kTagRangeNode);
 }
 
-// A strong class or interface local whose value is an element of an
-// array parameter (a name without a declaration, by its index in the
-// signature, not passed by reference), of the element's own type. The
-// caller holds the array for the whole call.
-bool IsCandidate(const VarDefNode* node, const std::vector<bpType>& signature) {
+// The name whose element a strong class or interface local is declared
+// with (`Body c = bodies[j]`), or null.
+VarNode* ElementSourceName(const VarDefNode* node) {
     if (node->modifier != 0 || !node->type || CodeKind(node->type) != kTypeClass || !node->init ||
         node->init->tag != kTagIndexNode)
-        return false;
+        return nullptr;
     const auto* access = static_cast<const IndexNode*>(node->init);
     if (access->isMember || !IsElementRead(access) || !access->object || access->object->tag != kTagVarNode)
-        return false;
-    const auto* array = static_cast<const VarNode*>(access->object);
-    if (array->rewrite || array->isRef || array->throughRef || array->wantsRef || array->decl ||
+        return nullptr;
+    return static_cast<VarNode*>(access->object);
+}
+
+// Whether an array of the type holds elements of the local's own type.
+bool HoldsElementsOf(const bpType* arrayType, const VarDefNode* node) {
+    const ClassDef* arrayClass = arrayType ? arrayType->classDef : nullptr;
+    return arrayClass && arrayClass->isArray && arrayClass->elementType.Equals(*node->type);
+}
+
+// A local of an element of an array parameter (a name without a
+// declaration, by its index in the signature, not passed by reference).
+// The caller holds the array for the whole call.
+bool IsCandidate(const VarDefNode* node, const std::vector<bpType>& signature) {
+    VarNode* array = ElementSourceName(node);
+    if (!array || array->rewrite || array->isRef || array->throughRef || array->wantsRef || array->decl ||
         array->slotOwner || array->classValue || array->enumValue || array->globalAddress ||
         array->slotIndex < 0 || static_cast<size_t>(array->slotIndex) + 1 >= signature.size() ||
         signature[array->slotIndex].isRef)
         return false;
-    const bpType* type = access->object->GetType();
-    const ClassDef* arrayClass = type ? type->classDef : nullptr;
-    return arrayClass && arrayClass->isArray && arrayClass->elementType.Equals(*node->type);
+    return HoldsElementsOf(array->GetType(), node);
 }
 
 // Only the elements of an array of objects passed in can be borrowed: a
@@ -233,21 +242,12 @@ void NoteArrayUse(const VarNode* name, const TPlace& place, const TPlaces& place
     use.lastStore = std::max(use.lastStore, place.statement);
 }
 
-// A strong class or interface local whose value is an element of one of
-// the array locals, of the element's own type.
+// The array local whose element a local is declared with, or null.
 const VarDefNode* ElementArrayLocal(const VarDefNode* node) {
-    if (node->tag != kTagVarDefNode || node->modifier != 0 || !node->type ||
-        CodeKind(node->type) != kTypeClass || !node->init || node->init->tag != kTagIndexNode)
-        return nullptr;
-    const auto* access = static_cast<const IndexNode*>(node->init);
-    if (access->isMember || !IsElementRead(access) || !access->object || access->object->tag != kTagVarNode)
-        return nullptr;
-    const auto* array = static_cast<const VarNode*>(access->object);
-    if (!NameIsPlain(array) || !array->decl || array->decl->tag != kTagVarDefNode) return nullptr;
+    const VarNode* array = node->tag == kTagVarDefNode ? ElementSourceName(node) : nullptr;
+    if (!array || !NameIsPlain(array) || !array->decl || array->decl->tag != kTagVarDefNode) return nullptr;
     const auto* declaration = static_cast<const VarDefNode*>(array->decl);
-    const ClassDef* arrayClass = declaration->type ? declaration->type->classDef : nullptr;
-    if (!arrayClass || !arrayClass->isArray || !arrayClass->elementType.Equals(*node->type)) return nullptr;
-    return declaration;
+    return HoldsElementsOf(declaration->type, node) ? declaration : nullptr;
 }
 
 // A borrowing local keeps its value as declared: never assigned, never
@@ -297,18 +297,19 @@ std::unordered_set<const VarDefNode*> LocalArrayBorrowingLocals(INode* body) {
     }
     if (!keeps) return borrowed;
     std::unordered_map<const INode*, TArrayUse> uses;
-    std::vector<const VarDefNode*> candidates;
+    // Each local with the array local it names an element of.
+    std::vector<std::pair<const VarDefNode*, const VarDefNode*>> candidates;
     for (const auto& [node, place] : places) {
         if (node->tag == kTagVarNode) {
             const auto* name = static_cast<const VarNode*>(node);
             if (arrays.count(name->decl)) NoteArrayUse(name, place, places, uses[name->decl]);
         } else if (node->tag == kTagVarDefNode) {
-            const VarDefNode* array = ElementArrayLocal(static_cast<const VarDefNode*>(node));
-            if (array && arrays.count(array)) candidates.push_back(static_cast<const VarDefNode*>(node));
+            const auto* local = static_cast<const VarDefNode*>(node);
+            const VarDefNode* array = ElementArrayLocal(local);
+            if (array && arrays.count(array)) candidates.emplace_back(local, array);
         }
     }
-    for (const VarDefNode* candidate : candidates) {
-        const VarDefNode* array = ElementArrayLocal(candidate);
+    for (const auto& [candidate, array] : candidates) {
         const TArrayUse& use = uses[array];
         const size_t statement = places.at(candidate).statement;
         // Every name that resolved to the array was seen in the walk: none
