@@ -214,6 +214,15 @@ void BodyEmitter::ReleaseHeld(const HeldValue& held) {
     else EmitRelease(m_c, IsTextKind(held.kind) ? held.kind : kTypeClass, m_c.Reg(held.reg), held.weak);
 }
 
+// Released where the value stays in use afterwards: the register is left
+// null, and later calls list it again.
+void BodyEmitter::ReleaseAndReset(const HeldValue& held) {
+    const size_t releasing = m_releasing.size();
+    ReleaseHeld(held);
+    ResetHeld(held);
+    m_releasing.resize(releasing);
+}
+
 // Releases the temporaries above mark; with pop they are done with.
 void BodyEmitter::ReleaseTemporaries(size_t mark, bool pop) {
     const size_t releasing = m_releasing.size();

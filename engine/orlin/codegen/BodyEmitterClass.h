@@ -126,6 +126,7 @@ public:
     void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
     bool IsRegisterLocal(const INode* declaration) const override { return m_locals.count(declaration) != 0; }
     void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
+        if (node && node->tag == kTagForeachNode) DeclareLoopLocals(static_cast<ForeachNode*>(node)->body);
         m_loops.push_back({node, continueLabel, breakLabel, m_temporaries.size()});
     }
     void PopLoop() override { m_loops.pop_back(); }
@@ -151,6 +152,8 @@ private:
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::unordered_set<const VarDefNode*> m_borrowing;
     std::unordered_set<const VarDefNode*> m_borrowingOfLocals;
+    // The held locals of the loop bodies, made where their loops start.
+    std::unordered_map<const VarDefNode*, MIR_reg_t> m_loopLocals;
     // Set while a return's releases are emitted: the borrowed locals hold
     // their references then.
     bool m_borrowedHeld = false;
@@ -186,6 +189,7 @@ private:
     MIR_reg_t NewStructTemporary(const ClassDef* layout);
     void TakeOwnedValue(MIR_op_t value);
     void ReleaseHeld(const HeldValue& held);
+    void ReleaseAndReset(const HeldValue& held);
 
     // A released value is left null; a struct's clean-up leaves its bytes
     // zero and its register keeps the slot's address.
@@ -592,6 +596,11 @@ private:
     bool BorrowingDeclaration(VarDefNode* node);
     MIR_reg_t BorrowingRegister(VarDefNode* node);
     bool StructDeclaration(VarDefNode* node);
+    void DeclareLoopLocals(INode* body);
+    void DeclareLoopLocal(VarDefNode* node);
+    MIR_reg_t LoopLocal(const VarDefNode* node) const;
+    MIR_reg_t HeldLocal(VarDefNode* node, bool weak, uint8_t kind);
+    void ClearLoopLocal(VarDefNode* node, const HeldValue& held);
 
     // x.P.m = v (and m op= v, m++) of a struct-valued property: the getter's
     // copy, the member changed in it, the copy written back through the

@@ -8,6 +8,8 @@
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/StructCode.h"
 
+#include <unordered_set>
+
 namespace orlin_body {
 
 // A statement releases the temporaries it made when it ends.
@@ -55,16 +57,19 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
         place.kind = kind;
         place.weak = node->modifier == 2;
         place.type = node->type;
-        place.reg = NewObjectLocal(place.weak);
+        place.reg = HeldLocal(node, place.weak, kTypeClass);
         BindDeclared(node, place.reg);
-        return !node->init || AssignObject(place, node->init);
+        if (node->init) return AssignObject(place, node->init);
+        ClearLoopLocal(node, {place.reg, place.weak, kTypeClass});
+        return true;
     }
     if (IsTextKind(kind)) {
         Place place;
         place.kind = kind;
-        place.reg = NewObjectLocal(false, kind);
+        place.reg = HeldLocal(node, false, kind);
         BindDeclared(node, place.reg);
         if (node->init) return AssignString(place, node->init);
+        ClearLoopLocal(node, {place.reg, false, kind});
         InitText(kind, m_c.Reg(place.reg));
         return true;
     }
@@ -103,13 +108,61 @@ MIR_reg_t BodyEmitter::BorrowingRegister(VarDefNode* node) {
     return reg;
 }
 
+// A local declared in a loop's body keeps the value of the turn before
+// until its declaration runs again, so a return or a failure before that
+// point must release it too: its place is made, cleared, where the loop
+// starts, and every call and return from there on lists it. The locals of
+// a function literal in the body are its own.
+void BodyEmitter::DeclareLoopLocals(INode* body) {
+    if (!body) return;
+    std::unordered_set<const INode*> literal;
+    body->Visit(nullptr, [&](INode*, INode* node) {
+        if (literal.count(node)) return;
+        if (node->tag == kTagFunctionNode)
+            node->Visit(nullptr, [&](INode*, INode* inner) { literal.insert(inner); });
+        else if (node->tag == kTagVarDefNode)
+            DeclareLoopLocal(static_cast<VarDefNode*>(node));
+    });
+}
+
+void BodyEmitter::DeclareLoopLocal(VarDefNode* node) {
+    if (LoopLocal(node) || m_borrowing.count(node) || m_borrowingOfLocals.count(node)) return;
+    const uint8_t kind = CodeKind(node->type);
+    const ClassDef* layout = kind == kTypeStruct ? StructLayout(node->type) : nullptr;
+    if (IsReferenceKind(kind))
+        m_loopLocals[node] = NewObjectLocal(node->modifier == 2);
+    else if (IsTextKind(kind))
+        m_loopLocals[node] = NewObjectLocal(false, kind);
+    else if (layout && StructNeedsCleanUp(layout))
+        m_loopLocals[node] = StructLocal(layout);
+}
+
+// The register a loop made for the local, or 0 (no register has that
+// number).
+MIR_reg_t BodyEmitter::LoopLocal(const VarDefNode* node) const {
+    const auto ahead = m_loopLocals.find(node);
+    return ahead != m_loopLocals.end() ? ahead->second : 0;
+}
+
+MIR_reg_t BodyEmitter::HeldLocal(VarDefNode* node, bool weak, uint8_t kind) {
+    const MIR_reg_t ahead = LoopLocal(node);
+    return ahead ? ahead : NewObjectLocal(weak, kind);
+}
+
+// Declared again without a value, a loop's local lets go of the last turn's
+// and starts from its type's default like the first time.
+void BodyEmitter::ClearLoopLocal(VarDefNode* node, const HeldValue& held) {
+    if (LoopLocal(node)) ReleaseAndReset(held);
+}
+
 // A struct variable's bytes live in a frame slot; one with texts or
 // references is cleaned up at every return, and when its declaration
 // runs again (in a loop) before the new value is made.
 bool BodyEmitter::StructDeclaration(VarDefNode* node) {
     const ClassDef* layout = StructLayout(node->type);
     if (!layout) return Refuse(node, "variables of this type");
-    const MIR_reg_t reg = StructLocal(layout);
+    const MIR_reg_t ahead = LoopLocal(node);
+    const MIR_reg_t reg = ahead ? ahead : StructLocal(layout);
     BindDeclared(node, reg);
     if (StructNeedsCleanUp(layout)) EmitStructCleanUp(m_c, layout, reg, 0);
     return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);
@@ -379,6 +432,7 @@ bool BodyEmitter::Branch(BranchNode* node) {
 }
 
 bool BodyEmitter::While(WhileNode* node) {
+    DeclareLoopLocals(node->body);
     MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx);
     const size_t mark = m_temporaries.size();
     if (node->isDoWhile) {
@@ -421,18 +475,15 @@ std::vector<HeldValue> BodyEmitter::ConditionTemporaries(size_t mark) {
 void BodyEmitter::EndCondition(MIR_label_t otherwise, MIR_label_t exit, const std::vector<HeldValue>& made) {
     m_c.Append(otherwise);
     if (made.empty()) return;
-    const size_t releasing = m_releasing.size();
-    for (const HeldValue& held : made) {
-        ReleaseHeld(held);
-        ResetHeld(held);
-    }
-    m_releasing.resize(releasing);
+    for (const HeldValue& held : made)
+        ReleaseAndReset(held);
     m_c.Append(exit);
 }
 
 bool BodyEmitter::For(ForNode* node) {
     for (INode* init : node->init)
         if (!Statement(init)) return false;
+    DeclareLoopLocals(node->body);
     MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), otherwise = MIR_new_label(m_c.ctx);
     m_c.Append(top);
     const size_t mark = m_temporaries.size();

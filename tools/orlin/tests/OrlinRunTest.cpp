@@ -1084,6 +1084,91 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"before\ngone 50\ngone 52\ngone 51\n", "rangecheck fail\n", " Box::Get():5\n"}, true},
+    // A local declared in a loop's body holds the turn before's value until
+    // its declaration runs again: a return before that point releases it
+    // (an object, a text, a struct with both, in a for, a range loop), and
+    // a declaration without a value starts from null or an empty text each
+    // turn (the sanitizers fail the run on a leak).
+    {"ALoopLocalLetsGoOfTheTurnBeforeWhereverTheLoopLeaves",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box(int a) { v = a; }\n"
+     "    ~Box { Print(\"gone ${v}\"); }\n"
+     "}\n"
+     "struct Named { string text; Box box; }\n"
+     "class Program {\n"
+     "    static int Early(int stop) {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            Box b = new Box(10 + i);\n"
+     "            string s = \"a text long enough to have its own block, turn ${i}\";\n"
+     "            Named n;\n"
+     "            n.box = new Box(20 + i);\n"
+     "            n.text = s;\n"
+     "            total += b.v + n.box.v + n.text.Len();\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Ranged(int stop) {\n"
+     "        int total = 0;\n"
+     "        for k in 0..<3 {\n"
+     "            if (k == stop) { return total; }\n"
+     "            Box b = new Box(40 + k);\n"
+     "            total += b.v;\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Fresh() {\n"
+     "        int seen = 0;\n"
+     "        int i = 0;\n"
+     "        do {\n"
+     "            Box b;\n"
+     "            string s;\n"
+     "            weak Box w;\n"
+     "            if (b != null) { seen++; }\n"
+     "            if (s != \"\") { seen += 10; }\n"
+     "            if (w != null) { seen += 100; }\n"
+     "            b = new Box(30 + i);\n"
+     "            s = \"another text long enough to have its own block, turn ${i}\";\n"
+     "            w = b;\n"
+     "            i++;\n"
+     "        } while (i < 3);\n"
+     "        return seen;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        Print(\"early ${Early(2)}\");\n"
+     "        Print(\"ranged ${Ranged(1)}\");\n"
+     "        Print(\"fresh ${Fresh()}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "gone 10\ngone 20\ngone 11\ngone 21\nearly 158\ngone 40\nranged 40\ngone 30\ngone 31\ngone 32\nfresh 0\n0\n",
+     {}},
+    // A call that fails before the loop's local is declared again: the
+    // unwinding releases the value it kept from the turn before.
+    {"ALoopLocalOfTheTurnBeforeGoesWhenACallFails",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box(int a) { v = a; }\n"
+     "    ~Box { Print(\"gone ${v}\"); }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Box[] boxes;\n"
+     "    static int Check(int i) { int[] one = new int[](1); return one[i % 2]; }\n"
+     "    static int Fails() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) { total += Check(i); Box b = boxes[i]; boxes[i] = null; total += b.v; }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        boxes = new Box[](3);\n"
+     "        for (int i = 0; i < 3; i++) { boxes[i] = new Box(50 + i); }\n"
+     "        Print(\"before\");\n"
+     "        return Fails();\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"before\ngone 50\ngone 51\ngone 52\n", "rangecheck fail\n", " Program::Check(int):8\n"}},
     // A register variable passed by reference is spilled and reloaded; a
     // member's address is passed as it is; the callee's replacement of an
     // object releases the old one (the sanitizers fail the run on a leak).
