@@ -120,7 +120,7 @@ bool Box(TBodyHost& host, AsNode* node, MIR_op_t& out) {
 void BindView(TBodyHost& host, VarDefNode* node, MIR_op_t view) {
     Place place;
     place.kind = kTypeClass;
-    place.reg = host.ObjectLocal();
+    place.reg = host.VariableLocal(node, kTypeClass, nullptr);
     host.BindLocal(node, place.reg);
     StoreReference(host, place, view, false);
 }

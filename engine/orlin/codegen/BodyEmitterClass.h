@@ -133,13 +133,15 @@ public:
     void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
     void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
     MIR_reg_t StringLocal(uint8_t kind) override { return NewObjectLocal(false, kind); }
+    MIR_reg_t VariableLocal(const INode* declaration, uint8_t kind, const ClassDef* layout) override {
+        return HeldLocal(declaration, false, kind, layout);
+    }
     MIR_op_t CopyString(MIR_op_t text, uint8_t kind) override { return HoldString(text, false, kind); }
     void FreeString(MIR_op_t text, uint8_t kind) override { FreeText(kind, text); }
     bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
         return ConstructDefault(layout, base, offset);
     }
     const ClassDef* StructLayoutOf(const bpType* type) override { return StructLayout(type); }
-    MIR_reg_t StructLocal(const ClassDef* layout) override;
 
 private:
     EmitContext& m_c;
@@ -153,7 +155,7 @@ private:
     std::unordered_set<const VarDefNode*> m_borrowing;
     std::unordered_set<const VarDefNode*> m_borrowingOfLocals;
     // The held locals of the loop bodies, made where their loops start.
-    std::unordered_map<const VarDefNode*, MIR_reg_t> m_loopLocals;
+    std::unordered_map<const INode*, HeldValue> m_loopLocals;
     // Set while a return's releases are emitted: the borrowed locals hold
     // their references then.
     bool m_borrowedHeld = false;
@@ -596,10 +598,14 @@ private:
     bool BorrowingDeclaration(VarDefNode* node);
     MIR_reg_t BorrowingRegister(VarDefNode* node);
     bool StructDeclaration(VarDefNode* node);
+    // A struct local's register (the address of its frame bytes, zero at
+    // the function's start), cleaned up at every return.
+    MIR_reg_t StructLocal(const ClassDef* layout);
     void DeclareLoopLocals(INode* body);
-    void DeclareLoopLocal(VarDefNode* node);
-    MIR_reg_t LoopLocal(const VarDefNode* node) const;
-    MIR_reg_t HeldLocal(VarDefNode* node, bool weak, uint8_t kind);
+    void DeclareLoopLocalOf(INode* node);
+    void DeclareLoopLocal(const INode* node, const bpType* type, bool weak);
+    MIR_reg_t NewHeldLocal(bool weak, uint8_t kind, const ClassDef* layout);
+    MIR_reg_t HeldLocal(const INode* node, bool weak, uint8_t kind, const ClassDef* layout);
     void ClearLoopLocal(VarDefNode* node, const HeldValue& held);
 
     // x.P.m = v (and m op= v, m++) of a struct-valued property: the getter's

@@ -141,9 +141,9 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
-    const MIR_reg_t variable = reference ? host.ObjectLocal()
-                               : text    ? host.StringLocal(textKind)
-                               : layout  ? host.StructLocal(layout)
+    const MIR_reg_t variable = reference ? host.VariableLocal(node, kTypeClass, nullptr)
+                               : text    ? host.VariableLocal(node, textKind, nullptr)
+                               : layout  ? host.VariableLocal(node, kTypeStruct, layout)
                                          : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
     if (layout) {
@@ -186,8 +186,9 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
 void BindElement(TBodyHost& host, ForeachNode* node, uint8_t kind, MIR_op_t element) {
     EmitContext& c = host.Context();
     const bool text = kind == kTypeString || kind == kTypeWideText;
-    const MIR_reg_t variable =
-        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal(kind) : host.ValueRegister(kind);
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.VariableLocal(node, kTypeClass, nullptr)
+                               : text                ? host.VariableLocal(node, kind, nullptr)
+                                                     : host.ValueRegister(kind);
     host.BindLocal(node, variable);
     if (text) {
         const MIR_op_t old = c.ScratchRegister();

@@ -66,15 +66,16 @@ public:
     virtual MIR_reg_t StringLocal(uint8_t kind) = 0;
     virtual MIR_op_t CopyString(MIR_op_t text, uint8_t kind) = 0;
     virtual void FreeString(MIR_op_t text, uint8_t kind) = 0;
+    // The register of the variable a declaration makes (a foreach's, a
+    // cast's or test's name): an object (kTypeClass), a text or a struct
+    // local, the one the loop around it made, else a new one.
+    virtual MIR_reg_t VariableLocal(const INode* declaration, uint8_t kind, const ClassDef* layout) = 0;
     // A struct's default value (initial values of its members) built in the
     // zero bytes at base + offset.
     virtual bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) = 0;
     // The layout of a struct value the emitter holds by its bytes; null
     // for any other type.
     virtual const ClassDef* StructLayoutOf(const bpType* type) = 0;
-    // A struct local's register (the address of its frame bytes, zero at
-    // the function's start), cleaned up at every return.
-    virtual MIR_reg_t StructLocal(const ClassDef* layout) = 0;
 };
 
 inline MIR_op_t IntOp(EmitContext& c, int64_t value) { return MIR_new_int_op(c.ctx, value); }

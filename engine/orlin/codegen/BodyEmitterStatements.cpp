@@ -57,7 +57,7 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
         place.kind = kind;
         place.weak = node->modifier == 2;
         place.type = node->type;
-        place.reg = HeldLocal(node, place.weak, kTypeClass);
+        place.reg = HeldLocal(node, place.weak, kTypeClass, nullptr);
         BindDeclared(node, place.reg);
         if (node->init) return AssignObject(place, node->init);
         ClearLoopLocal(node, {place.reg, place.weak, kTypeClass});
@@ -66,7 +66,7 @@ bool BodyEmitter::Declaration(VarDefNode* node) {
     if (IsTextKind(kind)) {
         Place place;
         place.kind = kind;
-        place.reg = HeldLocal(node, false, kind);
+        place.reg = HeldLocal(node, false, kind, nullptr);
         BindDeclared(node, place.reg);
         if (node->init) return AssignString(place, node->init);
         ClearLoopLocal(node, {place.reg, false, kind});
@@ -111,8 +111,9 @@ MIR_reg_t BodyEmitter::BorrowingRegister(VarDefNode* node) {
 // A local declared in a loop's body keeps the value of the turn before
 // until its declaration runs again, so a return or a failure before that
 // point must release it too: its place is made, cleared, where the loop
-// starts, and every call and return from there on lists it. The locals of
-// a function literal in the body are its own.
+// starts, and every call and return from there on lists it. So are the
+// variables of a foreach and of a cast's or test's name in the body. The
+// locals of a function literal in the body are its own.
 void BodyEmitter::DeclareLoopLocals(INode* body) {
     if (!body) return;
     std::unordered_set<const INode*> literal;
@@ -120,39 +121,61 @@ void BodyEmitter::DeclareLoopLocals(INode* body) {
         if (literal.count(node)) return;
         if (node->tag == kTagFunctionNode)
             node->Visit(nullptr, [&](INode*, INode* inner) { literal.insert(inner); });
-        else if (node->tag == kTagVarDefNode)
-            DeclareLoopLocal(static_cast<VarDefNode*>(node));
+        else
+            DeclareLoopLocalOf(node);
     });
 }
 
-void BodyEmitter::DeclareLoopLocal(VarDefNode* node) {
-    if (LoopLocal(node) || m_borrowing.count(node) || m_borrowingOfLocals.count(node)) return;
-    const uint8_t kind = CodeKind(node->type);
-    const ClassDef* layout = kind == kTypeStruct ? StructLayout(node->type) : nullptr;
-    if (IsReferenceKind(kind))
-        m_loopLocals[node] = NewObjectLocal(node->modifier == 2);
-    else if (IsTextKind(kind))
-        m_loopLocals[node] = NewObjectLocal(false, kind);
-    else if (layout && StructNeedsCleanUp(layout))
-        m_loopLocals[node] = StructLocal(layout);
+void BodyEmitter::DeclareLoopLocalOf(INode* node) {
+    switch (node->tag) {
+    case kTagVarDefNode: {
+        auto* local = static_cast<VarDefNode*>(node);
+        if (!m_borrowing.count(local) && !m_borrowingOfLocals.count(local))
+            DeclareLoopLocal(local, local->type, local->modifier == 2);
+        return;
+    }
+    case kTagIsNode:
+    case kTagAsNode: {
+        auto* named = static_cast<VarDefNode*>(node);
+        if (named->name != 0 && IsReferenceKind(CodeKind(named->type)))
+            DeclareLoopLocal(named, named->type, false);
+        return;
+    }
+    case kTagForeachNode: {
+        auto* loop = static_cast<ForeachNode*>(node);
+        DeclareLoopLocal(loop, &loop->varType, false);
+        return;
+    }
+    default:
+        return;
+    }
 }
 
-// The register a loop made for the local, or 0 (no register has that
-// number).
-MIR_reg_t BodyEmitter::LoopLocal(const VarDefNode* node) const {
+void BodyEmitter::DeclareLoopLocal(const INode* node, const bpType* type, bool weak) {
+    if (!type || m_loopLocals.count(node)) return;
+    const uint8_t code = CodeKind(type);
+    const uint8_t kind = IsReferenceKind(code) ? kTypeClass : code;
+    const ClassDef* layout = kind == kTypeStruct ? StructLayout(type) : nullptr;
+    if (kind != kTypeClass && !IsTextKind(kind) && !(layout && StructNeedsCleanUp(layout))) return;
+    m_loopLocals[node] = {NewHeldLocal(weak, kind, layout), weak, kind, layout};
+}
+
+MIR_reg_t BodyEmitter::NewHeldLocal(bool weak, uint8_t kind, const ClassDef* layout) {
+    return kind == kTypeStruct ? StructLocal(layout) : NewObjectLocal(weak, kind);
+}
+
+// The variable's register: the one its loop made, else a new one.
+MIR_reg_t BodyEmitter::HeldLocal(const INode* node, bool weak, uint8_t kind, const ClassDef* layout) {
     const auto ahead = m_loopLocals.find(node);
-    return ahead != m_loopLocals.end() ? ahead->second : 0;
-}
-
-MIR_reg_t BodyEmitter::HeldLocal(VarDefNode* node, bool weak, uint8_t kind) {
-    const MIR_reg_t ahead = LoopLocal(node);
-    return ahead ? ahead : NewObjectLocal(weak, kind);
+    if (ahead != m_loopLocals.end() && ahead->second.kind == kind && ahead->second.weak == weak)
+        return ahead->second.reg;
+    return NewHeldLocal(weak, kind, layout);
 }
 
 // Declared again without a value, a loop's local lets go of the last turn's
 // and starts from its type's default like the first time.
 void BodyEmitter::ClearLoopLocal(VarDefNode* node, const HeldValue& held) {
-    if (LoopLocal(node)) ReleaseAndReset(held);
+    if (m_loopLocals.count(node)) ReleaseAndReset(held);
 }
 
 // A struct variable's bytes live in a frame slot; one with texts or
@@ -161,8 +184,7 @@ void BodyEmitter::ClearLoopLocal(VarDefNode* node, const HeldValue& held) {
 bool BodyEmitter::StructDeclaration(VarDefNode* node) {
     const ClassDef* layout = StructLayout(node->type);
     if (!layout) return Refuse(node, "variables of this type");
-    const MIR_reg_t ahead = LoopLocal(node);
-    const MIR_reg_t reg = ahead ? ahead : StructLocal(layout);
+    const MIR_reg_t reg = HeldLocal(node, false, kTypeStruct, layout);
     BindDeclared(node, reg);
     if (StructNeedsCleanUp(layout)) EmitStructCleanUp(m_c, layout, reg, 0);
     return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);

@@ -1086,8 +1086,9 @@ const RunCase kCases[] = {
      1, nullptr, {"before\ngone 50\ngone 52\ngone 51\n", "rangecheck fail\n", " Box::Get():5\n"}, true},
     // A local declared in a loop's body holds the turn before's value until
     // its declaration runs again: a return before that point releases it
-    // (an object, a text, a struct with both, in a for, a range loop), and
-    // a declaration without a value starts from null or an empty text each
+    // (an object, a text, a struct with both, a test's and a cast's name, a
+    // foreach's variable; in a for, a range loop, a while, a do), and a
+    // declaration without a value starts from null or an empty text each
     // turn (the sanitizers fail the run on a leak).
     {"ALoopLocalLetsGoOfTheTurnBeforeWhereverTheLoopLeaves",
      "class Box {\n"
@@ -1136,14 +1137,43 @@ const RunCase kCases[] = {
      "        } while (i < 3);\n"
      "        return seen;\n"
      "    }\n"
+     "    static int Patterns(int stop) {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            object o = new Box(60 + i);\n"
+     "            if (o is Box b) { total += b.v; }\n"
+     "            Box c = o as Box;\n"
+     "            total += c.v;\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Nested(int stop) {\n"
+     "        int total = 0;\n"
+     "        int i = 0;\n"
+     "        while (i < 3) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            Box[] boxes = new Box[](2);\n"
+     "            boxes[0] = new Box(70 + 2 * i);\n"
+     "            boxes[1] = new Box(71 + 2 * i);\n"
+     "            for b in boxes { total += b.v; }\n"
+     "            boxes = null;\n"
+     "            i++;\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
      "    static int Main() {\n"
      "        Print(\"early ${Early(2)}\");\n"
      "        Print(\"ranged ${Ranged(1)}\");\n"
      "        Print(\"fresh ${Fresh()}\");\n"
+     "        Print(\"patterns ${Patterns(2)}\");\n"
+     "        Print(\"nested ${Nested(2)}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     0, "gone 10\ngone 20\ngone 11\ngone 21\nearly 158\ngone 40\nranged 40\ngone 30\ngone 31\ngone 32\nfresh 0\n0\n",
+     0,
+     "gone 10\ngone 20\ngone 11\ngone 21\nearly 158\ngone 40\nranged 40\ngone 30\ngone 31\ngone 32\nfresh 0\n"
+     "gone 60\ngone 61\npatterns 242\ngone 70\ngone 71\ngone 72\ngone 73\nnested 286\n0\n",
      {}},
     // A call that fails before the loop's local is declared again: the
     // unwinding releases the value it kept from the turn before.
