@@ -597,6 +597,7 @@ private:
     bool Declaration(VarDefNode* node);
     bool BorrowingDeclaration(VarDefNode* node);
     MIR_reg_t BorrowingRegister(VarDefNode* node);
+    MIR_reg_t NewBorrowingLocal();
     bool StructDeclaration(VarDefNode* node);
     // A struct local's register (the address of its frame bytes, zero at
     // the function's start), cleaned up at every return.

@@ -103,6 +103,11 @@ bool BodyEmitter::BorrowingDeclaration(VarDefNode* node) {
 // the function's releases and an unwinding find it among the object locals.
 MIR_reg_t BodyEmitter::BorrowingRegister(VarDefNode* node) {
     if (!m_borrowingOfLocals.count(node)) return m_c.NewRegister(MIR_T_I64, "b", false);
+    const auto ahead = m_loopLocals.find(node);
+    return ahead != m_loopLocals.end() ? ahead->second.reg : NewBorrowingLocal();
+}
+
+MIR_reg_t BodyEmitter::NewBorrowingLocal() {
     const MIR_reg_t reg = NewClearedRegister();
     m_objectLocals.push_back({reg, false, kTypeClass, nullptr, true});
     return reg;
@@ -130,7 +135,12 @@ void BodyEmitter::DeclareLoopLocalOf(INode* node) {
     switch (node->tag) {
     case kTagVarDefNode: {
         auto* local = static_cast<VarDefNode*>(node);
-        if (!m_borrowing.count(local) && !m_borrowingOfLocals.count(local))
+        // An element borrowed from an array local goes where a held one
+        // would, so the loop makes its place too; an array parameter's
+        // element is the caller's to let go of.
+        if (m_borrowingOfLocals.count(local) && !m_loopLocals.count(local))
+            m_loopLocals[local] = {NewBorrowingLocal(), false, kTypeClass, nullptr, true};
+        else if (!m_borrowing.count(local) && !m_borrowingOfLocals.count(local))
             DeclareLoopLocal(local, local->type, local->modifier == 2);
         return;
     }

@@ -1087,9 +1087,10 @@ const RunCase kCases[] = {
     // A local declared in a loop's body holds the turn before's value until
     // its declaration runs again: a return before that point releases it
     // (an object, a text, a struct with both, a test's and a cast's name, a
-    // foreach's variable; in a for, a range loop, a while, a do), and a
-    // declaration without a value starts from null or an empty text each
-    // turn (the sanitizers fail the run on a leak).
+    // foreach's variable; in a for, a range loop, a while, a do), an element
+    // borrowed from an array local goes after the array as a held one does,
+    // and a declaration without a value starts from null or an empty text
+    // each turn (the sanitizers fail the run on a leak).
     {"ALoopLocalLetsGoOfTheTurnBeforeWhereverTheLoopLeaves",
      "class Box {\n"
      "    int v;\n"
@@ -1162,18 +1163,31 @@ const RunCase kCases[] = {
      "        }\n"
      "        return total;\n"
      "    }\n"
+     "    static int Borrowed(int stop) {\n"
+     "        Box[] boxes = new Box[](3);\n"
+     "        for (int i = 0; i < 3; i++) { boxes[i] = new Box(80 + i); }\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            Box b = boxes[i];\n"
+     "            total += b.v;\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
      "    static int Main() {\n"
      "        Print(\"early ${Early(2)}\");\n"
      "        Print(\"ranged ${Ranged(1)}\");\n"
      "        Print(\"fresh ${Fresh()}\");\n"
      "        Print(\"patterns ${Patterns(2)}\");\n"
      "        Print(\"nested ${Nested(2)}\");\n"
+     "        Print(\"borrowed ${Borrowed(1)}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
      0,
      "gone 10\ngone 20\ngone 11\ngone 21\nearly 158\ngone 40\nranged 40\ngone 30\ngone 31\ngone 32\nfresh 0\n"
-     "gone 60\ngone 61\npatterns 242\ngone 70\ngone 71\ngone 72\ngone 73\nnested 286\n0\n",
+     "gone 60\ngone 61\npatterns 242\ngone 70\ngone 71\ngone 72\ngone 73\nnested 286\ngone 81\ngone 82\ngone 80\n"
+     "borrowed 80\n0\n",
      {}},
     // A call that fails before the loop's local is declared again: the
     // unwinding releases the value it kept from the turn before.
@@ -1199,6 +1213,29 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"before\ngone 50\ngone 51\ngone 52\n", "rangecheck fail\n", " Program::Check(int):8\n"}},
+    // The same with an element borrowed from an array local: the unwinding
+    // gives it back its reference and releases it after the array.
+    {"ABorrowedLoopLocalOfTheTurnBeforeGoesLastWhenACallFails",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box(int a) { v = a; }\n"
+     "    ~Box { Print(\"gone ${v}\"); }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int Check(int i) { int[] one = new int[](1); return one[i % 2]; }\n"
+     "    static int Fails() {\n"
+     "        Box[] boxes = new Box[](3);\n"
+     "        for (int i = 0; i < 3; i++) { boxes[i] = new Box(50 + i); }\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) { total += Check(i); Box b = boxes[i]; total += b.v; }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        Print(\"before\");\n"
+     "        return Fails();\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"before\ngone 51\ngone 52\ngone 50\n", "rangecheck fail\n", " Program::Check(int):7\n"}},
     // A register variable passed by reference is spilled and reloaded; a
     // member's address is passed as it is; the callee's replacement of an
     // object releases the old one (the sanitizers fail the run on a leak).
