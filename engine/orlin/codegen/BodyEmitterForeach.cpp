@@ -332,20 +332,59 @@ bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
     return true;
 }
 
+enum class TForeachShape { None, Range, RangeValue, Enumerator, Array, Index, Text };
+
+TForeachShape ShapeOf(ForeachNode* node) {
+    const bpType* type = node->collection ? node->collection->GetType() : nullptr;
+    if (!type) return TForeachShape::None;
+    if (type->kind == kTypeRange && node->collection->tag == kTagRangeNode) return TForeachShape::Range;
+    if (type->kind == kTypeRange) return TForeachShape::RangeValue;
+    if (node->getEnumeratorMember && (type->kind == kTypeClass || type->kind == kTypeClassValue))
+        return TForeachShape::Enumerator;
+    if (type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
+        return TForeachShape::Array;
+    const bool indexed = !node->getEnumeratorMember && node->lenMember && node->indexMember;
+    if (type->kind == kTypeClass && indexed) return TForeachShape::Index;
+    if (type->kind == kTypeString && indexed) return TForeachShape::Text;
+    return TForeachShape::None;
+}
+
+const bpType* LastArgumentOf(INode* member) {
+    FunctionDef* function = MemberFunction(member);
+    return function && !function->type.args.empty() ? &function->type.args.back() : nullptr;
+}
+
 } // namespace
 
 bool EmitForeach(TBodyHost& host, ForeachNode* node) {
-    const bpType* type = node->collection ? node->collection->GetType() : nullptr;
-    if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
+    switch (ShapeOf(node)) {
+    case TForeachShape::Range:
         return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
-    if (type && type->kind == kTypeRange) return RangeValueLoop(host, node);
-    if (node->getEnumeratorMember && type && (type->kind == kTypeClass || type->kind == kTypeClassValue))
+    case TForeachShape::RangeValue:
+        return RangeValueLoop(host, node);
+    case TForeachShape::Enumerator:
         return EnumeratorLoop(host, node);
-    if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
+    case TForeachShape::Array:
         return ArrayLoop(host, node);
-    if (type && type->kind == kTypeClass && !node->getEnumeratorMember && node->lenMember && node->indexMember)
+    case TForeachShape::Index:
         return IndexLoop(host, node);
-    if (type && type->kind == kTypeString && !node->getEnumeratorMember && node->lenMember && node->indexMember)
+    case TForeachShape::Text:
         return TextLoop(host, node);
+    case TForeachShape::None:
+        break;
+    }
     return host.Refuse(node, "foreach over this collection");
+}
+
+const bpType* ForeachElementType(ForeachNode* node) {
+    switch (ShapeOf(node)) {
+    case TForeachShape::Enumerator:
+        return LastArgumentOf(node->currentMember);
+    case TForeachShape::Array:
+        return &node->collection->GetType()->classDef->elementType;
+    case TForeachShape::Index:
+        return LastArgumentOf(node->indexMember);
+    default:
+        return nullptr;
+    }
 }

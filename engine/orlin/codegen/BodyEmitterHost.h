@@ -144,3 +144,6 @@ bool CallMember(TBodyHost& host, INode* where, INode* member, const MIR_op_t* re
 // ---- foreach (BodyEmitterForeach.cpp)
 
 bool EmitForeach(TBodyHost& host, ForeachNode* node);
+// The type of the element a foreach's variable takes; null where it takes
+// numbers or characters, or the loop cannot be emitted.
+const bpType* ForeachElementType(ForeachNode* node);

@@ -153,7 +153,7 @@ void BodyEmitter::DeclareLoopLocalOf(INode* node) {
     }
     case kTagForeachNode: {
         auto* loop = static_cast<ForeachNode*>(node);
-        DeclareLoopLocal(loop, &loop->varType, false);
+        DeclareLoopLocal(loop, ForeachElementType(loop), false);
         return;
     }
     default:

@@ -1086,8 +1086,9 @@ const RunCase kCases[] = {
      1, nullptr, {"before\ngone 50\ngone 52\ngone 51\n", "rangecheck fail\n", " Box::Get():5\n"}, true},
     // A local declared in a loop's body holds the turn before's value until
     // its declaration runs again: a return before that point releases it
-    // (an object, a text, a struct with both, a test's and a cast's name, a
-    // foreach's variable; in a for, a range loop, a while, a do), an element
+    // (an object, a text, a struct with both, a test's and a cast's name,
+    // the variable of a foreach over an array, a text array or a list, a
+    // case's local; in a for, a range loop, a while, a do), an element
     // borrowed from an array local goes after the array as a held one does,
     // and a declaration without a value starts from null or an empty text
     // each turn (the sanitizers fail the run on a leak).
@@ -1174,6 +1175,34 @@ const RunCase kCases[] = {
      "        }\n"
      "        return total;\n"
      "    }\n"
+     "    static int Listed(int stop) {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            List<Box> list = new List<Box>();\n"
+     "            list.Add(new Box(10 * i + 1));\n"
+     "            list.Add(new Box(10 * i + 2));\n"
+     "            for b in list { total += b.v; if (b.v % 10 == 2) { break; } }\n"
+     "            list = null;\n"
+     "            Print(\"turn ${i}\");\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
+     "    static int Words(int stop) {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            if (i == stop) { return total; }\n"
+     "            string[] words = new string[](2);\n"
+     "            words[0] = \"first word of turn ${i}, long enough to be a block\";\n"
+     "            words[1] = \"second word of turn ${i}, long enough to be a block\";\n"
+     "            for w in words { total += w.Len(); }\n"
+     "            switch (words[0]) {\n"
+     "                case \"x\": string inner = \"case text long enough to be a block ${i}\"; total += inner.Len();\n"
+     "                default: Box d = new Box(90 + i); total += d.v;\n"
+     "            }\n"
+     "        }\n"
+     "        return total;\n"
+     "    }\n"
      "    static int Main() {\n"
      "        Print(\"early ${Early(2)}\");\n"
      "        Print(\"ranged ${Ranged(1)}\");\n"
@@ -1181,13 +1210,15 @@ const RunCase kCases[] = {
      "        Print(\"patterns ${Patterns(2)}\");\n"
      "        Print(\"nested ${Nested(2)}\");\n"
      "        Print(\"borrowed ${Borrowed(1)}\");\n"
+     "        Print(\"listed ${Listed(2)}\");\n"
+     "        Print(\"words ${Words(2)}\");\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
      0,
      "gone 10\ngone 20\ngone 11\ngone 21\nearly 158\ngone 40\nranged 40\ngone 30\ngone 31\ngone 32\nfresh 0\n"
      "gone 60\ngone 61\npatterns 242\ngone 70\ngone 71\ngone 72\ngone 73\nnested 286\ngone 81\ngone 82\ngone 80\n"
-     "borrowed 80\n0\n",
+     "borrowed 80\ngone 1\nturn 0\ngone 2\ngone 11\nturn 1\ngone 12\nlisted 26\ngone 90\ngone 91\nwords 371\n0\n",
      {}},
     // A call that fails before the loop's local is declared again: the
     // unwinding releases the value it kept from the turn before.
