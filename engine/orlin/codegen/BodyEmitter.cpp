@@ -214,8 +214,8 @@ void BodyEmitter::ReleaseHeld(const HeldValue& held) {
     else EmitRelease(m_c, IsTextKind(held.kind) ? held.kind : kTypeClass, m_c.Reg(held.reg), held.weak);
 }
 
-// Released where the value stays in use afterwards: the register is left
-// null, and later calls list it again.
+// The release of a value whose register stays in use: it is left null, and
+// the calls after it list it again.
 void BodyEmitter::ReleaseAndReset(const HeldValue& held) {
     const size_t releasing = m_releasing.size();
     ReleaseHeld(held);
