@@ -183,7 +183,10 @@ bool ForeachNode::Check(CompileContext& context) {
     const bpType* declared = nullptr;
     switch (varType.kind) {
     case kTypeArray:
-        if (owner != nullptr) declared = &owner->elementType;
+        // The variable takes the elements: its type is theirs, for every
+        // reader of the loop (completion among them), as for the others.
+        if (owner != nullptr) varType = owner->elementType;
+        declared = &varType;
         break;
     case kTypeRange:
         varType = IntType;

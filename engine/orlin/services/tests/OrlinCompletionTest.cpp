@@ -59,6 +59,30 @@ TEST_F(OrlinCompletion, ADotListsTheMembersOfAClassTypedVariable) {
     EXPECT_FALSE(service->IsCompletionOpen());
 }
 
+// A loop's variable is offered with the type of what it takes: an array's
+// element, a range's number, an indexed class's element.
+TEST_F(OrlinCompletion, ALoopVariableIsOfferedWithItsElementsType) {
+    struct Loop {
+        const char* name;
+        const char* header;
+        const char* detail;
+    };
+    const Loop loops[] = {{"b", "for b in boxes", "Box"}, {"i", "for i in 0..<3", "int"}, {"n", "for n in bag", "int"}};
+    for (const Loop& loop : loops) {
+        const std::string script = std::string("class Box { int v; }\n"
+                                               "class Bag { int Len() { return 1; } int Index(int i) { return i; } }\n"
+                                               "class D { void F(Box[] boxes, Bag bag) { ") +
+                                   loop.header + " { ";
+        SetText(script + " } }}", script.size());
+        Type(loop.name);
+        ASSERT_TRUE(service->IsCompletionOpen()) << loop.header;
+        std::string detail = "(not offered)";
+        for (const OrlinCompletionItem& item : service->CompletionItems())
+            if (item.name == loop.name) detail = item.detail;
+        EXPECT_EQ(detail, loop.detail) << loop.header;
+    }
+}
+
 // The engine has no list class of its own yet: the script declares one.
 TEST_F(OrlinCompletion, ADotAfterAListOfIntOffersAddAndLen) {
     const std::string script = "class List<T> { void Add(T item) { } int Len() { return 0; } }\n"
