@@ -67,12 +67,14 @@ TEST_F(OrlinCompletion, ALoopVariableIsOfferedWithItsElementsType) {
         const char* header;
         const char* detail;
     };
-    const Loop loops[] = {{"b", "for b in boxes", "Box"}, {"i", "for i in 0..<3", "int"}, {"n", "for n in bag", "int"}};
+    const Loop loops[] = {
+        {"b", "for b in boxes", "Box"}, {"i", "for i in 0..<3", "int"}, {"n", "for n in bag", "int"}};
     for (const Loop& loop : loops) {
-        const std::string script = std::string("class Box { int v; }\n"
-                                               "class Bag { int Len() { return 1; } int Index(int i) { return i; } }\n"
-                                               "class D { void F(Box[] boxes, Bag bag) { ") +
-                                   loop.header + " { ";
+        const std::string script =
+            std::string("class Box { int v; }\n"
+                        "class Bag { int Len() { return 1; } int Index(int i) { return i; } }\n"
+                        "class D { void F(Box[] boxes, Bag bag) { ") +
+            loop.header + " { ";
         SetText(script + " } }}", script.size());
         Type(loop.name);
         ASSERT_TRUE(service->IsCompletionOpen()) << loop.header;
