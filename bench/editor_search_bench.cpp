@@ -78,53 +78,79 @@ BENCHMARK(BM_SearchTwoWordsAgainstPlainLoop)->Iterations(1)->Unit(benchmark::kMi
 // From a newer query's flag to the scan's return, the longest of the rounds
 // whose scan was still running when flagged (it returned fewer hits than the
 // whole scan): a round whose scan ended first measured nothing. The flag
-// comes a tenth of the whole scan's time after the start.
+// comes a tenth of the whole scan's time after the start. What a cancelled
+// scan lets go of waits, as on the search thread, until after the round.
+// On one processor the flagging thread may run again only once the scan
+// has had its share of it: a project whose rounds all ended first is
+// doubled, up to 16 times the first.
+struct TNewerQueryRounds {
+    double longest = 0;
+    int counted = 0;
+    double wholeMs = 0, delayMs = 0;
+};
+
+TNewerQueryRounds RunNewerQueryRounds(TTessarlineGame& root) {
+    TNewerQueryRounds rounds;
+    const auto began = std::chrono::steady_clock::now();
+    const size_t wholeHits = RunProjectSearch("rooms", {&root, nullptr, nullptr, nullptr}).size();
+    const auto whole = std::chrono::steady_clock::now() - began;
+    const auto delay = whole / 10;
+    rounds.wholeMs = std::chrono::duration<double, std::milli>(whole).count();
+    rounds.delayMs = std::chrono::duration<double, std::milli>(delay).count();
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> newer{false};
+        std::atomic<bool> started{false};
+        std::chrono::steady_clock::time_point ended;
+        SearchResults hits;
+        std::thread scan([&] {
+            started = true;
+            hits = RunProjectSearch("rooms", {&root, nullptr, nullptr, &newer});
+            ended = std::chrono::steady_clock::now();
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(delay);
+        const auto flagged = std::chrono::steady_clock::now();
+        newer = true;
+        scan.join();
+        const bool stillScanning = hits.size() < wholeHits;
+        DeferSearchRelease(hits);
+        ReleaseDeferredSearchHandles();
+        if (!stillScanning) continue;
+        ++rounds.counted;
+        rounds.longest =
+            std::max(rounds.longest, std::chrono::duration<double, std::milli>(ended - flagged).count());
+    }
+    return rounds;
+}
+
 void BM_NewerQueryEndsARunningScan(benchmark::State& state) {
-    std::unique_ptr<TTessarlineGame> root = SearchProject(QuickSize(10000, 500));
+    const int first = QuickSize(10000, 500);
     for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        const size_t wholeHits = RunProjectSearch("rooms", {root.get(), nullptr, nullptr, nullptr}).size();
-        const auto whole = std::chrono::steady_clock::now() - began;
-        const double wholeMs = std::chrono::duration<double, std::milli>(whole).count();
-        const auto delay = whole / 10;
-        double longest = 0;
-        int counted = 0;
-        for (int round = 0; round < 20; ++round) {
-            std::atomic<bool> newer{false};
-            std::atomic<bool> started{false};
-            std::chrono::steady_clock::time_point ended;
-            size_t hits = 0;
-            std::thread scan([&] {
-                started = true;
-                hits = RunProjectSearch("rooms", {root.get(), nullptr, nullptr, &newer}).size();
-                ended = std::chrono::steady_clock::now();
-            });
-            while (!started)
-                std::this_thread::yield();
-            std::this_thread::sleep_for(delay);
-            const auto flagged = std::chrono::steady_clock::now();
-            newer = true;
-            scan.join();
-            if (hits >= wholeHits) continue;
-            ++counted;
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(ended - flagged).count());
+        int objects = first;
+        TNewerQueryRounds rounds;
+        for (; objects <= 16 * first; objects *= 2) {
+            std::unique_ptr<TTessarlineGame> root = SearchProject(objects);
+            rounds = RunNewerQueryRounds(*root);
+            if (rounds.counted > 0) break;
         }
         // The quick run's small project may end every scan before its flag
         // on a loaded machine: it only shows that the benchmark runs.
-        if (counted == 0) {
+        if (rounds.counted == 0) {
             if (QuickBench())
                 std::printf("the scan ended before the newer query\n");
             else
                 state.SkipWithError("the scan ended before the newer query");
             continue;
         }
-        state.counters["cancel_ms_max"] = longest;
-        state.counters["rounds_counted"] = counted;
-        state.counters["whole_scan_ms"] = wholeMs;
+        state.counters["cancel_ms_max"] = rounds.longest;
+        state.counters["rounds_counted"] = rounds.counted;
+        state.counters["whole_scan_ms"] = rounds.wholeMs;
+        state.counters["objects"] = objects;
         std::printf(
-            "newer query ends a scan: at most %.3f ms over %d of 20 rounds still scanning when flagged "
-            "(whole scan %.3f ms, flag after %.3f ms; goal 2 ms)\n",
-            longest, counted, wholeMs, std::chrono::duration<double, std::milli>(delay).count());
+            "newer query ends a scan of %d objects: at most %.3f ms over %d of 20 rounds still scanning when "
+            "flagged (whole scan %.3f ms, flag after %.3f ms; goal 2 ms)\n",
+            objects, rounds.longest, rounds.counted, rounds.wholeMs, rounds.delayMs);
     }
 }
 BENCHMARK(BM_NewerQueryEndsARunningScan)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -88,6 +88,8 @@ void PostSearchQuery(const std::string& query) {
 int SearchThreadMain() {
     SearchShared& shared = EditorSearch();
     while (!SearchStopFlag().load()) {
+        // What cancelled scans held goes once no newer query waits.
+        if (!shared.newQuery.load()) ReleaseDeferredSearchHandles();
         shared.signal.Wait();
         if (SearchStopFlag().load()) break;
         const std::string query = TakeQuery(shared);
@@ -113,7 +115,7 @@ int SearchThreadMain() {
         SearchResults hits = RunProjectSearch(query, sources);
         // A newer query waits with its own signal; these hits are stale.
         if (shared.newQuery.load()) {
-            ReleaseSearchResults(hits);
+            DeferSearchRelease(hits);
             continue;
         }
         SearchResults tree;
@@ -154,7 +156,8 @@ void StopEditorSearchThreads() {
     threads.index->Wait();
     threads.search.reset();
     threads.index.reset();
-    // Whatever the last scan held goes before the project does.
+    // Whatever the last scans held goes before the project does.
+    ReleaseDeferredSearchHandles();
     std::lock_guard<ProjectDataGate> data(ProjectData());
     std::lock_guard<std::mutex> hold(EditorSearch().resultsMutex);
     EditorSearch().results.clear();

@@ -66,6 +66,34 @@ template <typename T> void ReleaseUnderGate(T& held) {
     T().swap(held);
 }
 
+// What cancelled scans still hold: a handle to every object of the tables
+// they scanned, and their hits. Letting go of them takes as long as the
+// project is large, not as long as the scan ran, so a newer query does not
+// wait for it: the search thread lets go of them once no query waits.
+struct DeferredRelease {
+    std::mutex lock;
+    std::vector<std::vector<ScanTable>> lists;
+    std::vector<SearchResults> hits;
+};
+
+// Never destroyed: static destruction follows no set order, and a handle
+// let go of then could outlive the objects' own store.
+DeferredRelease& Deferred() {
+    static auto* deferred = new DeferredRelease;
+    return *deferred;
+}
+
+// A burst of queries that cancels more scans than this in a row lets the
+// later ones go at once rather than keep a copy of every table for each.
+constexpr size_t kDeferredScans = 4;
+
+template <typename T> bool Defer(std::vector<T>& waiting, T& held) {
+    std::lock_guard<std::mutex> hold(Deferred().lock);
+    if (waiting.size() >= kDeferredScans) return false;
+    waiting.push_back(std::move(held));
+    return true;
+}
+
 // Visits every object, taking the data gate anew every few objects.
 template <typename Visit> void VisitList(const SearchSources& sources, const std::vector<ScanTable>& list, Visit&& visit) {
     auto table = list.begin();
@@ -91,6 +119,7 @@ template <typename Visit> void ScanObjects(const SearchSources& sources, const s
         list = ScanList(*sources.root, types);
     }
     VisitList(sources, list, visit);
+    if (Cancelled(sources) && Defer(Deferred().lists, list)) return;
     ReleaseUnderGate(list);
 }
 
@@ -285,6 +314,24 @@ SearchResults RunProjectSearch(const std::string& query, const SearchSources& so
 
 void ReleaseSearchResults(SearchResults& results) {
     ReleaseUnderGate(results);
+}
+
+void DeferSearchRelease(SearchResults& results) {
+    if (!Defer(Deferred().hits, results)) ReleaseUnderGate(results);
+}
+
+void ReleaseDeferredSearchHandles() {
+    std::vector<std::vector<ScanTable>> lists;
+    std::vector<SearchResults> hits;
+    {
+        std::lock_guard<std::mutex> hold(Deferred().lock);
+        lists.swap(Deferred().lists);
+        hits.swap(Deferred().hits);
+    }
+    if (lists.empty() && hits.empty()) return;
+    std::lock_guard<ProjectDataGate> hold(ProjectData());
+    lists.clear();
+    hits.clear();
 }
 
 void InsertSearchResult(SearchResults& level, const std::vector<TTesObjRef>& path, size_t from,

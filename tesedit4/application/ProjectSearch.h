@@ -48,6 +48,11 @@ SearchResults RunProjectSearch(const std::string& query, const SearchSources& so
 // Lets go of results under the data gate (the last handle of an object
 // deleted meanwhile frees it).
 void ReleaseSearchResults(SearchResults& results);
+// A cancelled scan's hits, and the handles to the objects it took at its
+// start, wait for ReleaseDeferredSearchHandles (under the data gate) so that
+// a newer query starts without letting go of them first.
+void DeferSearchRelease(SearchResults& results);
+void ReleaseDeferredSearchHandles();
 
 // Puts a hit into a level along its owner path (outermost first).
 void InsertSearchResult(SearchResults& level, const std::vector<TTesObjRef>& path, size_t from,

@@ -7,7 +7,10 @@
 
 #include "application/LuaIndexThread.h"
 #include "data/store/FieldValue.h"
+#include "data/store/StoreHooks.h"
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TSprite.h"
+#include "data/store/TTessarlineObject.h"
 #include "lua/ObjectReferences.h"
 
 #include <atomic>
@@ -141,6 +144,38 @@ TEST_F(ProjectSearchTest, ACancelledScanEndsAfterTheCurrentObject) {
         Make(eScenes, ("Room " + std::to_string(i)).c_str());
     std::atomic<bool> newer{true};
     EXPECT_LE(RunProjectSearch("room", Sources(&newer)).size(), 1u);
+    ReleaseDeferredSearchHandles();
+}
+
+// A cancelled scan keeps the handles it took at its start until the search
+// thread lets go of them: an object deleted meanwhile lives until then (its
+// script listener's reference goes with it). A finished scan holds nothing.
+TEST_F(ProjectSearchTest, ACancelledScanLetsGoOfItsHandlesLaterAndAFinishedOneAtOnce) {
+    static int released = 0;
+    released = 0;
+    const TStoreHooks saved = StoreHooks();
+    StoreHooks().scriptObjectAddRef = [](void*) {};
+    StoreHooks().scriptObjectRelease = [](void*) { ++released; };
+    struct Quiet : TEventHandlerInterface {
+        void HandleEvent(int32_t, TTessarlineObject*) override {}
+    } listener;
+    const auto scanThenDelete = [&](const std::atomic<bool>* cancelled) {
+        for (int i = 0; i < 50; ++i)
+            Make(eScenes, ("Room " + std::to_string(i)).c_str());
+        TTesObjRef last = Make(eScenes, "Room last");
+        last->AddListener(&listener, true);
+        SearchResults hits = RunProjectSearch("room", Sources(cancelled));
+        ReleaseSearchResults(hits);
+        last.DeleteObject();
+    };
+    std::atomic<bool> newer{true};
+    scanThenDelete(&newer);
+    EXPECT_EQ(released, 0);
+    ReleaseDeferredSearchHandles();
+    EXPECT_EQ(released, 1);
+    scanThenDelete(nullptr);
+    EXPECT_EQ(released, 2);
+    StoreHooks() = saved;
 }
 
 class LuaSearchTest : public ProjectSearchTest {
