@@ -39,6 +39,13 @@ void SleepBriefly() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// Whether a query the thread would run waits (an emptied search box posts
+// one it does not run).
+bool QueryWaits(SearchShared& shared) {
+    std::lock_guard<std::mutex> hold(shared.queryMutex);
+    return shared.newQuery.load() && !shared.query.empty();
+}
+
 // The newest query, taken with its flag cleared; empty when there is none.
 std::string TakeQuery(SearchShared& shared) {
     std::lock_guard<std::mutex> hold(shared.queryMutex);
@@ -89,7 +96,7 @@ int SearchThreadMain() {
     SearchShared& shared = EditorSearch();
     while (!SearchStopFlag().load()) {
         // What cancelled scans held goes once no newer query waits.
-        if (!shared.newQuery.load()) ReleaseDeferredSearchHandles();
+        if (!QueryWaits(shared)) ReleaseDeferredSearchHandles();
         shared.signal.Wait();
         if (SearchStopFlag().load()) break;
         const std::string query = TakeQuery(shared);

@@ -13,6 +13,9 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/StoreHooks.h"
+#include "data/store/TEventHandlerInterface.h"
+#include "data/store/TTessarlineObject.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/ProjectDataGate.h"
 #include "orlin/services/LuaGlobalIndex.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -119,6 +123,39 @@ TEST_F(SearchThreads, ClosingInTheMiddleOfAScanEndsBothThreadsBeforeTheRootGoes)
     // TearDown lets the root go; a thread still reading it would be a race.
     root.reset();
     SetTessarline(nullptr);
+}
+
+// An emptied search box cancels the scan and posts nothing to run: what
+// the cancelled scan held (a handle to every scene) goes then, not at the
+// next query, so a scene deleted meanwhile does not live on.
+TEST_F(SearchThreads, AnEmptiedSearchBoxLetsGoOfWhatTheCancelledScanHeld) {
+    static std::atomic<int> released{0};
+    released = 0;
+    const TStoreHooks saved = StoreHooks();
+    StoreHooks().scriptObjectAddRef = [](void*) {};
+    StoreHooks().scriptObjectRelease = [](void*) { ++released; };
+    struct Quiet : TEventHandlerInterface {
+        void HandleEvent(int32_t, TTessarlineObject*) override {}
+    } listener;
+    TObjectVector scenes;
+    root->GetObjects(eScenes, scenes, true);
+    TTesObjRef last = scenes[scenes.size() - 1];
+    scenes = TObjectVector();
+    last->AddListener(&listener, true);
+    PostSearchQuery("room");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard<ProjectDataGate> pass(ProjectData());
+        PostSearchQuery("");
+        last.DeleteObject();
+        last = TTesObjRef();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (released.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(released.load(), 1);
+    StopEditorSearchThreads();
+    StoreHooks() = saved;
 }
 
 } // namespace
