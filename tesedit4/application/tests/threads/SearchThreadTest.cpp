@@ -20,6 +20,7 @@
 #include "datalayer/ProjectDataGate.h"
 #include "orlin/services/LuaGlobalIndex.h"
 #include "platform/TUtf8String.h"
+#include "platform/tests/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,13 @@ TEST_F(SearchThreads, ClosingInTheMiddleOfAScanEndsBothThreadsBeforeTheRootGoes)
 
 // An emptied search box cancels the scan and posts nothing to run: what
 // the cancelled scan held (a handle to every scene) goes then, not at the
-// next query, so a scene deleted meanwhile does not live on.
+// next query, so a scene deleted meanwhile does not live on. Whether the
+// scan holds the scene when the box is emptied is the threads' to decide:
+// where it had not taken its handles yet, or had finished, the deletion
+// frees the scene at once, which shows nothing, and the test tries again.
 TEST_F(SearchThreads, AnEmptiedSearchBoxLetsGoOfWhatTheCancelledScanHeld) {
+    constexpr int kAttempts = 50;
+    constexpr int kBudgetMs = 10000;
     static std::atomic<int> released{0};
     released = 0;
     const TStoreHooks saved = StoreHooks();
@@ -137,23 +143,33 @@ TEST_F(SearchThreads, AnEmptiedSearchBoxLetsGoOfWhatTheCancelledScanHeld) {
     struct Quiet : TEventHandlerInterface {
         void HandleEvent(int32_t, TTessarlineObject*) override {}
     } listener;
-    TObjectVector scenes;
-    root->GetObjects(eScenes, scenes, true);
-    TTesObjRef last = scenes[scenes.size() - 1];
-    scenes = TObjectVector();
-    last->AddListener(&listener, true);
-    PostSearchQuery("room");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
-        std::lock_guard<ProjectDataGate> pass(ProjectData());
-        PostSearchQuery("");
-        last.DeleteObject();
-        last = TTesObjRef();
+    bool held = false;
+    for (int attempt = 0; attempt < kAttempts && !held; ++attempt) {
+        TTesObjRef scene;
+        {
+            std::lock_guard<ProjectDataGate> pass(ProjectData());
+            scene = root->CreateObject(eScenes, TTesObjRef(), -1, true);
+            scene.SetName(TUtf8String::FromCStr("Room deleted"));
+            scene->AddListener(&listener, true);
+        }
+        const int before = released.load();
+        PostSearchQuery("room");
+        ASSERT_TRUE(testwait::WaitUntil(
+            "the search thread to take the query", kBudgetMs, [] { return !EditorSearch().newQuery.load(); },
+            1));
+        {
+            std::lock_guard<ProjectDataGate> pass(ProjectData());
+            PostSearchQuery("");
+            scene.DeleteObject();
+            scene = TTesObjRef();
+            held = released.load() == before;
+        }
+        if (held)
+            EXPECT_TRUE(testwait::WaitUntil(
+                "the cancelled scan to let go of the deleted scene", kBudgetMs,
+                [before] { return released.load() == before + 1; }, 2));
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (released.load() == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(released.load(), 1);
+    EXPECT_TRUE(held) << "no scan held the scene when the box was emptied in " << kAttempts << " attempts";
     StopEditorSearchThreads();
     StoreHooks() = saved;
 }
