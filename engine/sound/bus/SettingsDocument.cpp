@@ -48,12 +48,6 @@ bool Has(const JsonValue& object, const char* key) {
     return object.IsObject() && object.HasMember(key);
 }
 
-double JsonNumber(const JsonValue& object, const char* key) {
-    if (!Has(object, key)) return 0;
-    const JsonValue& v = object[key];
-    return v.IsNumber() ? v.GetDouble() : 0;
-}
-
 namespace {
 
 void LogRefused(const char* key, double value, const wchar_t* why) {
@@ -61,17 +55,33 @@ void LogRefused(const char* key, double value, const wchar_t* why) {
         Log(1, L"The audio setting \"%s\" of %g is not used: %s", wxString::FromCStr(key).wc_str(), value, why);
 }
 
+// The parser reads a literal past a double's range (2e308) as an infinity.
+double StoredNumber(const JsonValue& object, const char* key) {
+    if (!Has(object, key)) return 0;
+    const JsonValue& v = object[key];
+    return v.IsNumber() ? v.GetDouble() : 0;
+}
+
 } // namespace
 
+// An infinity no document can hold: a bus built with one could never be
+// written again, so it reads as a missing number.
+double JsonNumber(const JsonValue& object, const char* key) {
+    const double value = StoredNumber(object, key);
+    if (std::isfinite(value)) return value;
+    LogRefused(key, value, L"too large");
+    return 0;
+}
+
 float JsonFloatIn(const JsonValue& object, const char* key, SettingRange range, float fallback) {
-    const double value = JsonNumber(object, key);
+    const double value = StoredNumber(object, key);
     if (value >= range.low && value <= range.high) return static_cast<float>(value);
     LogRefused(key, value, L"outside its range");
     return fallback;
 }
 
 float JsonFloat(const JsonValue& object, const char* key, float fallback) {
-    const double value = JsonNumber(object, key);
+    const double value = StoredNumber(object, key);
     if (std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
     LogRefused(key, value, L"too large");
     return fallback;

@@ -144,6 +144,27 @@ TEST_F(ContainerTest, ANumberWithoutJsonFormFailsTheWriteAndLeavesTheText) {
         << "a point no float holds";
 }
 
+// The parser reads 2e308 as an infinity: kept, the bus could never be
+// written again.
+TEST_F(ContainerTest, ANumberPastADoublesRangeReadsAsMissingAndTheBusWritesAgain) {
+    LogCapture log;
+    const auto sync = Built<SyncBus>(kSyncBus, "[{'type':'sync','tracks':[{'p':1,'l':-2e308,'s':2e308}],"
+                                               "'markers':[{'p':2e308,'len':3}]}]");
+    ASSERT_NE(sync, nullptr);
+    ASSERT_EQ(sync->tracks.size(), 1u);
+    EXPECT_EQ(sync->tracks[0].p, 1.0);
+    EXPECT_EQ(sync->tracks[0].l, 0.0);
+    EXPECT_EQ(sync->tracks[0].s, 0.0);
+    ASSERT_EQ(sync->markers.size(), 1u);
+    EXPECT_EQ(sync->markers[0].p, 0.0);
+    EXPECT_EQ(sync->markers[0].len, 3.0);
+    EXPECT_NE(log.Text().find("too large"), std::string::npos) << log.Text();
+    std::string text;
+    std::vector<TObjectId> ids;
+    ASSERT_TRUE(SerializeBusSettings(*sync, text, ids));
+    EXPECT_NE(CreateDefaultBus(Object(kSyncBus, text)), nullptr) << text;
+}
+
 TEST_F(ContainerTest, StandardQuotesReadAsTheStoredForm) {
     EXPECT_EQ(Built<MixBus>(kMixBus, "[{\"type\":\"mix\",\"volume\":-3}]")->volume, -3.0f);
 }
