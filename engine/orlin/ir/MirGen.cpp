@@ -1,12 +1,15 @@
 // The machine-code generator: every function of a batch is lowered onto
 // asmjit's x86-64 compiler (MirLowering.h), whose register allocator and
-// calling-convention handling give SysV entries, and the batch's code goes
-// into memory of asmjit's runtime in one write. The runtime maps its code
-// twice (dual mapping): the executable view is never writable, so code that
-// may be running on another thread is never touched, and memory once handed
-// out is never handed out again before its module is released (when nothing
-// may run it any more). Here: the walk over a function's instructions and the batch.
+// calling-convention handling give SysV entries, but the first code of a
+// tiered function, which the assembler writes alone (MirBaseline.h); the
+// batch's code goes into memory of asmjit's runtime in one write. The
+// runtime maps its code twice (dual mapping): the executable view is never
+// writable, so code that may be running on another thread is never touched,
+// and memory once handed out is never handed out again before its module is
+// released (when nothing may run it any more). Here: the walk over a
+// function's instructions and the batch.
 
+#include "orlin/ir/MirBaseline.h"
 #include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirInline.h"
 #include "orlin/ir/MirLowering.h"
@@ -29,6 +32,9 @@ struct MIRGenState {
     // heap again and touched fresh pages.
     CodeHolder code;
     x86::Compiler compiler;
+    // Writes tiered functions' first code before the compiler's functions,
+    // into the same holder: labels and calls cross between the two.
+    x86::Assembler assembler;
     // Where tiered functions' entries go when their heat has run out; made
     // with the first tiered batch.
     void* warm = nullptr;
@@ -586,7 +592,8 @@ void* MakeWarmEntry(MIR_context_t ctx, MIRGenState& state) {
 // takes one from the heat and, with the heat run out, goes to the warm
 // entry. r11 and rax are free at a call's entry (no script function takes
 // variable arguments).
-void EmitTierEntry(x86::Compiler& cc, MIR_func* func, const Label& entry, const Label& count, void* warm) {
+template <typename Emitter>
+void EmitTierEntry(Emitter& cc, MIR_func* func, const Label& entry, const Label& count, void* warm) {
     const Label toWarm = cc.newLabel();
     cc.bind(entry);
     cc.mov(x86::r11, Imm(reinterpret_cast<int64_t>(&func->tier)));
@@ -635,6 +642,8 @@ void Generate(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, BatchKind 
     if (dumping) code.setLogger(&log);
     x86::Compiler& cc = state.compiler;
     code.attach(&cc);
+    x86::Assembler& assembler = state.assembler;
+    code.attach(&assembler);
     // Resetting the holder detaches the compiler and forgets the handler
     // and the logger, which live only as long as this call.
     struct Detach {
@@ -646,22 +655,34 @@ void Generate(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, BatchKind 
     for (MIR_func* func : funcs) {
         if (func->res_types.size() > 1)
             MIR_error("function %s: native code takes at most one result", func->name.c_str());
+        const bool tieredFirst = kind == BatchKind::First && func->tiered;
+        if (tieredFirst && mir_lowering::BaselineCan(func)) {
+            batch[func] = {nullptr, cc.newLabel()};
+            continue;
+        }
         FuncNode* node = cc.newFunc(SignatureOf(func));
-        const bool entry = kind == BatchKind::First && func->tiered;
-        batch[func] = {node, entry ? cc.newLabel() : node->label()};
+        batch[func] = {node, tieredFirst ? cc.newLabel() : node->label()};
     }
     for (MIR_func* func : funcs) {
         errors.function = func->name;
         const mir_lowering::BatchFunc& own = batch.at(func);
-        counts.push_back(own.node->label());
-        if (own.entry != own.node->label()) {
-            if (!state.warm) state.warm = MakeWarmEntry(ctx, state);
-            counts.back() = cc.newLabel();
-            EmitTierEntry(cc, func, own.entry, counts.back(), state.warm);
-        }
-        mir_lowering::Lowering(cc, ctx, func, batch, ModeOf(func, kind)).Run();
         ends.push_back(cc.newLabel());
-        cc.bind(ends.back());
+        if (!own.node) {
+            if (!state.warm) state.warm = MakeWarmEntry(ctx, state);
+            counts.push_back(cc.newLabel());
+            EmitTierEntry(assembler, func, own.entry, counts.back(), state.warm);
+            mir_lowering::EmitBaseline(assembler, ctx, func, batch, assembler.newLabel());
+            assembler.bind(ends.back());
+        } else {
+            counts.push_back(own.node->label());
+            if (own.entry != own.node->label()) {
+                if (!state.warm) state.warm = MakeWarmEntry(ctx, state);
+                counts.back() = cc.newLabel();
+                EmitTierEntry(cc, func, own.entry, counts.back(), state.warm);
+            }
+            mir_lowering::Lowering(cc, ctx, func, batch, ModeOf(func, kind)).Run();
+            cc.bind(ends.back());
+        }
         if (errors.first != kErrorOk) BatchFailure(errors, funcs);
     }
     errors.function.clear();

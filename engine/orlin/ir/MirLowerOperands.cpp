@@ -52,30 +52,33 @@ const Operand& Lowering::Reg(MIR_reg_t reg) {
     return made;
 }
 
-// Sign- or zero-extends a value in place as a narrow type says.
-void Lowering::Normalize(const x86::Gp& v, MIR_type_t type) {
+void Lowering::Normalize(x86::Emitter& e, const x86::Gp& v, MIR_type_t type) {
     switch (type) {
     case MIR_T_I8:
-        cc.movsx(v, v.r8());
+        e.movsx(v, v.r8());
         return;
     case MIR_T_U8:
-        cc.movzx(v, v.r8());
+        e.movzx(v, v.r8());
         return;
     case MIR_T_I16:
-        cc.movsx(v, v.r16());
+        e.movsx(v, v.r16());
         return;
     case MIR_T_U16:
-        cc.movzx(v, v.r16());
+        e.movzx(v, v.r16());
         return;
     case MIR_T_I32:
-        cc.movsxd(v, v.r32());
+        e.movsxd(v, v.r32());
         return;
     case MIR_T_U32:
-        cc.mov(v.r32(), v.r32());
+        e.mov(v.r32(), v.r32());
         return;
     default:
         return;
     }
+}
+
+void Lowering::Normalize(const x86::Gp& v, MIR_type_t type) {
+    Normalize(*cc.as<x86::Emitter>(), v, type);
 }
 
 void Lowering::IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {

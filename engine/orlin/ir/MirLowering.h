@@ -8,7 +8,8 @@
 // MirLowerBranches: integer compares and jumps; MirLowerFloats: floating
 // point; MirLowerCalls: calls, returns and the stack; MirLowerSumLoops: the
 // vector form of summing loops). MirGen.cpp walks the function and drives
-// the batch. These files are the only ones that include asmjit.
+// the batch; MirBaseline writes tiered functions' first code through the
+// assembler alone. These files are the only ones that include asmjit.
 //
 // The results follow the interpreter exactly: S forms compute in 32 bits and
 // sign-extend, division by 0 gives 0, float-to-integer conversion saturates,
@@ -62,8 +63,9 @@ inline uint32_t ShiftOf(MIR_scale_t scale) {
 // Called by generated code when a function with a result runs off its end.
 [[noreturn]] void FellOffEnd(MIR_func* func);
 
-// A function of the batch: its node, and the label its callers in the
-// batch call (a tiered function's entry, else the node's own).
+// A function of the batch: its node (none for first code the assembler
+// writes alone), and the label its callers in the batch call (a tiered
+// function's entry, else the node's own).
 struct BatchFunc {
     FuncNode* node;
     Label entry;
@@ -85,6 +87,19 @@ public:
           countsHeat(mode.countsHeat) {}
 
     void Run();
+
+    // What an integer branch jumps on: a compare of two operands, or (BT,
+    // BF) a test of one against 0.
+    struct IntTest {
+        x86::CondCode cond;
+        bool narrow;
+        bool compares;
+    };
+
+    static bool IntTestOf(MIR_insn_code_t code, IntTest& test);
+
+    // Sign- or zero-extends a value in place as a narrow type says.
+    static void Normalize(x86::Emitter& e, const x86::Gp& v, MIR_type_t type);
 
 private:
     x86::Compiler& cc;
@@ -232,16 +247,6 @@ private:
     void UnsignedDivideByConstant64(const MIR_insn* insn, uint64_t by, bool remainder);
 
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow);
-
-    // What an integer branch jumps on: a compare of two operands, or (BT,
-    // BF) a test of one against 0.
-    struct IntTest {
-        x86::CondCode cond;
-        bool narrow;
-        bool compares;
-    };
-
-    static bool IntTestOf(MIR_insn_code_t code, IntTest& test);
 
     void IntJump(const MIR_insn* insn, const IntTest& test, const Label& target);
 

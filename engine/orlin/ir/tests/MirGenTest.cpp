@@ -48,7 +48,7 @@ protected:
 
     // Linked for machine code as the script world links, unless the run
     // is the interpreter's.
-    MirGenTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
+    MirGenTest() { linkInterface = mirtest::Interpreting() ? nullptr : mirtest::GenInterface(); }
 
     std::string Name(MIR_insn_code_t code, const char* tag) {
         return std::string(MIR_insn_name(code)) + "_" + tag + "_" + std::to_string(counter++);
@@ -427,14 +427,19 @@ int64_t Weigh(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, 
 
 int64_t Narrow(int64_t a, int64_t b, int64_t c) { return a * 1000000 + b * 1000 + c; }
 
+// Weigh's arguments: one of each class on the stack.
+std::vector<MIR_var_t> SevenIntsNineDoubles() {
+    static const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "x0", "x1",
+                                        "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
+    std::vector<MIR_var_t> args;
+    for (int i = 0; i < 16; ++i) args.push_back({i < 7 ? MIR_T_I64 : MIR_T_D, names[i]});
+    return args;
+}
+
 } // namespace
 
 TEST_F(MirGenTest, CallsPassStackArgumentsBothWaysAndNarrowValuesAsTheirTypesSay) {
-    // Seven integers and nine doubles: one of each class on the stack.
-    std::vector<MIR_var_t> args;
-    static const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "x0", "x1",
-                                        "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
-    for (int i = 0; i < 16; ++i) args.push_back({i < 7 ? MIR_T_I64 : MIR_T_D, names[i]});
+    const std::vector<MIR_var_t> args = SevenIntsNineDoubles();
     Natives()["weigh"] = reinterpret_cast<void*>(&Weigh);
     Natives()["narrow"] = reinterpret_cast<void*>(&Narrow);
     Module("stack_args");
@@ -479,6 +484,70 @@ TEST_F(MirGenTest, CallsPassStackArgumentsBothWaysAndNarrowValuesAsTheirTypesSay
     auto* narrow = reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(MIR_gen(ctx, 0, narrowed));
     // -1, 65535 and -2 once their types have cut them
     EXPECT_EQ(narrow(0x1ff, 0x1ffff, 0x1fffffffeLL), -1000000 + 65535 * 1000 - 2);
+}
+
+// In one batch, a function whose call passes arguments on the stack and one
+// that only takes them there: as first code the first keeps asmjit's
+// compiler and the second is written by the assembler alone, and each
+// calls the other's kind by its label.
+TEST_F(MirGenTest, FunctionsOfBothWritersInOneBatchCallEachOtherAndTakeStackArguments) {
+    const std::vector<MIR_var_t> args = SevenIntsNineDoubles();
+    Module("both_writers");
+    MIR_item_t proto = Proto("p_weighed", {MIR_T_I64}, args);
+    MIR_item_t weighed = Func("weighed_here", {MIR_T_I64}, args);
+    {
+        // Weigh's sum, worked out in the function itself.
+        const MIR_reg_t t = Reg(weighed, "t"), u = Reg(weighed, "u");
+        const MIR_reg_t x = Reg(weighed, "x", MIR_T_D), y = Reg(weighed, "y", MIR_T_D);
+        Emit(weighed, MIR_MOV, {R(t), I(0)});
+        for (int i = 0; i < 7; ++i) {
+            Emit(weighed, MIR_MUL, {R(u), R(MIR_reg_t(i + 1)), I(i + 1)});
+            Emit(weighed, MIR_ADD, {R(t), R(t), R(u)});
+        }
+        Emit(weighed, MIR_DMOV, {R(x), D(0)});
+        for (int i = 0; i < 9; ++i) {
+            Emit(weighed, MIR_DMUL, {R(y), R(MIR_reg_t(i + 8)), D(i + 1)});
+            Emit(weighed, MIR_DADD, {R(x), R(x), R(y)});
+        }
+        Emit(weighed, MIR_D2I, {R(u), R(x)});
+        Emit(weighed, MIR_ADD, {R(t), R(t), R(u)});
+        Ret(weighed, {R(t)});
+        End();
+    }
+    MIR_item_t spilling = Func("spilling", {MIR_T_I64}, {{MIR_T_I64, "k"}});
+    {
+        const MIR_reg_t v = Reg(spilling, "v");
+        std::vector<MIR_op_t> call = {Ref(proto), Ref(weighed), R(v), R(1)};
+        for (int i = 1; i < 7; ++i)
+            call.push_back(I(i + 1));
+        for (int i = 0; i < 9; ++i)
+            call.push_back(D(0.5 * (i + 1)));
+        Emit(spilling, MIR_CALL, call);
+        Ret(spilling, {R(v)});
+        End();
+    }
+    MIR_item_t outer = Func("outer", {MIR_T_I64}, {{MIR_T_I64, "k"}});
+    {
+        const MIR_reg_t v = Reg(outer, "v");
+        MIR_item_t one = Proto("p_one", {MIR_T_I64}, {{MIR_T_I64, "k"}});
+        Emit(outer, MIR_CALL, {Ref(one), Ref(spilling), R(v), R(1)});
+        Emit(outer, MIR_ADD, {R(v), R(v), I(1)});
+        Ret(outer, {R(v)});
+        End();
+    }
+    Link();
+    for (const int64_t k : {int64_t{1}, int64_t{-40}, int64_t{1} << 40}) {
+        const int64_t expected = Weigh(k, 2, 3, 4, 5, 6, 7, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5) + 1;
+        EXPECT_EQ(RunInt(outer, {k}), expected) << k;
+    }
+    if (mirtest::Interpreting()) return;
+    auto* entry =
+        reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, double,
+                                     double, double, double, double, double, double, double, double)>(
+            MIR_gen(ctx, 0, weighed));
+    EXPECT_EQ(entry(1, 2, 3, 4, 5, 6, 7, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5),
+              Weigh(1, 2, 3, 4, 5, 6, 7, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5))
+        << "called from C";
 }
 
 // Constants stored in each width, passed as narrow arguments and divided by;

@@ -32,6 +32,14 @@ inline bool Interpreting() {
     return value && value[0] == '1';
 }
 
+// How the generator's suites link for machine code: as the script world
+// links without tiers, or (TES_ORLIN_TEST_FIRST_CODE=1, with a heat that
+// never runs out) tiered, so that every program runs as first code.
+inline void (*GenInterface())(MIR_context_t, MIR_item_t) {
+    const char* value = std::getenv("TES_ORLIN_TEST_FIRST_CODE");
+    return value && value[0] == '1' ? MIR_set_tiered_gen_interface : MIR_set_gen_interface;
+}
+
 class MirTest : public ::testing::Test {
 protected:
     MIR_context_t ctx = MIR_init();
