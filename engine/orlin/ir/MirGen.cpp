@@ -710,8 +710,11 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
 }
 
 void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
+    // Another thread goes on in the first code, through the count again,
+    // which takes one from the heat at once: with less than 2 left there
+    // it came straight back here, for ever.
     if (std::this_thread::get_id() != ctx->builder) {
-        __atomic_store_n(&func->tier.heat, MirHotHeat(), __ATOMIC_RELAXED);
+        __atomic_store_n(&func->tier.heat, std::max<int32_t>(MirHotHeat(), 2), __ATOMIC_RELAXED);
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(ctx->genLock);

@@ -5,6 +5,7 @@
 
 #include "MirTestSupport.h"
 #include "orlin/ir/MirCountedObjects.h"
+#include "orlin/ir/MirOptimizationLevel.h"
 
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using mirtest::MirTest;
 using mirtest::Natives;
@@ -918,6 +920,36 @@ TEST_F(MirGenTest, GeneratedCodeCallsTheFunctionsOfItsBatchAndOfEarlierOnes) {
     End();
     Link();
     EXPECT_EQ(RunInt(f), 55 + 89);
+}
+
+// Heat that runs out on a thread other than the builder's sends that thread
+// back into the first code; the builder's own calls make the hot code. With
+// a heat of 1 (the hot-at-once mode) the other thread went from the count to
+// the heat's reset and back for ever.
+TEST_F(MirGenTest, HeatRunOutOnAnotherThreadGoesOnInTheFirstCode) {
+    if (mirtest::Interpreting()) GTEST_SKIP() << "machine code only";
+    Module("heat");
+    MIR_item_t f = Func("twice_on_threads", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    const MIR_reg_t t = Reg(f, "t");
+    Emit(f, MIR_ADD, {R(t), R(1), R(1)});
+    Ret(f, {R(t)});
+    End();
+    linkInterface = MIR_set_tiered_gen_interface;
+    Link();
+    auto* twice = reinterpret_cast<int64_t (*)(int64_t)>(MIR_gen(ctx, 0, f));
+    int64_t sum = 0;
+    std::thread other([&] {
+        for (int64_t i = 0; i < 3000; ++i)
+            sum += twice(i);
+    });
+    other.join();
+    EXPECT_EQ(sum, 2999 * 3000);
+    EXPECT_EQ(f->u.func->hot_code, nullptr);
+    if (MirHotHeat() > 2000) return; // the first-code mode's heat never runs out
+    for (int64_t i = 0; i < 3000 && !f->u.func->hot_code; ++i)
+        ASSERT_EQ(twice(i), 2 * i);
+    EXPECT_NE(f->u.func->hot_code, nullptr);
+    EXPECT_EQ(twice(21), 42);
 }
 
 TEST_F(MirGenTest, FunctionsLinkedForMachineCodeGetTheInterpretersFormOnlyWhenInterpreted) {
