@@ -644,8 +644,9 @@ void Generate(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, BatchKind 
     code.attach(&cc);
     x86::Assembler& assembler = state.assembler;
     code.attach(&assembler);
-    // Resetting the holder detaches the compiler and forgets the handler
-    // and the logger, which live only as long as this call.
+    // Resetting the holder detaches the compiler and the assembler and
+    // forgets the handler and the logger, which live only as long as this
+    // call.
     struct Detach {
         CodeHolder& code;
         ~Detach() { code.reset(); }

@@ -33,8 +33,8 @@ inline bool Interpreting() {
 }
 
 // How the generator's suites link for machine code: as the script world
-// links without tiers, or (TES_ORLIN_TEST_FIRST_CODE=1, with a heat that
-// never runs out) tiered, so that every program runs as first code.
+// links without tiers, or (TES_ORLIN_TEST_FIRST_CODE=1) tiered, so that
+// programs run as first code until their heat runs out.
 inline void (*GenInterface())(MIR_context_t, MIR_item_t) {
     const char* value = std::getenv("TES_ORLIN_TEST_FIRST_CODE");
     return value && value[0] == '1' ? MIR_set_tiered_gen_interface : MIR_set_gen_interface;
