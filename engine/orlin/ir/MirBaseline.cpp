@@ -84,10 +84,6 @@ x86::Mem Slot(MIR_reg_t reg, uint32_t size = 8) {
     return x86::ptr(x86::rbp, -8 * static_cast<int32_t>(reg), size);
 }
 
-// Floating relations, asked as the compiler's lowering asks them: a < b
-// as b > a, so that unordered operands (carry set) fail them.
-enum Relation { kEq, kNe, kLt, kLe, kGt, kGe };
-
 class Baseline {
 public:
     Baseline(x86::Assembler& a, MIR_context_t ctx, MIR_func* func, const Batch& batch)
@@ -96,18 +92,12 @@ public:
     void Run(const Label& start);
 
 private:
-    struct LabelUse {
-        Label label;
-        bool passed = false;
-        bool loopHead = false;
-    };
-
     x86::Assembler& a;
     x86::Emitter& e;
     MIR_context_t ctx;
     MIR_func* func;
     const Batch& batch;
-    std::unordered_map<const MIR_insn*, LabelUse> labels;
+    FunctionLabels labels;
     // Each stack block's offset from rbp.
     std::unordered_map<const MIR_insn*, int32_t> blocks;
     int32_t frame = 0;
@@ -115,9 +105,7 @@ private:
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
 
     void Layout();
-    void MarkLabels();
-    const MIR_insn* NextNamedLabel(size_t i) const;
-    Label LabelOf(const MIR_op_t& op) const;
+    Label LabelOf(const MIR_op_t& op) const { return labels.Of(func, op); }
     void Prolog();
     void Epilog();
 
@@ -149,6 +137,8 @@ private:
     void Switch(const MIR_insn* insn);
     void StackBlock(const MIR_insn* insn);
     void Insn(const MIR_insn* insn);
+
+    template <typename Writer> friend void mir_lowering::LowerByCode(Writer& writer, const MIR_insn* insn);
 };
 
 void Baseline::Layout() {
@@ -160,34 +150,6 @@ void Baseline::Layout() {
         blocks[insn] = -static_cast<int32_t>(cursor);
     }
     frame = AlignUp(cursor);
-}
-
-// Only the labels a jump names get an assembler label; those a later jump
-// goes back to are loop heads, aligned and counting the heat down.
-void Baseline::MarkLabels() {
-    labels.reserve(func->insns.size() / 4 + 1);
-    for (const MIR_insn* insn : func->insns) {
-        if (insn->code == MIR_LABEL) labels[insn].passed = true;
-        for (const MIR_op_t& op : insn->ops) {
-            if (op.mode != MIR_OP_LABEL) continue;
-            LabelUse& use = labels[op.u.label];
-            if (!use.label.isValid()) use.label = a.newLabel();
-            if (use.passed) use.loopHead = true;
-        }
-    }
-}
-
-const MIR_insn* Baseline::NextNamedLabel(size_t i) const {
-    const std::vector<MIR_insn*>& insns = func->insns;
-    for (size_t j = i + 1; j < insns.size(); ++j)
-        if (insns[j]->code == MIR_LABEL && labels.at(insns[j]).label.isValid()) return insns[j];
-    return nullptr;
-}
-
-Label Baseline::LabelOf(const MIR_op_t& op) const {
-    const auto found = labels.find(op.u.label);
-    if (found == labels.end() || !found->second.passed) Fail("jump to a label of another function");
-    return found->second.label;
 }
 
 // The arguments into their slots, narrow ones extended as their types say.
@@ -277,33 +239,10 @@ void Baseline::Into(const x86::Gp& t, const MIR_op_t& op) {
         ItemValue(t, op.u.ref);
         return;
     case MIR_OP_MEM:
-        break;
+        LoadAs(e, t, op.u.mem.type, Address(op.u.mem, WidthOf(op.u.mem.type)));
+        return;
     default:
         Fail("integer operand of a wrong mode");
-    }
-    const MIR_mem_t& mem = op.u.mem;
-    switch (mem.type) {
-    case MIR_T_I8:
-        a.movsx(t, Address(mem, 1));
-        return;
-    case MIR_T_U8:
-        a.movzx(t, Address(mem, 1));
-        return;
-    case MIR_T_I16:
-        a.movsx(t, Address(mem, 2));
-        return;
-    case MIR_T_U16:
-        a.movzx(t, Address(mem, 2));
-        return;
-    case MIR_T_I32:
-        a.movsxd(t, Address(mem, 4));
-        return;
-    case MIR_T_U32:
-        a.mov(t.r32(), Address(mem, 4));
-        return;
-    default:
-        a.mov(t, Address(mem, 8));
-        return;
     }
 }
 
@@ -313,24 +252,7 @@ void Baseline::Out(const MIR_op_t& op, const x86::Gp& v) {
         return;
     }
     if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
-    const MIR_mem_t& mem = op.u.mem;
-    switch (mem.type) {
-    case MIR_T_I8:
-    case MIR_T_U8:
-        a.mov(Address(mem, 1), v.r8());
-        return;
-    case MIR_T_I16:
-    case MIR_T_U16:
-        a.mov(Address(mem, 2), v.r16());
-        return;
-    case MIR_T_I32:
-    case MIR_T_U32:
-        a.mov(Address(mem, 4), v.r32());
-        return;
-    default:
-        a.mov(Address(mem, 8), v);
-        return;
-    }
+    StoreAs(e, Address(op.u.mem, WidthOf(op.u.mem.type)), v, op.u.mem.type);
 }
 
 void Baseline::FInto(const x86::Xmm& t, const MIR_op_t& op, bool dbl) {
@@ -589,53 +511,13 @@ void Baseline::FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
     a.xor_(x86::edx, x86::edx);
     a.xor_(x86::ecx, x86::ecx);
     FloatFlags(insn, relation, dbl);
-    switch (relation) {
-    case kEq:
-        a.sete(x86::dl);
-        a.setnp(x86::cl);
-        a.and_(x86::edx, x86::ecx);
-        break;
-    case kNe:
-        a.setne(x86::dl);
-        a.setp(x86::cl);
-        a.or_(x86::edx, x86::ecx);
-        break;
-    case kLt:
-    case kGt:
-        a.seta(x86::dl);
-        break;
-    case kLe:
-    case kGe:
-        a.setae(x86::dl);
-        break;
-    }
+    SetOnRelation(e, relation, x86::rdx, x86::rcx);
     Out(insn->ops[0], x86::rdx);
 }
 
 void Baseline::FloatBranch(const MIR_insn* insn, Relation relation, bool dbl) {
     FloatFlags(insn, relation, dbl);
-    const Label target = LabelOf(insn->ops[0]);
-    switch (relation) {
-    case kEq: {
-        const Label skip = a.newLabel();
-        a.jp(skip);
-        a.je(target);
-        a.bind(skip);
-        return;
-    }
-    case kNe:
-        a.jp(target);
-        a.jne(target);
-        return;
-    case kLt:
-    case kGt:
-        a.ja(target);
-        return;
-    case kLe:
-    case kGe:
-        a.jae(target);
-        return;
-    }
+    JumpOnRelation(e, relation, LabelOf(insn->ops[0]));
 }
 
 void Baseline::IntJump(const MIR_insn* insn, const Lowering::IntTest& test, const Label& target) {
@@ -720,7 +602,7 @@ void Baseline::StackBlock(const MIR_insn* insn) {
 
 void Baseline::Run(const Label& start) {
     Layout();
-    MarkLabels();
+    labels.Mark(a, func);
     a.bind(start);
     Prolog();
     // Code after an unconditional jump or a return up to the next label a
@@ -736,7 +618,7 @@ void Baseline::Run(const Label& start) {
         } else if (unreached) {
             continue;
         }
-        if (insn->code == MIR_JMP && insn->ops[0].u.label == NextNamedLabel(i)) {
+        if (insn->code == MIR_JMP && insn->ops[0].u.label == labels.NextNamed(func, i)) {
             unreached = true;
             continue;
         }
@@ -752,7 +634,6 @@ void Baseline::Run(const Label& start) {
 }
 
 void Baseline::Insn(const MIR_insn* insn) {
-    using x86::CondCode;
     switch (insn->code) {
     case MIR_LABEL: {
         const LabelUse& use = labels.at(insn);
@@ -814,166 +695,6 @@ void Baseline::Insn(const MIR_insn* insn) {
     case MIR_DNEG:
         FloatNegate(insn, insn->code == MIR_DNEG);
         return;
-    case MIR_ADD:
-    case MIR_ADDS:
-        IntBinary(insn, x86::Inst::kIdAdd, insn->code == MIR_ADDS);
-        return;
-    case MIR_SUB:
-    case MIR_SUBS:
-        IntBinary(insn, x86::Inst::kIdSub, insn->code == MIR_SUBS);
-        return;
-    case MIR_MUL:
-    case MIR_MULS:
-        IntBinary(insn, x86::Inst::kIdImul, insn->code == MIR_MULS);
-        return;
-    case MIR_AND:
-    case MIR_ANDS:
-        IntBinary(insn, x86::Inst::kIdAnd, insn->code == MIR_ANDS);
-        return;
-    case MIR_OR:
-    case MIR_ORS:
-        IntBinary(insn, x86::Inst::kIdOr, insn->code == MIR_ORS);
-        return;
-    case MIR_XOR:
-    case MIR_XORS:
-        IntBinary(insn, x86::Inst::kIdXor, insn->code == MIR_XORS);
-        return;
-    case MIR_FADD:
-    case MIR_DADD:
-        FloatBinary(insn, insn->code == MIR_DADD ? x86::Inst::kIdAddsd : x86::Inst::kIdAddss,
-                    insn->code == MIR_DADD);
-        return;
-    case MIR_FSUB:
-    case MIR_DSUB:
-        FloatBinary(insn, insn->code == MIR_DSUB ? x86::Inst::kIdSubsd : x86::Inst::kIdSubss,
-                    insn->code == MIR_DSUB);
-        return;
-    case MIR_FMUL:
-    case MIR_DMUL:
-        FloatBinary(insn, insn->code == MIR_DMUL ? x86::Inst::kIdMulsd : x86::Inst::kIdMulss,
-                    insn->code == MIR_DMUL);
-        return;
-    case MIR_FDIV:
-    case MIR_DDIV:
-        FloatBinary(insn, insn->code == MIR_DDIV ? x86::Inst::kIdDivsd : x86::Inst::kIdDivss,
-                    insn->code == MIR_DDIV);
-        return;
-    case MIR_DIV:
-    case MIR_DIVS:
-        Divide(insn, true, false, insn->code == MIR_DIVS);
-        return;
-    case MIR_UDIV:
-    case MIR_UDIVS:
-        Divide(insn, false, false, insn->code == MIR_UDIVS);
-        return;
-    case MIR_MOD:
-    case MIR_MODS:
-        Divide(insn, true, true, insn->code == MIR_MODS);
-        return;
-    case MIR_UMOD:
-    case MIR_UMODS:
-        Divide(insn, false, true, insn->code == MIR_UMODS);
-        return;
-    case MIR_LSH:
-    case MIR_LSHS:
-        Shift(insn, x86::Inst::kIdShl, insn->code == MIR_LSHS);
-        return;
-    case MIR_RSH:
-    case MIR_RSHS:
-        Shift(insn, x86::Inst::kIdSar, insn->code == MIR_RSHS);
-        return;
-    case MIR_URSH:
-    case MIR_URSHS:
-        Shift(insn, x86::Inst::kIdShr, insn->code == MIR_URSHS);
-        return;
-    case MIR_EQ:
-    case MIR_EQS:
-        Compare(insn, CondCode::kEqual, insn->code == MIR_EQS);
-        return;
-    case MIR_NE:
-    case MIR_NES:
-        Compare(insn, CondCode::kNotEqual, insn->code == MIR_NES);
-        return;
-    case MIR_LT:
-    case MIR_LTS:
-        Compare(insn, CondCode::kL, insn->code == MIR_LTS);
-        return;
-    case MIR_ULT:
-    case MIR_ULTS:
-        Compare(insn, CondCode::kB, insn->code == MIR_ULTS);
-        return;
-    case MIR_LE:
-    case MIR_LES:
-        Compare(insn, CondCode::kLE, insn->code == MIR_LES);
-        return;
-    case MIR_ULE:
-    case MIR_ULES:
-        Compare(insn, CondCode::kBE, insn->code == MIR_ULES);
-        return;
-    case MIR_GT:
-    case MIR_GTS:
-        Compare(insn, CondCode::kG, insn->code == MIR_GTS);
-        return;
-    case MIR_UGT:
-    case MIR_UGTS:
-        Compare(insn, CondCode::kA, insn->code == MIR_UGTS);
-        return;
-    case MIR_GE:
-    case MIR_GES:
-        Compare(insn, CondCode::kGE, insn->code == MIR_GES);
-        return;
-    case MIR_UGE:
-    case MIR_UGES:
-        Compare(insn, CondCode::kAE, insn->code == MIR_UGES);
-        return;
-    case MIR_FEQ:
-    case MIR_DEQ:
-        FloatCompare(insn, kEq, insn->code == MIR_DEQ);
-        return;
-    case MIR_FNE:
-    case MIR_DNE:
-        FloatCompare(insn, kNe, insn->code == MIR_DNE);
-        return;
-    case MIR_FLT:
-    case MIR_DLT:
-        FloatCompare(insn, kLt, insn->code == MIR_DLT);
-        return;
-    case MIR_FLE:
-    case MIR_DLE:
-        FloatCompare(insn, kLe, insn->code == MIR_DLE);
-        return;
-    case MIR_FGT:
-    case MIR_DGT:
-        FloatCompare(insn, kGt, insn->code == MIR_DGT);
-        return;
-    case MIR_FGE:
-    case MIR_DGE:
-        FloatCompare(insn, kGe, insn->code == MIR_DGE);
-        return;
-    case MIR_FBEQ:
-    case MIR_DBEQ:
-        FloatBranch(insn, kEq, insn->code == MIR_DBEQ);
-        return;
-    case MIR_FBNE:
-    case MIR_DBNE:
-        FloatBranch(insn, kNe, insn->code == MIR_DBNE);
-        return;
-    case MIR_FBLT:
-    case MIR_DBLT:
-        FloatBranch(insn, kLt, insn->code == MIR_DBLT);
-        return;
-    case MIR_FBLE:
-    case MIR_DBLE:
-        FloatBranch(insn, kLe, insn->code == MIR_DBLE);
-        return;
-    case MIR_FBGT:
-    case MIR_DBGT:
-        FloatBranch(insn, kGt, insn->code == MIR_DBGT);
-        return;
-    case MIR_FBGE:
-    case MIR_DBGE:
-        FloatBranch(insn, kGe, insn->code == MIR_DBGE);
-        return;
     case MIR_JMP:
         a.jmp(LabelOf(insn->ops[0]));
         return;
@@ -991,11 +712,7 @@ void Baseline::Insn(const MIR_insn* insn) {
         StackBlock(insn);
         return;
     default:
-        if (Lowering::IntTest test; Lowering::IntTestOf(insn->code, test)) {
-            IntJump(insn, test, LabelOf(insn->ops[0]));
-            return;
-        }
-        Fail("instruction that has no machine form");
+        LowerByCode(*this, insn);
     }
 }
 

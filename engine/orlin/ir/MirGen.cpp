@@ -65,7 +65,7 @@ void Lowering::Run() {
             Normalize(Gp(static_cast<MIR_reg_t>(i + 1)), type);
     }
     CountWrites();
-    MarkLabels();
+    labels.Mark(cc, func);
     // Code after an unconditional jump or a return up to the next label
     // a jump names is never reached: it gets no nodes, and a function
     // whose end is never reached gets no fall-off call.
@@ -129,7 +129,6 @@ void Lowering::Run() {
 }
 
 void Lowering::Insn(const MIR_insn* insn) {
-    using x86::CondCode;
     const auto& o = insn->ops;
     switch (insn->code) {
     case MIR_LABEL:
@@ -218,242 +217,8 @@ void Lowering::Insn(const MIR_insn* insn) {
     case MIR_DNEG:
         Negate(insn, true);
         return;
-    case MIR_ADD:
-        IntBinary(insn, x86::Inst::kIdAdd, false);
-        return;
-    case MIR_ADDS:
-        IntBinary(insn, x86::Inst::kIdAdd, true);
-        return;
-    case MIR_SUB:
-        IntBinary(insn, x86::Inst::kIdSub, false);
-        return;
-    case MIR_SUBS:
-        IntBinary(insn, x86::Inst::kIdSub, true);
-        return;
-    case MIR_MUL:
-        IntBinary(insn, x86::Inst::kIdImul, false);
-        return;
-    case MIR_MULS:
-        IntBinary(insn, x86::Inst::kIdImul, true);
-        return;
-    case MIR_AND:
-        IntBinary(insn, x86::Inst::kIdAnd, false);
-        return;
-    case MIR_ANDS:
-        IntBinary(insn, x86::Inst::kIdAnd, true);
-        return;
-    case MIR_OR:
-        IntBinary(insn, x86::Inst::kIdOr, false);
-        return;
-    case MIR_ORS:
-        IntBinary(insn, x86::Inst::kIdOr, true);
-        return;
-    case MIR_XOR:
-        IntBinary(insn, x86::Inst::kIdXor, false);
-        return;
-    case MIR_XORS:
-        IntBinary(insn, x86::Inst::kIdXor, true);
-        return;
-    case MIR_FADD:
-        FloatBinary(insn, x86::Inst::kIdAddss, BaseInst::kIdNone);
-        return;
-    case MIR_DADD:
-        FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdAddsd);
-        return;
-    case MIR_FSUB:
-        FloatBinary(insn, x86::Inst::kIdSubss, BaseInst::kIdNone);
-        return;
-    case MIR_DSUB:
-        FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdSubsd);
-        return;
-    case MIR_FMUL:
-        FloatBinary(insn, x86::Inst::kIdMulss, BaseInst::kIdNone);
-        return;
-    case MIR_DMUL:
-        FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdMulsd);
-        return;
-    case MIR_FDIV:
-        FloatBinary(insn, x86::Inst::kIdDivss, BaseInst::kIdNone);
-        return;
-    case MIR_DDIV:
-        FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdDivsd);
-        return;
-    case MIR_DIV:
-        Divide(insn, true, false, false);
-        return;
-    case MIR_DIVS:
-        Divide(insn, true, false, true);
-        return;
-    case MIR_UDIV:
-        Divide(insn, false, false, false);
-        return;
-    case MIR_UDIVS:
-        Divide(insn, false, false, true);
-        return;
-    case MIR_MOD:
-        Divide(insn, true, true, false);
-        return;
-    case MIR_MODS:
-        Divide(insn, true, true, true);
-        return;
-    case MIR_UMOD:
-        Divide(insn, false, true, false);
-        return;
-    case MIR_UMODS:
-        Divide(insn, false, true, true);
-        return;
-    case MIR_LSH:
-        Shift(insn, x86::Inst::kIdShl, false);
-        return;
-    case MIR_LSHS:
-        Shift(insn, x86::Inst::kIdShl, true);
-        return;
-    case MIR_RSH:
-        Shift(insn, x86::Inst::kIdSar, false);
-        return;
-    case MIR_RSHS:
-        Shift(insn, x86::Inst::kIdSar, true);
-        return;
-    case MIR_URSH:
-        Shift(insn, x86::Inst::kIdShr, false);
-        return;
-    case MIR_URSHS:
-        Shift(insn, x86::Inst::kIdShr, true);
-        return;
-    case MIR_EQ:
-        Compare(insn, CondCode::kEqual, false);
-        return;
-    case MIR_EQS:
-        Compare(insn, CondCode::kEqual, true);
-        return;
-    case MIR_NE:
-        Compare(insn, CondCode::kNotEqual, false);
-        return;
-    case MIR_NES:
-        Compare(insn, CondCode::kNotEqual, true);
-        return;
-    case MIR_LT:
-        Compare(insn, CondCode::kL, false);
-        return;
-    case MIR_LTS:
-        Compare(insn, CondCode::kL, true);
-        return;
-    case MIR_ULT:
-        Compare(insn, CondCode::kB, false);
-        return;
-    case MIR_ULTS:
-        Compare(insn, CondCode::kB, true);
-        return;
-    case MIR_LE:
-        Compare(insn, CondCode::kLE, false);
-        return;
-    case MIR_LES:
-        Compare(insn, CondCode::kLE, true);
-        return;
-    case MIR_ULE:
-        Compare(insn, CondCode::kBE, false);
-        return;
-    case MIR_ULES:
-        Compare(insn, CondCode::kBE, true);
-        return;
-    case MIR_GT:
-        Compare(insn, CondCode::kG, false);
-        return;
-    case MIR_GTS:
-        Compare(insn, CondCode::kG, true);
-        return;
-    case MIR_UGT:
-        Compare(insn, CondCode::kA, false);
-        return;
-    case MIR_UGTS:
-        Compare(insn, CondCode::kA, true);
-        return;
-    case MIR_GE:
-        Compare(insn, CondCode::kGE, false);
-        return;
-    case MIR_GES:
-        Compare(insn, CondCode::kGE, true);
-        return;
-    case MIR_UGE:
-        Compare(insn, CondCode::kAE, false);
-        return;
-    case MIR_UGES:
-        Compare(insn, CondCode::kAE, true);
-        return;
-    case MIR_FEQ:
-        FloatCompare(insn, kEq, false);
-        return;
-    case MIR_DEQ:
-        FloatCompare(insn, kEq, true);
-        return;
-    case MIR_FNE:
-        FloatCompare(insn, kNe, false);
-        return;
-    case MIR_DNE:
-        FloatCompare(insn, kNe, true);
-        return;
-    case MIR_FLT:
-        FloatCompare(insn, kLt, false);
-        return;
-    case MIR_DLT:
-        FloatCompare(insn, kLt, true);
-        return;
-    case MIR_FLE:
-        FloatCompare(insn, kLe, false);
-        return;
-    case MIR_DLE:
-        FloatCompare(insn, kLe, true);
-        return;
-    case MIR_FGT:
-        FloatCompare(insn, kGt, false);
-        return;
-    case MIR_DGT:
-        FloatCompare(insn, kGt, true);
-        return;
-    case MIR_FGE:
-        FloatCompare(insn, kGe, false);
-        return;
-    case MIR_DGE:
-        FloatCompare(insn, kGe, true);
-        return;
     case MIR_JMP:
         cc.jmp(LabelOf(o[0]));
-        return;
-    case MIR_FBEQ:
-        FloatBranch(insn, kEq, false);
-        return;
-    case MIR_DBEQ:
-        FloatBranch(insn, kEq, true);
-        return;
-    case MIR_FBNE:
-        FloatBranch(insn, kNe, false);
-        return;
-    case MIR_DBNE:
-        FloatBranch(insn, kNe, true);
-        return;
-    case MIR_FBLT:
-        FloatBranch(insn, kLt, false);
-        return;
-    case MIR_DBLT:
-        FloatBranch(insn, kLt, true);
-        return;
-    case MIR_FBLE:
-        FloatBranch(insn, kLe, false);
-        return;
-    case MIR_DBLE:
-        FloatBranch(insn, kLe, true);
-        return;
-    case MIR_FBGT:
-        FloatBranch(insn, kGt, false);
-        return;
-    case MIR_DBGT:
-        FloatBranch(insn, kGt, true);
-        return;
-    case MIR_FBGE:
-        FloatBranch(insn, kGe, false);
-        return;
-    case MIR_DBGE:
-        FloatBranch(insn, kGe, true);
         return;
     case MIR_CALL:
     case MIR_INLINE:
@@ -469,11 +234,7 @@ void Lowering::Insn(const MIR_insn* insn) {
         Alloca(insn);
         return;
     default:
-        if (IntTest test; IntTestOf(insn->code, test)) {
-            IntJump(insn, test, LabelOf(o[0]));
-            return;
-        }
-        Fail("instruction that has no machine form");
+        LowerByCode(*this, insn);
     }
 }
 

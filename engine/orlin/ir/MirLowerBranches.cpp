@@ -107,12 +107,6 @@ void Lowering::IntJump(const MIR_insn* insn, const IntTest& test, const Label& t
     cc.emit(x86::Inst::jccFromCond(test.cond), target);
 }
 
-Label Lowering::LabelOf(const MIR_op_t& op) const {
-    const auto found = labels.find(op.u.label);
-    if (found == labels.end() || !found->second.passed) Fail("jump to a label of another function");
-    return found->second.label;
-}
-
 void Lowering::Switch(const MIR_insn* insn) {
     x86::Gp index = In(insn->ops[0]);
     for (size_t i = 1; i < insn->ops.size(); ++i) {

@@ -137,27 +137,33 @@ void Lowering::CountWrites() {
     }
 }
 
-void Lowering::MarkLabels() {
-    labels.reserve(func->insns.size() / 4 + 1);
+void FunctionLabels::Mark(BaseEmitter& e, const MIR_func* func) {
+    reserve(func->insns.size() / 4 + 1);
     for (const MIR_insn* insn : func->insns) {
-        if (insn->code == MIR_LABEL) labels[insn].passed = true;
+        if (insn->code == MIR_LABEL) (*this)[insn].passed = true;
         for (const MIR_op_t& op : insn->ops) {
             if (op.mode != MIR_OP_LABEL) continue;
-            LabelUse& use = labels[op.u.label];
-            if (!use.label.isValid()) use.label = cc.newLabel();
+            LabelUse& use = (*this)[op.u.label];
+            if (!use.label.isValid()) use.label = e.newLabel();
             if (use.passed) use.loopHead = true;
         }
     }
 }
 
-// The first label after instruction i that a jump names, or none.
-const MIR_insn* Lowering::NextNamedLabel(size_t i) const {
+const MIR_insn* FunctionLabels::NextNamed(const MIR_func* func, size_t i) const {
     const std::vector<MIR_insn*>& insns = func->insns;
     for (size_t j = i + 1; j < insns.size(); ++j) {
         if (insns[j]->code != MIR_LABEL) continue;
-        if (labels.at(insns[j]).label.isValid()) return insns[j];
+        if (at(insns[j]).label.isValid()) return insns[j];
     }
     return nullptr;
+}
+
+Label FunctionLabels::Of(const MIR_func* func, const MIR_op_t& op) const {
+    const auto found = find(op.u.label);
+    if (found == end() || !found->second.passed)
+        MIR_error("function %s: jump to a label of another function", func->name.c_str());
+    return found->second.label;
 }
 
 // Results are made in the destination register where this is the only

@@ -15,67 +15,73 @@ void Lowering::FloatFlags(const MIR_insn* insn, Relation relation, bool dbl) {
         cc.ucomiss(swap ? b : a, swap ? a : b);
 }
 
+void SetOnRelation(x86::Emitter& e, Relation relation, const x86::Gp& t, const x86::Gp& u) {
+    switch (relation) {
+    case kEq:
+        e.sete(t.r8());
+        e.setnp(u.r8());
+        e.and_(t.r32(), u.r32());
+        return;
+    case kNe:
+        e.setne(t.r8());
+        e.setp(u.r8());
+        e.or_(t.r32(), u.r32());
+        return;
+    case kLt:
+    case kGt:
+        e.seta(t.r8());
+        return;
+    case kLe:
+    case kGe:
+        e.setae(t.r8());
+        return;
+    }
+}
+
+void JumpOnRelation(x86::Emitter& e, Relation relation, const Label& target) {
+    switch (relation) {
+    case kEq: {
+        const Label skip = e.newLabel();
+        e.jp(skip);
+        e.je(target);
+        e.bind(skip);
+        return;
+    }
+    case kNe:
+        e.jp(target);
+        e.jne(target);
+        return;
+    case kLt:
+    case kGt:
+        e.ja(target);
+        return;
+    case kLe:
+    case kGe:
+        e.jae(target);
+        return;
+    }
+}
+
 void Lowering::FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
     x86::Gp t = Result(insn), u = NewGp();
     cc.xor_(t.r32(), t.r32());
     cc.xor_(u.r32(), u.r32());
     FloatFlags(insn, relation, dbl);
-    switch (relation) {
-    case kEq:
-        cc.sete(t.r8());
-        cc.setnp(u.r8());
-        cc.and_(t.r32(), u.r32());
-        break;
-    case kNe:
-        cc.setne(t.r8());
-        cc.setp(u.r8());
-        cc.or_(t.r32(), u.r32());
-        break;
-    case kLt:
-    case kGt:
-        cc.seta(t.r8());
-        break;
-    case kLe:
-    case kGe:
-        cc.setae(t.r8());
-        break;
-    }
+    SetOnRelation(*cc.as<x86::Emitter>(), relation, t, u);
     Out(insn->ops[0], t);
 }
 
 void Lowering::FloatBranch(const MIR_insn* insn, Relation relation, bool dbl) {
     FloatFlags(insn, relation, dbl);
-    const Label target = LabelOf(insn->ops[0]);
-    switch (relation) {
-    case kEq: {
-        Label skip = cc.newLabel();
-        cc.jp(skip);
-        cc.je(target);
-        cc.bind(skip);
-        return;
-    }
-    case kNe:
-        cc.jp(target);
-        cc.jne(target);
-        return;
-    case kLt:
-    case kGt:
-        cc.ja(target);
-        return;
-    case kLe:
-    case kGe:
-        cc.jae(target);
-        return;
-    }
+    JumpOnRelation(*cc.as<x86::Emitter>(), relation, LabelOf(insn->ops[0]));
 }
 
-void Lowering::FloatBinary(const MIR_insn* insn, InstId single, InstId dbl) {
-    const bool isDouble = single == BaseInst::kIdNone;
-    x86::Xmm t = FResult(insn, isDouble);
-    FInto(t, insn->ops[1], isDouble);
-    x86::Xmm b = FIn(insn->ops[2], isDouble);
-    cc.emit(isDouble ? dbl : single, t, b);
-    FOut(insn->ops[0], t, isDouble);
+void Lowering::FloatBinary(const MIR_insn* insn, InstId inst, bool dbl) {
+    x86::Xmm t = FResult(insn, dbl);
+    FInto(t, insn->ops[1], dbl);
+    x86::Xmm b = FIn(insn->ops[2], dbl);
+    cc.emit(inst, t, b);
+    FOut(insn->ops[0], t, dbl);
 }
 
 // The sign bit flipped by a mask of it alone (-0.0), which keeps the

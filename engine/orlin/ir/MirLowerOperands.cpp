@@ -158,30 +158,63 @@ void Lowering::ItemValue(const x86::Gp& t, MIR_item_t item) {
     }
 }
 
-void Lowering::Load(const x86::Gp& t, const MIR_mem_t& mem) {
-    switch (mem.type) {
+uint32_t WidthOf(MIR_type_t type) {
+    switch (type) {
     case MIR_T_I8:
-        cc.movsx(t, Address(mem, 1));
+    case MIR_T_U8:
+        return 1;
+    case MIR_T_I16:
+    case MIR_T_U16:
+        return 2;
+    case MIR_T_I32:
+    case MIR_T_U32:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+void LoadAs(x86::Emitter& e, const x86::Gp& t, MIR_type_t type, const x86::Mem& m) {
+    switch (type) {
+    case MIR_T_I8:
+    case MIR_T_I16:
+        e.movsx(t, m);
         return;
     case MIR_T_U8:
-        cc.movzx(t, Address(mem, 1));
-        return;
-    case MIR_T_I16:
-        cc.movsx(t, Address(mem, 2));
-        return;
     case MIR_T_U16:
-        cc.movzx(t, Address(mem, 2));
+        e.movzx(t, m);
         return;
     case MIR_T_I32:
-        cc.movsxd(t, Address(mem, 4));
+        e.movsxd(t, m);
         return;
     case MIR_T_U32:
-        cc.mov(t.r32(), Address(mem, 4));
+        e.mov(t.r32(), m);
         return;
     default:
-        cc.mov(t, Address(mem, 8));
+        e.mov(t, m);
         return;
     }
+}
+
+void StoreAs(x86::Emitter& e, const x86::Mem& m, const x86::Gp& v, MIR_type_t type) {
+    switch (WidthOf(type)) {
+    case 1:
+        e.mov(m, v.r8());
+        return;
+    case 2:
+        e.mov(m, v.r16());
+        return;
+    case 4:
+        e.mov(m, v.r32());
+        return;
+    default:
+        e.mov(m, v);
+        return;
+    }
+}
+
+void Lowering::Load(const x86::Gp& t, const MIR_mem_t& mem) {
+    LoadAs(*cc.as<x86::Emitter>(), t, mem.type, Address(mem, WidthOf(mem.type)));
 }
 
 // An integer operand's value into t.
@@ -234,24 +267,7 @@ void Lowering::Out(const MIR_op_t& op, const x86::Gp& v) {
         return;
     }
     if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
-    const MIR_mem_t& mem = op.u.mem;
-    switch (mem.type) {
-    case MIR_T_I8:
-    case MIR_T_U8:
-        cc.mov(Address(mem, 1), v.r8());
-        return;
-    case MIR_T_I16:
-    case MIR_T_U16:
-        cc.mov(Address(mem, 2), v.r16());
-        return;
-    case MIR_T_I32:
-    case MIR_T_U32:
-        cc.mov(Address(mem, 4), v.r32());
-        return;
-    default:
-        cc.mov(Address(mem, 8), v);
-        return;
-    }
+    StoreAs(*cc.as<x86::Emitter>(), Address(op.u.mem, WidthOf(op.u.mem.type)), v, op.u.mem.type);
 }
 
 // MOV: straight into a register destination; an immediate that fits

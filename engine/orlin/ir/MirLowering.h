@@ -63,6 +63,57 @@ inline uint32_t ShiftOf(MIR_scale_t scale) {
 // Called by generated code when a function with a result runs off its end.
 [[noreturn]] void FellOffEnd(MIR_func* func);
 
+// Floating compares: unordered operands make every relation false but
+// "not equal". a < b is asked as b > a, so that the unordered case (carry
+// set) fails the "above" conditions.
+enum Relation { kEq, kNe, kLt, kLe, kGt, kGe };
+
+// What an instruction code names, for both writers' walks: each gives
+// false for a code of another kind.
+// EQ to UGES: the condition and whether it is an S form.
+bool IntCompareOf(MIR_insn_code_t code, x86::CondCode& cond, bool& narrow);
+// FEQ to DGE and FBEQ to DBGE: the relation and whether it is a double.
+bool FloatRelationOf(MIR_insn_code_t code, Relation& relation, bool& dbl);
+// ADD, SUB, MUL, AND, OR and XOR and their S forms.
+bool IntBinaryOf(MIR_insn_code_t code, InstId& inst, bool& narrow);
+// LSH, RSH, URSH and their S forms.
+bool ShiftInstOf(MIR_insn_code_t code, InstId& inst, bool& narrow);
+// DIV, UDIV, MOD, UMOD and their S forms.
+bool DivisionOf(MIR_insn_code_t code, bool& isSigned, bool& remainder, bool& narrow);
+// FADD to DDIV.
+bool FloatBinaryOf(MIR_insn_code_t code, InstId& inst, bool& dbl);
+
+// The bytes a memory operand of the type reads or writes.
+uint32_t WidthOf(MIR_type_t type);
+// t = the value at m, extended as its integer type says.
+void LoadAs(x86::Emitter& e, const x86::Gp& t, MIR_type_t type, const x86::Mem& m);
+// v's low bytes into m, as many as its type holds.
+void StoreAs(x86::Emitter& e, const x86::Mem& m, const x86::Gp& v, MIR_type_t type);
+
+// After a float compare's flags: t = whether the relation holds, t and u
+// cleared before the compare (clearing sets the flags).
+void SetOnRelation(x86::Emitter& e, Relation relation, const x86::Gp& t, const x86::Gp& u);
+// After a float compare's flags: a jump to target when the relation holds.
+void JumpOnRelation(x86::Emitter& e, Relation relation, const Label& target);
+
+// A function's labels. Only those a jump names get an assembler label;
+// those a later jump goes back to (loop heads) are bound on a 32-byte
+// boundary. Unaligned, the array loop of one program ran at 10 or at 13 ms
+// depending on where its batch's code happened to fall.
+struct LabelUse {
+    Label label;
+    bool passed = false;
+    bool loopHead = false;
+};
+
+struct FunctionLabels : std::unordered_map<const MIR_insn*, LabelUse> {
+    void Mark(BaseEmitter& e, const MIR_func* func);
+    // The first label after instruction i that a jump names, or none.
+    const MIR_insn* NextNamed(const MIR_func* func, size_t i) const;
+    // The label a jump names; one of another function fails.
+    Label Of(const MIR_func* func, const MIR_op_t& op) const;
+};
+
 // A function of the batch: its node (none for first code the assembler
 // writes alone), and the label its callers in the batch call (a tiered
 // function's entry, else the node's own).
@@ -108,16 +159,7 @@ private:
     FuncNode* node;
     const Batch& batch;
     std::vector<Operand> regs;
-    // The function's labels. Only those a jump names get an asmjit label;
-    // those a later jump goes back to (loop heads) are bound on a 32-byte
-    // boundary. Unaligned, the array loop of one program ran at 10 or at
-    // 13 ms depending on where its batch's code happened to fall.
-    struct LabelUse {
-        Label label;
-        bool passed = false;
-        bool loopHead = false;
-    };
-    std::unordered_map<const MIR_insn*, LabelUse> labels;
+    FunctionLabels labels;
     // The failure calls put after the function's code, each with the label
     // its test jumps to.
     struct OutOfLineFailure {
@@ -159,9 +201,7 @@ private:
 
     void CountWrites();
 
-    void MarkLabels();
-
-    const MIR_insn* NextNamedLabel(size_t i) const;
+    const MIR_insn* NextNamedLabel(size_t i) const { return labels.NextNamed(func, i); }
 
     x86::Gp NewGp();
 
@@ -250,18 +290,13 @@ private:
 
     void IntJump(const MIR_insn* insn, const IntTest& test, const Label& target);
 
-    // Floating compares: unordered operands make every relation false but
-    // "not equal". a < b is asked as b > a, so that the unordered case
-    // (carry set) fails the "above" conditions.
-    enum Relation { kEq, kNe, kLt, kLe, kGt, kGe };
-
     void FloatFlags(const MIR_insn* insn, Relation relation, bool dbl);
 
     void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl);
 
     void FloatBranch(const MIR_insn* insn, Relation relation, bool dbl);
 
-    void FloatBinary(const MIR_insn* insn, InstId single, InstId dbl);
+    void FloatBinary(const MIR_insn* insn, InstId inst, bool dbl);
 
     void Negate(const MIR_insn* insn, bool dbl);
 
@@ -271,7 +306,7 @@ private:
 
     void Extend(const MIR_insn* insn, MIR_type_t type);
 
-    Label LabelOf(const MIR_op_t& op) const;
+    Label LabelOf(const MIR_op_t& op) const { return labels.Of(func, op); }
 
     Operand CallTarget(const MIR_op_t& callee);
 
@@ -325,6 +360,40 @@ private:
     void Switch(const MIR_insn* insn);
 
     void Insn(const MIR_insn* insn);
+
+    template <typename Writer> friend void LowerByCode(Writer& writer, const MIR_insn* insn);
 };
+
+// The codes of arithmetic, compares and branches, by the shared tables,
+// onto a writer's own forms of them (the compiler's lowering, the
+// assembler's first code).
+template <typename Writer> void LowerByCode(Writer& writer, const MIR_insn* insn) {
+    const MIR_insn_code_t code = insn->code;
+    InstId inst;
+    bool narrow, dbl, isSigned, remainder;
+    x86::CondCode cond;
+    Relation relation;
+    Lowering::IntTest test;
+    if (IntBinaryOf(code, inst, narrow)) {
+        writer.IntBinary(insn, inst, narrow);
+    } else if (ShiftInstOf(code, inst, narrow)) {
+        writer.Shift(insn, inst, narrow);
+    } else if (DivisionOf(code, isSigned, remainder, narrow)) {
+        writer.Divide(insn, isSigned, remainder, narrow);
+    } else if (FloatBinaryOf(code, inst, dbl)) {
+        writer.FloatBinary(insn, inst, dbl);
+    } else if (IntCompareOf(code, cond, narrow)) {
+        writer.Compare(insn, cond, narrow);
+    } else if (FloatRelationOf(code, relation, dbl)) {
+        if (code > MIR_JMP)
+            writer.FloatBranch(insn, relation, dbl);
+        else
+            writer.FloatCompare(insn, relation, dbl);
+    } else if (Lowering::IntTestOf(code, test)) {
+        writer.IntJump(insn, test, writer.LabelOf(insn->ops[0]));
+    } else {
+        writer.Fail("instruction that has no machine form");
+    }
+}
 
 } // namespace mir_lowering
