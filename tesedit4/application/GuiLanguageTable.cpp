@@ -84,7 +84,7 @@ bool ReadLanguageDocument(TXmlDocument& document) {
 
 } // namespace
 
-size_t GuiLanguageTable::BucketOf(const std::string& key) {
+size_t GuiLanguageTable::BucketOf(std::string_view key) {
     uint64_t h = 0;
     for (const char c : key) {
         h += static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(c)));
@@ -97,7 +97,7 @@ size_t GuiLanguageTable::BucketOf(const std::string& key) {
     return static_cast<size_t>(h % kBuckets);
 }
 
-const std::string* GuiLanguageTable::Find(const std::string& key) const {
+const std::string* GuiLanguageTable::Find(std::string_view key) const {
     for (const TEntry& entry : m_buckets[BucketOf(key)])
         if (entry.key == key) return &entry.text;
     return nullptr;
@@ -145,7 +145,8 @@ GuiLanguageTable& GuiTexts() {
 }
 
 std::string TranslateText(const std::string& text) {
-    const std::string key = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    std::string_view key = text;
+    if (!key.empty() && key[0] == '#') key.remove_prefix(1);
     const std::string* found = GuiTexts().Find(key);
     if (!found) return text;
     if (!found->empty() && (*found)[0] == '~') return found->substr(1);

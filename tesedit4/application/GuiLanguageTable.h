@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,7 @@ public:
     static constexpr size_t kBuckets = 128;
 
     // The stored text, null when the key is missing.
-    const std::string* Find(const std::string& key) const;
+    const std::string* Find(std::string_view key) const;
     // Replaces the text of a key present; appends a new key at its chain's end.
     void Set(const std::string& key, const std::string& text);
     void Clear();
@@ -22,7 +23,7 @@ public:
     void AppendKeys(std::vector<std::string>& out) const;
     size_t Count() const;
 
-    static size_t BucketOf(const std::string& key);
+    static size_t BucketOf(std::string_view key);
 
     // The language's own name, the file root's "name" ("English").
     const std::string& Name() const { return name; }

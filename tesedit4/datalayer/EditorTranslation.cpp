@@ -15,8 +15,9 @@ void SetTextLookup(TTextLookup lookup) { Lookup() = std::move(lookup); }
 
 // The C-text form looks the empty text up like any other key.
 std::string tr(const char* text) {
-    const std::string given(text ? text : "");
-    return Lookup() ? Lookup()(given) : given;
+    std::string given(text ? text : "");
+    if (!Lookup()) return given;
+    return Lookup()(given);
 }
 
 std::string tr(const std::string& text) {

@@ -29,7 +29,6 @@
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -75,10 +74,6 @@ constexpr Resolution kResolutions[] = {
 
 // Where a row's tip goes.
 enum class Tip { Both, LabelOnly, ControlOnly, None };
-
-// The controls of the form by field, registered in the panel's fixed order
-// once all rows exist.
-using FieldControls = std::map<int32_t, TesControl*>;
 
 constexpr int32_t kRegistrationOrder[] = {
     xn::GameCommentWithStandardCommand,
@@ -133,8 +128,32 @@ constexpr int32_t kRegistrationOrder[] = {
     xn::GameActionTextOffset,
 };
 
-void SetTip(Component* control, const std::string& tip) {
-    if (auto* holder = dynamic_cast<TooltipHolder*>(control); holder != nullptr) holder->SetTooltip(tip);
+// The controls of the form by field, registered in the panel's fixed order
+// once all rows exist: one block of pairs, not a tree node each.
+class FieldControls {
+public:
+    FieldControls() { entries.reserve(std::size(kRegistrationOrder)); }
+    void Set(int32_t field, TesControl* control) {
+        for (auto& [id, set] : entries)
+            if (id == field) {
+                set = control;
+                return;
+            }
+        entries.emplace_back(field, control);
+    }
+    TesControl* Find(int32_t field) const {
+        for (const auto& [id, control] : entries)
+            if (id == field) return control;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<int32_t, TesControl*>> entries;
+};
+
+void SetTip(Component* control, std::string tip) {
+    if (auto* holder = dynamic_cast<TooltipHolder*>(control); holder != nullptr)
+        holder->SetTooltip(std::move(tip));
 }
 
 // On a narrow screen a column is narrower than its widest label and value
@@ -194,7 +213,7 @@ public:
         if (tip != nullptr && (where == Tip::Both || where == Tip::ControlOnly)) SetTip(control, tr(tip));
         grid->AddAt(label, row, 0, kGameCellFlag);
         grid->AddAt(control, row, 1, kGameCellFlag);
-        if (field >= 0) fields[field] = control;
+        if (field >= 0) fields.Set(field, control);
         return control;
     }
 
@@ -202,7 +221,7 @@ public:
         auto* box = new TesCheckBox(tr(key));
         if (tip != nullptr) box->SetTooltip(tr(tip));
         group->Add(box);
-        fields[field] = box;
+        fields.Set(field, box);
         return box;
     }
 
@@ -284,7 +303,7 @@ EditorGameProperties::EditorGameProperties() {
     first.Row(beginning, 5, "IntroMovie", "IntroMovieTip", Tip::LabelOnly, intro, xn::GameIntro);
     auto* fullScreen = new TesCheckBox(tr("IntroMovieFullscreen"));
     beginning->AddAt(fullScreen, 6, 1, kGameCellFlag);
-    fields[xn::GameFullScreenIntro] = fullScreen;
+    fields.Set(xn::GameFullScreenIntro, fullScreen);
     first.Heading("#Languages", "container0label");
     languages = new TesObjectList;
     TTesObjFilter languageFilter;
@@ -418,7 +437,7 @@ EditorGameProperties::EditorGameProperties() {
     for (TesTextCtrl* box : {companyName, gameName})
         box->changeListeners.push_back([this, box] { CheckName(*box); });
     for (int32_t field : kRegistrationOrder)
-        if (auto found = fields.find(field); found != fields.end()) RegisterControl(found->second, field);
+        if (TesControl* control = fields.Find(field)) RegisterControl(control, field);
     SetObject(game);
     // Not registered: a later SetObject leaves it on the loading object the
     // game linked now.

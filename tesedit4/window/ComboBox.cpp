@@ -12,6 +12,7 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -99,8 +100,8 @@ void ComboBox::SetString(int32_t index, const std::string& text) {
     if (index == selection) ResetText();
 }
 
-void ComboBox::Append(const std::string& text, void* clientData) {
-    items.push_back({text, clientData});
+void ComboBox::Append(std::string text, void* clientData) {
+    items.push_back({std::move(text), clientData});
     if (items.size() == 1) SetSelection(0);
 }
 

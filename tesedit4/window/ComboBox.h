@@ -57,7 +57,7 @@ public:
     void SetClientData(int32_t index, void* data);
     void SetString(int32_t index, const std::string& text);
     // The first item of an empty box becomes the selection (silently).
-    void Append(const std::string& text, void* clientData = nullptr);
+    void Append(std::string text, void* clientData = nullptr);
     // Before index (at the end when past it); the selection index stays.
     void Insert(const std::string& text, int32_t index, void* clientData);
     void AppendStrings(const std::vector<std::string>& texts);

@@ -12,6 +12,7 @@
 #include "ui/toolkit/UiDraw.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -92,7 +93,8 @@ bool Button::HandleEvent(Event* event) {
 
 // --- CheckBox ---
 
-CheckBox::CheckBox(const std::string& text) : Component("checkbox"), CssSkinnedObject(this), label(text) {}
+CheckBox::CheckBox(std::string text)
+    : Component("checkbox"), CssSkinnedObject(this), label(std::move(text)) {}
 
 CheckBox::CheckBox() : Component("checkbox"), CssSkinnedObject(this) {
     sizeHint.height = 30;

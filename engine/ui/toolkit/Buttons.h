@@ -47,7 +47,7 @@ private:
 
 class CheckBox : public Component, public CssSkinnedObject, public TooltipHolder {
 public:
-    explicit CheckBox(const std::string& label);
+    explicit CheckBox(std::string label);
     CheckBox();
 
     void Draw() override;

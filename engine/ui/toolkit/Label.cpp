@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -95,13 +96,14 @@ void UseSkinTextColor(const CssSkinnedObject& skin, TFreetypeFont& font) {
 
 // --- Label ---
 
-Label::Label(const std::string& initial) : Component("label"), CssSkinnedObject(this), text(initial) {
+Label::Label(std::string initial) : Component("label"), CssSkinnedObject(this), text(std::move(initial)) {
     sizeHint = {10, float(font->GetLineHeight())};
     minSize = {float(TextWidth()), kUnsetSize};
     WrapLines();
 }
 
-Label::Label(const std::string& initial, const std::string& tooltip, const char* skinName) : Label(initial) {
+Label::Label(std::string initial, const std::string& tooltip, const char* skinName)
+    : Label(std::move(initial)) {
     SetSkinName(skinName);
     SetTooltip(tooltip);
 }

@@ -30,8 +30,8 @@ class Label : public Component, public CssSkinnedObject, public TooltipHolder {
 public:
     static constexpr int64_t kMaxDrawnBytes = 500;
 
-    explicit Label(const std::string& text);
-    Label(const std::string& text, const std::string& tooltip, const char* skinName);
+    explicit Label(std::string text);
+    Label(std::string text, const std::string& tooltip, const char* skinName);
     ~Label() override;
 
     void Draw() override;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // --- Tooltip ---
 
@@ -110,9 +111,9 @@ Component* TooltipHolder::Owner() {
     return dynamic_cast<Component*>(this);
 }
 
-void TooltipHolder::SetTooltip(const std::string& newText) {
-    tooltipText = newText;
-    if (tooltip) tooltip->SetText(newText);
+void TooltipHolder::SetTooltip(std::string newText) {
+    tooltipText = std::move(newText);
+    if (tooltip) tooltip->SetText(tooltipText);
 }
 
 void TooltipHolder::RestartRest() {

@@ -62,7 +62,7 @@ public:
     TooltipHolder& operator=(const TooltipHolder&) = delete;
     virtual ~TooltipHolder();
 
-    void SetTooltip(const std::string& newText);
+    void SetTooltip(std::string newText);
     const std::string& GetTooltipText() const { return tooltipText; }
     // Sees every event of the widget; consumes none.
     void HandleEvent(Event* event);
