@@ -208,22 +208,7 @@ x86::Mem Baseline::Address(const MIR_mem_t& mem, uint32_t size) {
 }
 
 void Baseline::ItemValue(const x86::Gp& t, MIR_item_t item) {
-    if (item->item_type == MIR_forward_item) item = item->u.forward;
-    switch (item->item_type) {
-    case MIR_func_item:
-        if (const auto found = batch.find(item->u.func); found != batch.end()) {
-            a.lea(t, x86::ptr(found->second.entry));
-            return;
-        }
-        a.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));
-        return;
-    case MIR_import_item:
-    case MIR_bss_item:
-        a.mov(t, Imm(reinterpret_cast<int64_t>(item->u.address)));
-        return;
-    default:
-        Fail("reference to a prototype used as a value");
-    }
+    if (!ItemAddress(e, t, ctx, batch, item)) Fail("reference to a prototype used as a value");
 }
 
 void Baseline::Into(const x86::Gp& t, const MIR_op_t& op) {
@@ -652,24 +637,6 @@ void Baseline::Insn(const MIR_insn* insn) {
     case MIR_DMOV:
         FInto(x86::xmm0, insn->ops[1], insn->code == MIR_DMOV);
         FOut(insn->ops[0], x86::xmm0, insn->code == MIR_DMOV);
-        return;
-    case MIR_EXT8:
-        Extend(insn, MIR_T_I8);
-        return;
-    case MIR_EXT16:
-        Extend(insn, MIR_T_I16);
-        return;
-    case MIR_EXT32:
-        Extend(insn, MIR_T_I32);
-        return;
-    case MIR_UEXT8:
-        Extend(insn, MIR_T_U8);
-        return;
-    case MIR_UEXT16:
-        Extend(insn, MIR_T_U16);
-        return;
-    case MIR_UEXT32:
-        Extend(insn, MIR_T_U32);
         return;
     case MIR_I2F:
     case MIR_I2D:

@@ -145,24 +145,6 @@ void Lowering::Insn(const MIR_insn* insn) {
     case MIR_DMOV:
         FloatMove(o[0], o[1], true);
         return;
-    case MIR_EXT8:
-        Extend(insn, MIR_T_I8);
-        return;
-    case MIR_EXT16:
-        Extend(insn, MIR_T_I16);
-        return;
-    case MIR_EXT32:
-        Extend(insn, MIR_T_I32);
-        return;
-    case MIR_UEXT8:
-        Extend(insn, MIR_T_U8);
-        return;
-    case MIR_UEXT16:
-        Extend(insn, MIR_T_U16);
-        return;
-    case MIR_UEXT32:
-        Extend(insn, MIR_T_U32);
-        return;
     case MIR_I2F:
     case MIR_I2D: {
         const bool dbl = insn->code == MIR_I2D;

@@ -191,6 +191,31 @@ bool DivisionOf(MIR_insn_code_t code, bool& isSigned, bool& remainder, bool& nar
     return true;
 }
 
+bool ExtensionOf(MIR_insn_code_t code, MIR_type_t& type) {
+    switch (code) {
+    case MIR_EXT8:
+        type = MIR_T_I8;
+        return true;
+    case MIR_EXT16:
+        type = MIR_T_I16;
+        return true;
+    case MIR_EXT32:
+        type = MIR_T_I32;
+        return true;
+    case MIR_UEXT8:
+        type = MIR_T_U8;
+        return true;
+    case MIR_UEXT16:
+        type = MIR_T_U16;
+        return true;
+    case MIR_UEXT32:
+        type = MIR_T_U32;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool FloatBinaryOf(MIR_insn_code_t code, InstId& inst, bool& dbl) {
     switch (code) {
     case MIR_FADD:

@@ -138,24 +138,28 @@ bool Lowering::BatchLabel(const MIR_func* target, Label& label) const {
     return true;
 }
 
-// The address a reference stands for, into t.
-void Lowering::ItemValue(const x86::Gp& t, MIR_item_t item) {
+bool ItemAddress(x86::Emitter& e, const x86::Gp& t, MIR_context_t ctx, const Batch& batch, MIR_item_t item) {
     if (item->item_type == MIR_forward_item) item = item->u.forward;
     switch (item->item_type) {
     case MIR_func_item:
-        if (Label label; BatchLabel(item->u.func, label)) {
-            cc.lea(t, x86::ptr(label));
-            return;
+        if (const auto found = batch.find(item->u.func); found != batch.end()) {
+            e.lea(t, x86::ptr(found->second.entry));
+            return true;
         }
-        cc.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));
-        return;
+        e.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));
+        return true;
     case MIR_import_item:
     case MIR_bss_item:
-        cc.mov(t, Imm(reinterpret_cast<int64_t>(item->u.address)));
-        return;
+        e.mov(t, Imm(reinterpret_cast<int64_t>(item->u.address)));
+        return true;
     default:
-        Fail("reference to a prototype used as a value");
+        return false;
     }
+}
+
+void Lowering::ItemValue(const x86::Gp& t, MIR_item_t item) {
+    if (!ItemAddress(*cc.as<x86::Emitter>(), t, ctx, batch, item))
+        Fail("reference to a prototype used as a value");
 }
 
 uint32_t WidthOf(MIR_type_t type) {

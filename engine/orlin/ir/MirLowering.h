@@ -82,6 +82,8 @@ bool ShiftInstOf(MIR_insn_code_t code, InstId& inst, bool& narrow);
 bool DivisionOf(MIR_insn_code_t code, bool& isSigned, bool& remainder, bool& narrow);
 // FADD to DDIV.
 bool FloatBinaryOf(MIR_insn_code_t code, InstId& inst, bool& dbl);
+// EXT8 to UEXT32: the type the value is extended from.
+bool ExtensionOf(MIR_insn_code_t code, MIR_type_t& type);
 
 // The bytes a memory operand of the type reads or writes.
 uint32_t WidthOf(MIR_type_t type);
@@ -122,6 +124,11 @@ struct BatchFunc {
     Label entry;
 };
 using Batch = std::unordered_map<const MIR_func*, BatchFunc>;
+
+// The address a reference stands for, into t: a function of the batch by
+// its label, any other item by its address. False for a prototype, which
+// has none.
+bool ItemAddress(x86::Emitter& e, const x86::Gp& t, MIR_context_t ctx, const Batch& batch, MIR_item_t item);
 
 // How a function is lowered: with the shortcuts that follow the passes,
 // and whether its loops count its heat down (the first code of a tiered
@@ -373,8 +380,11 @@ template <typename Writer> void LowerByCode(Writer& writer, const MIR_insn* insn
     bool narrow, dbl, isSigned, remainder;
     x86::CondCode cond;
     Relation relation;
+    MIR_type_t from;
     Lowering::IntTest test;
-    if (IntBinaryOf(code, inst, narrow)) {
+    if (ExtensionOf(code, from)) {
+        writer.Extend(insn, from);
+    } else if (IntBinaryOf(code, inst, narrow)) {
         writer.IntBinary(insn, inst, narrow);
     } else if (ShiftInstOf(code, inst, narrow)) {
         writer.Shift(insn, inst, narrow);
