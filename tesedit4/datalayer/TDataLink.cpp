@@ -2,6 +2,39 @@
 
 #include "datalayer/LinkRegistry.h"
 #include "datalayer/TTesObjFilter.h"
+#include "platform/AddressSanitizer.h"
+
+#include <new>
+
+namespace {
+
+// A kept block holds the next one. The rest of it stays marked unusable
+// until it is handed out again, so that a use after the release is still
+// reported; the link to the next block stays readable, or the leak check
+// would not follow the chain and would report the kept blocks.
+struct TKeptLink {
+    TKeptLink* next;
+};
+TKeptLink* keptLinks = nullptr;
+
+constexpr std::size_t kMarkedFrom = sizeof(TKeptLink);
+constexpr std::size_t kMarkedSize = sizeof(TDataLink) - sizeof(TKeptLink);
+
+} // namespace
+
+void* TDataLink::operator new(std::size_t size) {
+    TKeptLink* block = keptLinks;
+    if (block == nullptr) return ::operator new (size, std::align_val_t{alignof(TDataLink)});
+    keptLinks = block->next;
+    TES_UNPOISON(reinterpret_cast<char*>(block) + kMarkedFrom, kMarkedSize);
+    return block;
+}
+
+void TDataLink::operator delete(void* block) {
+    if (block == nullptr) return;
+    keptLinks = new (block) TKeptLink{keptLinks};
+    TES_POISON(static_cast<char*>(block) + kMarkedFrom, kMarkedSize);
+}
 
 TDataLink::~TDataLink() { FreeFilter(); }
 

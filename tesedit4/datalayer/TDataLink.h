@@ -6,6 +6,7 @@
 // inside a delivery run waits until the run is done with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class wxString;
 
 // Aligned to a cache line, so that what a delivery reads (the fields up to
 // the handlers) lies in one.
-class alignas(64) TDataLink {
+class alignas(64) TDataLink final {
 public:
     // What a link watches when it has no object.
     enum : int32_t { kNoTables = -3, kAllTables = -2, kGameTable = -1 };
@@ -46,6 +47,12 @@ public:
     // Out of the object map and unbound; nothing else changes.
     void Unregister();
     static void Delete(TDataLink* link);
+    // A page makes and drops its links by the hundred: a released link's
+    // block is kept for the next link, where an aligned heap allocation
+    // would split a chunk for each one. Links live on the editor's thread,
+    // as the registry does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
     // The link's place among all table links, in the order they were listed.
     uint64_t ListOrder() const { return listOrder; }
 

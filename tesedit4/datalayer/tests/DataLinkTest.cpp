@@ -2,6 +2,7 @@
 // registry, and what happens to links changed from inside a delivery run.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -235,6 +236,28 @@ TEST_F(DataLinks, TheLastLinkOutRemovesTheEntry) {
     EXPECT_FALSE(HasLinkList(scene.GetRef()));
     EXPECT_EQ(b->table, TDataLink::kNoTables);
     EXPECT_TRUE(b->object.IsEmpty());
+}
+
+// A released link's block is kept for the next link, which starts afresh
+// and on its cache line like a link from the heap.
+TEST_F(DataLinks, AReleasedLinksBlockServesTheNextLinkAfresh) {
+    TDataLink* first = ObjectLink(scene, xn::SceneIsMenu);
+    first->SetTable(eScenes, new TTesObjFilter());
+    const uintptr_t block = reinterpret_cast<uintptr_t>(first);
+    Forget(first);
+    TDataLink::Delete(first);
+    TDataLink* next = TableLink(TDataLink::kNoTables);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(next), block);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(next) % alignof(TDataLink), 0u);
+    EXPECT_EQ(next->field, -1);
+    EXPECT_EQ(next->filter, nullptr);
+    EXPECT_TRUE(next->object.IsEmpty());
+    EXPECT_FALSE(next->inObjectMap || next->inTableList || next->pendingDelete);
+    EXPECT_EQ(CountTableLinks(), 0u);
+    // Further links, from kept blocks or from the heap, are aligned too.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(ObjectLink(other)) % alignof(TDataLink), 0u) << i;
+    EXPECT_EQ(CountObjectLinks(other.GetRef()), 3u);
 }
 
 TEST_F(DataLinks, RegistryWarningsAreVerbatim) {
