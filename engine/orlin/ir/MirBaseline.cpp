@@ -542,8 +542,8 @@ void Baseline::Call(const MIR_insn* insn) {
                    callee.u.ref->item_type == MIR_forward_item ? callee.u.ref->u.forward : callee.u.ref;
                item->item_type != MIR_func_item) {
         a.call(Imm(reinterpret_cast<int64_t>(item->u.address)));
-    } else if (const auto found = batch.find(item->u.func); found != batch.end()) {
-        a.call(found->second.entry);
+    } else if (const Label* entry = BatchEntry(batch, item->u.func)) {
+        a.call(*entry);
     } else if (void* hot = item->u.func->hot_code) {
         a.call(Imm(reinterpret_cast<int64_t>(hot)));
     } else {

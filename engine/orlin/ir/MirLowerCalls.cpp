@@ -17,7 +17,7 @@ Operand Lowering::CallTarget(const MIR_op_t& callee) {
     MIR_item_t item = callee.u.ref;
     if (item->item_type == MIR_forward_item) item = item->u.forward;
     if (item->item_type == MIR_func_item) {
-        if (Label label; BatchLabel(item->u.func, label)) return label;
+        if (const Label* entry = BatchEntry(batch, item->u.func)) return *entry;
         // A callee already hot is called there, not through its entry.
         if (void* hot = item->u.func->hot_code) return Imm(reinterpret_cast<int64_t>(hot));
         return Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item)));

@@ -131,19 +131,12 @@ x86::Mem Lowering::Address(const MIR_mem_t& mem, uint32_t size) {
     return x86::ptr(base, static_cast<int32_t>(disp), size);
 }
 
-bool Lowering::BatchLabel(const MIR_func* target, Label& label) const {
-    const auto found = batch.find(target);
-    if (found == batch.end()) return false;
-    label = found->second.entry;
-    return true;
-}
-
 bool ItemAddress(x86::Emitter& e, const x86::Gp& t, MIR_context_t ctx, const Batch& batch, MIR_item_t item) {
     if (item->item_type == MIR_forward_item) item = item->u.forward;
     switch (item->item_type) {
     case MIR_func_item:
-        if (const auto found = batch.find(item->u.func); found != batch.end()) {
-            e.lea(t, x86::ptr(found->second.entry));
+        if (const Label* entry = BatchEntry(batch, item->u.func)) {
+            e.lea(t, x86::ptr(*entry));
             return true;
         }
         e.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));

@@ -125,6 +125,13 @@ struct BatchFunc {
 };
 using Batch = std::unordered_map<const MIR_func*, BatchFunc>;
 
+// The label the batch's callers call the function at; null for a function
+// outside the batch.
+inline const Label* BatchEntry(const Batch& batch, const MIR_func* func) {
+    const auto found = batch.find(func);
+    return found == batch.end() ? nullptr : &found->second.entry;
+}
+
 // The address a reference stands for, into t: a function of the batch by
 // its label, any other item by its address. False for a prototype, which
 // has none.
@@ -243,8 +250,6 @@ private:
     void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type);
 
     x86::Mem Address(const MIR_mem_t& mem, uint32_t size);
-
-    bool BatchLabel(const MIR_func* target, Label& label) const;
 
     void ItemValue(const x86::Gp& t, MIR_item_t item);
 
