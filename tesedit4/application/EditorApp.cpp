@@ -79,8 +79,16 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDi
     });
 }
 
+// An editor frame is hundreds of small draws, every widget's fills, lines,
+// pictures and texts; a game's frame is a few batches. Handed to the driver
+// in groups of this many, the frame's first groups are drawn while its
+// later ones are made.
+constexpr int32_t kEditorDrawsPerFlush = 32;
+
 bool StartRenderer(TMainFrame& frame) {
-    SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+    auto* graphics = new TGraphicsSubSystemGL();
+    graphics->SetDrawsPerFlush(kEditorDrawsPerFlush);
+    SetGraphicsSubSystem(graphics);
     const EditorScreenSize size = ScreenSize();
     // The renderer registers itself as the process-wide one.
     auto* renderer = new TRenderer(false, 1, false, false, false, wxSize(size.width, size.height));

@@ -11,6 +11,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -118,7 +119,19 @@ bool TGraphicsSubSystemGL::Init() {
 }
 
 void TGraphicsSubSystemGL::Present() {
+    m_drawsSinceFlush = 0;
     if (m_window != nullptr) SDL_GL_SwapWindow(m_window);
+}
+
+void TGraphicsSubSystemGL::SetDrawsPerFlush(int32_t draws) {
+    m_drawsPerFlush = std::max(draws, 0);
+    m_drawsSinceFlush = 0;
+}
+
+void TGraphicsSubSystemGL::CountDraw() {
+    if (m_drawsPerFlush == 0 || ++m_drawsSinceFlush < m_drawsPerFlush) return;
+    m_drawsSinceFlush = 0;
+    glFlush();
 }
 
 void TGraphicsSubSystemGL::SetVertexAttribute(int32_t index, int32_t components, int32_t stride,
@@ -150,18 +163,22 @@ void TGraphicsSubSystemGL::DrawTriangles(int32_t first, int32_t count) {
     m_arrays.ApplyPending(sink);
     glDrawArrays(GL_TRIANGLES, first, count);
     m_arrays.FinishTriangleDraw();
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::DrawLines(int32_t first, int32_t count) {
     glDrawArrays(GL_LINES, first, count);
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::DrawLineLoop(int32_t first, int32_t count) {
     glDrawArrays(GL_LINE_LOOP, first, count);
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::DrawTriangleFan(int32_t first, int32_t count) {
     glDrawArrays(GL_TRIANGLE_FAN, first, count);
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::DrawIndexedTriangles(int32_t first, int32_t count) {
@@ -169,10 +186,12 @@ void TGraphicsSubSystemGL::DrawIndexedTriangles(int32_t first, int32_t count) {
     m_arrays.ApplyPending(sink);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, IndexOffset(first));
     m_arrays.FinishTriangleDraw();
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::DrawIndexedLines(int32_t first, int32_t count) {
     glDrawElements(GL_LINES, count, GL_UNSIGNED_INT, IndexOffset(first));
+    CountDraw();
 }
 
 void TGraphicsSubSystemGL::BindBackBuffer() {

@@ -45,8 +45,21 @@ public:
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     std::string GetInfoText() override;
 
+    // After each group of this many draws, hands the group to the driver
+    // (0, the default: the draws wait for the frame's present or for a read
+    // of their target). A software rasteriser draws none of a target's
+    // binned draws until they are handed over, so a frame of hundreds of
+    // small draws was drawn only after its last one had been binned; handed
+    // over in groups, the rasteriser's threads draw the first groups while
+    // the main thread bins the rest.
+    void SetDrawsPerFlush(int32_t draws);
+
 private:
     TVertexArrayState m_arrays;
+    int32_t m_drawsPerFlush = 0;
+    int32_t m_drawsSinceFlush = 0;
+
+    void CountDraw();
 };
 
 // The OpenGL factor of a blend code (GL_ZERO for every unknown code).

@@ -300,6 +300,33 @@ TEST_F(GLBackendTest, HalfRedAtHalfAlphaOverBlackReadsHalfRed) {
     ExpectColor(PixelAt(*target, 1, 1), {128, 0, 0, 0}, "blended", 3);
 }
 
+// Draws handed to the driver in groups are drawn as one frame's would be:
+// none is lost and none changes place (translucent colours laid over one
+// another show both their order and each of them).
+TEST_F(GLBackendTest, DrawsHandedOverInGroupsDrawWhatOneFrameDraws) {
+    const auto shader = Shader("color.bin");
+    auto draw = [&](int32_t drawsPerFlush) {
+        graphics->SetDrawsPerFlush(drawsPerFlush);
+        const auto target = Target(8, 8);
+        graphics->SetClearColor(0, 0, 0, 1);
+        graphics->Clear(false);
+        graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+        for (int32_t i = 0; i < 10; ++i) {
+            graphics->SetScissor(i % 4, 0, 8 - i % 4, 8 - i / 2);
+            const float share = float(i) / 10.0f;
+            shader->SetVec4("color", 0.5f * share, 0.5f * (1.0f - share), 0.25f, 0.5f);
+            DrawQuad(*shader, 8, 8);
+        }
+        graphics->DisableScissor();
+        std::vector<uint8_t> pixels(8 * 8 * 4);
+        target->ReadPixelsRect(pixels.data(), 0, 0, 8, 8);
+        return pixels;
+    };
+    const std::vector<uint8_t> inOneFrame = draw(0);
+    EXPECT_EQ(draw(3), inOneFrame);
+    EXPECT_EQ(draw(1), inOneFrame);
+}
+
 TEST_F(GLBackendTest, StippleAlternatesItsColoursEveryTwoPixelsDiagonally) {
     const auto target = Target(8, 2);
     const auto shader = Shader("stipple.bin");
