@@ -4,15 +4,38 @@
 // the size of each frame's step: where a click starts and how loud a stretch
 // of the stream moves.
 
+#include "platform/tests/TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace audiocapture {
+
+inline constexpr std::uintmax_t kBytesPerSecond = 48000 * 2 * sizeof(float);
+
+// The bytes the disk driver has written to the capture so far; 0 before the
+// file is there.
+inline std::uintmax_t CapturedBytes(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// Waits until the capture holds the seconds of sound after its first bytes
+// (from): the device's own time, which the disk driver writes as the sound
+// plays, so a loaded machine stretches the wait but never cuts the sound.
+inline bool WaitForSound(const std::string& path, double seconds, std::uintmax_t from = 0, int budgetMs = 60000) {
+    const auto wanted = from + std::uintmax_t(seconds * double(kBytesPerSecond));
+    return testwait::WaitUntil(std::to_string(seconds) + " s of sound in " + path, budgetMs,
+                               [&] { return CapturedBytes(path) >= wanted; });
+}
 
 // The change from one frame to the next on the louder side: the slow
 // music's changes stay small, a click stands out.

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -385,15 +386,20 @@ int Changed(const playertest::TWindowShot& a, const playertest::TWindowShot& b, 
     return changed;
 }
 
-// Shots of the garden once the start action opened it: the first, one 400 ms
-// later, and the player's log.
+// Shots of the garden once the start action opened it: the first, a later
+// one, and the player's log. The later one is the first that shows what the
+// case expects, or, for a case that expects nothing new, the one after a
+// span of the player's frames.
 struct TTakeShots {
     playertest::TWindowShot first, later;
     bool shown = false;
     std::string log;
 };
 
-TTakeShots PlayTake(const std::string& folder, const ScratchDir& home, const std::vector<std::string>& args) {
+using TShows = std::function<bool(const playertest::TWindowShot&)>;
+
+TTakeShots PlayTake(const std::string& folder, const ScratchDir& home, const std::vector<std::string>& args,
+                    const TShows& expected = nullptr) {
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.workDir = folder;
     run.args.insert(run.args.end(), args.begin(), args.end());
@@ -404,12 +410,20 @@ TTakeShots PlayTake(const std::string& folder, const ScratchDir& home, const std
             shots.first = s;
             return demotest::Near(s.At(10, 10), 100, 159, 221);
         });
-        // What the scene's components do over a short span.
-        testwait::LetTimePass(400);
-        shots.shown = shots.shown && playertest::CaptureWindowTitled(kTitle, shots.later);
+        if (!shots.shown) return true;
+        if (expected) {
+            // A failed wait leaves the last shot for the case to judge.
+            demotest::CaptureUntil(20000, [&](const playertest::TWindowShot& s) {
+                shots.later = s;
+                return expected(s);
+            });
+            return true;
+        }
+        // What the scene's components do over a short span: 24 frames, 400 ms at 60 a second.
+        shots.shown = demotest::FramesDrawn(24) && playertest::CaptureWindowTitled(kTitle, shots.later);
         return true;
     };
-    run.timeoutMs = 60000;
+    run.timeoutMs = 90000;
     playertest::RunPlayer(run);
     shots.log = playertest::FileText(run.logFile);
     return shots;
@@ -446,7 +460,10 @@ TEST(DemoComponents, TakesMovieAndParticlesShowOverTheButton) {
         ScratchDir home;
         const std::string folder = TakeCopy(home, {c.component});
         ASSERT_FALSE(folder.empty());
-        const TTakeShots shots = PlayTake(folder, home, c.args);
+        const auto differs = [&](const playertest::TWindowShot& s) {
+            return Changed(s, plain.later, c.left, c.top, c.right, c.bottom) > 50;
+        };
+        const TTakeShots shots = PlayTake(folder, home, c.args, c.differs ? TShows(differs) : nullptr);
         ASSERT_TRUE(shots.shown) << shots.log;
         demotest::SaveShot(shots.later, std::string("take-") + c.name);
         const int changed = Changed(shots.later, plain.later, c.left, c.top, c.right, c.bottom);
@@ -512,7 +529,8 @@ TEST(DemoComponents, TakesShaderTintsTheButton) {
         const std::string folder = TakeCopy(
             home, {shader}, {"<Shaders newId=\"0\" versionedId=\"-1\" tableId=\"36\">", TintShaderElement()});
         ASSERT_FALSE(folder.empty());
-        const TTakeShots shots = PlayTake(folder, home, {});
+        const auto tinted = [](const playertest::TWindowShot& s) { return MagentaPixels(s, 4, 316, 76, 356) > 200; };
+        const TTakeShots shots = PlayTake(folder, home, {}, c.tinted ? TShows(tinted) : nullptr);
         ASSERT_TRUE(shots.shown) << shots.log;
         demotest::SaveShot(shots.later, std::string("take-shader-") + (c.tinted ? "tinted" : "plain"));
         const int take = MagentaPixels(shots.later, 4, 316, 76, 356);

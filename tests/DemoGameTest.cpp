@@ -414,7 +414,9 @@ TEST(DemoGame, APadsLeftStickWalksTheCharacter) {
     HoldStick(stick, 0, 0);
     playertest::PlayerRun run = DemoRun(home);
     run.timeoutMs = 60000;
-    run.environment = {{"LD_PRELOAD", TES_VIRTUAL_PAD_PROBE}, {"TES_VIRTUAL_PAD_FILE", stick}};
+    // Beside the input-taken signal DemoRun gives it, for the frames drawn after the release.
+    run.environment.insert(run.environment.end(),
+                           {{"LD_PRELOAD", TES_VIRTUAL_PAD_PROBE}, {"TES_VIRTUAL_PAD_FILE", stick}});
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     EXPECT_TRUE(WaitForLogged(run.logFile, kTitle, "Demo pad: the left stick walks Robin", 30000))
@@ -435,13 +437,15 @@ TEST(DemoGame, APadsLeftStickWalksTheCharacter) {
         },
         50);
     HoldStick(stick, 0, 0);
-    // The span he would walk on if the release were missed.
-    testwait::LetTimePass(300);
+    // The span he would walk on if the release were missed: 18 of the
+    // player's frames, 300 ms at 60 a second.
+    const bool drawn = demotest::FramesDrawn(18);
     const int released = ShirtX();
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     EXPECT_LE(seen, 520) << "the stick did not walk him left";
     EXPECT_GE(seen, 495) << "walked into the obstacle";
+    EXPECT_TRUE(drawn) << "the player drew on after the stick was let go";
     EXPECT_EQ(released, seen) << "moved after the stick was let go";
     EXPECT_EQ(run.status, 0) << run.output;
 }

@@ -7,6 +7,7 @@
 // ExecOrlin part ends by attaching a clock behaviour to the game. A bee
 // flies by an Orlin behaviour its component's settings make.
 
+#include "BeeFlightLog.h"
 #include "DemoRun.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -162,48 +163,51 @@ int BeeMiddle(const playertest::TWindowShot& shot) {
     return right < 0 ? -1 : (left + right) / 2;
 }
 
-// At its settings' 40 pixels a second, two shots a second apart find it 30
-// to 50 pixels apart, unless it turned at an end between them: a few pairs
-// are taken until one falls between two turns.
+// At its settings' 40 pixels a second in the player's own time
+// (BeeFlightLog.h), between x 460 and 600 on screen.
 TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.timeoutMs = 75000;
+    run.environment.push_back(beeflight::TraceVariable());
+    run.timeoutMs = 240000;
     std::atomic<bool> done{false};
     run.stopWhen = [&done] { return done.load(); };
-    int apart = -1, lowest = 1000, highest = -1;
+    double speed = -1;
+    int lowest = 1000, highest = -1;
     const std::string clicked = "Demo Orlin: the bee was clicked at ";
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
-        demotest::CaptureUntil(30000, [](const playertest::TWindowShot& shot) { return BeeMiddle(shot) >= 0; });
-        for (int pair = 0; pair < 6 && (apart < 30 || apart > 50); ++pair) {
-            playertest::TWindowShot first, second;
-            if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
-            // The bee's speed: how far it flies in a second.
-            testwait::LetTimePass(1000);
-            if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
-            const int a = BeeMiddle(first), b = BeeMiddle(second);
-            if (a < 0 || b < 0) continue;
-            apart = std::abs(b - a);
-            lowest = std::min({lowest, a, b});
-            highest = std::max({highest, a, b});
-        }
+        // Where it shows while it flies a second between its turns.
+        testwait::WaitUntil("a second of the bee's flight between its turns, seen on screen", 60000, [&] {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled(demotest::kTitle, shot) && BeeMiddle(shot) >= 0) {
+                lowest = std::min(lowest, BeeMiddle(shot));
+                highest = std::max(highest, BeeMiddle(shot));
+            }
+            speed = beeflight::SpeedInGameTime(FileText(run.logFile), 1.0);
+            return speed >= 0 && highest > lowest;
+        });
         // Near its right end the bee stays under the pointer for a second
-        // of every seven; clicks slower than a double click until it hears
-        // one.
+        // of every seven of its own: clicks slower than a double click until
+        // it hears one, for three of its rounds.
         playertest::PointInWindowTitled(demotest::kTitle, 592, 180);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-        while (FileText(run.logFile).find(clicked) == std::string::npos && std::chrono::steady_clock::now() < until) {
-            playertest::ClickInWindowTitled(demotest::kTitle, 592.5 / 640.0, 180.5 / 360.0);
+        const double from = beeflight::LastClock(FileText(run.logFile));
+        testwait::WaitUntil(
+            "the bee's click, or three of its rounds", 120000,
+            [&] {
+                const std::string log = FileText(run.logFile);
+                if (log.find(clicked) != std::string::npos || beeflight::LastClock(log) > from + 21) return true;
+                playertest::ClickInWindowTitled(demotest::kTitle, 592.5 / 640.0, 180.5 / 360.0);
+                return false;
+            },
             // The gap is the point: two clicks closer would be a double click.
-            testwait::LetTimePass(700);
-        }
+            700);
     }
     done = true;
     player.get();
     const std::string log = FileText(run.logFile);
-    EXPECT_GE(apart, 30) << "the bee's middle moved " << apart << " pixels in a second\n" << log;
-    EXPECT_LE(apart, 50) << "the bee's middle moved " << apart << " pixels in a second";
+    EXPECT_NEAR(speed, 40, 1.5) << "the bee's pixels a second of the player's time\n" << log;
+    EXPECT_LT(lowest, highest) << "the bee moves on screen";
     EXPECT_GE(lowest, 455) << "it flies from x 460";
     EXPECT_LE(highest, 605) << "it flies to x 600";
     const size_t at = log.find(clicked);

@@ -39,6 +39,18 @@ inline bool InputTaken(int budgetMs = 20000) {
     return playertest::InputTaken(kTitle, budgetMs);
 }
 
+// True once the player has drawn at least the number of frames from now:
+// a span of its own time, for a look at what did not happen over it (a
+// frame answers each probe sent before it was drawn).
+inline bool FramesDrawn(int frames, int budgetMs = 30000) {
+    const auto until = testdeadline::DeadlineIn(budgetMs);
+    for (int i = 0; i < frames; ++i) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !playertest::InputDrawn(kTitle, int(left.count()))) return false;
+    }
+    return true;
+}
+
 // A click at a point of the demo's 640 × 360 game: the click moves the
 // pointer there first, so the game sees it hover before the press.
 inline void ClickInGame(int x, int y) {

@@ -51,6 +51,25 @@ std::vector<int> WindowTones(const std::string& bytes) {
     return tones;
 }
 
+// The windows of the video's 1 kHz tone, and those of the garden's 440 Hz
+// music after the last of them.
+struct TToneCounts {
+    size_t videoWindows = 0, musicAfter = 0;
+};
+
+TToneCounts CountTones(const std::vector<int>& tones) {
+    TToneCounts counts;
+    size_t lastVideoWindow = 0;
+    for (size_t i = 0; i < tones.size(); ++i)
+        if (std::abs(tones[i] - 1000) <= 30) {
+            ++counts.videoWindows;
+            lastVideoWindow = i;
+        }
+    if (counts.videoWindows == 0) return counts;
+    for (size_t i = lastVideoWindow + 1; i < tones.size(); ++i) counts.musicAfter += std::abs(tones[i] - 440) <= 20;
+    return counts;
+}
+
 TEST(DemoGame, TheVideoPlaysFittedWithItsSoundAndTheGardenReturns) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
@@ -76,20 +95,19 @@ TEST(DemoGame, TheVideoPlaysFittedWithItsSoundAndTheGardenReturns) {
             return gardenAfter;
         },
         50);
-    // A second and a half of the garden's music after the video.
-    testwait::LetTimePass(1500);
+    // The garden's music after the video, as the device receives it: the
+    // capture holds the player's own time, a 100 ms window for each 4,800
+    // frames it played.
+    TToneCounts counts;
+    testwait::WaitUntil("half a second of the garden's music after the video in the capture", 30000, [&] {
+        counts = CountTones(WindowTones(playertest::FileText(home / "capture.raw")));
+        return counts.musicAfter >= 5;
+    });
     done = true;
     player.get();
     EXPECT_TRUE(sawBars) << run.output;
     EXPECT_TRUE(gardenAfter) << run.output;
-    const std::vector<int> tones = WindowTones(playertest::FileText(home / "capture.raw"));
-    size_t lastVideoWindow = 0, videoWindows = 0, musicAfter = 0;
-    for (size_t i = 0; i < tones.size(); ++i)
-        if (std::abs(tones[i] - 1000) <= 30) {
-            ++videoWindows;
-            lastVideoWindow = i;
-        }
-    for (size_t i = lastVideoWindow + 1; i < tones.size(); ++i) musicAfter += std::abs(tones[i] - 440) <= 20;
+    const size_t videoWindows = counts.videoWindows, musicAfter = counts.musicAfter;
     EXPECT_GE(videoWindows, 8u) << "about 2 s of the 1 kHz tone";
     EXPECT_GE(musicAfter, 5u) << "the music after the video";
 }

@@ -169,7 +169,7 @@ int GreenColumns(const playertest::TWindowShot& shot, int& left, int& right, int
 
 // The Garden's music field on the scene panel, its waveform preview, and a
 // click in the middle of the sound's columns.
-WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot) {
+WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot, const std::string& sound) {
     WaveformPreview preview;
     ClickAt(shot, kScenesButtonX, kTopButtonY);
     ClickAt(shot, kGardenRowX, kGardenRowY);
@@ -182,10 +182,11 @@ WaveformPreview PlayFromTheMiddleOfTheMusic(playertest::TWindowShot& shot) {
     demotest::SaveShot(shot, "audio-waveform");
     preview.greenColumns = GreenColumns(shot, left, right, top, bottom);
     if (preview.greenColumns <= 100) return preview;
+    const std::uintmax_t beforePlay = audiocapture::CapturedBytes(sound);
     ClickAt(shot, (left + right) / 2, (top + bottom) / 2);
     preview.clicked = true;
-    // The second half of the sound plays out.
-    testwait::LetTimePass(2500);
+    // The second half of the sound plays out, and a little silence after it.
+    audiocapture::WaitForSound(sound, 1.5, beforePlay);
     return preview;
 }
 
@@ -207,7 +208,7 @@ int RunSecondStart(const ScratchDir& home, const std::string& folder, const std:
         edge = TreeEdge(shot);
         demotest::SaveShot(shot, "audio-restarted");
         saved = SaveAndRead(shot, project);
-        preview = PlayFromTheMiddleOfTheMusic(shot);
+        preview = PlayFromTheMiddleOfTheMusic(shot, home / "editor-sound.raw");
         return true;
     };
     playertest::RunPlayer(run);
@@ -246,7 +247,7 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
     // The sound it plays, captured as it plays.
-    if (loaded) testwait::LetTimePass(4000);
+    if (loaded) audiocapture::WaitForSound(playerHome / "capture.raw", 4);
     StopRealPlayer(child);
     ASSERT_TRUE(loaded) << playertest::FileText(log);
     audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
@@ -322,16 +323,9 @@ PageEdits EditOnTheBusPage(const ScratchDir& home, const std::string& folder, co
         // The click and its echoes reach the capture before the fader
         // lowers the strip: the disk driver writes as the sound plays.
         const std::string sound = home / "editor-sound.raw";
-        const auto heard = [&sound] {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(sound, error);
-            return error ? std::uintmax_t(0) : size;
-        };
-        const std::uintmax_t beforePlay = heard();
+        const std::uintmax_t beforePlay = audiocapture::CapturedBytes(sound);
         ClickAt(shot, kPlayX, kPlayY);
-        constexpr std::uintmax_t kThreeSecondsOfSound = 3 * 48000 * 2 * sizeof(float);
-        testwait::WaitUntil("three seconds of the preview in the capture", 30000,
-                            [&] { return heard() >= beforePlay + kThreeSecondsOfSound; });
+        audiocapture::WaitForSound(sound, 3, beforePlay, 30000);
         ClickAt(shot, kFaderX, kFaderMiddleY);
         ClickAt(shot, kRowX, kEchoRowY);
         InputTaken();
@@ -367,7 +361,7 @@ std::string PlayerCapture(const std::string& folder) {
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
     // The sound it plays, captured as it plays.
-    if (loaded) testwait::LetTimePass(4000);
+    if (loaded) audiocapture::WaitForSound(playerHome / "capture.raw", 4);
     StopRealPlayer(child);
     EXPECT_TRUE(loaded) << playertest::FileText(log);
     return playertest::FileText(playerHome / "capture.raw");

@@ -6,6 +6,7 @@
 // fast; a Transform added from the "Add Component" overlay shows its
 // defaults; Ctrl+Z until the file is the original.
 
+#include "BeeFlightLog.h"
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -57,28 +58,31 @@ int BeeMiddle(const playertest::TWindowShot& shot) {
     return right < 0 ? -1 : (left + right) / 2;
 }
 
-// How far the bee flies in a second in the real player on the folder: a
-// few pairs of captures, until one falls between two of its turns; -1 when
-// it never showed.
-int BeeFlightPerSecond(const std::string& folder) {
+// The bee's speed in the real player on the folder, in pixels a second of
+// the player's own time (BeeFlightLog.h), once it has shown on screen and
+// moved there; -1 when it never showed, never moved or logged no stretch
+// of flight between its turns.
+double BeeFlightPerSecond(const std::string& folder) {
     ScratchDir playerHome;
-    const pid_t child = StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"});
-    int apart = -1;
-    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
-        demotest::CaptureUntil(15000,
-                               [](const playertest::TWindowShot& shot) { return BeeMiddle(shot) >= 0; })) {
-        for (int pair = 0; pair < 6 && (apart < 70 || apart > 90); ++pair) {
-            playertest::TWindowShot first, second;
-            if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
-            // The bee's speed: how far it flies in a second.
-            testwait::LetTimePass(1000);
-            if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
-            const int a = BeeMiddle(first), b = BeeMiddle(second);
-            if (a >= 0 && b >= 0) apart = std::abs(b - a);
-        }
-    }
+    const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
+    const pid_t child =
+        StartPlayerIn(TES_REAL_PLAYER, folder, playerHome.Path(), {"-ll", "Info"}, {beeflight::TraceVariable()});
+    int firstSeen = -1;
+    const bool moved =
+        playertest::WaitForWindowTitled(demotest::kTitle, 30000) &&
+        demotest::CaptureUntil(30000, [&](const playertest::TWindowShot& shot) {
+            const int middle = BeeMiddle(shot);
+            if (firstSeen < 0) firstSeen = middle;
+            return middle >= 0 && firstSeen >= 0 && middle != firstSeen;
+        });
+    double speed = -1;
+    if (moved)
+        testwait::WaitUntil("a second of the bee's flight between its turns in " + log, 60000, [&] {
+            speed = beeflight::SpeedInGameTime(playertest::FileText(log), 1.0);
+            return speed >= 0;
+        });
     StopRealPlayer(child);
-    return apart;
+    return speed;
 }
 
 // Rows of text in the dock's column below its tabs.
@@ -127,7 +131,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
     bool done = false, panelShown = false, transformShown = false;
-    int flight = -1;
+    double flight = -1;
     std::string baseline, shown, fast, transformed, back;
     run.stopWhen = [&] {
         if (done) return true;
@@ -182,8 +186,7 @@ TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlay
     EXPECT_TRUE(panelShown) << "the bee's Behaviour panel in the Components tab";
     EXPECT_TRUE(!baseline.empty() && shown == baseline) << "showing the panel stores nothing";
     EXPECT_NE(fast.find(kFast), std::string::npos) << "Tab and Ctrl+S stored the typed speed";
-    EXPECT_GE(flight, 70) << "the player flies the bee 80 pixels a second";
-    EXPECT_LE(flight, 90);
+    EXPECT_NEAR(flight, 80, 1.5) << "the player flies the bee 80 pixels a second of its own time";
     EXPECT_TRUE(transformShown) << "the added Transform's panel with its defaults";
     EXPECT_NE(transformed.find(kTransformed), std::string::npos) << "Ctrl+S stored the Transform";
     EXPECT_TRUE(back == baseline) << "Ctrl+Z and Ctrl+S give the original bytes";

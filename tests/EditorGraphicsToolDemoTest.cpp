@@ -142,8 +142,13 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         EXPECT_TRUE(CaptureUntil(
             5000, [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); }, &shot))
             << "the garden on the canvas";
-        // The garden plays a while: its animations mark nothing modified.
-        testwait::LetTimePass(2000);
+        // The garden plays: its animations, drawn anew on the canvas, mark
+        // nothing modified.
+        const std::vector<uint8_t> garden = Area(shot, left, top, left + 640, top + 360);
+        EXPECT_TRUE(CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return Area(s, left, top, left + 640, top + 360) != garden; },
+            &shot, "the garden's animations to play on the canvas"));
+        InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "graphics-garden");
         EXPECT_TRUE(Alike(TitleArea(shot), unmodifiedTitle)) << "no \"*\" after the garden played";

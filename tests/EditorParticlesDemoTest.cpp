@@ -80,14 +80,29 @@ PlayerOutcome WatchTheLights(const std::string& folder) {
     return outcome;
 }
 
-// Two captures of the canvas area 300 ms apart differ while particles move
-// there; the area is in canvas pixels from the canvas's top-left corner.
-bool Sparkles(int left, int top, int x0, int y0, int x1, int y1) {
+// Whether the canvas area changes within ms: a later capture differs from
+// the first; the area is in canvas pixels from the canvas's top-left corner.
+bool Sparkles(int left, int top, int x0, int y0, int x1, int y1, int ms = 5000) {
+    playertest::TWindowShot first;
+    if (!Capture(first)) return false;
+    const std::vector<uint8_t> before = Area(first, left + x0, top + y0, left + x1, top + y1);
+    return CaptureUntil(
+        ms,
+        [&](const playertest::TWindowShot& s) {
+            return Area(s, left + x0, top + y0, left + x1, top + y1) != before;
+        },
+        nullptr, "particles moving on the canvas");
+}
+
+// Whether the canvas area stays as it is while the editor draws the next
+// frames (each probe is answered by a frame drawn after it).
+bool Rests(int left, int top, int x0, int y0, int x1, int y1, int frames = 18) {
     playertest::TWindowShot first, later;
     if (!Capture(first)) return false;
-    testwait::LetTimePass(300);
-    if (!Capture(later)) return false;
-    return Area(first, left + x0, top + y0, left + x1, top + y1) != Area(later, left + x0, top + y0, left + x1, top + y1);
+    for (int i = 0; i < frames; ++i)
+        if (!InputTaken()) return false;
+    return Capture(later) &&
+           Area(first, left + x0, top + y0, left + x1, top + y1) == Area(later, left + x0, top + y0, left + x1, top + y1);
 }
 
 // The statistics strip: white text on black at the canvas's bottom left.
@@ -132,21 +147,19 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         if (!canvasFound) return true;
         statistics = StatisticsShown(shot, left);
         atFirst = Sparkles(left, top, 40, 30, 140, 110);
-        // A second with the pointer still: what the last click drew is
-        // done, and only the preview's own requests draw it on.
-        testwait::LetTimePass(1000);
+        // With the pointer still, once what the last click changed is
+        // drawn, only the preview's own requests draw it on.
+        InputTaken();
         atRest = Sparkles(left, top, 40, 30, 140, 110);
         ClickAt(shot, kCentreXFieldX, kCentreXFieldY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
         playertest::TypeTextInWindowTitled(kTitle, "300");
         playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
-        movedOnCanvas = CaptureUntil(10000, [&](const playertest::TWindowShot&) {
-            return Sparkles(left, top, 250, 40, 350, 100);
-        });
+        movedOnCanvas = Sparkles(left, top, 250, 40, 350, 100, 10000);
         // The old particles live out their life; then the old place rests.
         leftOld = CaptureUntil(15000, [&](const playertest::TWindowShot&) {
-            return !Sparkles(left, top, 40, 30, 140, 110);
-        });
+            return Rests(left, top, 40, 30, 140, 110);
+        }, nullptr, "the old place to rest");
         Capture(shot);
         demotest::SaveShot(shot, "particles-moved");
         SaveProject(shot);

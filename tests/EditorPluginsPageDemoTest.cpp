@@ -145,15 +145,19 @@ TEST(EditorPluginsPageDemo, TheDirectoryMarksTheGreetersUpdateAndSparkleInstalls
         const std::vector<int> install = ButtonsAlong(shot, sparkleHeader + 4);
         if (install.size() != 1) return true;
         ClickAt(shot, install[0], sparkleHeader + 4);
-        // Installed: Sparkle's panel shows Remove and Deactivate.
-        installed = std::filesystem::exists(folder + "/plugins/Sparkle/player.lua") &&
+        // Installed: the download and the unpacking run on a worker, so the
+        // file comes when they are done, and then Sparkle's panel shows Remove
+        // and Deactivate.
+        const std::string unpacked = folder + "/plugins/Sparkle/player.lua";
+        installed = testwait::WaitUntil("Sparkle's unpacked " + unpacked, 30000,
+                                        [&] { return std::filesystem::exists(unpacked); }) &&
                     CaptureUntil(
                         20000,
                         [&](const playertest::TWindowShot& s) {
                             const int row = HeaderRow(s);
                             return row > 0 && ButtonsAlong(s, row + 4).size() == 2;
                         },
-                        &shot);
+                        &shot, "Sparkle's panel with its two buttons, Remove and Deactivate");
         demotest::SaveShot(shot, "plugins-installed");
         SaveProject(shot);
         saved = FileWhen(project, 15000, [&](const std::string& text) { return text != demo; });

@@ -38,6 +38,22 @@ class SleepsInSource(unittest.TestCase):
         text = "/*\nPause(1);\n*/ Pause(2);\nSDL_Delay(3);\n"
         self.assertEqual([n for n, _ in check_waits.sleeps_in(text)], [3, 4])
 
+    def test_a_read_after_time_passed_in_its_block_is_found(self):
+        cases = [
+            ("testwait::LetTimePass(400);\nCapture(later);\n", [1]),
+            ("if (loaded) testwait::LetTimePass(4000);\nStopRealPlayer(child);\nconst auto t = FileText(p);\n", [1]),
+            ("LetTimePass(10);\nstd::ifstream in(path);\n", [1]),
+            ("{\n  LetTimePass(1);\n  x = 1;\n}\nCapture(shot);\n", []),
+            ("while (!done) {\n  Click();\n  LetTimePass(700);\n}\n", []),
+            ("LetTimePass(1000);\nreturn ProcessorTicks(pid) - before <= 2;\n", []),
+            ("LetTimePass(1);\n// Capture(shot) would be wrong here\n", []),
+            ("LetTimePass(1);\nLog(\"Capture(\");\n", []),
+            ("/* LetTimePass(1); */\nCapture(shot);\n", []),
+        ]
+        for text, lines in cases:
+            with self.subTest(text=text):
+                self.assertEqual([n for n, _ in check_waits.observed_after_time_passes(text)], lines)
+
     def test_the_check_fails_on_a_road_with_a_sleep_and_names_it(self):
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "tests", "deeper"))
@@ -52,6 +68,17 @@ class SleepsInSource(unittest.TestCase):
             with contextlib.redirect_stdout(printed):
                 self.assertEqual(check_waits.main(root), 1)
             self.assertIn("tests/deeper/Sleeps.h:2: a plain sleep in a road: usleep(10);", printed.getvalue())
+
+    def test_the_check_fails_on_a_read_after_time_passed_and_names_it(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "tests"))
+            with open(os.path.join(root, "tests", "Span.cpp"), "w") as road:
+                road.write("void Road() {\n  testwait::LetTimePass(300);\n  Capture(shot);\n}\n")
+            printed = io.StringIO()
+            with contextlib.redirect_stdout(printed):
+                self.assertEqual(check_waits.main(root), 1)
+            self.assertIn("tests/Span.cpp:2: a capture or a file read after time passed: testwait::LetTimePass(300);",
+                          printed.getvalue())
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/ObjectFixtures.h"
+#include "game/objects/ObjectUpdateTrace.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/services/BehaviourCalls.h"
@@ -350,6 +351,9 @@ void TObject::DispatchFixedUpdate() {
 
 void TObject::DispatchUpdate(float seconds) {
     CallEachBehaviour(m_behaviours, [seconds](ObjectBehaviour& behaviour) { behaviour.Update(seconds); });
+    if (!ObjectUpdateTraced(GetName())) return;
+    m_updatedSeconds += seconds;
+    LogObjectUpdate(GetName(), GetPoint(xn::ObjectOffset), m_updatedSeconds);
 }
 
 void TObject::DispatchContact(b2Contact* contact) {

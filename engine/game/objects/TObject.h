@@ -113,4 +113,6 @@ private:
     TTesObjRef m_spriteObject;
     std::vector<TFixtureRecord> m_fixtures;
     TComponentMovie m_movie;
+    // The seconds its behaviours' updates were given, for a traced object.
+    double m_updatedSeconds = 0;
 };
