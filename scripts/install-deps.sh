@@ -57,6 +57,8 @@ PACKAGES=(
   # the Android export's tests make a player package with the platform's packager and
   # align, sign and read back the exported one with the SDK's tools
   aapt android-framework-res zipalign apksigner
+  # keytool, which makes the key the Android export's tests sign with
+  openjdk-17-jre-headless
   # the Windows export's tests make the player with the cross compiler and the resource
   # compiler and read the rewritten executable with pefile, objdump, wrestool and icotool
   python3-pefile icoutils gcc-mingw-w64-x86-64 binutils-mingw-w64-x86-64

@@ -31,6 +31,11 @@ std::FILE*& RunningReport() {
     return report;
 }
 
+wxString& RunningFault() {
+    static wxString fault;
+    return fault;
+}
+
 void Post(int32_t kind, int32_t position, int32_t extra, const wxString& text = wxString()) {
     EventHandler* target = BuildProgressEventTarget.load();
     if (target == nullptr) return;
@@ -108,6 +113,18 @@ void ReportMissingFile(const wxString& path) {
     const wxString line = wxString(L"Missing: ") + path;
     WriteBuildReportLine(line);
     PostBuildMessage(line);
+}
+
+void NoteBuildFault(const wxString& text) {
+    const std::lock_guard<std::mutex> guard(ReportLock());
+    if (RunningFault().IsEmpty()) RunningFault() = text;
+}
+
+wxString TakeBuildFault() {
+    const std::lock_guard<std::mutex> guard(ReportLock());
+    wxString fault = RunningFault();
+    RunningFault() = wxString();
+    return fault;
 }
 
 void BuildProgressReceiver::PostBuildProgress(const BuildProgressEvent& event) {

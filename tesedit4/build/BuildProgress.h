@@ -64,6 +64,11 @@ void SetBuildReport(std::FILE* report);
 void WriteBuildReportLine(const wxString& line);
 // "Missing: %s" as a report line and as a build message.
 void ReportMissingFile(const wxString& path);
+// The fault that stopped the running build, kept for a caller that shows
+// it elsewhere than the progress (the command line, on standard error):
+// the first one noted counts; taking it empties it.
+void NoteBuildFault(const wxString& text);
+wxString TakeBuildFault();
 
 // The composed-file writer's entry steps, as sub positions.
 class BuildProgressReceiver : public TProgressReceiver {

@@ -86,6 +86,7 @@ bool GameBuildRun::OpenReport() {
 
 bool GameBuildRun::Stop(const wxString& message) {
     if (GetLogLevel() >= 0) Log(0, L"%ls", message.wc_str());
+    NoteBuildFault(message);
     PostBuildMessage(message);
     PostBuildFinished();
     return false;
@@ -341,6 +342,7 @@ bool GameBuildRun::WriteContainers(const std::vector<std::pair<std::string, TCom
             const wxString failed = wxString::Format(L"Failed to write %ls", name.wc_str());
             WriteBuildReportLine(failed);
             PostBuildMessage(failed);
+            NoteBuildFault(failed);
             return false;
         }
         context.producedFiles.push_back(name);
@@ -445,9 +447,12 @@ bool BuildGameData(BuildContext& context, TTessarline* root, const wxString& out
     ResetContainerNames();
     ResetBuildSubPositionTick();
     ForgetBuildInputs();
+    TakeBuildFault();
     GameBuildRun run(context, root, outputFile, convertToWebP, keepJpeg);
     const bool ok = run.Run(exporter, reservedText, target);
     WaitForPictureConversions();
+    const wxString fault = TakeBuildFault();
+    if (!ok) context.failure = fault;
     SetBuildReport(nullptr);
     if (context.report != nullptr) std::fclose(context.report);
     context.report = nullptr;

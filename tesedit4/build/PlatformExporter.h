@@ -46,6 +46,8 @@ struct BuildContext {
     std::vector<wxString> outsideFiles;
     bool stoppedForOutsideFiles = false;
     wxString bundledPackageFolder;
+    // Once the build has returned false: why it stopped, when it said so.
+    wxString failure;
 };
 
 class PlatformExporter {

@@ -47,6 +47,7 @@ void* BuildThread::Entry() {
     root.reset();
     outsideFiles = std::move(context.outsideFiles);
     stoppedForOutsideFiles = context.stoppedForOutsideFiles;
+    failure = std::move(context.failure);
     result.store(ok);
     done.store(true);
     return nullptr;

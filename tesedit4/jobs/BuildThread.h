@@ -47,6 +47,8 @@ public:
     // the build stopped for them.
     const std::vector<wxString>& GetOutsideFiles() const { return outsideFiles; }
     bool StoppedForOutsideFiles() const { return stoppedForOutsideFiles; }
+    // Once done and failed: why, when the build said so.
+    const wxString& GetFailure() const { return failure; }
     const BuildJob& GetJob() const { return job; }
 
 private:
@@ -56,6 +58,7 @@ private:
     wxString packageFolder;
     std::vector<wxString> outsideFiles;
     bool stoppedForOutsideFiles = false;
+    wxString failure;
     wxString bundledPackageFolder;
     std::atomic<bool> done{false};
     std::atomic<bool> result{false};

@@ -60,18 +60,34 @@ void PrintOutsideFiles(const BuildThread& worker) {
     std::fflush(stderr);
 }
 
+// Where a caller of the command line looks first; the log has it too.
+void PrintReason(const wxString& why) {
+    std::fprintf(stderr, "%s\n", why.ToUtf8().c_str());
+    std::fflush(stderr);
+}
+
+// Why a build that ran failed, unless the list of outside files said it.
+void PrintFailure(const BuildThread& worker) {
+    if (worker.GetResult() || worker.StoppedForOutsideFiles() || worker.GetFailure().IsEmpty()) return;
+    PrintReason(wxString(L"build: ") + worker.GetFailure());
+}
+
 void RunBuild(BuildJob job, std::function<void(bool)> done) {
     auto* dialog = new DlgBuildProgress;
     dialog->StartBuild(std::move(job));
     dialog->SetAutoClose(true);
     dialog->ShowModal(MainFrame()->GetRoot(), [dialog, done = std::move(done)](char result) {
-        if (const BuildThread* worker = dialog->GetWorker()) PrintOutsideFiles(*worker);
+        if (const BuildThread* worker = dialog->GetWorker()) {
+            PrintOutsideFiles(*worker);
+            PrintFailure(*worker);
+        }
         done(result == 1 && dialog->GetBuildResult());
     });
 }
 
 bool Refuse(const wchar_t* why, const std::function<void(bool)>& done) {
     if (GetLogLevel() >= 0) Log(0, L"%ls", why);
+    PrintReason(wxString(why));
     done(false);
     return false;
 }

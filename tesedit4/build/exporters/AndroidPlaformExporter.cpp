@@ -6,6 +6,7 @@
 #include "build/exporters/ApkSigning.h"
 #include "build/exporters/ExporterFiles.h"
 #include "build/exporters/ZipArchives.h"
+#include "platform/FileOperations.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
@@ -121,10 +122,14 @@ bool AndroidPlaformExporter::Export(BuildContext& context) {
     const wxString package = PlayerPackagePath(context, kPackageFile);
     const wxString output = ArchiveBesideGame(context.outputFile, L"_android.apk");
     if (!FileExists(package)) return ReportMissingPackage("Android", package);
+    // The package is written under a name of its own until it is signed: a
+    // file under the finished name is always one Android installs.
+    const wxString unsignedOutput = UnsignedPackagePath(output);
+    if (FileExists(output)) RemoveFile(output);
     ZipCopyJob job;
     job.packagePath = package;
     job.prefix = wxString(L"assets");
-    job.outputPath = output;
+    job.outputPath = unsignedOutput;
     job.files = context.producedFiles;
     if (GetBuildSetting(settings, "android/obb") == "true") {
         PostBuildLogLine(nullptr, wxString(L"Creating Obb"));
@@ -144,6 +149,6 @@ bool AndroidPlaformExporter::Export(BuildContext& context) {
     job.skip.push_back(wxString(L"META-INF"));
     job.settings = context.settings;
     job.store = true;
-    if (!CopyPackageToZip(job)) return ReportArchiveFailure(output);
-    return SignAndAlignApk(context, package, output, ReadApkSigningSettings());
+    if (!CopyPackageToZip(job)) return ReportArchiveFailure(unsignedOutput);
+    return SignAndAlignApk(context, package, unsignedOutput, output, ReadApkSigningSettings());
 }

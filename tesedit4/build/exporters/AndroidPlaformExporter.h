@@ -2,7 +2,9 @@
 
 // Platform 3: the Android player package with the game's icons, package
 // name, version and name, the game's files as assets (or in an expansion
-// file beside it), aligned and signed, written as "<game>_android.apk".
+// file beside it), aligned and signed, written as "<game>_android.apk". A
+// package that cannot be signed fails the export and stays as
+// "<game>_android_unsigned.apk".
 
 #include "build/PlatformExporter.h"
 

@@ -1,6 +1,8 @@
 #include "build/exporters/ApkSigning.h"
 
 #include "build/BuildProgress.h"
+#include "build/exporters/ExporterFiles.h"
+#include "build/exporters/ZipAlignment.h"
 #include "datalayer/EditorData.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
@@ -15,11 +17,18 @@ namespace {
 
 constexpr const char* kPasswordVariable = "TES_KEYSTORE_PASSWORD";
 constexpr const wchar_t* kDefaultSubject = L"CN=Tessarline Game, OU=Games, O=Tessarline, C=US";
+// keytool refuses a shorter one; an empty one must not become a key anyone can use.
+constexpr size_t kShortestPassword = 6;
+constexpr uint32_t kAlignment = 4;
 
 std::string SettingOf(const TConfigFile& config, const wchar_t* key, const wchar_t* fallback = nullptr) {
     wxString value;
     config.GetString(wxString(key), value, fallback);
     return value.ToUtf8();
+}
+
+wxString Wx(const std::string& text) {
+    return wxString::FromUtf8(text.data(), text.size());
 }
 
 void WriteReportText(std::FILE* report, const std::string& text) {
@@ -33,14 +42,32 @@ std::string WithoutLineBreaks(const std::string& text) {
     return out;
 }
 
+wxString WithNameSuffix(const wxString& path, const wchar_t* suffix) {
+    wxString out = path;
+    wxFileName::SetName(out, wxFileName::GetNameOnly(path) + suffix);
+    return out;
+}
+
+void RemoveIfThere(const wxString& path) {
+    if (FileExists(path)) RemoveFile(path);
+}
+
+// One tool of the signing: what its failure stops, and the setting that
+// names the program, for the author who has to mend it.
+struct ToolStep {
+    const char* failure;
+    const char* key;
+};
+
 // Runs a tool and shows its output in the report and the progress display,
 // and its exit status when it failed; false when it could not start or
-// failed, which is logged too.
-bool RunTool(const BuildContext& context, const std::vector<std::string>& args,
+// failed, which is an export fault.
+bool RunTool(const BuildContext& context, const ToolStep& step, const std::vector<std::string>& args,
              const std::vector<std::string>& environment) {
     std::string output;
     int status = 0;
-    if (RunProcessCaptureArgsWithEnvironment(args, environment, output, &status) != 0) {
+    const bool started = RunProcessCaptureArgsWithEnvironment(args, environment, output, &status) == 0;
+    if (!started) {
         output = "could not start " + args[0];
         status = -1;
     }
@@ -52,11 +79,52 @@ bool RunTool(const BuildContext& context, const std::vector<std::string>& args,
     }
     WriteReportText(context.report, "\r\n\n\r\n" + output + "\n\r\n");
     const std::string shown = " " + WithoutLineBreaks(output);
-    PostBuildLogLine(nullptr, wxString::FromUtf8(shown.data(), shown.size()));
+    PostBuildLogLine(nullptr, Wx(shown));
     if (status == 0) return true;
-    const std::string failed = args[0] + " failed:" + shown;
-    if (GetLogLevel() >= 0) Log(0, L"%ls", wxString::FromUtf8(failed.data(), failed.size()).wc_str());
-    return false;
+    const std::string reason =
+        started ? args[0] + " failed:" + shown
+                : args[0] + " could not be started: check " + step.key + " in teseditor.ini";
+    return ReportExportFault(Wx(std::string(step.failure) + ": " + reason + "."));
+}
+
+const ToolStep kKeytool = {"The signing key could not be made", "Export/JDKJarSigner"};
+const ToolStep kZipalign = {"The Android package could not be aligned", "Export/ZipAlign"};
+const ToolStep kApksigner = {"The Android package could not be signed", "Export/ApkSigner"};
+
+bool MakeKeystore(const BuildContext& context, const wxString& keystore, const ApkSigningSettings& settings) {
+    RemoveIfThere(keystore);
+    const std::string fromEnvironment = std::string(":env");
+    return RunTool(context, kKeytool,
+                   {KeytoolBesideJarsigner(settings.jarSigner), "-genkey", "-dname", settings.subject,
+                    "-storepass" + fromEnvironment, kPasswordVariable, "-v", "-keystore", keystore.ToUtf8(),
+                    "-keypass" + fromEnvironment, kPasswordVariable, "-alias", "apk_sign_key", "-keyalg",
+                    "RSA", "-keysize", "2048", "-validity", "10000"},
+                   {std::string(kPasswordVariable) + "=" + settings.password}) &&
+           FileExists(keystore);
+}
+
+bool Align(const BuildContext& context, const wxString& from, const wxString& to,
+           const ApkSigningSettings& settings) {
+    PostBuildLogLine(nullptr, wxString(L"Aligning"));
+    if (settings.zipAlign.empty()) {
+        std::string why;
+        if (AlignZipEntries(from, to, kAlignment, why)) return true;
+        return ReportExportFault(Wx(std::string(kZipalign.failure) + ": " + why + "."));
+    }
+    if (!RunTool(context, kZipalign, {settings.zipAlign, "4", from.ToUtf8(), to.ToUtf8()}, {})) return false;
+    if (FileExists(to)) return true;
+    return ReportExportFault(
+        Wx(std::string(kZipalign.failure) + ": " + settings.zipAlign + " wrote no file."));
+}
+
+bool Sign(const BuildContext& context, const wxString& keystore, const wxString& package,
+          const ApkSigningSettings& settings) {
+    PostBuildLogLine(nullptr, wxString(L"Signing"));
+    const std::string passFromEnvironment = std::string("env:") + kPasswordVariable;
+    return RunTool(context, kApksigner,
+                   {settings.apkSigner, "sign", "--ks", keystore.ToUtf8(), "--ks-pass", passFromEnvironment,
+                    "--key-pass", passFromEnvironment, package.ToUtf8()},
+                   {std::string(kPasswordVariable) + "=" + settings.password});
 }
 
 } // namespace
@@ -75,53 +143,59 @@ ApkSigningSettings ReadApkSigningSettings() {
 }
 
 std::string KeytoolBesideJarsigner(const std::string& jarSigner) {
-    wxString path = wxString::FromUtf8(jarSigner.data(), jarSigner.size());
+    wxString path = Wx(jarSigner);
     wxFileName::SetName(path, wxString(L"keytool"));
     return path.ToUtf8();
 }
 
 wxString AlignedPackagePath(const wxString& packagePath) {
-    wxString path = packagePath;
-    wxFileName::SetName(path, wxFileName::GetNameOnly(packagePath) + L"_aligned");
-    return path;
+    return WithNameSuffix(packagePath, L"_aligned");
 }
 
-bool SignAndAlignApk(const BuildContext& context, const wxString& playerPackage, const wxString& packagePath,
+wxString UnsignedPackagePath(const wxString& packagePath) {
+    return WithNameSuffix(packagePath, L"_unsigned");
+}
+
+std::vector<std::string> MissingSigningKeys(const ApkSigningSettings& settings) {
+    std::vector<std::string> keys;
+    if (settings.apkSigner.empty()) keys.emplace_back("Export/ApkSigner");
+    if (settings.jarSigner.empty()) keys.emplace_back("Export/JDKJarSigner");
+    if (settings.password.size() < kShortestPassword)
+        keys.emplace_back("Export/KeystorePassword (at least six characters)");
+    return keys;
+}
+
+std::string UnsignedPackageMessage(const std::vector<std::string>& missingKeys) {
+    std::string keys;
+    for (size_t i = 0; i < missingKeys.size(); ++i) {
+        if (i > 0) keys += i + 1 == missingKeys.size() ? " and " : ", ";
+        keys += missingKeys[i];
+    }
+    return "The Android package is not signed and cannot be installed: set " + keys + " in teseditor.ini.";
+}
+
+bool SignAndAlignApk(const BuildContext& context, const wxString& playerPackage,
+                     const wxString& unsignedPackage, const wxString& packagePath,
                      const ApkSigningSettings& settings) {
-    if (settings.apkSigner.empty() || settings.jarSigner.empty()) return true;
-    // keytool refuses a password shorter than six characters, and an empty
-    // one must not become a key anyone can use.
-    if (settings.password.size() < 6) {
-        PostBuildMessage(wxString(L"Signing skipped: set a keystore password of at least six characters"));
-        return true;
-    }
-    const std::string package = packagePath.ToUtf8();
-    const std::string keystore = playerPackage.ToUtf8() + ".keystore";
-    const std::string fromEnvironment = std::string(":env");
-    const std::vector<std::string> secret = {std::string(kPasswordVariable) + "=" + settings.password};
-    if (!FileExists(wxString::FromUtf8(keystore.data(), keystore.size())) &&
-        !RunTool(context,
-                 {KeytoolBesideJarsigner(settings.jarSigner), "-genkey", "-dname", settings.subject,
-                  "-storepass" + fromEnvironment, kPasswordVariable, "-v", "-keystore", keystore,
-                  "-keypass" + fromEnvironment, kPasswordVariable, "-alias", "apk_sign_key", "-keyalg", "RSA",
-                  "-keysize", "2048", "-validity", "10000"},
-                 secret))
+    const std::vector<std::string> missing = MissingSigningKeys(settings);
+    if (!missing.empty()) return ReportExportFault(Wx(UnsignedPackageMessage(missing)));
+    const wxString keystore = playerPackage + L".keystore";
+    // A key made here is kept only once it has signed a package: a failed
+    // export leaves the keystore as it was.
+    const bool made = !FileExists(keystore);
+    const wxString key = made ? keystore + L".new" : keystore;
+    const wxString aligned = AlignedPackagePath(packagePath);
+    // An aligned file left by an earlier export must not stand in for this one.
+    RemoveIfThere(aligned);
+    const bool done = (!made || MakeKeystore(context, key, settings)) &&
+                      Align(context, unsignedPackage, aligned, settings) &&
+                      Sign(context, key, aligned, settings) && (!made || RenameFile(key, keystore)) &&
+                      RenameFile(aligned, packagePath);
+    if (!done) {
+        RemoveIfThere(aligned);
+        if (made) RemoveIfThere(key);
         return false;
-    if (!settings.zipAlign.empty()) {
-        PostBuildLogLine(nullptr, wxString(L"Aligning"));
-        const wxString aligned = AlignedPackagePath(packagePath);
-        // An aligned file left by an earlier export must not stand in for this one.
-        if (FileExists(aligned)) RemoveFile(aligned);
-        if (!RunTool(context, {settings.zipAlign, "4", package, aligned.ToUtf8()}, {}) ||
-            !FileExists(aligned))
-            return false;
-        RemoveFile(packagePath);
-        if (!RenameFile(aligned, packagePath)) return false;
     }
-    PostBuildLogLine(nullptr, wxString(L"Signing"));
-    const std::string passFromEnvironment = std::string("env:") + kPasswordVariable;
-    return RunTool(context,
-                   {settings.apkSigner, "sign", "--ks", keystore, "--ks-pass", passFromEnvironment,
-                    "--key-pass", passFromEnvironment, package},
-                   secret);
+    RemoveFile(unsignedPackage);
+    return true;
 }

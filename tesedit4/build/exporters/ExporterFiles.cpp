@@ -23,6 +23,7 @@ bool ReportArchiveFailure(const wxString& archivePath) {
     const wxString failed = wxString::Format(L"Failed to write %ls", archivePath.wc_str());
     WriteBuildReportLine(failed);
     PostBuildMessage(failed);
+    NoteBuildFault(failed);
     return false;
 }
 
@@ -30,6 +31,7 @@ bool ReportExportFault(const wxString& text) {
     WriteBuildReportLine(text);
     PostBuildMessage(text);
     if (GetLogLevel() >= 0) Log(0, L"%ls", text.wc_str());
+    NoteBuildFault(text);
     return false;
 }
 

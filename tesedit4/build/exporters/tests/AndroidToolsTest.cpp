@@ -60,15 +60,17 @@ TEST(AndroidTools, TheExportedPackageReadsWithThePlatformsTools) {
     context.producedFiles = {Wide("MyGame.kxx")};
     context.tempProjectPath = Wide(home / "out/game.tes");
     context.settings = &settings;
-    AndroidPlaformExporter().Export(context);
+    // Without the editor's signing settings the export stops unsigned.
+    EXPECT_FALSE(AndroidPlaformExporter().Export(context));
     const std::string apk = home / "out/MyGame_android.apk";
+    const std::string unsignedApk = home / "out/MyGame_android_unsigned.apk";
     ApkSigningSettings tools;
     tools.zipAlign = "/usr/bin/zipalign";
     tools.jarSigner = "/usr/bin/jarsigner";
     tools.apkSigner = "/usr/bin/apksigner";
     tools.password = "secret-word";
     tools.subject = "CN=Acme Games, OU=Games, O=Acme, C=DE";
-    SignAndAlignApk(context, Wide(package), Wide(apk), tools);
+    ASSERT_TRUE(SignAndAlignApk(context, Wide(package), Wide(unsignedApk), Wide(apk), tools));
 
     ASSERT_TRUE(RunTool({"aapt", "dump", "badging", apk}, &output)) << output;
     EXPECT_NE(output.find("package: name='com.acme.game' versionCode='12' versionName='2.10.3'"), std::string::npos)

@@ -226,6 +226,7 @@ TEST(ApkSigningPaths, KeytoolAndTheAlignedFileSitBesideTheirs) {
     EXPECT_EQ(KeytoolBesideJarsigner("/jdk/bin/jarsigner.exe"), "/jdk/bin/keytool.exe");
     EXPECT_EQ(KeytoolBesideJarsigner("/usr/bin/jarsigner"), "/usr/bin/keytool");
     EXPECT_EQ(AlignedPackagePath(Wide("/o/MyGame_android.apk")), Wide("/o/MyGame_android_aligned.apk"));
+    EXPECT_EQ(UnsignedPackagePath(Wide("/o/MyGame_android.apk")), Wide("/o/MyGame_android_unsigned.apk"));
 }
 
 // Builds in a scratch home: the package folder under it, the game's files
@@ -250,6 +251,13 @@ protected:
         context.packageFolder = PlayerPackageFolder();
     }
     std::string Package(const char* file) { return (PlayerPackageFolder() + wxString::FromCStr(file)).ToUtf8(); }
+    // The Android export without the signing tools set up: it fails and
+    // leaves the package it made unsigned; its path.
+    std::string UnsignedExport() {
+        EXPECT_FALSE(AndroidPlaformExporter().Export(context)) << "an unsigned package is no finished build";
+        EXPECT_FALSE(home.Exists("out/MyGame_android.apk"));
+        return home / "out/MyGame_android_unsigned.apk";
+    }
 };
 
 TEST_F(PlatformExport, WindowsRenamesThePlayerAndRewritesItOnlyWhenAsked) {
@@ -366,8 +374,8 @@ TEST_F(PlatformExport, AnArchiveThatCannotBeWrittenFailsTheExport) {
     std::filesystem::create_directories(home / "out/com.acme.game.3.obb");
     EXPECT_FALSE(AndroidPlaformExporter().Export(context)) << "a folder has the expansion file's name";
     EXPECT_TRUE(failed("out/com.acme.game.3.obb"));
-    EXPECT_FALSE(std::filesystem::exists(home / "out/MyGame_android.apk"))
-        << "no package without its expansion";
+    for (const char* apk : {"out/MyGame_android.apk", "out/MyGame_android_unsigned.apk"})
+        EXPECT_FALSE(std::filesystem::exists(home / apk)) << "no package without its expansion";
     settings.clear();
     std::filesystem::remove(home / "out/MyGame.kxp");
     struct Case {
@@ -382,7 +390,7 @@ TEST_F(PlatformExport, AnArchiveThatCannotBeWrittenFailsTheExport) {
         {std::make_unique<MacPlaformExporter>(), MacPlaformExporter::kPackageFile, "out/MyGame_macos.zip"},
         {std::make_unique<IOSPlaformExporter>(), IOSPlaformExporter::kPackageFile, "out/MyGame_iOS.zip"},
         {std::make_unique<AndroidPlaformExporter>(), AndroidPlaformExporter::kPackageFile,
-         "out/MyGame_android.apk"},
+         "out/MyGame_android_unsigned.apk"},
         {std::make_unique<AndroidProjectPlaformExporter>(), AndroidProjectPlaformExporter::kPackageFile,
          "out/MyGame_androidp.zip"},
     };
@@ -484,8 +492,7 @@ TEST_F(PlatformExport, AndroidWithAnExpansionFileCarriesOnlyItsInformation) {
               {"res/drawable-mdpi-v11/ic_list.png", "player icon"},
               {"classes.dex", "dex"}});
     home.Write("project/tmp/32.png", "stale icon of another game");
-    EXPECT_TRUE(AndroidPlaformExporter().Export(context));
-    auto entries = ReadZip(home / "out/MyGame_android.apk");
+    auto entries = ReadZip(UnsignedExport());
     EXPECT_EQ(entries.count("META-INF/CERT.RSA"), 0u);
     EXPECT_EQ(entries["res/drawable-mdpi-v11/ic_list.png"].bytes, "player icon") << "no icon: the package's own";
     EXPECT_EQ(entries.count("assets/MyGame.kxx"), 0u);
@@ -502,8 +509,7 @@ TEST_F(PlatformExport, AndroidIconsReplaceThePackagesOwn) {
     context.iconFile = Wide(home / "icon.png");
     WriteZip(Package(AndroidPlaformExporter::kPackageFile),
              {{"res/drawable-mdpi-v11/ic_list.png", "player icon"}, {"res/drawable-xhdpi-v11/ic_launcher.png", "p"}});
-    EXPECT_TRUE(AndroidPlaformExporter().Export(context));
-    auto entries = ReadZip(home / "out/MyGame_android.apk");
+    auto entries = ReadZip(UnsignedExport());
     EXPECT_EQ(entries["res/drawable-mdpi-v11/ic_list.png"].bytes, home.Read("project/tmp/32.png"));
     EXPECT_EQ(entries["res/drawable-xhdpi-v11/ic_launcher.png"].bytes, home.Read("project/tmp/96.png"));
     EXPECT_EQ(entries["assets/MyGame.kxx"].bytes, "main game");
@@ -512,9 +518,15 @@ TEST_F(PlatformExport, AndroidIconsReplaceThePackagesOwn) {
 }
 
 // Stand-in tools that record their arguments and the password they were
-// given through the environment.
+// given through the environment. The signer appends a line to the package
+// it signs, or fails when its body says so.
 class FakeTools : public PlatformExport {
 protected:
+    const wxString player = Wide(home / "platform.zip");
+    const std::string keystore = home / "platform.zip.keystore";
+    const wxString unsignedApk = Wide(home / "out/MyGame_android_unsigned.apk");
+    const wxString apk = Wide(home / "out/MyGame_android.apk");
+
     std::string Tool(const std::string& name, const std::string& body) {
         const std::string path = home / ("tools/" + name);
         std::filesystem::create_directories(home / "tools");
@@ -524,60 +536,149 @@ protected:
         chmod(path.c_str(), 0755);
         return path;
     }
-    ApkSigningSettings Tools() {
+    ApkSigningSettings Tools(const std::string& signer = "echo signed >> \"$8\"") {
         ApkSigningSettings s;
         s.jarSigner = Tool("jarsigner", "");
         Tool("keytool", "touch \"$8\"\necho made a key\nexit 0");
         s.zipAlign = Tool("zipalign", "cp \"$2\" \"$3\"\necho aligned");
-        s.apkSigner = Tool("apksigner", "echo one\necho two\nexit 3");
+        s.apkSigner = Tool("apksigner", signer);
         s.password = "secret-word";
         s.subject = "CN=Test";
         return s;
     }
+    std::string Calls() { return home.Exists("tools/calls") ? home.Read("tools/calls") : std::string(); }
 };
 
-TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheAlignedFileReplacesThePackage) {
+TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheSignedPackageTakesTheFinishedName) {
     const ApkSigningSettings tools = Tools();
-    home.Write("out/MyGame_android.apk", "apk");
-    std::FILE* report = std::fopen((home / "report.txt").c_str(), "wb");
-    context.report = report;
-    const wxString player = Wide(home / "platform.zip");
-    LogCapture log;
-    const bool signedOk = SignAndAlignApk(context, player, Wide(home / "out/MyGame_android.apk"), tools);
-    std::fclose(report);
-    // The second run below reports nowhere, not into the closed file.
-    context.report = nullptr;
-    const std::string calls = home.Read("tools/calls");
+    home.Write("out/MyGame_android_unsigned.apk", "apk\n");
+    home.Write("out/MyGame_android_aligned.apk", "left by an earlier export");
+    EXPECT_TRUE(SignAndAlignApk(context, player, unsignedApk, apk, tools));
+    const std::string calls = Calls();
     EXPECT_EQ(calls.find("secret-word "), std::string::npos) << "never an argument: " << calls;
     EXPECT_NE(calls.find("pw=secret-word"), std::string::npos);
     EXPECT_NE(calls.find("-storepass:env TES_KEYSTORE_PASSWORD"), std::string::npos) << calls;
     EXPECT_NE(calls.find("--ks-pass env:TES_KEYSTORE_PASSWORD"), std::string::npos);
     EXPECT_NE(calls.find("-alias apk_sign_key -keyalg RSA -keysize 2048 -validity 10000"), std::string::npos);
-    EXPECT_TRUE(home.Exists("platform.zip.keystore"));
+    EXPECT_NE(calls.find(" 4 " + home / "out/MyGame_android_unsigned.apk " +
+                         home / "out/MyGame_android_aligned.apk"),
+              std::string::npos)
+        << calls;
+    EXPECT_TRUE(std::filesystem::exists(keystore));
+    EXPECT_FALSE(std::filesystem::exists(keystore + ".new"));
+    EXPECT_EQ(home.Read("out/MyGame_android.apk"), "apk\nsigned\n");
     EXPECT_FALSE(home.Exists("out/MyGame_android_aligned.apk"));
-    EXPECT_EQ(home.Read("out/MyGame_android.apk"), "apk");
-    EXPECT_NE(home.Read("report.txt").find("one\ntwo\nexit status 3"), std::string::npos);
-    EXPECT_FALSE(signedOk) << "the signer's failure fails the export";
-    EXPECT_NE(log.Text().find("apksigner failed: onetwoexit status 3"), std::string::npos) << log.Text();
+    EXPECT_FALSE(home.Exists("out/MyGame_android_unsigned.apk"));
 
     // The keystore is made once.
     std::filesystem::remove(home / "tools/calls");
-    SignAndAlignApk(context, player, Wide(home / "out/MyGame_android.apk"), tools);
-    EXPECT_EQ(home.Read("tools/calls").find("keytool"), std::string::npos);
+    home.Write("out/MyGame_android_unsigned.apk", "apk\n");
+    EXPECT_TRUE(SignAndAlignApk(context, player, unsignedApk, apk, tools));
+    EXPECT_EQ(Calls().find("keytool"), std::string::npos);
 }
 
-TEST_F(FakeTools, WithoutSignerOrPasswordNothingRuns) {
-    ApkSigningSettings tools = Tools();
-    home.Write("out/MyGame_android.apk", "apk");
-    ApkSigningSettings noJar = tools;
-    noJar.jarSigner.clear();
-    ApkSigningSettings noPassword = tools;
-    noPassword.password.clear();
-    for (const ApkSigningSettings& s : {noJar, noPassword})
-        EXPECT_TRUE(
-            SignAndAlignApk(context, Wide(home / "platform.zip"), Wide(home / "out/MyGame_android.apk"), s))
-            << "signing not set up is no failure";
-    EXPECT_FALSE(home.Exists("tools/calls"));
+// A tool that fails, or cannot be started, fails the export with a reason
+// that names its setting; the package stays unsigned under its own name,
+// nothing is left under the finished one, and the keystore is as it was:
+// none when there was none, the same bytes when there was one.
+TEST_F(FakeTools, AFailedStepLeavesTheUnsignedPackageAndTheKeystoreAsTheyWere) {
+    struct Case {
+        const char* name;
+        bool keystoreBefore;
+        bool missingZipalign;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the signer fails, new key", false, false, "The Android package could not be signed: "},
+        {"the signer fails, old key", true, false, "The Android package could not be signed: "},
+        {"no zipalign there", false, true, "The Android package could not be aligned: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home / "tools");
+        std::filesystem::remove(keystore);
+        ApkSigningSettings tools = Tools("echo one\necho two\nexit 3");
+        if (c.missingZipalign) tools.zipAlign = home / "nowhere/zipalign";
+        if (c.keystoreBefore) home.Write("platform.zip.keystore", "the author's key");
+        home.Write("out/MyGame_android_unsigned.apk", "apk\n");
+        std::FILE* report = std::fopen((home / "report.txt").c_str(), "wb");
+        context.report = report;
+        SetBuildReport(report);
+        TakeBuildFault();
+        LogCapture log;
+        EXPECT_FALSE(SignAndAlignApk(context, player, unsignedApk, apk, tools));
+        SetBuildReport(nullptr);
+        context.report = nullptr;
+        std::fclose(report);
+        const std::string fault = TakeBuildFault().ToUtf8();
+        EXPECT_EQ(fault.rfind(c.reason, 0), 0u) << fault;
+        EXPECT_NE(log.Text().find(fault), std::string::npos) << log.Text();
+        EXPECT_NE(home.Read("report.txt").find(fault), std::string::npos);
+        if (c.missingZipalign) {
+            EXPECT_NE(
+                fault.find("nowhere/zipalign could not be started: check Export/ZipAlign in teseditor.ini."),
+                std::string::npos)
+                << fault;
+            EXPECT_EQ(Calls().find("apksigner"), std::string::npos) << "nothing is signed unaligned";
+        } else {
+            EXPECT_NE(fault.find("apksigner failed: onetwoexit status 3."), std::string::npos) << fault;
+            EXPECT_NE(home.Read("report.txt").find("one\ntwo\nexit status 3"), std::string::npos);
+        }
+        EXPECT_EQ(home.Read("out/MyGame_android_unsigned.apk"), "apk\n");
+        EXPECT_FALSE(home.Exists("out/MyGame_android.apk"));
+        EXPECT_FALSE(home.Exists("out/MyGame_android_aligned.apk"));
+        EXPECT_FALSE(std::filesystem::exists(keystore + ".new"));
+        EXPECT_EQ(std::filesystem::exists(keystore), c.keystoreBefore);
+        if (c.keystoreBefore) EXPECT_EQ(home.Read("platform.zip.keystore"), "the author's key");
+    }
+}
+
+// Without a signer, keytool's jarsigner or a password keytool takes, no
+// tool runs and the export fails with one message that names exactly the
+// settings to fill in.
+TEST_F(FakeTools, SigningNotSetUpNamesTheMissingSettings) {
+    const ApkSigningSettings all = Tools();
+    struct Case {
+        std::string apkSigner, jarSigner, password;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"", "", "",
+         "Export/ApkSigner, Export/JDKJarSigner and Export/KeystorePassword (at least six characters)"},
+        {all.apkSigner, all.jarSigner, "12345", "Export/KeystorePassword (at least six characters)"},
+        {all.apkSigner, "", all.password, "Export/JDKJarSigner"},
+        {"", all.jarSigner, "", "Export/ApkSigner and Export/KeystorePassword (at least six characters)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ApkSigningSettings s = all;
+        s.apkSigner = c.apkSigner;
+        s.jarSigner = c.jarSigner;
+        s.password = c.password;
+        home.Write("out/MyGame_android_unsigned.apk", "apk");
+        TakeBuildFault();
+        EXPECT_FALSE(SignAndAlignApk(context, player, unsignedApk, apk, s));
+        EXPECT_EQ(TakeBuildFault().ToUtf8(),
+                  std::string("The Android package is not signed and cannot be installed: set ") + c.keys +
+                      " in teseditor.ini.");
+        EXPECT_EQ(home.Read("out/MyGame_android_unsigned.apk"), "apk");
+        EXPECT_FALSE(home.Exists("out/MyGame_android.apk"));
+    }
+    EXPECT_EQ(Calls(), "");
+    EXPECT_FALSE(std::filesystem::exists(keystore));
+}
+
+// Without a zipalign program the package is aligned here: the signer gets
+// a whole archive with the same entries.
+TEST_F(FakeTools, WithoutZipalignThePackageIsAlignedHere) {
+    ApkSigningSettings tools = Tools("true");
+    tools.zipAlign.clear();
+    WriteZip(home / "out/MyGame_android_unsigned.apk", {{"a", "first"}, {"assets/bc", "second"}});
+    EXPECT_TRUE(SignAndAlignApk(context, player, unsignedApk, apk, tools));
+    const auto entries = ReadZip(home / "out/MyGame_android.apk");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("assets/bc").bytes, "second");
+    EXPECT_NE(Calls().find("apksigner sign"), std::string::npos);
 }
 
 } // namespace
