@@ -236,7 +236,7 @@ void GameBuildRun::PackPlugins(TComposedFile& main) {
 
 void GameBuildRun::AddFolders(TComposedFile& main) {
     TStringList folders;
-    game.GetStrings(xn::GameAdditionalFolders, folders);
+    game.GetPaths(xn::GameAdditionalFolders, folders);
     for (const TUtf8String& folder : folders) {
         const wxString base = folder.ToWx();
         TDir dir;
