@@ -54,6 +54,8 @@ const char* const kSeparateKeys[DlgBuild::kSeparateBoxes] = {
 
 constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr float kIconSize = 40;
+// Between the widest platform name and the package states.
+constexpr float kNameGap = 20;
 
 constexpr const char* kGamePath = "\\eGame";
 constexpr const char* kGamePattern = "<Main.tes>";
@@ -324,25 +326,38 @@ void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool
     style.paddingTop = 15 * UiScale();
     style.paddingBottom = 15 * UiScale();
     style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
-    DrawIcon(*icons[size_t(index)], row.x + 5 * UiScale(), row.y + 8 * UiScale());
+    const float scale = UiScale();
+    // Within the row, whose height follows the font.
+    const float icon = std::min(kIconSize * scale, row.height - 4 * scale);
+    DrawIcon(*icons[size_t(index)], row.x + 5 * scale, row.y + 0.5f * (row.height - icon), icon);
     if (style.font == nullptr) return;
     style.font->colour = style.GetTextColor() & 0xFFFFFF;
     const std::string& name = names[size_t(index)];
-    style.font->RenderString_i(float(textX + 50), float(textY), name.data(), name.data() + name.size(), 1.0f,
-                               nullptr, 0, nullptr, true, nullptr, nullptr);
+    const float nameX = float(textX) + (kIconSize + 10) * scale;
+    style.font->RenderString_i(nameX, float(textY), name.data(), name.data() + name.size(), 1.0f, nullptr, 0,
+                               nullptr, true, nullptr, nullptr);
     const uint32_t state = states[size_t(index)];
     const std::string text = PackageStateText(state);
     if (text.empty()) return;
+    // One column for the states, after the widest name at this font.
+    const float stateX = nameX + float(WidestName(*style.font)) + kNameGap * scale;
     style.font->colour = uint32_t(PackageStateColor(state));
-    style.font->RenderString_i(float(textX) + 150 * UiScale(), float(textY), text.data(),
-                               text.data() + text.size(), 1.0f, nullptr, 0, nullptr, true, nullptr, nullptr);
+    style.font->RenderString_i(stateX, float(textY), text.data(), text.data() + text.size(), 1.0f, nullptr, 0,
+                               nullptr, true, nullptr, nullptr);
 }
 
-void DlgBuild::DrawIcon(TPictureIO& icon, float x, float y) {
+int32_t DlgBuild::WidestName(TFreetypeFont& font) const {
+    int32_t widest = 0;
+    for (const std::string& name : names)
+        widest = std::max(widest, font.TextWidth(name));
+    return widest;
+}
+
+void DlgBuild::DrawIcon(TPictureIO& icon, float x, float y, float size) {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || !icon.EnsureLoaded(false)) return;
     renderer->DrawSprite(icon.SpriteHandleRef(), kIdentity, TRect(0, 0, icon.GetWidth(), icon.GetHeight()),
-                         TRectF{x, y, kIconSize, kIconSize}, false, 1.0f, 0xFFFFFF, nullptr, false);
+                         TRectF{x, y, size, size}, false, 1.0f, 0xFFFFFF, nullptr, false);
 }
 
 std::string DlgBuild::GetOutputPath() const {

@@ -27,6 +27,7 @@ class ListBox;
 class TesPathCtrl;
 class TPictureIO;
 class TextBox;
+class TFreetypeFont;
 class TTesObjRef;
 
 struct BuildPlatform {
@@ -102,5 +103,6 @@ private:
     void FillRulesGrid(const std::vector<std::string>& stored);
     void AddOptionRows(const BuildSettingDef* table, int32_t& row);
     void ShowProblem(const std::string& text);
-    static void DrawIcon(TPictureIO& icon, float x, float y);
+    int32_t WidestName(TFreetypeFont& font) const;
+    static void DrawIcon(TPictureIO& icon, float x, float y, float size);
 };

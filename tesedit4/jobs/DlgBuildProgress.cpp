@@ -38,7 +38,7 @@ std::string BuildTotalText(int32_t done, int32_t total) {
 
 DlgBuildProgress::DlgBuildProgress()
     : Dialog(tr("BuildTitle")), totalLabel(new Label("0 %")), totalBar(new ProgressBar),
-      taskLabel(new Label(tr("PrepareBuild"))), stepLabel(new Label("     1")),
+      taskLabel(new Label(tr("PrepareBuild"))), stepLabel(new Label("     1")), slashLabel(new Label("/")),
       stepsLabel(new Label("1     ")), stepBar(new ProgressBar), okButton(new Button(tr("OK"))),
       cancelButton(new Button(tr("Cancel"))), log(nullptr), logLines(new BuildLogLines) {
     log = new ListBox(logLines);
@@ -53,7 +53,7 @@ DlgBuildProgress::DlgBuildProgress()
     AlignSizer* task = Row(column);
     task->Add(taskLabel);
     task->Add(stepLabel, -1, 0);
-    task->Add(new Label("/"), -1, 0);
+    task->Add(slashLabel, -1, 0);
     task->Add(stepsLabel, -1, 0);
     column->Add(stepBar, -1, 0);
     column->Add(new ScrollPane(log));
@@ -97,6 +97,14 @@ const std::string& DlgBuildProgress::GetTotalText() const {
     return totalLabel->GetText();
 }
 
+const std::string& DlgBuildProgress::GetTaskText() const {
+    return taskLabel->GetText();
+}
+
+bool DlgBuildProgress::IsStepCounterShown() const {
+    return slashLabel->IsVisible() || !stepLabel->GetText().empty() || !stepsLabel->GetText().empty();
+}
+
 void DlgBuildProgress::AddLogLine(const wxString& message) {
     logLines->lines.push_back(BuildLogLine(int64_t(watch.Time().GetValue()), message).ToUtf8());
     log->ScrollToItem(int64_t(logLines->lines.size()) - 1);
@@ -128,6 +136,7 @@ void DlgBuildProgress::OnBuildProgress(const BuildProgressEvent& progress) {
     case kBuildFinished:
         finished = true;
         stepLabel->SetText("");
+        slashLabel->Hide();
         stepsLabel->SetText("");
         okButton->SetEnabled(true);
         cancelButton->Disable();

@@ -46,6 +46,9 @@ public:
 
     const std::vector<std::string>& GetLogLines() const { return logLines->lines; }
     const std::string& GetTotalText() const;
+    const std::string& GetTaskText() const;
+    // The step counter "n / m" beside the task; gone once the build ended.
+    bool IsStepCounterShown() const;
     bool IsFinished() const { return finished; }
     bool GetBuildResult() const { return worker && worker->GetResult(); }
     // The finished build's worker; null before one started.
@@ -56,6 +59,7 @@ private:
     ProgressBar* totalBar;
     Label* taskLabel;
     Label* stepLabel;
+    Label* slashLabel;
     Label* stepsLabel;
     ProgressBar* stepBar;
     Button* okButton;

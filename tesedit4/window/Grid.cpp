@@ -3,6 +3,7 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColourContrast.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TrackedSlots.h"
@@ -47,12 +48,16 @@ Grid::Cell& Grid::Cell::operator=(Cell&& other) noexcept {
     return *this;
 }
 
-Grid::Grid() : Container("grid"), CssSkinnedObject(this), editor(std::make_unique<TextBox>()) {
+Grid::Grid()
+    : Container("grid"), CssSkinnedObject(this), editor(std::make_unique<TextBox>()),
+      checkBox(std::make_unique<CheckBox>("")) {
     editor->SetSingleLine(true);
 }
 
 Grid::~Grid() {
     EndEditing(false);
+    // Never a child: the grid must not hear of its end.
+    checkBox->SetParent(nullptr);
     for (auto& cache : headerTextCaches)
         if (cache) ReleaseTrackedBuffer(cache);
 }
@@ -162,12 +167,13 @@ UiRect Grid::CellRect(int32_t row, int32_t column) const {
 
 void Grid::Layout() {
     cellStyle.SetParent(GetParent());
-    checkStyle.SetParent(GetParent());
+    checkBox->SetParent(this);
     cellStyle.ResolveSkin();
-    checkStyle.ResolveSkin();
+    checkBox->ResolveSkin();
     ResolveSkin();
     const int32_t line = font != nullptr ? font->GetLineHeight() : 0;
-    rowHeight = int32_t(cellStyle.paddingTop + cellStyle.paddingBottom + float(line));
+    rowHeight =
+        int32_t(cellStyle.paddingTop + cellStyle.paddingBottom + float(std::max(line, CheckBoxBottom())));
     minSize.height = float((GetRowCount() + (headersShown ? 1 : 0)) * rowHeight);
 }
 
@@ -274,6 +280,23 @@ void Grid::DrawText(const std::string& text, GLCharBuffer* cache, float x, float
                              text.data() + text.size(), 1.0f, nullptr, 0, cache, true, nullptr, nullptr);
 }
 
+// How far below the text's top the check box reaches, its frame's last
+// line included: a row must hold it, even under a small font.
+int32_t Grid::CheckBoxBottom() const {
+    const CssFace& box = checkBox->GetGlyphFaces().glyph;
+    if (box.height < 0) return 0;
+    return (box.top != CssNoPosition ? box.top : 0) + box.height + 1;
+}
+
+// Where the cell's text would start: the box keeps the size the skin gives
+// every check box, however wide the column is.
+void Grid::DrawCheck(bool checked, const UiRect& cell) {
+    const UiRect box{cell.x + cellStyle.paddingLeft, cell.y + cellStyle.paddingTop,
+                     cell.width - cellStyle.paddingLeft, cell.height - cellStyle.paddingTop};
+    checkBox->DrawBackground(true, false, false, false, -1, box);
+    if (checked) checkBox->DrawBackgroundAt(false, box);
+}
+
 // A cell's own background may be light under the skin's light text: the
 // text then takes a colour that reads there.
 uint32_t Grid::CellTextColour(int32_t background) const {
@@ -317,8 +340,7 @@ void Grid::Draw() {
                     UiFillRect(int32_t(rect.x), int32_t(rect.y), int32_t(rect.width), int32_t(rect.height),
                                uint32_t(cell.colour), 1.0f);
                 if (cell.kind == CellKind::Check) {
-                    checkStyle.DrawBackground(true, false, false, false, -1, rect);
-                    if (cell.checkState) checkStyle.DrawBackgroundAt(false, rect);
+                    DrawCheck(cell.checkState, rect);
                     continue;
                 }
                 DrawText(cell.text, cell.textCache.get(), rect.x, rect.y, selected ? -1 : cell.colour);

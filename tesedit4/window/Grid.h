@@ -2,7 +2,8 @@
 
 // The editor's table widget: rows of cells under an optional header row;
 // a cell shows a text, an editable text (a release opens the one text
-// editor over it) or a check box (a release toggles it). No keyboard
+// editor over it) or a check box, the skin's own at the cell's left (a
+// release on the cell toggles it). No keyboard
 // navigation and no scroll bars: an owner that needs scrolling puts the
 // grid in a ScrollPane, whose offset the grid applies itself. Owners read
 // the cells back; the grid sends no notifications. A release on a text cell
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CheckBox;
 class GLCharBuffer;
 class TextBox;
 
@@ -79,8 +81,9 @@ private:
     bool editingText = false;
     int32_t rowHeight = 40;
     ItemStyle cellStyle{"gridcell"};
-    ItemStyle checkStyle{"gridcheck"};
     std::unique_ptr<TextBox> editor;
+    // Only draws the check cells' boxes; never a child.
+    std::unique_ptr<CheckBox> checkBox;
     std::vector<std::vector<Cell>> rows;
     std::vector<int32_t> selectedRows;
     std::vector<int32_t> columnWidths;
@@ -103,4 +106,6 @@ private:
     void ReleaseOn(int32_t row, int32_t column, const Event& event);
     void SelectRow(int32_t row, bool toggle);
     void DrawText(const std::string& text, GLCharBuffer* cache, float x, float y, int32_t background = -1);
+    void DrawCheck(bool checked, const UiRect& cell);
+    int32_t CheckBoxBottom() const;
 };
