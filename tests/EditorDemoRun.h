@@ -308,17 +308,17 @@ inline bool WaitForGamePage(playertest::TWindowShot& shot) {
 }
 
 // The left edges of the drop-down's columns (File, Tools, Extras, Help),
-// found in the band of their heads.
-inline std::vector<int> MenuColumnStarts(const playertest::TWindowShot& open) {
+// found in the band of their heads; k is the editor's UI scale.
+inline std::vector<int> MenuColumnStarts(const playertest::TWindowShot& open, int k = 1) {
     std::vector<int> starts;
     int lastText = -100;
-    for (int x = 5; x < open.width && open.At(x, 47) == kOverlay; ++x) {
+    for (int x = 5; x < open.width && open.At(x, 47 * k) == kOverlay; ++x) {
         bool text = false;
-        for (int y = 45; y < 62 && !text; ++y)
+        for (int y = 45 * k; y < 62 * k && !text; ++y)
             text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
         if (!text) continue;
         // The gap between two heads is far wider than one between letters.
-        if (x - lastText > 30) starts.push_back(x);
+        if (x - lastText > 30 * k) starts.push_back(x);
         lastText = x;
     }
     return starts;
@@ -326,14 +326,15 @@ inline std::vector<int> MenuColumnStarts(const playertest::TWindowShot& open) {
 
 // The rows of one column of the frame's drop-down (its head, then its
 // entries) as bands of the open overlay; column 0 is File.
-inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open, size_t column = 0) {
+inline std::vector<std::pair<int, int>> MenuRows(const playertest::TWindowShot& open, size_t column = 0,
+                                                 int k = 1) {
     std::vector<std::pair<int, int>> rows;
-    const std::vector<int> starts = MenuColumnStarts(open);
+    const std::vector<int> starts = MenuColumnStarts(open, k);
     if (column >= starts.size()) return rows;
     const int left = starts[column];
-    const int right = column + 1 < starts.size() ? starts[column + 1] - 40 : left + 110;
+    const int right = column + 1 < starts.size() ? starts[column + 1] - 40 * k : left + 110 * k;
     bool inside = false;
-    for (int y = 45; y < open.height; ++y) {
+    for (int y = 45 * k; y < open.height; ++y) {
         if (open.At(3, y) != kOverlay) break;
         bool text = false;
         for (int x = left; x < right && !text; ++x)
@@ -398,18 +399,18 @@ inline bool WindowSettles(const char* title, int ms) {
 // lost: the button is clicked again, up to three times, while no drop-down
 // shows.
 inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, size_t row,
-                         playertest::TWindowShot& open) {
-    const auto opened = [column, row](const playertest::TWindowShot& s) {
-        return s.At(3, 60) == kOverlay && MenuRows(s, column).size() > row;
+                         playertest::TWindowShot& open, int k = 1) {
+    const auto opened = [column, row, k](const playertest::TWindowShot& s) {
+        return s.At(3, 60 * k) == kOverlay && MenuRows(s, column, k).size() > row;
     };
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        playertest::ClickInWindowTitled(kTitle, 12.5 * k / shot.width, 20.5 * k / shot.height);
         shown = CaptureUntil(5000, opened, &open);
     }
     if (!shown) return false;
-    const std::vector<std::pair<int, int>> rows = MenuRows(open, column);
-    const int x = MenuColumnStarts(open)[column] + 20;
+    const std::vector<std::pair<int, int>> rows = MenuRows(open, column, k);
+    const int x = MenuColumnStarts(open, k)[column] + 20 * k;
     const int y = (rows[row].first + rows[row].second) / 2;
     return playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
 }

@@ -170,11 +170,15 @@ void DlgBuild::CreateControls() {
     platformList = new ListBox(nullptr);
     platformList->SetDataProvider(this);
     platforms->Add(new ScrollPane(platformList));
-    // Label and value; the widths hold only for columns the grid has.
+    // Label and value; the widths hold only for columns the grid has. The
+    // labels' column grows to the longest label, so that none runs into
+    // its value's cell.
     optionGrid->Resize(0, 2);
     optionGrid->SetColumnWidth(0, int32_t(100 * scale));
-    optionGrid->SetColumnWidth(1, int32_t(280 * scale));
-    platforms->Add(optionGrid);
+    optionGrid->SetColumnWidth(1, int32_t(200 * scale));
+    optionGrid->FitColumnToTexts(0);
+    // Rows taller than the list's height scroll, as the list does.
+    platforms->Add(new ScrollPane(optionGrid));
 
     auto* boxes = new Container("");
     auto* boxSizer = new GridSizer;
@@ -290,6 +294,7 @@ void DlgBuild::OnPlatformSelected(const std::vector<uint64_t>& selection) {
     AddOptionRows(CommonBuildSettings(), row);
     std::unique_ptr<PlatformExporter> exporter(CreatePlatformExporter(uint32_t(selectedPlatform)));
     if (exporter) AddOptionRows(exporter->GetSettingsTable(), row);
+    optionGrid->SetNeedsLayout();
 }
 
 void DlgBuild::AddOptionRows(const BuildSettingDef* table, int32_t& row) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kWidth = 640;
 constexpr float kHeight = 480;
+// The task's text beside the step counter.
+constexpr float kTaskWidth = 480;
 
 AlignSizer* Row(AlignSizer* column) {
     auto* row = new AlignSizer(0);
@@ -50,6 +52,10 @@ DlgBuildProgress::DlgBuildProgress()
     total->Add(new Label(tr("TotalTaskProgress")), -1, 0);
     total->Add(totalLabel, -1, 0);
     column->Add(totalBar, -1, 0);
+    // A message longer than the row (a failure that names the settings to
+    // mend) breaks into lines instead of running out of the dialog.
+    taskLabel->SetWordWrap();
+    taskLabel->SetTextWidth(int32_t(kTaskWidth));
     AlignSizer* task = Row(column);
     task->Add(taskLabel);
     task->Add(stepLabel, -1, 0);

@@ -11,6 +11,7 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -100,6 +101,25 @@ void Grid::SetColumnWidth(int32_t column, int32_t width) {
     columnWidths[size_t(column)] = int32_t(float(width) * UiScale());
 }
 
+void Grid::FitColumnToTexts(int32_t column) {
+    if (std::find(fittedColumns.begin(), fittedColumns.end(), column) == fittedColumns.end())
+        fittedColumns.push_back(column);
+    SetNeedsLayout();
+}
+
+void Grid::FitColumns() {
+    TFreetypeFont* textFont = cellStyle.font != nullptr ? cellStyle.font : font;
+    if (textFont == nullptr || !textFont->IsLoaded()) return;
+    const int32_t padding = int32_t(std::ceil(cellStyle.paddingLeft + cellStyle.paddingRight));
+    for (int32_t column : fittedColumns) {
+        if (column < 0 || size_t(column) >= columnWidths.size()) continue;
+        int32_t& width = columnWidths[size_t(column)];
+        for (const std::vector<Cell>& cells : rows)
+            if (size_t(column) < cells.size() && cells[size_t(column)].kind != CellKind::Check)
+                width = std::max(width, textFont->TextWidth(cells[size_t(column)].text) + padding);
+    }
+}
+
 int32_t Grid::GetColumnWidth(int32_t column) const {
     return column >= 0 && size_t(column) < columnWidths.size() ? columnWidths[size_t(column)] : 0;
 }
@@ -175,6 +195,7 @@ void Grid::Layout() {
     rowHeight =
         int32_t(cellStyle.paddingTop + cellStyle.paddingBottom + float(std::max(line, CheckBoxBottom())));
     minSize.height = float((GetRowCount() + (headersShown ? 1 : 0)) * rowHeight);
+    FitColumns();
 }
 
 void Grid::StartEditing(int32_t row, int32_t column) {

@@ -55,6 +55,10 @@ public:
     void Resize(int32_t rowCount, int32_t columnCount);
     void AddRows(int32_t n);
     void SetColumnWidth(int32_t column, int32_t width);
+    // From the next layout on the column is at least as wide as its widest
+    // text with the cells' padding: a label is never drawn into the next
+    // column's cell.
+    void FitColumnToTexts(int32_t column);
     void SetColumnHeader(int32_t column, const std::string& text);
     void SetCellText(int32_t row, int32_t column, const std::string& text);
     void SetCellEditableText(int32_t row, int32_t column, const std::string& text);
@@ -87,6 +91,7 @@ private:
     std::vector<std::vector<Cell>> rows;
     std::vector<int32_t> selectedRows;
     std::vector<int32_t> columnWidths;
+    std::vector<int32_t> fittedColumns;
     std::vector<std::string> headers;
     std::vector<std::unique_ptr<GLCharBuffer>> headerTextCaches;
     // The edited cell by position: rows may grow while the editor is open.
@@ -108,4 +113,5 @@ private:
     void DrawText(const std::string& text, GLCharBuffer* cache, float x, float y, int32_t background = -1);
     void DrawCheck(bool checked, const UiRect& cell);
     int32_t CheckBoxBottom() const;
+    void FitColumns();
 };

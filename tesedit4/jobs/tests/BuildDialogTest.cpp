@@ -166,9 +166,9 @@ TEST_F(BuildDialogTest, TheGridsKeepTheirColumnWidths) {
     DlgBuild* dialog = Open();
     const Grid* options = dialog->GetOptionGrid();
     EXPECT_EQ(options->GetColumnWidth(0), 100);
-    EXPECT_EQ(options->GetColumnWidth(1), 280);
+    EXPECT_EQ(options->GetColumnWidth(1), 200);
     dialog->OnPlatformSelected({kAndroid});
-    EXPECT_EQ(options->GetColumnWidth(1), 280) << "a platform's rows keep the columns";
+    EXPECT_EQ(options->GetColumnWidth(1), 200) << "a platform's rows keep the columns";
     const Grid* rules = dialog->GetRulesGrid();
     EXPECT_EQ(rules->GetColumnWidth(0), 300);
     EXPECT_EQ(rules->GetColumnWidth(1), 200);
@@ -247,6 +247,49 @@ TEST_F(BuildDialogTest, TheOptionGridKeepsCommonSettingsAcrossPlatforms) {
     EXPECT_EQ(GetBuildSetting(dialog->GetOptions(), "general/webp"), "true");
     EXPECT_EQ(GetBuildSetting(dialog->GetOptions(), "general/scaleX"), "640");
     dialog->Close(0);
+}
+
+// Windows, Linux and HTML5 have no settings of their own: their pages are
+// the common rows; Android adds its six.
+TEST_F(BuildDialogTest, EachPlatformsPageHoldsTheCommonRowsThenItsOwn) {
+    DlgBuild* dialog = Open();
+    const struct {
+        uint64_t platform;
+        int32_t rows;
+    } cases[] = {{0, 5}, {kLinux, 5}, {6, 5}, {kAndroid, 11}, {kPlainData, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(BuildPlatforms()[c.platform].name);
+        dialog->OnPlatformSelected({c.platform});
+        Grid* grid = dialog->GetOptionGrid();
+        ASSERT_EQ(grid->GetRowCount(), c.rows);
+        EXPECT_EQ(grid->GetCellText(2, 0), "Change resolution");
+        EXPECT_EQ(grid->GetCellText(4, 0), "Height");
+    }
+    dialog->Close(0);
+}
+
+// A release on a yes/no row's value ticks it; Build stores it as the
+// project's build option.
+TEST_F(BuildDialogTest, AClickTicksAYesNoRowAndTheStoredOptionsFollow) {
+    DlgBuild* dialog = Open();
+    dialog->SetOutputPath("out/Demo.tes");
+    dialog->OnPlatformSelected({kPlainData});
+    Grid* grid = dialog->GetOptionGrid();
+    ASSERT_FALSE(grid->GetCellChecked(2, 1));
+    const UiRect cell = grid->CellRect(2, 1);
+    Event release(kEventLeftUp, nullptr);
+    release.x = int32_t(cell.x) + 5;
+    release.y = int32_t(cell.y) + 5;
+    grid->HandleEvent(&release);
+    EXPECT_TRUE(grid->GetCellChecked(2, 1));
+    dialog->OnOKClick();
+    ASSERT_EQ(results, std::vector<char>{1});
+    BuildJob job;
+    ASSERT_TRUE(TakeBuildDialogChoices(*dialog, true, game, job));
+    const std::string stored = game.GetString(xn::GameBuildOptions).c_str();
+    EXPECT_NE(stored.find("13;general/scale;4;true;"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("12;general/webp;5;false;"), std::string::npos) << stored;
+    EXPECT_EQ(job.scale.width, 1280);
 }
 
 TEST_F(BuildDialogTest, BuildRefusesAnEmptyPathFirstThenAMissingPlatform) {

@@ -3,6 +3,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorTranslation.h"
 #include "files/ProjectFiles.h"
 #include "jobs/DlgBuildProgress.h"
 #include "platform/TFileStream.h"
@@ -81,10 +82,15 @@ TEST_F(BuildJobTest, TheWorkerBuildsTheSavedProjectAndTheDialogLogsItsSteps) {
     base.SetSize(800, 600);
     auto* dialog = new DlgBuildProgress;
     dialog->StartBuild(Job());
+    EXPECT_TRUE(dialog->IsStepCounterShown());
     std::vector<char> results = RunDialog(dialog, base, false);
     ASSERT_TRUE(dialog->IsFinished());
     EXPECT_TRUE(results.empty()) << "without auto-close the dialog waits for OK";
     EXPECT_EQ(dialog->GetTotalText(), "100 %");
+    // The task row holds the last step alone: the counter and its slash went
+    // with the build.
+    EXPECT_EQ(dialog->GetTaskText(), tr("#ProgressFinished"));
+    EXPECT_FALSE(dialog->IsStepCounterShown());
     bool finished = false;
     for (const std::string& line : dialog->GetLogLines())
         finished = finished || (line.find(" Finished") != std::string::npos && line.find(':') == 1);

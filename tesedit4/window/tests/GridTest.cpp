@@ -118,6 +118,24 @@ TEST_F(GridTest, OnlyAReleaseTogglesACheckCell) {
     EXPECT_FALSE(grid->GetCellChecked(0, 1));
 }
 
+// A fitted column takes its widest text and the cells' padding (3 on each
+// side here), never less than it was given; check cells do not count.
+TEST_F(GridTest, AFittedColumnHoldsItsWidestText) {
+    grid->Resize(3, 2);
+    grid->SetColumnWidth(0, 50);
+    grid->SetColumnWidth(1, 50);
+    grid->FitColumnToTexts(0);
+    grid->FitColumnToTexts(1);
+    grid->SetCellText(0, 0, "ab");
+    grid->SetCellText(1, 0, std::string(20, 'x'));
+    grid->SetCellCheck(2, 0, true);
+    grid->SetCellText(0, 1, "short");
+    grid->Layout();
+    EXPECT_EQ(grid->GetColumnWidth(0), 20 * charWidth + 6);
+    EXPECT_EQ(grid->GetColumnWidth(1), 50) << "the given width when the texts are narrower";
+    EXPECT_EQ(grid->CellRect(0, 1).x, float(20 * charWidth + 6)) << "the next column starts after it";
+}
+
 TEST_F(GridTest, CellsGrowOnDemandRowsDoNot) {
     grid->Resize(1, 6);
     grid->SetCellText(0, 1, "b");
