@@ -115,6 +115,9 @@ void DlgBuildProgress::AddLogLine(const wxString& message) {
     logLines->lines.push_back(BuildLogLine(int64_t(watch.Time().GetValue()), message).ToUtf8());
     log->ScrollToItem(int64_t(logLines->lines.size()) - 1);
     taskLabel->SetText(tr(message.ToUtf8()));
+    // Broken at the row's width now: the layout that follows sizes the row
+    // by the lines, not by the previous text's.
+    taskLabel->WrapLines();
 }
 
 void DlgBuildProgress::OnBuildProgress(const BuildProgressEvent& progress) {

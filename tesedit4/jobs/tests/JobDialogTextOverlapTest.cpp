@@ -144,6 +144,16 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
             }
             ASSERT_EQ(dialog->GetTotalText(), "50 %");
             ExpectReadable(*dialog, window);
+            // A failure that names what to mend is longer than the row.
+            BuildJobEvent failure(BuildProgressEvent{
+                kBuildMessage,
+                L"The Android package is not signed and cannot be installed: set Export/ApkSigner, "
+                L"Export/JDKJarSigner and Export/KeystorePassword (at least six characters) in teseditor.ini.",
+                0, 0, 0});
+            dialog->HandleEvent(&failure);
+            BuildJobEvent finished(BuildProgressEvent{kBuildFinished, wxString(), 0, 0, 0});
+            dialog->HandleEvent(&finished);
+            ExpectReadable(*dialog, window);
             dialog->Close(0);
         }
         {

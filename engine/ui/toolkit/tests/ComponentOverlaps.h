@@ -103,9 +103,19 @@ inline bool LabelCut(const Component& c) {
     if (label == nullptr || label->clipsText || label->font == nullptr ||
         label->GetText().find('\n') != std::string::npos)
         return false;
-    const float needed =
-        float(label->font->TextWidth(label->GetText())) + label->paddingLeft + label->paddingRight;
-    return needed > c.GetRect().width + 1.0f;
+    const float padding = label->paddingLeft + label->paddingRight;
+    const std::vector<LabelLine>& lines = label->GetLines();
+    if (lines.size() < 2)
+        return float(label->font->TextWidth(label->GetText())) + padding > c.GetRect().width + 1.0f;
+    // A wrapped label: each line within the width, the lines within the height.
+    for (const LabelLine& line : lines)
+        if (float(label->font->TextWidth(label->GetText().substr(size_t(line.offset), size_t(line.length)))) +
+                padding >
+            c.GetRect().width + 1.0f)
+            return true;
+    const float height = float(lines.size()) * float(label->font->GetLineHeight()) + label->paddingTop +
+                         label->paddingBottom;
+    return height > c.GetRect().height + 1.0f;
 }
 
 // The visible widgets with a text, in the root's coordinates; a widget a
