@@ -8,9 +8,8 @@
 // property list parser; the web page by the HTML reader, and a web server
 // on its folder serves every file it lists.
 
+#include "CommandLineBuild.h"
 #include "DemoRun.h"
-#include "EditorDemoRun.h"
-#include "platform/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,8 +17,6 @@
 namespace {
 
 using namespace editortest;
-
-constexpr const char* kFrameworkRes = "/usr/share/android-framework-res/framework-res.apk";
 
 // The platforms' packagers and readers the road makes its fixtures with and
 // reads the results by.
@@ -79,30 +76,17 @@ void MakeWindowsPlayer(const std::string& work, const std::string& package) {
 void InstallExportPackages(const ScratchDir& home) {
     const std::string folder = home / "data/Tessarline Editor/platform";
     std::filesystem::create_directories(folder);
-    std::filesystem::create_directories(home / "player/res/values");
-    std::ofstream(home / "player/AndroidManifest.xml")
-        << "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\"\n"
-           "  package=\"com.tessarline.player\" android:versionCode=\"1\" android:versionName=\"1.0\">\n"
-           "  <uses-sdk android:minSdkVersion=\"24\" />\n"
-           "  <application android:label=\"@string/app_name\">\n"
-           "    <activity android:name=\".Player\" android:screenOrientation=\"landscape\" />\n"
-           "  </application>\n"
-           "</manifest>\n";
-    std::ofstream(home / "player/res/values/strings.xml")
-        << "<resources><string name=\"app_name\">Tessarline Player</string></resources>\n";
+    MakeAndroidPlayer(home, folder + "/tesplayer_android.zip");
     std::string output;
-    ASSERT_TRUE(RunTool({"aapt", "package", "-f", "-M", home / "player/AndroidManifest.xml", "-S",
-                         home / "player/res", "-I", kFrameworkRes, "-F", folder + "/tesplayer_android.zip"},
-                        &output))
-        << output;
-    ASSERT_TRUE(RunTool({"python3", "-c",
-                         "import sys, zipfile\n"
-                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                         "    z.writestr('index.html', '<html><script>var files=[\"config.ini\",\"main_games.kxx\"];'"
-                         " '</script></html>')\n"
-                         "    z.writestr('player.js', 'player')\n",
-                         folder + "/tesplayer_html5.zip"},
-                        &output))
+    ASSERT_TRUE(
+        RunTool({"python3", "-c",
+                 "import sys, zipfile\n"
+                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                 "    z.writestr('index.html', '<html><script>var files=[\"config.ini\",\"main_games.kxx\"];'"
+                 " '</script></html>')\n"
+                 "    z.writestr('player.js', 'player')\n",
+                 folder + "/tesplayer_html5.zip"},
+                &output))
         << output;
     const std::string work = home / "fixtures";
     MakeWindowsPlayer(work, folder + "/tesplayer_windows.zip");
@@ -177,21 +161,11 @@ with zipfile.ZipFile(folder + '/tesplayer_android_project.zip', 'w') as z:
 }
 
 int BuildFor(const ScratchDir& home, const std::string& project, const char* platform) {
-    playertest::PlayerRun build = EditorRun(home, project, {"-b", "-p", platform, "-t", "out/Demo.tes", "game.ked"});
+    playertest::PlayerRun build =
+        EditorRun(home, project, {"-b", "-p", platform, "-t", "out/Demo.tes", "game.ked"});
     build.timeoutMs = 60000;
     playertest::RunPlayer(build);
     return build.status;
-}
-
-// A text field of the game object, in its stored text form.
-void StoreGameField(const std::string& project, const std::string& field, const std::string& value) {
-    std::string game = playertest::FileText(project + "/game.ked");
-    const std::string head = " " + field + "=\"";
-    const size_t at = game.find(head);
-    ASSERT_NE(at, std::string::npos) << field;
-    const size_t end = game.find('"', at + head.size());
-    game.replace(at, end + 1 - at, head + value + "\"");
-    std::ofstream(project + "/game.ked", std::ios::binary) << game;
 }
 
 // Python's readers of the desktop players' formats; pefile is Debian's, for
