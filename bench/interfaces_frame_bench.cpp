@@ -10,7 +10,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/TGameControl.h"
-#include "game/entities/EntitySystems.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THInterface.h"
 #include "platform/Log.h"
 

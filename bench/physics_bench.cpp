@@ -12,8 +12,8 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/scenes/SceneSystems.h"
 #include "platform/Log.h"
 
 #include <benchmark/benchmark.h>

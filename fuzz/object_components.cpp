@@ -5,8 +5,8 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/entities/EntitySystems.h"
 #include "game/objects/TObject.h"
+#include "game/scenes/SceneSystems.h"
 #include "platform/Log.h"
 
 #include <cstddef>

@@ -15,10 +15,10 @@ The layers follow what each library uses, lowest first:
   into its editors, and the debug console;
 - the running game, the scene layer that calls those services the way a
   scene layer calls its servers: lowest what its parts ask of the game
-  control (game/services), then the parts (actions, scene objects, scenes,
-  entity systems, script attachments), which call each other and share one
-  layer, and the game control over them, which calls them every frame while
-  they call it back only through the services;
+  control (game/services), then the parts, each on the ones it runs over
+  (entity systems, scene objects, scenes, actions, script attachments), and
+  the game control over them, which calls them every frame while they call
+  it back only through the services;
 - the editor, one layer per folder (datalayer lowest).
 
 Above the editor's commands, a view edits only through the typed door: the
@@ -32,8 +32,6 @@ import command_texts
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# the parts of the running game; their services below, the control above
-GAME = 60
 # folder (relative to the root) -> layer; longest prefix wins
 LEVELS = {
     "engine/platform": 1,
@@ -63,15 +61,21 @@ LEVELS = {
     "engine/ui": 18,
     "engine/orlin/services": 19,
     "engine/debug": 20,
-    # what the parts of the running game ask of the game control, declared
-    # beneath them, with the pads, store clients and tween lists it owns
-    "engine/game/services": GAME - 1,
-    "engine/game/control": GAME + 1,
-    "engine/game/actions": GAME,
-    "engine/game/objects": GAME,
-    "engine/game/scenes": GAME,
-    "engine/game/entities": GAME,
-    "engine/game/scripting": GAME,
+    # The running game. What its parts ask of the game control, declared
+    # beneath them, with the pads, store clients and tween lists it owns;
+    # then the parts, each on what it runs over: the entity registry and its
+    # components, the scene objects and characters whose entities they are,
+    # the scenes and interfaces that hold them (with the passes that update
+    # and draw their entities), the action interpreter that moves and changes
+    # them all, the script attachments over every kind; the game control on
+    # top, which drives them every frame and implements the services.
+    "engine/game/services": 59,
+    "engine/game/entities": 60,
+    "engine/game/objects": 61,
+    "engine/game/scenes": 62,
+    "engine/game/actions": 63,
+    "engine/game/scripting": 64,
+    "engine/game/control": 65,
     # The editor, one layer per folder in the order its parts use each
     # other: the data layer under the commands, the window and its widgets
     # above both, the main frame and the views built on it, the entry last.

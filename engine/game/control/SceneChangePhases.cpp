@@ -16,9 +16,9 @@
 #include "game/control/TSceneControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
-#include "game/entities/TransitionCopy.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "game/scenes/TransitionCopy.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 

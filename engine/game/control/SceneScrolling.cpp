@@ -12,6 +12,7 @@
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/EntityAnimationRect.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 

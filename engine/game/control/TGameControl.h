@@ -16,6 +16,7 @@
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/control/ActionStarts.h"
 #include "game/control/KeyShortcuts.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/scenes/TObjectUnderCursor.h"
@@ -119,6 +120,7 @@ public:
     TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
     TSceneChanges& GetSceneChanges() override;
+    TActionStarts& GetActionStarts() override { return m_actionStarts; }
     THScene* GetActiveScene() const override;
     TDialogDisplay& GetDialogDisplay() override { return *m_dialogDisplay; }
     TTextConsole& GetTextConsole() { return *m_textConsole; }
@@ -500,6 +502,7 @@ private:
     // What the debug console and overlay ask of the game.
     std::unique_ptr<TDebugGameHost> m_debugHost;
     std::unique_ptr<TSceneControl> m_sceneControl;
+    TRunningActionStarts m_actionStarts;
     std::unique_ptr<TDialogDisplay> m_dialogDisplay;
     std::unique_ptr<LoadingScreenInfo> m_loadingScreen;
 

@@ -3,9 +3,9 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/TGameControl.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THScene.h"
 #include "game/services/BehaviourCalls.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -89,6 +89,24 @@ void TSceneControl::GetSaveState(TTesObjRef& scene, wxPoint& scroll) const {
 
 void TSceneControl::SetCurrentSceneObject(const TTesObjRef& scene) {
     m_currentScene->SetDataObject(scene);
+}
+
+TTesObjRef TSceneControl::GetActiveSceneObject() const {
+    const THScene* scene = GetActiveScene();
+    return scene != nullptr ? scene->GetDataObject() : TTesObjRef();
+}
+
+int32_t TSceneControl::GetActiveSceneEntity() const {
+    const THScene* scene = GetActiveScene();
+    return scene != nullptr ? int32_t(scene->GetEntity()) : -1;
+}
+
+bool TSceneControl::MoveCharacterToScene(TGCharacter& character, const wxPoint& position, int32_t direction,
+                                         const TTesObjRef& scene) {
+    THScene* active = GetActiveScene();
+    if (active == nullptr) return false;
+    active->MoveCharacterToScene(character, position, direction, scene);
+    return true;
 }
 
 void TSceneControl::DrawScenes() {

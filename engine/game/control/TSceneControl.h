@@ -18,6 +18,7 @@
 #include <vector>
 
 class TGameControl;
+class TGCharacter;
 class THScene;
 
 class TSceneControl : public TSceneChanges {
@@ -57,6 +58,10 @@ public:
     void GetSaveState(TTesObjRef& scene, wxPoint& scroll) const;
     // The current instance's data object, without a change (game loading).
     void SetCurrentSceneObject(const TTesObjRef& scene) override;
+    TTesObjRef GetActiveSceneObject() const override;
+    int32_t GetActiveSceneEntity() const override;
+    bool MoveCharacterToScene(TGCharacter& character, const wxPoint& position, int32_t direction,
+                              const TTesObjRef& scene) override;
 
     // The frame drawing: both scenes during a blending transition.
     void DrawScenes();

@@ -1,29 +1,7 @@
 #pragma once
 
-// The systems that run over the registry each frame and draw a scene's
-// entities, as the game control calls them.
+// The entity systems' own drawing, beside the scene passes that the scenes
+// run over the registry (game/scenes/SceneSystems.h).
 
-#include "platform/Geometry.h"
-
-#include <cstdint>
-
-// Once at start-up: the destroy hooks of the components that own or point to
-// something outside the registry (bodies, texts, particle systems and their
-// script handles, snoop markers, movies, tile maps), and the physics debug
-// drawer.
-void RegisterComponentHooks();
-// Once per frame, after the frame time (milliseconds) is clamped: physics,
-// texts, characters, order, scroll (moved by the screen shake), transforms,
-// fades and particles.
-void UpdateSceneEntities(int32_t frameTime, const wxPoint* shake);
-// The transform step alone (new item entities of an interface).
-void PropagateEntityTransforms();
-// How many transform steps have run: screen transforms read before the
-// latest step may have been stale.
-uint64_t EntityTransformPropagations();
-// The root and its direct children, in drawing order.
-void DrawSceneEntities(uint32_t root);
-// The active entities' snoop markers, over the scene.
-void DrawSnoopAnimations();
 // The physics world's shapes, joints and centres of mass.
 void DrawPhysicsDebug();

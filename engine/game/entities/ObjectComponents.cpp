@@ -7,7 +7,6 @@
 #include "game/entities/ComponentSettings.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
-#include "game/objects/TCAnimation.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -68,22 +67,6 @@ TScriptArgument ConvertJsonArgument(const rapidjson::Value& value, TScriptType t
 TTessarlineObject* GetEntityDataObject(uint32_t entity) {
     TTessarlineObject** object = TEntityRegistry::Get().Find<TTessarlineObject*>(entity);
     return object != nullptr ? *object : nullptr;
-}
-
-TRect GetEntityAnimationRect(uint32_t entity) {
-    const RAnimation* record = TEntityRegistry::Get().Find<RAnimation>(entity);
-    if (record == nullptr || record->animation == nullptr) return TRect();
-    TCAnimation& animation = *record->animation;
-    // A model's picture is mostly empty: only the part around the model counts.
-    if (animation.HasModel()) return animation.GetModelBounds();
-    if (TPictureIO* picture = animation.GetPicture()) {
-        const wxPoint corner = animation.GetFramePosition();
-        const float scale = animation.GetActiveObject().GetFloat(xn::AnimationSize) / 100.0f;
-        return TRect(corner.x, corner.y, static_cast<int32_t>(float(picture->GetWidth()) * scale),
-                     static_cast<int32_t>(float(picture->GetHeight()) * scale));
-    }
-    if (animation.HasSpine()) return animation.GetSkeleton()->GetBounds(animation.GetTrack());
-    return TRect();
 }
 
 bool ReleaseSnoopAnimation(uint32_t entity, const TCAnimation* animation) {

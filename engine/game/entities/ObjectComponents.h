@@ -2,7 +2,7 @@
 
 // The shared operations that build and read the drawing and interaction
 // components of an entity from its runtime object's data: the data object,
-// the rectangle of its animation, alpha fades, the transform and shader
+// alpha fades, the transform and shader
 // components, interaction polygons, and script behaviours made from
 // component settings.
 
@@ -20,8 +20,6 @@ class TTessarlineObject;
 
 // The entity's data object, or null.
 TTessarlineObject* GetEntityDataObject(uint32_t entity);
-// The rectangle of the current frame of its running animation, or zeros.
-TRect GetEntityAnimationRect(uint32_t entity);
 // Drops the entity's snoop record when it shows that animation, which is
 // going away; true when it did.
 bool ReleaseSnoopAnimation(uint32_t entity, const TCAnimation* animation);

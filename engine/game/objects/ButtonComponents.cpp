@@ -9,12 +9,12 @@
 
 #include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
+#include "game/entities/ComponentBehaviours.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/objects/ObjectScriptOperations.h"
-#include "game/scripting/ComponentBehaviours.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"

@@ -6,8 +6,8 @@
 #include "game/objects/TGCharacter.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/scenes/TGText.h"
 #include "game/services/TGameServices.h"
+#include "game/services/TTextDisplay.h"
 
 #include <algorithm>
 #include <cstdlib>

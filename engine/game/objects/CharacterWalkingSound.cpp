@@ -7,8 +7,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
-#include "game/scenes/THScene.h"
 #include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -34,8 +34,8 @@ TWalkLevel WalkLevelOf(const TGCharacter& character) {
     int32_t width = 0, height = 0;
     control->GetScreenSize(width, height);
     float x = float(character.GetPosition().x);
-    if (const THScene* scene = control->GetActiveScene())
-        if (const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity()))
+    if (const int32_t scene = control->GetSceneChanges().GetActiveSceneEntity(); scene >= 0)
+        if (const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(uint32_t(scene)))
             x -= scroll->x;
     if (width > 0) {
         x = std::clamp(x, 0.0f, float(width));

@@ -5,10 +5,11 @@
 #include "data/schema/TSAnimation.h"
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
-#include "game/actions/RunningActions.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGAnimation.h"
+#include "game/services/TActionStarts.h"
+#include "game/services/TGameServices.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "platform/Log.h"
@@ -259,7 +260,9 @@ void UpdateAnimations(int32_t frameTime) {
         if (!instance->IsInactive()) continue;
         if (instance->IsPreloaded()) instance->NotifyOwnersStopped();
         const TTesObjRef action = instance->GetAnimationRef().GetLink(xn::AnimationAction);
-        if (!action.IsEmpty()) StartAction(action);
+        if (!action.IsEmpty())
+            if (TGameServices* control = GetGameServices())
+                control->GetActionStarts().StartAction(action, false);
         CallAnimationStoppedHandler(*instance);
     }
     // Deleting an instance tells its owners, who may change the list: the

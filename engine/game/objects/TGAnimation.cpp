@@ -7,8 +7,9 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
-#include "game/actions/RunningActions.h"
 #include "game/objects/RunningAnimations.h"
+#include "game/services/TActionStarts.h"
+#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPicturePreloadQueue.h"
@@ -120,7 +121,7 @@ void TGAnimation::FireFrameProperty(const TTesObjRef& property, int32_t index) {
     // The action's log lines tell the frames apart by its name.
     action.SetName(
         TUtf8String(wxString::Format(L"%s: Frame #%d", m_active.GetName().ToWx().wc_str(), index + 1)));
-    StartAction(action);
+    if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(action, false);
 }
 
 THAnimation::THAnimation(const TTesObjRef& active, const TTesObjRef& animation) : TGAnimation(active, animation) {

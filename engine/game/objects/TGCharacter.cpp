@@ -3,16 +3,15 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSCondition.h"
 #include "data/store/TTessarline.h"
-#include "game/actions/RunningActions.h"
+#include "game/entities/ComponentBehaviours.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/ActionAreaIndex.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
-#include "game/scenes/ActionAreaIndex.h"
-#include "game/scenes/THScene.h"
-#include "game/scripting/ComponentBehaviours.h"
+#include "game/services/TActionStarts.h"
 #include "game/services/TGameServices.h"
 #include "game/services/TSceneChanges.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -51,7 +50,8 @@ void RunAreaActions(const TSceneActionArea& area, const TGCharacter& character, 
         if (!who.IsEmpty() && !who.IsAnyObject() && who != character.GetDataObject()) continue;
         const TTesObjRef action = areaAction.GetLink(xn::AreaActionAction);
         if (action.GetInt(xn::ActionExecutionType) == (entered ? kAreaEntered : kAreaLeft))
-            StartAction(action);
+            if (TGameServices* control = GetGameServices())
+                control->GetActionStarts().StartAction(action, false);
     }
 }
 
@@ -333,7 +333,8 @@ void TGCharacter::FollowCheck() {
     if (IsInReachOf(followed, true)) {
         StopWalking();
         const TTesObjRef action = GetLink(xn::CharacterFollowAction);
-        if (!action.IsEmpty()) StartAction(action);
+        if (TGameServices* control = GetGameServices(); control != nullptr && !action.IsEmpty())
+            control->GetActionStarts().StartAction(action, false);
         m_followTimer = 0;
         return;
     }
@@ -478,10 +479,9 @@ void TGCharacter::HandleCharacterScene(const TTesObjRef& formerScene) {
         control->GetSceneChanges().RequestSceneChangeToPosition(*this, scene, true, target, direction);
         return;
     }
-    if (control != nullptr && control->GetActiveScene() != nullptr) {
-        control->GetActiveScene()->MoveCharacterToScene(*this, target, direction, scene);
+    if (control != nullptr &&
+        control->GetSceneChanges().MoveCharacterToScene(*this, target, direction, scene))
         return;
-    }
     SetScene(scene, target, direction);
 }
 

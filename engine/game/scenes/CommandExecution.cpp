@@ -4,7 +4,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/actions/RunningActions.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
@@ -13,6 +12,7 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TActionStarts.h"
 #include "game/services/TGameServices.h"
 #include "lua/geometry/PolygonGeometry.h"
 
@@ -479,7 +479,8 @@ void MatchAndRunActions(int32_t entity, const TObjectVector& actions, const std:
     if (context.character != nullptr && !noAlign && requested != -1 && IsAlignExecutionType(requested) &&
         GameObject().GetBool(xn::GameAlignCharacterOnImExecution))
         AlignCharacter(entity, *context.character);
-    if (match.started) StartAction(chosen);
+    if (match.started)
+        if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(chosen, false);
 }
 
 void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {

@@ -1,10 +1,10 @@
 #include "game/scenes/InterfaceHitList.h"
 
 #include "game/entities/EntityComponents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
+#include "game/scenes/SceneSystems.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/math/Matrix3.h"
 

@@ -4,10 +4,10 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "game/entities/EntityComponents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TItem.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/services/TGameServices.h"

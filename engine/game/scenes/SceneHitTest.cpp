@@ -7,6 +7,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/EntityAnimationRect.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"

@@ -4,8 +4,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSCondition.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/actions/RunningActions.h"
 #include "game/objects/TGCharacter.h"
+#include "game/services/TActionStarts.h"
 #include "game/services/TGameServices.h"
 #include "render/pictures/TPictureIO.h"
 #include "text/FXTag.h"
@@ -425,6 +425,6 @@ void TDialogDisplay::ChooseOption(int32_t index) {
                 NewPart(root, action, kStartDialog, upper);
         }
     }
-    StartAction(action);
+    control->GetActionStarts().StartAction(action, false);
     control->CloseDialog();
 }

@@ -6,6 +6,7 @@
 // is kept inside the visible area (a background text inside the scene).
 
 #include "data/store/TTesObjRef.h"
+#include "game/services/TTextDisplay.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
 #include "text/TSText.h"
@@ -17,18 +18,6 @@
 
 class TGCharacter;
 struct TTalkFrame;
-
-// What a text is shown with. font and position are used only without a
-// speaker; background texts are not the current speech; speech texts are
-// timed and voiced; scene-scaled texts follow the drawing's scale.
-struct TTextDisplay {
-    int32_t alignment = 0; // 0 left, 1 right, 2 centred on the position
-    wxPoint position;
-    TTesObjRef font;
-    bool background = false;
-    bool speech = true;
-    bool sceneScaled = false;
-};
 
 class TGText : public TSText {
 public:

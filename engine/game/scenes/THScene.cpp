@@ -4,7 +4,7 @@
 #include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
-#include "game/actions/RunningActions.h"
+#include "game/entities/ComponentBehaviours.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/EntityIndexFamilies.h"
@@ -15,8 +15,8 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/scripting/ComponentBehaviours.h"
 #include "game/services/BehaviourCalls.h"
+#include "game/services/TActionStarts.h"
 #include "game/services/TGameServices.h"
 #include "game/services/TSceneChanges.h"
 #include "lua/LuaState.h"
@@ -254,7 +254,7 @@ void TGScene::SwitchMenuState() {
     const bool cameFromMenu = scenes.LeftSceneWasMenu();
     if (IsMenu()) {
         if (cameFromMenu) return;
-        PauseActionsForMenu();
+        control->GetActionStarts().PauseActionsForMenu();
         SuspendAnimationsForMenu();
         const TTesObjRef dialog = game.GetLink(xn::GameDialog);
         game.SetLink(xn::GameHiddenDialog, dialog, true);
@@ -263,7 +263,7 @@ void TGScene::SwitchMenuState() {
         return;
     }
     if (cameFromMenu) {
-        ResumeActionsFromMenu();
+        control->GetActionStarts().ResumeActionsFromMenu();
         ResumeAnimationsAfterMenu();
         const TTesObjRef hidden = game.GetLink(xn::GameHiddenDialog);
         if (!hidden.IsEmpty()) {
@@ -279,7 +279,7 @@ void TGScene::StartActionsOfType(int32_t executionType) {
     m_scene.GetLinks(xn::SceneActions, 1, actions);
     for (const TTesObjRef& action : actions) {
         if (action.GetInt(xn::ActionExecutionType) != executionType) continue;
-        if (TGAction* run = StartAction(action)) run->Execute(0, false, nullptr);
+        if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(action, true);
     }
 }
 

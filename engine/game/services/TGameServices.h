@@ -19,6 +19,7 @@
 #include <vector>
 
 class GameBehaviour;
+class TActionStarts;
 class InterfaceBehaviour;
 class SceneBehaviour;
 class ScriptObject;
@@ -63,6 +64,7 @@ public:
     virtual TGameController& GetGameController() = 0;
     virtual TGameClientSDK* GetGameClientSDK() const = 0;
     virtual TSceneChanges& GetSceneChanges() = 0;
+    virtual TActionStarts& GetActionStarts() = 0;
     virtual THScene* GetActiveScene() const = 0;
     virtual TDialogDisplay& GetDialogDisplay() = 0;
 

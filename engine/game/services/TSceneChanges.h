@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class TGCharacter;
 class THScene;
 
 struct TSceneChangeRequest {
@@ -44,6 +45,16 @@ public:
     void SetPendingScroll(const wxPoint& scroll) { pendingScroll = scroll; }
     // The current instance's data object, without a change (game loading).
     virtual void SetCurrentSceneObject(const TTesObjRef& scene) = 0;
+    // The active scene (the outgoing one while it is drawn): its data object
+    // and its entity; empty and -1 before a scene is shown. For the parts
+    // below the scenes, which read the running scene but do not include it.
+    virtual TTesObjRef GetActiveSceneObject() const = 0;
+    virtual int32_t GetActiveSceneEntity() const = 0;
+    // A character that is not the current one goes to the scene at once; the
+    // active scene lets go of its entity or takes it in. False without an
+    // active scene: the caller places the character itself.
+    virtual bool MoveCharacterToScene(TGCharacter& character, const wxPoint& position, int32_t direction,
+                                      const TTesObjRef& scene) = 0;
 
     // Kept across changes; scene entering reads and writes them.
     wxPoint pendingScroll{-1, -1};

@@ -8,7 +8,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityEvents.h"
-#include "game/entities/EntitySystems.h"
+#include "game/scenes/SceneSystems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The scene update pass: scroll with screen shake, parallax, local
 // transforms, fades and the draw order it leaves.
 
-#include "EntityScope.h"
+#include "game/entities/tests/EntityScope.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/objects/TGWaySystem.h"
+#include "game/scenes/SceneSystems.h"
 #include "render/math/Matrix3.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The settings reader comes first: it reads RapidJSON, whose functions it
 // exempts from one sanitizer check, before any standard header.
-#include "game/scripting/ComponentBehaviours.h"
+#include "game/entities/ComponentBehaviours.h"
 #include "game/entities/ComponentSettings.h"
 
 #include "data/schema/GameXmlIds.h"

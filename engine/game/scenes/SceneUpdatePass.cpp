@@ -8,13 +8,13 @@
 #include "data/store/TTesObjRef.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/RegistryWalk.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TGWaySystem.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THText.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -44,7 +44,8 @@ void ScaleCharacter(TEntityRegistry& registry, uint32_t entity) {
     TTessarlineObject** data = registry.Find<TTessarlineObject*>(entity);
     TGWaySystem** waySystem = registry.Find<TGWaySystem*>(entity);
     const EWalkPosition* walk = registry.Find<EWalkPosition>(entity);
-    if (data == nullptr || *data == nullptr || waySystem == nullptr || *waySystem == nullptr || walk == nullptr)
+    if (data == nullptr || *data == nullptr || waySystem == nullptr || *waySystem == nullptr ||
+        walk == nullptr)
         return;
     TTesObjRef character(*data);
     if (!character.GetBool(xn::CharacterScale)) return;
@@ -104,9 +105,11 @@ void ScrollScenes(TEntityRegistry& registry, const wxPoint& shake) {
         if (transform == nullptr) return;
         scroll.x = std::max(0.0f, std::min(scroll.x, float(scroll.sceneSize.x) - float(scroll.viewWidth)));
         scroll.y = std::max(0.0f, std::min(scroll.y, float(scroll.sceneSize.y) - float(scroll.viewHeight)));
-        Matrix3Translation(transform->matrix.data(), -(scroll.x + float(shake.x)), -(scroll.y + float(shake.y)));
+        Matrix3Translation(transform->matrix.data(), -(scroll.x + float(shake.x)),
+                           -(scroll.y + float(shake.y)));
         const std::vector<float>& scene = ScriptMatrix1();
-        if (scene.size() == 9) Matrix3Multiply(transform->matrix.data(), transform->matrix.data(), scene.data());
+        if (scene.size() == 9)
+            Matrix3Multiply(transform->matrix.data(), transform->matrix.data(), scene.data());
         StoreInverse(*transform);
     });
 }
@@ -137,7 +140,8 @@ void UpdateParticles(TEntityRegistry& registry) {
 // The centre a rotation turns about when the data gives none.
 wxPoint AutomaticPivot(TEntityRegistry& registry, uint32_t entity) {
     if (const RSprite* sprite = registry.Find<RSprite>(entity))
-        if (sprite->picture != nullptr && !sprite->picture->IsPathEmpty() && sprite->picture->GetWidth() > 0) {
+        if (sprite->picture != nullptr && !sprite->picture->IsPathEmpty() &&
+            sprite->picture->GetWidth() > 0) {
             const TPictureIO& picture = *sprite->picture;
             return wxPoint(picture.GetPosition().x + picture.GetWidth() / 2,
                            picture.GetPosition().y + picture.GetHeight() / 2);

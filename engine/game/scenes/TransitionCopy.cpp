@@ -1,4 +1,4 @@
-#include "game/entities/TransitionCopy.h"
+#include "game/scenes/TransitionCopy.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "game/entities/EntityComponents.h"

@@ -1,11 +1,11 @@
-#include "game/scenes/ActionAreaIndex.h"
+#include "game/objects/ActionAreaIndex.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/objects/TGCharacter.h"
-#include "game/scenes/THScene.h"
 #include "game/services/TGameServices.h"
+#include "game/services/TSceneChanges.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Log.h"
 
@@ -33,7 +33,8 @@ std::unique_ptr<TSceneActionArea> BuildArea(const TTesObjRef& object) {
 
 TTesObjRef ActiveScene(const TTesObjRef& any) {
     if (TGameServices* control = GetGameServices())
-        if (THScene* scene = control->GetActiveScene()) return scene->GetDataObject();
+        if (TTesObjRef scene = control->GetSceneChanges().GetActiveSceneObject(); !scene.IsEmpty())
+            return scene;
     TTessarline* root = any.GetRoot();
     return root != nullptr ? root->GetGameObject().GetLink(xn::GameCurrentScene) : TTesObjRef();
 }

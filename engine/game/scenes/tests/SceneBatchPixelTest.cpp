@@ -3,11 +3,11 @@
 // one by one make, pixel for pixel, with overlaps, tints, translucency,
 // additive blending and a picture with a shader of its own between them.
 
-#include "EntityScope.h"
 #include "GLTestContext.h"
+#include "game/entities/tests/EntityScope.h"
 
 #include "data/store/TSprite.h"
-#include "game/entities/EntitySystems.h"
+#include "game/scenes/SceneSystems.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystemGL.h"

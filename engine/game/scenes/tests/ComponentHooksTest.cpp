@@ -2,14 +2,14 @@
 // (after the step when the world is stepping), texts, particle systems and
 // the script handles to them, movies, tile maps.
 
-#include "EntityScope.h"
+#include "game/entities/tests/EntityScope.h"
 
 #include "animation/particles/ParticleNode.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityEvents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TMXRenderer.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THText.h"
 #include "lua/EngineUserdata.h"
 #include "lua/LuaApi.h"

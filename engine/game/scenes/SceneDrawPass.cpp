@@ -10,7 +10,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "game/entities/EntityComponents.h"
-#include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/entities/TMXRenderer.h"
@@ -18,6 +17,7 @@
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
+#include "game/scenes/SceneSystems.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
 #include "game/services/BehaviourCalls.h"
@@ -44,7 +44,8 @@ uint32_t Channel(float value, float brightness) {
 }
 
 uint32_t DrawColour(const RColor& color, float brightness) {
-    return Channel(color.r, brightness) | Channel(color.g, brightness) << 8 | Channel(color.b, brightness) << 16;
+    return Channel(color.r, brightness) | Channel(color.g, brightness) << 8 |
+           Channel(color.b, brightness) << 16;
 }
 
 TTesObjRef DataObjectOf(TEntityRegistry& registry, uint32_t entity) {
@@ -69,7 +70,8 @@ int32_t DirectionOf(TEntityRegistry& registry, uint32_t entity, const TTesObjRef
 }
 
 // A character's tint is its colour unless its top byte asks for the light map.
-uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object, const TGScene& scene) {
+uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object,
+                     const TGScene& scene) {
     if (!object.IsEmpty() && object.GetRef().tableIndex == eCharacters) {
         const uint32_t tint = static_cast<uint32_t>(object.GetInt(xn::CharacterTint));
         if ((tint >> 24) == 0) return tint;

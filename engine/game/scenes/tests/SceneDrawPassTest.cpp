@@ -1,21 +1,21 @@
 // The draw pass on a recording picture host: what is drawn, in which order,
 // in which colour.
 
-#include "EntityScope.h"
+#include "game/entities/tests/EntityScope.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TSprite.h"
-#include "game/entities/EntitySystems.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
+#include "game/scenes/SceneSystems.h"
 #include "orlin/codegen/ScriptObjects.h"
-#include "sound/TMoviePlayer.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
 #include "render/tests/support/PictureTestHost.h"
+#include "sound/TMoviePlayer.h"
 
 #include <gtest/gtest.h>
 
