@@ -158,7 +158,6 @@ TEST(EditorCommandLineBuildDemo, ARefusedBuildSaysWhyOnStandardErrorAndTouchesNo
          {"-p", "Android", "-t", "out/Game.tes"},
          "15;android/package;13;com.Acme.game;",
          "build: invalid package name"},
-        {"no such platform", {"-p", "Amiga", "-t", "out/Game.tes"}, "", "build: no platform Amiga found"},
         {"no target", {"-p", "TesFiles"}, "", "build: no target file given (-t)"},
     };
     for (const auto& c : cases) {

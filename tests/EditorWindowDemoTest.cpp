@@ -485,6 +485,9 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
         const std::string log = playertest::FileText(run.logFile);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         if (std::string(c.name) == "-b alone") EXPECT_EQ(log.find("no platform"), std::string::npos) << log;
+        // The reason reaches a caller's standard error too (merged into the output here).
+        if (std::string(c.name) == "unknown platform")
+            EXPECT_NE(run.output.find("build: no platform Amiga found"), std::string::npos) << run.output;
     }
 }
 

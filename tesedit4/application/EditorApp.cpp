@@ -63,14 +63,11 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDi
     parser.FoundValue(wxString(L"p"), platformName);
     const int32_t platform = FindBuildPlatform(platformName);
     if (platform < 0) {
-        // Refused like any other build the command line asks for: said where
-        // its caller looks, and ended, not left open with nobody to close it.
-        const wxString why = wxString::Format(L"build: no platform %ls found", platformName.wc_str());
-        if (GetLogLevel() >= 0) Log(0, L"%ls", why.wc_str());
-        std::fprintf(stderr, "%s\n", why.ToUtf8().c_str());
+        // No build, and the editor stays open with the project loaded; the
+        // reason goes where a caller of the command line looks too.
+        if (GetLogLevel() >= 0) Log(0, L"no platform %ls found", platformName.wc_str());
+        std::fprintf(stderr, "build: no platform %s found\n", platformName.ToUtf8().c_str());
         std::fflush(stderr);
-        PendingStatus() = 1;
-        PushQuit();
         return;
     }
     // A relative target names a file from where the editor was started, as
