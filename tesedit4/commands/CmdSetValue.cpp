@@ -181,8 +181,7 @@ bool CmdSetValue::Run() {
 }
 
 wxString CmdSetValue::BuildCommandCaption() const {
-    return wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), FieldCaption(m_field).wc_str(),
-                            CaptionText(m_captionObject).wc_str());
+    return SetValueCaption(FieldCaption(m_field), CaptionText(m_captionObject));
 }
 
 bool CmdSetValue::Execute() {

@@ -86,8 +86,7 @@ bool CmdTextUpdate::Run() {
     m_deletion = values[3]->GetBool();
     m_position = values[4]->GetInt();
     m_length = values[5]->GetInt();
-    SetCommandCaption(wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(),
-                                       FieldCaption(m_field).wc_str(), ObjectIdCaption(m_target).wc_str()));
+    SetCommandCaption(SetValueCaption(FieldCaption(m_field), ObjectIdCaption(m_target)));
     m_stamp = -1;
     return Execute();
 }

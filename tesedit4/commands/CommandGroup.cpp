@@ -66,8 +66,10 @@ void CommandGroup::Close() {
     for (int32_t i = first; i <= last; ++i)
         queue->CommandAt(size_t(i))->SetMark(kMarkNone);
     TCommand* opening = queue->CommandAt(size_t(first));
-    if (namedAfterCommand)
-        caption = queue->CommandAt(size_t(naming == kNamedAfterLast ? last : first))->CommandCaption();
+    if (caption.IsEmpty() && (namedAfterCommand || last > first)) {
+        const TCommand& named = *queue->CommandAt(size_t(naming == kNamedAfterLast ? last : first));
+        caption = named.CallerCaption().IsEmpty() ? named.CommandCaption() : named.CallerCaption();
+    }
     if (!caption.IsEmpty()) opening->SetCallerCaption(caption);
     if (last == first) return;
     opening->SetMark(kMarkGroupStart);

@@ -3,7 +3,9 @@
 // whatever mark. A scope inside another adds to the outer one; a scope in
 // which nothing ran (or everything failed) leaves no step; a single
 // command stays a plain step; leaving the scope early closes it. The
-// queued marks are this scope's to set: no view touches them.
+// queued marks are this scope's to set: no view touches them. A step of
+// several commands that was given no caption reads as its first command,
+// so that the undo list shows no blank row.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,10 @@ class CommandGroup {
 public:
     // The undo list shows the caption for the step (when not empty).
     explicit CommandGroup(const wxString& caption = wxString());
-    // The step reads as its first or its last command reads: a new row
-    // as its creation, a deletion of several frames as its final removal.
+    // The step reads as its first or its last command reads in the undo
+    // list (its caller's caption, else its own), even when it is a single
+    // command: a new row as its creation, a deletion of several frames as
+    // its final removal.
     enum Naming { kNamedAfterFirst, kNamedAfterLast };
     explicit CommandGroup(Naming naming);
     // The commands queued from the queue index firstQueued on, run before

@@ -225,6 +225,11 @@ wxString CaptionFormat(const wxString& key) {
     return Conversions(translated) == Conversions(key) ? translated : key;
 }
 
+wxString SetValueCaption(const wxString& fieldText, const wxString& objectText) {
+    return wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), fieldText.wc_str(),
+                            objectText.wc_str());
+}
+
 bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldId) {
     const TTessarline* root = GetTessarline();
     const TTypeGroup* schema = root ? root->GetTableSchema(tableIndex) : nullptr;

@@ -60,6 +60,10 @@ void SetTranslator(TTranslator translator);
 wxString tr(const wxString& key);
 // The field as captions name it: the translation of "#V<field name>".
 wxString FieldCaption(int32_t field);
+// A change of a value as the undo list names it, "Set <field> of
+// <object>": the field as a caption or a view names it, and the object's
+// caption text.
+wxString SetValueCaption(const wxString& fieldText, const wxString& objectText);
 // The caption format of a key: its translation when that has the same
 // conversions as the key, else the key itself (a translation is outside
 // text and must not decide what the format reads).
