@@ -19,6 +19,7 @@
 #include "ui/toolkit/Label.h"
 #include "window/Menu.h"
 #include "window/Toolbar.h"
+#include "window/TypedEntry.h"
 
 #include <cctype>
 #include <memory>
@@ -77,6 +78,18 @@ bool UndoPossible() {
 bool RedoPossible() {
     const TCommandQueue* queue = CommandQueue();
     return queue != nullptr && int64_t(queue->CurrentIndex()) < int64_t(queue->Count()) - 1;
+}
+
+// A field's open typed entry ends first: the step taken back is the whole
+// entry, and the field then shows what its data holds.
+void StepBack() {
+    EndOpenTypedEntry();
+    if (CommandQueue() != nullptr) CommandQueue()->Undo();
+}
+
+void StepForward() {
+    EndOpenTypedEntry();
+    if (CommandQueue() != nullptr) CommandQueue()->Redo();
 }
 
 } // namespace
@@ -139,8 +152,8 @@ Component* TMainFrame::MakeMenuContent() {
             own("Quit", "QuitHelp", [this] { OnExitClick(); }),
         },
         {
-            {"Undo", "UndoHelp", [] { if (CommandQueue() != nullptr) CommandQueue()->Undo(); }, UndoPossible, true},
-            {"Redo", "RedoHelp", [] { if (CommandQueue() != nullptr) CommandQueue()->Redo(); }, RedoPossible, true},
+            {"Undo", "UndoHelp", StepBack, UndoPossible, true},
+            {"Redo", "RedoHelp", StepForward, RedoPossible, true},
             registered("CmdQueue", "CmdQueueHelp"),
             registered("Explorer", "ExplorerHelp"),
             registered("BuildGame...", "BuildGameHelp"),

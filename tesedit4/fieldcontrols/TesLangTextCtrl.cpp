@@ -4,6 +4,7 @@
 #include "application/EditorUiScale.h"
 #include "commands/CmdTextUpdate.h"
 #include "commands/CommandGroup.h"
+#include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -106,9 +107,9 @@ TesLangTextBase::TesLangTextBase(const char* skinName) : TesPanelCtrlBase(skinNa
     box = new TextBox;
     box->SetMultiLine(true);
     box->editListeners.push_back([this](TextEdit* edit) { OnEdit(edit); });
-    box->commitListeners.push_back([this] { EndTypedEntry(); });
+    box->commitListeners.push_back([this] { typedEntry.End(); });
     box->AddHandler(kEventFocusLost, [this](Event*) {
-        EndTypedEntry();
+        typedEntry.End();
         return false;
     });
     box->enabledWhen = [this] { return HasBinding() && !EditedLanguage().IsEmpty(); };
@@ -126,6 +127,14 @@ TesLangTextBase::~TesLangTextBase() {
 TTesObjRef TesLangTextBase::TextObject() const {
     if (IsUnbound()) return TTesObjRef();
     return link->field < 0 ? link->object : link->object.GetLink(link->field);
+}
+
+// The field the author edited, of the object the control is bound to; a
+// text bound as a whole is its languages' field.
+wxString TesLangTextBase::EditCaption() const {
+    if (IsUnbound()) return wxString();
+    const int32_t field = link->field < 0 ? int32_t(xn::TextTextLanguages) : link->field;
+    return SetValueCaption(FieldCaption(field), ObjectCaption(link->object));
 }
 
 int32_t TesLangTextBase::GetCurrentEntryIndex() const {
@@ -216,8 +225,8 @@ bool TesLangTextBase::ApplyToData() {
     const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
     {
         // One undo step: the created object, the appended record, the edit
-        // and what the after-write callback adds.
-        CommandGroup group;
+        // and what the after-write callback adds, named as the field's edit.
+        CommandGroup group(EditCaption());
         writing = true;
         WriteText(text, language, create);
         writing = false;
@@ -225,7 +234,7 @@ bool TesLangTextBase::ApplyToData() {
     }
     // Typed edits of one entry are one step, with the text object and the
     // record its first edit made.
-    if (pending != nullptr) JoinTypedStep(before);
+    if (pending != nullptr) typedEntry.Join(before);
     return true;
 }
 

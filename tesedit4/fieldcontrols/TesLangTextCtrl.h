@@ -15,6 +15,7 @@
 
 #include "commands/EditCommand.h"
 #include "window/TesControl.h"
+#include "window/TypedEntry.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +80,8 @@ protected:
     // The write's commands: the text object when create (text set to it,
     // empty when it could not be made), the language's record, the edit.
     void WriteText(TTesObjRef& text, const TTesObjRef& language, bool create);
+    // The undo list's name of an edit: the bound field of the bound object.
+    wxString EditCaption() const;
 
     TextBox* box = nullptr;
     Bitmap* flag = nullptr;
@@ -86,6 +89,7 @@ protected:
     std::string flagPath;
     TextEdit* pending = nullptr;
     class Menu* languageMenu = nullptr; // a child while it lives
+    TypedEntry typedEntry;
 };
 
 class TesLangTextCtrl : public TesLangTextBase {

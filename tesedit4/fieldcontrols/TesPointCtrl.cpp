@@ -7,7 +7,6 @@
 #include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
-#include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
@@ -42,7 +41,7 @@ std::string ClearButtonPicture() {
 
 bool KeySpinner::HandleEvent(Event* event) {
     if (event != nullptr && event->type == kEventKeyDown && keyHandler && keyHandler(event)) return true;
-    return Spinner::HandleEvent(event);
+    return EntrySpinner::HandleEvent(event);
 }
 
 std::optional<std::pair<int32_t, int32_t>> ParsePointText(const std::string& text, int32_t minimum,
@@ -72,7 +71,7 @@ void TesPointCtrl::CreateControls() {
     auto* sizer = new AlignSizer(0);
     SetSizer(sizer);
     x = new KeySpinner(-kRange, kRange, 0);
-    y = new Spinner(-kRange, kRange, 0);
+    y = new EntrySpinner(-kRange, kRange, 0);
     clear = new Bitmap(ClearButtonPicture(), "");
     sizer->Add(new Label("X"), 0);
     sizer->Add(x, 1);
@@ -80,8 +79,8 @@ void TesPointCtrl::CreateControls() {
     sizer->Add(y, 3);
     sizer->Add(clear, 4);
     clear->clickHandlers.push_back([this] { Clear(); });
-    x->valueHandlers.push_back([this](int32_t) { OnSpin(); });
-    y->valueHandlers.push_back([this](int32_t) { OnSpin(); });
+    x->entryHandlers.push_back([this](int32_t) { OnSpin(); });
+    y->entryHandlers.push_back([this](int32_t) { OnSpin(); });
     x->keyHandler = [this](Event* event) { return OnKey(event); };
 }
 
@@ -105,8 +104,8 @@ bool TesPointCtrl::UpdateFromData() {
 // The unset point (-1, -1), as Clear leaves it, shows as two empty boxes,
 // not as "X -1 Y -1".
 void TesPointCtrl::ShowPoint() {
-    x->SetValue(point.x);
-    y->SetValue(point.y);
+    x->ShowValue(point.x);
+    y->ShowValue(point.y);
     if (point.x != -1 || point.y != -1) return;
     x->SetText("");
     y->SetText("");
@@ -150,9 +149,13 @@ bool TesPointCtrl::OnKey(Event* event) {
         ShowFieldMessage(tr(kMsgNumberOutOfRange));
         return true;
     }
-    x->SetValue(parsed->first);
-    y->SetValue(parsed->second);
-    RunCallables(x->valueHandlers, 0);
+    // Shown also in the focused box: the pasted point is the entry.
+    for (const auto& [box, value] :
+         {std::pair<EntrySpinner*, int32_t>{x, parsed->first}, {y, parsed->second}}) {
+        box->SetValue(value);
+        box->UpdateText(true);
+    }
+    OnSpin();
     return true;
 }
 
@@ -165,12 +168,12 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
     SetSizer(grid);
     const int32_t edge = kEdgeRange;
     const int32_t size = TesPointCtrl::kRange;
-    spin[kLeft] = new Spinner(-edge, edge, 0);
-    spin[kWidth] = new Spinner(-size, size, 0);
-    spin[kRight] = new Spinner(-edge, edge, 0);
-    spin[kTop] = new Spinner(-edge, edge, 0);
-    spin[kHeight] = new Spinner(-size, size, 0);
-    spin[kBottom] = new Spinner(-edge, edge, 0);
+    spin[kLeft] = new EntrySpinner(-edge, edge, 0);
+    spin[kWidth] = new EntrySpinner(-size, size, 0);
+    spin[kRight] = new EntrySpinner(-edge, edge, 0);
+    spin[kTop] = new EntrySpinner(-edge, edge, 0);
+    spin[kHeight] = new EntrySpinner(-size, size, 0);
+    spin[kBottom] = new EntrySpinner(-edge, edge, 0);
     auto* clear = new Bitmap(ClearButtonPicture(), "");
     clear->SetTooltip(tr("ClearRect"));
     auto* tail = new AlignSizer(0);
@@ -203,7 +206,7 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
     }
     for (int i = 0; i < 6; ++i) {
         const Which which = Which(i);
-        spin[i]->valueHandlers.push_back([this, which](int32_t) { OnSpin(which); });
+        spin[i]->entryHandlers.push_back([this, which](int32_t) { OnSpin(which); });
     }
     clear->clickHandlers.push_back([this] { Clear(); });
     SetNeedsLayout();
@@ -214,16 +217,16 @@ void TesRectCtrl::Draw() { TesPanelCtrlBase::Draw(); }
 void TesRectCtrl::ShowRect() {
     const bool was = updating;
     updating = true;
-    spin[kLeft]->SetValue(rect.x);
-    spin[kTop]->SetValue(rect.y);
-    spin[kWidth]->SetValue(rect.width);
-    spin[kHeight]->SetValue(rect.height);
-    spin[kRight]->SetValue(rect.x + rect.width - 1);
-    spin[kBottom]->SetValue(rect.y + rect.height - 1);
+    spin[kLeft]->ShowValue(rect.x);
+    spin[kTop]->ShowValue(rect.y);
+    spin[kWidth]->ShowValue(rect.width);
+    spin[kHeight]->ShowValue(rect.height);
+    spin[kRight]->ShowValue(rect.x + rect.width - 1);
+    spin[kBottom]->ShowValue(rect.y + rect.height - 1);
     // The unset rectangle, at (-1, -1) without an extent as a new object
     // or Clear leaves it, shows as empty boxes, not as a row of -1 and -3.
     if (rect.x == -1 && rect.y == -1 && rect.width <= 0 && rect.height <= 0)
-        for (Spinner* box : spin)
+        for (EntrySpinner* box : spin)
             box->SetText("");
     updating = was;
 }

@@ -2,13 +2,15 @@
 
 // Field controls of a point (X, Y) and of a rectangle (Left, Top, Width,
 // Height and the inclusive Right and Bottom edges kept in step). Every edit
-// is one setValue; the clear button writes the unset value. The point field
+// is one undo step, a number typed into one box from its first key to
+// Return, Tab or leaving the box, and a number outside the box's range is
+// refused (EntrySpinner); the clear button writes the unset value. The point field
 // copies its value to the clipboard as "x,y" (Ctrl+C in the X spinner) and
 // takes such a text back (Ctrl+V); a pasted number outside the spinners'
 // range writes nothing and says so on the status line. UI thread only.
 
-#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/Tooltip.h"
+#include "window/EntrySpinner.h"
 #include "window/TesControl.h"
 
 #include <cstdint>
@@ -20,9 +22,9 @@
 class Bitmap;
 
 // A spinner whose key-downs a handler sees first.
-class KeySpinner : public Spinner {
+class KeySpinner : public EntrySpinner {
 public:
-    KeySpinner(int32_t a, int32_t b, int32_t initial) : Spinner(a, b, initial) {}
+    KeySpinner(int32_t a, int32_t b, int32_t initial) : EntrySpinner(a, b, initial) {}
     bool HandleEvent(Event* event) override;
     std::function<bool(Event*)> keyHandler;
 };
@@ -48,8 +50,8 @@ public:
     // The clipboard keys of the X spinner; true when taken.
     bool OnKey(Event* event);
     wxPoint GetPoint() const { return point; }
-    Spinner* GetX() const { return x; }
-    Spinner* GetY() const { return y; }
+    EntrySpinner* GetX() const { return x; }
+    EntrySpinner* GetY() const { return y; }
 
 private:
     void CreateControls();
@@ -58,7 +60,7 @@ private:
 
     wxPoint point{0, 0};
     KeySpinner* x = nullptr;
-    Spinner* y = nullptr;
+    EntrySpinner* y = nullptr;
     Bitmap* clear = nullptr;
 };
 
@@ -74,14 +76,14 @@ public:
     void Clear();
     const TRect& GetRect() const { return rect; }
     enum Which { kLeft, kWidth, kRight, kTop, kHeight, kBottom };
-    Spinner* Get(Which which) const { return spin[which]; }
+    EntrySpinner* Get(Which which) const { return spin[which]; }
 
 private:
     void OnSpin(Which changed);
     void ShowRect();
 
     TRect rect{};
-    Spinner* spin[6] = {};
+    EntrySpinner* spin[6] = {};
 };
 
 // The clear button's picture at the current UI scale.

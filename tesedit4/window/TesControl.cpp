@@ -6,7 +6,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
@@ -88,7 +87,7 @@ void TesControl::BeforeDraw() {
 bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write) {
     if (IsUnbound() || !write) return true;
     // The write and what the after-write hook adds are one step, closed
-    // here however the hook ends.
+    // here however the hook ends; the undo list names it as the write.
     CommandGroup group;
     writing = true;
     {
@@ -99,26 +98,6 @@ bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int3
     writing = false;
     if (afterWrite) afterWrite(GetObject());
     return true;
-}
-
-void TesControl::JoinTypedStep(size_t firstNew) {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->Count() <= firstNew ||
-        queue->CurrentIndex() + 1 != int32_t(queue->Count()))
-        return;
-    const size_t last = queue->Count() - 1;
-    const bool joins =
-        typedEntry && entryLast + 1 == firstNew && queue->CommandAt(entryLast) == entryLastCommand;
-    if (!joins) {
-        entryFirst = firstNew;
-    } else {
-        // The entry's commands so far are the scope's: undo and redo take
-        // the whole entry from its first command to its last.
-        const CommandGroup entry{wxString(), int32_t(entryFirst)};
-    }
-    typedEntry = true;
-    entryLast = last;
-    entryLastCommand = queue->CommandAt(last);
 }
 
 bool TesControl::RefreshFrame(const std::function<void()>& set) {

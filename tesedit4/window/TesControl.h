@@ -75,14 +75,9 @@ public:
 
     // The write frame of every ApplyToData: nothing without an object;
     // writing is up while write runs one setter of the link with the group
-    // mark; then the after-write callback.
+    // mark; then the after-write callback. The write and what the callback
+    // adds are one step, named as the write.
     bool WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write);
-    // One typed entry is one undo step: the commands a typed write added
-    // from the queue index firstNew on join the step of this control's
-    // previous typed write when nothing was done or undone between. The
-    // entry ends at Return, Tab or the focus leaving (EndTypedEntry).
-    void JoinTypedStep(size_t firstNew);
-    void EndTypedEntry() { typedEntry = false; }
     // The refresh frame of every UpdateFromData: nothing without an object;
     // updating is up while set changes the widget.
     bool RefreshFrame(const std::function<void()>& set);
@@ -107,13 +102,6 @@ public:
 
 private:
     void SetReceivers();
-
-    // The typed entry running: its first command and its last one, by index
-    // and identity (a command undone and replaced is not the entry's).
-    bool typedEntry = false;
-    size_t entryFirst = 0;
-    size_t entryLast = 0;
-    const void* entryLastCommand = nullptr;
 };
 
 // Stores the value in choiceValue when the control is a radio-button control

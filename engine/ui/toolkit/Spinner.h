@@ -40,6 +40,8 @@ public:
     // Leaving the field, Return or Tab: the typed text (a trailing point
     // allowed) becomes the value, clamped, and is shown as the value.
     void CommitText();
+    // Whether the left button holds the arrows (a click or a drag there).
+    bool ArrowsHeld() const { return armed; }
 
     std::vector<std::function<void(int32_t)>> valueHandlers;
 

@@ -6,6 +6,7 @@
 
 #include "datalayer/EditorTranslation.h"
 #include "lua/CommandSystem.h"
+#include "lua/TCommand.h"
 #include "window/FieldNumberText.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
@@ -18,6 +19,7 @@
 #include "window/TesRadioButton.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
+#include "window/TypedEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -265,20 +267,62 @@ TEST_F(FieldControlsTest, AnUnsetIntShowsAnEmptySpinnerWhereItsRangeAdmitsNoMinu
     EXPECT_EQ(Game().GetInt(xn::GameMinDelayBetweenTextSkips), 40) << "a number typed into it is written";
 }
 
-TEST_F(FieldControlsTest, AFocusedSpinnerShowsTheFieldOnlyAfterTheFocusLeaves) {
+// The author's typing stays while the entry runs in the focused box; once
+// it has ended (here by Return) the box shows every change of the field,
+// focused or not, and showing it writes nothing.
+TEST_F(FieldControlsTest, AFocusedSpinnerKeepsTheTypingUntilTheEntryEnds) {
     auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
     EXPECT_EQ(spin->GetValue(), 300);
     auto* other = Placed(new TextBox, 10, 100, 100, 30);
     root->AddChild(other);
     spin->RequestFocus();
     ASSERT_TRUE(spin->HasFocus());
+    SelectAllAndType(*spin, "35");
     ASSERT_TRUE(Run("setValue(VGameScrollSpeed,400,'')"));
     DispatchLinkEvents();
-    EXPECT_EQ(spin->GetValue(), 300);
+    EXPECT_EQ(spin->GetText(), "35") << "the typing stays";
     const size_t queued = Queued();
+    Event enter(kEventKeyDown, nullptr);
+    enter.key = kKeyEnter;
+    spin->ProcessEvent(&enter);
+    EXPECT_EQ(spin->GetText(), "400");
+    ASSERT_TRUE(spin->HasFocus());
+    ASSERT_TRUE(Run("setValue(VGameScrollSpeed,410,'')"));
+    DispatchLinkEvents();
+    EXPECT_EQ(spin->GetText(), "410") << "no entry runs: the focused box follows the field";
     other->RequestFocus();
-    EXPECT_EQ(spin->GetValue(), 400);
-    EXPECT_EQ(Queued(), queued) << "showing the field again writes nothing";
+    EXPECT_EQ(spin->GetValue(), 410);
+    EXPECT_EQ(Queued(), queued + 1) << "showing the field again writes nothing";
+}
+
+// Ctrl+Z with the box still focused: the frame ends the open entry first,
+// so one undo takes back the whole entry and the box shows the field's old
+// value; Ctrl+Y brings the entry back, shown too. The step is named.
+TEST_F(FieldControlsTest, UndoInAFocusedSpinnerTakesBackTheEntryAndShowsTheField) {
+    auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
+    spin->RequestFocus();
+    SelectAllAndType(*spin, "750");
+    ASSERT_EQ(Queued(), 3u);
+    const TCommand& opening = *CommandQueue()->CommandAt(0);
+    EXPECT_FALSE(opening.CallerCaption().IsEmpty()) << "the entry's row has a name";
+    EXPECT_EQ(opening.CallerCaption(), CommandQueue()->CommandAt(2)->CommandCaption());
+    EndOpenTypedEntry();
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 300);
+    EXPECT_TRUE(spin->HasFocus());
+    EXPECT_EQ(spin->GetText(), "300") << "the box shows the data, not the typed text";
+    EndOpenTypedEntry();
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 750);
+    EXPECT_EQ(spin->GetText(), "750");
+    Type(*spin, "1");
+    EXPECT_EQ(spin->GetText(), "7501");
+    EXPECT_TRUE(spin->ShowsError()) << "beyond the range";
+    EndOpenTypedEntry();
+    EXPECT_EQ(spin->GetText(), "750") << "an undo drops a refused text";
+    EXPECT_FALSE(spin->ShowsError());
 }
 
 // A number typed into a spinner is one undo step (select all, "750",
@@ -308,6 +352,25 @@ TEST_F(FieldControlsTest, ANumberTypedIntoASpinnerIsOneUndoStep) {
     EXPECT_FALSE(CommandQueue()->Undo()) << "nothing before the first entry";
     ASSERT_TRUE(CommandQueue()->Redo());
     EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 750) << "the entry comes back whole";
+}
+
+// A drag over the arrows writes as it goes and is one step at its release;
+// a click on them after it is a step of its own.
+TEST_F(FieldControlsTest, ADragOverTheSpinnersArrowsIsOneStep) {
+    auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
+    Pointer(*spin, kEventLeftDown, 290, 20, true);
+    Pointer(*spin, kEventMove, 290, 10, true);
+    Pointer(*spin, kEventMove, 290, 4, true);
+    Pointer(*spin, kEventLeftUp, 290, 4);
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 316);
+    Pointer(*spin, kEventLeftDown, 290, 5, true);
+    Pointer(*spin, kEventLeftUp, 290, 5);
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 317);
+    for (int32_t value : {316, 300}) {
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), value);
+    }
+    EXPECT_FALSE(CommandQueue()->Undo());
 }
 
 TEST_F(FieldControlsTest, ATypedSpinnerValueOutsideTheRangeWritesNothing) {

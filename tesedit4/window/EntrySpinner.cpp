@@ -1,0 +1,113 @@
+#include "window/EntrySpinner.h"
+
+#include "datalayer/EditorTranslation.h"
+#include "lua/TCommandQueue.h"
+#include "ui/toolkit/CallableLists.h"
+#include "window/FieldNumberText.h"
+#include "window/TesTextCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double DecimalScale(int32_t decimals) {
+    return std::pow(10.0, double(std::max(decimals, 0)));
+}
+
+} // namespace
+
+int32_t SpinValueOfField(double field, int32_t decimals) {
+    const double scaled = std::round(field * DecimalScale(decimals));
+    if (!std::isfinite(scaled)) return 0;
+    return int32_t(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
+}
+
+float FieldValueOfSpin(int32_t value, int32_t decimals) {
+    return float(double(value) / DecimalScale(decimals));
+}
+
+EntrySpinner::EntrySpinner(int32_t a, int32_t b, int32_t initial) : Spinner(a, b, initial) {
+    valueHandlers.push_back([this](int32_t value) { OnValue(value); });
+    // Typing has written every value that fits: Return and Tab end the
+    // entry as leaving the box does, and drop a refused text with its
+    // message.
+    commitListeners.assign(1, [this] { EndEntry(); });
+    entry.onEndedByStep = [this] { ShowEntryEnd(); };
+}
+
+void EntrySpinner::SetError(const char* messageKey) {
+    const bool on = messageKey != nullptr;
+    if (showsError != on) {
+        showsError = on;
+        SetSkinClass(on ? kFieldErrorSkinClass : "");
+        if (IsResolved()) ApplySkinDefaults();
+    }
+    ShowFieldMessage(on ? tr(messageKey) : std::string());
+}
+
+bool EntrySpinner::TypedValueFits() {
+    double typed = 0;
+    if (!ParseFieldNumber(GetText(), typed)) {
+        SetError(kMsgNotANumber);
+        return false;
+    }
+    const int32_t scaled = SpinValueOfField(typed, GetDecimals());
+    if (scaled < GetMinimum() || scaled > GetMaximum()) {
+        SetError(kMsgNumberOutOfRange);
+        return false;
+    }
+    if (showsError) SetError(nullptr);
+    return true;
+}
+
+void EntrySpinner::ShowValue(int32_t v) {
+    SetValue(v);
+    if (!entry.IsOpen()) UpdateText(true);
+}
+
+void EntrySpinner::ShowEntryEnd() {
+    if (showsError) SetError(nullptr);
+    UpdateText(true);
+}
+
+void EntrySpinner::EndEntry() {
+    entry.End();
+    ShowEntryEnd();
+}
+
+void EntrySpinner::OnValue(int32_t value) {
+    if (!TypedValueFits()) return;
+    TCommandQueue* queue = CommandQueue();
+    // A write drops the undone commands first: its own start where the
+    // current one ends.
+    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
+    RunCallables(entryHandlers, value);
+    if (typing) entry.Join(before);
+}
+
+bool EntrySpinner::HandleEvent(Event* event) {
+    if (event->type == kEventFocusLost) {
+        EndEntry();
+        // Not the spinner's own commit: the entry's values were written on
+        // their way, and leaving writes nothing more.
+        return TextBox::HandleEvent(event);
+    }
+    // Characters and the keys that delete them edit the typed entry, as
+    // does a drag over the arrows until its release.
+    const bool typed = event->type == kEventText && (!event->ctrl || event->alt);
+    const bool deletes =
+        event->type == kEventKeyDown && (event->key == kKeyBackspace || event->key == kKeyDelete);
+    const bool drags = event->type == kEventMove && ArrowsHeld();
+    if (typed || deletes || drags) {
+        entry.Begin();
+        typing = true;
+        const bool handled = Spinner::HandleEvent(event);
+        typing = false;
+        return handled;
+    }
+    const bool released = event->type == kEventLeftUp && ArrowsHeld();
+    const bool handled = Spinner::HandleEvent(event);
+    if (released) entry.End();
+    return handled;
+}
