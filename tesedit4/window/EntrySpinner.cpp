@@ -71,8 +71,17 @@ void EntrySpinner::ShowEntryEnd() {
     UpdateText(true);
 }
 
-void EntrySpinner::EndEntry() {
+// An entry that ends refused, or at the value it began with, is no edit.
+void EntrySpinner::CloseEntry() {
+    if (entry.IsOpen() && (showsError || GetValue() == entryStart)) {
+        entry.TakeBack();
+        SetValue(entryStart);
+    }
     entry.End();
+}
+
+void EntrySpinner::EndEntry() {
+    CloseEntry();
     ShowEntryEnd();
 }
 
@@ -100,6 +109,7 @@ bool EntrySpinner::HandleEvent(Event* event) {
         event->type == kEventKeyDown && (event->key == kKeyBackspace || event->key == kKeyDelete);
     const bool drags = event->type == kEventMove && ArrowsHeld();
     if (typed || deletes || drags) {
+        if (!entry.IsOpen()) entryStart = GetValue();
         entry.Begin();
         typing = true;
         const bool handled = Spinner::HandleEvent(event);
@@ -108,6 +118,6 @@ bool EntrySpinner::HandleEvent(Event* event) {
     }
     const bool released = event->type == kEventLeftUp && ArrowsHeld();
     const bool handled = Spinner::HandleEvent(event);
-    if (released) entry.End();
+    if (released) CloseEntry();
     return handled;
 }

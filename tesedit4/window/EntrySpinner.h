@@ -8,7 +8,8 @@
 // focus leaving join one undo step, and so do those of one drag over the
 // arrows up to its release; an arrow step or a wheel notch is a step of its
 // own. The entry's values are written on their way, so leaving the box
-// writes nothing more.
+// writes nothing more; an entry that ends refused, or at the value it began
+// with, is taken back and leaves no step (the field keeps its value).
 
 #include "ui/toolkit/Spinner.h"
 #include "window/TypedEntry.h"
@@ -52,9 +53,11 @@ protected:
 
 private:
     void OnValue(int32_t value);
+    void CloseEntry();
     void EndEntry();
 
     TypedEntry entry;
+    int32_t entryStart = 0;
     bool showsError = false;
     // While a typed character, a deletion or a drag's move is handled: its
     // writes join the entry.

@@ -26,6 +26,16 @@ void TypedEntry::End() {
     if (openEntry == this) openEntry = nullptr;
 }
 
+void TypedEntry::TakeBack() {
+    TCommandQueue* queue = CommandQueue();
+    const bool last = written && queue != nullptr && queue->CurrentIndex() == int32_t(entryLast) &&
+                      queue->CommandAt(entryLast) == entryLastCommand;
+    End();
+    // The entry's writes are one step, the newest: its undo lands just before
+    // its first command, or something else was undone and stays redoable.
+    if (last && queue->Undo() && queue->CurrentIndex() + 1 == int32_t(entryFirst)) queue->DropRedoTail();
+}
+
 void TypedEntry::Join(size_t firstNew) {
     TCommandQueue* queue = CommandQueue();
     if (queue == nullptr || queue->Count() <= firstNew ||

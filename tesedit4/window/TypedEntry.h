@@ -26,6 +26,10 @@ public:
     void Join(size_t firstNew);
     // Return, Tab, the focus leaving, an undo or a redo.
     void End();
+    // Ends an entry that is no edit (a refused number, or the value it began
+    // with): its writes are taken back and leave no step, so the field keeps
+    // the value it had.
+    void TakeBack();
     bool IsOpen() const { return open; }
 
     // Run when an undo or a redo ends the entry: the field shows its data.

@@ -402,7 +402,8 @@ TEST_F(FieldControlsTest, ATypedSpinnerValueOutsideTheRangeWritesNothing) {
 // Return (key, then character, as the window loop sends it) and Tab commit
 // a number field: no line break enters the text, the typed value stays
 // written and the box shows the field's value; a refused text gives way
-// to the field's value without its message.
+// to the field's value without its message (a spinner's to the value from
+// before the entry).
 TEST_F(FieldControlsTest, ReturnAndTabCommitANumberFieldWithoutALineBreak) {
     TTesObjRef font = Font();
     struct Case {
@@ -416,8 +417,9 @@ TEST_F(FieldControlsTest, ReturnAndTabCommitANumberFieldWithoutALineBreak) {
     const Case cases[] = {
         {"return in a spinner", kKeyEnter, "45", 45.0f, "45", true},
         {"tab in a spinner", kKeyTab, "46", 46.0f, "46", true},
-        // Typing wrote the 7 before the letter was refused.
-        {"return after a refused text in a spinner", kKeyEnter, "7x", 7.0f, "7", true},
+        // Typing wrote the 7 before the letter was refused; Return takes
+        // the refused entry back whole, and the field keeps its value.
+        {"return after a refused text in a spinner", kKeyEnter, "7x", 46.0f, "46", true},
         {"return in a float text", kKeyEnter, "1.5", 1.5f, "1.50", false},
         {"keypad enter in a float text", kKeyPadEnter, "2.25", 2.25f, "2.25", false},
         {"tab after a refused text in a float text", kKeyTab, "2x", 2.0f, "2.00", false},
