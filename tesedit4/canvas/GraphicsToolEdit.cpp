@@ -6,10 +6,12 @@
 #include "canvas/TGraphicsTool.h"
 #include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
+#include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorOptions.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
@@ -252,15 +254,43 @@ bool TGraphicsTool::CommitAnimation(GraphicsEntry& entry, const wxPoint& positio
     return ran;
 }
 
-// The move and the centre are one undo step that reads as the move; a
-// failed move sets no centre.
+// The selected layer's position as the project holds it. A drag shows a
+// sprite in its picture only and gives an animation's position back before
+// its release, so this is where the layer stood before the move.
+bool TGraphicsTool::StoredPosition(const GraphicsEntry& entry, wxPoint& position) const {
+    if (selectedAnimation >= 0) {
+        position =
+            entry.animations[size_t(selectedAnimation)]->GetAnimationRef().GetPoint(xn::AnimationPosition);
+        return true;
+    }
+    const size_t layer = size_t(selectedSprite);
+    const int32_t field = layer < spriteFields.size() ? spriteFields[layer] : -1;
+    const int32_t type = field > 0 ? entry.object.GetFieldType(field) : -1;
+    if (type == kTypeSprite) {
+        position = entry.object.GetSprite(field).GetPosition();
+        return true;
+    }
+    const TTesObjRef linked = type == kTypeLink ? entry.object.GetLink(field) : TTesObjRef();
+    if (linked.IsEmpty()) return false;
+    position = linked.GetSprite(xn::SpriteSprite).GetPosition();
+    return true;
+}
+
+// The move and the centre are one undo step, named as the author sees it:
+// the position of the object the tool shows (a sprite's own field and
+// object are no words of the page). A move to where the layer stands is no
+// change and writes nothing; a failed move sets no centre.
 void TGraphicsTool::CommitMove(const wxPoint& position) {
     GraphicsEntry* entry = Selected();
     if (entry == nullptr || (selectedSprite < 0 && selectedAnimation < 0)) return;
+    wxPoint stored;
+    if (StoredPosition(*entry, stored) && stored == position) return;
     const bool withCentre = CentreApplies(*entry);
+    const wxString caption =
+        SetValueCaption(wxString::FromStdString(tr("GraphToolPosition")), ObjectCaption(entry->object));
     RunOwnCommands([&] {
         int32_t centre = position.y;
-        CommandGroup group(CommandGroup::kNamedAfterFirst);
+        CommandGroup group(caption);
         const bool ran = selectedSprite >= 0 ? CommitSprite(*entry, position, centre)
                                              : CommitAnimation(*entry, position, centre);
         if (!ran || !withCentre) return;

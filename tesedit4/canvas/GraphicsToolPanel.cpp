@@ -15,6 +15,7 @@
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Spinner.h"
+#include "window/EntrySpinner.h"
 #include "window/Toolbar.h"
 
 namespace {
@@ -211,8 +212,8 @@ void TGraphicsTool::UpdatePositionFields() {
         at = entry->animations[size_t(selectedAnimation)]->GetAnimationRef().GetPoint(xn::AnimationPosition);
         enabled = true;
     }
-    panel->positionX->SetValue(at.x);
-    panel->positionY->SetValue(at.y);
+    panel->positionX->ShowValue(at.x);
+    panel->positionY->ShowValue(at.y);
     panel->positionX->SetEnabled(enabled);
     panel->positionY->SetEnabled(enabled);
 }

@@ -225,6 +225,7 @@ private:
     void RenameAnimations(const TesLinkEvent& event);
     void ForwardToOwner(const TesLinkEvent& event);
     void UpdateLinkedSprites(const TesLinkEvent& event);
+    bool StoredPosition(const GraphicsEntry& entry, wxPoint& position) const;
     bool CommitSprite(GraphicsEntry& entry, const wxPoint& position, int32_t& centre);
     bool CommitAnimation(GraphicsEntry& entry, const wxPoint& position, int32_t& centre);
     bool CentreApplies(const GraphicsEntry& entry) const;

@@ -11,6 +11,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Spinner.h"
+#include "window/EntrySpinner.h"
 #include "window/Toolbar.h"
 
 namespace {
@@ -128,8 +129,8 @@ void EditorGraphicsTool::BuildToolbars(AlignSizer& sprites, AlignSizer& conditio
 }
 
 void EditorGraphicsTool::BuildPositionRow(AlignSizer& row) {
-    positionX = new Spinner(-kPositionReach, kPositionReach, -1);
-    positionY = new Spinner(-kPositionReach, kPositionReach, -1);
+    positionX = new EntrySpinner(-kPositionReach, kPositionReach, -1);
+    positionY = new EntrySpinner(-kPositionReach, kPositionReach, -1);
     row.Add(new Label(tr("GraphToolPosition")));
     row.Add(new Label("X"));
     row.Add(positionX);
@@ -157,10 +158,11 @@ void EditorGraphicsTool::ConnectHandlers() {
     conditions->checkToggledHandlers.push_back([this](int32_t row) {
         if (tool != nullptr) tool->SetConditionState(row, conditions->IsChecked(row));
     });
-    for (Spinner* field : {positionX, positionY}) {
+    for (EntrySpinner* field : {positionX, positionY}) {
         if (field == nullptr) continue;
-        field->valueHandlers.push_back([this](int32_t) {
-            if (tool != nullptr) tool->SetEntryPosition(wxPoint(positionX->GetValue(), positionY->GetValue()));
+        field->entryHandlers.push_back([this](int32_t) {
+            if (tool != nullptr)
+                tool->SetEntryPosition(wxPoint(positionX->GetValue(), positionY->GetValue()));
         });
     }
 }

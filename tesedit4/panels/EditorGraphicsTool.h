@@ -14,6 +14,7 @@
 
 class AlignSizer;
 class CheckListBox;
+class EntrySpinner;
 class IGraphicsToolLink;
 class Label;
 class Spinner;
@@ -49,8 +50,10 @@ public:
     CheckListBox* entries = nullptr;
     CheckListBox* conditions = nullptr;
     Component* conditionsPane = nullptr;
-    Spinner* positionX = nullptr;
-    Spinner* positionY = nullptr;
+    // A position typed in is one step from its first key to Return, Tab or
+    // leaving the field; a number outside the reach is refused.
+    EntrySpinner* positionX = nullptr;
+    EntrySpinner* positionY = nullptr;
     // One text per conditions row: the objects that row's condition or
     // value decides, shown as the row's tooltip.
     std::vector<std::string> affectsTexts;

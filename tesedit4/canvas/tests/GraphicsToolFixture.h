@@ -15,7 +15,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/CheckListBox.h"
 #include "ui/toolkit/Container.h"
-#include "ui/toolkit/Spinner.h"
+#include "window/EntrySpinner.h"
 
 #include <filesystem>
 #include <memory>

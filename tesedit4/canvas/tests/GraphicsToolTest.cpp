@@ -3,11 +3,14 @@
 #include "canvas/GraphicsLayerState.h"
 #include "canvas/SpriteText.h"
 #include "canvas/TEditableAnimation.h"
+#include "commands/EditorCommands.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorTranslation.h"
 #include "lua/CommandSystem.h"
 #include "lua/TCommand.h"
 #include "render/pictures/TPictureIO.h"
+#include "window/FieldNumberText.h"
+#include "window/TypedEntry.h"
 
 namespace {
 
@@ -387,6 +390,80 @@ TEST_F(GraphicsToolEditing, EachArrowKeyIsOnePixelAndOneUndoStep) {
     EXPECT_EQ(Queued(), 4u);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(96, 85));
+}
+
+// The side panel's position fields: a number typed into X is one undo step
+// named after the position and the object shown, though each of its digits
+// was written on its way (the canvas follows the typing). A number out of
+// reach, or none, is refused with its message, and Return takes back what
+// its digits wrote, as it does for the number the layer had. An undo with
+// the field still focused shows the old position in the field and on the
+// canvas.
+TEST_F(GraphicsToolEditing, APositionTypedIntoItsFieldIsOneNamedStep) {
+    std::vector<std::string> messages;
+    SetFieldMessageHook([&messages](const std::string& text) {
+        if (!text.empty()) messages.push_back(text);
+    });
+    EditorSettings().AutoSetObjectCenter = false;
+    const std::string original = Saved("before.ked");
+    MakePanel();
+    root->AddChild(holder.release());
+    Rebuild(SceneGraphicsParameters(), panel.get());
+    Edit(Tree());
+    Graphics()->SelectLayer(0);
+    EntrySpinner& x = *panel->positionX;
+    ASSERT_EQ(x.GetValue(), 96);
+    x.RequestFocus();
+    const auto type = [&x](const std::string& text) {
+        TextCaret& caret = x.GetCarets().front();
+        caret.selectionStart = 0;
+        caret.selectionEnd = caret.position = x.GetText().size();
+        for (const char c : text) {
+            Event typed(kEventText, nullptr);
+            typed.key = c;
+            x.ProcessEvent(&typed);
+        }
+        DispatchLinkEvents();
+    };
+    const auto enter = [&x] {
+        Event key(kEventKeyDown, nullptr);
+        key.key = kKeyEnter;
+        x.ProcessEvent(&key);
+        DispatchLinkEvents();
+    };
+    type("120");
+    EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(120, 84));
+    EXPECT_EQ(EntryOf(Tree()).sprites[0]->GetPosition(), wxPoint(120, 84)) << "the canvas follows";
+    ASSERT_GE(CommandQueue()->CurrentIndex(), 1) << "each digit is written on its way";
+    const wxString caption =
+        SetValueCaption(wxString::FromStdString(tr("GraphToolPosition")), ObjectCaption(Tree()));
+    EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption(), caption);
+    enter();
+    const size_t queued = Queued();
+    for (const auto& [text, message] : {std::pair{"40000", kMsgNumberOutOfRange}, std::pair{"13x", kMsgNotANumber}}) {
+        type(text);
+        EXPECT_TRUE(x.ShowsError()) << text;
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), tr(message)) << text;
+        enter();
+        EXPECT_EQ(Queued(), queued) << text << ": no step";
+        EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(120, 84)) << text;
+        EXPECT_EQ(x.GetText(), "120") << text;
+    }
+    type("120");
+    enter();
+    EXPECT_EQ(Queued(), queued) << "the position the layer has writes nothing";
+    type("13");
+    EndOpenTypedEntry();
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(TreeSprite().GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(120, 84)) << "the open entry first";
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), -1) << "one undo takes each entry back whole";
+    EXPECT_TRUE(x.HasFocus());
+    EXPECT_EQ(x.GetText(), "96");
+    EXPECT_EQ(EntryOf(Tree()).sprites[0]->GetPosition(), wxPoint(96, 84));
+    EXPECT_EQ(Saved("after.ked"), original);
+    SetFieldMessageHook(nullptr);
 }
 
 TEST_F(GraphicsToolEditing, ARightPressWhileDraggingDoesNotReset) {
