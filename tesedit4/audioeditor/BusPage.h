@@ -21,12 +21,12 @@ class ComboBox;
 class Component;
 class Container;
 class CssContainer;
+class EntrySpinner;
 class Fader;
 class GridSizer;
 class Label;
 class RadioButtonCollector;
 class ScrollPane;
-class Spinner;
 class SyncBusEditor;
 class TesLinkCtrl;
 class TesObjComboBox;
@@ -56,15 +56,15 @@ struct BusPageControls {
     Fader* fader = nullptr;
 
     Label* pitchLabel = nullptr;
-    Spinner* pitch = nullptr;
+    EntrySpinner* pitch = nullptr;
     Label* panLabel = nullptr;
-    Spinner* pan = nullptr;
+    EntrySpinner* pan = nullptr;
     Label* lpfLabel = nullptr;
-    Spinner* lpf = nullptr;
+    EntrySpinner* lpf = nullptr;
     Label* hpfLabel = nullptr;
-    Spinner* hpf = nullptr;
+    EntrySpinner* hpf = nullptr;
     CheckBox* looping = nullptr;
-    Spinner* loopCount = nullptr;
+    EntrySpinner* loopCount = nullptr;
     CheckBox* infinite = nullptr;
     Label* outputLabel = nullptr;
     TesLinkCtrl* outputBus = nullptr;
@@ -76,7 +76,7 @@ struct BusPageControls {
     Label* presetsLabel = nullptr;
     ComboBox* presets = nullptr;
     CheckBox* crossfade = nullptr;
-    Spinner* crossfadeTime = nullptr;
+    EntrySpinner* crossfadeTime = nullptr;
     CheckBox* continuous = nullptr;
     CheckBox* playOnce = nullptr;
     CheckBox* dontCrossfadeFromSilence = nullptr;
@@ -87,12 +87,12 @@ struct BusPageControls {
     RadioButtonCollector* playMode = nullptr;
     RadioButtonCollector* stepMode = nullptr;
     RadioButtonCollector* continuousType = nullptr;
-    Spinner* continuousDelay = nullptr;
-    Spinner* initialDelay = nullptr;
-    Spinner* delayJitter = nullptr;
-    Spinner* pitchRandomization = nullptr;
-    Spinner* volumeRandomization = nullptr;
-    Spinner* dontRepeat = nullptr;
+    EntrySpinner* continuousDelay = nullptr;
+    EntrySpinner* initialDelay = nullptr;
+    EntrySpinner* delayJitter = nullptr;
+    EntrySpinner* pitchRandomization = nullptr;
+    EntrySpinner* volumeRandomization = nullptr;
+    EntrySpinner* dontRepeat = nullptr;
 
     ScrollPane* syncPane = nullptr;
     SyncBusEditor* syncEditor = nullptr;
@@ -114,7 +114,10 @@ extern const char* const kEffectTypeNames[10];
 std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspaceState& state, TesObjTreeCtrl* tree);
 
 void UpdateBusPage(BusPageControls& page, AudioWorkspaceState& state);
-void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state);
+// The step is named after the label of the control the author changed
+// (its key), or without one as its first command; what the controls leave
+// as the object holds it writes nothing.
+void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state, const char* label = nullptr);
 
 // A row editor of element index of the live list, appended to its page list;
 // its changes store the page, its remove button removes the element.
@@ -144,7 +147,7 @@ void SetValueInGraph(soundengine::AudioBus* node, int32_t valueId, float x);
 // from the parsed text (either quote style).
 bool IsEqualizerSettings(const std::string& stored);
 
-// Runs the commands of one change as one undo step: the first recorded one
-// opens the group and the last closes it; a failed one is logged by the
+// Runs the commands of one change as one undo step, named with the caption
+// or, without one, as its first command; a failed one is logged by the
 // command layer and the rest still run. The number that succeeded.
-int32_t RunCommandGroup(const std::vector<TEditCommand>& commands);
+int32_t RunCommandGroup(const std::vector<TEditCommand>& commands, const wxString& caption);

@@ -3,9 +3,11 @@
 #include "audioeditor/Fader.h"
 #include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
+#include "commands/EditorCommands.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesPathCtrl.h"
@@ -19,8 +21,8 @@
 #include "sound/bus/Containers.h"
 #include "sound/bus/GeneratorBus.h"
 #include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Spinner.h"
 #include "window/ComboBox.h"
+#include "window/EntrySpinner.h"
 
 #include <string>
 #include <vector>
@@ -70,7 +72,9 @@ void CopyContainer(const BusPageControls& page, soundengine::AudioBus& bus, cons
                    std::vector<TEditCommand>& commands) {
     CopyStrip(page, bus.volume, bus.pitch, bus.pan, bus.lpf, bus.hpf);
     bus.looping = page.looping->checked;
-    bus.loops = page.infinite->checked ? 0 : page.loopCount->GetValue();
+    // The count and Infinite say how a looping bus loops: without Looping
+    // they are not shown as the bus's, and its loops stay as stored.
+    if (bus.looping) bus.loops = page.infinite->checked ? 0 : page.loopCount->GetValue();
     if (auto* generator = dynamic_cast<soundengine::GeneratorBus*>(&bus)) {
         const ComboBoxItem* item = page.generatorClass->GetSelectedItem();
         generator->className = page.generatorClass->GetSelection() > 0 && item != nullptr ? item->text : "";
@@ -97,17 +101,28 @@ void CopyEqualizer(const BusPageControls& page, soundengine::AudioMixer& mixer) 
         if (effect.GetRef().objectId == chosen) mixer.eqEffect = effect;
 }
 
+// The objects the stored settings name, as ids.
+std::vector<TObjectId> LinkedIds(const TTesObjRef& object) {
+    TObjectVector linked;
+    object.GetLinkObjects(xn::AudioBusLinkedObjects, 0, linked);
+    std::vector<TObjectId> ids;
+    ids.reserve(linked.size());
+    for (const TTesObjRef& entry : linked)
+        ids.push_back(entry.GetRef());
+    return ids;
+}
+
 } // namespace
 
-int32_t RunCommandGroup(const std::vector<TEditCommand>& commands) {
-    CommandGroup group;
+int32_t RunCommandGroup(const std::vector<TEditCommand>& commands, const wxString& caption) {
+    CommandGroup group(caption);
     int32_t ran = 0;
     for (const TEditCommand& command : commands)
         if (command.Run()) ++ran;
     return ran;
 }
 
-void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
+void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state, const char* label) {
     const TTesObjRef object = state.selectedObject;
     if (object.IsEmpty()) return;
     std::vector<TEditCommand> commands;
@@ -123,13 +138,18 @@ void ApplyBusPage(BusPageControls& page, AudioWorkspaceState& state) {
         if (page.eq->IsVisible()) CopyEqualizer(page, mixer);
         mixer.WriteSettings(settings, ids);
     }
+    const bool renamed = !commands.empty();
+    // Controls that leave the object as it is stored make no step.
+    if (!renamed && settings == object.GetString(xn::AudioBusSettings).c_str() && ids == LinkedIds(object))
+        return;
     commands.push_back(TEditCommand::SetValue(object, xn::AudioBusSettings,
                                               TCommandValue::Text(wxString::FromStdString(settings))));
     commands.push_back(TEditCommand::SetValue(object, xn::AudioBusLinkedObjects,
                                               TCommandValue::ListOf(ids, TCommandValue::LinkId)));
-    const bool renamed = commands.size() > 2;
     state.applying = true;
-    RunCommandGroup(commands);
+    RunCommandGroup(commands, label != nullptr
+                                  ? SetValueCaption(wxString::FromStdString(tr(label)), ObjectCaption(object))
+                                  : wxString());
     DispatchLinkEvents();
     state.applying = false;
     if (renamed && page.tree != nullptr) page.tree->Rebuild();

@@ -22,10 +22,13 @@
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
+#include "window/EntrySpinner.h"
 #include "window/TesObjComboBox.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -40,8 +43,8 @@ Label* GridLabel(GridSizer& grid, int32_t row, const char* text) {
     return label;
 }
 
-Spinner* GridSpinner(GridSizer& grid, int32_t row, int32_t low, int32_t high, int32_t initial) {
-    auto* spinner = new Spinner(low, high, initial);
+EntrySpinner* GridSpinner(GridSizer& grid, int32_t row, int32_t low, int32_t high, int32_t initial) {
+    auto* spinner = new EntrySpinner(low, high, initial);
     grid.AddAt(spinner, row, 1);
     return spinner;
 }
@@ -88,7 +91,7 @@ void BuildPropertyGrid(GridSizer& grid, BusPageControls& page) {
     page.looping = new CheckBox(tr("Looping"));
     grid.AddAt(page.looping, 5, 0);
     auto* loopRow = new AlignSizer(0);
-    page.loopCount = new Spinner(1, 2000, 1);
+    page.loopCount = new EntrySpinner(1, 2000, 1);
     page.infinite = new CheckBox(tr("Infinite"));
     grid.AddSizerAt(loopRow, 5, 1);
     loopRow->Add(page.loopCount);
@@ -238,21 +241,39 @@ void BuildValueSide(AlignSizer& right, BusPageControls& page) {
 }
 
 // Every user change of a value control stores the page.
-void ConnectApply(BusPageControls& page, const std::function<void(int32_t)>& apply) {
-    for (Spinner* spinner :
-         {page.pitch, page.pan, page.lpf, page.hpf, page.loopCount, page.crossfadeTime, page.continuousDelay,
-          page.initialDelay, page.delayJitter, page.pitchRandomization, page.volumeRandomization, page.dontRepeat})
-        spinner->valueHandlers.push_back([apply](int32_t value) { apply(value); });
-    for (RadioButtonCollector* group : {page.playMode, page.stepMode, page.continuousType})
-        group->selectionHandlers.push_back([apply](int32_t value) { apply(value); });
+// Each change is stored under the name of its control's label.
+void ConnectApply(BusPageControls& page, const std::function<void(const char*)>& apply) {
+    const std::pair<EntrySpinner*, const char*> spinners[] = {
+        {page.pitch, "Pitch"},
+        {page.pan, "Pan"},
+        {page.lpf, "LPF"},
+        {page.hpf, "HPF"},
+        {page.loopCount, "Looping"},
+        {page.crossfadeTime, "Crossfade"},
+        {page.continuousDelay, "ContinuousDelay"},
+        {page.initialDelay, "InitialDelay"},
+        {page.delayJitter, "DelayJitter"},
+        {page.pitchRandomization, "PitchRandomization"},
+        {page.volumeRandomization, "VolumeRandomization"},
+        {page.dontRepeat, "DontRepeat"},
+    };
+    for (const auto& [spinner, key] : spinners)
+        spinner->entryHandlers.push_back([apply, label = key](int32_t) { apply(label); });
+    const std::pair<RadioButtonCollector*, const char*> groups[] = {
+        {page.playMode, "Type"}, {page.stepMode, "Type"}, {page.continuousType, "ContinuousType"}};
+    for (const auto& [group, key] : groups)
+        group->selectionHandlers.push_back([apply, label = key](int32_t) { apply(label); });
     for (ComboBox* list : {page.eq, page.generatorClass})
-        list->selectionHandlers.push_back([apply](int32_t value) { apply(value); });
-    page.path->changeListeners.push_back([apply](int32_t value) { apply(value); });
-    for (CheckBox* box : {page.looping, page.infinite, page.crossfade, page.continuous, page.playOnce,
-                          page.dontCrossfadeFromSilence})
-        box->changeHandlers.push_back([apply](bool) { apply(0); });
-    page.fader->onChange.push_back([apply](double value) { apply(int32_t(value)); });
-    page.syncEditor->onChange.push_back([apply](int32_t value) { apply(value); });
+        list->selectionHandlers.push_back([apply](int32_t) { apply("Eq"); });
+    page.path->changeListeners.push_back([apply](int32_t) { apply("Filename"); });
+    const std::pair<CheckBox*, const char*> boxes[] = {
+        {page.looping, "Looping"},     {page.infinite, "Infinite"},
+        {page.crossfade, "Crossfade"}, {page.continuous, "Continuous"},
+        {page.playOnce, "PlayOnce"},   {page.dontCrossfadeFromSilence, "DontCrossfadeFromSilence"}};
+    for (const auto& [box, key] : boxes)
+        box->changeHandlers.push_back([apply, label = key](bool) { apply(label); });
+    page.fader->onChange.push_back([apply](double) { apply("Volume"); });
+    page.syncEditor->onChange.push_back([apply](int32_t) { apply(nullptr); });
 }
 
 // The new type starts from its defaults: the knobs rebuilt next set them.
@@ -302,7 +323,7 @@ std::shared_ptr<BusPageControls> BuildBusPage(AlignSizer& centre, AudioWorkspace
     auto* right = new AlignSizer(1);
     body->AddSizer(right);
     BuildValueSide(*right, *page);
-    ConnectApply(*page, state.applyPage);
+    ConnectApply(*page, [shared, page](const char* label) { ApplyBusPage(*page, *shared, label); });
     state.updatePage = [shared, page] { UpdateBusPage(*page, *shared); };
     ConnectPageActions(page, state);
     page->presets->selectionHandlers.push_back([shared](int32_t index) { ApplyReverbPreset(*shared, index); });

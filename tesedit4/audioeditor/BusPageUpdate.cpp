@@ -33,9 +33,9 @@
 #include "ui/toolkit/DeferredDeletion.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
+#include "window/EntrySpinner.h"
 #include "window/ObjectComboItems.h"
 #include "window/TCallbackLink.h"
 #include "window/TesObjComboBox.h"
@@ -99,15 +99,17 @@ void ShowSwitchRows(BusPageControls& page, bool shown) {
 
 void LoadStrip(BusPageControls& page, float volume, float pitch, float pan, float lpf, float hpf) {
     page.fader->value = volume;
-    page.pitch->SetValue(int32_t(std::lround(pitch * 100)));
-    page.pan->SetValue(int32_t(std::lround(pan * 100)));
-    page.lpf->SetValue(int32_t(lpf));
-    page.hpf->SetValue(int32_t(hpf));
+    page.pitch->ShowValue(int32_t(std::lround(pitch * 100)));
+    page.pan->ShowValue(int32_t(std::lround(pan * 100)));
+    page.lpf->ShowValue(int32_t(lpf));
+    page.hpf->ShowValue(int32_t(hpf));
 }
 
+// A bus loops only with looping on: its loops 0 is endless then, and no
+// loop at all without it.
 void LoadLoops(BusPageControls& page, const soundengine::AudioBus& bus) {
-    page.infinite->checked = bus.loops == 0;
-    page.loopCount->SetValue(bus.loops < 1 ? 1 : bus.loops);
+    page.infinite->checked = bus.looping && bus.loops == 0;
+    page.loopCount->ShowValue(bus.loops < 1 ? 1 : bus.loops);
     page.looping->checked = bus.looping;
 }
 
@@ -178,17 +180,17 @@ void LoadRandom(BusPageControls& page, const soundengine::RandomBus& random) {
     page.playMode->SetSelection(random.random ? 0 : 1);
     page.stepMode->SetSelection(random.continuous ? 1 : 0);
     page.continuousType->SetSelection(random.ctype);
-    page.continuousDelay->SetValue(int32_t(std::lround(random.cdelay * 1000)));
-    page.initialDelay->SetValue(int32_t(std::lround(random.delay * 1000)));
-    page.delayJitter->SetValue(int32_t(std::lround(random.jitter * 1000)));
-    page.pitchRandomization->SetValue(int32_t(std::lround(random.pitchr * 100)));
-    page.volumeRandomization->SetValue(int32_t(random.volr));
-    page.dontRepeat->SetValue(random.dontrp);
+    page.continuousDelay->ShowValue(int32_t(std::lround(random.cdelay * 1000)));
+    page.initialDelay->ShowValue(int32_t(std::lround(random.delay * 1000)));
+    page.delayJitter->ShowValue(int32_t(std::lround(random.jitter * 1000)));
+    page.pitchRandomization->ShowValue(int32_t(std::lround(random.pitchr * 100)));
+    page.volumeRandomization->ShowValue(int32_t(random.volr));
+    page.dontRepeat->ShowValue(random.dontrp);
 }
 
 void LoadSwitch(BusPageControls& page, AudioWorkspaceState& state, soundengine::SwitchBus& switcher) {
     page.crossfade->checked = switcher.cfade;
-    page.crossfadeTime->SetValue(switcher.cflen);
+    page.crossfadeTime->ShowValue(switcher.cflen);
     page.continuous->checked = switcher.cont;
     page.playOnce->checked = switcher.contpo;
     page.dontCrossfadeFromSilence->checked = switcher.contdcfs;

@@ -18,6 +18,7 @@
 #include "audioeditor/ReverbPresets.h"
 #include "audioeditor/SendsEditor.h"
 #include "commands/EditCommand.h"
+#include "commands/EditorCommands.h"
 #include "componenteditors/CurveEditors.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -49,10 +50,10 @@
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
 #include "window/DockManager.h"
+#include "window/EntrySpinner.h"
 #include "window/ObjectComboItems.h"
 #include "window/TesObjComboBox.h"
 
@@ -197,19 +198,26 @@ TEST_F(BusPageTest, ASoundShowsItsConvertedFieldsAndItsFile) {
     EXPECT_FALSE(Page().eq->IsVisible()) << "the Eq list is a bus's";
     EXPECT_FALSE(Page().randomPanel->IsVisible());
 
+    // A bus without looping plays once, whatever its loops hold: its loops
+    // 0 is endless only while it loops.
     struct Case {
         float pitch, pan;
+        bool looping;
         int32_t loops;
         int32_t pitchShown, panShown, loopCount;
         bool infinite;
     };
-    for (const Case& c : {Case{1.5f, -0.25f, 0, 150, -25, 1, true}, Case{-0.3f, 1.0f, 5, -30, 100, 5, false}}) {
+    for (const Case& c :
+         {Case{1.5f, -0.25f, true, 0, 150, -25, 1, true}, Case{-0.3f, 1.0f, true, 5, -30, 100, 5, false},
+          Case{0, 0, false, 0, 0, 0, 1, false}}) {
         State().busInstance->pitch = c.pitch;
         State().busInstance->pan = c.pan;
+        State().busInstance->looping = c.looping;
         State().busInstance->loops = c.loops;
         State().updatePage();
         EXPECT_EQ(Page().pitch->GetValue(), c.pitchShown) << c.pitch;
         EXPECT_EQ(Page().pan->GetValue(), c.panShown) << c.pan;
+        EXPECT_EQ(Page().looping->checked, c.looping) << c.loops;
         EXPECT_EQ(Page().loopCount->GetValue(), c.loopCount) << c.loops;
         EXPECT_EQ(Page().infinite->checked, c.infinite) << c.loops;
     }
@@ -334,6 +342,52 @@ TEST_F(BusPageTest, AChangeStoresTheConvertedFieldsWithTwoCommandsOfOneUndoStep)
     EXPECT_EQ(LinkedText(click), linksBefore);
 }
 
+// Each control's edit is a step named after the control's label and the
+// bus, and stores what it edited: Pan on a bus that does not loop leaves its
+// loops as they were; ticking Looping, then Infinite, stores an endless
+// loop. Typing into a field is one step up to Return.
+TEST_F(BusPageTest, EachEditIsAStepNamedByItsControlThatStoresOnlyItself) {
+    const TTesObjRef click = Bus("Garden click");
+    StoreSettings(click, "[{'type':'sound','src':'tespath:sounds/click.flac','loops':0,'looping':false}]");
+    Select(click);
+    EXPECT_FALSE(Page().looping->checked);
+    EXPECT_FALSE(Page().infinite->checked) << "a bus that does not loop shows no endless loop";
+    const int32_t start = QueueIndex();
+    Page().pan->RequestFocus();
+    TextCaret& caret = Page().pan->GetCarets().front();
+    caret.selectionStart = 0;
+    caret.selectionEnd = caret.position = Page().pan->GetText().size();
+    for (const char c : std::string("-40")) {
+        Event typed(kEventText, nullptr);
+        typed.key = c;
+        Page().pan->ProcessEvent(&typed);
+    }
+    Event enter(kEventKeyDown, nullptr);
+    enter.key = kKeyEnter;
+    Page().pan->ProcessEvent(&enter);
+    EXPECT_FLOAT_EQ(float(StoredNumber(click, "pan")), -0.4f);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 0) << "the loops stay as stored";
+    const TCommand& opening = *CommandQueue()->CommandAt(size_t(start + 1));
+    EXPECT_EQ(opening.CallerCaption(),
+              SetValueCaption(wxString::FromStdString(tr("Pan")), ObjectCaption(click)));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(QueueIndex(), start) << "the typed number is one step";
+    const auto tick = [](CheckBox* box) {
+        box->checked = true;
+        for (const auto& handler : box->changeHandlers)
+            handler(true);
+        DispatchLinkEvents();
+    };
+    tick(Page().looping);
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 1) << "looping as the count shows";
+    tick(Page().infinite);
+    const rapidjson::Document stored = Stored(click);
+    EXPECT_TRUE(soundengine::JsonBool(stored[0], "looping"));
+    EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 0);
+    State().updatePage();
+    EXPECT_TRUE(Page().looping->checked && Page().infinite->checked) << "shown as saved";
+}
+
 TEST_F(BusPageTest, TheRandomFieldsAreStoredInSecondsAndSemitones) {
     const TTesObjRef click = Bus("Garden click");
     Select(click);
@@ -437,7 +491,7 @@ TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     Run("setName('" + id + "','first')");
     const int32_t start = QueueIndex();
     const int32_t recorded = RunCommandGroup(
-        {TEditCommand::SetName(TTesObjRef(), L"lost"), TEditCommand::SetName(click, L"second")});
+        {TEditCommand::SetName(TTesObjRef(), L"lost"), TEditCommand::SetName(click, L"second")}, wxString());
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(std::string(click.GetName().c_str()), "second");
     EXPECT_NE(log.Text().find("setName('(-1,-1)',\"lost\")"), std::string::npos) << "the failure is logged";
