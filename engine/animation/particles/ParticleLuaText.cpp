@@ -166,14 +166,22 @@ void Emitter::FieldsToLuaTable(std::string& text) const {
     text += directionToRotation ? "true" : "false";
     text += ",directionToRotationOffset=";
     AppendFixed(text, directionToRotationOffset);
+    // A curve without a key is left out, as a description that never set
+    // it has it: it reads back as the same empty curve, and saving a
+    // system changes only what was edited.
     for (const auto& field : kMinMaxFields) {
+        const MinMaxCurve& curve = this->*field.member;
+        if (!HasPairs(curve.min) && !HasPairs(curve.max)) continue;
         text += field.key;
-        (this->*field.member).ToLuaTable(text);
+        curve.ToLuaTable(text);
     }
     for (const auto& field : kFloatFields) {
+        const FloatCurve& curve = this->*field.member;
+        if (!HasPairs(curve)) continue;
         text += field.key;
-        (this->*field.member).ToLuaTable(text);
+        curve.ToLuaTable(text);
     }
+    if (colorOverLife.keys.empty() || colorOverLife.colours.empty()) return;
     text += ",colorOverLife=";
     colorOverLife.ToLuaTable(text);
 }

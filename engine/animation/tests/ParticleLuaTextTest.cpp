@@ -87,7 +87,8 @@ TEST(ParticleLuaText, TheEmittersEntries) {
     EXPECT_NE(text.find(",duration=1.000000,loops=3,directionToRotation=true,directionToRotationOffset="),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find(",numberOfEmitted={},colorOverLife={}}}"), std::string::npos) << text;
+    // No curve has a key: the emitter's text ends with its settings.
+    EXPECT_NE(text.find(",directionToRotationOffset=0.000000}}"), std::string::npos) << text;
 
     auto image = std::make_unique<ImageEmitter>();
     image->imagePath = "pics/star.png";

@@ -18,11 +18,9 @@ const char* const kWritten =
     "emitter={emitterType=\"square\",center={90.000000,70.000000},length=0.000000,angle=0.000000,"
     "sizeX=100.000000,sizeY=50.000000,radius=10.000000,innerRadius=4.000000,duration=4.000000,loops=3,"
     "directionToRotation=true,directionToRotationOffset=0.500000,emissionDirection={0.000000,0.000000,-10000,"
-    "0.000000,6.280000},visibility={-10000,},velocity={0.000000,0.300000,-10000,0.000000,0.800000},"
-    "life={-10000,0.000000,2.500000},size={0.000000,8.000000,-10000,0.000000,12.000000},spin={-10000,},"
-    "rotation={-10000,},angularVelocity={-10000,},motionRandomness={-10000,},weight={-10000,},"
-    "velocityOverLife={0.000000,1.000000},angularVelocityOverLife={},motionRandomnessOverLife={},"
-    "sizeOverLife={0.000000,0.600000,1.000000,1.000000},spinOverLife={},weightOverLife={},"
+    "0.000000,6.280000},velocity={0.000000,0.300000,-10000,0.000000,0.800000},"
+    "life={-10000,0.000000,2.500000},size={0.000000,8.000000,-10000,0.000000,12.000000},"
+    "velocityOverLife={0.000000,1.000000},sizeOverLife={0.000000,0.600000,1.000000,1.000000},"
     "visibilityOverLife={0.000000,0.000000,0.200000,1.000000},numberOfEmitted={0.000000,0.500000},"
     "colorOverLife={0.000000,0xaaffff,1.000000,0x66ddff}}}";
 
@@ -51,6 +49,15 @@ TEST_F(ParticleSettingsTextTest, WriteNewWriteGivesTheSameText) {
     std::unique_ptr<ParticleNode> node = FromSettings(kWritten);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(Written(*node), kWritten);
+}
+
+// A curve set to nothing, as an older save wrote it, reads back as the
+// curve left out: the next save leaves it out too.
+TEST_F(ParticleSettingsTextTest, EmptyCurvesReadBackAsLeftOut) {
+    std::string withEmpty = kWritten;
+    withEmpty.insert(withEmpty.find(",velocity="), ",spin={-10000,},weight={-10000}");
+    withEmpty.insert(withEmpty.find(",sizeOverLife="), ",spinOverLife={}");
+    EXPECT_EQ(ThroughNew(withEmpty), kWritten);
 }
 
 // Every emitter type, an image emitter's path and type, and random images.

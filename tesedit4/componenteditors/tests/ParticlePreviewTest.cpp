@@ -57,7 +57,7 @@ TEST_F(ParticleTextTest, TheStoredTextKeepsItsNumberFormsAndPathsWithForwardSlas
     EXPECT_NE(text.find("images={\"tespath:a.png\",\"tespath:b/c.png\",}"), std::string::npos) << text;
     EXPECT_NE(text.find("imageChoice=0.25,"), std::string::npos) << text;
     EXPECT_NE(text.find(",length=1000.000000,"), std::string::npos) << text;
-    EXPECT_NE(text.find("emissionDirection={"), std::string::npos);
+    EXPECT_EQ(text.find("emissionDirection="), std::string::npos) << "a curve without a key is left out";
     EXPECT_EQ(text.find('\\'), std::string::npos);
 }
 
