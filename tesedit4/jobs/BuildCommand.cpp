@@ -6,6 +6,10 @@
 #include "build/FieldSetModes.h"
 #include "build/PlayerPackages.h"
 #include "build/exporters/PlatformExporterFactory.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
+#include "commands/EditorCommands.h"
+#include "commands/FilledCaption.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
@@ -82,6 +86,31 @@ void OnBuildDialogClosed(BaseContainer* root, DlgBuild* dialog, bool confirmed) 
     MainFrame()->SaveCurrentGame([root, job](bool saved) { StartBuild(root, job, saved); });
 }
 
+void SetTextField(const TTesObjRef& game, int32_t field, const wxString& text) {
+    if (game.GetStringWx(field) != text) TEditCommand::SetValue(game, field, TCommandValue::Text(text)).Run();
+}
+
+// What the dialog changed is one step, named for the game's build settings:
+// its rules (after Close only when the author changed them: a look at the
+// dialog is no change of the project) and, for a build, the output path
+// and the options. A value as it is stored writes nothing.
+void WriteBuildChoices(const DlgBuild& dialog, bool building, const TTesObjRef& game) {
+    const CommandGroup step(FilledCaption("CmdBuildSettings%s", ObjectCaption(game)));
+    const TStringList rules = dialog.BuildRules();
+    TStringList stored;
+    game.GetStrings(xn::GameBuildRules, stored);
+    if ((building || dialog.RulesEdited()) && !DlgBuild::SameRules(rules, stored))
+        TEditCommand::SetValue(
+            game, xn::GameBuildRules,
+            TCommandValue::ListOf(rules,
+                                  [](const TUtf8String& rule) { return TCommandValue::Text(rule.ToWx()); }))
+            .Run();
+    if (!building) return;
+    const std::string output = dialog.GetOutputPath();
+    SetTextField(game, xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()));
+    SetTextField(game, xn::GameBuildOptions, SerializeBuildSettings(dialog.GetOptions()));
+}
+
 void OnPlatformInfoReply(std::string& reply) {
     if (!IsJsonReply(reply)) {
         ShowEditorMessage(tr("#JsonDownloadFailed"), tr("#TitleLoadFailed"));
@@ -111,13 +140,10 @@ DlgBuild* OpenBuildDialog(BaseContainer& root) {
 }
 
 bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, BuildJob& job) {
-    dialog.StoreBuildRules();
-    if (!confirmed || dialog.GetSelectedPlatform() < 0) return false;
+    const bool building = confirmed && dialog.GetSelectedPlatform() >= 0;
+    WriteBuildChoices(dialog, building, game);
+    if (!building) return false;
     const std::string output = dialog.GetOutputPath();
-    game.SetStringWx(xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()),
-                     buildmode::kNotify);
-    const wxString text = SerializeBuildSettings(dialog.GetOptions());
-    game.SetStringWx(xn::GameBuildOptions, text, buildmode::kNotify);
     job.options.clear();
     ParseBuildSettings(job.options, TextOf(game.GetString(xn::GameBuildOptions)));
     std::sort(job.options.begin(), job.options.end());

@@ -17,9 +17,10 @@ class TTesObjRef;
 void OnMBuildClick(BaseContainer& root);
 // Opens the build dialog over the root at once.
 DlgBuild* OpenBuildDialog(BaseContainer& root);
-// The dialog's result: the rules are stored either way; on a confirmed
-// dialog the output path and the options go into the game object and the
-// job to build is made from them.
+// The dialog's result, written as one undo step: the rules when the
+// author changed them; on a confirmed dialog the rules, the output path
+// and the options go into the game object, and the job to build is made
+// from them.
 bool TakeBuildDialogChoices(DlgBuild& dialog, bool confirmed, TTesObjRef& game, BuildJob& job);
 // The game's name and company as the build writes them, with their
 // defaults when empty.

@@ -235,6 +235,7 @@ void DlgBuild::LoadValues(const TTesObjRef& game) {
     for (const TUtf8String& rule : rules)
         stored.emplace_back(rule.c_str());
     FillRulesGrid(stored);
+    openedRules = BuildRules();
 }
 
 void DlgBuild::FillRulesGrid(const std::vector<std::string>& storedRules) {
@@ -436,9 +437,12 @@ void DlgBuild::OnPackageChecked(bool available, PlatformExporter* exporter) {
     Close(1);
 }
 
-void DlgBuild::StoreBuildRules() const {
-    TTessarline* data = GetTessarline();
-    if (data == nullptr) return;
+bool DlgBuild::SameRules(const TStringList& a, const TStringList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TUtf8String& x, const TUtf8String& y) { return x.Equals(y); });
+}
+
+TStringList DlgBuild::BuildRules() const {
     TStringList rules;
     for (int32_t row = 0; row < rulesGrid->GetRowCount(); ++row) {
         const std::string path = rulesGrid->GetCellText(row, 0);
@@ -446,6 +450,5 @@ void DlgBuild::StoreBuildRules() const {
         const bool on = path == kGamePath || rulesGrid->GetCellChecked(row, 2);
         rules.push_back(TUtf8String::FromCStr((on ? rule : "#" + rule).c_str()));
     }
-    TTesObjRef game = data->GetGameObject();
-    game.SetStrings(xn::GameBuildRules, rules, 2);
+    return rules;
 }

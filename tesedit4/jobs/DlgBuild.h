@@ -7,11 +7,13 @@
 // platform's package is there (downloading it when needed) and that the
 // platform accepts the settings, then closes with 1; Close closes with 0.
 // Problems are shown in a message box and leave the dialog open. Its owner
-// stores the rules after either result (StoreBuildRules) and takes the
-// platform, the output path and the options on 1. UI thread only.
+// takes the rules after either result (BuildRules; after Close only when
+// the author changed them) and the platform, the output path and the
+// options on 1. UI thread only.
 
 #include "build/BuildSettings.h"
 #include "build/PlatformExporter.h"
+#include "data/store/FieldValue.h"
 #include "ui/toolkit/DataProvider.h"
 #include "ui/toolkit/Dialog.h"
 
@@ -67,7 +69,11 @@ public:
     void OnClearOutput();
     void OnOKClick();
     void OnPackageChecked(bool available, PlatformExporter* exporter);
-    void StoreBuildRules() const;
+    // The rules as the grid holds them, in their stored form.
+    TStringList BuildRules() const;
+    // Whether the author changed the rules since the dialog opened.
+    bool RulesEdited() const { return !SameRules(BuildRules(), openedRules); }
+    static bool SameRules(const TStringList& a, const TStringList& b);
     // The option grid into the options, for the exporter whose rows it shows.
     void StoreOptionRows(PlatformExporter& exporter);
 
@@ -96,6 +102,7 @@ private:
     ListBox* platformList = nullptr;
     std::vector<CheckBox*> separate;
     bool pendingPackage = false;
+    TStringList openedRules;
 
     void CreateControls();
     void FillPlatforms();

@@ -6,15 +6,20 @@
 #include "application/UpdateCheck.h"
 #include "build/GameBuild.h"
 #include "build/PlayerPackages.h"
+#include "commands/EditorCommands.h"
+#include "commands/FilledCaption.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
 #include "http/DownloadDialog.h"
 #include "http/ServiceAddress.h"
 #include "http/tests/LoopbackServer.h"
 #include "jobs/BuildCommand.h"
 #include "jobs/DlgBuild.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
 #include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -41,6 +46,13 @@ std::vector<std::string> Rules(const TTesObjRef& game) {
     std::vector<std::string> out;
     for (const TUtf8String& rule : list)
         out.emplace_back(rule.c_str());
+    return out;
+}
+
+std::vector<std::string> Strings(const TStringList& list) {
+    std::vector<std::string> out;
+    for (const TUtf8String& text : list)
+        out.emplace_back(text.c_str());
     return out;
 }
 
@@ -101,9 +113,15 @@ protected:
         setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
         ServerPlatformList().clear();
         SetTessarline(&project);
+        InitEditorCommands(&project);
         root.SetSize(1200, 900);
     }
-    void TearDown() override { SetTessarline(nullptr); }
+    void TearDown() override {
+        ShutdownEditorCommands();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+    static size_t Queued() { return CommandQueue()->Count(); }
 
     DlgBuild* Open() {
         auto* dialog = new DlgBuild;
@@ -137,7 +155,7 @@ TEST(BuildOptionsOrder, InsertKeepsTheKeysSortedAndReplaces) {
     EXPECT_EQ(list, expected);
 }
 
-TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaultsAndStoresThemOnClose) {
+TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaults) {
     DlgBuild* dialog = Open();
     Grid* rules = dialog->GetRulesGrid();
     ASSERT_EQ(rules->GetRowCount(), DlgBuild::kRuleRows);
@@ -154,8 +172,8 @@ TEST_F(BuildDialogTest, AProjectWithoutRulesOpensWithTheDefaultsAndStoresThemOnC
     EXPECT_EQ(dialog->GetPackageStates().size(), 8u);
     EXPECT_EQ(dialog->GetPackageStates()[kPlainData], uint32_t(PackageAvailable));
     EXPECT_EQ(dialog->GetPackageStates()[kLinux], uint32_t(PackageNotAvailable));
-    dialog->StoreBuildRules();
-    EXPECT_EQ(Rules(game), DefaultBuildRules());
+    EXPECT_EQ(Strings(dialog->BuildRules()), DefaultBuildRules());
+    EXPECT_FALSE(dialog->RulesEdited());
     dialog->Close(0);
     EXPECT_EQ(results, std::vector<char>{0});
 }
@@ -194,7 +212,6 @@ TEST_F(BuildDialogTest, StoredRulesAreReadWithACursorOverTheDefaults) {
         EXPECT_EQ(dialog->GetSeparateBox(row)->checked, expected[row].checked) << row;
     }
     EXPECT_EQ(rules->GetCellText(6, 1), "<Main.tes>");
-    dialog->StoreBuildRules();
     const std::vector<std::string> stored = {
         "#\\eActionParts(VActionPartCommand=66);Video<3c>.kv",
         "#\\eTexts;Lang_<n>.kt",
@@ -204,7 +221,7 @@ TEST_F(BuildDialogTest, StoredRulesAreReadWithACursorOverTheDefaults) {
         "#\\eComponents(VComponentType=9);CVideo<3c>.kv",
         "\\eGame;<Main.tes>",
     };
-    EXPECT_EQ(Rules(game), stored);
+    EXPECT_EQ(Strings(dialog->BuildRules()), stored);
     dialog->Close(0);
 }
 
@@ -216,9 +233,10 @@ TEST_F(BuildDialogTest, ASeparateBoxSetsItsRowButNotTheOtherWayRound) {
     EXPECT_FALSE(dialog->GetRulesGrid()->GetCellChecked(2, 2));
     dialog->GetRulesGrid()->SetCellCheck(3, 2, false);
     EXPECT_TRUE(dialog->GetSeparateBox(3)->checked);
-    dialog->StoreBuildRules();
-    EXPECT_EQ(Rules(game)[2], "#\\eScenes;Scene<3c>.ks");
-    EXPECT_EQ(Rules(game)[3], "#\\eCharacters;Character<3c>.kc");
+    const std::vector<std::string> rules = Strings(dialog->BuildRules());
+    EXPECT_EQ(rules[2], "#\\eScenes;Scene<3c>.ks");
+    EXPECT_EQ(rules[3], "#\\eCharacters;Character<3c>.kc");
+    EXPECT_TRUE(dialog->RulesEdited());
     dialog->Close(0);
 }
 
@@ -337,19 +355,45 @@ TEST_F(BuildDialogTest, ConfirmedChoicesGoIntoTheGameAndTheJob) {
     EXPECT_NE(job.exporter, nullptr);
 }
 
-TEST_F(BuildDialogTest, ACancelledDialogKeepsOnlyTheRules) {
+// Close writes only the rules the author changed, as one named step; a
+// look at the dialog is no change of the project. A build writes the rules,
+// the output path and the options as one step that one undo takes back.
+TEST_F(BuildDialogTest, WhatTheDialogChangesIsOneNamedStep) {
     game.SetStringWx(xn::GameComposedFile, wxString::FromCStr("old/Game.tes"), 2);
     game.SetStringWx(xn::GameGameName, wxString::FromCStr("Quest"), 2);
-    DlgBuild* dialog = Open();
-    dialog->SetOutputPath("new/Game.tes");
-    dialog->OnPlatformSelected({kPlainData});
-    BuildJob job;
-    EXPECT_FALSE(TakeBuildDialogChoices(*dialog, false, game, job));
-    EXPECT_EQ(Rules(game), DefaultBuildRules());
-    EXPECT_EQ(std::string(game.GetString(xn::GameComposedFile).c_str()), "old/Game.tes");
-    EXPECT_EQ(std::string(game.GetString(xn::GameBuildOptions).c_str()), "");
-    EXPECT_EQ(BuildGameName(game), "Quest");
-    dialog->Close(0);
+    struct Case {
+        const char* what;
+        bool editRules;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{"a look, then Close", false, false},
+                          Case{"rules changed, then Close", true, false}, Case{"a build", false, true}}) {
+        SCOPED_TRACE(c.what);
+        DlgBuild* dialog = Open();
+        dialog->SetOutputPath("new/Game.tes");
+        dialog->OnPlatformSelected({kPlainData});
+        if (c.editRules) dialog->GetRulesGrid()->SetCellCheck(2, 2, false);
+        BuildJob job;
+        EXPECT_EQ(TakeBuildDialogChoices(*dialog, c.confirmed, game, job), c.confirmed);
+        dialog->Close(0);
+        const bool changed = c.editRules || c.confirmed;
+        EXPECT_EQ(std::string(game.GetString(xn::GameComposedFile).c_str()),
+                  c.confirmed ? "new/Game.tes" : "old/Game.tes");
+        EXPECT_EQ(Rules(game).empty(), !changed);
+        EXPECT_EQ(BuildGameName(game), "Quest");
+        if (!changed) {
+            EXPECT_EQ(Queued(), 0u);
+            continue;
+        }
+        ASSERT_GE(CommandQueue()->CurrentIndex(), 0);
+        EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption(),
+                  FilledCaption("CmdBuildSettings%s", ObjectCaption(game)));
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_EQ(CommandQueue()->CurrentIndex(), -1) << "one undo takes the whole step back";
+        EXPECT_TRUE(Rules(game).empty());
+        EXPECT_EQ(std::string(game.GetString(xn::GameComposedFile).c_str()), "old/Game.tes");
+        CommandQueue()->Clear();
+    }
 }
 
 // The build command asks the service for its platform list only while no
