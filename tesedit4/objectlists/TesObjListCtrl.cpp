@@ -396,6 +396,16 @@ void TesObjListCtrl::RefreshIfAccepted(const TTesObjRef& object) {
     if (!InsertRow(object)) RebuildKeepingSelection(true, 0);
 }
 
+// An undo may take away the row being renamed (a new row's creation
+// undone): its edit ends unwritten, or leaving it would give its name to
+// the row that takes its place.
+void TesObjListCtrl::DropEditOf(int32_t objectId) {
+    if (!IsEditing()) return;
+    const std::vector<int64_t> rows = SelectedRows();
+    const TTesObjRef edited = rows.empty() ? TTesObjRef() : GetObjectAt(rows.front());
+    if (edited.IsEmpty() || edited.GetRef().objectId == objectId) StopEditing();
+}
+
 void TesObjListCtrl::RefreshExcluding(int32_t objectId) {
     RebuildKeepingSelection(true, objectId);
 }
@@ -475,6 +485,7 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
     if (event.link != parentLink) return;
     switch (event.kind) {
     case ON_DELETE:
+        StopEditing();
         ReleaseItems();
         ClearSelection();
         TellPanel(false, false);
@@ -484,6 +495,7 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
         RefreshIfAccepted(object);
         break;
     case ON_REMOVE:
+        DropEditOf(event.secondId.objectId);
         RefreshExcluding(event.secondId.objectId);
         break;
     case ON_MOVED:

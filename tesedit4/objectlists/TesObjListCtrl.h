@@ -197,6 +197,7 @@ private:
     bool HandleKeyRelease(const Event& event);
     void RebuildKeepingSelection(bool applyLabels, int32_t excludedId);
     void RefreshIfAccepted(const TTesObjRef& object);
+    void DropEditOf(int32_t objectId);
     void RefreshExcluding(int32_t objectId);
     void RefreshWithoutLabels();
     void RedrawIfListed(int32_t objectId);

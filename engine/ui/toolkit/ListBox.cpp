@@ -204,6 +204,11 @@ void ListBox::StartEditing() {
     focused = editor;
 }
 
+void ListBox::StopEditing() {
+    editing = false;
+    editor->SetVisible(false);
+}
+
 void ListBox::Commit() {
     if (!selection.empty()) provider->SetItemText(selection.front(), editor->GetText());
     editing = false;

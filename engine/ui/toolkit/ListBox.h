@@ -61,7 +61,7 @@ public:
     void StartEditing();
     bool IsEditing() const { return editing; }
     // Ends an edit without committing it.
-    void StopEditing() { editing = false; }
+    void StopEditing();
     // The text box of an inline edit.
     TextBox* GetEditBox() const { return editor; }
     // The arrows then only move the highlight (from the first row when none

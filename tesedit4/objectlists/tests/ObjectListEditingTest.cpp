@@ -10,6 +10,7 @@
 #include "lua/LuaState.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "platform/tests/LogCapture.h"
+#include "ui/toolkit/TextBox.h"
 #include "window/Menu.h"
 
 #include <lua.hpp>
@@ -79,6 +80,28 @@ TEST_F(ObjectListEditingTest, ACreatedObjectFollowsTheCurrentRowAndRedoPutsItThe
     ASSERT_TRUE(Redo());
     EXPECT_EQ(list->IndexOfObjectId(created), 1);
     EXPECT_EQ(Saved("redone.ked"), after);
+}
+
+// The new row's name is still being edited when its creation is undone:
+// the edit ends unwritten with the row, and leaving the list renames no
+// other row.
+TEST_F(ObjectListEditingTest, UndoingACreationEndsTheRenameOfItsRow) {
+    const std::string before = Saved("before.ked");
+    list->SelectObject(Object(eObjects, 0));
+    list->CreateObject(nullptr);
+    ASSERT_TRUE(list->IsEditing());
+    list->GetEditBox()->SetText("Renamed");
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_FALSE(list->GetEditBox()->IsVisible());
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    Event lost(kEventFocusLost, nullptr);
+    list->ProcessEvent(&lost);
+    Event enter(kEventKeyDown, nullptr);
+    enter.key = kKeyEnter;
+    list->ProcessEvent(&enter);
+    DispatchLinkEvents();
+    EXPECT_EQ(Saved("after.ked"), before);
 }
 
 TEST_F(ObjectListEditingTest, DeletingSeveralRowsIsOneCaptionedStep) {
