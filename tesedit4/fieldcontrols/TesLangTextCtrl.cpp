@@ -129,10 +129,13 @@ TTesObjRef TesLangTextBase::TextObject() const {
     return link->field < 0 ? link->object : link->object.GetLink(link->field);
 }
 
-// The field the author edited, of the object the control is bound to; a
-// text bound as a whole is its languages' field.
+// The field the author edited, of the object the control is bound to, by
+// its label or else by its own caption; a text bound as a whole is its
+// languages' field.
 wxString TesLangTextBase::EditCaption() const {
     if (IsUnbound()) return wxString();
+    const wxString labelled = StepCaption();
+    if (!labelled.IsEmpty()) return labelled;
     const int32_t field = link->field < 0 ? int32_t(xn::TextTextLanguages) : link->field;
     return SetValueCaption(FieldCaption(field), ObjectCaption(link->object));
 }

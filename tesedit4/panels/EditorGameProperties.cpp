@@ -13,6 +13,7 @@
 #include "fieldcontrols/TesPointCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
+#include "panels/PanelRows.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -213,6 +214,7 @@ public:
         if (tip != nullptr && (where == Tip::Both || where == Tip::ControlOnly)) SetTip(control, tr(tip));
         grid->AddAt(label, row, 0, kGameCellFlag);
         grid->AddAt(control, row, 1, kGameCellFlag);
+        NameAfterLabel(control, label->GetText());
         if (field >= 0) fields.Set(field, control);
         return control;
     }

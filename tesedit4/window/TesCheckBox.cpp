@@ -4,6 +4,7 @@
 
 TesCheckBox::TesCheckBox(const std::string& label) : CheckBox(label) {
     Attach(this);
+    SetFieldLabel(wxString::FromStdString(label));
     changeHandlers.push_back([this](bool) { OnChanged(); });
 }
 

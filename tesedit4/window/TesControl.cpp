@@ -1,6 +1,7 @@
 #include "window/TesControl.h"
 
 #include "commands/CommandGroup.h"
+#include "commands/EditorCommands.h"
 
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
@@ -87,8 +88,8 @@ void TesControl::BeforeDraw() {
 bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write) {
     if (IsUnbound() || !write) return true;
     // The write and what the after-write hook adds are one step, closed
-    // here however the hook ends; the undo list names it as the write.
-    CommandGroup group;
+    // here however the hook ends.
+    CommandGroup group(StepCaption());
     writing = true;
     {
         TLinkWriteScope scope;
@@ -98,6 +99,11 @@ bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int3
     writing = false;
     if (afterWrite) afterWrite(GetObject());
     return true;
+}
+
+wxString TesControl::StepCaption() const {
+    if (fieldLabel.IsEmpty() || IsUnbound()) return wxString();
+    return SetValueCaption(fieldLabel, ObjectCaption(link->object));
 }
 
 bool TesControl::RefreshFrame(const std::function<void()>& set) {

@@ -11,6 +11,7 @@
 // controls: a container that is its own widget. UI thread only.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/wxString.h"
 #include "ui/toolkit/Container.h"
 
 #include <cstdint>
@@ -76,11 +77,17 @@ public:
     // The write frame of every ApplyToData: nothing without an object;
     // writing is up while write runs one setter of the link with the group
     // mark; then the after-write callback. The write and what the callback
-    // adds are one step, named as the write.
+    // adds are one step, named by StepCaption or else as the write.
     bool WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write);
     // The refresh frame of every UpdateFromData: nothing without an object;
     // updating is up while set changes the widget.
     bool RefreshFrame(const std::function<void()>& set);
+
+    // The label the author reads for the control (its row's caption, a check
+    // box's text): the undo list names the control's steps with it and the
+    // bound object, "Set <label> of <object>"; empty without a label.
+    void SetFieldLabel(const wxString& label) { fieldLabel = label; }
+    wxString StepCaption() const;
 
     // The delete question of object lists and trees: with "General/AskDelete"
     // off the deletion runs at once; on, it runs when the author answers
@@ -102,6 +109,8 @@ public:
 
 private:
     void SetReceivers();
+
+    wxString fieldLabel;
 };
 
 // Stores the value in choiceValue when the control is a radio-button control
