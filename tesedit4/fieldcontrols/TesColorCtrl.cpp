@@ -5,6 +5,7 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommandQueue.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ColorPicker.h"
 
@@ -20,6 +21,8 @@ TesColorCtrl::TesColorCtrl() : TesPanelCtrlBase("tescolorctrl") {
     picker = new ColorPicker;
     sizer->Add(picker, -1, 0);
     picker->changeHandlers.push_back([this] { ApplyToData(); });
+    picker->closeHandlers.push_back([this] { opening.End(); });
+    opening.onEndedByStep = [this] { UpdateFromData(); };
 }
 
 bool TesColorCtrl::UpdateFromData() {
@@ -27,16 +30,23 @@ bool TesColorCtrl::UpdateFromData() {
 }
 
 bool TesColorCtrl::ApplyToData() {
+    if (IsUnbound()) return true;
+    const uint32_t shown = picker->GetColor();
+    const uint32_t stored = uint32_t(link->object.GetInt(link->field));
+    const uint32_t value = picker->showAlpha ? shown : (shown & ~kAlphaBits) | (stored & kAlphaBits);
+    if (value == stored) return true;
+    TCommandQueue* queue = CommandQueue();
+    // A write drops the undone commands first: its own start where the
+    // current one ends.
+    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
     bool written = true;
-    WriteFrame([this, &written](const TDataLink& bound, int32_t mark) {
-        const uint32_t shown = picker->GetColor();
-        const uint32_t stored = uint32_t(bound.object.GetInt(bound.field));
-        const uint32_t value = picker->showAlpha ? shown : (shown & ~kAlphaBits) | (stored & kAlphaBits);
+    WriteFrame([value, &written](const TDataLink& bound, int32_t mark) {
         written =
             TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run(mark);
     });
     // The picker must not show a colour the field does not hold.
     if (!written) UpdateFromData();
+    if (written && picker->IsPopupOpen()) opening.Join(before);
     return true;
 }
 

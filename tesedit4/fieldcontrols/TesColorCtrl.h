@@ -2,10 +2,14 @@
 
 // One colour of an integer field (red in bits 0-7, green 8-15, blue 16-23,
 // alpha 24-31) through the toolkit's colour picker. Every change the picker
-// announces is one command. Without the alpha channel shown the stored
-// alpha byte is written back as it was, so a colour edit never loses it.
+// announces is one command, written at once, and those of one opening of
+// its popup (a drag over the square, a typed hex text) are one undo step;
+// a colour as stored writes nothing. Without the alpha channel shown the
+// stored alpha byte is written back as it was, so a colour edit never
+// loses it.
 
 #include "window/TesControl.h"
+#include "window/TypedEntry.h"
 
 class ColorPicker;
 
@@ -21,4 +25,5 @@ public:
 
 private:
     ColorPicker* picker; // a child
+    TypedEntry opening;
 };

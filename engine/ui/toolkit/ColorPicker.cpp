@@ -320,6 +320,11 @@ void ColorPicker::Draw() {
                Packed(PickerToRgb(hue, saturation, brightness)), 1.0f);
 }
 
+void ColorPicker::PopupClosed() {
+    popupOpen = false;
+    RunCallables(closeHandlers);
+}
+
 void ColorPicker::OpenPopup() {
     BaseContainer* root = GetBaseContainer();
     if (root == nullptr) return;

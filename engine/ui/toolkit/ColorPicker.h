@@ -93,8 +93,8 @@ public:
     void SetHsva(float h, float s, float v, float a);
     bool IsPopupOpen() const { return popupOpen; }
     ColorPickerPopup* GetPopup() const { return popup; }
-    // Called by the popup when it loses the focus.
-    void PopupClosed() { popupOpen = false; }
+    // Called by the popup when it loses the focus; runs the close handlers.
+    void PopupClosed();
 
     float hue = 0;
     float saturation = 0;
@@ -102,6 +102,8 @@ public:
     int32_t alpha = 255;
     bool showAlpha = false;
     std::vector<std::function<void()>> changeHandlers;
+    // Run when the popup closes: the changes made in it are done.
+    std::vector<std::function<void()>> closeHandlers;
 
 private:
     bool popupOpen = false;

@@ -35,19 +35,25 @@ TEST_F(ColorFieldTest, WritesTheShownColourAndKeepsAStoredAlphaByte) {
         uint32_t shown; // red in the low byte
         const char* written;
     };
+    // The font's colour is white: white again writes nothing.
     const Case cases[] = {
-        {xn::FontColor, false, 0xFFFFFF, "setValue(VFontColor,16777215,'(3,0)')"},
+        {xn::FontColor, false, 0xFFFFFF, nullptr},
         {xn::FontColor, false, 0x0000FF, "setValue(VFontColor,255,'(3,0)')"},
         {xn::FontColor, true, 0xFFFFFF, "setValue(VFontColor,-1,'(3,0)')"},
         // the stored shadow colour is opaque black: its alpha stays
         {xn::FontShadowColor, false, 0xFFFFFF, "setValue(VFontShadowColor,-1,'(3,0)')"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.written);
+        SCOPED_TRACE(c.written != nullptr ? c.written : "unchanged");
         Bind(c.fieldId);
         if (c.alpha) field->EnableAlpha();
+        const size_t before = Queued();
         field->GetPicker()->SetColor(c.shown);
         field->ApplyToData();
+        if (c.written == nullptr) {
+            EXPECT_EQ(Queued(), before);
+            continue;
+        }
         EXPECT_EQ(NewestCommand(), c.written);
         EXPECT_EQ(NewestMark(), 0);
     }
@@ -65,6 +71,29 @@ TEST_F(ColorFieldTest, ShowsTheFieldAndEveryAnnouncedChangeIsOneCommand) {
     EXPECT_EQ(Queued(), before + 2);
 }
 
+// The colours an author tries in one opening of the popup are written as
+// they come, and are one undo step up to its closing.
+TEST_F(ColorFieldTest, OneOpeningOfThePopupIsOneUndoStep) {
+    Bind(xn::FontColor);
+    TTesObjRef font = Object(eFonts, 0);
+    ColorPicker& picker = *field->GetPicker();
+    Event click(kEventLeftUp, nullptr);
+    picker.ProcessEvent(&click);
+    ASSERT_TRUE(picker.IsPopupOpen());
+    picker.SetHsva(0.5f, 1, 1, 1);
+    picker.SetHsva(0.25f, 1, 1, 1);
+    const int32_t tried = font.GetInt(xn::FontColor);
+    Event lost(kEventFocusLost, nullptr);
+    picker.GetPopup()->ProcessEvent(&lost);
+    ASSERT_FALSE(picker.IsPopupOpen());
+    picker.SetHsva(0.75f, 1, 1, 1);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(font.GetInt(xn::FontColor), tried) << "a change after the closing is a step of its own";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(font.GetInt(xn::FontColor), 0xFFFFFF) << "the opening's changes are one step";
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), -1);
+}
+
 TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
     Bind(xn::FontColor);
     TTesObjRef heard;
@@ -73,7 +102,7 @@ TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
         TEditCommand::SetName(object, L"Tinted").Run();
     });
     const size_t before = Queued();
-    field->GetPicker()->SetHsva(0, 0, 1, 1);
+    field->GetPicker()->SetHsva(0.25f, 1, 1, 1);
     EXPECT_TRUE(heard == Object(eFonts, 0));
     ASSERT_EQ(Queued(), before + 2);
     EXPECT_EQ(CommandQueue()->CommandAt(before)->Mark(), kMarkGroupStart);
