@@ -147,6 +147,7 @@ TesControl* MakeFontControl(const FontRow& spec, GridSizer& grid) {
     default: control = new TesTextCtrl(); break;
     }
     grid.AddAt(control->widget, spec.row, spec.kind == kFontLinks ? 0 : 1, kFontCellFlag);
+    if (label != nullptr) control->SetFieldLabel(wxString::FromStdString(label->GetText()));
     return control;
 }
 

@@ -9,6 +9,7 @@
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
+#include "panels/PanelRows.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/GridSizer.h"
@@ -39,6 +40,7 @@ Label* SceneCaption(GridSizer& grid, int32_t row, const char* key) {
 TesPathCtrl* PictureRow(GridSizer& grid, int32_t row, const char* key) {
     SceneCaption(grid, row, key);
     auto* path = new TesPathCtrl(0);
+    NameAfterLabel(path, tr(key));
     grid.AddAt(path, row, 1, kSceneCell);
     return path;
 }
@@ -46,6 +48,7 @@ TesPathCtrl* PictureRow(GridSizer& grid, int32_t row, const char* key) {
 TesLinkComboBox* LinkRow(GridSizer& grid, int32_t row, Label*& caption, const char* key) {
     caption = SceneCaption(grid, row, key);
     auto* box = new TesLinkComboBox;
+    NameAfterLabel(box, tr(key));
     grid.AddAt(box, row, 1, kSceneCell);
     return box;
 }
@@ -69,10 +72,12 @@ EditorSceneProperties::EditorSceneProperties(bool flag) : flag(flag) {
     grid->AddAt(continueMusic, 3, 1, kSceneCell);
     SceneCaption(*grid, 4, "SceneMusicVolume")->SetTooltip(tr("SceneMusicVolumeTip"));
     volume = new TesFaderCtrl(!SceneVolumesInPercent());
+    NameAfterLabel(volume, tr("SceneMusicVolume"));
     volume->SetTooltip(tr("SceneMusicVolumeTip"));
     grid->AddAt(volume, 4, 1, kSceneCell);
     SceneCaption(*grid, 5, "SceneMusicBalance")->SetTooltip(tr("SceneMusicBalanceTip"));
     balance = new TesSpinCtrl(-100, 100, 0);
+    NameAfterLabel(balance, tr("SceneMusicBalance"));
     grid->AddAt(balance, 5, 1, kSceneCell);
     // The path controls show no tooltip of their own: the captions carry
     // the tips of the light map and the screenshot.
