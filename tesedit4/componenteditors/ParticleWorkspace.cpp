@@ -191,12 +191,10 @@ void LoadSelectedContainer(ParticlePage& page) {
     if (!page.list->GetListCtrl()->GetSelectedObject(page.selected)) return;
     ShowPreviewScene(page, page.selected.GetLink(xn::ParticleContainerPreviewScene));
     page.controls.subSystems->SetLinks(SubSystems(page.selected));
-    if (!page.selected.GetString(xn::ParticleContainerSettings).HasText()) {
-        page.selected.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(kParticleContainerDefault),
-                                    TTessarlineObject::kSetAlways);
-        PostFieldChange(page.selected, xn::ParticleContainerSettings);
-    }
-    if (LoadText(page, page.selected.GetString(xn::ParticleContainerSettings).c_str())) page.rebuild();
+    // A container without settings shows the default system; looking at it
+    // writes nothing, its first edit stores the whole system.
+    const std::string stored = page.selected.GetString(xn::ParticleContainerSettings).c_str();
+    if (LoadText(page, stored.empty() ? kParticleContainerDefault : stored)) page.rebuild();
     page.dataLink->link->SetObject(page.selected, -1);
 }
 
@@ -207,10 +205,25 @@ void RebuildPreview(ParticlePage& page) {
     if (page.refreshPage) page.refreshPage();
 }
 
+namespace {
+
+// Whether the stored text makes the system that writes as the text: the
+// author's own form of the same settings too.
+bool StoredAs(const ParticlePage& page, const std::string& text) {
+    const std::string stored = page.selected.GetString(xn::ParticleContainerSettings).c_str();
+    if (stored == text) return true;
+    if (stored.empty()) return false;
+    const std::unique_ptr<ParticleNode> same =
+        BuildParticleSystem(EngineLuaState(), stored, ContainerName(page.selected));
+    return same != nullptr && ParticleSystemText(*same) == text;
+}
+
+} // namespace
+
 void SaveParticleSettings(ParticlePage& page) {
     if (page.system == nullptr || page.selected.IsEmpty()) return;
-    // Storing the text the container holds already is no new undo step.
-    if (ParticleSystemText(*page.system) == page.selected.GetString(xn::ParticleContainerSettings).c_str()) return;
+    // Storing the settings the container holds already is no new undo step.
+    if (StoredAs(page, ParticleSystemText(*page.system))) return;
     const TEditCommand command = ParticleStoreCommand(*page.system, page.selected);
     page.saving = true;
     command.Run();

@@ -12,6 +12,7 @@
 #include "componenteditors/ParticleSystemText.h"
 #include "componenteditors/ParticleWorkspace.h"
 #include "datalayer/LinkNotifications.h"
+#include "lua/LuaState.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -127,6 +128,27 @@ TEST_F(ParticleWorkspaceTest, AValueEditIsOneUndoStepThatReloadsThePage) {
     EXPECT_NE(page->controls.centreX->GetValue(), 300) << "the undo reloads the page";
 }
 
+// Garden lights' Width 100 to 120 stores the settings as they were but for
+// sizeX: the curves the demo leaves unset stay out of the stored text.
+TEST_F(ParticleWorkspaceTest, AWidthEditChangesSizeXAlone) {
+    const TTesObjRef garden = Garden();
+    const std::string before = Settings(garden);
+    Select(garden);
+    ASSERT_NE(page->controls.first, nullptr);
+    ASSERT_EQ(page->controls.first->GetValue(), 100);
+    const std::unique_ptr<ParticleNode> stored = BuildParticleSystem(EngineLuaState(), before, L"Garden lights");
+    ASSERT_NE(stored, nullptr);
+    std::string expected = ParticleSystemText(*stored);
+    const std::string width = ",sizeX=100.000000,";
+    ASSERT_NE(expected.find(width), std::string::npos) << expected;
+    expected.replace(expected.find(width), width.size(), ",sizeX=120.000000,");
+    Type(page->controls.first, 120);
+    const std::string after = Settings(garden);
+    EXPECT_EQ(after, expected);
+    for (const char* unset : {"spin=", "rotation=", "angularVelocity=", "motionRandomness=", "weight=", "{-10000,}"})
+        EXPECT_EQ(after.find(unset), std::string::npos) << unset;
+}
+
 TEST_F(ParticleWorkspaceTest, ControlsConvertBetweenTheirUnitsAndTheSystems) {
     Select(Garden());
     EmitterControls& c = page->controls;
@@ -194,13 +216,27 @@ TEST_F(ParticleWorkspaceTest, TheImageEmittersColourBoxAndANewImageRebuildAfterT
     RunDeferredDeletions([](Component*) {});
 }
 
-TEST_F(ParticleWorkspaceTest, AnEmptyContainerGetsTheContainerDefault) {
+// A container without settings shows the default system and stays as it
+// is; its first edit stores the system as one step. A commit that changes
+// nothing stores nothing, though the demo's text is written in its own
+// form.
+TEST_F(ParticleWorkspaceTest, AnEmptyContainerShowsTheDefaultAndOnlyAnEditStores) {
+    Select(Garden());
+    const size_t queued = Queued();
+    for (const auto& commit : page->controls.centreX->commitListeners)
+        commit();
+    EXPECT_EQ(Queued(), queued) << "the demo's own form of the same settings";
     TTesObjRef garden = Garden();
     WriteElsewhere(garden, "");
     Select(garden);
-    EXPECT_EQ(Settings(garden), kParticleContainerDefault);
+    EXPECT_EQ(Settings(garden), "") << "looking at it writes nothing";
     ASSERT_NE(page->system, nullptr);
     EXPECT_FLOAT_EQ(page->system->emitter->emissionDirection.max.values[0], 3.14f);
+    Type(page->controls.centreX, 12);
+    EXPECT_EQ(Queued(), queued + 1);
+    EXPECT_NE(Settings(garden).find("center={12.000000,"), std::string::npos) << Settings(garden);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Settings(garden), "");
 }
 
 TEST_F(ParticleWorkspaceTest, ARefusedTextKeepsThePreviousSystemAndNamesTheContainer) {
