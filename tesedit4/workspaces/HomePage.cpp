@@ -32,12 +32,18 @@ constexpr int32_t kGameWorkspaceId = -1;
 constexpr float kTopSpace = 150;
 constexpr float kMiddleSpace = 130;
 
-// Switches to the Game page once the main frame loaded the project.
+// Switches to the Game page once the main frame loaded the project. The
+// open project's unsaved changes are asked about first, as every other
+// load asks: a recent entry, the open project's own one too, must not drop
+// them unasked.
 void LoadAndShowGame(const wxString& path) {
     TMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
-    frame->LoadGame(path, [](bool loaded) {
-        if (loaded && MainFrame() != nullptr) MainFrame()->SwitchWorkspace(kGameWorkspaceId);
+    frame->CanCloseGame([path](bool go) {
+        if (!go || MainFrame() == nullptr) return;
+        MainFrame()->LoadGame(path, [](bool loaded) {
+            if (loaded && MainFrame() != nullptr) MainFrame()->SwitchWorkspace(kGameWorkspaceId);
+        });
     });
 }
 
