@@ -203,6 +203,12 @@ inline std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, 
     return area;
 }
 
+// The project's path in the top bar, which ends in "*" while the project
+// holds unsaved changes.
+inline std::vector<uint8_t> TitleArea(const playertest::TWindowShot& shot) {
+    return Area(shot, 420, 2, std::min(1200, shot.width), 30);
+}
+
 // The tree area, or one row band of it (top to bottom inclusive).
 inline std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop,
                                      int bottom = -1) {

@@ -41,18 +41,6 @@ constexpr int kTreeX = 96, kTreeY = 84, kTreeWidth = 96, kTreeHeight = 140, kShi
 const std::string kMovedSprite = "<position x=\"136\" y=\"84\"/>";
 const std::string kMovedCentre = "name=\"Tree\" id=\"2\" order=\"2\" lastModified=\"-1\" ObjectDirection=\"-1\" ObjectCenter=\"224\"";
 
-// The project's path in the top bar, which ends in "*" while the project
-// holds unsaved changes.
-std::vector<uint8_t> TitleArea(const playertest::TWindowShot& shot) {
-    std::vector<uint8_t> area;
-    for (int y = 2; y < 30; ++y)
-        for (int x = 420; x < 1200 && x < shot.width; ++x) {
-            const uint32_t p = shot.At(x, y);
-            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-    return area;
-}
-
 bool IsTreeGreen(uint32_t pixel) {
     const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
     return g > r + 30 && g > b + 30;

@@ -1,0 +1,380 @@
+// One thing an author does is one undo step, named in Tools > Command list,
+// in the real editor on a copy of the demo: the Take button's Position X
+// typed in the graphics tool is one row that names Position and the button,
+// and one Ctrl+Z with the field still focused shows 8 in the field and the
+// button back on the canvas; a recent entry of the Home page asks before it
+// drops unsaved changes, and the reopened project's list holds only the
+// Fade-in delay typed next, by name; the build dialog's Close writes
+// nothing; undoing a new object in the Scenes page's list leaves no row.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "TextInk.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+using namespace textink;
+
+constexpr unsigned kControlMask = 4;
+using Box = std::pair<std::pair<int, int>, std::pair<int, int>>; // (left, top), (right, bottom)
+
+// The places at the editor's first layout (1920 × 1080): the top bar's Home,
+// Scenes and Interfaces buttons; the Interfaces page's Inventory and Take
+// rows, the graphics tool's Position X field and the Take button on its
+// canvas; the Game page's Fade-in delay; the Home page's recent project;
+// the Scenes page's Saves row, the objects list's add button and its rows.
+constexpr int kTopButtonY = 15;
+constexpr int kHomeX = 37, kScenesButtonX = 157, kInterfacesButtonX = 207;
+constexpr int kInventoryX = 40, kInventoryY = 95;
+constexpr int kTakeRowX = 202, kTakeRowY = 111;
+constexpr int kPositionX = 1565, kPositionY = 51;
+constexpr int kFieldLeft = 1527, kFieldTop = 38, kFieldRight = 1600, kFieldBottom = 64;
+constexpr int kTakeLeft = 484, kTakeTop = 74, kTakeRight = 562, kTakeBottom = 116;
+constexpr int kFadeInX = 818, kFadeInY = 103;
+constexpr int kRecentX = 897, kRecentY = 1032;
+constexpr int kSavesX = 26, kSavesY = 116;
+constexpr int kAddObjectX = 187, kAddObjectY = 78;
+constexpr int kObjectsLeft = 182, kObjectsTop = 100, kObjectsRight = 398, kObjectsBottom = 400;
+
+// Where a capture differs from the page under it: the box of a dialog at
+// least as large as given.
+bool DialogOver(const playertest::TWindowShot& page, const playertest::TWindowShot& shot, Box& box,
+                int minWidth = 300, int minHeight = 150) {
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 40; y < shot.height - 30; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (page.At(x, y) == shot.At(x, y)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    box = {{left, top}, {right, bottom}};
+    return right - left > minWidth && bottom - top > minHeight;
+}
+
+// A dialog opened from a row of the Tools column, settled over the page:
+// its box. A click on the top bar first takes the focus off the page, so
+// that only the dialog changes it.
+bool OpenFromTools(size_t row, playertest::TWindowShot& page, playertest::TWindowShot& shot, Box& box,
+                   const char* name) {
+    playertest::TWindowShot open;
+    Capture(page);
+    ClickAt(page, 1000, 20);
+    playertest::PointInWindowTitled(kTitle, 960, 1070);
+    CaptureSteady(page);
+    if (!ClickMenuRow(page, 1, row, open)) return false;
+    const bool shown = CaptureUntil(
+        15000, [&](const playertest::TWindowShot& s) { return DialogOver(page, s, box); }, &shot);
+    if (shown && CaptureSteady(shot)) DialogOver(page, shot, box);
+    demotest::SaveShot(shot, name);
+    return shown;
+}
+
+// Escape on a dialog, until the page shows again without it.
+bool CloseDialog(const playertest::TWindowShot& page, playertest::TWindowShot& shot) {
+    playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+    Box box;
+    return CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return !DialogOver(page, s, box, 20, 20); }, &shot,
+        "the page without the dialog");
+}
+
+// The command list's Close: the widest bar of the accent blue, across the
+// dialog's width at its foot; false when none shows.
+bool CloseBar(const playertest::TWindowShot& shot, Box& bar) {
+    int best = 0;
+    for (int y = 40; y < shot.height - 30; ++y)
+        for (int x = 0; x < shot.width;) {
+            int end = x;
+            while (end < shot.width && shot.At(end, y) == kAccent)
+                ++end;
+            if (end - x > best) best = end - x, bar = {{x, y}, {end - 1, y}};
+            x = end + 1;
+        }
+    if (best < 400) return false;
+    // Its rounded corners are narrower: the bar's rows, up and down, a few
+    // pixels in.
+    const int inside = bar.first.first + 8;
+    while (bar.first.second > 40 && shot.At(inside, bar.first.second - 1) == kAccent)
+        --bar.first.second;
+    while (bar.second.second + 1 < shot.height && shot.At(inside, bar.second.second + 1) == kAccent)
+        ++bar.second.second;
+    return true;
+}
+
+// The command list's rows, one per step: the text rows of its list pane,
+// the longest run of one colour in the column just inside the dialog's
+// left edge above Close (the rows' text starts further in).
+std::vector<std::pair<int, int>> StepRows(const playertest::TWindowShot& list, const Box& bar) {
+    const int x = bar.first.first + 4;
+    int bestTop = 0, bestBottom = -1;
+    for (int y = bar.first.second - 1; y > std::max(40, bar.first.second - 700);) {
+        int top = y;
+        while (top - 1 > 40 && list.At(x, top - 1) == list.At(x, y))
+            --top;
+        if (y - top > bestBottom - bestTop) bestTop = top, bestBottom = y;
+        y = top - 1;
+    }
+    if (bestBottom - bestTop < 100) return {};
+    return TextRows(list, bar.first.first, bar.second.first, bestTop, bestBottom + 1);
+}
+
+// Tools > Command list, settled: how many step rows it shows, and how well
+// the newest reads as the caption; closed again with Escape.
+std::pair<size_t, double> CommandList(const std::string& caption, const char* name) {
+    playertest::TWindowShot page, open, shot;
+    Capture(page);
+    // Off the page, so that its field gives the keys and the pointer up.
+    ClickAt(page, 1000, 20);
+    playertest::PointInWindowTitled(kTitle, 960, 1070);
+    InputTaken();
+    Box bar;
+    if (!ClickMenuRow(page, 1, 3, open) ||
+        !CaptureUntil(
+            15000, [&](const playertest::TWindowShot& s) { return CloseBar(s, bar); }, &shot,
+            "the command list"))
+        return {0, 0};
+    Settling<std::vector<std::pair<int, int>>> rows;
+    CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) { return CloseBar(s, bar) && rows.Settled(StepRows(s, bar)); },
+        &shot, "the command list's rows");
+    demotest::SaveShot(shot, name);
+    const std::vector<std::pair<int, int>> steps = StepRows(shot, bar);
+    const double reading = steps.empty()
+                               ? 0
+                               : Reading(ShownInk(shot, steps.front(), bar.first.first, bar.second.first),
+                                         RenderedGlyphs(caption));
+    playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+    CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return !CloseBar(s, bar); }, nullptr,
+        "the command list closed");
+    return {steps.size(), reading};
+}
+
+// Ctrl+A and the text into the focused field, then Return.
+void TypeEntry(const std::string& text) {
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
+    playertest::TypeTextInWindowTitled(kTitle, text);
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    InputTaken();
+}
+
+bool IsButtonYellow(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return r > 200 && g > 180 && b < 160;
+}
+
+bool TakeShown(const playertest::TWindowShot& shot) {
+    for (int y = kTakeTop; y < kTakeBottom; ++y)
+        for (int x = kTakeLeft; x < kTakeRight; ++x)
+            if (IsButtonYellow(shot.At(x, y))) return true;
+    return false;
+}
+
+std::vector<uint8_t> TakeArea(const playertest::TWindowShot& shot) {
+    return Area(shot, kTakeLeft, kTakeTop, kTakeRight, kTakeBottom);
+}
+
+std::vector<uint8_t> FieldArea(const playertest::TWindowShot& shot) {
+    return Area(shot, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
+}
+
+// Saves and waits for the save; the text it wrote.
+std::string SavedNow(const std::string& project) {
+    playertest::TWindowShot shot;
+    Capture(shot);
+    return SaveAndRead(shot, project);
+}
+
+TEST(EditorUndoStepsDemo, APositionTypedIsOneNamedStepAndAReopenedProjectListsOnlyItsOwn) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    bool done = false, moved = false, undoneInPlace = false, asked = false, kept = false, reopened = false;
+    std::pair<size_t, double> takeList{0, 0}, fadeList{0, 0};
+    std::string saved;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        ClickAt(shot, kInterfacesButtonX, kTopButtonY);
+        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+            return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
+        });
+        ClickAt(shot, kInventoryX, kInventoryY);
+        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+            return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
+        });
+        ClickAt(shot, kTakeRowX, kTakeRowY);
+        if (!CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas")) return true;
+        CaptureSteady(shot);
+        const std::vector<uint8_t> takeBefore = TakeArea(shot);
+        ClickAt(shot, kPositionX, kPositionY);
+        playertest::TWindowShot focused;
+        CaptureSteady(focused);
+        const std::vector<uint8_t> fieldBefore = FieldArea(focused);
+        demotest::SaveShot(focused, "undo-steps-take");
+
+        TypeEntry("12");
+        moved = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return !Alike(TakeArea(s), takeBefore); }, &shot,
+            "the Take button moved");
+        demotest::SaveShot(shot, "undo-steps-moved");
+        // Ctrl+Z with the field still focused: the typed 12 gives way to the
+        // 8 the data holds again, and the button stands where it stood.
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        InputTaken();
+        undoneInPlace = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                return Alike(FieldArea(s), fieldBefore) && Alike(TakeArea(s), takeBefore);
+            },
+            &shot, "8 in the field and the button in its place");
+        demotest::SaveShot(shot, "undo-steps-undone");
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, kControlMask);
+        InputTaken();
+        takeList = CommandList("Set Position of Button \"Take\"", "undo-steps-take-list");
+
+        // The project holds the redone move: its own recent entry on the
+        // Home page asks first, and Escape keeps the change.
+        ClickAt(shot, kHomeX, kTopButtonY);
+        playertest::TWindowShot homePage;
+        CaptureUntil(
+            10000,
+            [](const playertest::TWindowShot& s) {
+                return !TextRows(s, kRecentX - 60, kRecentX + 200, kRecentY - 10, kRecentY + 10).empty();
+            },
+            &homePage, "the Home page's recent project");
+        CaptureSteady(homePage);
+        ClickAt(homePage, kRecentX, kRecentY);
+        Box question;
+        asked = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) { return DialogOver(homePage, s, question, 300, 50); },
+            &shot, "the question before the reload");
+        demotest::SaveShot(shot, "undo-steps-asked");
+        kept = CloseDialog(homePage, shot);
+        saved = SavedNow(project);
+        kept = kept && saved.find("<position x=\"12\" y=\"8\"/>") != std::string::npos;
+
+        // Saved, the entry reloads at once; the list holds only the step
+        // typed after it.
+        ClickAt(shot, kHomeX, kTopButtonY);
+        CaptureUntil(
+            10000,
+            [](const playertest::TWindowShot& s) {
+                return !TextRows(s, kRecentX - 60, kRecentX + 200, kRecentY - 10, kRecentY + 10).empty();
+            },
+            &homePage);
+        ClickAt(homePage, kRecentX, kRecentY);
+        reopened = WaitForGamePage(shot);
+        CaptureSteady(shot);
+        ClickAt(shot, kFadeInX, kFadeInY);
+        TypeEntry("700");
+        fadeList = CommandList("Set Fade-in delay of Game", "undo-steps-fade-list");
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_TRUE(moved) << "the typed 12 moves the Take button";
+    EXPECT_TRUE(undoneInPlace) << "one Ctrl+Z shows 8 in the focused field and the button back";
+    EXPECT_EQ(takeList.first, 1u) << "one row for the typed position";
+    EXPECT_GE(takeList.second, 0.8) << "the row reads Set Position of Button \"Take\"";
+    EXPECT_TRUE(asked) << "the recent entry asks before it drops the unsaved move";
+    EXPECT_TRUE(kept) << "Escape keeps the move, which the save writes";
+    EXPECT_TRUE(reopened) << "the saved project reopened";
+    EXPECT_EQ(fadeList.first, 1u) << "the reopened project lists only its own step";
+    EXPECT_GE(fadeList.second, 0.8) << "the row reads Set Fade-in delay of Game";
+}
+
+TEST(EditorUndoStepsDemo, TheBuildDialogsCloseWritesNothingAndAnUndoneObjectLeavesNoRow) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false, dialog = false, unmodifiedBefore = false, closedClean = false, created = false,
+         noRow = false;
+    std::string baseline, afterClose, afterUndo;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        baseline = SaveBaseline(project);
+        CaptureSteady(shot);
+        const std::vector<uint8_t> savedTitle = TitleArea(shot);
+
+        Box box;
+        playertest::TWindowShot page;
+        dialog = OpenFromTools(5, page, shot, box, "undo-steps-build");
+        if (!dialog) return true;
+        unmodifiedBefore = Alike(TitleArea(shot), savedTitle);
+        // Closed: the page shows again, its title as saved, also once the
+        // close is delivered.
+        closedClean = CloseDialog(page, shot);
+        InputTaken();
+        CaptureSteady(shot);
+        demotest::SaveShot(shot, "undo-steps-build-closed");
+        closedClean = closedClean && Alike(TitleArea(shot), savedTitle);
+        afterClose = SavedNow(project);
+
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+            return !TextRows(s, 0, 170, kSavesY - 10, kSavesY + 10).empty();
+        });
+        ClickAt(shot, kSavesX, kSavesY);
+        CaptureSteady(shot);
+        const std::vector<uint8_t> emptyList =
+            Area(shot, kObjectsLeft, kObjectsTop, kObjectsRight, kObjectsBottom);
+        ClickAt(shot, kAddObjectX, kAddObjectY);
+        created = CaptureUntil(
+            10000,
+            [](const playertest::TWindowShot& s) {
+                return !TextRows(s, kObjectsLeft, kObjectsRight, kObjectsTop, kObjectsBottom).empty();
+            },
+            &shot, "the new object's row");
+        demotest::SaveShot(shot, "undo-steps-created");
+        // Ctrl+Z while its name is still being edited.
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        InputTaken();
+        noRow = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                return TextRows(s, kObjectsLeft, kObjectsRight, kObjectsTop, kObjectsBottom).empty() &&
+                       Alike(Area(s, kObjectsLeft, kObjectsTop, kObjectsRight, kObjectsBottom), emptyList);
+            },
+            &shot, "the list without the undone row");
+        demotest::SaveShot(shot, "undo-steps-undone-object");
+        // Leaving the list renames nothing.
+        ClickAt(shot, 1000, 20);
+        afterUndo = SavedNow(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_TRUE(dialog) << "Tools > Build game...";
+    EXPECT_TRUE(unmodifiedBefore) << "the saved project opens the dialog without \"*\"";
+    EXPECT_TRUE(closedClean) << "Close leaves no \"*\"";
+    EXPECT_TRUE(afterClose == baseline) << "and the saved file as it was";
+    EXPECT_TRUE(created) << "the new object's row";
+    EXPECT_TRUE(noRow) << "no stale row after Ctrl+Z";
+    EXPECT_TRUE(afterUndo == baseline) << "nothing renamed, nothing left";
+}
+
+} // namespace
