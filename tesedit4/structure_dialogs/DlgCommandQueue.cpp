@@ -75,6 +75,15 @@ wxString DlgCommandQueue::SingleText(const TCommand& command) const {
     return command.CallerCaption().IsEmpty() ? command.CommandCaption() : command.CallerCaption();
 }
 
+// A group reads as the label given with its first command, else with its
+// last; a group given none (its commands marked by hand) reads as its first
+// command rather than as a blank row.
+wxString DlgCommandQueue::GroupText(const TCommand& start, const TCommand& end) {
+    if (!start.CallerCaption().IsEmpty()) return start.CallerCaption();
+    if (!end.CallerCaption().IsEmpty()) return end.CallerCaption();
+    return start.CommandCaption();
+}
+
 TreeItem* DlgCommandQueue::AddLine(TreeItem* parent, const wxString& text, const TCommandLine& line) {
     lines.push_back(std::make_unique<TCommandLine>(line));
     return tree->AppendItem(parent, Utf8(text), -1, lines.back().get());
@@ -104,8 +113,7 @@ void DlgCommandQueue::FillList() {
             AddLine(root, L"<invalid command group>", {-1, false, at, wxString(), wxString()});
             break;
         }
-        const wxString& startLabel = queue->CommandAt(size_t(start))->CallerCaption();
-        TreeItem* group = AddLine(root, startLabel.IsEmpty() ? command.CallerCaption() : startLabel,
+        TreeItem* group = AddLine(root, GroupText(*queue->CommandAt(size_t(start)), command),
                                   {start, false, at - start + 1, wxString(), wxString()});
         for (int32_t member = start; debug && member <= at; ++member) {
             const TCommand& part = *queue->CommandAt(size_t(member));

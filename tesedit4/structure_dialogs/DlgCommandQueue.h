@@ -55,6 +55,7 @@ private:
     std::vector<std::unique_ptr<TCommandLine>> lines;
     TreeItem* AddLine(TreeItem* parent, const wxString& text, const TCommandLine& line);
     wxString SingleText(const TCommand& command) const;
+    static wxString GroupText(const TCommand& start, const TCommand& end);
     // The index of the group start before end, or -1.
     static int32_t GroupStart(int32_t end);
 };

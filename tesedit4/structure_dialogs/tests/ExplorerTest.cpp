@@ -754,6 +754,15 @@ TEST_F(CommandQueueTest, AGroupIsOneLineAndAnOrphanEndStopsTheList) {
         ASSERT_EQ(dialog.tree->GetRoot()->children.size(), 2u);
         EXPECT_EQ(dialog.tree->GetRoot()->children.front()->text, "Renamed twice");
     }
+    // A group given no label reads as its first command, not as a blank row.
+    CommandQueue()->CommandAt(1)->SetCallerCaption(wxString());
+    {
+        DlgCommandQueue dialog;
+        ASSERT_EQ(dialog.tree->GetRoot()->children.size(), 2u);
+        EXPECT_EQ(dialog.tree->GetRoot()->children.front()->text,
+                  CommandQueue()->CommandAt(1)->CommandCaption().ToUtf8());
+        EXPECT_FALSE(dialog.tree->GetRoot()->children.front()->text.empty());
+    }
     CommandQueue()->CommandAt(1)->SetMark(kMarkNone);
     DlgCommandQueue broken;
     ASSERT_EQ(broken.tree->GetRoot()->children.size(), 1u);
