@@ -6,6 +6,7 @@
 
 #include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
 #include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 
 #include "audioeditor/AudioWaveformComponent.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -354,14 +355,7 @@ TEST_F(BusPageTest, EachEditIsAStepNamedByItsControlThatStoresOnlyItself) {
     EXPECT_FALSE(Page().infinite->checked) << "a bus that does not loop shows no endless loop";
     const int32_t start = QueueIndex();
     Page().pan->RequestFocus();
-    TextCaret& caret = Page().pan->GetCarets().front();
-    caret.selectionStart = 0;
-    caret.selectionEnd = caret.position = Page().pan->GetText().size();
-    for (const char c : std::string("-40")) {
-        Event typed(kEventText, nullptr);
-        typed.key = c;
-        Page().pan->ProcessEvent(&typed);
-    }
+    TypeOver(*Page().pan, "-40");
     Event enter(kEventKeyDown, nullptr);
     enter.key = kKeyEnter;
     Page().pan->ProcessEvent(&enter);

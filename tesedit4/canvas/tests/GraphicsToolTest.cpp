@@ -415,14 +415,7 @@ TEST_F(GraphicsToolEditing, APositionTypedIntoItsFieldIsOneNamedStep) {
     ASSERT_EQ(x.GetValue(), 96);
     x.RequestFocus();
     const auto type = [&x](const std::string& text) {
-        TextCaret& caret = x.GetCarets().front();
-        caret.selectionStart = 0;
-        caret.selectionEnd = caret.position = x.GetText().size();
-        for (const char c : text) {
-            Event typed(kEventText, nullptr);
-            typed.key = c;
-            x.ProcessEvent(&typed);
-        }
+        TypeOver(x, text);
         DispatchLinkEvents();
     };
     const auto enter = [&x] {

@@ -6,6 +6,8 @@
 // screen, Ctrl+Y brings the edit back; and the saved project differs from
 // the one before in that field only.
 
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+
 #include "application/GuiLanguageTable.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -68,17 +70,10 @@ void Key(Component& target, int32_t key) {
     target.ProcessEvent(&event);
 }
 
-// Select all, the text one character at a time, then Return.
+// Into the focused box over its text, then Return.
 void TypeEntry(TextBox& box, const std::string& text) {
     box.RequestFocus();
-    TextCaret& caret = box.GetCarets().front();
-    caret.selectionStart = 0;
-    caret.selectionEnd = caret.position = box.GetText().size();
-    for (const char c : text) {
-        Event typed(kEventText, nullptr);
-        typed.key = c;
-        box.ProcessEvent(&typed);
-    }
+    TypeOver(box, text);
     Key(box, kKeyEnter);
 }
 
@@ -162,6 +157,7 @@ protected:
     }
     void TearDown() override {
         ClearValidLinks();
+        ClearNameIndex();
         GuiTexts().Clear();
         DemoProjectTest::TearDown();
     }

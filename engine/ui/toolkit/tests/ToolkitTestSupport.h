@@ -7,6 +7,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,19 @@ inline Event PointerEvent(int32_t type, int32_t x, int32_t y) {
     event.x = x;
     event.y = y;
     return event;
+}
+
+// The box's whole text selected and the text typed over it, one character
+// event each: what Ctrl+A and typing do.
+inline void TypeOver(TextBox& box, const std::string& text) {
+    TextCaret& caret = box.GetCarets().front();
+    caret.selectionStart = 0;
+    caret.selectionEnd = caret.position = box.GetText().size();
+    for (const char c : text) {
+        Event typed(kEventText, nullptr);
+        typed.key = c;
+        box.ProcessEvent(&typed);
+    }
 }
 
 // Sets the rectangle and returns the component, for one-line set-ups.
