@@ -22,9 +22,9 @@
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
-#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/ComboBox.h"
+#include "window/EntrySpinner.h"
 
 #include <cmath>
 
@@ -342,24 +342,23 @@ void ComponentRows::Control(const ComponentParam& param) {
 }
 
 void ComponentRows::IntRow(const std::string& key) {
-    auto* spinner = new Spinner(-kNumberLimit, kNumberLimit, int32_t(IntegralOf(Member(key))));
+    auto* spinner = new EntrySpinner(-kNumberLimit, kNumberLimit, int32_t(IntegralOf(Member(key))));
     Place(spinner);
-    spinner->valueHandlers.push_back([this_ = &panel, key](int32_t v) {
+    spinner->entryHandlers.push_back([this_ = &panel, key](int32_t v) {
         this_->Settings()[key.c_str()].SetInt64(v);
         this_->WriteSettings();
     });
     Refresh([spinner, panel_ = &panel, key](int32_t) {
         const rapidjson::Value& value = panel_->Settings()[key.c_str()];
-        if (IsIntegral(value)) spinner->SetValue(int32_t(IntegralOf(value)));
-        spinner->UpdateText();
+        if (IsIntegral(value)) spinner->ShowValue(int32_t(IntegralOf(value)));
     });
 }
 
 void ComponentRows::FloatRow(const std::string& key, bool bothAxes) {
-    auto* spinner = new Spinner(-kNumberLimit, kNumberLimit, int32_t(Member(key).GetDouble() * 1000.0));
+    auto* spinner = new EntrySpinner(-kNumberLimit, kNumberLimit, int32_t(Member(key).GetDouble() * 1000.0));
     spinner->SetDecimals(3);
     Place(spinner);
-    spinner->valueHandlers.push_back([panel_ = &panel, key, bothAxes](int32_t raw) {
+    spinner->entryHandlers.push_back([panel_ = &panel, key, bothAxes](int32_t raw) {
         rapidjson::Document& s = panel_->Settings();
         s[key.c_str()].SetDouble(raw / 1000.0);
         if (bothAxes) {
@@ -370,8 +369,7 @@ void ComponentRows::FloatRow(const std::string& key, bool bothAxes) {
     });
     Refresh([spinner, panel_ = &panel, key](int32_t) {
         const rapidjson::Value& value = panel_->Settings()[key.c_str()];
-        if (value.IsNumber()) spinner->SetValue(int32_t(std::lround(value.GetDouble() * 1000.0)));
-        spinner->UpdateText();
+        if (value.IsNumber()) spinner->ShowValue(int32_t(std::lround(value.GetDouble() * 1000.0)));
     });
 }
 
@@ -579,17 +577,17 @@ void TesComponent::StartTool(TTool* tool) {
 void ComponentRows::PointRow(const std::string& key) {
     auto* line = new AlignSizer(0);
     PlaceSizer(line);
-    Spinner* axes[2];
+    EntrySpinner* axes[2];
     const char* names[2] = {"x", "y"};
     for (int32_t axis = 0; axis < 2; ++axis) {
         rapidjson::Value& point = Member(key);
         const rapidjson::Value* v = point.HasMember(names[axis]) ? &point[names[axis]] : nullptr;
-        auto* spinner = new Spinner(-kPointLimit, kPointLimit,
-                                    v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
+        auto* spinner = new EntrySpinner(-kPointLimit, kPointLimit,
+                                         v != nullptr && v->IsNumber() ? int32_t(v->GetDouble()) : 0);
         axes[axis] = spinner;
         line->Add(spinner, -1, 0);
         const char* name = names[axis];
-        spinner->valueHandlers.push_back([panel_ = &panel, key, name](int32_t value) {
+        spinner->entryHandlers.push_back([panel_ = &panel, key, name](int32_t value) {
             rapidjson::Document& s = panel_->Settings();
             rapidjson::Value& at = s[key.c_str()];
             if (!at.HasMember(name)) at.AddMember(rapidjson::StringRef(name), 0.0, s.GetAllocator());
@@ -603,10 +601,8 @@ void ComponentRows::PointRow(const std::string& key) {
         const auto read = [&point](const char* name) {
             return point.HasMember(name) && point[name].IsNumber() ? int32_t(point[name].GetDouble()) : 0;
         };
-        axes0->SetValue(read("x"));
-        axes1->SetValue(read("y"));
-        axes0->UpdateText();
-        axes1->UpdateText();
+        axes0->ShowValue(read("x"));
+        axes1->ShowValue(read("y"));
     });
     PickButton(line, [panel_ = &panel, key]() -> TTool* {
         auto* tool = new TCPosTool(panel_->toolBox);
@@ -686,10 +682,11 @@ void ComponentRows::UniformRows() {
 }
 
 void ComponentRows::UniformRow(const std::string& name) {
-    auto* spinner = new Spinner(-kUniformLimit, kUniformLimit, UniformRaw(UniformMember(settings, name)));
+    auto* spinner =
+        new EntrySpinner(-kUniformLimit, kUniformLimit, UniformRaw(UniformMember(settings, name)));
     spinner->SetDecimals(3);
     Place(spinner);
-    spinner->valueHandlers.push_back([panel_ = &panel, name](int32_t raw) {
+    spinner->entryHandlers.push_back([panel_ = &panel, name](int32_t raw) {
         UniformMember(panel_->Settings(), name).SetDouble(raw / 1000.0);
         panel_->WriteSettings();
     });
@@ -701,7 +698,6 @@ void ComponentRows::UniformRow(const std::string& name) {
             const auto found = uniforms->value.FindMember(name.c_str());
             if (found != uniforms->value.MemberEnd()) value = &found->value;
         }
-        spinner->SetValue(value != nullptr ? UniformRaw(*value) : 0);
-        spinner->UpdateText();
+        spinner->ShowValue(value != nullptr ? UniformRaw(*value) : 0);
     });
 }

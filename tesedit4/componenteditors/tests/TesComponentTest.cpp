@@ -2,6 +2,7 @@
 // changes read back, behaviours' rows from their class, the header's
 // clicks, and the stored forms that must survive a round trip.
 
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 #include "ComponentsFixture.h"
 
 #include "componenteditors/ScriptClassQueries.h"
@@ -100,6 +101,32 @@ TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Stored(behaviour), before) << "both commands undo together";
     EXPECT_EQ(speed->GetValue(), 40000) << "the refresh shows the stored value again";
+}
+
+// The speed typed digit by digit, each written on its way, is one step up to
+// Return; a number the field cannot hold is refused and leaves no step.
+TEST_F(TesComponentTest, ANumberTypedIntoAFieldIsOneStepAndANumberTooLargeNone) {
+    const TTesObjRef behaviour = BeeBehaviour();
+    const std::string before = Stored(behaviour);
+    auto panel = Panel(behaviour);
+    Spinner* speed = All<Spinner>(*panel).front();
+    const auto typeAndReturn = [speed](const std::string& text) {
+        speed->RequestFocus();
+        TypeOver(*speed, text);
+        Event enter(kEventKeyDown, nullptr);
+        enter.key = kKeyEnter;
+        speed->ProcessEvent(&enter);
+        DispatchLinkEvents();
+    };
+    typeAndReturn("80");
+    EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
+    const std::string typed = Stored(behaviour);
+    const int32_t step = CommandQueue()->CurrentIndex();
+    typeAndReturn("99999999");
+    EXPECT_EQ(Stored(behaviour), typed) << "refused, and its fitting digits taken back";
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), step);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Stored(behaviour), before) << "the typed number is one step";
 }
 
 TEST_F(TesComponentTest, ANewTransformGetsEveryDefaultInOneWriteBack) {
