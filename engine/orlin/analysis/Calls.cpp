@@ -233,8 +233,11 @@ bool CheckCalledName(FunctionCallNode& call, CompileContext& context, bool& cons
     const bpType* type = name->GetType();
     if (type == nullptr || type->kind != kTypeClassValue) return true;
     constructed = true;
+    // Made before: a call moved into a coroutine's state machine is checked
+    // again in its new place, and so is its construction, whose arguments
+    // (the call's own) now name the machine's fields.
     if (call.ctorCall != nullptr) {
-        answer = true;
+        answer = call.ctorCall->Check(context);
         return true;
     }
     auto* made = new NewNode(call.span);

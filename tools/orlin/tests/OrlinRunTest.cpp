@@ -270,6 +270,57 @@ const RunCase kCases[] = {
      "    }\n"
      "    static int Main() { Count(\"a\", 2); Print(\"main\"); return 7; } }\n",
      0, "a0\nmain\na1\na done\n7\n", {}},
+    // Conversions and struct constructions read a parameter, a local, a
+    // loop variable and a field of a coroutine from its state machine, as
+    // they read them outside one: in a waiting coroutine and a generator.
+    {"ConversionsInCoroutinesReadTheirFields",
+     "struct Pair { int a; long b; }\n"
+     "class Program {\n"
+     "    int f = 7;\n"
+     "    static string Show(Pair p) { return \"${p.a}/${p.b}\"; }\n"
+     "    string Outside(int n) {\n"
+     "        int local = n + 1;\n"
+     "        string s = \"\";\n"
+     "        for (int i = n + 2; i < n + 3; i++) {\n"
+     "            s = \"${long(n) * 100000000000L} ${double(n) / 4.0d} ${int(double(n) * 2.5d)} ${Show(Pair(n, long(n)))}|\" +\n"
+     "                \"${long(local) * 100000000000L} ${double(local) / 4.0d} ${int(double(local) * 2.5d)} ${Show(Pair(local, long(local)))}|\" +\n"
+     "                \"${long(i) * 100000000000L} ${double(i) / 4.0d} ${int(double(i) * 2.5d)} ${Show(Pair(i, long(i)))}|\" +\n"
+     "                \"${long(f) * 100000000000L} ${double(f) / 4.0d} ${int(double(f) * 2.5d)} ${Show(Pair(f, long(f)))}\";\n"
+     "        }\n"
+     "        return s;\n"
+     "    }\n"
+     "    void Walk(int n) {\n"
+     "        int local = n + 1;\n"
+     "        NextFrame();\n"
+     "        for (int i = n + 2; i < n + 3; i++) {\n"
+     "            NextFrame();\n"
+     "            Print(\"${long(n) * 100000000000L} ${double(n) / 4.0d} ${int(double(n) * 2.5d)} ${Show(Pair(n, long(n)))}|\" +\n"
+     "                  \"${long(local) * 100000000000L} ${double(local) / 4.0d} ${int(double(local) * 2.5d)} ${Show(Pair(local, long(local)))}|\" +\n"
+     "                  \"${long(i) * 100000000000L} ${double(i) / 4.0d} ${int(double(i) * 2.5d)} ${Show(Pair(i, long(i)))}|\" +\n"
+     "                  \"${long(f) * 100000000000L} ${double(f) / 4.0d} ${int(double(f) * 2.5d)} ${Show(Pair(f, long(f)))}\");\n"
+     "        }\n"
+     "    }\n"
+     "    Enumerable<string> Lines(int n) {\n"
+     "        int local = n + 1;\n"
+     "        for (int i = n + 2; i < n + 3; i++) {\n"
+     "            yield return \"${long(n) * 100000000000L} ${double(n) / 4.0d} ${int(double(n) * 2.5d)} ${Show(Pair(n, long(n)))}|\" +\n"
+     "                         \"${long(local) * 100000000000L} ${double(local) / 4.0d} ${int(double(local) * 2.5d)} ${Show(Pair(local, long(local)))}|\" +\n"
+     "                         \"${long(i) * 100000000000L} ${double(i) / 4.0d} ${int(double(i) * 2.5d)} ${Show(Pair(i, long(i)))}|\" +\n"
+     "                         \"${long(f) * 100000000000L} ${double(f) / 4.0d} ${int(double(f) * 2.5d)} ${Show(Pair(f, long(f)))}\";\n"
+     "        }\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        Program p = new Program();\n"
+     "        Print(p.Outside(21));\n"
+     "        for line in p.Lines(21) { Print(line); }\n"
+     "        p.Walk(21);\n"
+     "        return 0; } }\n",
+     0,
+     "2100000000000 5.25 52 21/21|2200000000000 5.5 55 22/22|2300000000000 5.75 57 23/23|700000000000 1.75 17 7/7\n"
+     "2100000000000 5.25 52 21/21|2200000000000 5.5 55 22/22|2300000000000 5.75 57 23/23|700000000000 1.75 17 7/7\n"
+     "2100000000000 5.25 52 21/21|2200000000000 5.5 55 22/22|2300000000000 5.75 57 23/23|700000000000 1.75 17 7/7\n"
+     "0\n",
+     {}},
     {"NoMain", "class Program { static int Other() { return 1; } }\n", 1, nullptr,
      {".or: no class Program with a static int or string Main()\n"}},
     {"InstanceMembersBesideStaticOnesAreLeftOutUncalled",
