@@ -1,6 +1,8 @@
 // tes_orlin: developer tool for scripts of the engine's own language.
-//     tes_orlin check FILE   parses and checks FILE and prints every message
-//                            with its line
+//     tes_orlin check FILE   parses and checks FILE against the engine API
+//                            and the built-in library (tes_orlin_store:
+//                            the API alone) and prints every message with
+//                            its line
 //     tes_orlin store FILE   prints FILE's stored unit ("#" + Base64), as a
 //                            game script keeps it, checked against the
 //                            engine API of the player; its messages go to
@@ -22,6 +24,7 @@
 #include "OrlinCheck.h"
 #ifdef TES_ORLIN_RUN
 #include "OrlinRun.h"
+#include "orlin/library/LibraryUnits.h"
 #endif
 #include "OrlinStore.h"
 
@@ -58,6 +61,12 @@ int Check(const std::string& file, const std::string& text) {
     // Every message is printed below with its file and line; the parse's
     // own log lines would repeat the syntax errors.
     SetLogLevel(0);
+#ifdef TES_ORLIN_RUN
+    // A script is checked against what "run" compiles it with: the built-in
+    // library's classes (List, Map, the coroutines) beside the engine API.
+    // The tool that stores the library checks without it.
+    if (!LoadScriptLibrary()) return 1;
+#endif
     const std::vector<OrlinCheckMessage> messages = CheckOrlinText(text);
     PrintMessages(stdout, file, messages);
     return messages.empty() ? 0 : 1;

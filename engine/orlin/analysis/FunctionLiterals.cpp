@@ -99,6 +99,16 @@ FunctionDef* CalledMethod(INode* body, std::string& nameText) {
     return method;
 }
 
+// Whether an error was reported after the first `before` messages. A
+// literal whose body failed has no type a call could be checked against:
+// its check fails too, so that a wrong name is told once, not once more as
+// a result type that does not fit.
+bool ErrorsSince(const CompileContext& context, size_t before) {
+    for (size_t i = before; i < context.errors.size(); ++i)
+        if (context.errors[i].level > 0) return true;
+    return false;
+}
+
 bool IsCall(const INode* body) {
     if (body != nullptr && body->tag == kTagReturnNode) body = static_cast<const ReturnNode*>(body)->value;
     return body != nullptr && body->tag == kTagFunctionCallNode;
@@ -130,12 +140,14 @@ bool bpCapture::Resolve(CompileContext& context, const INode* node, int32_t inde
 }
 
 bool FunctionNode::Check(CompileContext& context) {
+    const size_t reported = context.errors.size();
     for (size_t i = 0; i < captures.size(); ++i) {
         if (captures[i] == nullptr) return false;
         if (!captures[i]->Resolve(context, this, static_cast<int32_t>(i + params.size()))) return false;
     }
     const bpType* expected = context.expectedType;
-    if (isInnerLiteral != 0 || (expected != nullptr && expected->kind == kTypeFuncPtr)) return CheckPlain(context);
+    if (isInnerLiteral != 0 || (expected != nullptr && expected->kind == kTypeFuncPtr))
+        return CheckPlain(context) && !literal_forms::ErrorsSince(context, reported);
     if (innerLiteral != nullptr) return true;
     // "() => expr" where a function without a result is expected runs the
     // expression as a statement; its value goes.
@@ -184,7 +196,7 @@ bool FunctionNode::Check(CompileContext& context) {
     }
     BuildClosure(context, closureName);
     if (method != nullptr) method->methodValueClass = closureClass;
-    return true;
+    return !literal_forms::ErrorsSince(context, reported);
 }
 
 bool FunctionNode::CheckPlain(CompileContext& context) {

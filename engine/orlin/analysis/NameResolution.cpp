@@ -17,6 +17,9 @@
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 
@@ -198,6 +201,32 @@ bool FromEnclosingStatics(VarNode& node, CompileContext& context) {
     return false;
 }
 
+// Whether the innermost function being checked is a function literal and a
+// scope outside it declares the name: the literal can read it only through
+// a capture, whose search passes function boundaries.
+bool OnlyACaptureReaches(const VarNode& node, const CompileContext& context) {
+    const auto function = std::find_if(context.controlStack.rbegin(), context.controlStack.rend(), [](const INode* at) {
+        return at->tag == kTagFunctionDef || at->tag == kTagFunctionNode;
+    });
+    if (function == context.controlStack.rend() || (*function)->tag != kTagFunctionNode) return false;
+    for (size_t j = 0; j < context.slotScopes.size(); ++j) {
+        if (context.slotScopes[j]->Find(node.name) != nullptr) return true;
+        if (INode* const* local = context.localScopes[j]->Find(node.name); local != nullptr && *local != nullptr)
+            return true;
+    }
+    return false;
+}
+
+std::string UnresolvedMessage(const VarNode& node, const CompileContext& context) {
+    const std::string name = node.name >= 0 ? SymbolName(node.name) : "";
+    std::string message = FormatMessage("Can't resolve %s", name);
+    if (OnlyACaptureReaches(node, context))
+        message += FormatMessage(": a function literal reads its function's variables only through its captures: "
+                                 "write [%s] before its parameters",
+                                 name);
+    return message;
+}
+
 } // namespace
 
 bool VarNode::Check(CompileContext& context) {
@@ -222,7 +251,7 @@ bool VarNode::Check(CompileContext& context) {
         if (deferRewriteCheck != 0) return true;
         return rewrite->Check(context);
     }
-    context.AddError(this, FormatMessage("Can't resolve %s", name >= 0 ? SymbolName(name) : ""));
+    context.AddError(this, UnresolvedMessage(*this, context));
     return false;
 }
 

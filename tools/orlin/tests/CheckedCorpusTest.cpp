@@ -158,6 +158,23 @@ TEST(OrlinTool, CleanFileSucceedsSilently) {
     EXPECT_EQ(run.output, "");
 }
 
+// What "run" compiles, "check" passes: the built-in library's classes are
+// there, and a script that misuses them is told about it.
+TEST(OrlinTool, ChecksAgainstTheLibraryAsRunCompilesWithIt) {
+    const ToolRun clean = RunTool("class Program { static int Main() {\n"
+                                  "    List<int> xs = new List<int>();\n"
+                                  "    xs.Add(3);\n"
+                                  "    return xs.Len; } }\n");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output, "");
+    const ToolRun wrong = RunTool("class Program { static int Main() {\n"
+                                  "    List<int> xs = new List<int>();\n"
+                                  "    return xs.Count; } }\n");
+    EXPECT_EQ(wrong.status, 1) << wrong.output;
+    EXPECT_NE(wrong.output.find(".orl:3: List<int> has no field Count\n"), std::string::npos) << wrong.output;
+    EXPECT_EQ(wrong.output.find("can't resolve"), std::string::npos) << wrong.output;
+}
+
 TEST(OrlinTool, BadCommandLineIsRefused) {
     FILE* pipe = ::popen((std::string(TES_ORLIN_TOOL) + " compile 2>&1").c_str(), "r");
     ASSERT_NE(pipe, nullptr);

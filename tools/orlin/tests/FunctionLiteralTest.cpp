@@ -70,8 +70,7 @@ const LiteralCase kLiteralCases[] = {
     {"TypedParameter", "class Use { void F() { Func<int, int> g = (int x) => x; } }", ""},
     {"ParameterWithoutContext", "class Use { void F() { var g = x => 1; } }",
      "Can't resolve type of param from context @ x => 1\n"
-     "Can't resolve type of param @ x => 1\n"
-     "parameter count mismatch, expected 0, got 1 @ 1\n"},
+     "Can't resolve type of param @ x => 1\n"},
     {"ReturnTypesDisagree", "class Use { void F() { Func<int, int> g = x => { if (x > 0) { return 1; } return \"a\"; }; } }",
      "unexpected type string, expected int @ return \"a\";\n"},
 };
