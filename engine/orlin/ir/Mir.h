@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class INode;
@@ -197,12 +198,22 @@ struct MIR_func {
     // through tier.target, first to the code made without the passes,
     // which counts tier.heat down at its start and at its loop heads; when
     // the heat has run out at a start the function is generated again with
-    // every pass (hot_code) and tier.target points there. Calls already
-    // running stay where they are: the swap takes effect at the next call.
+    // every pass (hot_code) and tier.target points there, for the calls
+    // that come. A call running in the first code goes over at a loop head
+    // where the heat has run out: code made with every pass from the first
+    // code's form, entered at that head with the values of the call's
+    // frame, takes it on (the first code the assembler writes alone only).
     bool tiered = false;
     MIR_tier tier;
     void* hot_code = nullptr;
     int32_t hot_size = 0;
+    // That first code's form (its instructions, copied before the passes
+    // change them, and its register count) once it is needed, and the code
+    // taking calls on at its loop heads, by the head's position in it.
+    bool leaves_at_loop_heads = false;
+    std::vector<MIR_insn_t> first_insns;
+    size_t first_regs = 0;
+    std::vector<std::pair<size_t, void*>> loop_entries;
     MIR_item_t item = nullptr;
     bool finished = false;
     // Made at link, or for a function linked for generation only when it

@@ -7,7 +7,6 @@
 
 #include "orlin/ir/MirBaseline.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 namespace mir_lowering {
@@ -86,8 +85,8 @@ x86::Mem Slot(MIR_reg_t reg, uint32_t size = 8) {
 
 class Baseline {
 public:
-    Baseline(x86::Assembler& a, MIR_context_t ctx, MIR_func* func, const Batch& batch)
-        : a(a), e(*a.as<x86::Emitter>()), ctx(ctx), func(func), batch(batch) {}
+    Baseline(x86::Assembler& a, MIR_context_t ctx, MIR_func* func, const Batch& batch, const LoopExits& exits)
+        : a(a), e(*a.as<x86::Emitter>()), ctx(ctx), func(func), batch(batch), exits(exits) {}
 
     void Run(const Label& start);
 
@@ -97,14 +96,27 @@ private:
     MIR_context_t ctx;
     MIR_func* func;
     const Batch& batch;
+    const LoopExits& exits;
     FunctionLabels labels;
-    // Each stack block's offset from rbp.
-    std::unordered_map<const MIR_insn*, int32_t> blocks;
+    // Each stack block's offset from rbp, by position.
+    std::vector<int32_t> blocks;
     int32_t frame = 0;
+    // The position of the instruction being written.
+    size_t position = 0;
+    // Where a loop head's heat has run out: the way out, the head's
+    // position, and where the turn goes on when no code takes it.
+    struct LoopExit {
+        Label out;
+        size_t head;
+        Label back;
+    };
+    std::vector<LoopExit> loopExits;
 
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
 
     void Layout();
+    void LoopHead();
+    void LeaveAtLoopHeads();
     Label LabelOf(const MIR_op_t& op) const { return labels.Of(func, op); }
     void Prolog();
     void Epilog();
@@ -142,14 +154,7 @@ private:
 };
 
 void Baseline::Layout() {
-    int64_t cursor = 8 * static_cast<int64_t>(func->regs.size());
-    for (const MIR_insn* insn : func->insns) {
-        if (insn->code != MIR_ALLOCA) continue;
-        const int64_t bytes = insn->ops[1].u.i > 0 ? insn->ops[1].u.i : 1;
-        cursor = AlignUp(cursor + bytes);
-        blocks[insn] = -static_cast<int32_t>(cursor);
-    }
-    frame = AlignUp(cursor);
+    blocks = MirFirstCodeBlocks(func->insns, func->regs.size(), frame);
 }
 
 // The arguments into their slots, narrow ones extended as their types say.
@@ -581,7 +586,7 @@ void Baseline::Switch(const MIR_insn* insn) {
 }
 
 void Baseline::StackBlock(const MIR_insn* insn) {
-    a.lea(x86::rax, x86::ptr(x86::rbp, blocks.at(insn)));
+    a.lea(x86::rax, x86::ptr(x86::rbp, blocks[position]));
     Out(insn->ops[0], x86::rax);
 }
 
@@ -597,6 +602,7 @@ void Baseline::Run(const Label& start) {
     bool unreached = false;
     for (size_t i = 0; i < insns.size(); ++i) {
         const MIR_insn* insn = insns[i];
+        position = i;
         if (insn->code == MIR_LABEL) {
             if (!labels.at(insn).label.isValid()) continue;
             unreached = false;
@@ -610,12 +616,51 @@ void Baseline::Run(const Label& start) {
         Insn(insn);
         unreached = insn->code == MIR_JMP || insn->code == MIR_RET;
     }
-    if (unreached) return;
-    if (!func->res_types.empty()) {
-        a.mov(x86::rdi, Imm(reinterpret_cast<int64_t>(func)));
-        a.call(Imm(reinterpret_cast<int64_t>(&FellOffEnd)));
+    if (!unreached) {
+        if (!func->res_types.empty()) {
+            a.mov(x86::rdi, Imm(reinterpret_cast<int64_t>(func)));
+            a.call(Imm(reinterpret_cast<int64_t>(&FellOffEnd)));
+        }
+        Epilog();
     }
-    Epilog();
+    LeaveAtLoopHeads();
+}
+
+// The heat at a loop head: one less each turn; the entry tests it too.
+// Run out, the turn leaves for the code made with every pass, if it is
+// there.
+void Baseline::LoopHead() {
+    a.mov(x86::rax, Imm(reinterpret_cast<int64_t>(&func->tier.heat)));
+    a.sub(x86::dword_ptr(x86::rax), 1);
+    loopExits.push_back({a.newLabel(), position, a.newLabel()});
+    a.jle(loopExits.back().out);
+    a.bind(loopExits.back().back);
+}
+
+// Every value lives in the frame between instructions, so at a loop head
+// nothing but the frame is live: the code that takes the call on reads its
+// registers from their slots and goes on using its stack blocks. It is
+// entered as if called, with the address of a return from this frame as
+// its return address: its result then leaves as this function's, and no
+// return address into this code is left on the stack for traces to name
+// the function twice.
+void Baseline::LeaveAtLoopHeads() {
+    if (loopExits.empty()) return;
+    func->leaves_at_loop_heads = true;
+    for (const LoopExit& exit : loopExits) {
+        a.bind(exit.out);
+        a.mov(x86::rdi, Imm(reinterpret_cast<int64_t>(ctx)));
+        a.mov(x86::rsi, Imm(reinterpret_cast<int64_t>(func)));
+        a.mov(x86::rdx, Imm(static_cast<int64_t>(exit.head)));
+        a.mov(x86::rax, Imm(reinterpret_cast<int64_t>(exits.reached)));
+        a.call(x86::rax);
+        a.test(x86::rax, x86::rax);
+        a.jz(exit.back);
+        a.mov(x86::rdi, x86::rbp);
+        a.mov(x86::rcx, Imm(reinterpret_cast<int64_t>(exits.resume)));
+        a.push(x86::rcx);
+        a.jmp(x86::rax);
+    }
 }
 
 void Baseline::Insn(const MIR_insn* insn) {
@@ -624,10 +669,7 @@ void Baseline::Insn(const MIR_insn* insn) {
         const LabelUse& use = labels.at(insn);
         if (use.loopHead) a.align(AlignMode::kCode, 32);
         a.bind(use.label);
-        if (!use.loopHead) return;
-        // The heat at a loop head: one less each turn; the entry tests it.
-        a.mov(x86::rax, Imm(reinterpret_cast<int64_t>(&func->tier.heat)));
-        a.sub(x86::dword_ptr(x86::rax), 1);
+        if (use.loopHead) LoopHead();
         return;
     }
     case MIR_MOV:
@@ -702,8 +744,22 @@ bool BaselineCan(const MIR_func* func) {
 }
 
 void EmitBaseline(x86::Assembler& a, MIR_context_t ctx, MIR_func* func, const Batch& batch,
-                  const Label& start) {
-    Baseline(a, ctx, func, batch).Run(start);
+                  const Label& start, const LoopExits& exits) {
+    Baseline(a, ctx, func, batch, exits).Run(start);
 }
 
 } // namespace mir_lowering
+
+std::vector<int32_t> MirFirstCodeBlocks(const std::vector<MIR_insn_t>& insns, size_t regs, int32_t& frame) {
+    std::vector<int32_t> blocks(insns.size());
+    int64_t cursor = 8 * static_cast<int64_t>(regs);
+    for (size_t i = 0; i < insns.size(); ++i) {
+        const MIR_insn* insn = insns[i];
+        if (insn->code != MIR_ALLOCA) continue;
+        const int64_t bytes = insn->ops[1].u.i > 0 ? insn->ops[1].u.i : 1;
+        cursor = mir_lowering::AlignUp(cursor + bytes);
+        blocks[i] = -static_cast<int32_t>(cursor);
+    }
+    frame = mir_lowering::AlignUp(cursor);
+    return blocks;
+}

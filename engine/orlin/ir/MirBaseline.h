@@ -18,9 +18,19 @@ namespace mir_lowering {
 // constant size), which keep the compiler.
 bool BaselineCan(const MIR_func* func);
 
+// Where the first code goes when its heat runs out at a loop head:
+// `reached` is called with the context, the function and the head's
+// position and gives the entry of the code that takes the call on there,
+// or null (MirLoopEntry); `resume` returns from the first code's frame
+// with the result that code gave.
+struct LoopExits {
+    void* reached;
+    void* resume;
+};
+
 // Writes the function's code at the assembler's position, `start` bound at
 // its first instruction.
 void EmitBaseline(x86::Assembler& a, MIR_context_t ctx, MIR_func* func, const Batch& batch,
-                  const Label& start);
+                  const Label& start, const LoopExits& exits);
 
 } // namespace mir_lowering

@@ -120,6 +120,29 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs);
 // The function's hot code: every pass, then one batch of its own. Called
 // by its first code when its heat runs out.
 void MirHeatReached(MIR_context_t ctx, MIR_func* func);
+// The entry of the code that takes on a call running in the function's
+// first code at the loop head at position head of that code, made with
+// every pass at its first request; null on a thread other than the
+// builder's, which goes on in the first code with its heat started again.
+// Called by the first code (MirBaseline.cpp) when its heat has run out at
+// that head.
+void* MirLoopEntry(MIR_context_t ctx, MIR_func* func, size_t head);
+
+// The first code's frame, as the assembler lays it out: register n's slot
+// at rbp - 8n (n up to regs), each stack block below the slots. Per
+// position of insns, its block's offset from rbp (0 but for an ALLOCA);
+// frame gets the frame's size.
+std::vector<int32_t> MirFirstCodeBlocks(const std::vector<MIR_insn_t>& insns, size_t regs, int32_t& frame);
+// Keeps the function's first code's form, where its first code can leave
+// at its loop heads, before the passes change its instructions. The
+// instructions go into the context's home store.
+void MirKeepFirstForm(MIR_context_t ctx, MIR_func* func);
+// A function, owned by the context's home store, that runs the kept first
+// form's code from the loop head at position head on: its one argument is
+// the first code's frame (its rbp), whose slots give every register its
+// value and whose stack blocks the code goes on using. Machine code only.
+MIR_func* MirBuildLoopEntry(MIR_context_t ctx, const MIR_func* func, size_t head);
+
 // Whether the function's signature fits the generator (at most 16 arguments).
 bool MirCanGenerate(const MIR_func* func);
 // An entry that subtracts offset from integer argument register receiver

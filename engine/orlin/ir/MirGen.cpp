@@ -35,9 +35,12 @@ struct MIRGenState {
     // Writes tiered functions' first code before the compiler's functions,
     // into the same holder: labels and calls cross between the two.
     x86::Assembler assembler;
-    // Where tiered functions' entries go when their heat has run out; made
-    // with the first tiered batch.
+    // Where tiered functions' entries go when their heat has run out, and
+    // the return from a first code's frame that the code taking a call on
+    // at a loop head returns to; made with the first tiered batch, outside
+    // every function's code range.
     void* warm = nullptr;
+    void* resume = nullptr;
     explicit MIRGenState(const JitAllocator::CreateParams* params) : runtime(params) {}
 };
 
@@ -292,6 +295,23 @@ void TierUp(MIR_context_t ctx, MIR_tier* tier) {
     MirHeatReached(ctx, tier->func);
 }
 
+// Leaves a first code's frame with the result in rax or xmm0, as the first
+// code's own return does.
+void* MakeResume(MIRGenState& state) {
+    GenErrors errors;
+    CodeHolder code;
+    code.init(state.runtime.environment());
+    code.setErrorHandler(&errors);
+    x86::Assembler a(&code);
+    a.mov(x86::rsp, x86::rbp);
+    a.pop(x86::rbp);
+    a.ret();
+    void* entry = nullptr;
+    const Error added = errors.first != kErrorOk ? errors.first : state.runtime.add(&entry, &code);
+    if (added != kErrorOk) MIR_error("loop exit: no machine code: %s", DebugUtils::errorAsString(added));
+    return entry;
+}
+
 // Entered with r11 at a tiered function's MIR_tier and the function's
 // arguments in place: keeps them over the generation and jumps through
 // the target, then at the hot code (or, where the heat only started again,
@@ -413,9 +433,11 @@ void Generate(MIR_context_t ctx, const std::vector<MIR_func*>& funcs, BatchKind 
         ends.push_back(cc.newLabel());
         if (!own.node) {
             if (!state.warm) state.warm = MakeWarmEntry(ctx, state);
+            if (!state.resume) state.resume = MakeResume(state);
             counts.push_back(cc.newLabel());
             EmitTierEntry(assembler, func, own.entry, counts.back(), state.warm);
-            mir_lowering::EmitBaseline(assembler, ctx, func, batch, assembler.newLabel());
+            const mir_lowering::LoopExits exits{reinterpret_cast<void*>(&MirLoopEntry), state.resume};
+            mir_lowering::EmitBaseline(assembler, ctx, func, batch, assembler.newLabel(), exits);
             assembler.bind(ends.back());
         } else {
             counts.push_back(own.node->label());
@@ -453,26 +475,70 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     Generate(ctx, funcs, BatchKind::First);
 }
 
-void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
-    // Another thread goes on in the first code, through the count again,
-    // which takes one from the heat at once: with less than 2 left there
-    // it came straight back here, for ever.
-    if (std::this_thread::get_id() != ctx->builder) {
-        __atomic_store_n(&func->tier.heat, std::max<int32_t>(MirHotHeat(), 2), __ATOMIC_RELAXED);
-        return;
+namespace {
+
+// Another thread goes on in the first code, through the count again,
+// which takes one from the heat at once: with less than 2 left there
+// it came straight back, for ever.
+bool OnBuilderThread(MIR_context_t ctx, MIR_func* func) {
+    if (std::this_thread::get_id() == ctx->builder) return true;
+    __atomic_store_n(&func->tier.heat, std::max<int32_t>(MirHotHeat(), 2), __ATOMIC_RELAXED);
+    return false;
+}
+
+// The instructions the passes make belong to the function's module, which
+// may not be the one being built.
+class HomeOf {
+public:
+    HomeOf(MIR_context_t ctx, const MIR_func* func) : ctx(ctx), saved(ctx->home) {
+        ctx->home = &ctx->stores[func->item->module];
     }
-    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
-    if (func->hot_code) return;
-    // The instructions the passes make belong to the function's module,
-    // which may not be the one being built.
-    MIRModuleStore* const home = ctx->home;
-    ctx->home = &ctx->stores[func->item->module];
-    MirInlineLeafCallsOf(ctx, func);
-    MirOptimizeAt(ctx, func, 2);
-    ctx->home = home;
+    ~HomeOf() { ctx->home = saved; }
+
+private:
+    MIR_context_t ctx;
+    MIRModuleStore* saved;
+};
+
+// Its range names the function in traces, as its first code's does.
+void GenerateHot(MIR_context_t ctx, MIR_func* func) {
     if (MirDumpWanted(func)) std::fputs(MirDumpText(func).c_str(), stderr);
     Generate(ctx, {func}, BatchKind::Hot);
     if (ctx->hotCodeHook) ctx->hotCodeHook(func);
+}
+
+} // namespace
+
+void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
+    if (!OnBuilderThread(ctx, func)) return;
+    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
+    if (func->hot_code) return;
+    {
+        const HomeOf home(ctx, func);
+        // Calls in its first code may still leave it at a loop head.
+        MirKeepFirstForm(ctx, func);
+        MirInlineLeafCallsOf(ctx, func);
+        MirOptimizeAt(ctx, func, 2);
+    }
+    GenerateHot(ctx, func);
+}
+
+void* MirLoopEntry(MIR_context_t ctx, MIR_func* func, size_t head) {
+    if (!OnBuilderThread(ctx, func)) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(ctx->genLock);
+    for (const auto& [at, entry] : func->loop_entries)
+        if (at == head) return entry;
+    MIR_func* entry = nullptr;
+    {
+        const HomeOf home(ctx, func);
+        MirKeepFirstForm(ctx, func);
+        entry = MirBuildLoopEntry(ctx, func, head);
+        MirInlineLeafCallsOf(ctx, entry);
+        MirOptimizeAt(ctx, entry, 2);
+    }
+    GenerateHot(ctx, entry);
+    func->loop_entries.push_back({head, entry->hot_code});
+    return entry->hot_code;
 }
 
 void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {

@@ -4,6 +4,7 @@
 // trace, and calls through a base class still reach every override.
 
 #include "OrlinCheck.h"
+#include "ToolProcess.h"
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -14,9 +15,11 @@
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptPrint.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/ir/MirOptimizationLevel.h"
+#include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,11 @@ class Tier {
 }
 )";
 
+const MIR_func* Code(FunctionDef* function) {
+    const auto* runtime = static_cast<const TFunctionRuntime*>(function->compiledCode);
+    return runtime && runtime->mainItem ? runtime->mainItem->u.func : nullptr;
+}
+
 class TieredCode : public ::testing::Test {
 protected:
     OrlinCheckedUnit checked;
@@ -86,11 +94,6 @@ protected:
         for (FunctionDef* method : checked.Class("Tier")->methods)
             if (method->name == InternSymbol(name)) return method;
         return nullptr;
-    }
-
-    static const MIR_func* Code(FunctionDef* function) {
-        const auto* runtime = static_cast<const TFunctionRuntime*>(function->compiledCode);
-        return runtime && runtime->mainItem ? runtime->mainItem->u.func : nullptr;
     }
 
     // Calls the function until it has turned hot and once more; true when
@@ -177,6 +180,181 @@ TEST_F(TieredCode, AFailureAfterTheSwapGivesTheSameTrace) {
     ASSERT_NE(Code(calls)->hot_code, nullptr);
     EXPECT_EQ(TraceOf(calls), before);
 }
+
+// Loops that run long in the one call of their function: the heat runs
+// out at a loop head, and the call goes on there in code made with every
+// pass, its values (registers, held objects, the record its failures
+// unwind through) taken over. Each script's Main is run here once, where
+// the function named must have switched in that call, and by the tool
+// with every function optimised from the start and under the interpreter:
+// the printed lines and the result are the interpreter's, the trace names
+// the optimised code's functions.
+struct LoopCase {
+    const char* name;
+    const char* script;
+    const char* owner;    // the class of the function that must switch
+    const char* function; // its name; null: its constructor
+};
+
+const char* const kNoisy = "class Noisy {\n"
+                           "    string name;\n"
+                           "    bool loud;\n"
+                           "    Noisy(string name, bool loud) { this.name = name; this.loud = loud; }\n"
+                           "    ~Noisy { if (loud) { Print(\"drop \" + name); } }\n"
+                           "}\n";
+
+const LoopCase kLoopCases[] = {
+    // Integers of both widths, a float and a double: each register's slot
+    // read as its type.
+    {"CountingFor",
+     "class Program {\n"
+     "    static int Count() {\n"
+     "        int total = 0; long wide = 1L; float f = 0.5; double d = 0.25d;\n"
+     "        for (int i = 0; i < 5000; i++) {\n"
+     "            total = (total * 31 + i) % 1000003; wide = wide * 3L % 1000000000039L;\n"
+     "            f = f * 0.999 + 1.0; d = d * 0.9999d + double(i);\n"
+     "        }\n"
+     "        Print(\"${wide} ${int(f * 1000.0)} ${long(d * 1000.0d)}\");\n"
+     "        return total; }\n"
+     "    static int Main() { Print(\"${Count()}\"); return 0; } }\n",
+     "Program", "Count"},
+    // The objects replaced in the loop go when they are replaced, the last
+    // step's at the end of its turn, those held to the end in the same
+    // order as without the switch.
+    {"WhileHoldingAnObject",
+     "class Program {\n"
+     "    static int Hold() {\n"
+     "        Noisy kept = new Noisy(\"first\", true);\n"
+     "        Noisy other = new Noisy(\"other\", true);\n"
+     "        int n = 0;\n"
+     "        while (n < 5000) {\n"
+     "            Noisy step = new Noisy(\"step${n}\", n > 4997);\n"
+     "            if (n % 2000 == 1999) { kept = new Noisy(\"kept${n}\", true); }\n"
+     "            n++;\n"
+     "        }\n"
+     "        Print(\"end ${kept.name} ${other.name}\");\n"
+     "        return n; }\n"
+     "    static int Main() { Print(\"${Hold()}\"); return 0; } }\n",
+     "Program", "Hold"},
+    {"ForeachOverAList",
+     "class Program {\n"
+     "    static List<int> Filled(int n) { List<int> xs = new List<int>(); for (int i = 0; i < n; i++) { xs.Add(i % 7); }\n"
+     "        return xs; }\n"
+     "    static int Walk() { List<int> xs = Filled(5000); int sum = 0; for x in xs { sum = (sum * 7 + x) % 65521; }\n"
+     "        return sum; }\n"
+     "    static int Main() { Print(\"${Walk()}\"); return 0; } }\n",
+     "Program", "Walk"},
+    // The heat runs out in the inner loop: the outer one goes on round it.
+    {"InnerLoop",
+     "class Program {\n"
+     "    static int Nest() { int t = 0;\n"
+     "        for (int i = 0; i < 60; i++) { for (int j = 0; j < 100; j++) { t = (t + i * j + 1) % 65521; } t = t * 3 % 65521; }\n"
+     "        return t; }\n"
+     "    static int Main() { Print(\"${Nest()}\"); return 0; } }\n",
+     "Program", "Nest"},
+    {"ConstructorsLoop",
+     "class Table {\n"
+     "    int[] cells;\n"
+     "    int sum;\n"
+     "    Table(int n) { cells = new int[](n); for (int i = 0; i < n; i++) { cells[i] = i * 3; sum = (sum + cells[i]) % 65521; } }\n"
+     "}\n"
+     "class Program { static int Main() { Table t = new Table(5000); Print(\"${t.sum} ${t.cells[4999]}\"); return 0; } }\n",
+     "Table", nullptr},
+    // A null read after the switch fails with the trace of the optimised
+    // code; the objects the frames hold are let go as they are unwound.
+    {"FailureAfterTheSwitch",
+     "class Program {\n"
+     "    static int Fail() {\n"
+     "        Noisy held = new Noisy(\"held\", true);\n"
+     "        Noisy b = new Noisy(\"b\", true);\n"
+     "        int t = 0;\n"
+     "        for (int i = 0; i < 5000; i++) { if (i == 4990) { b = null; } t = t + b.name.Len(); }\n"
+     "        return t; }\n"
+     "    static int CallsFail() { return Fail() + 1; }\n"
+     "    static int Main() { Print(\"${CallsFail()}\"); return 0; } }\n",
+     "Program", "Fail"},
+};
+
+void PrintTo(const LoopCase& entry, std::ostream* out) { *out << entry.name; }
+
+// The log's lines (times left out), then what the script printed, then
+// Main's result when it finished: as the tool's output reads.
+struct InProcessRun {
+    std::string output;
+    FunctionDef* function = nullptr;
+};
+
+FunctionDef* FindFunction(const char* owner, const char* name) {
+    for (ClassDef* found : LastCompiledGameClasses()) {
+        if (found->name != InternSymbol(owner)) continue;
+        if (name == nullptr)
+            return found->constructors != nullptr && !found->constructors->functions.empty()
+                       ? found->constructors->functions.front()
+                       : nullptr;
+        for (FunctionDef* method : found->methods)
+            if (method->name == InternSymbol(name)) return method;
+    }
+    return nullptr;
+}
+
+std::string Normalised(const std::string& output) {
+    static const std::regex time(R"((^|\n)[0-9]{1,2}:[0-9]{2}:[0-9]{2}\.[0-9]+: )");
+    static const std::regex offset(R"(\+0x[0-9a-f]+ )");
+    return std::regex_replace(std::regex_replace(output, time, "$1"), offset, "+ ");
+}
+
+class TieredLoops : public ::testing::TestWithParam<LoopCase> {
+protected:
+    void SetUp() override {
+        InitMirContext();
+        if (ScriptInterpretation() || !MirTiered()) GTEST_SKIP() << "the run has no tiers";
+        if (MirHotHeat() > 4000) GTEST_SKIP() << "the loops end before their heat runs out";
+        ASSERT_TRUE(LoadScriptLibrary());
+    }
+    void TearDown() override { ReleaseGameScripts(); }
+
+    InProcessRun Run(const std::string& script) {
+        InProcessRun run;
+        if (!CompileGameScriptBatch({}, script)) return run;
+        RunGameScriptConstructors();
+        std::string printed;
+        SetScriptPrintSink([&printed](const std::string& line) { printed += line + "\n"; });
+        FILE* log = std::tmpfile();
+        SetLogFile(log);
+        int64_t result = 0;
+        const bool finished = TryCallCompiledFunction(FindFunction("Program", "Main"), result);
+        SetLogFile(nullptr);
+        SetScriptPrintSink(nullptr);
+        std::rewind(log);
+        for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log))
+            run.output += char(c);
+        std::fclose(log);
+        run.output += printed;
+        if (finished) run.output += std::to_string(result) + "\n";
+        run.function = FindFunction(GetParam().owner, GetParam().function);
+        return run;
+    }
+};
+
+TEST_P(TieredLoops, SwitchInTheirFirstCallAndGiveWhatTheOtherModesGive) {
+    const std::string script = std::string(kNoisy) + GetParam().script;
+    const InProcessRun run = Run(script);
+    ASSERT_NE(run.function, nullptr) << run.output;
+    const MIR_func* code = Code(run.function);
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(code->loop_entries.empty()) << "the loop stayed in the first code";
+    EXPECT_EQ(code->hot_code, nullptr) << "called more than once";
+    const ToolRun optimised = RunScript(script, false, true, "TES_ORLIN_OPT=2 ");
+    const ToolRun interpreted = RunScript(script, true, true);
+    EXPECT_EQ(Normalised(run.output), Normalised(optimised.output)) << "optimised from the start:\n" << optimised.output;
+    int traces = 0, interpretedTraces = 0;
+    EXPECT_EQ(LinesBesideTrace(run.output, traces), LinesBesideTrace(interpreted.output, interpretedTraces))
+        << "here:\n" << run.output << "interpreted:\n" << interpreted.output;
+    EXPECT_EQ(traces > 0, interpretedTraces > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongLoops, TieredLoops, ::testing::ValuesIn(kLoopCases),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 // A game's batch whose functions turned hot takes their hot code's ranges
 // out of the traces' table when it is released: code that later lands at

@@ -952,6 +952,57 @@ TEST_F(MirGenTest, HeatRunOutOnAnotherThreadGoesOnInTheFirstCode) {
     EXPECT_EQ(twice(21), 42);
 }
 
+// A loop whose heat runs out in the one call of its function goes on in
+// code made with every pass: its registers of each type, a stack block
+// written before the loop and one the loop makes each turn keep their
+// values. A second call meets the function's hot code.
+TEST_F(MirGenTest, ALoopWhoseHeatRunsOutGoesOnInHotCodeWithItsFrame) {
+    if (mirtest::Interpreting()) GTEST_SKIP() << "machine code only";
+    Module("loop_entry");
+    MIR_item_t f = Func("loop_entry_sum", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    const MIR_reg_t block = Reg(f, "block"), turn = Reg(f, "turn"), i = Reg(f, "i"), s = Reg(f, "s"),
+                    t = Reg(f, "t");
+    const MIR_reg_t d = Reg(f, "d", MIR_T_D), x = Reg(f, "x", MIR_T_F);
+    MIR_label_t head = MIR_new_label(ctx), done = MIR_new_label(ctx);
+    Emit(f, MIR_ALLOCA, {R(block), I(16)});
+    Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, block), I(7)});
+    Emit(f, MIR_MOV, {R(i), I(0)});
+    Emit(f, MIR_MOV, {R(s), I(0)});
+    Emit(f, MIR_DMOV, {R(d), D(0.5)});
+    Emit(f, MIR_FMOV, {R(x), F(0.25f)});
+    Place(f, head);
+    Emit(f, MIR_BGE, {L(done), R(i), R(1)});
+    Emit(f, MIR_ALLOCA, {R(turn), I(8)});
+    Emit(f, MIR_MOV, {Mem(MIR_T_I32, 0, turn), R(i)});
+    Emit(f, MIR_ADD, {R(s), R(s), Mem(MIR_T_I32, 0, turn)});
+    Emit(f, MIR_ADD, {R(s), R(s), Mem(MIR_T_I64, 8, block)});
+    Emit(f, MIR_DADD, {R(d), R(d), D(1.0)});
+    Emit(f, MIR_FADD, {R(x), R(x), F(1.0f)});
+    Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+    Emit(f, MIR_JMP, {L(head)});
+    Place(f, done);
+    Emit(f, MIR_D2I, {R(t), R(d)});
+    Emit(f, MIR_ADD, {R(s), R(s), R(t)});
+    Emit(f, MIR_F2I, {R(t), R(x)});
+    Emit(f, MIR_ADD, {R(s), R(s), R(t)});
+    Ret(f, {R(s)});
+    End();
+    linkInterface = MIR_set_tiered_gen_interface;
+    Link();
+    auto* sum = reinterpret_cast<int64_t (*)(int64_t)>(MIR_gen(ctx, 0, f));
+    const auto expected = [](int64_t n) { return n * (n - 1) / 2 + 7 * n + n + n; };
+    const int64_t turns = 3000;
+    EXPECT_EQ(sum(turns), expected(turns));
+    // The first-code mode's heat never runs out; with a heat of 1 the
+    // first call's entry makes the hot code at once.
+    if (MirHotHeat() >= turns || MirHotHeat() < 2) return;
+    EXPECT_FALSE(f->u.func->loop_entries.empty());
+    EXPECT_EQ(f->u.func->hot_code, nullptr);
+    EXPECT_EQ(sum(turns), expected(turns));
+    EXPECT_NE(f->u.func->hot_code, nullptr);
+    EXPECT_EQ(sum(10), expected(10));
+}
+
 TEST_F(MirGenTest, FunctionsLinkedForMachineCodeGetTheInterpretersFormOnlyWhenInterpreted) {
     Module("native");
     MIR_item_t proto = Proto("p_twice", {MIR_T_I64}, {{MIR_T_I64, "n"}});
