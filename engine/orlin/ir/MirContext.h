@@ -81,6 +81,9 @@ void MirVerifyFunc(const MIR_func* func);
 // Turns a linked function into the interpreter's form.
 void MirPrepareInterp(MIR_context_t ctx, MIR_func* func);
 void MirFreeInterp(MIR_func* func);
+// Moves on whenever a closure is freed: what a thread found at an address
+// before may be gone.
+std::atomic<uint64_t>& MirClosureEpoch();
 void MirFreeClosure(MIR_func* func);
 // Frees the function's closure and takes its address out of the context's.
 void MirForgetClosure(MIR_context_t ctx, MIR_func* func);

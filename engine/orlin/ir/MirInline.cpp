@@ -1,6 +1,7 @@
 #include "orlin/ir/MirInline.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
 
 #include <cstddef>
@@ -55,12 +56,19 @@ public:
         m_out = &out;
         m_line = call->line;
         m_regs.assign(callee->regs.size() + 1, 0);
-        for (size_t i = 0; i < callee->regs.size(); ++i) m_regs[i + 1] = NewRegister(callee->regs[i].type);
-        m_labels.clear();
         const size_t results = callee->res_types.size();
         for (size_t i = 0; i < callee->vars.size(); ++i)
-            Emit(mir_pass::PassingMoveOf(callee->vars[i].type), {Reg(m_regs[i + 1]), call->ops[2 + results + i]});
+            m_regs[i + 1] = ArgumentRegister(call, callee, i);
+        for (size_t i = 0; i < callee->regs.size(); ++i)
+            if (m_regs[i + 1] == 0) m_regs[i + 1] = NewRegister(callee->regs[i].type);
+        m_labels.clear();
+        for (size_t i = 0; i < callee->vars.size(); ++i) {
+            const MIR_op_t& argument = call->ops[2 + results + i];
+            if (argument.mode == MIR_OP_REG && argument.u.reg == m_regs[i + 1]) continue;
+            Emit(mir_pass::PassingMoveOf(callee->vars[i].type), {Reg(m_regs[i + 1]), argument});
+        }
         const MIR_insn_t end = MIR_new_label(m_ctx);
+        const size_t first = out.size();
         for (const MIR_insn* insn : callee->insns) {
             if (insn->code == MIR_RET) {
                 for (size_t i = 0; i < results; ++i)
@@ -77,9 +85,46 @@ public:
             Emit(insn->code, ops);
         }
         Place(end);
+        DropJumpsToNext(out, first);
     }
 
 private:
+    // The caller's register that the callee's parameter i can read in
+    // place of a copy, or 0: the callee never writes the parameter, the
+    // argument is a register of the same type that the call's results do
+    // not overwrite (the copy reads only the fresh registers made for it
+    // and writes the results last), and it holds the value as the call
+    // would pass it (a narrow integer already normalised to the type).
+    MIR_reg_t ArgumentRegister(const MIR_insn* call, const MIR_func* callee, size_t i) {
+        const size_t results = callee->res_types.size();
+        const MIR_op_t& argument = call->ops[2 + results + i];
+        if (argument.mode != MIR_OP_REG) return 0;
+        const MIR_reg_t reg = argument.u.reg, param = static_cast<MIR_reg_t>(i + 1);
+        if (m_caller->regs[reg - 1].type != callee->regs[param - 1].type) return 0;
+        for (size_t k = 0; k < results; ++k)
+            if (call->ops[2 + k].mode == MIR_OP_REG && call->ops[2 + k].u.reg == reg) return 0;
+        for (const MIR_insn* insn : callee->insns)
+            if (mir_pass::DefOf(insn) == param) return 0;
+        const MIR_insn_code_t move = mir_pass::PassingMoveOf(callee->vars[i].type);
+        if (mir_pass::IsMove(move)) return reg;
+        if (move != MIR_EXT32) return 0;
+        if (m_extended.empty()) m_extended = MirSignExtendedRegisters(m_caller);
+        return reg < m_extended.size() && m_extended[reg] ? reg : 0;
+    }
+
+    // A jump to the label right after it (a return's jump to the common
+    // exit, the last return's to the end) goes: the interpreter, which runs
+    // the copy as it stands, would take a step for each.
+    static void DropJumpsToNext(std::vector<MIR_insn_t>& out, size_t first) {
+        size_t kept = first;
+        for (size_t i = first; i < out.size(); ++i) {
+            MIR_insn_t insn = out[i];
+            if (insn->code == MIR_JMP && i + 1 < out.size() && out[i + 1] == insn->ops[0].u.label) continue;
+            out[kept++] = insn;
+        }
+        out.resize(kept);
+    }
+
     MIR_reg_t NewRegister(MIR_type_t type) {
         m_caller->regs.push_back({type, "inl." + std::to_string(m_caller->regs.size() + 1)});
         return static_cast<MIR_reg_t>(m_caller->regs.size());
@@ -115,6 +160,10 @@ private:
     std::vector<MIR_insn_t>* m_out = nullptr;
     int32_t m_line = 0;
     std::vector<MIR_reg_t> m_regs; // the callee's register n is the caller's m_regs[n]
+    // The caller's registers that only ever hold sign-extended 32-bit
+    // values, found at the first narrow argument: the caller as it was
+    // before anything was copied in.
+    std::vector<uint8_t> m_extended;
     std::unordered_map<const MIR_insn*, MIR_insn_t> m_labels;
 };
 
@@ -224,4 +273,18 @@ size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
 size_t MirInlineLeafCallsOf(MIR_context_t ctx, MIR_func* caller) {
     TLeafFinder finder(ctx);
     return InlineLeaves(ctx, caller, finder);
+}
+
+size_t MirInlineLeafCallsInterpreted(MIR_context_t ctx, MIR_module_t module) {
+    size_t replaced = 0;
+    TLeafFinder finder(ctx);
+    for (MIR_item_t item : module->items) {
+        if (item->item_type != MIR_func_item) continue;
+        const size_t here = InlineLeaves(ctx, item->u.func, finder);
+        if (here == 0) continue;
+        replaced += here;
+        MirFreeInterp(item->u.func);
+        MirPrepareInterp(ctx, item->u.func);
+    }
+    return replaced;
 }

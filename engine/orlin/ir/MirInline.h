@@ -18,3 +18,6 @@ bool MirIsInlinableLeaf(const MIR_func* func);
 size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module);
 // The same for one function's calls.
 size_t MirInlineLeafCallsOf(MIR_context_t ctx, MIR_func* caller);
+// The same for interpreted code, whose forms are made at the link: a
+// function whose calls were replaced gets its form made again.
+size_t MirInlineLeafCallsInterpreted(MIR_context_t ctx, MIR_module_t module);

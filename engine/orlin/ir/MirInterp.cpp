@@ -89,9 +89,16 @@ struct Decoder {
         return x;
     }
     XCall Call(const MIR_insn* insn) {
-        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true};
+        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true, true};
         for (MIR_type_t type : call.proto->res_types) call.wide = call.wide && IsWide(type);
         for (const MIR_var_t& arg : call.proto->args) call.wide = call.wide && IsWide(arg.type);
+        const size_t nres = call.proto->res_types.size();
+        for (size_t i = 0; i < nres + call.proto->args.size(); ++i) {
+            const MIR_type_t type = i < nres ? call.proto->res_types[i] : call.proto->args[i - nres].type;
+            const MIR_op_mode_t mode = insn->ops[2 + i].mode;
+            const bool plain = mode == MIR_OP_REG || (i >= nres && (mode == MIR_OP_INT || mode == MIR_OP_UINT));
+            call.plainInts = call.plainInts && plain && MirIsIntType(type);
+        }
         if (call.proto->args.size() > kMirMaxCallArgs) MIR_error("function %s: call with too many arguments", func->name.c_str());
         MirEnsureCif(call.proto);
         const MIR_op_t& callee = insn->ops[1];
@@ -287,19 +294,30 @@ inline void SetD(const XOp& o, MirReg* r, double v) {
     else StoreAs<double>(Address(o, r), v);
 }
 
-inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
+// A 64-bit value as an integer of the type holds it: a shift up and back
+// down, sign- or zero-extending (none for the wide types and the floats,
+// whose bits are left as they are).
+inline int64_t Narrow(MIR_type_t type, int64_t value) {
+    static constexpr uint8_t kShift[MIR_T_BOUND] = {56, 56, 48, 48, 32, 32};
+    static constexpr bool kUnsigned[MIR_T_BOUND] = {false, true, false, true, false, true};
+    const unsigned shift = kShift[type];
+    const uint64_t up = static_cast<uint64_t>(value) << shift;
+    return kUnsigned[type] ? static_cast<int64_t>(up >> shift) : static_cast<int64_t>(up) >> shift;
+}
+
+__attribute__((always_inline)) inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
     MirReg v;
     v.i = 0;
     if (type == MIR_T_F) v.f = GetF(o, r);
     else if (type == MIR_T_D) v.d = GetD(o, r);
-    else v.i = MirNormalize(type, GetI(o, r));
+    else v.i = Narrow(type, GetI(o, r));
     return v;
 }
 
-inline void SetTyped(MIR_type_t type, const XOp& o, MirReg* r, MirReg v) {
+__attribute__((always_inline)) inline void SetTyped(MIR_type_t type, const XOp& o, MirReg* r, MirReg v) {
     if (type == MIR_T_F) SetF(o, r, v.f);
     else if (type == MIR_T_D) SetD(o, r, v.d);
-    else SetI(o, r, MirNormalize(type, v.i));
+    else SetI(o, r, Narrow(type, v.i));
 }
 
 // Float to integer without the undefined cases: NaN gives 0, values out of
@@ -364,6 +382,34 @@ inline uint8_t* BasedAddress(const XOp& m, const MirReg* r) {
     return reinterpret_cast<uint8_t*>(static_cast<uint64_t>(m.i) + r[m.reg].u);
 }
 
+// The functions at the addresses that calls through values met, on this
+// thread; emptied when a closure has been freed since (its address may be
+// another's now).
+struct TAddressCache {
+    uint64_t epoch = 0;
+    struct Slot {
+        MIR_context_t ctx;
+        const void* address;
+        MIR_item_t item;
+    } slots[64];
+};
+
+thread_local TAddressCache tl_addresses;
+
+inline MIR_item_t FuncOfAddress(MIR_context_t ctx, const void* address) {
+    TAddressCache& cache = tl_addresses;
+    const uint64_t epoch = MirClosureEpoch().load(std::memory_order_acquire);
+    if (cache.epoch != epoch) {
+        cache = TAddressCache{};
+        cache.epoch = epoch;
+    }
+    TAddressCache::Slot& slot = cache.slots[(reinterpret_cast<uintptr_t>(address) >> 4) & 63u];
+    if (slot.ctx == ctx && slot.address == address) return slot.item;
+    MIR_item_t item = MIR_func_of_address(ctx, address);
+    slot = {ctx, address, item};
+    return item;
+}
+
 // True when the callee was interpreted.
 __attribute__((noinline)) bool DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
     const XCall& call = *insn.call;
@@ -372,19 +418,31 @@ __attribute__((noinline)) bool DoCall(const XInsn& insn, MirReg* r, MIR_context_
     const size_t nargs = proto->args.size();
     MirReg args[kMirMaxCallArgs];
     MirReg results[4];
-    if (call.wide && call.direct) {
+    MIR_func* target = call.direct;
+    void* address = call.address;
+    // A call through a value (a closure's, a virtual method's) asks which
+    // function the address is at every time; the thread's cache answers.
+    if (call.dynamic) {
+        address = reinterpret_cast<void*>(GetI(insn.ops[1], r));
+        if (MIR_item_t own = FuncOfAddress(ctx, address)) target = own->u.func;
+    }
+    if (call.wide && target) {
         for (size_t i = 0; i < nargs; ++i) args[i].i = GetI(insn.ops[2 + nres + i], r);
-        MirRun(call.direct, results, args);
+        MirRun(target, results, args);
         for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
         return true;
     }
-    for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
-    MIR_func* target = call.direct;
-    void* address = call.address;
-    if (call.dynamic) {
-        address = reinterpret_cast<void*>(GetI(insn.ops[1], r));
-        if (MIR_item_t own = MIR_func_of_address(ctx, address)) target = own->u.func;
+    if (call.plainInts && target) {
+        const XOp* argOps = insn.ops + 2 + nres;
+        for (size_t i = 0; i < nargs; ++i) {
+            const int64_t value = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
+            args[i].i = Narrow(proto->args[i].type, value);
+        }
+        MirRun(target, results, args);
+        for (size_t i = 0; i < nres; ++i) r[insn.ops[2 + i].reg].i = Narrow(proto->res_types[i], results[i].i);
+        return true;
     }
+    for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
     if (target) MirRun(target, results, args);
     else MirNativeCall(call.proto, address, results, args);
     for (size_t i = 0; i < nres && i < 4; ++i) SetTyped(proto->res_types[i], insn.ops[2 + i], r, results[i]);
@@ -433,7 +491,7 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         for (size_t i = 0; i < nargs; ++i) {
             const MIR_type_t type = func->vars[i].type;
             r[i + 1] = args[i];
-            if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = MirNormalize(type, args[i].i);
+            if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = Narrow(type, args[i].i);
         }
     }
     MIRInterpFrame frame{func, nullptr, tl_top, r};
@@ -541,6 +599,26 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         case kXExt32RR: XR(o, 0) = static_cast<int32_t>(XR(o, 1)); break;
         case kXBtR: if (XR(o, 1) != 0) pc = base + o[0].i; break;
         case kXBfR: if (XR(o, 1) == 0) pc = base + o[0].i; break;
+        case kXLd2I64:
+            XR(o, 0) = LoadAs<int64_t>(BasedAddress(o[1], r));
+            XR(o + 2, 0) = LoadAs<int64_t>(BasedAddress(o[3], r));
+            ++pc;
+            break;
+        case kXNonNullLdI64:
+            if (XR(o, 1) != 0) {
+                const XOp* load = base[o[0].i].ops;
+                XR(load, 0) = LoadAs<int64_t>(BasedAddress(load[1], r));
+                pc = base + o[0].i + 1;
+            }
+            break;
+        case kXADDRRIJmp:
+            XR(o, 0) = OpADD(XR(o, 1), o[2].i);
+            pc = base + o[3].i;
+            break;
+        case kXADDSRRIJmp:
+            XR(o, 0) = OpADDS(XR(o, 1), o[2].i);
+            pc = base + o[3].i;
+            break;
         case kXElem:
             XR(o, 0) = OpMUL(XR(o, 1), o[2].i);
             XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);

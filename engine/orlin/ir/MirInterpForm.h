@@ -10,7 +10,7 @@
 // one instruction that does each step in order. A run's later
 // instructions keep their places and codes (the joined one skips them), so
 // every jump target stays where it was and a jump into a run's middle does
-// the rest of it step by step; a branch only ends a run.
+// the rest of it step by step; a branch or a jump only ends a run.
 
 #include "orlin/ir/MirContext.h"
 
@@ -36,6 +36,9 @@ struct XCall {
     void* address;    // a native callee known at link
     bool dynamic;     // the callee operand holds the address
     bool wide;        // every argument and result is 64 bits wide: nothing to narrow
+    // Every argument an integer in a register or a constant, every result an
+    // integer into a register: read and narrowed without asking their forms.
+    bool plainInts;
 };
 
 struct XInsn {
@@ -93,6 +96,15 @@ enum XCode : uint16_t {
 #define MIR_X_ENUM_BRANCH(name) kX##name##RR, kX##name##RI, kXADDRRI##name##RR, kXADDSRRI##name##RR,
                 MIR_X_BRANCHES(MIR_X_ENUM_BRANCH)
 #undef MIR_X_ENUM_BRANCH
+    // A loop's count step and its jump back to the head's test.
+    kXADDRRIJmp,
+    kXADDSRRIJmp,
+    // Two 64-bit loads one after the other (a field's object, then its
+    // field; a method table, then its entry).
+    kXLd2I64,
+    // A null test that jumps over its failure to a 64-bit load, which it
+    // then does: most of an object's uses start with both.
+    kXNonNullLdI64,
     // An element's address: index times size, plus the elements' offset,
     // plus the array; then, in the second form, the element loaded.
     kXElem,

@@ -119,6 +119,9 @@ std::vector<XRun> MakeRuns() {
     runs.push_back({kXADDSRRI##name##RR, 2, {kXADDSRRI, kX##name##RR, 0, 0}});
     MIR_X_BRANCHES(MIR_X_RUN_BRANCH)
 #undef MIR_X_RUN_BRANCH
+    runs.push_back({kXLd2I64, 2, {kXLdI64, kXLdI64, 0, 0}});
+    runs.push_back({kXADDRRIJmp, 2, {kXADDRRI, MIR_JMP, 0, 0}});
+    runs.push_back({kXADDSRRIJmp, 2, {kXADDSRRI, MIR_JMP, 0, 0}});
     return runs;
 }
 
@@ -138,10 +141,20 @@ bool RunStartsAt(const XRun& run, const std::vector<XInsn>& insns, size_t k) {
 
 } // namespace
 
+// A null test whose way on is a 64-bit load (the load keeps its own code
+// for the other ways there).
+bool TestsBeforeLoad(const XInsn& in, const std::vector<XInsn>& insns) {
+    if (in.code != kXBNERI || in.ops[2].i != 0) return false;
+    const auto target = static_cast<size_t>(in.ops[0].i);
+    return target < insns.size() && insns[target].code == kXLdI64;
+}
+
 void MirSpecializeInterp(MIRInterpCode& code) {
     static const std::vector<XRun> runs = MakeRuns();
     for (XInsn& in : code.insns)
         if (in.code < MIR_INSN_BOUND) in.code = OwnCode(in);
+    for (XInsn& in : code.insns)
+        if (TestsBeforeLoad(in, code.insns)) in.code = kXNonNullLdI64;
     for (size_t k = 0; k < code.insns.size();) {
         size_t length = 1;
         for (const XRun& run : runs) {

@@ -140,8 +140,14 @@ MIR_item_t MIR_func_of_address(MIR_context_t ctx, const void* address) {
     return found == ctx->closures.end() ? nullptr : found->second;
 }
 
+std::atomic<uint64_t>& MirClosureEpoch() {
+    static std::atomic<uint64_t> epoch{1};
+    return epoch;
+}
+
 void MirFreeClosure(MIR_func* func) {
     if (!func->closure) return;
+    MirClosureEpoch().fetch_add(1, std::memory_order_release);
     ffi_closure_free(func->closure->closure);
     delete func->closure;
     func->closure = nullptr;

@@ -1,8 +1,9 @@
-// Leaf functions copied into their callers before machine code is made:
-// the copy gives what the call gave (narrow values cut to their types,
-// every return, floats, memory through an argument), and functions that
-// call, or are too long, keep their calls. Under the interpreter nothing is
-// copied and the same programs give the same results, the table's oracle.
+// Leaf functions copied into their callers, before machine code is made or,
+// for the interpreter, into the forms it made at the link: the copy gives
+// what the call gave (narrow values cut to their types, every return,
+// floats, memory through an argument, arguments read in place only where
+// the call would have passed them as they are), and functions that call, or
+// are too long, keep their calls.
 
 #include "MirTestSupport.h"
 
@@ -37,10 +38,10 @@ public:
 protected:
     MirInlineTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
 
-    // Links, copies the leaves in for machine code and runs the caller.
+    // Links, copies the leaves in and runs the caller.
     int64_t LinkAndRun(MIR_item_t caller, size_t& copied) {
         Link();
-        copied = mirtest::Interpreting() ? 0 : MirInlineLeafCalls(ctx, module);
+        copied = mirtest::Interpreting() ? MirInlineLeafCallsInterpreted(ctx, module) : MirInlineLeafCalls(ctx, module);
         return RunInt(caller);
     }
 
@@ -146,6 +147,44 @@ TEST_F(MirInlineTest, ACopiedLeafGivesWhatItsCallGave) {
              return caller;
          },
          1042, 1},
+        {"a parameter the leaf writes is a copy: the caller's argument keeps its value",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}};
+             MIR_item_t proto = t.Proto("p", {MIR_T_I64}, args);
+             MIR_item_t leaf = t.Func("leaf", {MIR_T_I64}, args);
+             t.Emit(leaf, MIR_ADD, {t.R(1), t.R(1), t.I(10)});
+             t.Ret(leaf, {t.R(1)});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t x = t.Reg(caller, "x"), v = t.Reg(caller, "v");
+             t.Emit(caller, MIR_MOV, {t.R(x), t.I(5)});
+             t.Call(caller, proto, "leaf", {t.R(v), t.R(x)});
+             t.Emit(caller, MIR_ADD, {t.R(v), t.R(v), t.R(x)});
+             t.Ret(caller, {t.R(v)});
+             t.End();
+             return caller;
+         },
+         20, 1},
+        {"a 32-bit parameter reads a sign-extended register in place and cuts any other",
+         [](MirInlineTest& t) {
+             const std::vector<MIR_var_t> args{{MIR_T_I32, "a"}, {MIR_T_I32, "b"}};
+             MIR_item_t proto = t.Proto("p", {MIR_T_I64}, args);
+             MIR_item_t leaf = t.Func("leaf", {MIR_T_I64}, args);
+             const MIR_reg_t s = t.Reg(leaf, "s");
+             t.Emit(leaf, MIR_MUL, {t.R(s), t.R(1), t.I(1000)});
+             t.Emit(leaf, MIR_ADD, {t.R(s), t.R(s), t.R(2)});
+             t.Ret(leaf, {t.R(s)});
+             t.End();
+             MIR_item_t caller = t.Func("caller", {MIR_T_I64}, {});
+             const MIR_reg_t narrow = t.Reg(caller, "narrow"), wide = t.Reg(caller, "wide"), v = t.Reg(caller, "v");
+             t.Emit(caller, MIR_ADDS, {t.R(narrow), t.I(-3), t.I(0)});
+             t.Emit(caller, MIR_MOV, {t.R(wide), t.I(0x100000007LL)});
+             t.Call(caller, proto, "leaf", {t.R(v), t.R(narrow), t.R(wide)});
+             t.Ret(caller, {t.R(v)});
+             t.End();
+             return caller;
+         },
+         -2993, 1},
     };
     int serial = 0;
     for (const InlineCase& c : cases) {
@@ -154,7 +193,7 @@ TEST_F(MirInlineTest, ACopiedLeafGivesWhatItsCallGave) {
         MIR_item_t caller = c.build(*this);
         size_t copied = 0;
         EXPECT_EQ(LinkAndRun(caller, copied), c.result);
-        EXPECT_EQ(copied, mirtest::Interpreting() ? 0 : c.copies);
+        EXPECT_EQ(copied, c.copies);
     }
 }
 

@@ -80,6 +80,28 @@ TEST_F(MirModuleRelease, ManyModulesComeAndGoEachRunningItsOwnCode) {
     }
 }
 
+// A call through a value asks which function its address is at; what was
+// found for a released function's closure is not kept for the next one,
+// whose closure may well take the same address.
+TEST_F(MirModuleRelease, ACallThroughAnAddressReachesTheFunctionAtItNow) {
+    Module("kept");
+    MIR_item_t proto = KeptProto();
+    MIR_item_t through = Func("through", {MIR_T_I64}, {{MIR_T_I64, "f"}, {MIR_T_I64, "x"}});
+    const MIR_reg_t result = Reg(through, "result");
+    Emit(through, MIR_CALL, {Ref(proto), R(1), R(result), R(2)});
+    Ret(through, {R(result)});
+    End();
+    Link();
+    for (int64_t round = 1; round <= 5; ++round) {
+        Module(("step" + std::to_string(round)).c_str());
+        MIR_item_t step = Step(round);
+        Link();
+        const auto address = reinterpret_cast<int64_t>(MIR_func_address(ctx, step));
+        ASSERT_EQ(RunInt(through, {address, 1}), round + 1) << "round " << round;
+        MIR_release_module(ctx, module);
+    }
+}
+
 TEST_F(MirModuleRelease, AForwardToAReleasedFunctionIsAnError) {
     Module("first");
     MIR_item_t proto = KeptProto();
