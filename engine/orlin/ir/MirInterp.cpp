@@ -498,133 +498,161 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
     tl_top = &frame;
     const XInsn* const base = code->insns.data();
     const XInsn* pc = base;
-    for (;;) {
-        const XInsn& in = *pc;
-        const XOp* o = in.ops;
-        ++pc;
-        switch (in.code) {
+    // Each code ends in a jump to the next instruction's own code, where
+    // one jump shared by all was taken to a place that is hard to predict:
+    // the table of the codes' places is filled at the first run, by
+    // entering the switch once for each code. Threads that fill it at once
+    // write the same places, and no slot ever holds another.
+    static std::atomic<const void*> dispatch[kXBound];
+    static std::atomic<bool> ready{false};
+    const XInsn* ip = nullptr;
+    const XOp* o = nullptr;
+#define NEXT                                                                                                   \
+    do {                                                                                                       \
+        ip = pc++;                                                                                             \
+        o = ip->ops;                                                                                           \
+        goto* dispatch[ip->code].load(std::memory_order_relaxed);                                              \
+    } while (0)
+// A code's case, by which the first run enters its place in the table, and
+// its place.
+#define CODE(c)                                                                                                \
+    case c:                                                                                                    \
+        if (filling < kXBound) {                                                                               \
+            dispatch[c].store(&&L_##c, std::memory_order_relaxed);                                             \
+            ++filling;                                                                                         \
+            goto fillNext;                                                                                     \
+        }                                                                                                      \
+        L_##c:
+    uint32_t filling = ready.load(std::memory_order_acquire) ? kXBound : 0;
+    if (filling == kXBound) NEXT;
+fillNext:
+    if (filling == kXBound) {
+        ready.store(true, std::memory_order_release);
+        NEXT;
+    }
+    switch (filling) {
 #define BIN(code, expr)                                                                                        \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const int64_t a = GetI(o[1], r), b = GetI(o[2], r);                                                    \
         SetI(o[0], r, (expr));                                                                                 \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define FBIN(code, expr)                                                                                       \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
         SetF(o[0], r, (expr));                                                                                 \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define DBIN(code, expr)                                                                                       \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
         SetD(o[0], r, (expr));                                                                                 \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define FCMP(code, expr)                                                                                       \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
         SetI(o[0], r, (expr));                                                                                 \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define DCMP(code, expr)                                                                                       \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
         SetI(o[0], r, (expr));                                                                                 \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define BR(code, expr)                                                                                         \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const int64_t a = GetI(o[1], r), b = GetI(o[2], r);                                                    \
         if (expr) pc = base + o[0].i;                                                                          \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define FBR(code, expr)                                                                                        \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
         if (expr) pc = base + o[0].i;                                                                          \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 #define DBR(code, expr)                                                                                        \
-    case MIR_##code: {                                                                                         \
+    CODE(MIR_##code) {                                                                                         \
         const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
         if (expr) pc = base + o[0].i;                                                                          \
-        break;                                                                                                 \
+        NEXT;                                                                                                 \
     }
 // Register k of the operands at p.
 #define XR(p, k) r[(p)[k].reg].i
 #define OWN_LOAD(name, type)                                                                                   \
-    case kXLd##name: XR(o, 0) = LoadAs<type>(BasedAddress(o[1], r)); break;                                    \
-    case kXElemLd##name:                                                                                       \
+    CODE(kXLd##name) XR(o, 0) = LoadAs<type>(BasedAddress(o[1], r)); NEXT;                                    \
+    CODE(kXElemLd##name)                                                                                       \
         XR(o, 0) = OpMUL(XR(o, 1), o[2].i);                                                                    \
         XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);                                                            \
         XR(o + 6, 0) = OpADD(XR(o + 6, 1), XR(o + 6, 2));                                                      \
         XR(o + 9, 0) = LoadAs<type>(BasedAddress(o[10], r));                                                   \
         pc += 3;                                                                                               \
-        break;
+        NEXT;
 #define OWN_STORE(bits, type)                                                                                  \
-    case kXSt##bits: StoreAs<type>(BasedAddress(o[0], r), static_cast<type>(XR(o, 1))); break;
+    CODE(kXSt##bits) StoreAs<type>(BasedAddress(o[0], r), static_cast<type>(XR(o, 1))); NEXT;
 #define OWN_BIN(name)                                                                                          \
-    case kX##name##RRR: XR(o, 0) = Op##name(XR(o, 1), XR(o, 2)); break;                                        \
-    case kX##name##RRI: XR(o, 0) = Op##name(XR(o, 1), o[2].i); break;                                          \
-    case kX##name##RRRMov:                                                                                     \
+    CODE(kX##name##RRR) XR(o, 0) = Op##name(XR(o, 1), XR(o, 2)); NEXT;                                        \
+    CODE(kX##name##RRI) XR(o, 0) = Op##name(XR(o, 1), o[2].i); NEXT;                                          \
+    CODE(kX##name##RRRMov)                                                                                     \
         XR(o, 0) = Op##name(XR(o, 1), XR(o, 2));                                                               \
         XR(o + 3, 0) = XR(o + 3, 1);                                                                           \
         ++pc;                                                                                                  \
-        break;                                                                                                 \
-    case kX##name##RRIMov:                                                                                     \
+        NEXT;                                                                                                 \
+    CODE(kX##name##RRIMov)                                                                                     \
         XR(o, 0) = Op##name(XR(o, 1), o[2].i);                                                                 \
         XR(o + 3, 0) = XR(o + 3, 1);                                                                           \
         ++pc;                                                                                                  \
-        break;
+        NEXT;
 #define OWN_BRANCH(name)                                                                                       \
-    case kX##name##RR: if (Cond##name(XR(o, 1), XR(o, 2))) pc = base + o[0].i; break;                          \
-    case kX##name##RI: if (Cond##name(XR(o, 1), o[2].i)) pc = base + o[0].i; break;                            \
-    case kXADDRRI##name##RR:                                                                                   \
+    CODE(kX##name##RR) if (Cond##name(XR(o, 1), XR(o, 2))) pc = base + o[0].i; NEXT;                          \
+    CODE(kX##name##RI) if (Cond##name(XR(o, 1), o[2].i)) pc = base + o[0].i; NEXT;                            \
+    CODE(kXADDRRI##name##RR)                                                                                   \
         XR(o, 0) = OpADD(XR(o, 1), o[2].i);                                                                    \
         ++pc;                                                                                                  \
         if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
-        break;                                                                                                 \
-    case kXADDSRRI##name##RR:                                                                                  \
+        NEXT;                                                                                                 \
+    CODE(kXADDSRRI##name##RR)                                                                                  \
         XR(o, 0) = OpADDS(XR(o, 1), o[2].i);                                                                   \
         ++pc;                                                                                                  \
         if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
-        break;
-        case kXLine:
-            frame.pc = &in;
-            LineCheck(frame, in.line);
-            break;
-        case kXMovRR: XR(o, 0) = XR(o, 1); break;
-        case kXMovRI: XR(o, 0) = o[1].i; break;
-        case kXExt32RR: XR(o, 0) = static_cast<int32_t>(XR(o, 1)); break;
-        case kXBtR: if (XR(o, 1) != 0) pc = base + o[0].i; break;
-        case kXBfR: if (XR(o, 1) == 0) pc = base + o[0].i; break;
-        case kXLd2I64:
+        NEXT;
+        CODE(kXLine)
+            frame.pc = ip;
+            LineCheck(frame, ip->line);
+            NEXT;
+        CODE(kXMovRR) XR(o, 0) = XR(o, 1); NEXT;
+        CODE(kXMovRI) XR(o, 0) = o[1].i; NEXT;
+        CODE(kXExt32RR) XR(o, 0) = static_cast<int32_t>(XR(o, 1)); NEXT;
+        CODE(kXBtR) if (XR(o, 1) != 0) pc = base + o[0].i; NEXT;
+        CODE(kXBfR) if (XR(o, 1) == 0) pc = base + o[0].i; NEXT;
+        CODE(kXLd2I64)
             XR(o, 0) = LoadAs<int64_t>(BasedAddress(o[1], r));
             XR(o + 2, 0) = LoadAs<int64_t>(BasedAddress(o[3], r));
             ++pc;
-            break;
-        case kXNonNullLdI64:
+            NEXT;
+        CODE(kXNonNullLdI64)
             if (XR(o, 1) != 0) {
                 const XOp* load = base[o[0].i].ops;
                 XR(load, 0) = LoadAs<int64_t>(BasedAddress(load[1], r));
                 pc = base + o[0].i + 1;
             }
-            break;
-        case kXADDRRIJmp:
+            NEXT;
+        CODE(kXADDRRIJmp)
             XR(o, 0) = OpADD(XR(o, 1), o[2].i);
             pc = base + o[3].i;
-            break;
-        case kXADDSRRIJmp:
+            NEXT;
+        CODE(kXADDSRRIJmp)
             XR(o, 0) = OpADDS(XR(o, 1), o[2].i);
             pc = base + o[3].i;
-            break;
-        case kXElem:
+            NEXT;
+        CODE(kXElem)
             XR(o, 0) = OpMUL(XR(o, 1), o[2].i);
             XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);
             XR(o + 6, 0) = OpADD(XR(o + 6, 1), XR(o + 6, 2));
             pc += 2;
-            break;
+            NEXT;
             MIR_X_LOADS(OWN_LOAD)
             MIR_X_STORES(OWN_STORE)
             MIR_X_BINOPS(OWN_BIN)
@@ -634,27 +662,27 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
 #undef OWN_BIN
 #undef OWN_BRANCH
 #undef XR
-        case MIR_MOV: SetI(o[0], r, GetI(o[1], r)); break;
-        case MIR_FMOV: SetF(o[0], r, GetF(o[1], r)); break;
-        case MIR_DMOV: SetD(o[0], r, GetD(o[1], r)); break;
-        case MIR_EXT8: SetI(o[0], r, static_cast<int8_t>(GetI(o[1], r))); break;
-        case MIR_EXT16: SetI(o[0], r, static_cast<int16_t>(GetI(o[1], r))); break;
-        case MIR_EXT32: SetI(o[0], r, static_cast<int32_t>(GetI(o[1], r))); break;
-        case MIR_UEXT8: SetI(o[0], r, static_cast<uint8_t>(GetI(o[1], r))); break;
-        case MIR_UEXT16: SetI(o[0], r, static_cast<uint16_t>(GetI(o[1], r))); break;
-        case MIR_UEXT32: SetI(o[0], r, static_cast<uint32_t>(GetI(o[1], r))); break;
-        case MIR_I2F: SetF(o[0], r, static_cast<float>(GetI(o[1], r))); break;
-        case MIR_I2D: SetD(o[0], r, static_cast<double>(GetI(o[1], r))); break;
-        case MIR_UI2F: SetF(o[0], r, static_cast<float>(static_cast<uint64_t>(GetI(o[1], r)))); break;
-        case MIR_UI2D: SetD(o[0], r, static_cast<double>(static_cast<uint64_t>(GetI(o[1], r)))); break;
-        case MIR_F2I: SetI(o[0], r, ToInt(GetF(o[1], r))); break;
-        case MIR_D2I: SetI(o[0], r, ToInt(GetD(o[1], r))); break;
-        case MIR_F2D: SetD(o[0], r, GetF(o[1], r)); break;
-        case MIR_D2F: SetF(o[0], r, static_cast<float>(GetD(o[1], r))); break;
-        case MIR_NEG: SetI(o[0], r, static_cast<int64_t>(0 - static_cast<uint64_t>(GetI(o[1], r)))); break;
-        case MIR_NEGS: SetI(o[0], r, S(0 - static_cast<uint32_t>(GetI(o[1], r)))); break;
-        case MIR_FNEG: SetF(o[0], r, -GetF(o[1], r)); break;
-        case MIR_DNEG: SetD(o[0], r, -GetD(o[1], r)); break;
+        CODE(MIR_MOV) SetI(o[0], r, GetI(o[1], r)); NEXT;
+        CODE(MIR_FMOV) SetF(o[0], r, GetF(o[1], r)); NEXT;
+        CODE(MIR_DMOV) SetD(o[0], r, GetD(o[1], r)); NEXT;
+        CODE(MIR_EXT8) SetI(o[0], r, static_cast<int8_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_EXT16) SetI(o[0], r, static_cast<int16_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_EXT32) SetI(o[0], r, static_cast<int32_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_UEXT8) SetI(o[0], r, static_cast<uint8_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_UEXT16) SetI(o[0], r, static_cast<uint16_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_UEXT32) SetI(o[0], r, static_cast<uint32_t>(GetI(o[1], r))); NEXT;
+        CODE(MIR_I2F) SetF(o[0], r, static_cast<float>(GetI(o[1], r))); NEXT;
+        CODE(MIR_I2D) SetD(o[0], r, static_cast<double>(GetI(o[1], r))); NEXT;
+        CODE(MIR_UI2F) SetF(o[0], r, static_cast<float>(static_cast<uint64_t>(GetI(o[1], r)))); NEXT;
+        CODE(MIR_UI2D) SetD(o[0], r, static_cast<double>(static_cast<uint64_t>(GetI(o[1], r)))); NEXT;
+        CODE(MIR_F2I) SetI(o[0], r, ToInt(GetF(o[1], r))); NEXT;
+        CODE(MIR_D2I) SetI(o[0], r, ToInt(GetD(o[1], r))); NEXT;
+        CODE(MIR_F2D) SetD(o[0], r, GetF(o[1], r)); NEXT;
+        CODE(MIR_D2F) SetF(o[0], r, static_cast<float>(GetD(o[1], r))); NEXT;
+        CODE(MIR_NEG) SetI(o[0], r, static_cast<int64_t>(0 - static_cast<uint64_t>(GetI(o[1], r)))); NEXT;
+        CODE(MIR_NEGS) SetI(o[0], r, S(0 - static_cast<uint32_t>(GetI(o[1], r)))); NEXT;
+        CODE(MIR_FNEG) SetF(o[0], r, -GetF(o[1], r)); NEXT;
+        CODE(MIR_DNEG) SetD(o[0], r, -GetD(o[1], r)); NEXT;
             BIN(ADD, static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)))
             BIN(ADDS, S(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)))
             FBIN(FADD, a + b)
@@ -721,11 +749,11 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
             BIN(UGES, static_cast<uint32_t>(a) >= static_cast<uint32_t>(b))
             FCMP(FGE, a >= b)
             DCMP(DGE, a >= b)
-        case MIR_JMP: pc = base + o[0].i; break;
-        case MIR_BT: if (GetI(o[1], r) != 0) pc = base + o[0].i; break;
-        case MIR_BTS: if (static_cast<int32_t>(GetI(o[1], r)) != 0) pc = base + o[0].i; break;
-        case MIR_BF: if (GetI(o[1], r) == 0) pc = base + o[0].i; break;
-        case MIR_BFS: if (static_cast<int32_t>(GetI(o[1], r)) == 0) pc = base + o[0].i; break;
+        CODE(MIR_JMP) pc = base + o[0].i; NEXT;
+        CODE(MIR_BT) if (GetI(o[1], r) != 0) pc = base + o[0].i; NEXT;
+        CODE(MIR_BTS) if (static_cast<int32_t>(GetI(o[1], r)) != 0) pc = base + o[0].i; NEXT;
+        CODE(MIR_BF) if (GetI(o[1], r) == 0) pc = base + o[0].i; NEXT;
+        CODE(MIR_BFS) if (static_cast<int32_t>(GetI(o[1], r)) == 0) pc = base + o[0].i; NEXT;
             BR(BEQ, a == b)
             BR(BEQS, static_cast<int32_t>(a) == static_cast<int32_t>(b))
             FBR(FBEQ, a == b)
@@ -766,34 +794,41 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
 #undef BR
 #undef FBR
 #undef DBR
-        case MIR_CALL:
-        case MIR_INLINE:
-            frame.pc = &in;
+        CODE(MIR_CALL)
+        CODE(MIR_INLINE)
+            frame.pc = ip;
             // A return from interpreted code is a step a debugger may stop
             // at while it steps (out of the callee, back on the call's line).
-            if (DoCall(in, r, code->ctx) && g_everyLine && g_lineHook) g_lineHook(&frame, false);
-            break;
-        case MIR_SWITCH: {
+            if (DoCall(*ip, r, code->ctx) && g_everyLine && g_lineHook) g_lineHook(&frame, false);
+            NEXT;
+        CODE(MIR_SWITCH) {
             const int64_t index = GetI(o[0], r);
-            if (index >= 0 && index < in.nops - 1) pc = base + o[1 + index].i;
-            break;
+            if (index >= 0 && index < ip->nops - 1) pc = base + o[1 + index].i;
+            NEXT;
         }
-        case MIR_ALLOCA: {
+        CODE(MIR_ALLOCA) {
             const int64_t size = GetI(o[1], r);
             r[o[0].reg].a = __builtin_alloca(size > 0 ? static_cast<size_t>(size) : 1);
-            break;
+            NEXT;
         }
-        case MIR_RET:
+        CODE(MIR_RET)
             for (size_t i = 0; i < func->res_types.size(); ++i) results[i] = GetTyped(func->res_types[i], o[i], r);
             tl_top = frame.prev;
             return;
         default:
+            if (filling < kXBound) {
+                dispatch[filling].store(&&L_default, std::memory_order_relaxed);
+                ++filling;
+                goto fillNext;
+            }
+        L_default:
             tl_top = frame.prev;
-            if (in.code == kXFallOff && func->res_types.empty()) return;
+            if (ip->code == kXFallOff && func->res_types.empty()) return;
             MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(),
-                      MIR_insn_name(static_cast<MIR_insn_code_t>(in.code)));
-        }
+                      MIR_insn_name(static_cast<MIR_insn_code_t>(ip->code)));
     }
+#undef CODE
+#undef NEXT
 }
 
 MIRInterpFrame* MIR_interp_top() { return tl_top; }

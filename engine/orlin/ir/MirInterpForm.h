@@ -111,6 +111,7 @@ enum XCode : uint16_t {
 #define MIR_X_ENUM_ELEM_LOAD(name, type) kXElemLd##name,
     MIR_X_LOADS(MIR_X_ENUM_ELEM_LOAD)
 #undef MIR_X_ENUM_ELEM_LOAD
+    kXBound,
 };
 
 // Gives the decoded instructions their own codes and joins runs.
