@@ -17,8 +17,8 @@
 // and looked up, against a Lua table used as an array and as a hash.
 // LuaJIT runs the machine-code cases' Lua as a second baseline in the same
 // run (in a program of its own beside this one, LuaJitPeer.h): the goal is
-// a ratio of at most 1 on fib and the array sum, the virtual call and the
-// string building are reported. The same four as machine code are timed
+// a ratio of at most 1 on fib, the array sum and the virtual call; the
+// string building is reported. The same four as machine code are timed
 // against C compiled with -O2 too (AnchorKernels.c), the physical anchor:
 // the goal is a ratio of at most 2 on fib and the array sum. Two kernels
 // that no part of the compiler was tuned for, as machine code against Lua
@@ -302,7 +302,7 @@ void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
                          "virtual call and field update Orlin machine code / C -O2 (reported)"};
     RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, kVirtualBumpResult,
                   "virtual call and field update Orlin machine code / Lua", false, 5,
-                  "virtual call and field update Orlin machine code / LuaJIT (reported)", &anchor);
+                  "virtual call and field update Orlin machine code / LuaJIT (goal <= 1)", &anchor);
 }
 BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -848,6 +848,44 @@ void BM_OrlinNativeWordCount2MiBAgainstLua(benchmark::State& state) {
                          "2 MiB word count counts[w] += 1 Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeWordCount2MiBAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A closure called for every element: Reduce folds 100,000 ints through a
+// literal that captures a local, 20 rounds, each with a literal made
+// afresh; Lua's twin passes a function closing over its local.
+// Interpreted, against Lua 5.4: the goal is a ratio of at most 2.
+const char kClosureScript[] =
+    "class ClosureBench {\n"
+    "    static int Reduce(int[] xs, Func<int, int, int> f) {\n"
+    "        int a = 0;\n"
+    "        for (int i = 0; i < xs.Len; i++) { a = f(a, xs[i]); }\n"
+    "        return a;\n"
+    "    }\n"
+    "    static int Main() {\n"
+    "        int[] xs = new int[](100000);\n"
+    "        for (int i = 0; i < 100000; i++) { xs[i] = i % 1000; }\n"
+    "        int k = 7;\n"
+    "        int total = 0;\n"
+    "        for (int round = 0; round < 20; round++) {\n"
+    "            total = (total + Reduce(xs, [k] (int a, int x) => (a + x * k) % 65521)) % 65521;\n"
+    "        }\n"
+    "        return total;\n"
+    "    }\n"
+    "}\n";
+constexpr int64_t kClosureResult = 9191;
+
+constexpr const char kLuaClosure[] =
+    "local function reduce(xs, f) local a = 0 for i = 1, #xs do a = f(a, xs[i]) end return a end "
+    "return function() local xs = {} for i = 0, 99999 do xs[i + 1] = i % 1000 end "
+    "local k = 7 local total = 0 "
+    "for round = 1, 20 do total = (total + reduce(xs, function(a, x) return (a + x * k) % 65521 end)) % 65521 end "
+    "return total end";
+
+// Compiled as a game's unit, which brings the closure's class.
+void BM_OrlinClosuresAgainstLua(benchmark::State& state) {
+    RunLibraryAgainstLua(state, kClosureScript, kLuaClosure, kClosureResult,
+                         "closures Orlin interpreted / Lua (goal <= 2)", nullptr, true);
+}
+BENCHMARK(BM_OrlinClosuresAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The six kernels interpreted, against Lua 5.4 alone (reported).
 void BM_OrlinInterpretedKernelsAgainstLua(benchmark::State& state) {
