@@ -632,6 +632,12 @@ fillNext:
             XR(o + 2, 0) = LoadAs<int64_t>(BasedAddress(o[3], r));
             ++pc;
             NEXT;
+        CODE(kXIndexTest)
+            XR(o, 0) = static_cast<int32_t>(XR(o, 1));
+            XR(o + 2, 0) = LoadAs<int64_t>(BasedAddress(o[3], r));
+            pc += 2;
+            if (CondUBLT(XR(o + 4, 1), XR(o + 4, 2))) pc = base + o[4].i;
+            NEXT;
         CODE(kXNonNullLdI64)
             if (XR(o, 1) != 0) {
                 const XOp* load = base[o[0].i].ops;

@@ -105,6 +105,9 @@ enum XCode : uint16_t {
     // A null test that jumps over its failure to a 64-bit load, which it
     // then does: most of an object's uses start with both.
     kXNonNullLdI64,
+    // An index's range test: the index made 64 bits wide, the array's
+    // length loaded, the branch over the failure when the index is below it.
+    kXIndexTest,
     // An element's address: index times size, plus the elements' offset,
     // plus the array; then, in the second form, the element loaded.
     kXElem,

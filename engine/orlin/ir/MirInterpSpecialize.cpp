@@ -119,6 +119,7 @@ std::vector<XRun> MakeRuns() {
     runs.push_back({kXADDSRRI##name##RR, 2, {kXADDSRRI, kX##name##RR, 0, 0}});
     MIR_X_BRANCHES(MIR_X_RUN_BRANCH)
 #undef MIR_X_RUN_BRANCH
+    runs.push_back({kXIndexTest, 3, {kXExt32RR, kXLdI64, kXUBLTRR, 0}});
     runs.push_back({kXLd2I64, 2, {kXLdI64, kXLdI64, 0, 0}});
     runs.push_back({kXADDRRIJmp, 2, {kXADDRRI, MIR_JMP, 0, 0}});
     runs.push_back({kXADDSRRIJmp, 2, {kXADDSRRI, MIR_JMP, 0, 0}});

@@ -319,14 +319,63 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
 
 // The loop shapes the interpreter joins into one instruction (an element's
 // address and load, an operation and the move of its result, a count step
-// and its branch) give what their steps give, also when their registers
-// alias and when a jump lands in the middle of one.
+// and its branch or its jump back, two loads, a null test and the load it
+// leads to, an index's range test) give what their steps give, also when
+// their registers alias and when a jump lands in the middle of one.
 TEST_F(MirInterpTest, JoinedLoopStepsGiveWhatTheirStepsGive) {
     static int32_t elements[] = {5, -7, 11, 0x7fffffff, 1};
     static const int32_t kWrappedSum = static_cast<int32_t>(5u - 7u + 11u + 0x7fffffffu + 1u);
     // An array's start lies 24 bytes before its first element.
     const int64_t array = reinterpret_cast<int64_t>(elements) - 24;
+    // An object whose first word names an array of three ints (its length
+    // at 16): the loop walks it through the object, a null test before
+    // each read of it and a range test before each element, returning -1
+    // where the null test fails and -2 where the range test does.
+    static int64_t three[] = {0, 0, 3, 0x0000000200000001LL, 3};
+    static int64_t holder[] = {0};
+    holder[0] = reinterpret_cast<int64_t>(three);
+    const auto walk = [&](const char* name, int64_t object, int64_t turns) {
+        return Main(name, [&](MIR_item_t f) {
+            const MIR_reg_t obj = Reg(f, "obj"), i = Reg(f, "i"), n = Reg(f, "n"), s = Reg(f, "s"), a = Reg(f, "a"),
+                            len = Reg(f, "len"), k = Reg(f, "k"), len2 = Reg(f, "len2"), e = Reg(f, "e"),
+                            x = Reg(f, "x");
+            MIR_label_t top = MIR_new_label(ctx), held = MIR_new_label(ctx), inside = MIR_new_label(ctx),
+                        done = MIR_new_label(ctx);
+            Emit(f, MIR_MOV, {R(obj), I(object)});
+            Emit(f, MIR_MOV, {R(i), I(0)});
+            Emit(f, MIR_MOV, {R(n), I(turns)});
+            Emit(f, MIR_MOV, {R(s), I(0)});
+            Place(f, top);
+            Emit(f, MIR_BGE, {L(done), R(i), R(n)});
+            Emit(f, MIR_BNE, {L(held), R(obj), I(0)});
+            Ret(f, {I(-1)});
+            Place(f, held);
+            Emit(f, MIR_MOV, {R(a), Mem(MIR_T_I64, 0, obj)});
+            Emit(f, MIR_MOV, {R(len), Mem(MIR_T_I64, 16, a)});
+            Emit(f, MIR_ADD, {R(s), R(s), R(len)});
+            Emit(f, MIR_EXT32, {R(k), R(i)});
+            Emit(f, MIR_MOV, {R(len2), Mem(MIR_T_I64, 16, a)});
+            Emit(f, MIR_UBLT, {L(inside), R(k), R(len2)});
+            Ret(f, {I(-2)});
+            Place(f, inside);
+            Emit(f, MIR_MUL, {R(e), R(k), I(4)});
+            Emit(f, MIR_ADD, {R(e), R(e), I(24)});
+            Emit(f, MIR_ADD, {R(e), R(e), R(a)});
+            Emit(f, MIR_MOV, {R(x), Mem(MIR_T_I32, 0, e)});
+            Emit(f, MIR_MUL, {R(x), R(x), I(100)});
+            Emit(f, MIR_ADD, {R(s), R(s), R(x)});
+            Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+            Emit(f, MIR_JMP, {L(top)});
+            Place(f, done);
+            Ret(f, {R(s)});
+        });
+    };
+    const int64_t object = reinterpret_cast<int64_t>(holder);
     const Case cases[] = {
+        {"an array walked through an object: null and range tests passing",
+         [&] { return walk("walk_all", object, 3); }, 3 * 3 + 100 * (1 + 2 + 3)},
+        {"the range test failing past the end", [&] { return walk("walk_past", object, 4); }, -2},
+        {"the null test failing", [&] { return walk("walk_null", 0, 3); }, -1},
         {"an int array summed in 32 bits by element loads",
          [&] {
              return Main("element_sum", [&](MIR_item_t f) {
