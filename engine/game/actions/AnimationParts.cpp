@@ -9,7 +9,7 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TRunningInstances.h"
 
 // Named, so that the unity build keeps these helpers apart from the other
 // part files'.
@@ -24,9 +24,9 @@ bool IsOfTable(const TTesObjRef& object, int32_t table) {
 // any other animation.
 TGCharacter* OutfitCharacter(const TTesObjRef& animation) {
     const TTesObjRef outfit = animation.GetParent();
-    TGameServices* control = GetGameServices();
-    if (!IsOfTable(outfit, eOutfits) || control == nullptr) return nullptr;
-    return control->FindCharacterOrNull(outfit.GetParent());
+    TRunningInstances* instances = GetRunningInstances();
+    if (!IsOfTable(outfit, eOutfits) || instances == nullptr) return nullptr;
+    return instances->FindCharacterOrNull(outfit.GetParent());
 }
 
 void PlayAnimation(const TTesObjRef& animation, bool reverse) {
@@ -35,8 +35,9 @@ void PlayAnimation(const TTesObjRef& animation, bool reverse) {
         if (TGCharacter* character = OutfitCharacter(animation))
             started = character->PlayAnimation(animation, kAnimCharacter, reverse, -1);
     } else if (FindRunningAnimation(animation) == nullptr) {
-        TGameServices* control = GetGameServices();
-        const int32_t entity = control != nullptr ? control->GetEntityOfObject(animation.GetParent()) : -1;
+        TRunningInstances* instances = GetRunningInstances();
+        const int32_t entity =
+            instances != nullptr ? instances->GetEntityOfObject(animation.GetParent()) : -1;
         started = StartAnimation(animation, entity, reverse, -1, 100.0f);
         if (started != nullptr && entity >= 0) SendAnimationStarted(uint32_t(entity), started);
     }
@@ -75,8 +76,9 @@ void ShowHideAnimation(TPartContext& c) {
         if (IsOfTable(target, eAnimations)) {
             StopOrHideAnimation(target);
         } else if (IsOfTable(target, eCharacters) && IsPlayingActionAnimation(target)) {
-            TGameServices* control = GetGameServices();
-            if (TGCharacter* character = control != nullptr ? control->FindCharacterOrNull(target) : nullptr)
+            TRunningInstances* instances = GetRunningInstances();
+            if (TGCharacter* character =
+                    instances != nullptr ? instances->FindCharacterOrNull(target) : nullptr)
                 character->StopAnimation(0);
         }
         return;

@@ -9,6 +9,8 @@
 #include "game/actions/CharacterLinks.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TSceneChanges.h"
 
 namespace {
@@ -18,18 +20,18 @@ constexpr int32_t kItemWrite = TTessarlineObject::kSetChanged;
 // A skipped cutscene leaves the switch to its end: the character becomes
 // current there, on its scene.
 void ChangeCharacter(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TRunningInstances* instances = GetRunningInstances();
+    if (instances == nullptr) return;
     const TTesObjRef character = c.Link(xn::ActionPartLink);
     if (c.skip) {
         if (c.record == nullptr) return;
         c.record->Character = character;
-        const THCharacter* running = control->GetCharacter(character);
+        const THCharacter* running = instances->GetCharacter(character);
         c.record->Scene = running != nullptr ? running->GetLink(xn::CharacterScene) : TTesObjRef();
         return;
     }
-    if (!control->CanSkipText()) return;
-    control->SetCurrentCharacter(character, c.Int(xn::ActionPartInt) != 0, TTesObjRef());
+    if (!instances->CanSkipText()) return;
+    instances->SetCurrentCharacter(character, c.Int(xn::ActionPartInt) != 0, TTesObjRef());
 }
 
 void ChangeOutfit(TPartContext& c) {
@@ -41,9 +43,9 @@ void ChangeOutfit(TPartContext& c) {
 // The scene change of ShowScene to the character's scene; unlike ShowScene
 // it leaves the action's running in a menu alone.
 void ShowCharacter(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    TSceneChanges& scenes = control->GetSceneChanges();
+    TSceneChanges* changes = GetSceneChanges();
+    if (changes == nullptr) return;
+    TSceneChanges& scenes = *changes;
     if (c.Started()) {
         if (scenes.IsChangeInProgress())
             c.wait = true;
@@ -65,7 +67,7 @@ void ShowCharacter(TPartContext& c) {
 
 // The item in hand goes first, whoever held it.
 void RemoveAllItemsFromCharacter(TPartContext& c) {
-    if (GetGameServices() != nullptr) ResetUsedItem(false);
+    if (GetGameState() != nullptr) ResetUsedItem(false);
     TTesObjRef character = c.Link(xn::ActionPartLink);
     if (character.IsEmpty()) character = c.game.GetLink(xn::GameCurrentCharacter);
     character.SetLinks(xn::CharacterItems, TObjectVector(), true);
@@ -87,9 +89,9 @@ void HideCharacter(TPartContext& c) {
 }
 
 void SetPickupItem(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    SetUsedItem(control->GetObjectUnderCursor(), c.Link(xn::ActionPartLink), c.Int(xn::ActionPartInt) == 1);
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
+    SetUsedItem(state->GetObjectUnderCursor(), c.Link(xn::ActionPartLink), c.Int(xn::ActionPartInt) == 1);
 }
 
 // Int 0 adds (once; AltInt scrolls the item into view); any other Int takes

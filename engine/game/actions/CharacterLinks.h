@@ -9,19 +9,20 @@
 #include "game/actions/PartContext.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 
 // Null without a game control or without any character.
 inline THCharacter* LinkedCharacter(const TPartContext& c, int32_t field) {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? control->GetCharacter(c.Link(field)) : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    return instances != nullptr ? instances->GetCharacter(c.Link(field)) : nullptr;
 }
 
 // The running current character's data object; empty when there is none.
 inline TTesObjRef CurrentCharacterObject() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetCurrentCharacter() == nullptr) return TTesObjRef();
-    return control->GetCurrentCharacter()->GetDataObject();
+    TRunningInstances* instances = GetRunningInstances();
+    if (instances == nullptr || instances->GetCurrentCharacter() == nullptr) return TTesObjRef();
+    return instances->GetCurrentCharacter()->GetDataObject();
 }
 
 inline TTesObjRef CharacterOrCurrent(const TPartContext& c, int32_t field) {
@@ -31,7 +32,7 @@ inline TTesObjRef CharacterOrCurrent(const TPartContext& c, int32_t field) {
 
 // The data object of the shown scene; empty when none is shown.
 inline TTesObjRef ActiveSceneObject() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
-    return control->GetActiveScene()->GetDataObject();
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetActiveScene() == nullptr) return TTesObjRef();
+    return state->GetActiveScene()->GetDataObject();
 }

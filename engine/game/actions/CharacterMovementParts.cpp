@@ -9,6 +9,8 @@
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Log.h"
 
@@ -59,22 +61,23 @@ void WaitonCharacter(TPartContext& c) {
 
 // Direction -1 takes the object's own direction.
 void SetCharacterToObject(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return;
-    THCharacter* character = control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink));
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    if (state == nullptr || instances == nullptr || state->GetActiveScene() == nullptr) return;
+    THCharacter* character = instances->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink));
     const TTesObjRef object = c.Link(xn::ActionPartAltLink);
     if (character == nullptr || object.IsEmpty()) return;
     int32_t direction = c.Int(xn::ActionPartInt);
     if (direction == -1) direction = object.GetInt(xn::ObjectDirection);
-    control->GetActiveScene()->SetCharacterToObject(*character, object, direction);
+    state->GetActiveScene()->SetCharacterToObject(*character, object, direction);
 }
 
 // Only a standing or talking character is turned; the part waits while the
 // running character turns.
 void AlignCharacter(TPartContext& c) {
-    TGameServices* control = GetGameServices();
+    TRunningInstances* instances = GetRunningInstances();
     THCharacter* character =
-        control != nullptr ? control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink)) : nullptr;
+        instances != nullptr ? instances->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink)) : nullptr;
     if (character == nullptr) return;
     if (!c.Started()) {
         const int32_t state = character->GetInt(xn::CharacterState);
@@ -134,13 +137,13 @@ void ChangeWalkingsound(TPartContext& c) {
 // AltLink (the shown one when empty) at (Int, AltInt) facing AltInt2; -1
 // keeps the direction.
 void SetCharacterToPosition(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetActiveScene() == nullptr) return;
     THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
     if (character == nullptr) return;
     TTesObjRef scene = c.Link(xn::ActionPartAltLink);
-    if (scene.IsEmpty()) scene = control->GetActiveScene()->GetDataObject();
-    control->GetActiveScene()->SetCharacterPosition(
+    if (scene.IsEmpty()) scene = state->GetActiveScene()->GetDataObject();
+    state->GetActiveScene()->SetCharacterPosition(
         *character, scene, wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)),
         c.Int(xn::ActionPartAltInt2));
 }
@@ -153,9 +156,9 @@ void ChangeWaysystem(TPartContext& c) {
     TTesObjRef scene = waySystem.GetParent();
     if (waySystem.IsEmpty() || scene.IsEmpty()) return;
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, true);
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())
+    TRunningInstances* instances = GetRunningInstances();
+    if (instances == nullptr) return;
+    for (const std::unique_ptr<THCharacter>& character : instances->GetCharacters())
         if (character->GetLink(xn::CharacterScene) == scene) character->SetWaySystem(waySystem);
 }
 
@@ -181,9 +184,9 @@ void ChangeCharacterInteractionPosition(TPartContext& c) {
 // the trace tells the author when the part met the shown scene's character.
 void PreloadUnloadCharacter(TPartContext& c) {
     if ((TraceFlags() & kTraceAction) == 0 || GetLogLevel() <= 1) return;
-    TGameServices* control = GetGameServices();
+    TRunningInstances* instances = GetRunningInstances();
     const TTesObjRef character = c.Link(xn::ActionPartLink);
-    const THCharacter* running = control != nullptr ? control->FindCharacterOrNull(character) : nullptr;
+    const THCharacter* running = instances != nullptr ? instances->FindCharacterOrNull(character) : nullptr;
     const TTesObjRef shown = ActiveSceneObject();
     if (running == nullptr || shown.IsEmpty() || running->GetLink(xn::CharacterScene) != shown) return;
     Log(2,

@@ -8,7 +8,8 @@
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
 #include "game/objects/TGCharacter.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 
 #include <cstring>
 
@@ -17,8 +18,8 @@ namespace {
 // The data object of a character's running instance; an empty or unknown
 // character gives the current one's. Empty without an instance.
 TTesObjRef InstanceObject(const TTesObjRef& character) {
-    TGameServices* control = GetGameServices();
-    THCharacter* instance = control ? control->GetCharacter(character) : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    THCharacter* instance = instances ? instances->GetCharacter(character) : nullptr;
     return instance ? instance->GetDataObject() : TTesObjRef();
 }
 
@@ -132,8 +133,8 @@ void WaitonConditionChanged(TPartContext& c) {
 
 void TweenValue(TPartContext& c) {
     const TTesObjRef value = c.Link(xn::ActionPartLink);
-    TGameServices* control = GetGameServices();
-    if (value.IsEmpty() || !control) return;
+    TGameState* state = GetGameState();
+    if (value.IsEmpty() || !state) return;
     const TTesObjRef target = c.Link(xn::ActionPartAltLink);
     const double to = target.IsEmpty() ? c.Int(xn::ActionPartInt) : target.GetFloat(xn::ValueFloat);
     ObjectTween tween;
@@ -142,7 +143,7 @@ void TweenValue(TPartContext& c) {
     tween.second.Init(EaseLinearIn, false, false, 0, 0, 1);
     tween.object = value;
     tween.fieldId = xn::ValueFloat;
-    control->AddObjectTween(tween);
+    state->AddObjectTween(tween);
 }
 
 } // namespace

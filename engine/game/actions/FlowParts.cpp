@@ -13,7 +13,8 @@
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "platform/Log.h"
 #include "text/TextLanguages.h"
 
@@ -26,8 +27,8 @@ constexpr int32_t kMillisecondsPerSecond = 1000;
 constexpr int32_t kMillisecondsPerMinute = 60000;
 
 TTesObjRef CurrentCharacterObject() {
-    TGameServices* control = GetGameServices();
-    THCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    THCharacter* current = instances ? instances->GetCurrentCharacter() : nullptr;
     return current ? current->GetDataObject() : TTesObjRef();
 }
 
@@ -40,7 +41,7 @@ void ExitAction(TPartContext& c) {
 }
 
 void QuitGame(TPartContext&) {
-    if (TGameServices* control = GetGameServices()) control->RequestQuit();
+    if (TGameState* state = GetGameState()) state->RequestQuit();
 }
 
 void IfValue(TPartContext& c) {
@@ -115,14 +116,15 @@ void SetRandomValue(TPartContext& c) {
 }
 
 void IfCharacterOnScene(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    THCharacter* character = control ? control->GetCharacter(c.Link(xn::ActionPartLink)) : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    TGameState* state = GetGameState();
+    THCharacter* character = instances ? instances->GetCharacter(c.Link(xn::ActionPartLink)) : nullptr;
     if (!character) {
         Branch(c, false);
         return;
     }
     TTesObjRef scene = c.Link(xn::ActionPartAltLink);
-    if (scene.IsEmpty() && control->GetActiveScene()) scene = control->GetActiveScene()->GetDataObject();
+    if (scene.IsEmpty() && state->GetActiveScene()) scene = state->GetActiveScene()->GetDataObject();
     Branch(c, SameObject(character->GetDataObject().GetLink(xn::CharacterScene), scene));
 }
 
@@ -140,7 +142,7 @@ void ClearSavedobject(TPartContext& c) {
 }
 
 void SaveObject(TPartContext&) {
-    if (TGameServices* control = GetGameServices()) SaveObjectUnderCursor(control->GetObjectUnderCursor());
+    if (TGameState* state = GetGameState()) SaveObjectUnderCursor(state->GetObjectUnderCursor());
 }
 
 // Modes past the last count as true.
@@ -163,14 +165,13 @@ bool IsCurrentObjectOfKind(const TTesObjRef& object, int32_t mode) {
 }
 
 void IfCurrentObject(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    const TTesObjRef object =
-        control ? GetObjectUnderCursorData(control->GetObjectUnderCursor()) : TTesObjRef();
+    TGameState* state = GetGameState();
+    const TTesObjRef object = state ? GetObjectUnderCursorData(state->GetObjectUnderCursor()) : TTesObjRef();
     Branch(c, IsCurrentObjectOfKind(object, c.Int(xn::ActionPartInt)));
 }
 
 void ExecSavedobject(TPartContext&) {
-    if (TGameServices* control = GetGameServices()) ExecuteOnSavedObject(control->GetObjectUnderCursor());
+    if (TGameState* state = GetGameState()) ExecuteOnSavedObject(state->GetObjectUnderCursor());
 }
 
 // The frame in which the pause starts does not count. Durations are

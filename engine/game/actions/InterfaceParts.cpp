@@ -11,7 +11,8 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "platform/Log.h"
 
 namespace {
@@ -53,9 +54,10 @@ void SetCommand(TPartContext& c) {
 // Centres the view on the object: the target is the view's top-left corner.
 void ScrollScene(TPartContext& c) {
     const TTesObjRef object = c.Link(xn::ActionPartLink);
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return;
-    const RSceneScroll* view = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetActiveScene() == nullptr) return;
+    const RSceneScroll* view =
+        TEntityRegistry::Get().Find<RSceneScroll>(state->GetActiveScene()->GetEntity());
     if (view == nullptr) return;
     const wxPoint at = object.GetPoint(xn::ObjectPosition);
     TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint, wxPoint(at.x - view->viewWidth / 2, at.y - view->viewHeight / 2),
@@ -116,30 +118,30 @@ void ChangeInterface(TPartContext& c) {
 }
 
 void SetCursor(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
     const TTesObjRef given = c.Link(xn::ActionPartLink);
     if (!given.IsEmpty()) {
-        control->SetCursor(given);
+        state->SetCursor(given);
         return;
     }
-    THScene* scene = control->GetActiveScene();
+    THScene* scene = state->GetActiveScene();
     if (scene != nullptr && scene->IsMenu()) {
-        control->SetCursor(scene->GetDataObject().GetLink(xn::SceneCursor));
+        state->SetCursor(scene->GetDataObject().GetLink(xn::SceneCursor));
         return;
     }
     const TTesObjRef command = c.game.GetLink(xn::GameActiveCommand);
-    if (!command.IsEmpty()) control->SetCursor(command);
+    if (!command.IsEmpty()) state->SetCursor(command);
 }
 
 // The active command of its interface keeps its active look.
 void SetActiveSprite(TPartContext& c) {
     const TTesObjRef button = c.Link(xn::ActionPartLink);
-    TGameServices* control = GetGameServices();
-    if (button.IsEmpty() || control == nullptr) return;
+    TRunningInstances* instances = GetRunningInstances();
+    if (button.IsEmpty() || instances == nullptr) return;
     const bool active = c.Int(xn::ActionPartInt) != 0;
     if (!active && button.GetParent().GetLink(xn::InterfaceActiveCommand) == button) return;
-    for (const std::unique_ptr<THInterface>& interface : control->GetInterfaces())
+    for (const std::unique_ptr<THInterface>& interface : instances->GetInterfaces())
         for (TButton* running : interface->GetButtons())
             if (running->GetDataObject() == button) running->SetLook(active);
 }
@@ -171,10 +173,10 @@ void FadeCharacter(TPartContext& c) {
 
 void FadeInterface(TPartContext& c) {
     const TTesObjRef interfaceClass = c.Link(xn::ActionPartLink);
-    TGameServices* control = GetGameServices();
+    TRunningInstances* instances = GetRunningInstances();
     bool matched = false;
-    if (control != nullptr)
-        for (THInterface* running : control->GetInterfaceList()) {
+    if (instances != nullptr)
+        for (THInterface* running : instances->GetInterfaceList()) {
             TTesObjRef interface = running->GetDataObject();
             if (!HasClass(interface, interfaceClass)) continue;
             matched = true;
@@ -188,9 +190,9 @@ void FadeInterface(TPartContext& c) {
 
 void SetBrightness(TPartContext& c) {
     TTesObjRef scene = c.Link(xn::ActionPartLink);
-    TGameServices* control = GetGameServices();
-    if (scene.IsEmpty() && control != nullptr && control->GetActiveScene() != nullptr)
-        scene = control->GetActiveScene()->GetDataObject();
+    TGameState* state = GetGameState();
+    if (scene.IsEmpty() && state != nullptr && state->GetActiveScene() != nullptr)
+        scene = state->GetActiveScene()->GetDataObject();
     scene.SetInt(xn::SceneBrightness, c.Int(xn::ActionPartInt), kChanged);
 }
 

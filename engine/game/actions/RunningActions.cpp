@@ -8,7 +8,8 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/services/ControlHelpers.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TSceneChanges.h"
 #include "lua/LuaHooks.h"
 #include "platform/Log.h"
@@ -276,12 +277,12 @@ void DeleteAllActions() {
 }
 
 void LoadRunningActions() {
-    TGameServices* control = GetGameServices();
-    if (!control) return;
+    TGameState* state = GetGameState();
+    if (!state) return;
     for (const std::unique_ptr<TGAction>& run : Running().list)
         run->Finished = true;
     TObjectVector activeObjects;
-    control->GetGame()->GetObjects(eActiveActions, activeObjects, false);
+    state->GetGame()->GetObjects(eActiveActions, activeObjects, false);
     wxString name;
     for (TTesObjRef activeObject : activeObjects) {
         const TTesObjRef action = activeObject.GetLink(xn::ActionSavedObject);
@@ -311,25 +312,27 @@ void PrepareActionsForSave() {
 }
 
 void SkipCutscene() {
-    TGameServices* control = GetGameServices();
-    if (!control) return;
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    TSceneChanges* changes = GetSceneChanges();
+    if (!state || !instances || !changes) return;
     TActionSkipRecord record;
-    if (THCharacter* current = control->GetCurrentCharacter()) record.Character = current->GetDataObject();
-    if (THScene* scene = control->GetActiveScene()) record.Scene = scene->GetDataObject();
-    TTesObjRef game = control->GetGame()->GetGameObject();
+    if (THCharacter* current = instances->GetCurrentCharacter()) record.Character = current->GetDataObject();
+    if (THScene* scene = state->GetActiveScene()) record.Scene = scene->GetDataObject();
+    TTesObjRef game = state->GetGame()->GetGameObject();
     const TTesObjRef cutscene = game.GetLink(xn::GameCutsceneAction);
     TRunningActions& running = Running();
     for (size_t i = 0; i < running.list.size(); ++i) {
         TGAction* run = running.list[i].get();
         if (!run->IsActiveObject(cutscene)) continue;
         run->Execute(0, true, &record);
-        control->SkipCharacters();
-        control->FinishScrollTo();
+        state->SkipCharacters();
+        state->FinishScrollTo();
         RestartSceneMusic(record);
-        control->ResetInteraction();
-        control->SetCurrentCharacter(record.Character, false, record.Scene);
+        state->ResetInteraction();
+        instances->SetCurrentCharacter(record.Character, false, record.Scene);
         run->Suspended = false;
-        control->GetSceneChanges().SetPendingScroll(wxPoint(-1, -1));
+        changes->SetPendingScroll(wxPoint(-1, -1));
         break;
     }
     game.ClearLink(xn::GameCutsceneAction, true);

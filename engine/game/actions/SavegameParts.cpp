@@ -7,7 +7,8 @@
 #include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TSavegames.h"
 
 namespace {
 
@@ -44,68 +45,69 @@ void BeginEndCutscene(TPartContext& c) {
 
 // Saving with goesOn: a load of this save resumes the action at the part
 // after this one (or not at all when this was its last part).
-void SaveKeepingPosition(TPartContext& c, TGameServices& control, int32_t slot, bool goesOn) {
+void SaveKeepingPosition(TPartContext& c, TSavegames& savegames, int32_t slot, bool goesOn) {
     if (!goesOn) {
         c.action.Finished = true;
-        control.SaveGame(slot);
+        savegames.SaveGame(slot);
         return;
     }
     const int32_t index = PartIndex(c);
     SetPartIndex(c, index + 1);
     if (index + 1 >= static_cast<int32_t>(c.parts.size())) c.action.Finished = true;
-    control.SaveGame(slot);
+    savegames.SaveGame(slot);
     SetPartIndex(c, index);
 }
 
 void LoadSaveBookmark(TPartContext& c) {
-    TGameServices* control = GetGameServices();
+    TSavegames* savegames = GetSavegames();
     const int32_t number = c.Int(xn::ActionPartAltInt);
     const bool inRange = number >= 0 && number <= kHighestBookmark;
     if (c.Int(xn::ActionPartInt) == 0) {
         c.wait = true;
         c.action.Finished = true;
-        if (inRange && control != nullptr) control->LoadGame(number);
+        if (inRange && savegames != nullptr) savegames->LoadGame(number);
         return;
     }
-    if (!inRange || control == nullptr) return;
-    SaveKeepingPosition(c, *control, number, c.Int(xn::ActionPartAltInt2) != 0);
+    if (!inRange || savegames == nullptr) return;
+    SaveKeepingPosition(c, *savegames, number, c.Int(xn::ActionPartAltInt2) != 0);
     c.action.Finished = false;
 }
 
 void LoadSaveGame(TPartContext& c) {
-    TGameServices* control = GetGameServices();
+    TSavegames* savegames = GetSavegames();
     if (c.Int(xn::ActionPartInt) == 0) {
         c.wait = true;
         c.action.Finished = true;
-        if (control != nullptr) control->LoadGame(kMenuSelection);
+        if (savegames != nullptr) savegames->LoadGame(kMenuSelection);
         return;
     }
-    if (control != nullptr) SaveKeepingPosition(c, *control, kMenuSelection, c.Int(xn::ActionPartAltInt) != 0);
+    if (savegames != nullptr)
+        SaveKeepingPosition(c, *savegames, kMenuSelection, c.Int(xn::ActionPartAltInt) != 0);
     // Unlike a bookmark's save, the run stays finished: it ends here.
     if (c.action.Finished) c.wait = true;
 }
 
 void DeleteSavegame(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    control->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kMenuSelection : c.Int(xn::ActionPartAltInt));
+    TSavegames* savegames = GetSavegames();
+    if (savegames == nullptr) return;
+    savegames->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kMenuSelection : c.Int(xn::ActionPartAltInt));
 }
 
 void IfSavegameExists(TPartContext& c) {
-    TGameServices* control = GetGameServices();
+    TSavegames* savegames = GetSavegames();
     const int32_t kind = c.Int(xn::ActionPartInt);
-    if (kind < 0 || kind > 3 || control == nullptr) {
+    if (kind < 0 || kind > 3 || savegames == nullptr) {
         Branch(c, true);
         return;
     }
     // 0 the selected savegame, 1 the one under the mouse, 2 any, 3 a bookmark.
     const int32_t slot = kind == 3 ? c.Int(xn::ActionPartAltInt) : -1 - kind;
-    Branch(c, control->SavegameExists(slot));
+    Branch(c, savegames->SavegameExists(slot));
 }
 
 void ScrollSavegames(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    THScene* scene = control ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* scene = state ? state->GetActiveScene() : nullptr;
     if (scene == nullptr || !scene->IsMenu()) return;
     scene->ScrollSavegames(c.Int(xn::ActionPartInt) != 0);
 }
@@ -113,12 +115,13 @@ void ScrollSavegames(TPartContext& c) {
 void ResetGame(TPartContext& c) {
     c.wait = true;
     c.action.Finished = true;
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TSavegames* savegames = GetSavegames();
+    TGameState* state = GetGameState();
+    if (savegames == nullptr || state == nullptr) return;
     const TObjectId part = c.Part().GetRef();
-    if (!control->RestartGame()) return;
+    if (!savegames->RestartGame()) return;
     TTesObjRef reloaded;
-    if (!control->GetGame()->FindObjectById(part, reloaded, false) || reloaded.IsEmpty()) return;
+    if (!state->GetGame()->FindObjectById(part, reloaded, false) || reloaded.IsEmpty()) return;
     const TTesObjRef next = reloaded.GetLink(xn::ActionPartLink);
     if (!next.IsEmpty()) StartAction(next);
 }

@@ -6,6 +6,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
+#include "game/services/TGameState.h"
 #include "game/services/TweenLists.h"
 #include "tween/Easing.h"
 
@@ -14,8 +15,8 @@ namespace {
 // Tweens the offset from where it stands to the target over AltInt2
 // milliseconds, replacing a move of the object that runs.
 void TweenOffset(const TPartContext& c, const TTesObjRef& object, const wxPoint& target) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
     const wxPoint from = object.GetPoint(xn::ObjectOffset);
     const int32_t duration = c.Int(xn::ActionPartAltInt2);
     ObjectTween tween;
@@ -23,7 +24,7 @@ void TweenOffset(const TPartContext& c, const TTesObjRef& object, const wxPoint&
     tween.second.Init(EaseLinearIn, false, false, from.y, target.y, duration);
     tween.object = object;
     tween.fieldId = xn::ObjectOffset;
-    control->AddObjectTween(tween);
+    state->AddObjectTween(tween);
 }
 
 void MoveObject(TPartContext& c) {
@@ -43,8 +44,8 @@ void MoveObjectTo(TPartContext& c) {
 // The shown scene cross-fades to its new map; another scene only takes the
 // path, for when it is entered.
 void SetLightmap(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    THScene* shown = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* shown = state != nullptr ? state->GetActiveScene() : nullptr;
     TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (shown != nullptr && (scene.IsEmpty() || scene == shown->GetDataObject())) {
         shown->SetLightMapFade(c.Int(xn::ActionPartInt));
@@ -56,8 +57,8 @@ void SetLightmap(TPartContext& c) {
 // Int 0 fades the markers in (not in a skipped cutscene), any other Int out,
 // over AltInt milliseconds; the new state shows in this frame.
 void ShowHideSnoopAnimations(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    THScene* shown = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* shown = state != nullptr ? state->GetActiveScene() : nullptr;
     if (shown == nullptr) return;
     const bool show = c.Int(xn::ActionPartInt) == 0;
     if (!show || !c.skip) shown->ShowSnoopMarkers(show, c.Int(xn::ActionPartAltInt));

@@ -10,7 +10,8 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TSceneChanges.h"
 #include "game/services/TweenLists.h"
 #include "tween/Easing.h"
@@ -24,9 +25,9 @@ constexpr int32_t kNotified = TTessarlineObject::kSetChanged;
 TTesObjRef SceneOf(const TPartContext& c) {
     const TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (!scene.IsEmpty()) return scene;
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
-    return control->GetActiveScene()->GetDataObject();
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetActiveScene() == nullptr) return TTesObjRef();
+    return state->GetActiveScene()->GetDataObject();
 }
 
 // Edges are inclusive: from 100 to 1379 is 1280 wide. A right edge left of
@@ -123,8 +124,8 @@ void SetAnimationPosition(TPartContext& c) {
 // The overlay's colour changes at once; its opacity fades from where it
 // stands, replacing a fade that runs. The part does not wait.
 void FadeToColor(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
     TTesObjRef game = c.game;
     ObjectTween tween;
     tween.first.Init(EaseLinearInOut, false, false, game.GetInt(xn::GameOverlayVisibility),
@@ -132,7 +133,7 @@ void FadeToColor(TPartContext& c) {
     tween.second.Init(EaseLinearInOut, false, false, 0, 0, 1);
     tween.object = game;
     tween.fieldId = xn::GameOverlayVisibility;
-    control->AddObjectTween(tween);
+    state->AddObjectTween(tween);
     game.SetInt(xn::GameOverlayColor, c.Int(xn::ActionPartAltInt2), kNotified);
 }
 
@@ -161,9 +162,11 @@ void WaitForQueuedChange(TPartContext& c, const TSceneChanges& scenes) {
 // In a skipped cutscene the character is placed at the target at once and
 // the skip's end shows the target's scene.
 void ChangeScene(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    TSceneChanges& scenes = control->GetSceneChanges();
+    TSceneChanges* changes = GetSceneChanges();
+    TRunningInstances* instances = GetRunningInstances();
+    TGameState* state = GetGameState();
+    if (changes == nullptr || instances == nullptr || state == nullptr) return;
+    TSceneChanges& scenes = *changes;
     if (AwaitSceneChange(c, scenes)) return;
     const TTesObjRef target = c.Link(xn::ActionPartLink);
     const TTesObjRef character = c.Link(xn::ActionPartAltLink);
@@ -172,9 +175,9 @@ void ChangeScene(TPartContext& c) {
         if (c.record != nullptr) c.record->Scene = target.GetParent();
         // No character named: the current one, as the queued change takes.
         THCharacter* running =
-            character.IsEmpty() ? control->GetCurrentCharacter() : control->GetCharacter(character);
-        if (running != nullptr && control->GetActiveScene() != nullptr)
-            control->GetActiveScene()->SetCharacterToObject(*running, target, direction);
+            character.IsEmpty() ? instances->GetCurrentCharacter() : instances->GetCharacter(character);
+        if (running != nullptr && state->GetActiveScene() != nullptr)
+            state->GetActiveScene()->SetCharacterToObject(*running, target, direction);
     } else {
         scenes.RequestSceneChangeToObject(character, target, c.Int(xn::ActionPartInt) != 0, direction);
     }
@@ -182,9 +185,9 @@ void ChangeScene(TPartContext& c) {
 }
 
 void ShowScene(TPartContext& c) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    TSceneChanges& scenes = control->GetSceneChanges();
+    TSceneChanges* changes = GetSceneChanges();
+    if (changes == nullptr) return;
+    TSceneChanges& scenes = *changes;
     if (AwaitSceneChange(c, scenes)) return;
     const TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (c.skip) {

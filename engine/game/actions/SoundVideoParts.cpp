@@ -8,7 +8,7 @@
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -23,14 +23,14 @@ constexpr int32_t kSoundEffectKind = 1;
 constexpr int32_t kMusicKind = 0;
 
 TSoundFFMPEG* Sound() {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? control->GetSound() : nullptr;
+    TGameState* state = GetGameState();
+    return state != nullptr ? state->GetSound() : nullptr;
 }
 
 TTesObjRef ActiveScene() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
-    return control->GetActiveScene()->GetDataObject();
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetActiveScene() == nullptr) return TTesObjRef();
+    return state->GetActiveScene()->GetDataObject();
 }
 
 bool IsActiveSceneMusic(const wxString& path) {
@@ -122,23 +122,23 @@ bool ChangeFollows(const TPartContext& c) {
 
 void PlayVideo(TPartContext& c) {
     if (c.skip) return;
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
     if (c.Started()) {
-        if (control->IsVideoPlaying()) {
+        if (state->IsVideoPlaying()) {
             c.wait = true;
             return;
         }
         c.SetStarted(false);
         return;
     }
-    if (control->IsVideoPlaying()) {
+    if (state->IsVideoPlaying()) {
         c.wait = true;
         return;
     }
     int32_t mode = c.Int(xn::ActionPartAltInt);
     if (mode == 0) mode = ChangeFollows(c) ? 3 : 1;
-    control->PlayAVI(PartPath(c), c.Int(xn::ActionPartInt) != 0, mode);
+    state->PlayAVI(PartPath(c), c.Int(xn::ActionPartInt) != 0, mode);
     // Also when it did not start: the next run finds no video and goes on.
     c.SetStarted(true);
     c.wait = true;

@@ -13,7 +13,7 @@
 #include "game/actions/LinkTargets.h"
 #include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -246,12 +246,12 @@ void TGAction::RunSkipPreamble(const TObjectVector& parts, int32_t delta, TActio
     const int32_t index = GetInt(xn::ActionActionPartIndex);
     if (index < 0) return;
     const size_t end = std::min(static_cast<size_t>(index), parts.size());
-    TGameServices* control = GetGameServices();
+    TGameState* state = GetGameState();
     for (size_t i = CutsceneStart(parts); i < end; ++i) {
         const TTesObjRef& part = parts[i];
         switch (part.GetInt(xn::ActionPartCommand)) {
         case ac::PlaySound:
-            if (control) control->GetSound()->StopSoundByPath(part.GetPathWx(xn::ActionPartPath));
+            if (state) state->GetSound()->StopSoundByPath(part.GetPathWx(xn::ActionPartPath));
             break;
         case ac::CallExitAction:
             if (part.GetInt(xn::ActionPartInt) != 0) break;

@@ -11,7 +11,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THText.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TRunningInstances.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 
@@ -19,8 +19,8 @@ namespace {
 
 // Texts are the running game's: without a game control (a data check, a
 // test of the step loop) the text parts do nothing.
-TGameServices* TextControl() {
-    return GetGameServices();
+TRunningInstances* TextControl() {
+    return GetRunningInstances();
 }
 
 void SetIntIfChanged(TTesObjRef object, int32_t field, int32_t value) {
@@ -32,13 +32,13 @@ void SetLinkIfChanged(TTesObjRef object, int32_t field, const TTesObjRef& value)
 }
 
 void StartDialog(TPartContext& c) {
-    TGameServices* control = TextControl();
-    if (c.action.DialogStopped || control == nullptr) return;
-    control->OpenDialog(c.Link(xn::ActionPartLink));
+    TRunningInstances* instances = TextControl();
+    if (c.action.DialogStopped || instances == nullptr) return;
+    instances->OpenDialog(c.Link(xn::ActionPartLink));
 }
 
 void StopDialog(TPartContext& c) {
-    if (TGameServices* control = TextControl()) control->CloseDialog();
+    if (TRunningInstances* instances = TextControl()) instances->CloseDialog();
     const TTesObjRef dialogAction = c.game.GetLink(xn::GameCurrentDialogAction);
     if (dialogAction.IsEmpty()) return;
     if (TGAction* running = GetRunningAction(dialogAction)) running->DialogStopped = true;
@@ -47,23 +47,23 @@ void StopDialog(TPartContext& c) {
 // A speech text waits until it ends; a background text is only started.
 void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& display, bool background) {
     const TTesObjRef text = c.Link(xn::ActionPartLink);
-    TGameServices* running = TextControl();
+    TRunningInstances* running = TextControl();
     if (running == nullptr) return;
-    TGameServices& control = *running;
+    TRunningInstances& instances = *running;
     if (background) {
-        if (!c.skip) control.ShowRunningText(text, speaker, display);
+        if (!c.skip) instances.ShowRunningText(text, speaker, display);
         return;
     }
     if (c.skip) {
-        if (c.Started()) control.StopText(text);
+        if (c.Started()) instances.StopText(text);
         c.SetStarted(false);
         return;
     }
     if (!c.Started()) {
-        control.ShowSpeechText(text, speaker, display);
+        instances.ShowSpeechText(text, speaker, display);
         c.SetStarted(true);
     }
-    if (control.IsCurrentText(text)) {
+    if (instances.IsCurrentText(text)) {
         c.wait = true;
         return;
     }
@@ -73,8 +73,8 @@ void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& disp
 void ShowText(TPartContext& c) {
     TTextDisplay display;
     display.alignment = c.game.GetInt(xn::GameTextAlignment);
-    TGameServices* control = TextControl();
-    THCharacter* speaker = control ? control->FindCharacter(c.Link(xn::ActionPartAltLink)) : nullptr;
+    TRunningInstances* instances = TextControl();
+    THCharacter* speaker = instances ? instances->FindCharacter(c.Link(xn::ActionPartAltLink)) : nullptr;
     RunShowText(c, speaker, display, c.Int(xn::ActionPartInt) != 0);
 }
 
@@ -106,7 +106,7 @@ void ChangeFont(TPartContext& c) {
 }
 
 void SkipCurrentText(TPartContext&) {
-    if (TGameServices* control = TextControl()) control->SkipText();
+    if (TRunningInstances* instances = TextControl()) instances->SkipText();
 }
 
 void SetTextOutput(TPartContext& c) {
@@ -145,26 +145,27 @@ void ShowObjectText(TPartContext& c) {
                           L"(data id: %d) will not be visible.");
     display.font = font;
     display.position = wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt));
-    if (TGameServices* control = TextControl())
-        control->ShowObjectText(c.Link(xn::ActionPartLink), c.Link(xn::ActionPartAltLink), display);
+    if (TRunningInstances* instances = TextControl())
+        instances->ShowObjectText(c.Link(xn::ActionPartLink), c.Link(xn::ActionPartAltLink), display);
 }
 
 void HideObjectText(TPartContext& c) {
-    if (TGameServices* control = TextControl()) control->StopBackgroundTextOf(c.Link(xn::ActionPartLink));
+    if (TRunningInstances* instances = TextControl())
+        instances->StopBackgroundTextOf(c.Link(xn::ActionPartLink));
 }
 
 void WaitonCharacterText(TPartContext& c) {
-    TGameServices* control = TextControl();
-    if (c.skip || control == nullptr) return;
-    THCharacter* character = control->GetCharacter(c.Link(xn::ActionPartLink));
+    TRunningInstances* instances = TextControl();
+    if (c.skip || instances == nullptr) return;
+    THCharacter* character = instances->GetCharacter(c.Link(xn::ActionPartLink));
     if (character == nullptr) return;
-    c.wait = control->IsSpeaking(character->GetDataObject());
+    c.wait = instances->IsSpeaking(character->GetDataObject());
 }
 
 void WaitonNarrationText(TPartContext& c) {
-    TGameServices* control = TextControl();
-    if (c.skip || control == nullptr) return;
-    c.wait = control->HasTextWithoutOwner();
+    TRunningInstances* instances = TextControl();
+    if (c.skip || instances == nullptr) return;
+    c.wait = instances->HasTextWithoutOwner();
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
 #include "game/services/BehaviourCalls.h"
+#include "game/services/GameRoles.h"
 #include "game/services/TGameClientSDK.h"
 #include "game/services/TGameController.h"
 #include "lua/LuaHooks.h"
@@ -84,7 +85,12 @@ TGameControl::TGameControl()
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
-    SetGameServices(this);
+    RegisterGameRoles({.state = this,
+                       .instances = this,
+                       .savegames = this,
+                       .sceneChanges = m_sceneControl.get(),
+                       .scriptHooks = this,
+                       .actionStarts = &m_actionStarts});
     SetObjectHost(this);
     // The lists have no removal: one entry each, made by the first game
     // control, reaches whichever game control lives.
@@ -156,7 +162,7 @@ TGameControl::~TGameControl() {
     m_sceneControl.reset();
     TEntityRegistry::Get().Destroy(m_entity);
     if (gameControl == this) gameControl = nullptr;
-    if (GetGameServices() == this) SetGameServices(nullptr);
+    if (GetGameState() == this) RegisterGameRoles({});
 }
 
 void TGameControl::ClearRunningInstances() {
@@ -179,10 +185,6 @@ TGameControl* GetGameControl() {
 void TGameControl::FixedUpdateBehaviours(void* control) {
     CallEachBehaviour(static_cast<TGameControl*>(control)->m_gameBehaviours,
                       [](GameBehaviour& behaviour) { behaviour.FixedUpdate(); });
-}
-
-TSceneChanges& TGameControl::GetSceneChanges() {
-    return *m_sceneControl;
 }
 
 const TViewport& TGameControl::GetViewport() const {

@@ -8,9 +8,9 @@
 // opens and loads the game file (GameLoading.cpp), runs the per-frame update
 // (MainLoop.cpp) and drawing (FrameDrawing.cpp), follows changes of the game
 // object's fields (GameObjectReactions.cpp) and hands out engine events
-// (EngineEvents.cpp). The game's parts below it reach it through the
-// services it implements (GetGameServices); the programs and the editor
-// above it through GetGameControl.
+// (EngineEvents.cpp). The game's parts below it reach it through the roles
+// it plays for them and registers (game/services/GameRoles.h); the programs
+// and the editor above it through GetGameControl.
 // Main thread only, apart from QueueEngineEvent.
 
 #include "data/store/LoadSaveProgress.h"
@@ -20,7 +20,10 @@
 #include "game/control/KeyShortcuts.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
+#include "game/services/TSavegames.h"
+#include "game/services/TScriptHooks.h"
 #include "game/services/TweenLists.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
@@ -87,7 +90,10 @@ class TGameControl final : public TEventHandlerInterface,
                            public TSignalSlot,
                            public TPaintControl,
                            public TObjectHost,
-                           public TGameServices {
+                           public TGameState,
+                           public TRunningInstances,
+                           public TSavegames,
+                           public TScriptHooks {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -119,8 +125,6 @@ public:
     TGameClientSDK* GetGameClientSDK() const override { return m_gameClients.get(); }
     TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
-    TSceneChanges& GetSceneChanges() override;
-    TActionStarts& GetActionStarts() override { return m_actionStarts; }
     THScene* GetActiveScene() const override;
     TDialogDisplay& GetDialogDisplay() override { return *m_dialogDisplay; }
     TTextConsole& GetTextConsole() { return *m_textConsole; }
@@ -138,7 +142,7 @@ public:
     // One instance per character of the game, on its start scene; the first
     // character becomes current. False, logged, without characters or
     // without a first character among them.
-    bool CreateCharacters() override;
+    bool CreateCharacters();
 
     // Screen and input.
     void GetScreenSize(int32_t& width, int32_t& height) const override;
@@ -197,7 +201,7 @@ public:
     void SaveGame(int32_t number) override;
     // False, with the engine event "SavingSavegameFailed", when the data or
     // the container could not be written.
-    bool WriteSavegame(TMSavegame& slot) override;
+    bool WriteSavegame(TMSavegame& slot);
     bool LoadGame(int32_t number) override;
     // Sends "LoadingSavegameSuccess" or "LoadingSavegameFailed" with the
     // slot's file name; a failed load changes nothing of the running game.
@@ -248,7 +252,7 @@ public:
     // Mouse input (MouseInput.cpp): a mouse code at a point of the game,
     // offered to the behaviours, the Lua handlers, the text panes, the click
     // path and the hover, in that order.
-    void MouseMoveHandler(int32_t code, const wxPoint& position) override;
+    void MouseMoveHandler(int32_t code, const wxPoint& position);
     // Ends or advances the current speech text, no sooner than the game's
     // least delay between skips.
     void SkipText() override;
@@ -282,7 +286,7 @@ public:
 
     // Registered Lua handlers; each Remove takes out the first entry of that
     // name, keeping the order of the rest, and is true when one went.
-    TLuaHandlers& GetLuaHandlers() override { return m_luaHandlers; }
+    TLuaHandlers& GetLuaHandlers() { return m_luaHandlers; }
     // Registration (ScriptEventHandlers.cpp): a name is held once; a mouse
     // handler registered again keeps its first codes. A name the saved form
     // could not hold (with ";", ":", "," or "|") or an empty one is refused
@@ -373,7 +377,7 @@ public:
     void ReattachBackgroundText();
     void StopBackgroundTextOf(const TTesObjRef& owner) override;
     THText* GetSpeechText() const { return m_speechText.get(); }
-    void SetSpeechText(std::unique_ptr<THText> text) override;
+    void SetSpeechText(std::unique_ptr<THText> text);
     const std::vector<std::unique_ptr<THText>>& GetRunningTexts() const { return m_texts; }
     const std::vector<std::unique_ptr<THText>>& GetBackgroundTexts() const { return m_backgroundTexts; }
     void UpdateScrolling(int32_t frameTime);
@@ -394,19 +398,19 @@ public:
     void LoadScripts();
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
-    bool UpdateVideo() override;
+    bool UpdateVideo();
 
     // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
     bool IsUpdateSkipped() const { return m_skipNextUpdate; }
-    void SetVideosEnabled(bool enabled) override { m_videosEnabled = enabled; }
+    void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
     bool VideoPlaybackEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const override { return m_videoPlaying; }
     // Closes the playing video; the next UpdateVideo notices the end.
     void StopVideo();
     TMoviePlayer& GetMoviePlayer() { return *m_moviePlayer; }
     void RequestQuit() override { m_quitRequested = true; }
-    bool IsQuitRequested() const override { return m_quitRequested; }
+    bool IsQuitRequested() const { return m_quitRequested; }
     void MarkSceneSwitched() { m_sceneSwitched = true; }
     bool TakeSceneSwitched() {
         bool switched = m_sceneSwitched;

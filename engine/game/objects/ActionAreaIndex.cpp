@@ -4,7 +4,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/objects/TGCharacter.h"
-#include "game/services/TGameServices.h"
 #include "game/services/TSceneChanges.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Log.h"
@@ -32,9 +31,8 @@ std::unique_ptr<TSceneActionArea> BuildArea(const TTesObjRef& object) {
 }
 
 TTesObjRef ActiveScene(const TTesObjRef& any) {
-    if (TGameServices* control = GetGameServices())
-        if (TTesObjRef scene = control->GetSceneChanges().GetActiveSceneObject(); !scene.IsEmpty())
-            return scene;
+    if (TSceneChanges* changes = GetSceneChanges())
+        if (TTesObjRef scene = changes->GetActiveSceneObject(); !scene.IsEmpty()) return scene;
     TTessarline* root = any.GetRoot();
     return root != nullptr ? root->GetGameObject().GetLink(xn::GameCurrentScene) : TTesObjRef();
 }

@@ -7,7 +7,7 @@
 #include "debug/TraceFlags.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGAnimation.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
@@ -131,8 +131,8 @@ void PrepareAnimationsForSave() {
 // The old instances go first: their active objects may share table and id
 // with the objects just loaded, and each deletes only the object it made.
 void RestoreAnimations() {
-    TGameServices* control = GetGameServices();
-    if (control != nullptr && control->GetGame() != nullptr) RestoreAnimationsFrom(*control->GetGame());
+    TGameState* state = GetGameState();
+    if (state != nullptr && state->GetGame() != nullptr) RestoreAnimationsFrom(*state->GetGame());
 }
 
 void RestoreAnimationsFrom(TTessarline& root) {

@@ -6,7 +6,8 @@
 #include "game/objects/TGCharacter.h"
 
 #include "data/schema/GameXmlIds.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TTextDisplay.h"
 
 #include <algorithm>
@@ -66,9 +67,10 @@ TTesObjRef TGCharacter::ChooseComment(const TTesObjRef& command) const {
 
 void TGCharacter::SayComment(const TTesObjRef& command) {
     const TTesObjRef text = ChooseComment(command);
-    TGameServices* control = GetGameServices();
-    if (text.IsEmpty() || control == nullptr) return;
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    if (text.IsEmpty() || state == nullptr || instances == nullptr) return;
     TTextDisplay display;
-    display.alignment = control->GetGame()->GetGameObject().GetInt(xn::GameTextAlignment);
-    control->ShowSpeechText(text, control->FindCharacterOrNull(*this), display);
+    display.alignment = state->GetGame()->GetGameObject().GetInt(xn::GameTextAlignment);
+    instances->ShowSpeechText(text, instances->FindCharacterOrNull(*this), display);
 }

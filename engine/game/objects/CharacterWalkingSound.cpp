@@ -7,7 +7,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "game/services/TSceneChanges.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -29,12 +29,13 @@ struct TWalkLevel {
 // edge; the volume in whole decibels of the size (0 at full size, -6 at half).
 TWalkLevel WalkLevelOf(const TGCharacter& character) {
     TWalkLevel level{0.0f, 0};
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return level;
+    TGameState* state = GetGameState();
+    TSceneChanges* changes = GetSceneChanges();
+    if (state == nullptr || changes == nullptr) return level;
     int32_t width = 0, height = 0;
-    control->GetScreenSize(width, height);
+    state->GetScreenSize(width, height);
     float x = float(character.GetPosition().x);
-    if (const int32_t scene = control->GetSceneChanges().GetActiveSceneEntity(); scene >= 0)
+    if (const int32_t scene = changes->GetActiveSceneEntity(); scene >= 0)
         if (const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(uint32_t(scene)))
             x -= scroll->x;
     if (width > 0) {

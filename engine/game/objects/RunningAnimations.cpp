@@ -9,7 +9,6 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGAnimation.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "platform/Log.h"
@@ -261,8 +260,7 @@ void UpdateAnimations(int32_t frameTime) {
         if (instance->IsPreloaded()) instance->NotifyOwnersStopped();
         const TTesObjRef action = instance->GetAnimationRef().GetLink(xn::AnimationAction);
         if (!action.IsEmpty())
-            if (TGameServices* control = GetGameServices())
-                control->GetActionStarts().StartAction(action, false);
+            if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, false);
         CallAnimationStoppedHandler(*instance);
     }
     // Deleting an instance tells its owners, who may change the list: the

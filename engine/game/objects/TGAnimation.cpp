@@ -9,7 +9,6 @@
 #include "debug/TraceFlags.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
 #include "platform/Log.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPicturePreloadQueue.h"
@@ -121,7 +120,7 @@ void TGAnimation::FireFrameProperty(const TTesObjRef& property, int32_t index) {
     // The action's log lines tell the frames apart by its name.
     action.SetName(
         TUtf8String(wxString::Format(L"%s: Frame #%d", m_active.GetName().ToWx().wc_str(), index + 1)));
-    if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(action, false);
+    if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, false);
 }
 
 THAnimation::THAnimation(const TTesObjRef& active, const TTesObjRef& animation) : TGAnimation(active, animation) {

@@ -12,7 +12,7 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TSceneChanges.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
@@ -50,8 +50,7 @@ void RunAreaActions(const TSceneActionArea& area, const TGCharacter& character, 
         if (!who.IsEmpty() && !who.IsAnyObject() && who != character.GetDataObject()) continue;
         const TTesObjRef action = areaAction.GetLink(xn::AreaActionAction);
         if (action.GetInt(xn::ActionExecutionType) == (entered ? kAreaEntered : kAreaLeft))
-            if (TGameServices* control = GetGameServices())
-                control->GetActionStarts().StartAction(action, false);
+            if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, false);
     }
 }
 
@@ -189,8 +188,8 @@ void TGCharacter::LeaveAnimationsOffScene() {
         snoop != nullptr && snoop->animation != nullptr)
         registry.Remove<RSnoop>(m_entity);
     if (m_currentAnimation == nullptr) return;
-    if (TGameServices* control = GetGameServices()) {
-        const TSceneChanges& scenes = control->GetSceneChanges();
+    if (const TSceneChanges* changes = GetSceneChanges()) {
+        const TSceneChanges& scenes = *changes;
         if (scenes.IsChangeInProgress() && !scenes.GetQueue().empty() &&
             scenes.GetQueue().front().scene == GetScene())
             return;
@@ -317,8 +316,8 @@ void TGCharacter::RunPerFrameChecks() {
     const TTesObjRef actionCharacter = GetLink(xn::CharacterActionCharacter);
     if (!actionCharacter.IsEmpty() &&
         actionCharacter.GetPoint(xn::CharacterActionDestPosition) == wxPoint(-1, -1)) {
-        TGameServices* control = GetGameServices();
-        TGCharacter* other = control != nullptr ? control->FindCharacterOrNull(actionCharacter) : nullptr;
+        TRunningInstances* instances = GetRunningInstances();
+        TGCharacter* other = instances != nullptr ? instances->FindCharacterOrNull(actionCharacter) : nullptr;
         if (other != nullptr && other->IsInReachOf(*this, false)) {
             RunDestinationCommand(actionCharacter, other->GetEntity());
             if (m_state != kStateTurning) StopWalking();
@@ -333,8 +332,8 @@ void TGCharacter::FollowCheck() {
     if (IsInReachOf(followed, true)) {
         StopWalking();
         const TTesObjRef action = GetLink(xn::CharacterFollowAction);
-        if (TGameServices* control = GetGameServices(); control != nullptr && !action.IsEmpty())
-            control->GetActionStarts().StartAction(action, false);
+        if (TActionStarts* starts = GetActionStarts(); starts != nullptr && !action.IsEmpty())
+            starts->StartAction(action, false);
         m_followTimer = 0;
         return;
     }
@@ -409,8 +408,8 @@ void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
     case xn::CharacterPosition:
         SetPosition(GetPoint(xn::CharacterPosition));
         StopWalking();
-        if (TGameServices* control = GetGameServices())
-            control->ScrollToCharacter(control->FindCharacterOrNull(*this));
+        if (TRunningInstances* instances = GetRunningInstances())
+            instances->ScrollToCharacter(instances->FindCharacterOrNull(*this));
         UpdateActionAreas();
         break;
     case xn::CharacterDestination:
@@ -472,16 +471,14 @@ void TGCharacter::HandleCharacterScene(const TTesObjRef& formerScene) {
     scene.GetLinks(xn::SceneObjects, 1, objects);
     if (!objects.empty()) target = objects.front().GetPoint(xn::ObjectPosition);
     const int32_t direction = GetInt(xn::CharacterDirection);
-    TGameServices* control = GetGameServices();
+    TSceneChanges* changes = GetSceneChanges();
     TTessarline* root = GetRoot();
     const bool current = root != nullptr && root->GetGameObject().GetLink(xn::GameCurrentCharacter) == *this;
-    if (control != nullptr && current) {
-        control->GetSceneChanges().RequestSceneChangeToPosition(*this, scene, true, target, direction);
+    if (changes != nullptr && current) {
+        changes->RequestSceneChangeToPosition(*this, scene, true, target, direction);
         return;
     }
-    if (control != nullptr &&
-        control->GetSceneChanges().MoveCharacterToScene(*this, target, direction, scene))
-        return;
+    if (changes != nullptr && changes->MoveCharacterToScene(*this, target, direction, scene)) return;
     SetScene(scene, target, direction);
 }
 

@@ -11,7 +11,7 @@
 #include "game/entities/ObjectComponents.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -50,14 +50,14 @@ wxString ComposeActionText(const TTesObjRef& game, bool inMenu, const TObjectUnd
 }
 
 wxString GetActionTextHook(TObjectUnderCursor& state) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetGame() == nullptr) return state.actionText = wxString();
-    const THScene* scene = control->GetActiveScene();
+    TGameState* gameState = GetGameState();
+    if (gameState == nullptr || gameState->GetGame() == nullptr) return state.actionText = wxString();
+    const THScene* scene = gameState->GetActiveScene();
     wxString text =
-        ComposeActionText(control->GetGame()->GetGameObject(), scene != nullptr && scene->IsMenu(), state);
+        ComposeActionText(gameState->GetGame()->GetGameObject(), scene != nullptr && scene->IsMenu(), state);
     if (!state.actionTextHook.empty()) {
         TScriptValue mouse, composed, result;
-        mouse.SetPoint(control->GetMousePosition());
+        mouse.SetPoint(gameState->GetMousePosition());
         composed.SetString(text);
         result.Reset(kScriptString);
         const TScriptValue* arguments[] = {&mouse, &composed};

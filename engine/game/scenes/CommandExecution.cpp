@@ -13,7 +13,8 @@
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "lua/geometry/PolygonGeometry.h"
 
 #include <algorithm>
@@ -37,11 +38,11 @@ bool IsAlignExecutionType(int32_t type) {
 }
 
 TTesObjRef GameObject() {
-    return GetGameServices()->GetGame()->GetGameObject();
+    return GetGameState()->GetGame()->GetGameObject();
 }
 
 bool IsMenuShown() {
-    return GetGameServices()->GetActiveScene()->IsMenu();
+    return GetGameState()->GetActiveScene()->IsMenu();
 }
 
 TTesObjRef DataObjectOf(int32_t entity) {
@@ -231,7 +232,7 @@ TPreparation PrepareButton(const TTesObjRef& button, int32_t kind) {
 // An item on the scene is also shown in the interfaces' item slots, whose
 // actions run first.
 TPreparation PrepareItemObject(int32_t entity, const TCommandContext& context) {
-    for (const std::unique_ptr<THInterface>& interface : GetGameServices()->GetInterfaces()) {
+    for (const std::unique_ptr<THInterface>& interface : GetRunningInstances()->GetInterfaces()) {
         const int32_t slot = interface->GetSlotOfItem(entity);
         if (slot == -1) continue;
         ExecuteCommandOnEntity(slot, context);
@@ -347,16 +348,17 @@ void FollowUp(int32_t entity, const TTesObjRef& object, const TPreparation& prep
 }
 
 TCommandContext CurrentContext(int32_t kind) {
-    TGameServices& control = *GetGameServices();
-    TTesObjRef game = control.GetGame()->GetGameObject();
+    TGameState& state = *GetGameState();
+    TRunningInstances& instances = *GetRunningInstances();
+    TTesObjRef game = state.GetGame()->GetGameObject();
     TCommandContext context;
     context.item = game.GetLink(xn::GameUsedItem);
     context.picked = game.GetBool(xn::GameUsedItemPicked);
     context.kind = kind;
     context.command = game.GetLink(xn::GameActiveCommand);
-    TGCharacter* character = control.GetCurrentCharacter();
+    TGCharacter* character = instances.GetCurrentCharacter();
     if (character != nullptr && SameObject(character->GetDataObject().GetLink(xn::CharacterScene),
-                                           control.GetActiveScene()->GetDataObject()))
+                                           state.GetActiveScene()->GetDataObject()))
         context.character = character;
     return context;
 }
@@ -480,7 +482,7 @@ void MatchAndRunActions(int32_t entity, const TObjectVector& actions, const std:
         GameObject().GetBool(xn::GameAlignCharacterOnImExecution))
         AlignCharacter(entity, *context.character);
     if (match.started)
-        if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(chosen, false);
+        if (TActionStarts* starts = GetActionStarts()) starts->StartAction(chosen, false);
 }
 
 void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
@@ -527,7 +529,7 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
 }
 
 void ExecuteCommandOnCurrentObject(int32_t kind) {
-    const int32_t current = GetGameServices()->GetObjectUnderCursor().current;
+    const int32_t current = GetGameState()->GetObjectUnderCursor().current;
     if (current != -1) ExecuteCommandOnEntity(current, CurrentContext(kind));
 }
 
@@ -542,11 +544,12 @@ void ExecuteDestinationCommand(int32_t entity) {
 }
 
 void ExecuteDestinationCommandOn(const TTesObjRef& character, const TTesObjRef& object) {
-    TGameServices& control = *GetGameServices();
-    TGCharacter* current = control.GetCurrentCharacter();
+    TRunningInstances& instances = *GetRunningInstances();
+    TGCharacter* current = instances.GetCurrentCharacter();
     if (current == nullptr || !SameObject(current->GetDataObject(), character)) return;
-    if (!SameObject(character.GetLink(xn::CharacterScene), control.GetActiveScene()->GetDataObject())) return;
-    ExecuteDestinationCommand(control.GetEntityOfObject(object));
+    if (!SameObject(character.GetLink(xn::CharacterScene), GetGameState()->GetActiveScene()->GetDataObject()))
+        return;
+    ExecuteDestinationCommand(instances.GetEntityOfObject(object));
 }
 
 bool IsCharacterAtObject(int32_t entity, TGCharacter* character) {
@@ -591,13 +594,12 @@ void ResetUsedItem(bool onlyWhenPicked) {
     if (onlyWhenPicked && !picked) return;
     game.ClearLink(xn::GameUsedItem, true);
     if (!picked) return;
-    GetGameServices()->ClearItemCursor();
+    GetGameState()->ClearItemCursor();
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
 void DropUsedItemIf(const TTesObjRef& item) {
-    if (item.IsEmpty() || GetGameServices() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item)
-        return;
+    if (item.IsEmpty() || GetGameState() == nullptr || GameObject().GetLink(xn::GameUsedItem) != item) return;
     ResetUsedItem(false);
 }
 
@@ -624,7 +626,7 @@ void FollowCurrentObject(int32_t entity) {
 
 void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     if (entity == state.current) return;
-    if (GetGameServices() == nullptr) {
+    if (GetGameState() == nullptr) {
         state.current = entity;
         return;
     }
@@ -641,7 +643,7 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
 }
 
 void ExecuteOnSavedObject(TObjectUnderCursor& state) {
-    if (GetGameServices() == nullptr) return;
+    if (GetGameState() == nullptr) return;
     if (!IsNoObjectUnderCursor(state) && state.current != state.saved)
         ExecuteCommandOnEntity(state.current, HoverContext(6));
     // The current entity changes before the link, so that the link's

@@ -5,7 +5,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/services/BehaviourCalls.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -17,9 +17,9 @@ namespace {
 MouseEvent HoverRecord(int32_t kind) {
     MouseEvent event;
     event.type = kind;
-    if (TGameServices* control = GetGameServices()) {
-        event.x = control->GetMousePosition().x;
-        event.y = control->GetMousePosition().y;
+    if (TGameState* state = GetGameState()) {
+        event.x = state->GetMousePosition().x;
+        event.y = state->GetMousePosition().y;
     }
     return event;
 }

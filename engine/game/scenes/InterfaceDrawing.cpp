@@ -10,7 +10,7 @@
 #include "game/scenes/SceneSystems.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -102,11 +102,11 @@ void TGInterface::Draw() {
 }
 
 void TGInterface::DrawActionText() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetFontManager() == nullptr) return;
-    TFontManager& fonts = *control->GetFontManager();
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetFontManager() == nullptr) return;
+    TFontManager& fonts = *state->GetFontManager();
     fonts.SelectFont(m_interface.GetLink(xn::InterfaceActionTextFont), false);
-    const wxString text = GetActionTextHook(control->GetObjectUnderCursor());
+    const wxString text = GetActionTextHook(state->GetObjectUnderCursor());
     wxSize size;
     fonts.MeasureText(text, size);
     const TRect& line = m_interface.GetRect(xn::InterfaceActionTextRect);

@@ -10,7 +10,6 @@
 #include "game/scenes/SceneSystems.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/TObjectUnderCursor.h"
-#include "game/services/TGameServices.h"
 
 #include <algorithm>
 

@@ -11,7 +11,8 @@
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -82,10 +83,11 @@ TCommandTargets GetCommandTargets(const TTesObjRef& command, int32_t currentChar
 }
 
 TCommandTargets GetCommandTargets() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetGame() == nullptr) return TCommandTargets();
-    const THCharacter* current = control->GetCurrentCharacter();
-    return GetCommandTargets(control->GetGame()->GetGameObject().GetLink(xn::GameActiveCommand),
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    if (state == nullptr || instances == nullptr || state->GetGame() == nullptr) return TCommandTargets();
+    const THCharacter* current = instances->GetCurrentCharacter();
+    return GetCommandTargets(state->GetGame()->GetGameObject().GetLink(xn::GameActiveCommand),
                              current != nullptr ? static_cast<int32_t>(current->GetEntity()) : -1);
 }
 

@@ -10,7 +10,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
 #include "platform/Clock.h"
@@ -32,8 +32,8 @@ std::string lightmapCallback;
 // The game's frame clock when a game runs (tests set their own), else the
 // platform's.
 int64_t NowMs() {
-    const TGameServices* control = GetGameServices();
-    return int64_t(control != nullptr ? control->GetTicks() : GetTicksMs());
+    const TGameState* state = GetGameState();
+    return int64_t(state != nullptr ? state->GetTicks() : GetTicksMs());
 }
 
 // The pixel of the picture at a scene point, the scale applied and the

@@ -6,7 +6,8 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/objects/TGCharacter.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "render/pictures/TPictureIO.h"
 #include "text/FXTag.h"
 #include "text/TFontManager.h"
@@ -24,8 +25,8 @@ constexpr int32_t kStartDialog = 13;
 constexpr int64_t kWheelInterval = 10;
 
 TFontManager* DialogFonts() {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? control->GetFontManager() : nullptr;
+    TGameState* state = GetGameState();
+    return state != nullptr ? state->GetFontManager() : nullptr;
 }
 
 int32_t Bottom(const TRect& rect) {
@@ -154,10 +155,11 @@ void TDialogDisplay::AddOption(const TTesObjRef& part, bool used) {
 
 void TDialogDisplay::Show(const TTesObjRef& dialog) {
     Clear();
-    TGameServices* control = GetGameServices();
-    if (dialog.IsEmpty() || control == nullptr) return;
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    if (dialog.IsEmpty() || state == nullptr || instances == nullptr) return;
     m_dialog = dialog;
-    THCharacter* current = control->GetCurrentCharacter();
+    THCharacter* current = instances->GetCurrentCharacter();
     m_character = current != nullptr ? current->GetDataObject() : TTesObjRef();
     m_activeFont = m_character.GetLink(xn::CharacterActiveDialogFont);
     m_inactiveFont = m_character.GetLink(xn::CharacterInactiveDialogFont);
@@ -178,7 +180,7 @@ void TDialogDisplay::Show(const TTesObjRef& dialog) {
     m_verticalSpace = m_character.IsEmpty() ? 0 : m_character.GetInt(xn::CharacterDialogVerticalSpace);
     if (m_area.y == -1 || Bottom(m_area) <= m_area.y) {
         int32_t width = 0, height = 0;
-        control->GetScreenSize(width, height);
+        state->GetScreenSize(width, height);
         m_area = TRect(0, 0, width, height);
     }
     if (TFontManager* fonts = DialogFonts()) fonts->SelectFont(m_inactiveFont, false);
@@ -194,8 +196,7 @@ void TDialogDisplay::Show(const TTesObjRef& dialog) {
 void TDialogDisplay::LayOut() {
     TFontManager* fonts = DialogFonts();
     const int32_t lineHeight = fonts != nullptr ? fonts->GetLineHeight() : 0;
-    const int32_t alignment =
-        GetGameServices()->GetGame()->GetGameObject().GetInt(xn::GameDialogTextAlignment);
+    const int32_t alignment = GetGameState()->GetGame()->GetGameObject().GetInt(xn::GameDialogTextAlignment);
     wxPoint pen(m_area.x, m_area.y);
     std::vector<int32_t> lineInOption(m_options.size(), 0);
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -360,8 +361,7 @@ void TDialogDisplay::SetActiveOption(int32_t option) {
 }
 
 void TDialogDisplay::ChooseOption(int32_t index) {
-    TGameServices* control = GetGameServices();
-    TTessarlineGame& root = *control->GetGame();
+    TTessarlineGame& root = *GetGameState()->GetGame();
     TTesObjRef game = root.GetGameObject();
     TTesObjRef part = m_options[size_t(index)].part;
     const TTesObjRef dialog = m_dialog;
@@ -425,6 +425,6 @@ void TDialogDisplay::ChooseOption(int32_t index) {
                 NewPart(root, action, kStartDialog, upper);
         }
     }
-    control->GetActionStarts().StartAction(action, false);
-    control->CloseDialog();
+    GetActionStarts()->StartAction(action, false);
+    GetRunningInstances()->CloseDialog();
 }

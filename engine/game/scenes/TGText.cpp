@@ -10,7 +10,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -78,8 +78,8 @@ bool TGText::IsActive() const {
 }
 
 int32_t TGText::ComputeSpeechPan(const TGCharacter& speaker) {
-    TGameServices* control = GetGameServices();
-    THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* scene = state != nullptr ? state->GetActiveScene() : nullptr;
     if (scene == nullptr) return 0;
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity());
     if (scroll == nullptr || scroll->viewWidth <= 0) return 0;
@@ -122,8 +122,8 @@ void TGText::Setup(TGCharacter* speaker, const TTesObjRef& owner, const TTextDis
 }
 
 void TGText::ReportMissingFont() const {
-    TGameServices* control = GetGameServices();
-    TFontManager* fonts = control != nullptr ? control->GetFontManager() : nullptr;
+    TGameState* state = GetGameState();
+    TFontManager* fonts = state != nullptr ? state->GetFontManager() : nullptr;
     if (fonts == nullptr || fonts->FindFont(m_activeText.GetLink(xn::TextFont)) != nullptr) return;
     // Without a font the text is drawn nowhere: the author learns why here.
     if (GetLogLevel() >= 1)
@@ -148,8 +148,8 @@ void TGText::Stop() {
 }
 
 void TGText::Update(int32_t delta) {
-    TGameServices* control = GetGameServices();
-    const wxPoint mouse = control != nullptr ? control->GetMousePosition() : wxPoint(-1, -1);
+    TGameState* state = GetGameState();
+    const wxPoint mouse = state != nullptr ? state->GetMousePosition() : wxPoint(-1, -1);
     for (const std::unique_ptr<FXTag>& tag : m_markup.tags) {
         if (tag->kind != kTagHover) continue;
         auto& hover = static_cast<HoverTag&>(*tag);
@@ -191,8 +191,8 @@ void TGText::NextPart() {
 void TGText::PrepareText() {
     m_lineWidths.clear();
     m_markup = TTextMarkup();
-    TGameServices* control = GetGameServices();
-    TFontManager* fonts = control != nullptr ? control->GetFontManager() : nullptr;
+    TGameState* state = GetGameState();
+    TFontManager* fonts = state != nullptr ? state->GetFontManager() : nullptr;
     if (fonts != nullptr) fonts->SelectFont(m_activeText.GetLink(xn::TextFont), false);
     wxString text = m_activeText.GetStringWx(xn::TextCurrentText);
     ParseTextMarkup(m_markup, text, -1, fonts);

@@ -13,7 +13,8 @@
 #include "game/objects/TItem.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/services/BehaviourCalls.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
@@ -242,7 +243,7 @@ void TGInterface::UpdateLayout(bool notify) {
         TSInterface(m_interface).SelectNextCommand();
     UpdateItemSlots();
     if (notify)
-        if (TGameServices* control = GetGameServices()) control->RefreshHover();
+        if (TRunningInstances* instances = GetRunningInstances()) instances->RefreshHover();
 }
 
 void TGInterface::SetActiveCommand(const TTesObjRef& command, bool notify) {
@@ -252,11 +253,12 @@ void TGInterface::SetActiveCommand(const TTesObjRef& command, bool notify) {
         if (chosen) m_activeCommandButton = button;
     }
     if (!notify || command.IsEmpty()) return;
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetGame() == nullptr) return;
-    if (THCharacter* character = control->GetCurrentCharacter())
+    TGameState* state = GetGameState();
+    TRunningInstances* instances = GetRunningInstances();
+    if (state == nullptr || instances == nullptr || state->GetGame() == nullptr) return;
+    if (THCharacter* character = instances->GetCurrentCharacter())
         TTesObjRef(character->GetDataObject()).SetLink(xn::CharacterActiveCommand, command, false);
-    control->GetGame()->GetGameObject().SetLink(xn::GameActiveCommand, command, true);
+    state->GetGame()->GetGameObject().SetLink(xn::GameActiveCommand, command, true);
 }
 
 void TGInterface::OnVisibleChanged() {
@@ -394,7 +396,7 @@ THInterface::~THInterface() {
 
 void THInterface::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     const TTesObjRef& data = GetDataObject();
-    TGameServices* control = GetGameServices();
+    TRunningInstances* instances = GetRunningInstances();
     switch (fieldId) {
     case xn::InterfaceButtons:
         SynchroniseButtons();
@@ -402,7 +404,7 @@ void THInterface::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::InterfaceOffset:
     case xn::InterfaceDisplacement:
     case xn::InterfaceSize:
-        if (control != nullptr) control->UpdateInterfaces(false, this);
+        if (instances != nullptr) instances->UpdateInterfaces(false, this);
         break;
     case xn::InterfaceBorder:
         ReadBorder();
@@ -415,7 +417,7 @@ void THInterface::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         break;
     case xn::InterfaceVisible:
         OnVisibleChanged();
-        if (control != nullptr) control->UpdateInterfaces(true, this);
+        if (instances != nullptr) instances->UpdateInterfaces(true, this);
         break;
     case xn::InterfaceActiveCommand:
         SetActiveCommand(data.GetLink(xn::InterfaceActiveCommand), true);

@@ -17,7 +17,8 @@
 #include "game/scenes/TObjectUnderCursor.h"
 #include "game/services/BehaviourCalls.h"
 #include "game/services/TActionStarts.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
 #include "game/services/TSceneChanges.h"
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
@@ -194,20 +195,20 @@ bool TGScene::IsMenu() const {
 void TGScene::Enter() {
     PrepareScroll();
     SwitchMenuState();
-    TGameServices* control = GetGameServices();
-    if (control != nullptr) control->UpdateInterfaces(false, nullptr);
+    TGameState* state = GetGameState();
+    if (TRunningInstances* instances = GetRunningInstances()) instances->UpdateInterfaces(false, nullptr);
     TTesObjRef game = GameOfScene(m_scene);
-    if (control != nullptr) {
+    if (state != nullptr) {
         const TTesObjRef command = game.GetLink(xn::GameActiveCommand);
         if (IsMenu())
-            control->SetCursor(m_scene.GetLink(xn::SceneCursor));
+            state->SetCursor(m_scene.GetLink(xn::SceneCursor));
         else if (!command.IsEmpty() && !command.GetLink(xn::ButtonCursor).IsEmpty())
-            control->SetCursor(command);
+            state->SetCursor(command);
     }
     UpdateCharacters();
     m_snoop = TSnoopFade();
     LoadLightMap();
-    if (control != nullptr) control->ResetInteraction();
+    if (state != nullptr) state->ResetInteraction();
     BeginComponentBehaviours();
     LoadParticleSystems();
     UpdateAnimations(0);
@@ -247,27 +248,29 @@ void TGScene::PrepareScroll() {
 // everything but menus, and hides the dialog shown; leaving the menu for a
 // scene resumes them all.
 void TGScene::SwitchMenuState() {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
-    TSceneChanges& scenes = control->GetSceneChanges();
+    TSceneChanges* changes = GetSceneChanges();
+    TActionStarts* starts = GetActionStarts();
+    TRunningInstances* instances = GetRunningInstances();
+    if (changes == nullptr || starts == nullptr || instances == nullptr) return;
+    TSceneChanges& scenes = *changes;
     TTesObjRef game = GameOfScene(m_scene);
     const bool cameFromMenu = scenes.LeftSceneWasMenu();
     if (IsMenu()) {
         if (cameFromMenu) return;
-        control->GetActionStarts().PauseActionsForMenu();
+        starts->PauseActionsForMenu();
         SuspendAnimationsForMenu();
         const TTesObjRef dialog = game.GetLink(xn::GameDialog);
         game.SetLink(xn::GameHiddenDialog, dialog, true);
-        if (!dialog.IsEmpty()) control->CloseDialog();
+        if (!dialog.IsEmpty()) instances->CloseDialog();
         scenes.pendingScroll = scenes.lastNonMenuScroll;
         return;
     }
     if (cameFromMenu) {
-        control->GetActionStarts().ResumeActionsFromMenu();
+        starts->ResumeActionsFromMenu();
         ResumeAnimationsAfterMenu();
         const TTesObjRef hidden = game.GetLink(xn::GameHiddenDialog);
         if (!hidden.IsEmpty()) {
-            control->OpenDialog(hidden);
+            instances->OpenDialog(hidden);
             game.ClearLink(xn::GameHiddenDialog, true);
         }
     }
@@ -279,18 +282,19 @@ void TGScene::StartActionsOfType(int32_t executionType) {
     m_scene.GetLinks(xn::SceneActions, 1, actions);
     for (const TTesObjRef& action : actions) {
         if (action.GetInt(xn::ActionExecutionType) != executionType) continue;
-        if (TGameServices* control = GetGameServices()) control->GetActionStarts().StartAction(action, true);
+        if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, true);
     }
 }
 
 void TGScene::ApplyPendingScroll() {
-    TGameServices* control = GetGameServices();
+    TSceneChanges* changes = GetSceneChanges();
+    TRunningInstances* instances = GetRunningInstances();
     RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_entity);
-    if (control == nullptr || scroll == nullptr) return;
-    TSceneChanges& scenes = control->GetSceneChanges();
+    if (changes == nullptr || instances == nullptr || scroll == nullptr) return;
+    TSceneChanges& scenes = *changes;
     const wxPoint pending = scenes.pendingScroll;
     if (pending == wxPoint(-1, -1)) {
-        control->ScrollToCharacter(control->GetScrollCharacter());
+        instances->ScrollToCharacter(instances->GetScrollCharacter());
         return;
     }
     const TRect& area = scroll->scrollableArea;
@@ -343,11 +347,12 @@ void TGScene::DestroyParticleSystem() {
 
 void TGScene::UpdateCharacters() {
     m_characters.clear();
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TSceneChanges* changes = GetSceneChanges();
+    TRunningInstances* instances = GetRunningInstances();
+    if (changes == nullptr || instances == nullptr) return;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    THScene* outgoing = control->GetSceneChanges().GetOutgoingScene();
-    for (const std::unique_ptr<THCharacter>& owned : control->GetCharacters()) {
+    THScene* outgoing = changes->GetOutgoingScene();
+    for (const std::unique_ptr<THCharacter>& owned : instances->GetCharacters()) {
         TGCharacter& character = *owned;
         const TTesObjRef scene = character.GetScene();
         if (!m_scene.IsEmpty() && scene == m_scene) {
@@ -436,10 +441,10 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         SyncObjects();
         break;
     case xn::SceneBackgroundMusic:
-        if (TGameServices* control = GetGameServices(); control != nullptr && control->GetSound() != nullptr)
-            control->GetSound()->PlaySound(m_scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
-                                           float(m_scene.GetInt(xn::SceneMusicVolume)),
-                                           m_scene.GetInt(xn::SceneMusicBalance), true, 0, kMusicFadeMs, 0);
+        if (TGameState* state = GetGameState(); state != nullptr && state->GetSound() != nullptr)
+            state->GetSound()->PlaySound(m_scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
+                                         float(m_scene.GetInt(xn::SceneMusicVolume)),
+                                         m_scene.GetInt(xn::SceneMusicBalance), true, 0, kMusicFadeMs, 0);
         break;
     case xn::SceneScrollOnEdges:
         if (RSceneScroll* scroll = registry.Find<RSceneScroll>(m_entity))
@@ -460,10 +465,10 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         LoadLightMap();
         break;
     case xn::SceneCurrentWaySystem: {
-        TGameServices* control = GetGameServices();
-        if (control == nullptr) break;
+        TRunningInstances* instances = GetRunningInstances();
+        if (instances == nullptr) break;
         const TTesObjRef waySystem = m_scene.GetLink(xn::SceneCurrentWaySystem);
-        for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())
+        for (const std::unique_ptr<THCharacter>& character : instances->GetCharacters())
             if (character->GetScene() == waySystem.GetParent()) character->SetWaySystem(waySystem);
         break;
     }

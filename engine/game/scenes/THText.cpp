@@ -6,7 +6,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
@@ -26,13 +26,13 @@ std::vector<THText*>& TextList() {
 }
 
 TTextSoundSystem* SpeechSound() {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? control->GetSound() : nullptr;
+    TGameState* state = GetGameState();
+    return state != nullptr ? state->GetSound() : nullptr;
 }
 
 const RSceneScroll* ActiveScroll() {
-    TGameServices* control = GetGameServices();
-    THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* scene = state != nullptr ? state->GetActiveScene() : nullptr;
     return scene != nullptr ? TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity()) : nullptr;
 }
 
@@ -109,13 +109,13 @@ bool THText::CallPositionHook() {
 
 void THText::UpdatePosition() {
     if (CallPositionHook()) return;
-    TGameServices* control = GetGameServices();
-    if (m_speaker == nullptr || control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (m_speaker == nullptr || state == nullptr) return;
     m_positionComputed = true;
     TRect P = m_speaker->GetAnimationSize();
     P.x += m_speaker->GetPosition().x;
     P.y += m_speaker->GetPosition().y;
-    TFontManager* fonts = control->GetFontManager();
+    TFontManager* fonts = state->GetFontManager();
     fonts->SelectFont(m_activeText.GetLink(xn::TextFont), false);
     wxSize block(0, 0);
     fonts->MeasureLines(m_markup.lines, block);
@@ -127,7 +127,7 @@ void THText::UpdatePosition() {
             B = TRect(int32_t(scroll->x), int32_t(scroll->y), scroll->viewWidth, scroll->viewHeight);
     } else {
         int32_t width = 0, height = 0;
-        control->GetScreenSize(width, height);
+        state->GetScreenSize(width, height);
         B = TRect(0, 0, width, height);
     }
     const wxPoint at = PlaceTextBlock(P, B, block.width, block.height, m_activeText.GetInt(xn::TextAlignment));
@@ -181,12 +181,12 @@ bool THText::CallScriptRenderHooks(const wxPoint& position, float opacity) {
 
 void THText::Draw(const float* matrix, float opacity, bool skipHooks, const wxPoint& override,
                   int32_t alignmentOverride) {
-    TGameServices* control = GetGameServices();
-    if (m_paused || control == nullptr) return;
-    TFontManager* fonts = control->GetFontManager();
+    TGameState* state = GetGameState();
+    if (m_paused || state == nullptr) return;
+    TFontManager* fonts = state->GetFontManager();
     if (m_activeText.GetStringWx(xn::TextCurrentText).IsEmpty() || m_markup.lines.empty()) return;
     if (m_speaker != nullptr) {
-        THScene* scene = control->GetActiveScene();
+        THScene* scene = state->GetActiveScene();
         if (scene == nullptr || m_speaker->GetDataObject().GetLink(xn::CharacterScene) != scene->GetDataObject())
             return;
         if (m_speaker->IsBusy() || !m_positionComputed) UpdatePosition();

@@ -13,7 +13,7 @@
 #include "game/scenes/SavegameThumbnail.h"
 #include "game/scenes/THScene.h"
 #include "game/services/TGameClientSDK.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "platform/Clock.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
@@ -141,8 +141,8 @@ bool TMSavegame::Exists() const {
 // would otherwise come back from the cloud at the next start.
 bool TMSavegame::Delete() {
     const wxString name = GetFileName();
-    const TGameServices* control = GetGameServices();
-    TGameClientSDK* clients = control != nullptr ? control->GetGameClientSDK() : nullptr;
+    const TGameState* state = GetGameState();
+    TGameClientSDK* clients = state != nullptr ? state->GetGameClientSDK() : nullptr;
     if (clients != nullptr && clients->steam.IsInitialized()) clients->steam.DeleteCloudFile(name);
     return RemoveFile(name);
 }
@@ -218,12 +218,12 @@ void TMSavegame::DrawThumbnail(const float* transform) {
 }
 
 void TMSavegame::DrawTitle(const float* transform) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetFontManager() == nullptr || control->GetActiveScene() == nullptr) return;
-    const TTesObjRef scene = control->GetActiveScene()->GetDataObject();
+    TGameState* state = GetGameState();
+    if (state == nullptr || state->GetFontManager() == nullptr || state->GetActiveScene() == nullptr) return;
+    const TTesObjRef scene = state->GetActiveScene()->GetDataObject();
     const TTesObjRef font = scene.GetLink(xn::SceneSavegameFont);
     if (font.IsEmpty()) return;
-    TFontManager& fonts = *control->GetFontManager();
+    TFontManager& fonts = *state->GetFontManager();
     fonts.SelectFont(font, false);
     int32_t alignment = 2;
     m_textShift = m_thumbnailWidth >> 1;

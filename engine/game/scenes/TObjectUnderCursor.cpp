@@ -5,16 +5,17 @@
 #include "data/store/TTesObjRef.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/scenes/CommandExecution.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     SetObjectUnderCursor(state, entity);
 }
 
 void ClearObjectUnderCursor(uint32_t entity) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetObjectUnderCursor().current != static_cast<int32_t>(entity)) return;
-    ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
+    TGameState* gameState = GetGameState();
+    if (gameState == nullptr || gameState->GetObjectUnderCursor().current != static_cast<int32_t>(entity))
+        return;
+    ChangeObjectUnderCursor(gameState->GetObjectUnderCursor(), -1);
 }
 
 void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
@@ -24,9 +25,9 @@ void RestoreSavedObject(TObjectUnderCursor& state, int32_t entity) {
 // The link's reaction sets the saved entity from the data object; the entity
 // is set after it, so that one without a data object is kept as well.
 void SaveObjectUnderCursor(TObjectUnderCursor& state) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr || control->GetGame() == nullptr) return;
-    TTesObjRef game = control->GetGame()->GetGameObject();
+    TGameState* gameState = GetGameState();
+    if (gameState == nullptr || gameState->GetGame() == nullptr) return;
+    TTesObjRef game = gameState->GetGame()->GetGameObject();
     const TTesObjRef object = GetObjectUnderCursorData(state);
     if (object.IsEmpty())
         game.ClearLink(xn::GameSavedObject, true);
@@ -50,16 +51,16 @@ bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {
 
 void DropUsedItem(TTesObjRef game) {
     game.ClearLink(xn::GameUsedItem, true);
-    if (TGameServices* control = GetGameServices()) control->ClearItemCursor();
+    if (TGameState* gameState = GetGameState()) gameState->ClearItemCursor();
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
 // Only a picked item stands in for the cursor.
 void SetUsedItem(TObjectUnderCursor&, const TTesObjRef& item, bool picked) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* gameState = GetGameState();
+    if (gameState == nullptr) return;
     if (picked && !item.IsEmpty())
-        control->SetItemCursor(item);
+        gameState->SetItemCursor(item);
     else
-        control->ClearItemCursor();
+        gameState->ClearItemCursor();
 }

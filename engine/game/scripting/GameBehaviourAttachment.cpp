@@ -20,7 +20,9 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/services/BehaviourCalls.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
+#include "game/services/TScriptHooks.h"
 #include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
@@ -49,9 +51,9 @@ namespace {
 // The running instance of the target's entity as T; null when the target
 // has no entity (its scene is not shown) or the entity is no T.
 template <class T> T* InstanceOnEntity(const TTesObjRef& target) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return nullptr;
-    const int32_t entity = control->GetEntityOfObject(target);
+    TRunningInstances* instances = GetRunningInstances();
+    if (instances == nullptr) return nullptr;
+    const int32_t entity = instances->GetEntityOfObject(target);
     if (entity < 0) return nullptr;
     T** found = TEntityRegistry::Get().Find<T*>(uint32_t(entity));
     return found != nullptr ? *found : nullptr;
@@ -64,19 +66,19 @@ template <class Behaviour> void AwakeAndAppend(std::vector<Behaviour*>& list, Be
 }
 
 THScene* ActiveSceneShowing(const TTesObjRef& target) {
-    TGameServices* control = GetGameServices();
-    THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    THScene* scene = state != nullptr ? state->GetActiveScene() : nullptr;
     return scene != nullptr && scene->GetDataObject() == target && !target.IsEmpty() ? scene : nullptr;
 }
 
 THInterface* RunningInterface(const TTesObjRef& target) {
-    TGameServices* control = GetGameServices();
-    return control != nullptr && !target.IsEmpty() ? control->FindInterface(target) : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    return instances != nullptr && !target.IsEmpty() ? instances->FindInterface(target) : nullptr;
 }
 
 void AttachGameBehaviour(void* script) {
-    if (TGameServices* control = GetGameServices())
-        AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
+    if (TScriptHooks* hooks = GetScriptHooks())
+        AwakeAndAppend(hooks->GetGameBehaviours(), GameBehaviourAdapter(script));
 }
 
 // A scene behaviour is not woken on attach.
@@ -155,19 +157,19 @@ void RemoveObjectBehaviour(const TTesObjRef& target, ObjectBehaviour* behaviour)
 }
 
 void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
-    TGameServices* control = GetGameServices();
+    TScriptHooks* hooks = GetScriptHooks();
     switch (kind) {
     case TBehaviourKind::Game:
-        if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && control)
-            control->RemoveGameBehaviour(behaviour);
+        if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && hooks)
+            hooks->RemoveGameBehaviour(behaviour);
         return;
     case TBehaviourKind::Scene:
-        if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind); behaviour && control)
-            control->RemoveSceneBehaviour(target, behaviour);
+        if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind); behaviour && hooks)
+            hooks->RemoveSceneBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Interface:
-        if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind); behaviour && control)
-            control->RemoveInterfaceBehaviour(target, behaviour);
+        if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind); behaviour && hooks)
+            hooks->RemoveInterfaceBehaviour(target, behaviour);
         return;
     case TBehaviourKind::Button:
         if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind))
@@ -187,8 +189,8 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
 }
 
 TTessarlineObject* GameObject() {
-    TGameServices* control = GetGameServices();
-    TTessarlineGame* game = control != nullptr ? control->GetGame() : nullptr;
+    TGameState* state = GetGameState();
+    TTessarlineGame* game = state != nullptr ? state->GetGame() : nullptr;
     return game != nullptr ? game->GetGameObject().Get() : nullptr;
 }
 
@@ -222,13 +224,13 @@ void VisitObjectBehaviours(int32_t entity, void (*each)(ObjectBehaviour*, void*)
 }
 
 int32_t EntityOf(const TTesObjRef& object) {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? control->GetEntityOfObject(object) : -1;
+    TRunningInstances* instances = GetRunningInstances();
+    return instances != nullptr ? instances->GetEntityOfObject(object) : -1;
 }
 
 void CursorPosition(int32_t& x, int32_t& y) {
-    TGameServices* control = GetGameServices();
-    const wxPoint position = control != nullptr ? control->GetMousePosition() : wxPoint(0, 0);
+    TGameState* state = GetGameState();
+    const wxPoint position = state != nullptr ? state->GetMousePosition() : wxPoint(0, 0);
     x = position.x;
     y = position.y;
 }
@@ -245,14 +247,14 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
 void ActiveSceneObjects(const TTesObjRef& scene, std::vector<TTesObjRef>& objects) {
-    TGameServices* control = GetGameServices();
-    const THScene* running = control != nullptr ? control->GetActiveScene() : nullptr;
+    TGameState* state = GetGameState();
+    const THScene* running = state != nullptr ? state->GetActiveScene() : nullptr;
     if (running != nullptr && !scene.IsEmpty() && running->GetDataObject() == scene) objects = running->GetActiveObjects();
 }
 
 void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-    const TGameServices* control = GetGameServices();
-    const TViewport viewport = control != nullptr ? control->GetViewport() : TViewport();
+    const TGameState* state = GetGameState();
+    const TViewport viewport = state != nullptr ? state->GetViewport() : TViewport();
     x = viewport.x;
     y = viewport.y;
     width = viewport.width;
@@ -261,12 +263,13 @@ void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
 
 // The object under the cursor executes with kind 1, as a click runs it.
 void ExecuteObjectUnderCursor() {
-    if (GetGameServices() != nullptr) ExecuteCommandOnCurrentObject(1);
+    if (GetGameState() != nullptr) ExecuteCommandOnCurrentObject(1);
 }
 
 TMovieOptions ScriptMovieOptions() {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? MovieOptionsOf(control->GetGame()->GetGameObject(), TTesObjRef()) : TMovieOptions();
+    TGameState* state = GetGameState();
+    return state != nullptr ? MovieOptionsOf(state->GetGame()->GetGameObject(), TTesObjRef())
+                            : TMovieOptions();
 }
 
 void StartMovieOn(const TTesObjRef& object, const std::string& path, bool additive, float scale, int32_t x, int32_t y,
@@ -280,39 +283,40 @@ void RegisterGameWindowAndMovies() {
 }
 
 void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& object, int32_t field) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) return;
+    TGameState* state = GetGameState();
+    if (state == nullptr) return;
     ObjectTween record;
     record.first = first;
     record.second = second;
     record.object = object;
     record.fieldId = field;
-    control->AddObjectTween(record);
+    state->AddObjectTween(record);
 }
 
 // Scripts' Tes.SetDelay and Tes.Tween: records of the game's lists, which
 // own the call from here on.
 void AddScriptDelay(double milliseconds, ScriptObject* call) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) {
+    TGameState* state = GetGameState();
+    if (state == nullptr) {
         call->Release();
         return;
     }
-    control->GetTweenLists().AddScriptTimer(milliseconds, call);
+    state->GetTweenLists().AddScriptTimer(milliseconds, call);
 }
 
 void AddScriptTween(const TTween& tween, ScriptObject* call) {
-    TGameServices* control = GetGameServices();
-    if (control == nullptr) {
+    TGameState* state = GetGameState();
+    if (state == nullptr) {
         call->Release();
         return;
     }
-    control->GetTweenLists().AddScriptTween(tween, call);
+    state->GetTweenLists().AddScriptTween(tween, call);
 }
 
 bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
-    TGameServices* control = GetGameServices();
-    THCharacter* running = control != nullptr && !character.IsEmpty() ? control->GetCharacter(character) : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    THCharacter* running =
+        instances != nullptr && !character.IsEmpty() ? instances->GetCharacter(character) : nullptr;
     if (running == nullptr) return false;
     const TRect size = running->GetAnimationSize();
     picture = ScriptRect{size.x, size.y, size.width, size.height};
@@ -349,8 +353,8 @@ void PostScriptEvent(int32_t type, int32_t x, int32_t y, int32_t first, int32_t 
 
 // Scripts' Dialog members: the game control's option display.
 TDialogDisplay* ScriptDialogDisplay() {
-    TGameServices* control = GetGameServices();
-    return control != nullptr ? &control->GetDialogDisplay() : nullptr;
+    TRunningInstances* instances = GetRunningInstances();
+    return instances != nullptr ? &instances->GetDialogDisplay() : nullptr;
 }
 
 int32_t DisplayActiveOption() {

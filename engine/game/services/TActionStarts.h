@@ -20,3 +20,6 @@ public:
 protected:
     ~TActionStarts() = default;
 };
+
+// The running game control's; null when none runs.
+TActionStarts* GetActionStarts();

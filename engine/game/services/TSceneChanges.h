@@ -65,3 +65,6 @@ public:
 protected:
     ~TSceneChanges() = default;
 };
+
+// The running game control's; null when none runs.
+TSceneChanges* GetSceneChanges();

@@ -15,7 +15,8 @@
 #include "game/scenes/THText.h"
 #include "game/scenes/TextHookNames.h"
 #include "game/services/TGameController.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TScriptHooks.h"
 #include "lua/LuaApi.h"
 #include "lua/ObjectUserdata.h"
 #include "lua/ScriptValueLua.h"
@@ -53,10 +54,6 @@ TTween IdleTween() {
     TTween tween;
     tween.Init(EaseNoneIn, false, false, 0, 0, 0);
     return tween;
-}
-
-TGameServices* Control() {
-    return GetGameServices();
 }
 
 class CmdStartAction : public TPlayerCommand<CmdStartAction> {
@@ -146,7 +143,7 @@ public:
     bool Execute() override {
         TTween tween;
         tween.Init(m_ease, m_repeat, m_reverse, m_from, m_to, m_duration > 0 ? m_duration : 1);
-        if (TGameServices* control = Control()) control->AddVariableTween(tween, m_variable);
+        if (TGameState* state = GetGameState()) state->AddVariableTween(tween, m_variable);
         return true;
     }
 
@@ -186,7 +183,7 @@ public:
         }
         record.object = m_object;
         record.fieldId = m_fieldId;
-        if (TGameServices* control = Control()) control->AddObjectTween(record);
+        if (TGameState* state = GetGameState()) state->AddObjectTween(record);
         return true;
     }
 
@@ -263,7 +260,7 @@ public:
         return Execute();
     }
     bool Execute() override {
-        TGameServices* control = Control();
+        TScriptHooks* hooks = GetScriptHooks();
         switch (m_kind) {
         case kAnimationStarted:
             SetAnimationStartedHandler(m_handler);
@@ -278,19 +275,19 @@ public:
             SetTextStoppedHandlerName(m_handler);
             break;
         case kMainLoop:
-            if (control) control->AddMainLoopHandler(m_handler);
+            if (hooks) hooks->AddMainLoopHandler(m_handler);
             break;
         case kMouseEvent:
-            if (control) control->AddMouseEventHandler(m_handler, m_codes);
+            if (hooks) hooks->AddMouseEventHandler(m_handler, m_codes);
             break;
         case kKeyEvent:
-            if (control) control->AddKeyEventHandler(m_handler);
+            if (hooks) hooks->AddKeyEventHandler(m_handler);
             break;
         case kEngineEvent:
-            if (control) control->AddEngineEventHandler(m_handler);
+            if (hooks) hooks->AddEngineEventHandler(m_handler);
             break;
         default:
-            if (control) control->AddActionAreaHandler(m_handler);
+            if (hooks) hooks->AddActionAreaHandler(m_handler);
             break;
         }
         return true;
@@ -320,23 +317,23 @@ public:
         return Execute();
     }
     bool Execute() override {
-        TGameServices* control = Control();
-        if (!control) return true;
+        TScriptHooks* hooks = GetScriptHooks();
+        if (!hooks) return true;
         switch (m_kind) {
         case kMainLoop:
-            control->RemoveMainLoopHandler(m_handler);
+            hooks->RemoveMainLoopHandler(m_handler);
             break;
         case kMouseEvent:
-            control->RemoveMouseEventHandler(m_handler);
+            hooks->RemoveMouseEventHandler(m_handler);
             break;
         case kKeyEvent:
-            control->RemoveKeyEventHandler(m_handler);
+            hooks->RemoveKeyEventHandler(m_handler);
             break;
         case kEngineEvent:
-            control->RemoveEngineEventHandler(m_handler);
+            hooks->RemoveEngineEventHandler(m_handler);
             break;
         default:
-            control->RemoveActionAreaHandler(m_handler);
+            hooks->RemoveActionAreaHandler(m_handler);
             break;
         }
         return true;
@@ -369,8 +366,8 @@ public:
             SetTextPositionHookName(m_function);
             break;
         case 1:
-            if (TGameServices* control = Control())
-                control->GetObjectUnderCursor().SetActionTextHook(m_function);
+            if (TGameState* state = GetGameState())
+                state->GetObjectUnderCursor().SetActionTextHook(m_function);
             break;
         case 2:
             SetAnimationIndexHookName(m_function);
@@ -534,11 +531,11 @@ public:
         default:
             break;
         }
-        if (TGameServices* control = Control()) {
+        if (TGameState* state = GetGameState()) {
             if (kind == kAxisMouseMove)
-                control->GetGameController().SetCursorVelocityFromStick(position, threshold, acceleration);
+                state->GetGameController().SetCursorVelocityFromStick(position, threshold, acceleration);
             else
-                control->GetGameController().SetWalkDirectionFromStick(position, threshold);
+                state->GetGameController().SetWalkDirectionFromStick(position, threshold);
         }
         return true;
     }
@@ -616,7 +613,7 @@ void StartFieldTweens(lua_State* L, const TTesObjRef& object, const TTween& sett
         record.object = object;
         record.fieldId = fieldId;
         if (FieldTween(object, fieldId, isPoint, number, point, record))
-            if (TGameServices* control = Control()) control->AddObjectTween(record);
+            if (TGameState* state = GetGameState()) state->AddObjectTween(record);
         lua_pop(L, 1);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "game/services/TGameClientSDK.h"
 #include "game/services/TGameController.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 #include "platform/wxFileName.h"
@@ -20,13 +20,13 @@
 namespace {
 
 TSoundFFMPEG* CommandSound() {
-    TGameServices* control = GetGameServices();
-    return control ? control->GetSound() : nullptr;
+    TGameState* state = GetGameState();
+    return state ? state->GetSound() : nullptr;
 }
 
 TGameController* CommandPads() {
-    TGameServices* control = GetGameServices();
-    return control ? &control->GetGameController() : nullptr;
+    TGameState* state = GetGameState();
+    return state ? &state->GetGameController() : nullptr;
 }
 
 // A flag given by its short or its long name.

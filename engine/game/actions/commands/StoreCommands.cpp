@@ -4,15 +4,15 @@
 #include "game/actions/commands/PlayerCommand.h"
 
 #include "game/services/TGameClientSDK.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
 
 namespace {
 
 TGameClientSDK* StoreClients() {
-    TGameServices* control = GetGameServices();
-    return control ? control->GetGameClientSDK() : nullptr;
+    TGameState* state = GetGameState();
+    return state ? state->GetGameClientSDK() : nullptr;
 }
 
 // The answer of the initialised clients, Galaxy's replacing Steam's; the

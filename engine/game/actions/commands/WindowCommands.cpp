@@ -7,7 +7,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/services/TGameClientSDK.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TGameState.h"
+#include "game/services/TSavegames.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "platform/Languages.h"
 #include "platform/Log.h"
@@ -34,8 +35,8 @@ public:
         return Execute();
     }
     bool Execute() override {
-        const TGameServices* control = GetGameServices();
-        SDL_Window* window = control != nullptr ? control->GetWindow() : nullptr;
+        const TGameState* state = GetGameState();
+        SDL_Window* window = state != nullptr ? state->GetWindow() : nullptr;
         if (!m_title.IsEmpty() && window) SDL_SetWindowTitle(window, m_title.ToUtf8().c_str());
         return true;
     }
@@ -113,8 +114,8 @@ public:
     static constexpr const char* kName = "getCursorPos";
     bool Run() override { return Execute(); }
     bool Execute() override {
-        TGameServices* control = GetGameServices();
-        ReturnPoint(control ? control->GetMousePosition() : wxPoint(0, 0));
+        TGameState* state = GetGameState();
+        ReturnPoint(state ? state->GetMousePosition() : wxPoint(0, 0));
         return true;
     }
 };
@@ -245,8 +246,8 @@ public:
         return false;
     }
     bool Execute() override {
-        TGameServices* control = GetGameServices();
-        const TGameClientSDK* clients = control ? control->GetGameClientSDK() : nullptr;
+        TGameState* state = GetGameState();
+        const TGameClientSDK* clients = state ? state->GetGameClientSDK() : nullptr;
         const bool galaxy = clients && clients->galaxy.IsInitialized();
         switch (m_property) {
         case kPlatform:
@@ -269,7 +270,7 @@ public:
             ReturnString(SystemLanguage(true));
             break;
         case kDisplayResolution: {
-            const TViewport viewport = control != nullptr ? control->GetViewport() : TViewport();
+            const TViewport viewport = state != nullptr ? state->GetViewport() : TViewport();
             ReturnRect(TRect(viewport.x, viewport.y, viewport.width, viewport.height));
             break;
         }
@@ -294,8 +295,8 @@ public:
     }
     // The game folder bounds the path (SwitchGame refuses a way out).
     bool Execute() override {
-        TGameServices* control = GetGameServices();
-        return control && control->SwitchGame(m_path, true);
+        TSavegames* savegames = GetSavegames();
+        return savegames && savegames->SwitchGame(m_path, true);
     }
 
 private:
@@ -342,11 +343,11 @@ wxPoint GameToWindowPosition(const wxPoint& position, const wxPoint& resolution,
 }
 
 void MoveCursorTo(const wxPoint& position) {
-    TGameServices* control = GetGameServices();
-    if (!control || !control->GetGame()) return;
-    const wxPoint resolution = control->GetGame()->GetGameObject().GetPoint(xn::GameWindowResolution);
-    const wxPoint window = GameToWindowPosition(position, resolution, control->GetViewport());
-    if (SDL_Window* gameWindow = control->GetWindow()) SDL_WarpMouseInWindow(gameWindow, window.x, window.y);
+    TGameState* state = GetGameState();
+    if (!state || !state->GetGame()) return;
+    const wxPoint resolution = state->GetGame()->GetGameObject().GetPoint(xn::GameWindowResolution);
+    const wxPoint window = GameToWindowPosition(position, resolution, state->GetViewport());
+    if (SDL_Window* gameWindow = state->GetWindow()) SDL_WarpMouseInWindow(gameWindow, window.x, window.y);
     SDL_Event event;
     std::memset(&event, 0, sizeof(event));
     event.type = SDL_MOUSEMOTION;

@@ -9,9 +9,15 @@
 #include "game/control/FramePump.h"
 #include "game/control/GameFile.h"
 #include "game/control/PlayerState.h"
+#include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/objects/TGCharacter.h"
-#include "game/services/TGameServices.h"
+#include "game/services/TActionStarts.h"
+#include "game/services/TGameState.h"
+#include "game/services/TRunningInstances.h"
+#include "game/services/TSavegames.h"
+#include "game/services/TSceneChanges.h"
+#include "game/services/TScriptHooks.h"
 #include "platform/tests/LogCapture.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/TTexturePage.h"
@@ -23,6 +29,12 @@
 namespace {
 
 using controltest::GameControlTest;
+
+// No role of a game control is left for the game's parts to reach.
+bool NoGameRoleLeft() {
+    return GetGameState() == nullptr && GetRunningInstances() == nullptr && GetSavegames() == nullptr &&
+           GetSceneChanges() == nullptr && GetScriptHooks() == nullptr && GetActionStarts() == nullptr;
+}
 
 std::string Tes3With(int entries) {
     std::vector<TestEntry> list(static_cast<size_t>(entries));
@@ -277,22 +289,27 @@ TEST(FailedSwitch, TheFrameLoopEndsWithStatus255) {
     EXPECT_FALSE(state.running);
     EXPECT_EQ(state.exitStatus, 255);
     EXPECT_EQ(GetGameControl(), nullptr);
-    EXPECT_EQ(GetGameServices(), nullptr);
+    EXPECT_TRUE(NoGameRoleLeft());
     std::filesystem::current_path(cwd);
 }
 
-// The game's parts find the control through its services from its start to
+// The game's parts find the control in each of its roles from its start to
 // its end, with the player's viewport; none are left behind.
 TEST_F(GameControlTest, TheGameControlServesTheGamesPartsWhileItLives) {
-    ASSERT_EQ(GetGameServices(), static_cast<TGameServices*>(control.get()));
+    ASSERT_EQ(GetGameState(), static_cast<TGameState*>(control.get()));
+    EXPECT_EQ(GetRunningInstances(), static_cast<TRunningInstances*>(control.get()));
+    EXPECT_EQ(GetSavegames(), static_cast<TSavegames*>(control.get()));
+    EXPECT_EQ(GetSceneChanges(), static_cast<TSceneChanges*>(&control->GetSceneControl()));
+    EXPECT_EQ(GetScriptHooks(), static_cast<TScriptHooks*>(control.get()));
+    EXPECT_NE(GetActionStarts(), nullptr);
     const TViewport kept = PlayerState().viewport;
     PlayerState().viewport = TViewport{0, 60, 1920, 1080};
-    const TViewport seen = GetGameServices()->GetViewport();
+    const TViewport seen = GetGameState()->GetViewport();
     PlayerState().viewport = kept;
     EXPECT_EQ(seen.y, 60);
     EXPECT_EQ(seen.width, 1920);
     control.reset();
-    EXPECT_EQ(GetGameServices(), nullptr);
+    EXPECT_TRUE(NoGameRoleLeft());
 }
 
 } // namespace
