@@ -17,8 +17,8 @@ spec.loader.exec_module(check_layers)
 class GameLayersCheck(SmallTreeCase):
     def setUp(self):
         super().setUp()
-        self.write("engine/game/services/TGameServices.h", "#pragma once\n")
-        self.write("engine/game/control/TGameControl.h", '#include "game/services/TGameServices.h"\n')
+        self.write("engine/game/services/TGameState.h", "#pragma once\n")
+        self.write("engine/game/control/TGameControl.h", '#include "game/services/TGameState.h"\n')
         for part in ("actions", "objects", "scenes", "entities", "scripting"):
             self.write(f"engine/game/{part}/Part.h", "#pragma once\n")
 
@@ -50,10 +50,15 @@ class GameLayersCheck(SmallTreeCase):
         self.assertEqual(len(found), 1, found)
         self.assertIn("includes engine/game/scenes/Part.h", found[0])
 
+    def test_a_part_on_one_above_it_is_rejected(self):
+        found = self.faults_of("engine/game/objects/Uses.cpp", '#include "game/actions/Part.h"\n')
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("includes engine/game/actions/Part.h", found[0])
+
     def test_what_points_down_or_sideways_passes(self):
         cases = [
-            ("a part on the services", "engine/game/actions/Uses.cpp", '#include "game/services/TGameServices.h"\n'),
-            ("a part on another part", "engine/game/objects/Uses.cpp", '#include "game/actions/Part.h"\n'),
+            ("a part on the services", "engine/game/actions/Uses.cpp", '#include "game/services/TGameState.h"\n'),
+            ("a part on one it runs over", "engine/game/actions/Uses.cpp", '#include "game/objects/Part.h"\n'),
             ("the control on a part", "engine/game/control/Uses.cpp", '#include "game/scenes/Part.h"\n'),
             ("a part's test on the control", "engine/game/scenes/tests/UsesTest.cpp",
              '#include "game/control/TGameControl.h"\n'),
