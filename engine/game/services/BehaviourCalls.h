@@ -82,7 +82,8 @@ void CallEachHandler(const std::vector<Entry>& live, NameOf nameOf, Call call) {
 
 // Removal of every occurrence of a behaviour: OnDestroy, then the list's
 // reference goes. OnDestroy may change the list: the walk looks at it as it
-// is after each call.
+// is after each call, from its start, as taking out entries before the
+// occurrence moves it (and the walk's place may then lie past the end).
 template <class Behaviour> void RemoveEveryBehaviour(std::vector<Behaviour*>& list, Behaviour* behaviour) {
     for (size_t i = 0; i < list.size();) {
         if (list[i] != behaviour) {
@@ -90,8 +91,9 @@ template <class Behaviour> void RemoveEveryBehaviour(std::vector<Behaviour*>& li
             continue;
         }
         behaviour->OnDestroy();
-        const auto at = std::find(list.begin() + std::ptrdiff_t(i), list.end(), behaviour);
+        const auto at = std::find(list.begin(), list.end(), behaviour);
         if (at == list.end()) continue;
+        i = static_cast<size_t>(at - list.begin());
         list.erase(at);
         behaviour->Release();
     }

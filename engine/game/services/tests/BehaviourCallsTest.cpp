@@ -1,6 +1,7 @@
 // Walks over lists the calls themselves change: which entries are called,
 // and that a walk stays linear in the list's length when the calls leave
-// the list alone or each takes itself out.
+// the list alone or each takes itself out; and the removal of a behaviour
+// whose end changes its list.
 
 #include "game/services/BehaviourCalls.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,75 @@ TEST(BehaviourWalk, CallsTheBehavioursStillListedAtTheirTurn) {
     EXPECT_EQ(d.calls, 1);
     for (const TWalkedBehaviour* behaviour : {&a, &b, &c, &d}) EXPECT_EQ(behaviour->references, 1);
     EXPECT_EQ(live, (std::vector<TWalkedBehaviour*>{&b, &d, &a}));
+}
+
+// A counted stand-in for a behaviour a list owns, whose end may change the
+// list.
+class TOwnedBehaviour {
+public:
+    void AddRef() {}
+    void Release() { ++releases; }
+    void OnDestroy() {
+        ++ends;
+        if (atEnd) atEnd();
+    }
+    int releases = 0;
+    int ends = 0;
+    std::function<void()> atEnd;
+};
+
+struct TRemovalCase {
+    const char* what;
+    const char* listed; // the list before, by letter: a, b or c
+    // What the end of a (its first, counted from 1, or a later one) does to
+    // the live list.
+    void (*atEnd)(std::vector<TOwnedBehaviour*>& live, TOwnedBehaviour* const* named, int end);
+    const char* left;
+    int ends;
+    int releases;
+};
+
+TEST(BehaviourRemoval, EveryOccurrenceEndsAndLeavesTheList) {
+    const TRemovalCase cases[] = {
+        {"each occurrence goes", "abac", nullptr, "bc", 2, 2},
+        {"its end takes an earlier entry out", "baac",
+         [](std::vector<TOwnedBehaviour*>& live, TOwnedBehaviour* const* named, int end) {
+             if (end == 1) live.erase(std::find(live.begin(), live.end(), named[1]));
+         },
+         "c", 2, 2},
+        {"its end takes every earlier entry out", "bca",
+         [](std::vector<TOwnedBehaviour*>& live, TOwnedBehaviour* const*, int) {
+             live.erase(live.begin(), live.begin() + 2);
+         },
+         "", 1, 1},
+        {"its end takes itself out, as its owner's removal does", "ab",
+         [](std::vector<TOwnedBehaviour*>& live, TOwnedBehaviour* const* named, int) {
+             live.erase(std::find(live.begin(), live.end(), named[0]));
+             named[0]->Release();
+         },
+         "b", 1, 1},
+        {"its end adds an entry", "ab",
+         [](std::vector<TOwnedBehaviour*>& live, TOwnedBehaviour* const* named, int end) {
+             if (end == 1) live.push_back(named[2]);
+         },
+         "bc", 1, 1},
+    };
+    for (const TRemovalCase& entry : cases) {
+        TOwnedBehaviour a, b, c;
+        TOwnedBehaviour* const named[] = {&a, &b, &c};
+        std::vector<TOwnedBehaviour*> live;
+        for (const char* letter = entry.listed; *letter != 0; ++letter)
+            live.push_back(named[*letter - 'a']);
+        if (entry.atEnd != nullptr) a.atEnd = [&] { entry.atEnd(live, named, a.ends); };
+        RemoveEveryBehaviour(live, &a);
+        std::string left;
+        for (const TOwnedBehaviour* behaviour : live)
+            left += behaviour == &a ? 'a' : behaviour == &b ? 'b' : 'c';
+        EXPECT_EQ(left, entry.left) << entry.what;
+        EXPECT_EQ(a.ends, entry.ends) << entry.what;
+        EXPECT_EQ(a.releases, entry.releases) << entry.what;
+        EXPECT_EQ(b.ends + c.ends, 0) << entry.what;
+    }
 }
 
 } // namespace
