@@ -39,28 +39,6 @@ def without_comments(line):
     return line if at < 0 else line[:at]
 
 
-def sleeps_in(text):
-    """(line number, line) of every plain sleep in the source text."""
-    found = []
-    in_block = False
-    for number, line in enumerate(text.splitlines(), 1):
-        code = line
-        if in_block:
-            end = code.find("*/")
-            if end < 0:
-                continue
-            code = code[end + 2:]
-            in_block = False
-        start = code.find("/*")
-        if start >= 0 and code.find("*/", start) < 0:
-            in_block = True
-            code = code[:start]
-        code = re.sub(r"/\*.*?\*/", "", code)
-        if SLEEP.search(without_comments(code)):
-            found.append((number, line.strip()))
-    return found
-
-
 def code_lines(text):
     """The text's lines with comments and string literals blanked, numbered from 1."""
     lines = []
@@ -82,6 +60,12 @@ def code_lines(text):
             code = code[:start]
         lines.append((number, without_comments(code)))
     return lines
+
+
+def sleeps_in(text):
+    """(line number, line) of every plain sleep in the source text."""
+    originals = text.splitlines()
+    return [(number, originals[number - 1].strip()) for number, code in code_lines(text) if SLEEP.search(code)]
 
 
 def observed_after_time_passes(text):
