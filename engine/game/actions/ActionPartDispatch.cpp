@@ -1,6 +1,7 @@
 // The dispatch of one part: the table of built-in behaviour by command id,
-// and the registered-part path of the ids without built-in behaviour: a Lua
-// function, else a compiled function, else an error line.
+// which refuses a part whose link names another kind of object than the
+// part reads, and the registered-part path of the ids without built-in
+// behaviour: a Lua function, else a compiled function, else an error line.
 
 #include "data/schema/TSAction.h"
 #include "data/store/TTessarline.h"
@@ -11,6 +12,9 @@
 #include "lua/TScriptValue.h"
 #include "orlin/codegen/ScriptFunctions.h"
 #include "platform/Log.h"
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -76,16 +80,74 @@ void CallScriptPart(TPartContext& context, ScriptFunction* function) {
     if (GetLogLevel() >= 0) Log(0, L"no plugin registered action part %d", command);
 }
 
+// The (part, field) pairs whose wrong link was logged: a part that is
+// refused is refused each time its action runs, and says so once.
+std::set<std::pair<int64_t, int32_t>>& ReportedWrongLinks() {
+    static std::set<std::pair<int64_t, int32_t>> reported;
+    return reported;
+}
+
+void ReportWrongLink(const TPartContext& context, const TPartDeclaration& declaration, int32_t field,
+                     const TLinkKinds& kinds, TTessarlineObject& target) {
+    if (!ReportedWrongLinks().insert({context.Part().GetRef().ToKey(), field}).second || GetLogLevel() < 0)
+        return;
+    Log(0, L"%s '%s' of '%s' action part of action '%s' (data id: %d) is %s; the part needs %s",
+        field == xn::ActionPartLink ? L"Link" : L"Second link", target.GetName().ToWx().wc_str(),
+        declaration.label, context.ActionName().wc_str(), context.ActionId(),
+        DescribeLinkedObject(target).wc_str(), kinds.Names().wc_str());
+}
+
+// Out of line: only a link whose table alone does not tell comes here.
+[[gnu::noinline]] bool LinkOfKindSlow(const TPartContext& context, const TPartDeclaration& declaration,
+                                      int32_t field, const TLinkKinds& kinds, const TObjectId& target) {
+    TTessarlineObject* object = context.Part().GetRoot()->FindObject(target);
+    // A missing object reads as empty, and the part's own read reports it.
+    if (object == nullptr || kinds.Accepts(*object)) return true;
+    ReportWrongLink(context, declaration, field, kinds, *object);
+    return false;
+}
+
+// An empty or any-object link, or one the part does not read, passes.
+bool LinkOfKind(const TPartContext& context, const TPartDeclaration& declaration, int32_t field,
+                const TLinkKinds& kinds) {
+    if (kinds.IsEmpty()) return true;
+    const TLink& link = context.current->Get()->GetLinkRef(field);
+    if (link.IsAny() || link.target.IsEmpty() || kinds.AcceptsAnyOfTable(link.target.tableIndex)) return true;
+    return LinkOfKindSlow(context, declaration, field, kinds, link.target);
+}
+
+bool LinksOfKind(const TPartContext& context, const TPartDeclaration& declaration) {
+    TTessarlineObject* part = context.current->Get();
+    if (part == nullptr || part->IsEmpty()) return true;
+    return LinkOfKind(context, declaration, xn::ActionPartLink, declaration.link) &&
+           LinkOfKind(context, declaration, xn::ActionPartAltLink, declaration.altLink);
+}
+
 } // namespace
 
 void ExecuteActionPart(TPartContext& context, int32_t command) {
     if (command >= kFirstCase && command <= kLastCase) {
-        if (TPartFunction function = builtInCases[static_cast<size_t>(command - kFirstCase)]) {
-            function(context);
+        const TPartCase& builtIn = builtInCases[static_cast<size_t>(command - kFirstCase)];
+        if (builtIn.function != nullptr) {
+            if (LinksOfKind(context, builtIn.declaration))
+                builtIn.function(context);
+            else if (IsBlockCommand(command))
+                // A refused condition holds for nothing: its branch is passed over.
+                Branch(context, false);
             return;
         }
     }
     RunRegisteredPart(context, command);
+}
+
+void ForgetRefusedLinks() {
+    ReportedWrongLinks().clear();
+}
+
+const TPartDeclaration* FindPartDeclaration(int32_t command) {
+    if (command < kFirstCase || command > kLastCase) return nullptr;
+    const TPartCase& builtIn = builtInCases[static_cast<size_t>(command - kFirstCase)];
+    return builtIn.function != nullptr ? &builtIn.declaration : nullptr;
 }
 
 void Branch(TPartContext& context, bool condition) {

@@ -109,7 +109,9 @@ void WaitonAnimation(TPartContext& c) {
 } // namespace animationparts
 
 void AddAnimationParts(TPartTable& table) {
+    using namespace linkkind;
     using namespace animationparts;
-    SetCase(table, ac::ShowHideAnimation, ShowHideAnimation);
-    SetCase(table, ac::WaitonAnimation, WaitonAnimation);
+    SetCase(table, ac::ShowHideAnimation, ShowHideAnimation, L"Show or hide animation",
+            {&kAnimation, &kCharacter});
+    SetCase(table, ac::WaitonAnimation, WaitonAnimation, L"Wait on animation", {&kAnimation, &kCharacter});
 }

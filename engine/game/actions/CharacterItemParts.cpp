@@ -112,12 +112,15 @@ void AddRemoveItem(TPartContext& c) {
 } // namespace
 
 void AddCharacterItemParts(TPartTable& table) {
-    SetCase(table, ac::ChangeCharacter, ChangeCharacter);
-    SetCase(table, ac::ChangeOutfit, ChangeOutfit);
-    SetCase(table, ac::ShowCharacter, ShowCharacter);
-    SetCase(table, ac::RemoveAllItemsFromCharacter, RemoveAllItemsFromCharacter);
-    SetCase(table, ac::GiveAllItemsToCharacter, GiveAllItemsToCharacter);
-    SetCase(table, ac::HideCharacter, HideCharacter);
-    SetCase(table, ac::SetPickupItem, SetPickupItem);
-    SetCase(table, ac::AddRemoveItem, AddRemoveItem);
+    using namespace linkkind;
+    SetCase(table, ac::ChangeCharacter, ChangeCharacter, L"Change character", {&kCharacter});
+    SetCase(table, ac::ChangeOutfit, ChangeOutfit, L"Change outfit", {&kOutfit});
+    SetCase(table, ac::ShowCharacter, ShowCharacter, L"Show character", {&kCharacter});
+    SetCase(table, ac::RemoveAllItemsFromCharacter, RemoveAllItemsFromCharacter,
+            L"Remove all items from character", {&kCharacter});
+    SetCase(table, ac::GiveAllItemsToCharacter, GiveAllItemsToCharacter, L"Give all items to character",
+            {&kCharacter}, {&kCharacter});
+    SetCase(table, ac::HideCharacter, HideCharacter, L"Hide character", {&kCharacter});
+    SetCase(table, ac::SetPickupItem, SetPickupItem, L"Set pickup item", {&kItem});
+    SetCase(table, ac::AddRemoveItem, AddRemoveItem, L"Add or remove item", {&kItem}, {&kCharacter});
 }

@@ -198,21 +198,27 @@ void PreloadUnloadCharacter(TPartContext& c) {
 } // namespace
 
 void AddCharacterMovementParts(TPartTable& table) {
-    SetCase(table, ac::CharacterGoto, CharacterGoto);
-    SetCase(table, ac::CharacterGotoP, CharacterGoto);
-    SetCase(table, ac::WaitonCharacter, WaitonCharacter);
-    SetCase(table, ac::CharacterGotoXy, CharacterGotoXy);
-    SetCase(table, ac::CharacterGotoXyp, CharacterGotoXy);
-    SetCase(table, ac::SetCharacterToObject, SetCharacterToObject);
-    SetCase(table, ac::AlignCharacter, AlignCharacter);
-    SetCase(table, ac::SetCharacterspeed, SetCharacterspeed);
-    SetCase(table, ac::FollowCharacter, FollowCharacter);
-    SetCase(table, ac::StopFollow, StopFollow);
-    SetCase(table, ac::StopCharacter, StopCharacter);
-    SetCase(table, ac::ChangeWalkingsound, ChangeWalkingsound);
-    SetCase(table, ac::SetCharacterToPosition, SetCharacterToPosition);
-    SetCase(table, ac::ChangeWaysystem, ChangeWaysystem);
-    SetCase(table, ac::SetCharacteranimIndex, SetCharacteranimIndex);
-    SetCase(table, ac::ChangeCharacterInteractionPosition, ChangeCharacterInteractionPosition);
-    SetCase(table, ac::PreloadUnloadCharacter, PreloadUnloadCharacter);
+    using namespace linkkind;
+    SetCase(table, ac::CharacterGoto, CharacterGoto, L"Character go to", {&kCharacter}, {&kSceneObject});
+    SetCase(table, ac::CharacterGotoP, CharacterGoto, L"Character go to p", {&kCharacter}, {&kSceneObject});
+    SetCase(table, ac::WaitonCharacter, WaitonCharacter, L"Wait on character", {&kCharacter});
+    SetCase(table, ac::CharacterGotoXy, CharacterGotoXy, L"Character go to xy", {&kCharacter});
+    SetCase(table, ac::CharacterGotoXyp, CharacterGotoXy, L"Character go to xyp", {&kCharacter});
+    SetCase(table, ac::SetCharacterToObject, SetCharacterToObject, L"Set character to object", {&kCharacter},
+            {&kSceneObject});
+    SetCase(table, ac::AlignCharacter, AlignCharacter, L"Align character", {&kCharacter}, {&kSceneObject});
+    SetCase(table, ac::SetCharacterspeed, SetCharacterspeed, L"Set character speed", {&kCharacter});
+    SetCase(table, ac::FollowCharacter, FollowCharacter, L"Follow character", {&kCharacter}, {&kAction});
+    SetCase(table, ac::StopFollow, StopFollow, L"Stop following", {&kCharacter});
+    SetCase(table, ac::StopCharacter, StopCharacter, L"Stop character", {&kCharacter});
+    SetCase(table, ac::ChangeWalkingsound, ChangeWalkingsound, L"Change walking sound", {&kCharacter});
+    SetCase(table, ac::SetCharacterToPosition, SetCharacterToPosition, L"Set character to position",
+            {&kCharacter}, {&kScene});
+    SetCase(table, ac::ChangeWaysystem, ChangeWaysystem, L"Change way system", {&kWaySystem});
+    SetCase(table, ac::SetCharacteranimIndex, SetCharacteranimIndex, L"Set character animation index",
+            {&kCharacter});
+    SetCase(table, ac::ChangeCharacterInteractionPosition, ChangeCharacterInteractionPosition,
+            L"Change character interaction position", {&kCharacter}, {&kSceneObject});
+    SetCase(table, ac::PreloadUnloadCharacter, PreloadUnloadCharacter, L"Preload or unload character",
+            {&kCharacter});
 }

@@ -149,13 +149,19 @@ void TweenValue(TPartContext& c) {
 } // namespace
 
 void AddConditionParts(TPartTable& table) {
-    SetCase(table, ac::SetCondition, SetCondition);
-    SetCase(table, ac::IfCondition, IfCondition);
-    SetCase(table, ac::IfCharacterIsAlignedTo, IfCharacterIsAlignedTo);
-    SetCase(table, ac::IfCharacterHasItem, IfCharacterHasItem);
-    SetCase(table, ac::WaitonValueChanged, WaitonValueChanged);
-    SetCase(table, ac::WaitonConditionChanged, WaitonConditionChanged);
-    SetCase(table, ac::TweenValue, TweenValue);
-    SetCase(table, ac::IfStringEq, IfStringEq);
-    SetCase(table, ac::IfCharacterIsCurrentOutfit, IfCharacterIsCurrentOutfit);
+    using namespace linkkind;
+    SetCase(table, ac::SetCondition, SetCondition, L"Set condition", {&kCondition});
+    SetCase(table, ac::IfCondition, IfCondition, L"If condition", {&kCondition});
+    SetCase(table, ac::IfCharacterIsAlignedTo, IfCharacterIsAlignedTo, L"If character is aligned to",
+            {&kCharacter});
+    SetCase(table, ac::IfCharacterHasItem, IfCharacterHasItem, L"If character has item", {&kCharacter},
+            {&kItem});
+    SetCase(table, ac::WaitonValueChanged, WaitonValueChanged, L"Wait on value changed", {&kValue},
+            {&kValue});
+    SetCase(table, ac::WaitonConditionChanged, WaitonConditionChanged, L"Wait on condition changed",
+            {&kCondition});
+    SetCase(table, ac::TweenValue, TweenValue, L"Tween value", {&kValue}, {&kValue});
+    SetCase(table, ac::IfStringEq, IfStringEq, L"If string equals", {&kValue}, {&kValue});
+    SetCase(table, ac::IfCharacterIsCurrentOutfit, IfCharacterIsCurrentOutfit,
+            L"If character is current outfit", {&kCharacter}, {&kOutfit});
 }

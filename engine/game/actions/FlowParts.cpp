@@ -208,21 +208,23 @@ void MakePause(TPartContext& c) {
 } // namespace
 
 void AddFlowParts(TPartTable& table) {
-    SetCase(table, ac::Else, DoNothing);
-    SetCase(table, ac::Endif, DoNothing);
-    SetCase(table, ac::ExitAction, ExitAction);
-    SetCase(table, ac::MakePause, MakePause);
-    SetCase(table, ac::QuitGame, QuitGame);
-    SetCase(table, ac::IfValue, IfValue);
-    SetCase(table, ac::SetValue, SetValue);
-    SetCase(table, ac::Goto, Goto);
-    SetCase(table, ac::IfCharacter, IfCharacter);
-    SetCase(table, ac::SetRandomValue, SetRandomValue);
-    SetCase(table, ac::IfCharacterOnScene, IfCharacterOnScene);
-    SetCase(table, ac::IfLanguage, IfLanguage);
-    SetCase(table, ac::IfCommand, IfCommand);
-    SetCase(table, ac::ClearSavedobject, ClearSavedobject);
-    SetCase(table, ac::SaveObject, SaveObject);
-    SetCase(table, ac::ExecSavedobject, ExecSavedobject);
-    SetCase(table, ac::IfCurrentObject, IfCurrentObject);
+    using namespace linkkind;
+    SetCase(table, ac::Else, DoNothing, L"Else");
+    SetCase(table, ac::Endif, DoNothing, L"End if");
+    SetCase(table, ac::ExitAction, ExitAction, L"Exit action");
+    SetCase(table, ac::MakePause, MakePause, L"Make pause", {&kValue});
+    SetCase(table, ac::QuitGame, QuitGame, L"Quit game");
+    SetCase(table, ac::IfValue, IfValue, L"If value", {&kValue}, {&kValue});
+    SetCase(table, ac::SetValue, SetValue, L"Set value", {&kValue}, {&kValue});
+    SetCase(table, ac::Goto, Goto, L"Go to part");
+    SetCase(table, ac::IfCharacter, IfCharacter, L"If character", {&kCharacter});
+    SetCase(table, ac::SetRandomValue, SetRandomValue, L"Set random value", {&kValue});
+    SetCase(table, ac::IfCharacterOnScene, IfCharacterOnScene, L"If character on scene", {&kCharacter},
+            {&kScene});
+    SetCase(table, ac::IfLanguage, IfLanguage, L"If language", {&kLanguage});
+    SetCase(table, ac::IfCommand, IfCommand, L"If command", {&kCommand3, &kCommand6});
+    SetCase(table, ac::ClearSavedobject, ClearSavedobject, L"Clear saved object");
+    SetCase(table, ac::SaveObject, SaveObject, L"Save object");
+    SetCase(table, ac::ExecSavedobject, ExecSavedobject, L"Execute saved object");
+    SetCase(table, ac::IfCurrentObject, IfCurrentObject, L"If current object");
 }

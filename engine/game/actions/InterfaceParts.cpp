@@ -207,17 +207,18 @@ void SetScrollcharacter(TPartContext& c) {
 } // namespace
 
 void AddInterfaceParts(TPartTable& table) {
-    SetCase(table, ac::SetCommand, SetCommand);
-    SetCase(table, ac::ScrollScene, ScrollScene);
-    SetCase(table, ac::ScrollSceneXy, ScrollSceneXy);
-    SetCase(table, ac::ShowHideInterface, ShowHideInterface);
-    SetCase(table, ac::SetScrollcharacter, SetScrollcharacter);
-    SetCase(table, ac::ChangeInterface, ChangeInterface);
-    SetCase(table, ac::SetCursor, SetCursor);
-    SetCase(table, ac::SetActiveSprite, SetActiveSprite);
-    SetCase(table, ac::SetFadeEffect, SetFadeEffect);
-    SetCase(table, ac::FadeObject, FadeObject);
-    SetCase(table, ac::FadeInterface, FadeInterface);
-    SetCase(table, ac::SetBrightness, SetBrightness);
-    SetCase(table, ac::FadeCharacter, FadeCharacter);
+    using namespace linkkind;
+    SetCase(table, ac::SetCommand, SetCommand, L"Set command", {&kCommand3, &kCommand6});
+    SetCase(table, ac::ScrollScene, ScrollScene, L"Scroll scene", {&kSceneObject});
+    SetCase(table, ac::ScrollSceneXy, ScrollSceneXy, L"Scroll scene xy");
+    SetCase(table, ac::ShowHideInterface, ShowHideInterface, L"Show or hide interface", {&kInterfaceClass});
+    SetCase(table, ac::SetScrollcharacter, SetScrollcharacter, L"Set scroll character", {&kCharacter});
+    SetCase(table, ac::ChangeInterface, ChangeInterface, L"Change interface", {&kInterface});
+    SetCase(table, ac::SetCursor, SetCursor, L"Set cursor", {&kCursor});
+    SetCase(table, ac::SetActiveSprite, SetActiveSprite, L"Set active sprite", {&kButton});
+    SetCase(table, ac::SetFadeEffect, SetFadeEffect, L"Set fade effect");
+    SetCase(table, ac::FadeObject, FadeObject, L"Fade object", {&kSceneObject}, {&kValue});
+    SetCase(table, ac::FadeInterface, FadeInterface, L"Fade interface", {&kInterfaceClass});
+    SetCase(table, ac::SetBrightness, SetBrightness, L"Set brightness", {&kScene});
+    SetCase(table, ac::FadeCharacter, FadeCharacter, L"Fade character", {&kCharacter}, {&kValue});
 }

@@ -12,6 +12,7 @@
 #include "data/store/FieldValue.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
+#include "game/actions/PartDeclarations.h"
 #include "game/actions/TGAction.h"
 #include "platform/wxString.h"
 
@@ -73,14 +74,24 @@ struct TPartContext {
 
 using TPartFunction = void (*)(TPartContext&);
 
-// Built-in behaviour of the ids 5 to 178, by id - 5; null: the id takes the
-// registered-part path.
+// A built-in part: its behaviour, and its name and the kinds of object its
+// links may name (PartDeclarations.h).
+struct TPartCase {
+    TPartFunction function = nullptr;
+    TPartDeclaration declaration;
+};
+
+// Built-in behaviour of the ids 5 to 178, by id - 5; no function: the id
+// takes the registered-part path.
 inline constexpr int32_t kFirstCase = 5;
 inline constexpr int32_t kLastCase = 178;
-using TPartTable = std::array<TPartFunction, kLastCase - kFirstCase + 1>;
+using TPartTable = std::array<TPartCase, kLastCase - kFirstCase + 1>;
 
-inline void SetCase(TPartTable& table, int32_t command, TPartFunction function) {
-    table[static_cast<size_t>(command - kFirstCase)] = function;
+// The label is the part's name in the editor's English texts; the kinds
+// are those its code reads the Link and the AltLink as (none: not read).
+inline void SetCase(TPartTable& table, int32_t command, TPartFunction function, const wchar_t* label,
+                    TLinkKinds link = {}, TLinkKinds altLink = {}) {
+    table[static_cast<size_t>(command - kFirstCase)] = {function, {label, link, altLink}};
 }
 
 void AddFlowParts(TPartTable& table);
@@ -104,6 +115,10 @@ inline void DoNothing(TPartContext&) {}
 // compiled plug-in registered (RunActionPart runs the linked part through
 // it, one level deeper).
 void ExecuteActionPart(TPartContext& context, int32_t command);
+// The parts refused for a link of the wrong kind are each logged once; a
+// game that ends lets its parts be logged again (another game's parts take
+// the same ids).
+void ForgetRefusedLinks();
 
 // The If convention: true goes on into the branch; false moves to the next
 // Else or ElseIf of the block, or to its Endif.

@@ -5,6 +5,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
+#include "game/actions/PartContext.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/services/ControlHelpers.h"
@@ -274,6 +275,7 @@ void DeleteAllActions() {
     for (std::unique_ptr<TGAction>& run : deleted)
         KeepPartList(*run);
     deleted.clear();
+    ForgetRefusedLinks();
 }
 
 void LoadRunningActions() {

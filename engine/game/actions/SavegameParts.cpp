@@ -129,11 +129,12 @@ void ResetGame(TPartContext& c) {
 } // namespace
 
 void AddSavegameParts(TPartTable& table) {
-    SetCase(table, ac::DeleteSavegame, DeleteSavegame);
-    SetCase(table, ac::IfSavegameExists, IfSavegameExists);
-    SetCase(table, ac::BeginEndCutscene, BeginEndCutscene);
-    SetCase(table, ac::LoadSaveBookmark, LoadSaveBookmark);
-    SetCase(table, ac::LoadSaveGame, LoadSaveGame);
-    SetCase(table, ac::ScrollSavegames, ScrollSavegames);
-    SetCase(table, ac::ResetGame, ResetGame);
+    using namespace linkkind;
+    SetCase(table, ac::DeleteSavegame, DeleteSavegame, L"Delete savegame");
+    SetCase(table, ac::IfSavegameExists, IfSavegameExists, L"If savegame exists");
+    SetCase(table, ac::BeginEndCutscene, BeginEndCutscene, L"Begin or end cutscene");
+    SetCase(table, ac::LoadSaveBookmark, LoadSaveBookmark, L"Load or save bookmark");
+    SetCase(table, ac::LoadSaveGame, LoadSaveGame, L"Load or save game");
+    SetCase(table, ac::ScrollSavegames, ScrollSavegames, L"Scroll savegames");
+    SetCase(table, ac::ResetGame, ResetGame, L"Reset game", {&kAction});
 }

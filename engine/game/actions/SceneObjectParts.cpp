@@ -68,8 +68,9 @@ void ShowHideSnoopAnimations(TPartContext& c) {
 } // namespace
 
 void AddSceneObjectParts(TPartTable& table) {
-    SetCase(table, ac::MoveObject, MoveObject);
-    SetCase(table, ac::MoveObjectTo, MoveObjectTo);
-    SetCase(table, ac::SetLightmap, SetLightmap);
-    SetCase(table, ac::ShowHideSnoopAnimations, ShowHideSnoopAnimations);
+    using namespace linkkind;
+    SetCase(table, ac::MoveObject, MoveObject, L"Move object", {&kSceneObject});
+    SetCase(table, ac::MoveObjectTo, MoveObjectTo, L"Move object to", {&kSceneObject});
+    SetCase(table, ac::SetLightmap, SetLightmap, L"Set light map", {&kScene});
+    SetCase(table, ac::ShowHideSnoopAnimations, ShowHideSnoopAnimations, L"Show or hide snoop animations");
 }

@@ -201,16 +201,22 @@ void ShowScene(TPartContext& c) {
 } // namespace
 
 void AddScreenParts(TPartTable& table) {
-    SetCase(table, ac::SetHorizontalScrollableArea, SetHorizontalScrollableArea);
-    SetCase(table, ac::SetVerticalScrollableArea, SetVerticalScrollableArea);
-    SetCase(table, ac::SetFirstAnimationFrame, SetFirstAnimationFrame);
-    SetCase(table, ac::SetLastAnimationFrame, SetLastAnimationFrame);
-    SetCase(table, ac::ShowHideCursor, ShowHideCursor);
-    SetCase(table, ac::ShowHideInterfaces, ShowHideInterfaces);
-    SetCase(table, ac::StartStopEarthquake, StartStopEarthquake);
-    SetCase(table, ac::PreloadUnloadAnimation, PreloadUnloadAnimation);
-    SetCase(table, ac::SetAnimationPosition, SetAnimationPosition);
-    SetCase(table, ac::FadeToColor, FadeToColor);
-    SetCase(table, ac::ChangeScene, ChangeScene);
-    SetCase(table, ac::ShowScene, ShowScene);
+    using namespace linkkind;
+    SetCase(table, ac::SetHorizontalScrollableArea, SetHorizontalScrollableArea,
+            L"Set horizontal scrollable area", {&kScene});
+    SetCase(table, ac::SetVerticalScrollableArea, SetVerticalScrollableArea, L"Set vertical scrollable area",
+            {&kScene});
+    SetCase(table, ac::SetFirstAnimationFrame, SetFirstAnimationFrame, L"Set first animation frame",
+            {&kAnimation});
+    SetCase(table, ac::SetLastAnimationFrame, SetLastAnimationFrame, L"Set last animation frame",
+            {&kAnimation});
+    SetCase(table, ac::ShowHideCursor, ShowHideCursor, L"Show or hide cursor");
+    SetCase(table, ac::ShowHideInterfaces, ShowHideInterfaces, L"Show or hide interfaces");
+    SetCase(table, ac::StartStopEarthquake, StartStopEarthquake, L"Start or stop earthquake");
+    SetCase(table, ac::PreloadUnloadAnimation, PreloadUnloadAnimation, L"Preload or unload animation",
+            {&kAnimation});
+    SetCase(table, ac::SetAnimationPosition, SetAnimationPosition, L"Set animation position", {&kAnimation});
+    SetCase(table, ac::FadeToColor, FadeToColor, L"Fade to color");
+    SetCase(table, ac::ChangeScene, ChangeScene, L"Change scene", {&kSceneObject}, {&kCharacter});
+    SetCase(table, ac::ShowScene, ShowScene, L"Show scene", {&kScene});
 }

@@ -166,12 +166,13 @@ void RunActionPart(TPartContext& c) {
 } // namespace
 
 void AddScriptParts(TPartTable& table) {
-    SetCase(table, ac::CallScript, CallScript);
-    SetCase(table, ac::ExecuteScript, ExecuteScript);
-    SetCase(table, ac::IfLua, IfLua);
-    SetCase(table, ac::CommentAp, DoNothing);
-    SetCase(table, ac::IfOrlin, IfOrlin);
-    SetCase(table, ac::ExecOrlin, ExecOrlin);
-    SetCase(table, ac::CallExitAction, CallExitAction);
-    SetCase(table, ac::RunActionPart, RunActionPart);
+    using namespace linkkind;
+    SetCase(table, ac::CallScript, CallScript, L"Call script", {&kScript});
+    SetCase(table, ac::ExecuteScript, ExecuteScript, L"Execute script");
+    SetCase(table, ac::IfLua, IfLua, L"If Lua");
+    SetCase(table, ac::CommentAp, DoNothing, L"Comment");
+    SetCase(table, ac::IfOrlin, IfOrlin, L"If Orlin code");
+    SetCase(table, ac::ExecOrlin, ExecOrlin, L"Run Orlin code");
+    SetCase(table, ac::CallExitAction, CallExitAction, L"Call exit action", {&kAction});
+    SetCase(table, ac::RunActionPart, RunActionPart, L"Run action part", {&kActionPart});
 }

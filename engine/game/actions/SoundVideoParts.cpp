@@ -216,16 +216,17 @@ void FadeBus(TPartContext& c) {
 } // namespace soundvideoparts
 
 void AddSoundVideoParts(TPartTable& table) {
+    using namespace linkkind;
     using namespace soundvideoparts;
-    SetCase(table, ac::PlaySound, PlaySound);
-    SetCase(table, ac::SetMusic, SetMusic);
-    SetCase(table, ac::PlayVideo, PlayVideo);
-    SetCase(table, ac::PlayLoopedSound, PlayLoopedSound);
-    SetCase(table, ac::StopSound, StopSound);
-    SetCase(table, ac::ChangeSoundSettings, ChangeSoundSettings);
-    SetCase(table, ac::WaitonSound, WaitonSound);
-    SetCase(table, ac::SetVolume, SetVolume);
-    SetCase(table, ac::FadeSound, FadeSound);
-    SetCase(table, ac::SetOutputBus, SetOutputBus);
-    SetCase(table, ac::FadeBus, FadeBus);
+    SetCase(table, ac::PlaySound, PlaySound, L"Play sound", {&kCharacter, &kAudioBus});
+    SetCase(table, ac::SetMusic, SetMusic, L"Set music", {&kScene});
+    SetCase(table, ac::PlayVideo, PlayVideo, L"Play video");
+    SetCase(table, ac::PlayLoopedSound, PlayLoopedSound, L"Play looped sound", {&kCharacter, &kAudioBus});
+    SetCase(table, ac::StopSound, StopSound, L"Stop sound");
+    SetCase(table, ac::ChangeSoundSettings, ChangeSoundSettings, L"Change sound settings");
+    SetCase(table, ac::WaitonSound, WaitonSound, L"Wait on sound");
+    SetCase(table, ac::SetVolume, SetVolume, L"Set volume");
+    SetCase(table, ac::FadeSound, FadeSound, L"Fade sound");
+    SetCase(table, ac::SetOutputBus, SetOutputBus, L"Set output bus", {&kAudioBus}, {&kCharacter});
+    SetCase(table, ac::FadeBus, FadeBus, L"Fade bus", {&kAudioBus});
 }

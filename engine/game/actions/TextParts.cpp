@@ -171,18 +171,21 @@ void WaitonNarrationText(TPartContext& c) {
 } // namespace
 
 void AddTextParts(TPartTable& table) {
-    SetCase(table, ac::StartDialog, StartDialog);
-    SetCase(table, ac::StopDialog, StopDialog);
-    SetCase(table, ac::ShowText, ShowText);
-    SetCase(table, ac::ChangeCommentset, ChangeCommentset);
-    SetCase(table, ac::ChangeLanguage, ChangeLanguage);
-    SetCase(table, ac::ShowTextXy, ShowTextXy);
-    SetCase(table, ac::ChangeFont, ChangeFont);
-    SetCase(table, ac::SkipCurrentText, SkipCurrentText);
-    SetCase(table, ac::SetTextOutput, SetTextOutput);
-    SetCase(table, ac::SetTextSpeed, SetTextSpeed);
-    SetCase(table, ac::ShowObjectText, ShowObjectText);
-    SetCase(table, ac::HideObjectText, HideObjectText);
-    SetCase(table, ac::WaitonCharacterText, WaitonCharacterText);
-    SetCase(table, ac::WaitonNarrationText, WaitonNarrationText);
+    using namespace linkkind;
+    SetCase(table, ac::StartDialog, StartDialog, L"Start dialog", {&kDialog});
+    SetCase(table, ac::StopDialog, StopDialog, L"Stop dialog");
+    SetCase(table, ac::ShowText, ShowText, L"Show text", {&kText}, {&kCharacter});
+    SetCase(table, ac::ChangeCommentset, ChangeCommentset, L"Change comment set", {&kCommentSet},
+            {&kCharacter});
+    SetCase(table, ac::ChangeLanguage, ChangeLanguage, L"Change language", {&kLanguage});
+    SetCase(table, ac::ShowTextXy, ShowTextXy, L"Show text at a point", {&kText}, {&kFont});
+    SetCase(table, ac::ChangeFont, ChangeFont, L"Change font", {&kFont}, {&kCharacter});
+    SetCase(table, ac::SkipCurrentText, SkipCurrentText, L"Skip current text");
+    SetCase(table, ac::SetTextOutput, SetTextOutput, L"Set text output");
+    SetCase(table, ac::SetTextSpeed, SetTextSpeed, L"Set text speed", {&kValue});
+    SetCase(table, ac::ShowObjectText, ShowObjectText, L"Show object text", {&kText},
+            {&kObject, &kCharacter});
+    SetCase(table, ac::HideObjectText, HideObjectText, L"Hide object text", {&kObject, &kCharacter});
+    SetCase(table, ac::WaitonCharacterText, WaitonCharacterText, L"Wait on character text", {&kCharacter});
+    SetCase(table, ac::WaitonNarrationText, WaitonNarrationText, L"Wait on narration text");
 }

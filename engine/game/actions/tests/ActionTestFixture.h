@@ -157,6 +157,12 @@ protected:
         value.SetInt(xn::ValueInt, number, 2);
         return value;
     }
+    // An object of the game's items (ObjectIsItem set), owned by nothing.
+    TTesObjRef MakeItem(const char* name) {
+        TTesObjRef item = playertest::MakeObject(Root(), eObjects, name);
+        item.SetBool(xn::ObjectIsItem, true, 2);
+        return item;
+    }
     TTesObjRef MakeCondition(const char* name, bool value) {
         TTesObjRef condition = playertest::MakeObject(Root(), eConditions, name);
         condition.SetBool(xn::ConditionIsVariable, true, 2);

@@ -220,11 +220,11 @@ TEST_F(CharacterObjectParts, GiveAllItemsToItselfLeavesTheCharacterWithoutItems)
 }
 
 TEST_F(CharacterObjectParts, AddRemoveItemAddsOnceAndTakesTheItemOutOfTheHand) {
-    const TTesObjRef key = playertest::MakeObject(Root(), eObjects, "Key");
+    const TTesObjRef key = MakeItem("Key");
     RunOneFrame({.command = ac::AddRemoveItem, .i = 0, .link = key});
     RunOneFrame({.command = ac::AddRemoveItem, .i = 0, .link = key, .altLink = hero});
     EXPECT_EQ(hero.GetListCount(xn::CharacterItems), 1) << "a held item is not added twice";
-    const TTesObjRef stone = playertest::MakeObject(Root(), eObjects, "Stone");
+    const TTesObjRef stone = MakeItem("Stone");
     Game().SetLink(xn::GameUsedItem, stone, true);
     Game().SetBool(xn::GameUsedItemPicked, true, 1);
     RunOneFrame({.command = ac::AddRemoveItem, .i = 1, .link = stone, .altLink = friendly});

@@ -79,8 +79,8 @@ TEST_F(ConditionParts, IfCharacterIsAlignedToComparesPlainDegrees) {
 TEST_F(ConditionParts, CharacterItemsAndOutfits) {
     ASSERT_TRUE(SaveAndLoad("game.ked"));
     TTesObjRef hero = control->GetCurrentCharacter()->GetDataObject();
-    const TTesObjRef key = playertest::MakeObject(Root(), eObjects, "Key");
-    const TTesObjRef coin = playertest::MakeObject(Root(), eObjects, "Coin");
+    const TTesObjRef key = MakeItem("Key");
+    const TTesObjRef coin = MakeItem("Coin");
     TSCharacter(hero).AddItem(key, false);
     const TTesObjRef outfit = hero.GetLink(xn::CharacterCurrentOutfit);
     TTesObjRef stranger = playertest::MakeObject(Root(), eCharacters, "Stranger");

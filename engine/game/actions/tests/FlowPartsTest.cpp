@@ -165,8 +165,10 @@ TEST_F(ActionTest, IfPartsOverTheGameState) {
     const TTesObjRef language = playertest::MakeObject(Root(), eLanguages, "German");
     const TTesObjRef english = playertest::MakeObject(Root(), eLanguages, "English");
     SetCurrentLanguage(language);
-    const TTesObjRef command = playertest::MakeObject(Root(), eButtons, "Look");
+    TTesObjRef command = playertest::MakeObject(Root(), eButtons, "Look");
+    command.SetInt(xn::ButtonType, 3, 2);
     Game().SetLink(xn::GameActiveCommand, command, false);
+    const TTesObjRef stranger = playertest::MakeObject(Root(), eCharacters, "Stranger");
     struct Case {
         const char* name;
         TPart part;
@@ -174,7 +176,7 @@ TEST_F(ActionTest, IfPartsOverTheGameState) {
     };
     const Case cases[] = {
         {"current character", {.command = ac::IfCharacter, .link = hero}, true},
-        {"other character", {.command = ac::IfCharacter, .link = other}, false},
+        {"other character", {.command = ac::IfCharacter, .link = stranger}, false},
         {"on the active scene", {.command = ac::IfCharacterOnScene, .link = hero}, true},
         {"on the named scene", {.command = ac::IfCharacterOnScene, .link = hero, .altLink = room}, true},
         {"not on another scene", {.command = ac::IfCharacterOnScene, .link = hero, .altLink = other}, false},

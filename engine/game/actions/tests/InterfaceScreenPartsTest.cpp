@@ -105,7 +105,8 @@ TEST_F(InterfaceScreenParts, AnEarthquakeStartsOnlyWithAForce) {
 }
 
 TEST_F(InterfaceScreenParts, FadeObjectTakesItsTargetFromALinkedValue) {
-    TTesObjRef object = Root().CreateObject(eObjects, TTesObjRef(), -1, true);
+    const TTesObjRef scene = playertest::MakeObject(Root(), eScenes, "Room");
+    TTesObjRef object = Root().CreateObject(eObjects, scene, xn::SceneObjects, true);
     Run({TPart{.command = ac::FadeObject, .i = 20, .altInt = 300, .link = object,
                .altLink = MakeValue("Target", 60)}});
     EXPECT_EQ(object.GetInt(xn::ObjectDestVisibility), 60);

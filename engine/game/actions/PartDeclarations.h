@@ -1,0 +1,81 @@
+#pragma once
+
+// What each built-in action part is called where the editor shows it, and
+// the kinds of object its Link and AltLink may name, as each part's code
+// reads them. The dispatch refuses a part whose link names an object of
+// another kind, with one line that names the part as the author knows it;
+// the editor's valid-link rules are tested against the same declarations,
+// so that every object an author can choose in a part is one the player
+// plays. Filled once at load with the dispatch table; read on the main
+// thread.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+class TTessarlineObject;
+class wxString;
+
+// The objects of a table, optionally only those whose owner is of a given
+// table (the objects of a scene) or whose int or bool field holds a value
+// (the items: ObjectIsItem true).
+struct TLinkKind {
+    int32_t table;
+    int32_t ownerTable; // -1: any owner
+    int32_t field;      // -1: no field to test
+    int32_t value;
+    // How a message names such an object: "a scene object".
+    const wchar_t* name;
+
+    bool Matches(TTessarlineObject& object) const;
+    bool NeedsObject() const { return ownerTable != -1 || field != -1; }
+};
+
+// The kinds one link accepts, up to three; none: the part does not read
+// that link.
+class TLinkKinds {
+public:
+    static constexpr size_t kMost = 3;
+
+    constexpr TLinkKinds() = default;
+    constexpr TLinkKinds(std::initializer_list<const TLinkKind*> kinds) {
+        size_t n = 0;
+        for (const TLinkKind* kind : kinds)
+            if (n < kMost) m_kinds[n++] = kind;
+    }
+
+    bool IsEmpty() const { return m_kinds[0] == nullptr; }
+    const TLinkKind* const* begin() const { return m_kinds.data(); }
+    const TLinkKind* const* end() const;
+    bool Accepts(TTessarlineObject& object) const;
+    // Without looking the object up: its table is one that a kind accepts
+    // whatever the object holds.
+    bool AcceptsAnyOfTable(int32_t table) const;
+    // "a scene object or an item".
+    wxString Names() const;
+
+private:
+    std::array<const TLinkKind*, kMost> m_kinds{};
+};
+
+struct TPartDeclaration {
+    // The part's name in the editor's English texts: "Change scene".
+    const wchar_t* label = nullptr;
+    TLinkKinds link;
+    TLinkKinds altLink;
+};
+
+// The kinds the built-in parts name.
+namespace linkkind {
+extern const TLinkKind kCharacter, kScene, kSceneObject, kItem, kObject, kText, kValue, kCondition, kDialog,
+    kAnimation, kOutfit, kCommentSet, kLanguage, kInterface, kInterfaceClass, kFont, kCursor, kButton,
+    kCommand3, kCommand6, kWaySystem, kScript, kAction, kActionPart, kAudioBus;
+} // namespace linkkind
+
+// How a message names the object: the name of the first kind above that
+// matches it ("a scene object"), else its table's.
+wxString DescribeLinkedObject(TTessarlineObject& object);
+
+// The declaration of a part with built-in behaviour; null for any other id.
+const TPartDeclaration* FindPartDeclaration(int32_t command);
