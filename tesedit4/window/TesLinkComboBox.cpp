@@ -12,6 +12,7 @@
 #include "window/ObjectComboItems.h"
 
 #include <climits>
+#include <unordered_set>
 
 TesLinkComboBox::TesLinkComboBox() {
     Attach(this);
@@ -23,11 +24,12 @@ TesLinkComboBox::~TesLinkComboBox() {
 }
 
 void TesLinkComboBox::Unbind() {
-    filter.reset();
     ClearObjectItems(*this);
-    if (membershipLink != nullptr) TDataLink::Delete(membershipLink);
-    if (tableLink != nullptr) TDataLink::Delete(tableLink);
-    membershipLink = tableLink = nullptr;
+    for (Target& target : targets) {
+        if (target.membershipLink != nullptr) TDataLink::Delete(target.membershipLink);
+        if (target.tableLink != nullptr) TDataLink::Delete(target.tableLink);
+    }
+    targets.clear();
 }
 
 void TesLinkComboBox::FillList() {
@@ -36,52 +38,87 @@ void TesLinkComboBox::FillList() {
     if (showAny && data != nullptr) AppendObjectItem(*this, tr("AnyLink"), data->GetAnyObject());
     firstCandidate = GetCount();
     candidatesInSortOrder = false;
-    if (!filter) return;
-    TObjectVector candidates;
-    if (startObject.IsEmpty())
-        filter->CollectObjects(candidates, sortedFlag, false);
-    else
-        filter->ResolveTarget(candidates, startObject, sortedFlag);
-    candidatesInSortOrder = startObject.IsEmpty() && sortedFlag != 0 && filter->Root() == filter->Last();
-    Reserve(GetCount() + int32_t(candidates.size()));
-    for (TTesObjRef& object : candidates) {
-        if (object.IsEmpty() || (excludeStart && object == startObject) || (excludeSelf && object == selfObject))
-            continue;
-        AppendObjectItem(*this, object.GetName().c_str(), object);
-        // Let go while the object is at hand, not in a second pass over the
-        // whole list.
-        object.Reset();
+    if (targets.empty()) return;
+    // An object two targets list (an item that lies in a scene) is one choice.
+    std::unordered_set<const TTessarlineObject*> listed;
+    for (const Target& target : targets) {
+        TObjectVector candidates;
+        if (target.start.IsEmpty())
+            target.filter->CollectObjects(candidates, sortedFlag, false);
+        else
+            target.filter->ResolveTarget(candidates, target.start, sortedFlag);
+        Reserve(GetCount() + int32_t(candidates.size()));
+        for (TTesObjRef& object : candidates) {
+            if (object.IsEmpty() || (excludeStart && object == target.start) ||
+                (excludeSelf && object == selfObject) || !listed.insert(object.Get()).second)
+                continue;
+            AppendObjectItem(*this, object.GetName().c_str(), object);
+            // Let go while the object is at hand, not in a second pass over the
+            // whole list.
+            object.Reset();
+        }
     }
+    const TTesObjFilter* only = targets.front().filter.get();
+    candidatesInSortOrder = targets.size() == 1 && targets.front().start.IsEmpty() && sortedFlag != 0 &&
+                            only->Root() == only->Last();
+}
+
+void TesLinkComboBox::AddTarget(const TTesObjFilter& newFilter, const TTesObjRef& start) {
+    Target target;
+    target.filter = std::make_unique<TTesObjFilter>(*newFilter.Root());
+    target.start = start;
+    const TTesObjFilter* last = target.filter->Last();
+    const int32_t table = target.filter->TargetTable();
+    // Targets over one table share the links of the first: each notice
+    // comes once.
+    bool tableWatched = false, membersWatched = false;
+    for (const Target& earlier : targets) {
+        if (earlier.filter->TargetTable() != table) continue;
+        tableWatched = true;
+        membersWatched = membersWatched || (start.IsEmpty() && earlier.start.IsEmpty());
+    }
+    if (!membersWatched) {
+        target.membershipLink = new TDataLink;
+        if (start.IsEmpty()) {
+            target.membershipLink->SetTable(table, nullptr);
+        } else {
+            const TTesObjFilter* before = last->Prev() != nullptr ? last->Prev() : last;
+            target.membershipLink->SetObject(start, before->linkField);
+        }
+        target.membershipLink->addHandler = target.membershipLink->removeHandler = this;
+        target.membershipLink->SetWatching(true);
+    }
+    if (!tableWatched) {
+        target.tableLink = new TDataLink;
+        target.tableLink->SetTable(table, nullptr);
+        target.tableLink->renameHandler = this;
+        // A deleted object leaves its list with no remove notice of its own:
+        // its item must not stay to be chosen.
+        target.tableLink->deleteHandler = this;
+        target.tableLink->SetWatching(true);
+    }
+    targets.push_back(std::move(target));
+    // The conditions' fields arrive as field notices through the change slot
+    // of the link that watches the table.
+    if (last->conditions.empty()) return;
+    for (const Target& each : targets)
+        if (each.tableLink != nullptr && each.filter->TargetTable() == table)
+            each.tableLink->changeHandler = this;
 }
 
 void TesLinkComboBox::SetObjFilter(const TTesObjFilter* newFilter, int32_t sorted, const TTesObjRef& start) {
     Unbind();
     sortedFlag = sorted;
-    startObject = start;
-    if (newFilter != nullptr) {
-        filter = std::make_unique<TTesObjFilter>(*newFilter->Root());
-        const TTesObjFilter* last = filter->Last();
-        const int32_t target = filter->TargetTable();
-        if (start.IsEmpty()) {
-            membershipLink = new TDataLink;
-            membershipLink->SetTable(target, nullptr);
-        } else {
-            const TTesObjFilter* before = last->Prev() != nullptr ? last->Prev() : last;
-            membershipLink = new TDataLink;
-            membershipLink->SetObject(start, before->linkField);
-        }
-        membershipLink->addHandler = membershipLink->removeHandler = this;
-        membershipLink->SetWatching(true);
-        tableLink = new TDataLink;
-        tableLink->SetTable(target, nullptr);
-        tableLink->renameHandler = this;
-        // A deleted object leaves its list with no remove notice of its own:
-        // its item must not stay to be chosen.
-        tableLink->deleteHandler = this;
-        // The conditions' fields arrive as field notices through the change slot.
-        if (!last->conditions.empty()) tableLink->changeHandler = this;
-        tableLink->SetWatching(true);
-    }
+    if (newFilter != nullptr) AddTarget(*newFilter, start);
+    FillList();
+}
+
+void TesLinkComboBox::SetObjFilters(const std::vector<TTesObjFilter>& filters, int32_t sorted,
+                                    const TTesObjRef& object) {
+    Unbind();
+    sortedFlag = sorted;
+    for (const TTesObjFilter& each : filters)
+        if (!each.isEmpty) AddTarget(each, each.relative ? object : TTesObjRef());
     FillList();
 }
 
@@ -91,15 +128,10 @@ void TesLinkComboBox::SetObject(const TTesObjRef& object, int32_t newFieldId) {
     const int32_t field = newFieldId != -1 ? newFieldId : fieldId;
     selfObject = excludeSelf ? object : TTesObjRef();
     const ValidLink* rule = object.IsEmpty() ? nullptr : GetValidLinkRule(object, field);
-    if (rule != nullptr && !rule->targetFilters.empty()) {
-        const TTesObjFilter& first = rule->targetFilters.front();
-        SetObjFilter(&first, 1, first.relative ? object : TTesObjRef());
-    } else {
-        Unbind();
-        sortedFlag = 1;
-        startObject = TTesObjRef();
-        FillList();
-    }
+    if (rule != nullptr)
+        SetObjFilters(rule->targetFilters, 1, object);
+    else
+        SetObjFilter(nullptr, 1, TTesObjRef());
     TesControl::SetObject(object, newFieldId);
 }
 
@@ -149,10 +181,17 @@ void TesLinkComboBox::Rebuild() {
     updating = false;
 }
 
-bool TesLinkComboBox::LastStepTests(int32_t field) const {
-    if (!filter) return false;
-    for (const TObjFilterCondition& condition : filter->Last()->conditions)
-        if (condition.kind == TObjFilterCondition::kField && condition.fieldId == field) return true;
+// A field notice from the table link of the targets over its table.
+bool TesLinkComboBox::LastStepTests(const TDataLink* tableLink, int32_t field) const {
+    int32_t table = -2;
+    for (const Target& target : targets)
+        if (target.tableLink != nullptr && target.tableLink == tableLink)
+            table = target.filter->TargetTable();
+    for (const Target& target : targets) {
+        if (target.filter->TargetTable() != table) continue;
+        for (const TObjFilterCondition& condition : target.filter->Last()->conditions)
+            if (condition.kind == TObjFilterCondition::kField && condition.fieldId == field) return true;
+    }
     return false;
 }
 
@@ -203,7 +242,7 @@ bool TesLinkComboBox::HandleEvent(Event* event) {
         Rebuild();
         break;
     case ON_CHANGEFIELD:
-        if (notice->link == tableLink && LastStepTests(notice->field)) Rebuild();
+        if (LastStepTests(notice->link, notice->field)) Rebuild();
         break;
     default:
         break;

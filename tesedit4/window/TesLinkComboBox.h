@@ -1,11 +1,12 @@
 #pragma once
 
 // The drop-down of a link field (or of a string field that stores an
-// object reference): the objects the field may point to, from an object
-// filter (normally the field's valid-link rule), after an optional empty
-// entry and an any-object entry. Choosing an entry writes the link as one
-// command; added, removed, deleted and renamed objects, and edits of the
-// fields the filter's last step tests, keep the list current.
+// object reference): the objects the field may point to, from object
+// filters (normally every target of the field's valid-link rule, each
+// object once, in the rule's order), after an optional empty entry and an
+// any-object entry. Choosing an entry writes the link as one command;
+// added, removed, deleted and renamed objects, and edits of the fields a
+// filter's last step tests, keep the list current.
 
 #include "window/ComboBox.h"
 #include "window/TesControl.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TTesObjFilter;
 
@@ -39,18 +41,26 @@ public:
     // A deep copy of the filter's whole chain (null: only the optional
     // entries, no links).
     void SetObjFilter(const TTesObjFilter* filter, int32_t sorted, const TTesObjRef& start);
+    // Every filter listed in turn; a relative one starts from the object.
+    void SetObjFilters(const std::vector<TTesObjFilter>& filters, int32_t sorted, const TTesObjRef& object);
     // Appends the entries to the (cleared) list.
     void FillList();
-    const TTesObjFilter* GetFilter() const { return filter.get(); }
-    const TDataLink* GetMembershipLink() const { return membershipLink; }
-    const TDataLink* GetTableLink() const { return tableLink; }
+    // The first filter; null without one.
+    const TTesObjFilter* GetFilter() const {
+        return targets.empty() ? nullptr : targets.front().filter.get();
+    }
+    size_t FilterCount() const { return targets.size(); }
 
 private:
-    std::unique_ptr<TTesObjFilter> filter;
+    struct Target {
+        std::unique_ptr<TTesObjFilter> filter;
+        // Where a relative filter starts; empty for an absolute one.
+        TTesObjRef start;
+        TDataLink* membershipLink = nullptr; // owned; null where an earlier target's watches the same
+        TDataLink* tableLink = nullptr;      // owned; likewise
+    };
+    std::vector<Target> targets;
     int32_t sortedFlag = 1;
-    TTesObjRef startObject;
-    TDataLink* membershipLink = nullptr; // owned
-    TDataLink* tableLink = nullptr;      // owned
     std::string emptyText = "EmptyLink";
     bool showEmpty = true;
     bool showAny = false;
@@ -66,10 +76,11 @@ private:
     bool candidatesInSortOrder = false;
 
     void Unbind();
+    void AddTarget(const TTesObjFilter& filter, const TTesObjRef& start);
     void Rebuild();
     TTesObjRef CurrentTarget() const;
     void SelectTarget();
-    bool LastStepTests(int32_t field) const;
+    bool LastStepTests(const TDataLink* tableLink, int32_t field) const;
     // The item of an object a notice names; -1 when it has none.
     int32_t FindCandidateItem(const TTesObjRef& object) const;
 };

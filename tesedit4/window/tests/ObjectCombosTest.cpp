@@ -171,6 +171,40 @@ TEST_F(ObjectCombosTest, OnlyFieldsTheLastStepTestsRebuildTheList) {
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Hall"}));
 }
 
+// A rule of two targets (the objects of the scenes, then the items): the box
+// lists both in the rule's order, an item that lies in a scene once, and a
+// field the second target tests rebuilds it.
+TEST_F(ObjectCombosTest, EveryTargetOfTheRuleIsListedEachObjectOnce) {
+    const TTesObjRef hall = Scene("Hall");
+    Create(eObjects, hall, xn::SceneObjects, "Door");
+    const TTesObjRef net = Create(eObjects, hall, xn::SceneObjects, "Net");
+    const TTesObjRef key = Create(eObjects, Game(), xn::GameItems, "Key");
+    for (const TTesObjRef& item : {net, key})
+        ASSERT_TRUE(Run("setValue(VObjectIsItem,true,'" + Id(item) + "')"));
+    RegisterNameId(L"GameFirstCharacter", xn::GameFirstCharacter);
+    std::string text = "<ValidLinks version=\"1\"><field name=\"GameFirstCharacter\"><pair parentLink=\"0\">"
+                       "<ObjFilter>\\eGame</ObjFilter><ObjFilterArray>"
+                       "<ObjFilter>\\eScenes\\VSceneObjects\\eObjects</ObjFilter>"
+                       "<ObjFilter>\\eObjects(VObjectIsItem=true)</ObjFilter></ObjFilterArray></pair></field>"
+                       "</ValidLinks>";
+    ASSERT_TRUE(LoadValidLinksText(text.data()));
+    auto* box = Placed(new TesLinkComboBox);
+    box->SetObject(Game(), xn::GameFirstCharacter);
+    EXPECT_EQ(box->FilterCount(), 2u);
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key"}));
+    box->Select(3);
+    EXPECT_EQ(Game().GetLink(xn::GameFirstCharacter), key) << "an item chosen from the second target";
+    const TTesObjRef coin = Create(eObjects, Game(), xn::GameItems, "Coin");
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key"})) << "not an item yet";
+    ASSERT_TRUE(Run("setValue(VObjectIsItem,true,'" + Id(coin) + "')"));
+    DispatchLinkEvents();
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key", "Coin"}));
+    EXPECT_EQ(box->GetSelection(), 3) << "the rebuild keeps the value";
+    RunSetNameCommand(net, L"Butterfly net");
+    DispatchLinkEvents();
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Butterfly net", "Key", "Coin"}));
+}
+
 TEST_F(ObjectCombosTest, AStringFieldStoresTheReferenceText) {
     TTesObjRef hall = Scene("Hall");
     auto* box = Placed(new TesLinkComboBox);
