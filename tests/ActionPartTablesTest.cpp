@@ -1,0 +1,241 @@
+// The editor's action-part tables against the player's: every built-in part
+// the player knows, read from the player's own part table (its name and the
+// kinds of object its Link and AltLink may name), against the editor's
+// shipped definitions (actionParts.xml, which rows a part shows and their
+// labels) and valid-link rules (validlinks.xml, every target a link box
+// offers). A row the player does not read is hidden, a link the player reads
+// has a row, the row offers exactly the kinds the player reads, and every
+// shown row is labelled by what the part reads; the demo's own parts name
+// the kinds their parts read.
+
+#include "application/GuiLanguageTable.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/XmlNames.h"
+#include "datalayer/ActionDefinitions.h"
+#include "datalayer/DefinitionFiles.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/EditorUtilities.h"
+#include "datalayer/TDefinitionNode.h"
+#include "datalayer/TTesObjFilter.h"
+#include "datalayer/ValidLinks.h"
+#include "files/ProjectFiles.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/PartDeclarations.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace {
+
+const std::string kXml = std::string(TES_SOURCE_DIR) + "/data/editor/xml/";
+
+// A kind in a form both sides give: the table, the owner's table (-1 any)
+// and a field with its value (-1 none).
+using TKind = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+
+std::string TableName(int32_t table) {
+    return GetTessarline()->GetTableNameWx(table).ToUtf8();
+}
+
+std::string Text(const TKind& kind) {
+    const auto& [table, owner, field, value] = kind;
+    std::string text = TableName(table);
+    if (owner != -1) text += " of " + TableName(owner);
+    if (field != -1) text += "(" + GetXmlNameString(field).ToUtf8() + "=" + std::to_string(value) + ")";
+    return text;
+}
+
+std::string Text(const std::set<TKind>& kinds) {
+    std::string text;
+    for (const TKind& kind : kinds)
+        text += (text.empty() ? "" : ", ") + Text(kind);
+    return text.empty() ? "nothing" : text;
+}
+
+std::set<TKind> PlayerKinds(const TLinkKinds& kinds) {
+    std::set<TKind> out;
+    for (const TLinkKind* kind : kinds)
+        out.insert({kind->table, kind->ownerTable, kind->field, kind->value});
+    return out;
+}
+
+// A target filter's kind: its last step's table, the table of the step
+// before (the owner the objects are walked from), and the one field its
+// last step tests. A filter of another shape reads as table -1.
+TKind EditorKind(const TTesObjFilter& filter) {
+    const TTesObjFilter* last = filter.Last();
+    const int32_t owner = last->Prev() != nullptr && last->Prev()->forward ? last->Prev()->table : -1;
+    if (last->conditions.empty()) return {last->table, owner, -1, 0};
+    const TObjFilterCondition& condition = last->conditions.front();
+    if (last->conditions.size() > 1 || condition.kind != TObjFilterCondition::kField ||
+        condition.op != TObjFilterCondition::kEqual)
+        return {-1, -1, -1, 0};
+    const int32_t value = condition.valueType == 0 ? int32_t(condition.boolValue) : condition.intValue;
+    return {last->table, owner, condition.fieldId, value};
+}
+
+class ActionPartTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLogLevel(1);
+        InstallProjectFormatHooks();
+        SetTessarline(&root);
+        // The start-up enters every schema name before the valid links.
+        for (int32_t id = 101; id <= 960; ++id)
+            RegisterNameId(GetXmlNameString(id), id);
+        ASSERT_TRUE(LoadValidLinks((kXml + "validlinks.xml").c_str()));
+        ASSERT_TRUE(
+            LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), (kXml + "actionParts.xml").c_str()));
+        ASSERT_TRUE(LoadLanguageFile((kXml + "language.2.english.xml").c_str()));
+        SetTextLookup(TranslateText);
+    }
+    void TearDown() override {
+        SetTextLookup(nullptr);
+        GuiTexts().Clear();
+        ActionPartNodes().clear();
+        ActionPartTemplates().clear();
+        ClearValidLinks();
+        ClearNameIndex();
+        SetTessarline(nullptr);
+    }
+
+    // A part of the command, for the rule lookups.
+    TTesObjRef Part(int32_t command) {
+        TTesObjRef part = root.CreateObject(eActionParts, TTesObjRef(), -1, true);
+        part.SetInt(xn::ActionPartCommand, command, 2);
+        return part;
+    }
+
+    TTessarlineGame root;
+};
+
+// The rows of a definition the part editor shows, each with its label.
+std::vector<std::pair<std::string, std::string>> ShownRows(TDefinitionNode& definition) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const auto add = [&](const char* element, bool shown) {
+        TDefinitionNode* node = definition.FindChild(element);
+        if (node != nullptr && shown) rows.push_back({element, node->GetString("label", "")});
+    };
+    const TDefinitionNode* integers = definition.FindChild("integers");
+    const int32_t use = integers != nullptr ? integers->GetInt("use", 0) : 0;
+    for (const char* element : {"path", "link1", "link2"}) {
+        const TDefinitionNode* node = definition.FindChild(element);
+        add(element, node != nullptr && node->GetBool("use", false));
+    }
+    add("integer1", use > 1);
+    add("integer2", use == 3);
+    add("integer3", integers != nullptr && integers->GetBool("useint3", false));
+    const TDefinitionNode* string = definition.FindChild("string");
+    add("string", string != nullptr && string->GetInt("use", 0) != 0);
+    if (use == 1 && integers != nullptr) rows.push_back({"point", integers->GetString("pointlabel", "")});
+    return rows;
+}
+
+TEST_F(ActionPartTables, EveryLinkThePlayerReadsIsOfferedWithExactlyTheKindsItReads) {
+    std::string found;
+    int compared = 0;
+    for (int32_t command = 0; command < ac::MaxActionpartCommand; ++command) {
+        const TPartDeclaration* player = FindPartDeclaration(command);
+        if (player == nullptr) continue;
+        TDefinitionNode* definition = FindActionPartDefinition(command);
+        if (definition == nullptr) {
+            found += wxString(player->label).ToUtf8() + ": no definition in actionParts.xml\n";
+            continue;
+        }
+        const std::string label = tr(definition->name);
+        if (label != wxString(player->label).ToUtf8())
+            found += label + ": the player names it '" + wxString(player->label).ToUtf8() + "'\n";
+        const TTesObjRef part = Part(command);
+        const struct {
+            const char* row;
+            int32_t field;
+            const TLinkKinds& kinds;
+        } links[] = {{"link1", xn::ActionPartLink, player->link},
+                     {"link2", xn::ActionPartAltLink, player->altLink}};
+        for (const auto& link : links) {
+            const std::string where = label + ": " + link.row;
+            const TDefinitionNode* row = definition->FindChild(link.row);
+            // The Orlin parts' row holds the part's own code as blocks, which
+            // the game's build compiles; no object the part reads at run time.
+            if (row == nullptr || row->GetInt("control", 0) == 3) continue;
+            const bool shown = row->GetBool("use", false);
+            const std::set<TKind> reads = PlayerKinds(link.kinds);
+            if (shown != !reads.empty()) {
+                found += where + (shown ? " is shown, but the player does not read it\n"
+                                        : " is read by the player (" + Text(reads) + ") but has no row\n");
+                continue;
+            }
+            if (!shown) continue;
+            ++compared;
+            std::set<TKind> offered;
+            if (const ValidLink* rule = GetValidLinkRule(part, link.field))
+                for (const TTesObjFilter& target : rule->targetFilters)
+                    offered.insert(EditorKind(target));
+            if (offered != reads)
+                found += where + " offers " + Text(offered) + "; the player reads " + Text(reads) + "\n";
+        }
+    }
+    EXPECT_EQ(found, "");
+    EXPECT_GT(compared, 100) << "the links of most parts were compared";
+}
+
+TEST_F(ActionPartTables, EveryShownRowIsLabelledByWhatThePartReads) {
+    const std::regex numbered("Number [0-9]+");
+    std::string found;
+    for (int32_t command = 0; command < ac::MaxActionpartCommand; ++command) {
+        TDefinitionNode* definition = *ac::CommandName(command) != 0 ? FindActionPartDefinition(command) : nullptr;
+        if (definition == nullptr) continue;
+        const std::string part = tr(definition->name);
+        for (const auto& [row, key] : ShownRows(*definition)) {
+            const std::string shown = tr(key);
+            if (key.empty() || shown == key || shown.empty() || shown[0] == '#')
+                found += part + ": " + row + " shows the raw key '" + key + "'\n";
+            else if (std::regex_match(shown, numbered) || shown == "Second object")
+                found += part + ": " + row + " reads '" + shown + "'\n";
+        }
+    }
+    EXPECT_EQ(found, "");
+}
+
+// The shipped demo plays every one of its built-in parts: none is refused
+// for a link of another kind than the part reads.
+TEST_F(ActionPartTables, EveryBuiltInPartOfTheDemoNamesTheKindsItReads) {
+    const std::string project = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    ASSERT_TRUE(
+        LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    TObjectVector parts;
+    root.GetObjects(eActionParts, parts, true);
+    std::string found;
+    int linked = 0;
+    for (const TTesObjRef& part : parts) {
+        const TPartDeclaration* declaration = FindPartDeclaration(part.GetInt(xn::ActionPartCommand));
+        if (declaration == nullptr) continue;
+        const struct {
+            int32_t field;
+            const TLinkKinds& kinds;
+        } links[] = {{xn::ActionPartLink, declaration->link}, {xn::ActionPartAltLink, declaration->altLink}};
+        for (const auto& link : links) {
+            TTessarlineObject* target = part.Get()->GetLink(link.field);
+            if (target == nullptr || target->IsEmpty() || target == root.GetAnyObjectPtr() ||
+                link.kinds.IsEmpty())
+                continue;
+            ++linked;
+            if (!link.kinds.Accepts(*target))
+                found += wxString(declaration->label).ToUtf8() + " " + part.GetName().c_str() + ": " +
+                         DescribeLinkedObject(*target).ToUtf8() + "\n";
+        }
+    }
+    EXPECT_EQ(found, "");
+    EXPECT_GT(linked, 5);
+}
+
+} // namespace
