@@ -247,8 +247,10 @@ wxString TTessarlineObject::GetDisplayName() {
 
 void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
     if (IsDetached() || IsAnyObject()) return nullptr;
-    const TFieldDef* def = m_typeGroup->FindField(fieldId);
-    if (def->type == type && def->offset != -1) {
+    const TFieldDef* def = m_typeGroup->HasField(fieldId);
+    // A field the table lacks, read every frame, says so once for the object.
+    if (def == nullptr && !m_typeGroup->ReportMissingField(fieldId, m_id.objectId)) return nullptr;
+    if (def != nullptr && def->type == type && def->offset != -1) {
         if (void* slot = GetFieldAddress(def)) return slot;
         if (GetLogLevel() >= 1) Log(1, L"TDataGroup::GetValue: empty field");
         return nullptr;
@@ -260,7 +262,7 @@ void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
 
 int32_t TTessarlineObject::GetFieldType(int32_t fieldId) const {
     if (IsEmpty() || IsDetached()) return -1;
-    return m_typeGroup->GetFieldType(fieldId, true);
+    return m_typeGroup->FindField(fieldId, m_id.objectId)->type;
 }
 
 int32_t TTessarlineObject::GetFieldLinkTable(int32_t fieldId) const {
@@ -411,7 +413,7 @@ void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void
 
 bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode) {
     if (IsEmpty()) return false;
-    const TFieldDef* def = m_typeGroup->FindField(fieldId);
+    const TFieldDef* def = m_typeGroup->FindField(fieldId, m_id.objectId);
     if (def->type < 0 || !(acceptedTypes & Bit(def->type))) return false;
     void* slot = GetValue(fieldId, def->type);
     WriteFieldPair(fieldId, def->type, value);
@@ -438,7 +440,7 @@ template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t ty
     if (IsEmpty()) return false;
     const TFieldDirectoryEntry* e = m_typeGroup->FindEntry(fieldId);
     if (!e || e->type != type) {
-        if (!e) m_typeGroup->FindField(fieldId); // its warning
+        if (!e) m_typeGroup->ReportMissingField(fieldId, m_id.objectId);
         return false;
     }
     T* stored = Typed<T>(e->outOfLine ? GetValueSlow(fieldId, type) : InlineBlock() + e->offset);

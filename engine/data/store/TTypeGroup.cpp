@@ -85,6 +85,11 @@ void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
     m_outOfLineSize = 0;
     m_schemaVersion = schemaVersion;
     m_dataVersion = dataVersion;
+    {
+        // Another layout lacks other fields.
+        TMutexLocker lock(&m_missingLock);
+        m_missingReported.clear();
+    }
     BindDirectory();
 }
 
@@ -197,6 +202,12 @@ bool IsPlainBytesType(uint32_t type) {
     }
 }
 
+// The descriptor of every field a table lacks: type -1, no place.
+const TFieldDef* MissingFieldPlaceholder() {
+    static const TFieldDef placeholder;
+    return &placeholder;
+}
+
 } // namespace
 
 // Object creation copies the image instead of dispatching on every field's
@@ -210,11 +221,24 @@ void TTypeGroup::AddToDefaultImage(const TFieldDef& placed) {
 }
 
 const TFieldDef* TTypeGroup::MissingField(int32_t fieldId) const {
-    static const TFieldDef placeholder;
     if (GetLogLevel() >= 1)
         Log(1, L"Tried to access invalid field. Field %s (id: %d) does not exist in table %s (id: %d).",
             GetXmlNameString(fieldId).wc_str(), fieldId, GetXmlNameString(m_xmlNameId).wc_str(), m_xmlNameId);
-    return &placeholder;
+    return MissingFieldPlaceholder();
+}
+
+bool TTypeGroup::ReportMissingField(int32_t fieldId, int32_t objectId) const {
+    {
+        TMutexLocker lock(&m_missingLock);
+        if (!m_missingReported.insert({objectId, fieldId}).second) return false;
+    }
+    MissingField(fieldId);
+    return true;
+}
+
+const TFieldDef* TTypeGroup::MissingFieldOf(int32_t fieldId, int32_t objectId) const {
+    ReportMissingField(fieldId, objectId);
+    return MissingFieldPlaceholder();
 }
 
 int32_t TTypeGroup::GetFieldType(int32_t fieldId, bool warn) const {

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "platform/TMutex.h"
 #include "platform/wxString.h"
 
 class TTessarline;
@@ -126,6 +129,15 @@ public:
         const TFieldDef* def = HasField(fieldId);
         return def ? def : MissingField(fieldId);
     }
+    // The same for an access through one of the group's objects: a field the
+    // table lacks, read every frame, is reported once for that object.
+    const TFieldDef* FindField(int32_t fieldId, int32_t objectId) const {
+        const TFieldDef* def = HasField(fieldId);
+        return def ? def : MissingFieldOf(fieldId, objectId);
+    }
+    // The warning for the object's first access to a field the table lacks;
+    // true when this access was the first.
+    bool ReportMissingField(int32_t fieldId, int32_t objectId) const;
     // The descriptor, or null without a message.
     const TFieldDef* HasField(int32_t fieldId) const {
         const TFieldDirectoryEntry* e = FindEntry(fieldId);
@@ -212,6 +224,7 @@ private:
     void Plan(const TFieldDef& placed);
     void AddToDefaultImage(const TFieldDef& placed);
     const TFieldDef* MissingField(int32_t fieldId) const;
+    const TFieldDef* MissingFieldOf(int32_t fieldId, int32_t objectId) const;
 
     std::array<uint32_t, fieldplan::kPlannedFieldIds> m_plan;
     std::vector<TFieldDef> m_fields;
@@ -237,4 +250,8 @@ private:
     uint32_t m_entryCount = 0;
     bool* m_rootModified = &m_ownModified;
     mutable bool m_ownModified = false;
+    // The (object id, field) pairs whose missing field was reported; the
+    // sound thread reads objects too.
+    mutable TMutex m_missingLock;
+    mutable std::set<std::pair<int32_t, int32_t>> m_missingReported;
 };

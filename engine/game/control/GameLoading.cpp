@@ -202,6 +202,9 @@ bool TGameControl::InitGameState() {
     TTesObjRef game = m_game->GetGameObject();
     ClearRunningInstances();
     const TTesObjRef firstScene = FollowLink(game, xn::GameFirstScene);
+    // Without one the window stays black: the author is told where to set it.
+    if (firstScene.IsEmpty() && GetLogLevel() >= 0)
+        Log(0, L"The game has no first scene to show: choose one as \"First scene\" on the Game page");
     m_sceneControl->SetCurrentSceneObject(firstScene);
     game.SetLink(xn::GameCurrentScene, firstScene, false);
     game.SetBool(xn::GameScrollCenterCharacter, true, 2);

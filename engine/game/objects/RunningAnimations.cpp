@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <set>
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
 std::vector<TCAnimation*> runningList;
+// The animations without frames already reported: a character asks for its
+// animation every frame.
+std::set<int64_t> reportedWithoutFrames;
 std::string startedHandler;
 std::string stoppedHandler;
 
@@ -58,7 +62,7 @@ bool CanPlay(const TTesObjRef& animation) {
     const TSAnimation data(animation);
     if (animation.GetListCount(xn::AnimationSprites) > 0 || data.HasOutfitModel() || data.HasModelFiles())
         return true;
-    if (GetLogLevel() >= 1)
+    if (GetLogLevel() >= 1 && reportedWithoutFrames.insert(animation.GetRef().ToKey()).second)
         Log(1, L"Animation has no frames: \"%s\" (Id: %d)", animation.GetName().ToWx().wc_str(),
             animation.GetRef().objectId);
     return false;
@@ -277,6 +281,8 @@ void UpdateAnimations(int32_t frameTime) {
 void DeleteAllAnimations() {
     std::vector<TCAnimation*> all = std::move(runningList);
     runningList.clear();
+    // Another game's animations take the same ids.
+    reportedWithoutFrames.clear();
     DeleteInstances(all);
 }
 

@@ -182,10 +182,23 @@ TEST_F(AnimationTest, PreloadedInstanceStaysListedUntilUnloaded) {
     EXPECT_EQ(GetRunningAnimationCount(), 0u);
 }
 
-TEST_F(AnimationTest, AnimationWithoutFramesIsRefusedWithAWarning) {
+// A character asks for its animation every frame: the warning comes once
+// for each animation.
+TEST_F(AnimationTest, AnimationWithoutFramesIsRefusedWithOneWarning) {
     LogCapture log;
-    EXPECT_EQ(StartAnimation(MakeAnimation(0, 100, 0, 0, "empty"), -1, false, -1, 100.0f), nullptr);
-    EXPECT_NE(log.Text().find("Animation has no frames: \"empty\""), std::string::npos);
+    const auto said = [&log](const std::string& text) {
+        const std::string all = log.Text();
+        size_t n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const TTesObjRef empty = MakeAnimation(0, 100, 0, 0, "empty");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(StartAnimation(empty, -1, false, -1, 100.0f), nullptr);
+    EXPECT_EQ(said("Animation has no frames: \"empty\""), 1u);
+    EXPECT_EQ(AddAnimation(MakeAnimation(0, 100, 0, 0, "other"), false, 100.0f), nullptr);
+    EXPECT_EQ(said("Animation has no frames: \"other\""), 1u) << "another animation says so too";
     EXPECT_EQ(StartAnimation(TTesObjRef(), -1, false, -1, 100.0f), nullptr);
 }
 
