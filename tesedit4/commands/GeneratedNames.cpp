@@ -25,8 +25,11 @@ wxString Translated(const char* key) {
     return wxString::FromStdString(tr(key));
 }
 
-// Both the id and the name are quoted: a name is the author's text.
+// Both the id and the name are quoted: a name is the author's text. A
+// rename to the name the object has is no edit and runs no command (a part
+// renamed after every value written into it mostly keeps its label).
 void ExecuteRename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
+    if (object.GetName().ToWx() == name) return;
     wxString command = L"setName(";
     command += QuoteLuaString(FormatIdPair(object.GetRef()));
     command += L",";

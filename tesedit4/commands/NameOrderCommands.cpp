@@ -59,8 +59,9 @@ bool CmdSetName::Execute() {
     TTesObjRef object;
     if (!ResolveOrLog(m_object, object, L"setName failed:")) return false;
     m_oldName = object.GetName().ToWx();
-    if (!object.SetName(TUtf8String(m_name))) return false;
     m_oldStamp = object.GetStamp();
+    // The name the object has already is no error: nothing changes.
+    if (!object.SetName(TUtf8String(m_name))) return true;
     object.Touch();
     PostRename(object);
     return true;

@@ -36,6 +36,18 @@ TEST_F(NameOrder, ANameAndItsStampComeBackOnUndo) {
     EXPECT_EQ(scene.GetStamp(), 55);
 }
 
+// A rename to the name the object has changes nothing and is no error.
+TEST_F(NameOrder, TheSameNameAgainIsNoError) {
+    scene.SetStamp(55);
+    ASSERT_TRUE(Run("setName('(4,0)',\"Hall\")"));
+    EXPECT_FALSE(Logged("Failed to execute command"));
+    EXPECT_STREQ(scene.GetName().c_str(), "Hall");
+    EXPECT_EQ(scene.GetStamp(), 55) << "nothing changed, nothing stamped";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_STREQ(scene.GetName().c_str(), "Hall");
+    EXPECT_EQ(scene.GetStamp(), 55);
+}
+
 TEST_F(NameOrder, AnAmountMovesAsFarAsItCanAndTheUndoMovesBackAsFar) {
     ASSERT_TRUE(Run("changeOrder('up','(6,2)',{flags=1,amount=5})"));
     EXPECT_EQ(Order(), "CABD");

@@ -9,9 +9,11 @@
 #include "datalayer/EditorLanguages.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "panels/EditorActionPartProperties.h"
+#include "platform/tests/LogCapture.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/TesCheckBox.h"
+#include "window/TesSpinCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,54 @@ TEST_F(ShowTextPartTest, InANarrowPanelTheBackgroundFlagWrapsInsideIt) {
     root->RemoveChild(panel);
     delete panel;
     LoadEmptySkin(skin);
+}
+
+// Every value written in a part renames it to its label; a label that did
+// not change runs no rename (a rename to the same name failed the command,
+// once a letter typed): a typed line and a changed pause are one step each.
+TEST_F(ShowTextPartTest, ALineTypedAndAPauseChangedAreOneStepEachAndNothingFails) {
+    TObjectVector languages;
+    game->GetObjects(eLanguages, languages, true);
+    ASSERT_FALSE(languages.empty());
+    SetCurrentTextLanguage(languages.front());
+    LogCapture log;
+    TTesObjRef says = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
+    says.SetInt(xn::ActionPartCommand, 23, 0);
+    TTesObjRef pause = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
+    pause.SetInt(xn::ActionPartCommand, 30, 0);
+    pause.SetInt(xn::ActionPartInt, 300, 0);
+    auto* panel = new EditorActionPartProperties;
+    panel->SetRect({0, 0, 800, 500});
+    root->AddChild(panel);
+    panel->SetObject(says);
+    panel->Layout();
+    DispatchLinkEvents();
+    TextBox* box = panel->GetLink1Text()->GetTextBox();
+    box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
+    for (char32_t c : std::u32string(U"Hello there")) {
+        Event event(kEventText, nullptr);
+        event.key = int32_t(c);
+        box->ProcessEvent(&event);
+    }
+    DispatchLinkEvents();
+    panel->SetObject(pause);
+    DispatchLinkEvents();
+    const size_t typed = Queued();
+    TesSpinCtrl* duration = panel->GetIntRow(0).spin1;
+    ASSERT_TRUE(duration->IsVisible());
+    duration->SetValue(450);
+    duration->ApplyToData();
+    DispatchLinkEvents();
+    EXPECT_EQ(pause.GetInt(xn::ActionPartInt), 450);
+    EXPECT_EQ(log.Text().find("Failed to execute command"), std::string::npos) << log.Text();
+    EXPECT_LE(Queued(), typed + 2) << "the pause's write and its new label";
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(pause.GetInt(xn::ActionPartInt), 300) << "one step reverts the pause";
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(says.GetLink(xn::ActionPartLink).IsEmpty()) << "one step reverts the whole typed line";
+    root->RemoveChild(panel);
+    delete panel;
+    SetCurrentTextLanguage(TTesObjRef());
 }
 
 } // namespace
