@@ -68,19 +68,24 @@ std::set<TKind> PlayerKinds(const TLinkKinds& kinds) {
     return out;
 }
 
-// A target filter's kind: its last step's table, the table of the step
-// before (the owner the objects are walked from), and the one field its
-// last step tests. A filter of another shape reads as table -1.
-TKind EditorKind(const TTesObjFilter& filter) {
+// A target filter's kinds: its last step's table, the table of the step
+// before (the owner the objects are walked from), and the field its last
+// step tests, one kind for each value it may hold ("(VButtonType=3,
+// VButtonType=6)" is two). A filter of another shape reads as table -1.
+std::set<TKind> EditorKinds(const TTesObjFilter& filter) {
     const TTesObjFilter* last = filter.Last();
     const int32_t owner = last->Prev() != nullptr && last->Prev()->forward ? last->Prev()->table : -1;
-    if (last->conditions.empty()) return {last->table, owner, -1, 0};
-    const TObjFilterCondition& condition = last->conditions.front();
-    if (last->conditions.size() > 1 || condition.kind != TObjFilterCondition::kField ||
-        condition.op != TObjFilterCondition::kEqual)
-        return {-1, -1, -1, 0};
-    const int32_t value = condition.valueType == 0 ? int32_t(condition.boolValue) : condition.intValue;
-    return {last->table, owner, condition.fieldId, value};
+    if (last->conditions.empty()) return {{last->table, owner, -1, 0}};
+    std::set<TKind> kinds;
+    for (const TObjFilterCondition& condition : last->conditions) {
+        const bool plain = condition.kind == TObjFilterCondition::kField &&
+                           condition.op == TObjFilterCondition::kEqual &&
+                           condition.fieldId == last->conditions.front().fieldId;
+        if (!plain || (last->combine != 0 && last->conditions.size() > 1)) return {{-1, -1, -1, 0}};
+        const int32_t value = condition.valueType == 0 ? int32_t(condition.boolValue) : condition.intValue;
+        kinds.insert({last->table, owner, condition.fieldId, value});
+    }
+    return kinds;
 }
 
 class ActionPartTables : public ::testing::Test {
@@ -179,7 +184,8 @@ TEST_F(ActionPartTables, EveryLinkThePlayerReadsIsOfferedWithExactlyTheKindsItRe
             std::set<TKind> offered;
             if (const ValidLink* rule = GetValidLinkRule(part, link.field))
                 for (const TTesObjFilter& target : rule->targetFilters)
-                    offered.insert(EditorKind(target));
+                    for (const TKind& kind : EditorKinds(target))
+                        offered.insert(kind);
             if (offered != reads)
                 found += where + " offers " + Text(offered) + "; the player reads " + Text(reads) + "\n";
         }
@@ -192,7 +198,8 @@ TEST_F(ActionPartTables, EveryShownRowIsLabelledByWhatThePartReads) {
     const std::regex numbered("Number [0-9]+");
     std::string found;
     for (int32_t command = 0; command < ac::MaxActionpartCommand; ++command) {
-        TDefinitionNode* definition = *ac::CommandName(command) != 0 ? FindActionPartDefinition(command) : nullptr;
+        TDefinitionNode* definition =
+            *ac::CommandName(command) != 0 ? FindActionPartDefinition(command) : nullptr;
         if (definition == nullptr) continue;
         const std::string part = tr(definition->name);
         for (const auto& [row, key] : ShownRows(*definition)) {

@@ -204,13 +204,19 @@ void DlgChooseTesObjAdv::EmptyList(TesObjListCtrl* list) {
     list->SetSource(nullptr, 1, TTesObjRef());
 }
 
+// An owner's rule is the first whose owner filter matches it, as the link
+// boxes take it: a catch-all rule after it (the one for the parts that
+// plug-ins declare) is another owner's. A path two rules name is offered once.
 void DlgChooseTesObjAdv::CollectTargets() {
     targets.clear();
     const TTesObjFilterPairArray& links = explicitLinks ? *explicitLinks : GetValidLinks(table, field);
     for (const ValidLink& entry : links) {
         if (!owner.IsEmpty() && !entry.ownerFilter.isEmpty && !entry.ownerFilter.Matches(owner)) continue;
-        for (const TTesObjFilter& target : entry.targetFilters)
-            if (!target.isEmpty) targets.push_back(&target);
+        for (const TTesObjFilter& target : entry.targetFilters) {
+            const auto same = [&target](const TTesObjFilter* taken) { return TTesObjFilter::SamePath(*taken, target); };
+            if (!target.isEmpty && std::none_of(targets.begin(), targets.end(), same)) targets.push_back(&target);
+        }
+        if (!owner.IsEmpty()) break;
     }
 }
 

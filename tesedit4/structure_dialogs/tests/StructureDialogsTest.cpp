@@ -266,6 +266,41 @@ TEST_F(ChooserTest, TheShippedRulesGiveEveryLinkFieldItsTargets) {
     }
 }
 
+// A part's links offer its own rule, each target once: the rule for the
+// parts that plug-ins declare, after the built-in parts' own, added its
+// targets to theirs ("Objects (Scenes)" twice for Change scene).
+TEST_F(ChooserTest, APartsLinkOffersItsOwnRuleEachTargetOnce) {
+    ClearValidLinks();
+    ASSERT_TRUE(LoadValidLinks((std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml").c_str()));
+    const TTesObjRef action = Make(eActions, TTesObjRef(), -1, "Door");
+    std::string found;
+    int offered = 0;
+    for (int32_t command = 5; command <= 178; ++command) {
+        TTesObjRef part = game->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        part.SetInt(xn::ActionPartCommand, command, 2);
+        for (const int32_t field : {xn::ActionPartLink, xn::ActionPartAltLink}) {
+            const ValidLink* rule = GetValidLinkRule(part, field);
+            if (rule == nullptr) continue;
+            auto* chooser = new DlgChooseTesObjAdv;
+            chooser->ShowModal(root.get(), {});
+            EXPECT_TRUE(chooser->InitForLink(field, part));
+            RadioButtonCollector* choice = chooser->GetTargetChoice();
+            std::vector<std::string> labels;
+            for (int32_t i = 0; i < choice->GetCount(); ++i) labels.push_back(choice->GetButton(i)->GetLabel());
+            std::vector<std::string> distinct = labels;
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            const std::string where = std::to_string(command) + " " + GetXmlNameString(field).ToUtf8();
+            if (distinct.size() != labels.size()) found += where + ": a label twice\n";
+            if (labels.size() != rule->targetFilters.size()) found += where + ": not the part's own targets\n";
+            offered += int(labels.size());
+            chooser->Close(0);
+        }
+    }
+    EXPECT_EQ(found, "");
+    EXPECT_GT(offered, 100);
+}
+
 TEST_F(ChooserTest, NoValidTargetsIsAnInternalErrorMessage) {
     auto* chooser = new DlgChooseTesObjAdv;
     chooser->SetValidLinks(std::make_unique<TTesObjFilterPairArray>());
