@@ -146,6 +146,7 @@ void TesLinkComboBox::Draw() {
 }
 
 bool TesLinkComboBox::ApplyToData() {
+    if (HoldsAlready(ComboBoxGetSelectedObject(*this))) return true;
     return WriteFrame([this](const TDataLink& bound, int32_t mark) {
         const TTesObjRef value = ComboBoxGetSelectedObject(*this);
         if (bound.object.GetFieldType(bound.field) == kTypeString)
@@ -163,6 +164,20 @@ TTesObjRef TesLinkComboBox::CurrentTarget() const {
     const wxString text = object.GetStringWx(link->field);
     if (!ParseObjectReference(text, target, false)) return TTesObjRef();
     return target;
+}
+
+// Choosing what the field names already is no edit and writes no step; a
+// reference text of another form is written anew.
+bool TesLinkComboBox::HoldsAlready(const TTesObjRef& value) const {
+    if (IsUnbound()) return false;
+    const TTesObjRef current = CurrentTarget();
+    // The any-object reads as empty too.
+    const bool same = value.IsAnyObject() || current.IsAnyObject()
+                          ? value.IsAnyObject() && current.IsAnyObject()
+                          : (value.IsEmpty() ? current.IsEmpty() : value == current);
+    if (!same || link->object.GetFieldType(link->field) != kTypeString) return same;
+    const wxString text = link->object.GetStringWx(link->field);
+    return text.IsEmpty() || text == ObjectIdText(value);
 }
 
 void TesLinkComboBox::SelectTarget() {

@@ -79,6 +79,7 @@ private:
     void AddTarget(const TTesObjFilter& filter, const TTesObjRef& start);
     void Rebuild();
     TTesObjRef CurrentTarget() const;
+    bool HoldsAlready(const TTesObjRef& value) const;
     void SelectTarget();
     bool LastStepTests(const TDataLink* tableLink, int32_t field) const;
     // The item of an object a notice names; -1 when it has none.

@@ -205,6 +205,25 @@ TEST_F(ObjectCombosTest, EveryTargetOfTheRuleIsListedEachObjectOnce) {
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Butterfly net", "Key", "Coin"}));
 }
 
+// Choosing what the field holds (the empty entry of an empty link, the
+// object it names) is no edit: nothing is written, no step is queued.
+TEST_F(ObjectCombosTest, ChoosingTheCurrentValueWritesNoStep) {
+    const TTesObjRef hall = Scene("Hall");
+    LoadFirstSceneRule();
+    auto* box = Placed(new TesLinkComboBox);
+    box->SetObject(Game(), xn::GameFirstScene);
+    ASSERT_EQ(box->GetSelection(), 0);
+    const size_t before = CommandQueue()->Count();
+    box->Select(0);
+    EXPECT_EQ(CommandQueue()->Count(), before) << "nothing chosen: " << LastCommand();
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsEmpty());
+    box->Select(1);
+    EXPECT_EQ(CommandQueue()->Count(), before + 1);
+    box->Select(1);
+    EXPECT_EQ(CommandQueue()->Count(), before + 1) << "the same scene again";
+    EXPECT_EQ(Game().GetLink(xn::GameFirstScene), hall);
+}
+
 TEST_F(ObjectCombosTest, AStringFieldStoresTheReferenceText) {
     TTesObjRef hall = Scene("Hall");
     auto* box = Placed(new TesLinkComboBox);

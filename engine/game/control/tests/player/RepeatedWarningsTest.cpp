@@ -162,4 +162,30 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
         << std::hex << sky << " is the garden's sky";
 }
 
+// A game file edited by hand: a part names an object the game does not
+// have, another one an object of another table than the part reads. Each is
+// said once, and the action goes on after them.
+TEST_F(RepeatedWarnings, APartNamingAGoneObjectOrAnotherTablePlaysOnWithOneLineEach) {
+    TTessarlineGame root;
+    playertest::Describe(root, game);
+    const TTesObjRef start = AddStartAction(root);
+    AddFrameCount(root, start);
+    const TTesObjRef gone = AddPart(root, start, ac::SetValue);
+    ASSERT_TRUE(gone.Get()->SetLinkFieldEx(xn::ActionPartLink, TObjectId(99, eValues), false));
+    AddPart(root, start, ac::AddRemoveItem)
+        .SetLink(xn::ActionPartLink, root.GetGameObject().GetLink(xn::GameFirstCharacter), false);
+    AddPart(root, start, ac::ExecuteScript)
+        .SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('Fixture: the action went on')"),
+                       2);
+    const std::string log = Play(root);
+    EXPECT_EQ(Occurrences(log, "ActionPartLink names object 99 of table Values"), 1u) << log;
+    EXPECT_EQ(
+        Occurrences(log, "Link 'Hero' of 'Add or remove item' action part of action 'Start' (data id: " +
+                             std::to_string(start.GetRef().objectId) +
+                             ") is a character; the part needs an item"),
+        1u)
+        << log;
+    EXPECT_EQ(Occurrences(log, "Fixture: the action went on"), 1u) << log;
+}
+
 } // namespace
