@@ -1,6 +1,6 @@
 // The action dialog, the point picker and the graphic dialog in the real
 // editor on a copy of the demo. The Game page's start action opens in its
-// dialog, the part chooser adds "Character goto xy" after the part that
+// dialog, the part chooser adds "Character go to xy" after the part that
 // sets Robin's destination, Robin goes into its character box, and the
 // point row's picker shows the Garden with its objects; a click on the
 // scene's point (120, 300) and OK fill the row; Ctrl+S; the real player
@@ -31,7 +31,7 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 // The places at the editor's first layout (1920 × 1080): the start action's
 // open icon on the Game page; in the action dialog the row of the part that
-// sets Robin's destination, the add tool, the chooser's "Character goto xy"
+// sets Robin's destination, the add tool, the chooser's "Character go to xy"
 // row, the new part's character box with its Robin row, and its point row's
 // picker icon.
 constexpr int kOpenActionX = 393, kOpenActionY = 458;
@@ -115,7 +115,7 @@ std::string UndoUntil(const std::string& project, const std::string& original) {
     return savedBack;
 }
 
-// A "Character goto xy" part at the picked point.
+// A "Character go to xy" part at the picked point.
 bool StoresTheWalk(const std::string& project) {
     return project.find("ActionPartInt=\"120\" ActionPartAltInt=\"300\"") != std::string::npos;
 }
@@ -150,7 +150,7 @@ TEST(EditorChoosersDemo, TheStartActionGainsAWalkWhosePointIsPickedOnTheGarden) 
         EXPECT_TRUE(ClickUntil(shot, kAddToolX, kAddToolY, [&](const playertest::TWindowShot& s) {
             return Area(s, kChooserLeft, kChooserTop, kChooserRight, kChooserBottom) != listArea;
         })) << "the part chooser";
-        playertest::TypeTextInWindowTitled(kTitle, "goto xy");
+        playertest::TypeTextInWindowTitled(kTitle, "go to xy");
         CaptureUntil(5000, [](const playertest::TWindowShot& s) { return HasText(s, kGotoRowX - 60, kGotoRowY); }, &shot);
         demotest::SaveShot(shot, "choosers-parts");
         ClickAt(shot, kGotoRowX, kGotoRowY);

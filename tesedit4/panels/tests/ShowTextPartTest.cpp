@@ -21,21 +21,44 @@
 
 namespace {
 
-using ShowTextPartTest = ActionEditorTest;
+class ShowTextPartTest : public ActionEditorTest {
+protected:
+    // The demo's first language as the text language, and a part of the
+    // command in the start action.
+    TTesObjRef ShowTextPart(int32_t command) {
+        TObjectVector languages;
+        game->GetObjects(eLanguages, languages, true);
+        EXPECT_FALSE(languages.empty());
+        if (!languages.empty()) SetCurrentTextLanguage(languages.front());
+        TTesObjRef part = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
+        part.SetInt(xn::ActionPartCommand, command, 0);
+        return part;
+    }
+    EditorActionPartProperties* ShowPanel(const TTesObjRef& part) {
+        auto* panel = new EditorActionPartProperties;
+        panel->SetRect({0, 0, 800, 500});
+        root->AddChild(panel);
+        panel->SetObject(part);
+        panel->Layout();
+        DispatchLinkEvents();
+        return panel;
+    }
+    // The line typed letter by letter into the part's text field.
+    static void TypeLine(EditorActionPartProperties& panel, const std::u32string& line) {
+        TextBox* box = panel.GetLink1Text()->GetTextBox();
+        box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
+        for (char32_t c : line) {
+            Event event(kEventText, nullptr);
+            event.key = int32_t(c);
+            box->ProcessEvent(&event);
+        }
+        DispatchLinkEvents();
+    }
+};
 
 TEST_F(ShowTextPartTest, TheLineIsTypedInThePartAndSavedAsItsText) {
-    TObjectVector languages;
-    game->GetObjects(eLanguages, languages, true);
-    ASSERT_FALSE(languages.empty());
-    SetCurrentTextLanguage(languages.front());
-    TTesObjRef part = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, 23, 0);
-    auto* panel = new EditorActionPartProperties;
-    panel->SetRect({0, 0, 800, 500});
-    root->AddChild(panel);
-    panel->SetObject(part);
-    panel->Layout();
-    DispatchLinkEvents();
+    TTesObjRef part = ShowTextPart(23);
+    auto* panel = ShowPanel(part);
 
     TesLangTextCtrlEx* line = panel->GetLink1Text();
     ASSERT_TRUE(line->IsVisible()) << "the line is typed, not chosen";
@@ -46,14 +69,7 @@ TEST_F(ShowTextPartTest, TheLineIsTypedInThePartAndSavedAsItsText) {
     EXPECT_FALSE(flag.spin1->IsVisible());
     EXPECT_EQ(flag.check->GetLabel(), tr("#APLabelInBackground"));
 
-    TextBox* box = line->GetTextBox();
-    box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
-    for (char32_t c : std::u32string(U"Hello there")) {
-        Event event(kEventText, nullptr);
-        event.key = int32_t(c);
-        box->ProcessEvent(&event);
-    }
-    DispatchLinkEvents();
+    TypeLine(*panel, U"Hello there");
     const TTesObjRef text = part.GetLink(xn::ActionPartLink);
     ASSERT_FALSE(text.IsEmpty()) << "typing makes the part's text";
     Saved("typed.ked");
@@ -109,30 +125,12 @@ TEST_F(ShowTextPartTest, InANarrowPanelTheBackgroundFlagWrapsInsideIt) {
 // not change runs no rename (a rename to the same name failed the command,
 // once a letter typed): a typed line and a changed pause are one step each.
 TEST_F(ShowTextPartTest, ALineTypedAndAPauseChangedAreOneStepEachAndNothingFails) {
-    TObjectVector languages;
-    game->GetObjects(eLanguages, languages, true);
-    ASSERT_FALSE(languages.empty());
-    SetCurrentTextLanguage(languages.front());
     LogCapture log;
-    TTesObjRef says = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
-    says.SetInt(xn::ActionPartCommand, 23, 0);
-    TTesObjRef pause = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
-    pause.SetInt(xn::ActionPartCommand, 30, 0);
+    const TTesObjRef says = ShowTextPart(23);
+    TTesObjRef pause = ShowTextPart(30);
     pause.SetInt(xn::ActionPartInt, 300, 0);
-    auto* panel = new EditorActionPartProperties;
-    panel->SetRect({0, 0, 800, 500});
-    root->AddChild(panel);
-    panel->SetObject(says);
-    panel->Layout();
-    DispatchLinkEvents();
-    TextBox* box = panel->GetLink1Text()->GetTextBox();
-    box->GetCarets().assign(1, TextCaret{0, 0, 0, 0});
-    for (char32_t c : std::u32string(U"Hello there")) {
-        Event event(kEventText, nullptr);
-        event.key = int32_t(c);
-        box->ProcessEvent(&event);
-    }
-    DispatchLinkEvents();
+    auto* panel = ShowPanel(says);
+    TypeLine(*panel, U"Hello there");
     panel->SetObject(pause);
     DispatchLinkEvents();
     const size_t typed = Queued();
