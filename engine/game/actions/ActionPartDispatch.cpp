@@ -4,6 +4,7 @@
 // behaviour: a Lua function, else a compiled function, else an error line.
 
 #include "data/schema/TSAction.h"
+#include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
@@ -107,11 +108,14 @@ void ReportWrongLink(const TPartContext& context, const TPartDeclaration& declar
     return false;
 }
 
-// An empty or any-object link, or one the part does not read, passes.
-bool LinkOfKind(const TPartContext& context, const TPartDeclaration& declaration, int32_t field,
-                const TLinkKinds& kinds) {
+// An empty or any-object link, or one the part does not read, passes. The
+// link is read from its slot, as the parts read it.
+bool LinkOfKind(const TPartContext& context, TTessarlineObject& part, const TPartDeclaration& declaration,
+                int32_t field, const TLinkKinds& kinds) {
     if (kinds.IsEmpty()) return true;
-    const TLink& link = context.current->Get()->GetLinkRef(field);
+    const void* slot = part.GetValue(field, kTypeLink);
+    if (slot == nullptr) return true;
+    const TLink& link = *static_cast<const TLink*>(slot);
     if (link.IsAny() || link.target.IsEmpty() || kinds.AcceptsAnyOfTable(link.target.tableIndex)) return true;
     return LinkOfKindSlow(context, declaration, field, kinds, link.target);
 }
@@ -119,8 +123,8 @@ bool LinkOfKind(const TPartContext& context, const TPartDeclaration& declaration
 bool LinksOfKind(const TPartContext& context, const TPartDeclaration& declaration) {
     TTessarlineObject* part = context.current->Get();
     if (part == nullptr || part->IsEmpty()) return true;
-    return LinkOfKind(context, declaration, xn::ActionPartLink, declaration.link) &&
-           LinkOfKind(context, declaration, xn::ActionPartAltLink, declaration.altLink);
+    return LinkOfKind(context, *part, declaration, xn::ActionPartLink, declaration.link) &&
+           LinkOfKind(context, *part, declaration, xn::ActionPartAltLink, declaration.altLink);
 }
 
 } // namespace

@@ -63,6 +63,16 @@ bool TLinkKind::Matches(TTessarlineObject& object) const {
     return type == kTypeInt && object.GetInt(field) == value;
 }
 
+TLinkKinds::TLinkKinds(std::initializer_list<const TLinkKind*> kinds) {
+    size_t n = 0;
+    for (const TLinkKind* kind : kinds) {
+        if (n == kMost) break;
+        m_kinds[n++] = kind;
+        if (!kind->NeedsObject() && kind->table >= 0 && kind->table < 64)
+            m_plainTables |= uint64_t(1) << kind->table;
+    }
+}
+
 const TLinkKind* const* TLinkKinds::end() const {
     size_t n = 0;
     while (n < kMost && m_kinds[n] != nullptr)
@@ -73,12 +83,6 @@ const TLinkKind* const* TLinkKinds::end() const {
 bool TLinkKinds::Accepts(TTessarlineObject& object) const {
     for (const TLinkKind* kind : *this)
         if (kind->Matches(object)) return true;
-    return false;
-}
-
-bool TLinkKinds::AcceptsAnyOfTable(int32_t table) const {
-    for (const TLinkKind* kind : *this)
-        if (kind->table == table && !kind->NeedsObject()) return true;
     return false;
 }
 

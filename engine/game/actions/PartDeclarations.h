@@ -38,25 +38,26 @@ class TLinkKinds {
 public:
     static constexpr size_t kMost = 3;
 
-    constexpr TLinkKinds() = default;
-    constexpr TLinkKinds(std::initializer_list<const TLinkKind*> kinds) {
-        size_t n = 0;
-        for (const TLinkKind* kind : kinds)
-            if (n < kMost) m_kinds[n++] = kind;
-    }
+    TLinkKinds() = default;
+    TLinkKinds(std::initializer_list<const TLinkKind*> kinds);
 
     bool IsEmpty() const { return m_kinds[0] == nullptr; }
     const TLinkKind* const* begin() const { return m_kinds.data(); }
     const TLinkKind* const* end() const;
     bool Accepts(TTessarlineObject& object) const;
     // Without looking the object up: its table is one that a kind accepts
-    // whatever the object holds.
-    bool AcceptsAnyOfTable(int32_t table) const;
+    // whatever the object holds. Inline: the dispatch asks for every link
+    // of every part it runs.
+    bool AcceptsAnyOfTable(int32_t table) const {
+        return table >= 0 && table < 64 && (m_plainTables >> table & 1) != 0;
+    }
     // "a scene object or an item".
     wxString Names() const;
 
 private:
     std::array<const TLinkKind*, kMost> m_kinds{};
+    // Bit t: a kind takes every object of table t.
+    uint64_t m_plainTables = 0;
 };
 
 struct TPartDeclaration {
