@@ -8,7 +8,7 @@
 
 #include "data/schema/TSCharacter.h"
 #include "game/actions/PartDeclarations.h"
-#include "game/services/TSceneChanges.h"
+#include "game/control/TSceneControl.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(LinkKinds, APartWithALinkOfAnotherKindIsDoneWithOneLineAndTheActionGoesOn
         EXPECT_EQ(Marks(), "aa") << "the next part ran in the same frame, in each run";
         EXPECT_EQ(CountLogged(c.link + Named(c.label, action) + c.said), 1u) << log->Text();
     }
-    EXPECT_FALSE(control->GetSceneChanges().IsChangeInProgress()) << "no change of scene was asked for";
+    EXPECT_FALSE(control->GetSceneControl().IsChangeInProgress()) << "no change of scene was asked for";
     EXPECT_EQ(hero.GetListCount(xn::CharacterItems), 0) << "the scene object was not given";
     EXPECT_EQ(door.GetInt(xn::ObjectTimeToDestVisibility), fadeTime) << "the door was not faded";
 }
