@@ -38,7 +38,9 @@ protected:
     std::string GameLog() const { return home / (game.company + "/" + game.name + "/messages.log"); }
 
     // The game's start action: the parts given, then a script that counts
-    // the frames of the main loop and says when 300 have run.
+    // the frames of the main loop and says when 300 have run. The game plays
+    // on without the focus: beside other windows on the suite's display it
+    // would pause whenever one of them takes it, and count no frames.
     TTesObjRef AddStartAction(TTessarlineGame& root) {
         TTesObjRef action = root.CreateObject(eActions, root.GetGameObject(), xn::GameStartAction, true);
         action.SetName(TUtf8String::FromCStr("Start"));
@@ -51,7 +53,9 @@ protected:
     }
     void AddFrameCount(TTessarlineGame& root, const TTesObjRef& action) {
         TTesObjRef part = AddPart(root, action, ac::ExecuteScript);
-        const std::string script = std::string("fixtureFrames = 0 function fixtureTick() fixtureFrames = "
+        const std::string script = std::string("system.pauseOnFocusLost = false system.pauseMainLoops = false "
+                                               "system.pauseEngineUpdate = false "
+                                               "fixtureFrames = 0 function fixtureTick() fixtureFrames = "
                                                "fixtureFrames + 1 if fixtureFrames == 300 then print('") +
                                    kPlayed + "') end end registerEventHandler('mainLoop', 'fixtureTick')";
         part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(script.c_str()), 2);
