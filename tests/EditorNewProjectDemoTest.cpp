@@ -99,6 +99,9 @@ TEST(EditorNewProjectDemo, ANewProjectInAnEmptyFolderSavesItsOwnBytesAgainAndThe
             fresh, [](const std::string& t) { return !t.empty(); }, 20000))
             << "the new project";
         first = playertest::FileText(fresh);
+        // The new project shows and the save's job lets go of it first: a key
+        // sent while a job holds the project is lost.
+        playertest::InputTaken(kTitle);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         // A save keeps the file it replaces as ".bak".
         EXPECT_TRUE(FileHolds(
